@@ -1,0 +1,35 @@
+# The two commands that matter: `make run` and `make test`. Each installs what it needs first.
+PRESET ?= $(if $(CI),ci,dev)
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build test run bench format clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	cmake --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+release: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+run: release
+	@scripts/run-app build/release/bin
+
+bench: release
+	@for b in build/release/bin/*_bench; do echo "== $$b"; "$$b" || exit 1; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,107 @@
+#pragma once
+// Executors: the main queue, serial queues (strands over one shared pool), the concurrent global queue and a
+// manual queue for tests. `Queue` is a cheap copyable handle; every API that takes a queue takes a `Queue`.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace dispatch {
+
+class WorkItem;
+class ScheduledWork;
+
+namespace detail {
+class QueueImpl {
+public:
+    virtual ~QueueImpl() = default;
+    virtual void enqueue(std::function<void()> fn) = 0;
+    virtual const std::string& label() const = 0;
+    virtual bool isMain() const { return false; }
+    /// True when the calling thread is currently running an item of this queue.
+    virtual bool isCurrent() const = 0;
+};
+}  // namespace detail
+
+class Queue {
+public:
+    /// The main queue: runs on the main run loop, always asynchronously (also when called from the main
+    /// thread). This is what "hop to main" means everywhere.
+    static Queue main();
+    /// The concurrent queue over the shared pool.
+    static Queue global();
+
+    explicit Queue(std::shared_ptr<detail::QueueImpl> impl) : impl_(std::move(impl)) {}
+
+    void async(std::function<void()> fn) const;
+    void async(const WorkItem& item) const;
+
+    /// Runs fn after `seconds` on this queue (deadline = now + seconds truncated to whole nanoseconds;
+    /// ≤ 0 and NaN run in the next turn, never inline; +∞ clamps). Cannot be cancelled.
+    void asyncAfter(double seconds, std::function<void()> fn) const;
+    void asyncAfter(double seconds, const WorkItem& item) const;
+    /// The same, with a handle: releasing or cancelling it drops the work if it has not started.
+    [[nodiscard]] ScheduledWork asyncAfterCancellable(double seconds, std::function<void()> fn) const;
+
+    /// Runs fn on this queue and waits for it. Misuse on the queue's own thread (deadlock) or, for the main
+    /// queue, from the main thread.
+    void sync(const std::function<void()>& fn) const;
+
+    const std::string& label() const { return impl_->label(); }
+    bool isMain() const { return impl_->isMain(); }
+    bool isCurrent() const { return impl_->isCurrent(); }
+
+    friend bool operator==(const Queue& a, const Queue& b) { return a.impl_ == b.impl_; }
+    const std::shared_ptr<detail::QueueImpl>& impl() const { return impl_; }
+
+private:
+    std::shared_ptr<detail::QueueImpl> impl_;
+};
+
+/// A serial queue: one item at a time, in order, never on the main thread. Thousands may exist; they hold
+/// no thread of their own.
+class SerialQueue {
+public:
+    static Queue make(std::string label);
+};
+
+/// A queue that runs nothing until the test says so. Converts to `Queue`.
+class ManualQueue {
+public:
+    explicit ManualQueue(std::string label = "manual");
+    operator Queue() const { return queue_; }  // NOLINT(google-explicit-constructor)
+    Queue queue() const { return queue_; }
+    /// Runs the oldest pending item; false when none.
+    bool runNext();
+    /// Runs items until none is pending (also those enqueued meanwhile); returns how many ran.
+    std::size_t drain();
+    std::size_t pendingCount() const;
+
+private:
+    Queue queue_;
+};
+
+/// Handle of a cancellable delayed item. Releasing it (destruction or assignment) cancels the item.
+class ScheduledWork {
+public:
+    ScheduledWork() = default;
+    explicit ScheduledWork(std::shared_ptr<WorkItem> item);
+    ScheduledWork(ScheduledWork&&) noexcept;
+    ScheduledWork& operator=(ScheduledWork&&) noexcept;
+    ScheduledWork(const ScheduledWork&) = delete;
+    ScheduledWork& operator=(const ScheduledWork&) = delete;
+    ~ScheduledWork();
+
+    void cancel();
+    bool isCancelled() const;
+
+private:
+    std::shared_ptr<WorkItem> item_;
+};
+
+/// True on the thread that runs the main loop.
+bool isMainThread();
+/// Misuse (see core/Misuse.h) when called off the main thread; `what` names the caller.
+void assertMainThread(const char* what);
+
+}  // namespace dispatch

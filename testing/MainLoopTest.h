@@ -1,0 +1,41 @@
+#pragma once
+// A fixture that runs the main loop on a virtual clock: each test starts with a fresh VirtualClock installed, the
+// test thread bound as the main thread, and settle() failures reported as test failures.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "dispatch/Clock.h"
+#include "dispatch/Date.h"
+
+namespace testing_support {
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Moves the virtual clock forward, firing due timers and delayed work in order (no sleeping).
+    void advance(double seconds);
+    /// Drains the main queue and waits for background work (see dispatch::settle).
+    bool settle();
+    /// Runs the main loop until `condition` holds or `realLimit` real time passes; false on time-out.
+    bool runUntil(const std::function<bool()>& condition,
+                  std::chrono::milliseconds realLimit = std::chrono::milliseconds(5000));
+    dispatch::VirtualClock& clock() { return *clock_; }
+    dispatch::Date now() const { return clock_->now(); }
+
+    /// The date the clock starts at: 2023-11-14T22:13:20Z.
+    static constexpr double kStartSeconds = 1'700'000'000.0;
+
+private:
+    std::shared_ptr<dispatch::VirtualClock> clock_;
+};
+
+/// Free form of runUntil for code without the fixture.
+bool runMainLoopUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds realLimit = std::chrono::milliseconds(5000));
+
+}  // namespace testing_support
