@@ -1,0 +1,148 @@
+#pragma once
+// The JSON document model: null, bool, signed and unsigned 64-bit integers, doubles, strings, arrays and
+// objects. Integers and doubles stay apart ("30" is an integer, "30.0" and "3e1" are doubles) and a bool is
+// never a number. Objects keep their members in document (insertion) order with unique keys.
+//
+//   json::Value body = json::Object{{"event", "play"}, {"position", 12.5}, {"tags", json::Array{"a", "b"}}};
+//   body.asObject().set("profile", 3);          // appends, or replaces an existing member in place
+//   if (const json::Value* v = body.find("event")) ...
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace json {
+
+class Value;
+struct Member;
+using Array = std::vector<Value>;
+
+/// Members in insertion order, keys unique. Lookup is linear: JSON records are small.
+class Object {
+public:
+    using const_iterator = std::vector<Member>::const_iterator;
+    using iterator = std::vector<Member>::iterator;
+
+    Object() = default;
+    /// A later member with an already used key replaces the earlier one's value.
+    Object(std::initializer_list<Member> members);
+
+    std::size_t size() const { return members_.size(); }
+    bool empty() const { return members_.empty(); }
+    const_iterator begin() const { return members_.begin(); }
+    const_iterator end() const { return members_.end(); }
+    iterator begin() { return members_.begin(); }
+    iterator end() { return members_.end(); }
+    const Member& at(std::size_t index) const { return members_[index]; }
+
+    const Value* find(std::string_view key) const;
+    Value* find(std::string_view key);
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    /// The member's value; a null member is appended first when the key is new.
+    Value& operator[](std::string_view key);
+    /// Replaces the value of an existing member in place, or appends a new member.
+    void set(std::string key, Value value);
+    bool erase(std::string_view key);
+    void reserve(std::size_t n) { members_.reserve(n); }
+
+    /// Appends without checking for an existing key: the caller guarantees uniqueness.
+    void appendUnchecked(std::string key, Value value);
+
+    friend bool operator==(const Object& a, const Object& b);  // same members, in any order
+
+private:
+    std::vector<Member> members_;
+};
+
+class Value {
+public:
+    enum class Kind : std::uint8_t { Null, Boolean, Int64, UInt64, Double, String, Array, Object };
+
+    Value() = default;
+    Value(std::nullptr_t) {}
+    Value(bool b) : v_(b) {}
+    template <std::integral I>
+        requires(!std::same_as<I, bool> && !std::same_as<I, char>)
+    Value(I i) {
+        if constexpr (std::is_signed_v<I>) {
+            v_.template emplace<std::int64_t>(i);
+        } else {
+            v_.template emplace<std::uint64_t>(i);
+        }
+    }
+    Value(double d) : v_(d) {}
+    Value(float f) : v_(static_cast<double>(f)) {}
+    Value(const char* s) : v_(std::in_place_type<std::string>, s) {}
+    Value(std::string_view s) : v_(std::in_place_type<std::string>, s) {}
+    Value(std::string s) : v_(std::move(s)) {}
+    Value(json::Array a) : v_(std::move(a)) {}
+    Value(json::Object o) : v_(std::move(o)) {}
+
+    Kind kind() const { return static_cast<Kind>(v_.index()); }
+    bool isNull() const { return kind() == Kind::Null; }
+    bool isBool() const { return kind() == Kind::Boolean; }
+    /// An integer of either signedness (never a bool, never a double).
+    bool isInteger() const { return kind() == Kind::Int64 || kind() == Kind::UInt64; }
+    bool isNumber() const { return isInteger() || kind() == Kind::Double; }
+    bool isString() const { return kind() == Kind::String; }
+    bool isArray() const { return kind() == Kind::Array; }
+    bool isObject() const { return kind() == Kind::Object; }
+
+    // Pointer access: nullptr when the value is of another kind.
+    const bool* ifBool() const { return std::get_if<bool>(&v_); }
+    const std::int64_t* ifInt64() const { return std::get_if<std::int64_t>(&v_); }
+    const std::uint64_t* ifUInt64() const { return std::get_if<std::uint64_t>(&v_); }
+    const double* ifDouble() const { return std::get_if<double>(&v_); }
+    const std::string* ifString() const { return std::get_if<std::string>(&v_); }
+    const json::Array* ifArray() const { return std::get_if<json::Array>(&v_); }
+    json::Array* ifArray() { return std::get_if<json::Array>(&v_); }
+    const json::Object* ifObject() const { return std::get_if<json::Object>(&v_); }
+    json::Object* ifObject() { return std::get_if<json::Object>(&v_); }
+
+    // Checked access: asking for the wrong kind is a programming error and aborts.
+    bool asBool() const;
+    std::int64_t asInt64() const;
+    std::uint64_t asUInt64() const;
+    double asDouble() const;
+    const std::string& asString() const;
+    const json::Array& asArray() const;
+    json::Array& asArray();
+    const json::Object& asObject() const;
+    json::Object& asObject();
+
+    /// The member named `key` of an object; nullptr when absent or when this is not an object.
+    const Value* find(std::string_view key) const;
+
+    /// A short English name of the kind ("a string", "an array"...), for error descriptions.
+    static std::string_view describe(Kind kind);
+
+    /// Structural equality; an int64 and a uint64 holding the same number are equal, an integer and a double
+    /// never are. Objects compare as sets of members.
+    friend bool operator==(const Value& a, const Value& b);
+
+private:
+    std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, json::Array, json::Object>
+        v_;
+};
+
+struct Member {
+    std::string key;
+    Value value;
+};
+
+inline Object::Object(std::initializer_list<Member> members) {
+    members_.reserve(members.size());
+    for (const Member& m : members) set(m.key, m.value);
+}
+
+inline void Object::appendUnchecked(std::string key, Value value) {
+    members_.push_back(Member{std::move(key), std::move(value)});
+}
+
+}  // namespace json
