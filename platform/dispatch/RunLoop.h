@@ -5,6 +5,11 @@
 
 namespace dispatch {
 
+class RunLoop;
+namespace detail {
+RunLoop& mainLoop();
+}  // namespace detail
+
 /// The main run loop. A turn runs the items queued when it began (FIFO), then the timers and delayed items that
 /// are due (deadline order, FIFO on ties), then the end-of-turn hooks. Work posted during a turn runs in the next.
 /// The main thread is the thread that first calls `RunLoop::main()` (or `bindToCurrentThread`).
@@ -41,6 +46,7 @@ public:
     Impl& impl() { return *impl_; }
 
 private:
+    friend RunLoop& detail::mainLoop();
     RunLoop();
     std::unique_ptr<Impl> impl_;
 };

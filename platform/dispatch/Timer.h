@@ -39,6 +39,7 @@ public:
 private:
     explicit Timer(std::shared_ptr<State> state);
     std::shared_ptr<State> state_;
+    bool owner_ = true;  // false for the view of the timer passed to its callback
 };
 
 }  // namespace dispatch

@@ -1,0 +1,201 @@
+#include "dispatch/Queue.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "dispatch/RunLoop.h"
+#include "dispatch/WorkItem.h"
+#include "testing/MainLoopTest.h"
+
+namespace {
+
+using dispatch::ManualQueue;
+using dispatch::Queue;
+using dispatch::SerialQueue;
+using ::testing::ElementsAre;
+
+class QueueTest : public testing_support::MainLoopTest {};
+
+TEST_F(QueueTest, SerialQueueRunsItemsOneAtATimeInOrderUnderManyProducers) {
+    auto queue = SerialQueue::make("com.orvio.test.serial");
+    constexpr int kProducers = 8;
+    constexpr int kPerProducer = 500;
+    std::vector<std::vector<int>> seen(kProducers);  // touched only on the queue
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    std::atomic<bool> offMain{true};
+    std::vector<std::thread> producers;
+    for (int p = 0; p < kProducers; ++p) {
+        producers.emplace_back([&, p] {
+            for (int i = 0; i < kPerProducer; ++i) {
+                queue.async([&, p, i] {
+                    if (inside.fetch_add(1) != 0) overlapped = true;
+                    if (dispatch::isMainThread() || !queue.isCurrent()) offMain = false;
+                    seen[p].push_back(i);
+                    inside.fetch_sub(1);
+                });
+            }
+        });
+    }
+    for (auto& t : producers) t.join();
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(overlapped);
+    EXPECT_TRUE(offMain);
+    for (const auto& s : seen) {
+        ASSERT_EQ(s.size(), static_cast<std::size_t>(kPerProducer));
+        for (int i = 0; i < kPerProducer; ++i) ASSERT_EQ(s[i], i);  // each producer's order is kept
+    }
+}
+
+TEST_F(QueueTest, ThousandsOfSerialQueuesEachKeepTheirOrder) {
+    constexpr int kQueues = 2000;
+    std::vector<Queue> queues;
+    std::vector<std::vector<int>> seen(kQueues);
+    for (int q = 0; q < kQueues; ++q) queues.push_back(SerialQueue::make("loader." + std::to_string(q)));
+    for (int i = 0; i < 3; ++i) {
+        for (int q = 0; q < kQueues; ++q) queues[q].async([&seen, q, i] { seen[q].push_back(i); });
+    }
+    ASSERT_TRUE(settle());
+    for (const auto& s : seen) ASSERT_THAT(s, ElementsAre(0, 1, 2));
+}
+
+TEST_F(QueueTest, HopsSerialToMainToSerial) {
+    auto serial = SerialQueue::make("com.orvio.test.hops");
+    std::vector<std::string> where;  // appended on the serial queue and on main, never at the same time
+    serial.async([&] {
+        where.push_back(serial.isCurrent() && !dispatch::isMainThread() ? "serial" : "wrong");
+        Queue::main().async([&] {
+            where.push_back(dispatch::isMainThread() && Queue::main().isCurrent() ? "main" : "wrong");
+            serial.async([&] { where.push_back(serial.isCurrent() ? "serial" : "wrong"); });
+        });
+    });
+    ASSERT_TRUE(settle());
+    EXPECT_THAT(where, ElementsAre("serial", "main", "serial"));
+}
+
+TEST_F(QueueTest, IsCurrentOnlyInsideThatQueuesItems) {
+    auto a = SerialQueue::make("a");
+    auto b = SerialQueue::make("b");
+    std::atomic<bool> aInA{false}, bInA{true}, globalInGlobal{false};
+    a.async([&] {
+        aInA = a.isCurrent();
+        bInA = b.isCurrent();
+    });
+    Queue::global().async([&] { globalInGlobal = Queue::global().isCurrent(); });
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(aInA);
+    EXPECT_FALSE(bInA);
+    EXPECT_TRUE(globalInGlobal);
+    EXPECT_FALSE(a.isCurrent());
+    EXPECT_TRUE(Queue::main().isCurrent());
+}
+
+TEST_F(QueueTest, GlobalQueueRunsItemsConcurrently) {
+    // Two items that each wait for the other can only finish if they run at the same time.
+    std::mutex mutex;
+    std::condition_variable cv;
+    int arrived = 0;
+    std::atomic<int> done{0};
+    for (int i = 0; i < 2; ++i) {
+        Queue::global().async([&] {
+            std::unique_lock lock(mutex);
+            ++arrived;
+            cv.notify_all();
+            cv.wait(lock, [&] { return arrived == 2; });
+            ++done;
+        });
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(done, 2);
+}
+
+TEST_F(QueueTest, SyncWaitsForTheItemAndSeesItsEffects) {
+    auto serial = SerialQueue::make("com.orvio.test.sync");
+    int value = 0;
+    serial.async([&] { value = 1; });
+    serial.sync([&] { value *= 10; });
+    EXPECT_EQ(value, 10);
+}
+
+TEST_F(QueueTest, ManualQueueRunsNothingUntilAsked) {
+    ManualQueue manual("manual.test");
+    Queue queue = manual;
+    std::vector<int> ran;
+    queue.async([&] { ran.push_back(1); });
+    queue.async([&] {
+        ran.push_back(2);
+        manual.queue().async([&] { ran.push_back(3); });  // enqueued during drain: also runs
+    });
+    settle();
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(manual.pendingCount(), 2u);
+    EXPECT_TRUE(manual.runNext());
+    EXPECT_THAT(ran, ElementsAre(1));
+    EXPECT_EQ(manual.drain(), 2u);
+    EXPECT_THAT(ran, ElementsAre(1, 2, 3));
+    EXPECT_FALSE(manual.runNext());
+    EXPECT_EQ(queue.label(), "manual.test");
+}
+
+TEST_F(QueueTest, WorkItemCancelledBeforeStartNeverRunsAndDropsItsCaptures) {
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    dispatch::WorkItem item([token] { ++*token; });
+    token.reset();
+    ManualQueue manual;
+    manual.queue().async(item);
+    item.cancel();
+    EXPECT_TRUE(item.isCancelled());
+    EXPECT_TRUE(watch.expired());
+    manual.drain();
+    item.perform();  // no effect either
+}
+
+TEST_F(QueueTest, WorkItemStartedRunsToTheEndEvenIfCancelledMidway) {
+    int steps = 0;
+    std::optional<dispatch::WorkItem> item;
+    item.emplace([&] {
+        ++steps;
+        item->cancel();
+        ++steps;
+    });
+    item->perform();
+    EXPECT_EQ(steps, 2);
+    item->perform();
+    EXPECT_EQ(steps, 2);
+}
+
+TEST_F(QueueTest, ScheduledWorkCancelsOnCancelOrRelease) {
+    std::vector<std::string> ran;
+    auto kept = Queue::main().asyncAfterCancellable(1, [&] { ran.push_back("kept"); });
+    auto cancelled = Queue::main().asyncAfterCancellable(1, [&] { ran.push_back("cancelled"); });
+    {
+        auto released = Queue::main().asyncAfterCancellable(1, [&] { ran.push_back("released"); });
+    }
+    auto reassigned = Queue::main().asyncAfterCancellable(1, [&] { ran.push_back("reassigned"); });
+    reassigned = Queue::main().asyncAfterCancellable(1, [&] { ran.push_back("replacement"); });
+    cancelled.cancel();
+    EXPECT_TRUE(cancelled.isCancelled());
+    EXPECT_FALSE(kept.isCancelled());
+    EXPECT_EQ(dispatch::RunLoop::main().scheduledCount(), 2u);  // cancelled entries are dropped at once
+    advance(1);
+    EXPECT_THAT(ran, ElementsAre("kept", "replacement"));
+}
+
+TEST_F(QueueTest, ScheduledWorkOnASerialQueueCancelledBeforeItsDeadline) {
+    auto serial = SerialQueue::make("com.orvio.test.cancel");
+    std::atomic<int> ran{0};
+    auto work = serial.asyncAfterCancellable(5, [&] { ++ran; });
+    auto other = serial.asyncAfterCancellable(5, [&] { ran += 10; });
+    advance(4);
+    work.cancel();
+    advance(1);
+    EXPECT_EQ(ran, 10);
+}
+
+}  // namespace
