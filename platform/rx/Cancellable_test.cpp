@@ -1,0 +1,101 @@
+#include "rx/Cancellable.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "rx/PassthroughSubject.h"
+
+namespace {
+
+struct CancelCounter {
+    int count = 0;
+    rx::Cancellable make() {
+        return rx::Cancellable::make([this] { ++count; });
+    }
+};
+
+TEST(Cancellable, CancelsOnceWhetherCancelledReleasedOrAssignedOver) {
+    CancelCounter counter;
+    {
+        auto c = counter.make();
+        EXPECT_TRUE(c.isActive());
+        c.cancel();
+        c.cancel();
+        EXPECT_FALSE(c.isActive());
+    }
+    EXPECT_EQ(counter.count, 1);
+
+    { auto c = counter.make(); }
+    EXPECT_EQ(counter.count, 2);
+
+    CancelCounter other;
+    auto c = counter.make();
+    c = other.make();  // assigning over cancels the previous subscription only
+    EXPECT_EQ(counter.count, 3);
+    EXPECT_EQ(other.count, 0);
+    auto moved = std::move(c);
+    EXPECT_EQ(other.count, 0);
+    moved = rx::Cancellable();
+    EXPECT_EQ(other.count, 1);
+}
+
+TEST(Cancellable, SetCancelsAllOnDestructionAndOnCancelAll) {
+    CancelCounter counter;
+    {
+        rx::CancellableSet set;
+        counter.make().store(set);
+        set.insert(counter.make());
+        EXPECT_EQ(set.size(), 2u);
+        EXPECT_EQ(counter.count, 0);
+    }
+    EXPECT_EQ(counter.count, 2);
+
+    rx::CancellableSet set;
+    counter.make().store(set);
+    set.cancelAll();
+    EXPECT_EQ(counter.count, 3);
+    EXPECT_TRUE(set.empty());
+}
+
+TEST(Cancellable, SinkCancelledFromInsideItsOwnCallbackGetsNothingMore) {
+    rx::PassthroughSubject<int> subject;
+    std::vector<int> got;
+    rx::Cancellable sub;
+    sub = subject.publisher().sink([&](int v) {
+        got.push_back(v);
+        sub = rx::Cancellable();  // releases the running subscription
+    });
+    subject.send(1);
+    subject.send(2);
+    EXPECT_EQ(got, std::vector<int>{1});
+    EXPECT_EQ(subject.subscriberCount(), 0u);
+}
+
+// A sender thread delivers continuously while the test thread cancels: once cancel() has returned, no callback
+// may start on the sender thread.
+TEST(Cancellable, NoCallbackStartsOnAnotherThreadAfterCancelReturns) {
+    for (int round = 0; round < 20; ++round) {
+        rx::PassthroughSubject<int> subject;
+        std::atomic<bool> cancelReturned{false};
+        std::atomic<bool> lateCallback{false};
+        std::atomic<int> received{0};
+        auto sub = subject.publisher().sink([&](int) {
+            if (cancelReturned) lateCallback = true;
+            ++received;
+        });
+        std::atomic<bool> stop{false};
+        std::thread sender([&] {
+            while (!stop) subject.send(1);
+        });
+        while (received < 50) std::this_thread::yield();
+        sub.cancel();
+        cancelReturned = true;
+        stop = true;
+        sender.join();
+        EXPECT_FALSE(lateCallback) << "round " << round;
+    }
+}
+
+}  // namespace

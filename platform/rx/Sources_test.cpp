@@ -1,0 +1,51 @@
+#include "rx/Sources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "rx/TestSubscriber.h"
+
+namespace {
+
+enum class LoadError { offline, notFound };
+
+TEST(Sources, JustDeliversDuringSubscriptionThenFinishes) {
+    std::vector<std::string> events;
+    auto sub = rx::Just(std::string("a")).sink([&](const std::string& v) { events.push_back(v); },
+                                               [&](const rx::Completion<rx::Never>& c) {
+                                                   events.push_back(c.isFinished() ? "finished" : "failed");
+                                               });
+    EXPECT_EQ(events, (std::vector<std::string>{"a", "finished"}));
+
+    rx::TestSubscriber<int, LoadError> fallible(rx::Just<LoadError>(7));
+    EXPECT_EQ(fallible.values(), std::vector<int>{7});
+    EXPECT_TRUE(fallible.isFinished());
+}
+
+TEST(Sources, FailAndEmptyCompleteDuringSubscription) {
+    rx::TestSubscriber<int, LoadError> failed(rx::Fail<int>(LoadError::notFound));
+    EXPECT_TRUE(failed.values().empty());
+    EXPECT_EQ(failed.failure(), LoadError::notFound);
+
+    rx::TestSubscriber<int> empty(rx::Empty<int>());
+    EXPECT_TRUE(empty.values().empty());
+    EXPECT_TRUE(empty.isFinished());
+}
+
+TEST(Sources, DeferredCallsItsFactoryOncePerSubscription) {
+    int calls = 0;
+    auto deferred = rx::Deferred([&] { return rx::Just(++calls); });
+    EXPECT_EQ(calls, 0);
+    rx::TestSubscriber<int> first(deferred);
+    rx::TestSubscriber<int> second(deferred);
+    EXPECT_EQ(first.values(), std::vector<int>{1});
+    EXPECT_EQ(second.values(), std::vector<int>{2});
+}
+
+TEST(Sources, SubscribingToAnUnsetPublisherIsAMisuse) {
+    rx::Publisher<int> unset;
+    EXPECT_DEATH({ auto c = unset.sink([](int) {}); }, "unset publisher");
+}
+
+}  // namespace
