@@ -41,7 +41,7 @@ OperationQueue::OperationQueue(std::shared_ptr<Impl> impl) : impl_(std::move(imp
 std::shared_ptr<OperationQueue> OperationQueue::make(std::string name, int maxConcurrentOperationCount) {
     auto impl = std::make_shared<Impl>();
     impl->name = std::move(name);
-    impl->maxConcurrent = maxConcurrentOperationCount <= 0 ? -1 : maxConcurrentOperationCount;
+    impl->maxConcurrent = maxConcurrentOperationCount < 0 ? -1 : maxConcurrentOperationCount;
     return std::shared_ptr<OperationQueue>(new OperationQueue(std::move(impl)));
 }
 
@@ -54,7 +54,7 @@ int OperationQueue::maxConcurrentOperationCount() const {
 
 void OperationQueue::setMaxConcurrentOperationCount(int count) {
     std::lock_guard lock(impl_->mutex);
-    impl_->maxConcurrent = count <= 0 ? -1 : count;
+    impl_->maxConcurrent = count < 0 ? -1 : count;
     impl_->pumpLocked();
 }
 

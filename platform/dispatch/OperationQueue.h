@@ -6,7 +6,7 @@
 namespace dispatch {
 
 /// An operation queue over the shared pool. With maxConcurrentOperationCount 1, operations run one at a time in
-/// the order added. Default: unlimited.
+/// the order added. Default: unlimited (-1, as any negative count); 0 holds every operation until raised.
 class OperationQueue {
 public:
     static std::shared_ptr<OperationQueue> make(std::string name, int maxConcurrentOperationCount = -1);

@@ -82,4 +82,17 @@ TEST_F(OperationQueueTest, DefaultIsUnlimited) {
     EXPECT_EQ(arrived, 2);
 }
 
+TEST_F(OperationQueueTest, ZeroHoldsOperationsUntilTheLimitIsRaised) {
+    auto queue = OperationQueue::make("held", 0);
+    std::atomic<int> ran{0};
+    queue->addOperation([&] { ++ran; });
+    queue->addOperation([&] { ++ran; });
+    EXPECT_TRUE(settle());  // held operations are not work in flight
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(queue->operationCount(), 2u);
+    queue->setMaxConcurrentOperationCount(1);
+    queue->waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(ran, 2);
+}
+
 }  // namespace

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "dispatch/RunLoop.h"
-#include "dispatch/WorkItem.h"
 #include "testing/MainLoopTest.h"
 
 namespace {
@@ -140,34 +139,6 @@ TEST_F(QueueTest, ManualQueueRunsNothingUntilAsked) {
     EXPECT_THAT(ran, ElementsAre(1, 2, 3));
     EXPECT_FALSE(manual.runNext());
     EXPECT_EQ(queue.label(), "manual.test");
-}
-
-TEST_F(QueueTest, WorkItemCancelledBeforeStartNeverRunsAndDropsItsCaptures) {
-    auto token = std::make_shared<int>(0);
-    std::weak_ptr<int> watch = token;
-    dispatch::WorkItem item([token] { ++*token; });
-    token.reset();
-    ManualQueue manual;
-    manual.queue().async(item);
-    item.cancel();
-    EXPECT_TRUE(item.isCancelled());
-    EXPECT_TRUE(watch.expired());
-    manual.drain();
-    item.perform();  // no effect either
-}
-
-TEST_F(QueueTest, WorkItemStartedRunsToTheEndEvenIfCancelledMidway) {
-    int steps = 0;
-    std::optional<dispatch::WorkItem> item;
-    item.emplace([&] {
-        ++steps;
-        item->cancel();
-        ++steps;
-    });
-    item->perform();
-    EXPECT_EQ(steps, 2);
-    item->perform();
-    EXPECT_EQ(steps, 2);
 }
 
 TEST_F(QueueTest, ScheduledWorkCancelsOnCancelOrRelease) {

@@ -2,12 +2,18 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <mutex>
 
 #include "dispatch/Clock.h"
 #include "dispatch/detail/RunLoopImpl.h"
 
 namespace dispatch {
+
+namespace {
+constexpr std::int64_t kEndOfTime = std::numeric_limits<std::int64_t>::max();
+}  // namespace
 
 struct Timer::State : std::enable_shared_from_this<Timer::State> {
     std::mutex mutex;
@@ -60,13 +66,14 @@ struct Timer::State : std::enable_shared_from_this<Timer::State> {
         // collapse into that one firing.
         const auto clock = currentClock();
         const std::int64_t now = clock->monotonicNanos();
-        std::int64_t steps = 1;
-        if (!clock->isVirtual() && now >= deadline + intervalNanos) steps = (now - deadline) / intervalNanos + 1;
         std::int64_t next = 0;
         {
             std::lock_guard lock(mutex);
-            const std::int64_t span =
-                steps > INT64_MAX / intervalNanos ? INT64_MAX : steps * intervalNanos;
+            // A timer clamped to the end of time has nowhere further to go.
+            if (deadline == kEndOfTime) return;
+            std::int64_t steps = 1;
+            if (!clock->isVirtual() && now - deadline >= intervalNanos) steps = (now - deadline) / intervalNanos + 1;
+            const std::int64_t span = steps > kEndOfTime / intervalNanos ? kEndOfTime : steps * intervalNanos;
             deadline = detail::addClamped(deadline, span);
             fireDate = fireDate.addingTimeInterval(static_cast<double>(steps) * interval);
             next = deadline;
@@ -87,25 +94,38 @@ double effectiveInterval(double interval, bool repeats) {
 
 Timer::Timer(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
+namespace {
+
+std::shared_ptr<Timer::State> makeState(Date fireDate, std::int64_t deadline, double interval, bool repeats,
+                                        Timer::Callback fn) {
+    auto state = std::make_shared<Timer::State>();
+    state->callback = std::make_shared<Timer::Callback>(std::move(fn));
+    state->repeats = repeats;
+    state->interval = effectiveInterval(interval, repeats);
+    state->intervalNanos = std::max<std::int64_t>(1, secondsToNanosClamped(state->interval));
+    state->fireDate = fireDate;
+    state->deadline = deadline;
+    state->arm(deadline);
+    return state;
+}
+
+}  // namespace
+
 Timer Timer::scheduled(double interval, bool repeats, Callback fn) {
     const auto clock = currentClock();
-    return at(clock->now().addingTimeInterval(effectiveInterval(interval, repeats)), interval, repeats, std::move(fn));
+    const double first = effectiveInterval(interval, repeats);
+    // The deadline comes from the interval itself, not from date arithmetic, so it is exact to the nanosecond.
+    const std::int64_t deadline = detail::addClamped(clock->monotonicNanos(), secondsToNanosClamped(first));
+    return Timer(makeState(clock->now().addingTimeInterval(first), deadline, interval, repeats, std::move(fn)));
 }
 
 Timer Timer::at(Date fireDate, Callback fn) { return at(fireDate, 0, false, std::move(fn)); }
 
 Timer Timer::at(Date fireDate, double interval, bool repeats, Callback fn) {
-    auto state = std::make_shared<State>();
     const auto clock = currentClock();
-    state->callback = std::make_shared<Callback>(std::move(fn));
-    state->repeats = repeats;
-    state->interval = effectiveInterval(interval, repeats);
-    state->intervalNanos = std::max<std::int64_t>(1, secondsToNanosClamped(state->interval));
-    state->fireDate = fireDate;
-    state->deadline = detail::addClamped(clock->monotonicNanos(),
-                                         secondsToNanosClamped(fireDate.timeIntervalSince(clock->now())));
-    state->arm(state->deadline);
-    return Timer(std::move(state));
+    const std::int64_t deadline = detail::addClamped(
+        clock->monotonicNanos(), secondsToNanosClamped(fireDate.timeIntervalSince(clock->now())));
+    return Timer(makeState(fireDate, deadline, interval, repeats, std::move(fn)));
 }
 
 Timer::Timer(Timer&& other) noexcept : state_(std::move(other.state_)), owner_(other.owner_) {}

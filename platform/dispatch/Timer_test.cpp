@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,18 @@ TEST_F(TimerTest, RepeatingTimerFiresOnceAnIntervalFromScheduling) {
     EXPECT_DOUBLE_EQ(timer.fireDate().timeIntervalSince1970(), kStartSeconds + 11);
     EXPECT_TRUE(timer.isValid());
     EXPECT_DOUBLE_EQ(timer.timeInterval(), 1);
+}
+
+TEST_F(TimerTest, FiresExactlyOneIntervalAfterScheduling) {
+    // Dates near 1.7e9 s carry only ~0.2 µs of precision; the deadline must not go through them.
+    const std::pair<double, std::int64_t> cases[] = {{0.3, 300'000'000}, {1.7, 1'700'000'000}, {1e-9, 1}};
+    for (const auto& [interval, nanos] : cases) {
+        std::int64_t firedAt = -1;
+        const std::int64_t scheduledAt = clock().nanosSinceStart();
+        auto timer = Timer::scheduled(interval, false, [&](Timer&) { firedAt = clock().nanosSinceStart(); });
+        advance(interval + 1);
+        EXPECT_EQ(firedAt - scheduledAt, nanos) << interval;
+    }
 }
 
 TEST_F(TimerTest, OneShotTimerFiresOnceThenIsInvalid) {
@@ -122,6 +135,19 @@ TEST_F(TimerTest, FireRunsInlineAndKeepsARepeatingSchedule) {
     EXPECT_FALSE(once.isValid());
     advance(5);
     EXPECT_THAT(fired, ElementsAre(1, 2, 3, 4, 5, 6));  // the inline firing at 1, then only the repeating one
+}
+
+TEST_F(TimerTest, AtTheEndOfTimeFiresOnceWhenTheClockGetsThere) {
+    const double inf = std::numeric_limits<double>::infinity();
+    int timerFirings = 0;
+    int delayRuns = 0;
+    auto timer = Timer::scheduled(inf, true, [&](Timer&) { ++timerFirings; });
+    dispatch::Queue::main().asyncAfter(inf, [&] { ++delayRuns; });
+    advance(1e9);
+    EXPECT_EQ(timerFirings + delayRuns, 0);
+    advance(inf);
+    EXPECT_EQ(timerFirings, 1);
+    EXPECT_EQ(delayRuns, 1);
 }
 
 TEST_F(TimerTest, ToleranceIsKeptButDoesNotMoveFirings) {
