@@ -22,8 +22,7 @@ using UserInfo = std::map<std::string, UserInfoValue, std::less<>>;
 using UserInfoPtr = std::shared_ptr<const UserInfo>;
 
 /// One user-info value: text, integer, floating point, flag, bytes, a nested dictionary or a nested error.
-/// Build values with an explicit type (`std::int64_t{5}`, `std::string("x")`): a bare literal picks the wrong
-/// alternative.
+/// A string literal becomes text and an integer literal an int64 (never a flag or a double).
 struct UserInfoValue : std::variant<std::string, std::int64_t, double, bool, Data, UserInfoPtr, ErrorPtr> {
     using variant::variant;
 };

@@ -73,6 +73,14 @@ TEST(Error, UserInfoReadsAreExactlyTyped) {
               "completed. (inner error 1.)\", bytes=<3 bytes>, count=3, flag=true, nested={k=v}, ratio=0.5}");
 }
 
+TEST(Error, LiteralsLandOnTheNaturalAlternative) {
+    const UserInfo info{{"text", "literal"}, {"number", 5}, {"ratio", 2.5}, {"flag", false}};
+    EXPECT_NE(userInfoGet<std::string>(info, "text"), nullptr);
+    EXPECT_NE(userInfoGet<std::int64_t>(info, "number"), nullptr);
+    EXPECT_NE(userInfoGet<double>(info, "ratio"), nullptr);
+    EXPECT_NE(userInfoGet<bool>(info, "flag"), nullptr);
+}
+
 TEST(MaskSecrets, HidesKeysAndSignedTokensOnly) {
     const std::pair<const char*, const char*> cases[] = {
         {"https://api.example.com/v1/shows?apikey=abc123&page=2", "https://api.example.com/v1/shows?apikey=***&page=2"},
@@ -121,7 +129,7 @@ TEST(URLError, CodesCarryTheirDescriptionsAndFailingURL) {
          "An SSL error has occurred and a secure connection to the server cannot be made."},
     };
     for (const auto& [code, text] : cases) {
-        const auto error = makeURLError(code, "http://127.0.0.1:8080/a");
+        const auto error = makeURLError(code, *URL::parse("http://127.0.0.1:8080/a"));
         EXPECT_EQ(error->domain(), "NSURLErrorDomain");
         EXPECT_EQ(error->code(), static_cast<std::int64_t>(code));
         EXPECT_EQ(error->localizedDescription(), text);

@@ -34,6 +34,10 @@ ErrorPtr makeURLError(URLErrorCode code, std::optional<std::string> failingURL, 
     return Error::make(std::string(kURLErrorDomain), static_cast<std::int64_t>(code), std::move(info));
 }
 
+ErrorPtr makeURLError(URLErrorCode code, const URL& failingURL, UserInfo extra) {
+    return makeURLError(code, failingURL.absoluteString(), std::move(extra));
+}
+
 bool isURLError(const ErrorPtr& error, URLErrorCode code) {
     return error && error->code() == static_cast<std::int64_t>(code) && error->domain() == kURLErrorDomain;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/Error.h"
+#include "foundation/URL.h"
 
 namespace foundation {
 
@@ -33,6 +34,7 @@ std::string_view urlErrorDescription(URLErrorCode code);
 /// "NSErrorFailingURLKey" and "NSErrorFailingURLStringKey" (both the URL's text). `extra` entries are added
 /// (an underlying error, a debug description) without replacing those.
 ErrorPtr makeURLError(URLErrorCode code, std::optional<std::string> failingURL = std::nullopt, UserInfo extra = {});
+ErrorPtr makeURLError(URLErrorCode code, const URL& failingURL, UserInfo extra = {});
 
 /// Whether the error is in "NSURLErrorDomain" with that code.
 bool isURLError(const ErrorPtr& error, URLErrorCode code);
