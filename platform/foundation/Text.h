@@ -1,0 +1,107 @@
+#pragma once
+// Unicode text operations on UTF-8 strings, with the meanings of the original platform's strings: counts in
+// grapheme clusters or UTF-16 units, full Unicode case mapping, Unicode character sets, strict number parsing.
+// Ill-formed UTF-8 reads as U+FFFD (one per maximal ill-formed sequence); results are always well-formed.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace foundation::text {
+
+// ---- Counting and slicing -------------------------------------------------------------------------------
+
+/// Extended grapheme clusters: a flag, a family emoji or a letter with combining marks counts 1.
+std::size_t graphemeCount(std::string_view text);
+/// Length in UTF-16 code units (the unit of ranges in text input).
+std::size_t utf16Length(std::string_view text);
+/// The byte offset of a UTF-16 offset; absent beyond the end or between the halves of a surrogate pair.
+std::optional<std::size_t> utf8Offset(std::string_view text, std::size_t utf16Offset);
+/// The UTF-16 offset of a byte offset; absent beyond the end or inside a UTF-8 sequence.
+std::optional<std::size_t> utf16Offset(std::string_view text, std::size_t utf8Offset);
+/// Replaces the UTF-16 range [location, location + length); absent when the range is negative, out of bounds
+/// or splits a surrogate pair.
+std::optional<std::string> replaceUtf16Range(std::string_view text, std::int64_t location, std::int64_t length,
+                                             std::string_view replacement);
+/// The first `graphemes` clusters (the whole text when it has fewer).
+std::string prefixGraphemes(std::string_view text, std::size_t graphemes);
+std::string dropLastGrapheme(std::string_view text);
+std::string dropFirstGrapheme(std::string_view text);
+
+// ---- Case ------------------------------------------------------------------------------------------------
+
+/// Full Unicode case mappings in the root locale ("ß" upper-cases to "SS", final sigma lower-cases to "ς").
+std::string lowercased(std::string_view text);
+std::string uppercased(std::string_view text);
+/// First character of each word in title case, the other letters lower-case. A word starts at the beginning
+/// and after any character that is not a letter, mark or decimal digit: "my-list" → "My-List",
+/// "don't" → "Don'T", "3rd" → "3rd".
+std::string capitalized(std::string_view text);
+/// The canonical caseless form: equal for texts equal without case and up to canonical equivalence.
+std::string caseFolded(std::string_view text);
+bool caseInsensitiveEqual(std::string_view a, std::string_view b);
+/// A hash that agrees with caseInsensitiveEqual.
+std::size_t caseInsensitiveHash(std::string_view text);
+
+// ---- Character sets --------------------------------------------------------------------------------------
+
+class CharacterSet {
+public:
+    /// Unicode White_Space: the Z categories, U+0009...U+000D and U+0085.
+    static CharacterSet whitespacesAndNewlines();
+    /// Space separators (Zs) and tab.
+    static CharacterSet whitespaces();
+    /// Every decimal digit (Nd), not only ASCII.
+    static CharacterSet decimalDigits();
+    /// Exactly the code points of `characters` (UTF-8).
+    static CharacterSet characters(std::string_view characters);
+
+    CharacterSet inverted() const;
+    bool contains(char32_t codePoint) const;
+
+private:
+    enum class Kind { whitespacesAndNewlines, whitespaces, decimalDigits, explicitList };
+    explicit CharacterSet(Kind kind) : kind_(kind) {}
+    Kind kind_;
+    bool inverted_ = false;
+    std::u32string list_;
+};
+
+/// Removes leading and trailing code points in `set`.
+std::string trim(std::string_view text, const CharacterSet& set);
+
+// ---- Splitting and replacing -----------------------------------------------------------------------------
+
+/// Pieces between occurrences of `separator`, empties kept: "a//b" → "a", "", "b"; "" → one empty piece.
+/// An empty separator gives the whole text.
+std::vector<std::string> components(std::string_view text, std::string_view separator);
+/// Pieces between code points in `separators`, empties kept.
+std::vector<std::string> components(std::string_view text, const CharacterSet& separators);
+/// As components, without the empty pieces: "a//b" → "a", "b"; "" → none.
+std::vector<std::string> split(std::string_view text, std::string_view separator);
+/// Replaces every occurrence of `target`, left to right, without overlaps ("aaa", "aa" → "b" gives "ba"). An
+/// empty target changes nothing.
+std::string replacingOccurrences(std::string_view text, std::string_view target, std::string_view replacement);
+bool contains(std::string_view text, std::string_view needle);  // false for an empty needle
+
+// ---- Normalisation ---------------------------------------------------------------------------------------
+
+/// Canonical composition (NFC): compare user text with stored text in this form.
+std::string nfc(std::string_view text);
+
+// ---- Parsing numbers -------------------------------------------------------------------------------------
+
+/// Optional "+" or "-", then ASCII digits, nothing else; absent on overflow: "007" → 7, "7a", " 7", "" → none.
+std::optional<std::int64_t> parseInt64(std::string_view text);
+/// Optional "+", then ASCII digits; "-0" and overflow give none.
+std::optional<std::uint64_t> parseUInt64(std::string_view text);
+/// The whole text as a double: optional sign, decimal digits with an optional point and exponent, hexadecimal
+/// ("0x1p-2"), "inf"/"infinity"/"nan" in any case. Too large gives ±inf, too small ±0. No white space.
+std::optional<double> parseDouble(std::string_view text);
+/// Skips leading white space and newlines, an optional "0x"/"0X", then reads hex digits up to the first other
+/// character; 0 when there are none, UINT64_MAX on overflow.
+std::uint64_t scanHexInt64(std::string_view text);
+
+}  // namespace foundation::text
