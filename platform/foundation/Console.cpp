@@ -48,15 +48,24 @@ Sink setSink(Sink sink) {
 }
 
 struct Capture::State {
-    mutable std::mutex mutex;
-    std::vector<std::string> lines;
+    struct Lines {
+        mutable std::mutex mutex;
+        std::vector<std::string> lines;
+    };
+    // The sink holds the lines weakly: if captures end out of order, a sink left installed by a capture that
+    // is gone writes to standard output instead of into freed memory.
+    std::shared_ptr<Lines> lines = std::make_shared<Lines>();
 };
 
 Capture::Capture() : state_(new State) {
-    State* state = state_;
-    previous_ = setSink([state](std::string_view line) {
-        std::lock_guard lock(state->mutex);
-        state->lines.emplace_back(line);
+    std::weak_ptr<State::Lines> weak = state_->lines;
+    previous_ = setSink([weak](std::string_view line) {
+        if (auto lines = weak.lock()) {
+            std::lock_guard lock(lines->mutex);
+            lines->lines.emplace_back(line);
+        } else {
+            writeToStandardOutput(line);
+        }
     });
 }
 
@@ -66,8 +75,8 @@ Capture::~Capture() {
 }
 
 std::vector<std::string> Capture::lines() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->lines;
+    std::lock_guard lock(state_->lines->mutex);
+    return state_->lines->lines;
 }
 
 }  // namespace foundation::console

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,19 @@ TEST(Console, NestedCapturesSeeOnlyTheirOwnLines) {
     }
     print("c");
     EXPECT_EQ(outer.lines(), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST(Console, CapturesEndingOutOfOrderNeverWriteToFreedState) {
+    Capture guard;  // keeps the test's lines off standard output at the end
+    auto first = std::make_unique<Capture>();
+    auto second = std::make_unique<Capture>();
+    print("into second");
+    first.reset();   // restores guard's sink
+    print("into guard");
+    second.reset();  // restores the first capture's sink, whose lines are gone
+    print("to standard output");
+    EXPECT_EQ(guard.lines(), std::vector<std::string>{"into guard"});
+    setSink(nullptr);
 }
 
 TEST(Console, ConcurrentLinesArriveWholeAndNoneIsLost) {
