@@ -114,8 +114,8 @@ std::string_view Value::describe(Kind kind) {
         case Kind::Null: return "null";
         case Kind::Boolean: return "a bool";
         case Kind::Int64:
-        case Kind::UInt64: return "an integer";
-        case Kind::Double: return "a double";
+        case Kind::UInt64:
+        case Kind::Double: return "a number";
         case Kind::String: return "a string";
         case Kind::Array: return "an array";
         case Kind::Object: return "a dictionary";
