@@ -1,0 +1,233 @@
+#include "services/Control.h"
+
+#include <cmath>
+
+#include "json/Parse.h"
+#include "services/Fixtures.h"
+#include "services/JsonBodies.h"
+
+namespace orvio::services {
+
+namespace {
+
+Response badRequest(const std::string& message) {
+    return jsonResponse(json::Object{{"error", json::Object{{"status", 400}, {"message", message}}}}, 400);
+}
+
+json::Value requestJson(const RecordedRequest& r) {
+    json::Array query;
+    for (const auto& item : r.query) query.push_back(json::Array{item.name, item.value ? json::Value(*item.value) : json::Value()});
+    json::Object headers;
+    for (const auto& [name, value] : r.headers) {
+        if (!headers.contains(name)) headers.set(name, value);
+    }
+    json::Value body;
+    if (!r.body.empty()) {
+        auto parsed = json::parse(r.body);
+        body = parsed ? std::move(*parsed) : json::Value(r.body);
+    }
+    return json::Object{{"seq", r.seq},       {"receivedAt", r.receivedAt}, {"method", r.method},
+                        {"path", r.path},     {"target", r.target},         {"query", std::move(query)},
+                        {"headers", std::move(headers)}, {"body", std::move(body)}, {"status", r.status},
+                        {"durationMs", r.durationMs}};
+}
+
+json::Value faultJson(const FaultRule& rule) {
+    static constexpr const char* matches[] = {"exact", "prefix", "glob"};
+    json::Object query;
+    for (const auto& [name, value] : rule.query) query.set(name, value);
+    json::Object out{{"id", rule.id}, {"method", rule.method}, {"path", rule.path},
+                     {"match", matches[static_cast<int>(rule.match)]}, {"query", std::move(query)}};
+    if (rule.status) out.set("status", *rule.status);
+    if (rule.body) out.set("body", *rule.body);
+    if (rule.contentType) out.set("contentType", *rule.contentType);
+    out.set("empty", rule.empty);
+    out.set("malformed", rule.malformed);
+    out.set("delayMs", rule.delayMs);
+    out.set("hold", rule.hold);
+    out.set("dropConnection", rule.dropConnection);
+    if (rule.times) out.set("times", *rule.times);
+    out.set("hits", rule.hits);
+    out.set("held", rule.held);
+    return out;
+}
+
+/// Reads a fault rule from its JSON form; the error names the member.
+core::Result<FaultRule, std::string> parseFault(const json::Value& doc) {
+    if (!doc.isObject()) return core::fail(std::string("the rule must be a JSON object"));
+    FaultRule rule;
+    auto text = [&](const char* key, std::string& into) -> bool {
+        const json::Value* v = doc.find(key);
+        if (!v || v->isNull()) return true;
+        if (!v->isString()) return false;
+        into = v->asString();
+        return true;
+    };
+    auto flag = [&](const char* key, bool& into) -> bool {
+        const json::Value* v = doc.find(key);
+        if (!v || v->isNull()) return true;
+        if (!v->isBool()) return false;
+        into = v->asBool();
+        return true;
+    };
+    auto integer = [&](const char* key, long long min, long long max) -> core::Result<std::optional<int>, std::string> {
+        const json::Value* v = doc.find(key);
+        if (!v || v->isNull()) return std::optional<int>();
+        auto number = integerOf(*v);
+        if (!number) return core::fail(std::string(key) + " must be a whole number");
+        if (*number < min || *number > max) return core::fail(std::string(key) + " is out of range");
+        return std::optional<int>(static_cast<int>(*number));
+    };
+    std::string match = "exact";
+    if (!text("method", rule.method) || !text("path", rule.path) || !text("match", match))
+        return core::fail(std::string("method, path and match must be texts"));
+    if (rule.path.empty() || rule.path[0] != '/') return core::fail(std::string("path must start with \"/\""));
+    if (match == "exact") rule.match = PathMatch::exact;
+    else if (match == "prefix") rule.match = PathMatch::prefix;
+    else if (match == "glob") rule.match = PathMatch::glob;
+    else return core::fail(std::string("match must be exact, prefix or glob"));
+    if (const json::Value* query = doc.find("query"); query && !query->isNull()) {
+        if (!query->isObject()) return core::fail(std::string("query must be an object of texts"));
+        for (const auto& member : query->asObject()) {
+            if (!member.value.isString()) return core::fail("query." + member.key + " must be a text");
+            rule.query.emplace_back(member.key, member.value.asString());
+        }
+    }
+    auto status = integer("status", 100, 599);
+    if (!status) return core::fail(status.error());
+    rule.status = *status;
+    std::string body, contentType;
+    bool hasBody = doc.find("body") && !doc.find("body")->isNull();
+    bool hasType = doc.find("contentType") && !doc.find("contentType")->isNull();
+    if (!text("body", body) || !text("contentType", contentType)) return core::fail(std::string("body and contentType must be texts"));
+    if (hasBody) rule.body = body;
+    if (hasType) rule.contentType = contentType;
+    if (!flag("empty", rule.empty) || !flag("malformed", rule.malformed) || !flag("hold", rule.hold) ||
+        !flag("dropConnection", rule.dropConnection))
+        return core::fail(std::string("empty, malformed, hold and dropConnection must be booleans"));
+    auto delay = integer("delayMs", 0, 600000);
+    if (!delay) return core::fail(delay.error());
+    rule.delayMs = delay->value_or(0);
+    auto times = integer("times", 1, 1000000);
+    if (!times) return core::fail(times.error());
+    rule.times = *times;
+    return rule;
+}
+
+std::optional<double> finiteNumber(const json::Value* v) {
+    if (!v) return std::nullopt;
+    auto d = numberOf(*v);
+    return d && std::isfinite(*d) ? d : std::nullopt;
+}
+
+}  // namespace
+
+Control::Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, std::function<void()> resetModules)
+    : clock_(clock), recorder_(recorder), faults_(faults), resetModules_(std::move(resetModules)) {}
+
+std::vector<RecordedRequest> Control::requests(std::string_view prefix, std::uint64_t since) const {
+    return recorder_.requests(prefix, since);
+}
+void Control::clearRequests() { recorder_.clear(); }
+std::string Control::addFault(FaultRule rule) { return faults_.add(std::move(rule)); }
+std::vector<FaultRule> Control::faults() const { return faults_.list(); }
+bool Control::removeFault(const std::string& id) { return faults_.remove(id); }
+void Control::clearFaults() { faults_.clear(); }
+bool Control::releaseFault(const std::string& id) { return faults_.release(id); }
+bool Control::waitUntilHeld(const std::string& id, int count, double timeoutSeconds) const {
+    return faults_.waitUntilHeld(id, count, timeoutSeconds);
+}
+double Control::now() const { return clock_.now(); }
+double Control::clockOffset() const { return clock_.offsetSeconds(); }
+void Control::setClockOffset(double seconds) { clock_.setOffsetSeconds(seconds); }
+void Control::setNow(double epochSeconds) { clock_.setNow(epochSeconds); }
+
+void Control::reset(const std::set<std::string>& keep) {
+    if (!keep.count("faults")) faults_.clear();
+    if (!keep.count("requests")) recorder_.clear();
+    if (!keep.count("clock")) clock_.setOffsetSeconds(0);
+    if (resetModules_) resetModules_();
+}
+
+Response Control::handle(const Request& request) {
+    const auto& s = request.segments;  // s[0] == "_control"
+    const std::string& method = request.method;
+    auto body = [&]() -> core::Result<json::Value, Response> {
+        if (request.body.empty()) return json::Value(json::Object{});
+        auto parsed = json::parse(request.body);
+        if (!parsed) return core::fail(badRequest("the body is not JSON: " + parsed.error().describe()));
+        return std::move(*parsed);
+    };
+
+    if (s.size() == 2 && s[1] == "requests") {
+        if (method == "DELETE") {
+            recorder_.clear();
+            return jsonResponse(json::Object{});
+        }
+        if (method != "GET") return Response::json(405, "{}");
+        std::uint64_t since = 0;
+        if (auto value = request.queryValue("since")) since = std::strtoull(value->c_str(), nullptr, 10);
+        json::Array list;
+        for (const auto& r : recorder_.requests(request.queryValue("prefix").value_or(""), since)) list.push_back(requestJson(r));
+        return jsonResponse(json::Object{{"requests", std::move(list)}});
+    }
+    if (s.size() == 2 && s[1] == "reset" && method == "POST") {
+        auto doc = body();
+        if (!doc) return doc.error();
+        std::set<std::string> keep;
+        if (const json::Value* list = doc->find("keep")) {
+            if (!list->isArray()) return badRequest("keep must be a list of texts");
+            for (const auto& item : list->asArray()) {
+                if (!item.isString()) return badRequest("keep must be a list of texts");
+                keep.insert(item.asString());
+            }
+        }
+        reset(keep);
+        return jsonResponse(json::Object{});
+    }
+    if (s.size() == 2 && s[1] == "clock") {
+        if (method == "POST") {
+            auto doc = body();
+            if (!doc) return doc.error();
+            if (auto offset = finiteNumber(doc->find("offsetSeconds"))) {
+                clock_.setOffsetSeconds(*offset);
+            } else if (auto now = finiteNumber(doc->find("now"))) {
+                clock_.setNow(*now);
+            } else {
+                return badRequest("give offsetSeconds or now as a number");
+            }
+        } else if (method != "GET") {
+            return Response::json(405, "{}");
+        }
+        return jsonResponse(json::Object{{"now", clock_.now()}, {"offsetSeconds", clock_.offsetSeconds()}});
+    }
+    if (s.size() >= 2 && s[1] == "faults") {
+        if (s.size() == 2 && method == "POST") {
+            auto doc = body();
+            if (!doc) return doc.error();
+            auto rule = parseFault(*doc);
+            if (!rule) return badRequest(rule.error());
+            return jsonResponse(json::Object{{"id", faults_.add(std::move(*rule))}});
+        }
+        if (s.size() == 2 && method == "GET") {
+            json::Array list;
+            for (const auto& rule : faults_.list()) list.push_back(faultJson(rule));
+            return jsonResponse(json::Object{{"faults", std::move(list)}});
+        }
+        if (s.size() == 2 && method == "DELETE") {
+            faults_.clear();
+            return jsonResponse(json::Object{});
+        }
+        if (s.size() == 3 && method == "DELETE") {
+            if (!faults_.remove(s[2])) return Response::json(404, R"({"error":{"status":404,"message":"No such rule"}})");
+            return jsonResponse(json::Object{});
+        }
+        if (s.size() == 4 && s[3] == "release" && method == "POST") {
+            if (!faults_.release(s[2])) return Response::json(404, R"({"error":{"status":404,"message":"No such rule"}})");
+            return jsonResponse(json::Object{});
+        }
+    }
+    return notFound();
+}
+
+}  // namespace orvio::services

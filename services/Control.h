@@ -1,0 +1,55 @@
+#pragma once
+// Inspection and control of the running services: the request log, fault rules, the clock offset and reset.
+// The same operations answer under /_control (JSON in and out) and through Server::control().
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/Exchange.h"
+#include "services/FaultRules.h"
+#include "services/Recorder.h"
+#include "services/ServiceClock.h"
+
+namespace orvio::services {
+
+class Control {
+public:
+    Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, std::function<void()> resetModules);
+
+    // Request log.
+    std::vector<RecordedRequest> requests(std::string_view prefix = "", std::uint64_t since = 0) const;
+    void clearRequests();
+
+    // Fault rules.
+    std::string addFault(FaultRule rule);
+    std::vector<FaultRule> faults() const;
+    bool removeFault(const std::string& id);
+    void clearFaults();
+    bool releaseFault(const std::string& id);
+    /// Blocks (bounded, real time) until `count` requests are parked by hold rule `id`.
+    bool waitUntilHeld(const std::string& id, int count = 1, double timeoutSeconds = 10) const;
+
+    // Clock.
+    double now() const;
+    double clockOffset() const;
+    void setClockOffset(double seconds);
+    void setNow(double epochSeconds);
+
+    /// Back to the fixtures: clears the log, faults (releasing held requests), overrides and clock offset, except
+    /// the parts named in `keep` ("requests", "faults", "clock").
+    void reset(const std::set<std::string>& keep = {});
+
+    /// Answers a request under /_control.
+    Response handle(const Request& request);
+
+private:
+    ServiceClock& clock_;
+    Recorder& recorder_;
+    FaultRules& faults_;
+    std::function<void()> resetModules_;
+};
+
+}  // namespace orvio::services

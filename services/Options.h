@@ -1,0 +1,47 @@
+#pragma once
+// How the stand-in services are started, in-process or by the orvio-services executable.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace orvio::services {
+
+/// Keys and secrets of the `local` environment entry, by the entry's key names ("streamTokenSecret",
+/// "loginApiKey", …), plus switches the embedder may force. Values are never logged.
+struct Settings {
+    std::map<std::string, std::string> values;
+    std::optional<bool> strictUserAgent;  // overrides settings.json
+
+    std::string value(const std::string& key) const {
+        auto it = values.find(key);
+        return it == values.end() ? std::string() : it->second;
+    }
+};
+
+struct Options {
+    std::string bind = "127.0.0.1";
+    int port = 0;  // 0: ephemeral
+    std::optional<int> httpPort;
+    std::filesystem::path fixtures;                // default: <executable dir>/services-fixtures
+    std::optional<std::filesystem::path> dataDir;  // TLS material, state.json
+    bool persist = false;
+    std::optional<double> autoLinkAfterSeconds;
+    std::optional<std::uint64_t> seed;
+    std::function<double()> clock;  // epoch seconds; default: system clock
+    Settings settings;
+    bool logRequests = false;       // one masked console line per request on standard error
+};
+
+/// Why the services could not start.
+struct StartError {
+    enum class Kind { fixtures, settings, certificate, portTaken, bind };
+    Kind kind;
+    std::string message;  // names the file and member for fixture errors
+
+    std::string description() const;
+};
+
+}  // namespace orvio::services

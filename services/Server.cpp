@@ -1,0 +1,299 @@
+#include "services/Server.h"
+
+#include <httplib.h>
+#include <openssl/pem.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "services/Certificate.h"
+#include "services/Fixtures.h"
+#include "services/ServiceRegistry.h"
+
+namespace orvio::services {
+
+namespace {
+
+constexpr std::size_t workerThreads = 8;
+constexpr std::size_t maxBodyBytes = 8 * 1024 * 1024;
+
+std::string notFoundBody() { return R"({"error":{"status":404,"message":"Not found"}})"; }
+
+struct Outcome {
+    Response response;
+    bool drop = false;
+};
+
+}  // namespace
+
+struct Server::Impl {
+    Options options;
+    ServiceClock clock;
+    Recorder recorder;
+    FaultRules faults;
+    std::unique_ptr<Fixtures> fixtures;
+    std::unique_ptr<ServiceContext> context;
+    std::vector<std::unique_ptr<ServiceModule>> modules;
+    std::unique_ptr<Control> control;
+    TlsMaterial tls;
+    std::unique_ptr<httplib::SSLServer> https;
+    std::unique_ptr<httplib::Server> http;
+    std::thread httpsThread;
+    std::thread httpThread;
+    int port = 0;
+    std::optional<int> httpPort;
+    std::mutex stopMutex;
+    bool stopped = false;
+    std::mutex logMutex;
+    std::atomic<bool> httpsDone{false};
+    std::atomic<bool> httpDone{false};
+
+    explicit Impl(Options o) : options(std::move(o)), clock(options.clock) {}
+
+    Response route(const Request& request) {
+        if (request.segments.empty()) return Response::json(404, notFoundBody());
+        if (request.segments.front() == "_control") return control->handle(request);
+        ServiceModule* best = nullptr;
+        std::size_t bestLength = 0;
+        for (auto& module : modules) {
+            for (const auto& prefix : module->prefixes()) {
+                Request probe;
+                parseTarget(probe, prefix);
+                std::size_t n = probe.segments.size();
+                if (n <= bestLength || n > request.segments.size()) continue;
+                if (std::equal(probe.segments.begin(), probe.segments.end(), request.segments.begin())) {
+                    best = module.get();
+                    bestLength = n;
+                }
+            }
+        }
+        if (best) {
+            std::vector<std::string> rest(request.segments.begin() + static_cast<std::ptrdiff_t>(bestLength),
+                                          request.segments.end());
+            if (auto answer = best->handle(request, rest)) return *answer;
+        }
+        return Response::json(404, notFoundBody());
+    }
+
+    Outcome serve(const Request& request) {
+        if (!request.segments.empty() && request.segments.front() == "_control") return {route(request), false};
+        auto rule = faults.match(request);
+        if (rule) {
+            if (rule->hold && faults.hold(rule->id) == FaultRules::Wake::stopping) return {Response::empty(503), false};
+            if (rule->delayMs > 0 && faults.delay(rule->delayMs) == FaultRules::Wake::stopping)
+                return {Response::empty(503), false};
+            if (rule->dropConnection) return {Response::empty(0), true};
+            if (rule->status) {
+                Response response;
+                response.status = *rule->status;
+                response.body = rule->body.value_or("");
+                response.contentType = rule->contentType.value_or(response.body.empty() ? "" : "application/json; charset=utf-8");
+                return {response, false};
+            }
+        }
+        Response response = route(request);
+        if (rule && rule->empty) response.body.clear();
+        if (rule && rule->malformed) response.body.resize(response.body.size() / 2);
+        return {response, false};
+    }
+
+    void handle(const httplib::Request& in, httplib::Response& out, const std::string& origin) {
+        auto started = std::chrono::steady_clock::now();
+        Request request;
+        request.method = in.method;
+        parseTarget(request, in.target);
+        for (const auto& [name, value] : in.headers) {
+            if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+            request.headers.emplace_back(name, value);
+        }
+        request.body = in.body;
+        request.origin = origin;
+        request.receivedAt = clock.now();
+
+        Outcome outcome;
+        try {
+            outcome = serve(request);
+        } catch (const std::exception& error) {
+            outcome = {Response::json(500, R"({"error":{"status":500,"message":"Internal error"}})"), false};
+            std::lock_guard lock(logMutex);
+            std::fprintf(stderr, "orvio-services: %s %s failed: %s\n", request.method.c_str(), request.path.c_str(),
+                         error.what());
+        }
+
+        if (outcome.drop) {
+            // Announce a body and never send it: the client sees the connection close mid-answer.
+            out.status = 200;
+            out.set_content_provider(
+                64, "application/octet-stream", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        } else {
+            out.status = outcome.response.status;
+            for (const auto& [name, value] : outcome.response.headers) out.set_header(name, value);
+            if (!outcome.response.body.empty() || !outcome.response.contentType.empty())
+                out.set_content(outcome.response.body,
+                                outcome.response.contentType.empty() ? "text/plain" : outcome.response.contentType);
+        }
+
+        RecordedRequest entry;
+        entry.receivedAt = request.receivedAt;
+        entry.method = request.method;
+        entry.target = request.target;
+        entry.path = request.path;
+        entry.query = request.query;
+        entry.headers = request.headers;
+        entry.body = request.body;
+        entry.status = outcome.drop ? 0 : outcome.response.status;
+        entry.durationMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        if (request.segments.empty() || request.segments.front() != "_control" || request.method != "GET") {
+            if (options.logRequests) {
+                std::lock_guard lock(logMutex);
+                std::fprintf(stderr, "%s\n", logLine(entry).c_str());
+            }
+        }
+        recorder.record(std::move(entry));
+    }
+
+    template <class S>
+    void configure(S& server, const std::string& origin) {
+        server.new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
+        server.set_keep_alive_timeout(1);
+        server.set_read_timeout(5);
+        server.set_payload_max_length(maxBodyBytes);
+        auto handler = [this, origin](const httplib::Request& in, httplib::Response& out) { handle(in, out, origin); };
+        const std::string any = "[\\s\\S]*";
+        server.Get(any, handler);
+        server.Post(any, handler);
+        server.Put(any, handler);
+        server.Patch(any, handler);
+        server.Delete(any, handler);
+        server.Options(any, handler);
+        server.set_exception_handler([](const httplib::Request&, httplib::Response& out, std::exception_ptr) {
+            out.status = 500;
+            out.set_content(R"({"error":{"status":500,"message":"Internal error"}})", "application/json; charset=utf-8");
+        });
+    }
+
+    void resetModules() {
+        for (auto& module : modules) module->reset();
+    }
+};
+
+std::filesystem::path defaultFixturesDirectory() {
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "services-fixtures";
+    return self.parent_path() / "services-fixtures";
+}
+
+core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options) {
+    if (options.fixtures.empty()) options.fixtures = defaultFixturesDirectory();
+    auto impl = std::make_unique<Impl>(std::move(options));
+    Impl& s = *impl;
+
+    auto fixtures = Fixtures::load(s.options.fixtures);
+    if (!fixtures) return core::fail(StartError{StartError::Kind::fixtures, fixtures.error()});
+    s.fixtures = std::move(*fixtures);
+    if (s.options.settings.strictUserAgent) s.fixtures->settings().strictUserAgent = *s.options.settings.strictUserAgent;
+
+    s.context = std::make_unique<ServiceContext>(ServiceContext{s.clock, s.options.settings, *s.fixtures});
+    s.modules = makeServiceModules(*s.context);
+    s.control = std::make_unique<Control>(s.clock, s.recorder, s.faults, [&s] { s.resetModules(); });
+
+    auto tls = Certificate::loadOrCreate(s.options.dataDir);
+    if (!tls) return core::fail(StartError{StartError::Kind::certificate, tls.error()});
+    s.tls = std::move(*tls);
+
+    {
+        BIO* certBio = BIO_new_mem_buf(s.tls.certificatePem.data(), static_cast<int>(s.tls.certificatePem.size()));
+        BIO* keyBio = BIO_new_mem_buf(s.tls.keyPem.data(), static_cast<int>(s.tls.keyPem.size()));
+        X509* cert = PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr);
+        EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
+        if (cert && key) s.https = std::make_unique<httplib::SSLServer>(cert, key);
+        X509_free(cert);
+        EVP_PKEY_free(key);
+        BIO_free(certBio);
+        BIO_free(keyBio);
+    }
+    if (!s.https || !s.https->is_valid())
+        return core::fail(StartError{StartError::Kind::certificate, "cannot set up TLS with the certificate"});
+
+    auto bindTo = [&](auto& server, int wanted, const char* what) -> core::Result<int, StartError> {
+        if (wanted == 0) {
+            int port = server.bind_to_any_port(s.options.bind);
+            if (port <= 0)
+                return core::fail(StartError{StartError::Kind::bind, std::string("cannot bind the ") + what + " listener"});
+            return port;
+        }
+        if (!server.bind_to_port(s.options.bind, wanted))
+            return core::fail(StartError{StartError::Kind::portTaken, s.options.bind + ":" + std::to_string(wanted)});
+        return wanted;
+    };
+
+    auto port = bindTo(*s.https, s.options.port, "HTTPS");
+    if (!port) return core::fail(port.error());
+    s.port = *port;
+    s.configure(*s.https, "https://" + s.options.bind + ":" + std::to_string(s.port));
+
+    if (s.options.httpPort) {
+        s.http = std::make_unique<httplib::Server>();
+        auto httpPort = bindTo(*s.http, *s.options.httpPort, "HTTP");
+        if (!httpPort) {
+            s.https->stop();
+            return core::fail(httpPort.error());
+        }
+        s.httpPort = *httpPort;
+        s.configure(*s.http, "http://" + s.options.bind + ":" + std::to_string(*s.httpPort));
+        s.httpThread = std::thread([&s] {
+            s.http->listen_after_bind();
+            s.httpDone = true;
+        });
+        while (!s.http->is_running() && !s.httpDone) std::this_thread::yield();
+    }
+    s.httpsThread = std::thread([&s] {
+        s.https->listen_after_bind();
+        s.httpsDone = true;
+    });
+    // stop() only closes a socket whose accept loop runs: wait for the loop before handing the server out.
+    while (!s.https->is_running() && !s.httpsDone) std::this_thread::yield();
+    return std::unique_ptr<Server>(new Server(std::move(impl)));
+}
+
+Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Server::~Server() { stop(); }
+
+std::string Server::origin() const { return "https://" + impl_->options.bind + ":" + std::to_string(impl_->port); }
+
+std::optional<std::string> Server::httpOrigin() const {
+    if (!impl_->httpPort) return std::nullopt;
+    return "http://" + impl_->options.bind + ":" + std::to_string(*impl_->httpPort);
+}
+
+int Server::port() const { return impl_->port; }
+
+std::string Server::certificatePem() const { return impl_->tls.certificatePem; }
+
+std::optional<std::filesystem::path> Server::certificatePath() const {
+    if (!impl_->options.dataDir) return std::nullopt;
+    return Certificate::certificatePath(*impl_->options.dataDir);
+}
+
+Control& Server::control() { return *impl_->control; }
+
+void Server::stop() {
+    std::lock_guard lock(impl_->stopMutex);
+    if (impl_->stopped) return;
+    impl_->stopped = true;
+    impl_->faults.shutdown();
+    impl_->https->stop();
+    if (impl_->http) impl_->http->stop();
+    if (impl_->httpsThread.joinable()) impl_->httpsThread.join();
+    if (impl_->httpThread.joinable()) impl_->httpThread.join();
+}
+
+}  // namespace orvio::services

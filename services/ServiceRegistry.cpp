@@ -1,0 +1,25 @@
+#include "services/ServiceRegistry.h"
+
+#include "services/captions/CaptionService.h"
+#include "services/catalogue/CatalogueService.h"
+#include "services/images/ImageService.h"
+#include "services/static/StaticService.h"
+#include "services/streams/StreamService.h"
+
+namespace orvio::services {
+
+std::vector<std::unique_ptr<ServiceModule>> makeServiceModules(const ServiceContext& context) {
+    std::vector<std::unique_ptr<ServiceModule>> modules;
+    modules.push_back(std::make_unique<CatalogueService>(context));  // /catalogue
+    modules.push_back(std::make_unique<StreamService>(context));     // /streams
+    modules.push_back(std::make_unique<CaptionService>(context));    // /captions, /web/orvio/captions
+    modules.push_back(std::make_unique<ImageService>(context));      // /images
+    modules.push_back(std::make_unique<StaticService>(context));     // /static/tv
+    // Not answered yet; each comes as its own module here:
+    //   stream-token signing (under /catalogue), /kolvo (user data), /recs (recommendations),
+    //   /segments (audience segments), /login/latest and /activate (device link), /search and /insights (hosted
+    //   search), /tracker, /tealium, /ga, /sdk (analytics collectors), /firebase (remote config, installations).
+    return modules;
+}
+
+}  // namespace orvio::services

@@ -1,0 +1,23 @@
+#pragma once
+// Where every service module is registered. Each remote service of the app gets one module here.
+#include <memory>
+#include <vector>
+
+#include "services/Options.h"
+#include "services/ServiceClock.h"
+#include "services/ServiceModule.h"
+
+namespace orvio::services {
+
+class Fixtures;
+
+/// What a module may use. Handlers never call into the embedder: only the clock function is shared.
+struct ServiceContext {
+    const ServiceClock& clock;
+    const Settings& settings;
+    const Fixtures& fixtures;
+};
+
+std::vector<std::unique_ptr<ServiceModule>> makeServiceModules(const ServiceContext& context);
+
+}  // namespace orvio::services

@@ -1,0 +1,53 @@
+#include "services/captions/CaptionService.h"
+
+#include "services/Fixtures.h"
+#include "services/captions/WebVtt.h"
+
+namespace orvio::services {
+
+namespace {
+
+constexpr const char* vttType = "text/vtt; charset=utf-8";
+
+std::optional<std::string> stem(const std::string& file, std::string_view extension) {
+    if (file.size() <= extension.size() || file.compare(file.size() - extension.size(), extension.size(), extension) != 0)
+        return std::nullopt;
+    return file.substr(0, file.size() - extension.size());
+}
+
+}  // namespace
+
+std::optional<Response> CaptionService::handle(const Request& request, const std::vector<std::string>& rest) {
+    if (request.method != "GET" && request.method != "HEAD") return Response::empty(405);
+    const Fixtures& fixtures = context_.fixtures;
+    const bool xmlPrefix = request.segments.size() >= 2 && request.segments[0] == "web";
+    if (xmlPrefix) {
+        if (rest.size() != 1) return Response::empty(404);
+        auto name = stem(rest[0], ".xml");
+        const std::string* text = name ? fixtures.xmlCaptions(*name) : nullptr;
+        if (!text) return Response::empty(404);
+        return Response::text(200, "application/xml", *text);
+    }
+    if (rest.size() != 2) return Response::empty(404);
+    auto name = stem(rest[1], ".vtt");
+    if (!name) return Response::empty(404);
+    const VideoRef* ref = fixtures.video(*name);
+    if (rest[0] == "vtt") {
+        if (const std::string* text = fixtures.vttCaptions(*name)) return Response::text(200, vttType, *text);
+        if (!ref || ref->kind == VideoRef::Kind::livestream || !boolMember(*ref->video, "captions", true)) return Response::empty(404);
+        double duration = numberMember(*ref->video, "duration").value_or(0);
+        if (duration <= 0) return Response::empty(404);
+        return Response::text(200, vttType, vtt::forDuration(duration));
+    }
+    if (rest[0] == "live") {
+        if (!ref || ref->kind != VideoRef::Kind::livestream) return Response::empty(404);
+        auto form = textMember(*ref->video, "captions");
+        if (!form || *form != "live") return Response::empty(404);
+        const Schedule* schedule = fixtures.schedule(*name);
+        double anchor = schedule ? schedule->anchor : 0;
+        return Response::text(200, vttType, vtt::live(context_.clock.now() - anchor));
+    }
+    return Response::empty(404);
+}
+
+}  // namespace orvio::services

@@ -1,0 +1,109 @@
+#include "services/streams/StreamService.h"
+
+#include <cmath>
+
+#include "services/Fixtures.h"
+#include "services/streams/Playlists.h"
+#include "services/streams/StreamToken.h"
+
+namespace orvio::services {
+
+namespace {
+
+constexpr const char* playlistType = "application/vnd.apple.mpegurl";
+
+bool endsWith(const std::string& text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string rawQuery(const Request& request) {
+    auto question = request.target.find('?');
+    if (question == std::string::npos) return "";
+    std::string query = request.target.substr(question + 1);
+    auto fragment = query.find('#');
+    return fragment == std::string::npos ? query : query.substr(0, fragment);
+}
+
+/// The schedule entry on air at `at`, if the stream has a schedule.
+const json::Value* onAir(const Schedule* schedule, double at) {
+    if (!schedule || schedule->cycle <= 0) return nullptr;
+    double offset = std::fmod(at - schedule->anchor, schedule->cycle);
+    if (offset < 0) offset += schedule->cycle;
+    for (std::size_t i = 0; i < schedule->entries.size(); ++i) {
+        if (offset < schedule->durations[i]) return schedule->entries[i];
+        offset -= schedule->durations[i];
+    }
+    return schedule->entries.back();
+}
+
+}  // namespace
+
+std::optional<Response> StreamService::handle(const Request& request, const std::vector<std::string>& rest) {
+    if (request.method != "GET" && request.method != "HEAD") return Response::empty(405);
+    const Fixtures& fixtures = context_.fixtures;
+    const double now = context_.clock.now();
+    const std::string query = rawQuery(request);
+    if (rest.size() < 2) return Response::empty(404);
+    const std::string& leaf = rest.back();
+
+    // Segments need no token.
+    if (leaf.rfind("seg-", 0) == 0 && endsWith(leaf, ".ts")) return Response::text(200, "video/mp2t", hls::transportSegment());
+    if (leaf.rfind("aud-", 0) == 0 && endsWith(leaf, ".aac")) return Response::text(200, "audio/aac", hls::audioSegment());
+
+    if (rest[0] == "card" && rest.size() == 2 && endsWith(leaf, ".m3u8"))
+        return Response::text(200, playlistType, hls::vodMedia(10, "seg", query));
+    if (rest[0] == "card" && rest.size() == 3 && leaf == "index.m3u8")
+        return Response::text(200, playlistType, hls::vodMedia(10, "seg", query));
+
+    if ((rest[0] != "vod" && rest[0] != "live") || rest.size() < 3) return Response::empty(404);
+    const bool live = rest[0] == "live";
+    const VideoRef* ref = fixtures.video(rest[1]);
+    if (!ref || (ref->kind == VideoRef::Kind::livestream) != live) return Response::empty(404);
+    const std::string hn = asciiUpper(rest[1]);
+
+    // /{kind}/{HN}[/v7]/{rung}.m3u8 or /{kind}/{HN}[/v7]/{rung}/{index,audio-main,audio-ad}.m3u8
+    std::size_t at = 2;
+    bool v7 = false;
+    if (rest.size() > at + 1 && rest[at] == "v7") {
+        v7 = true;
+        ++at;
+    }
+    std::string rungName;
+    std::string file;
+    if (rest.size() == at + 1 && endsWith(rest[at], ".m3u8")) {
+        rungName = rest[at].substr(0, rest[at].size() - 5);
+    } else if (rest.size() == at + 2) {
+        rungName = rest[at];
+        file = rest[at + 1];
+    } else {
+        return Response::empty(404);
+    }
+    auto rung = hls::rung(rungName);
+    if (!rung) return Response::empty(404);
+    if (!file.empty() && file != "index.m3u8" && file != "audio-main.m3u8" && file != "audio-ad.m3u8") return Response::empty(404);
+
+    auto token = request.queryValue(tokenItem);
+    if (!token || !StreamToken::valid(*token, hn, now, fixtures.settings().streamKey)) return Response::empty(403);
+
+    const json::Value& record = *ref->video;
+    if (live) {
+        const json::Value* entry = onAir(fixtures.schedule(hn), now);
+        if (entry && textMember(*entry, "eventType") && *textMember(*entry, "eventType") == "NOSTREAM") return Response::empty(404);
+    }
+    if (file.empty()) {
+        bool described = boolMember(record, "audioDescriptionsEnabled");
+        return Response::text(200, playlistType, hls::master(*rung, v7, described, query));
+    }
+    if (file == "audio-ad.m3u8" && !live && !boolMember(record, "audioDescriptionsEnabled")) return Response::empty(404);
+    const char* stem = file == "index.m3u8" ? "seg" : "aud";
+    if (live) {
+        const Schedule* schedule = fixtures.schedule(hn);
+        double anchor = schedule ? schedule->anchor : 0;
+        int window = static_cast<int>(numberMember(record, "dvrWindowSeconds").value_or(60));
+        return Response::text(200, playlistType, hls::liveMedia(hls::liveWindow(anchor, now, window), stem, query));
+    }
+    double duration = numberMember(record, "duration").value_or(1800);
+    return Response::text(200, playlistType, hls::vodMedia(duration, stem, query));
+}
+
+}  // namespace orvio::services
