@@ -197,8 +197,11 @@ core::Result<Value, DecodingError> parse(std::string_view text) {
     const std::size_t consumed = parser.write_some(false, text.data(), text.size(), ec);
     if (!ec && consumed < text.size()) ec = make_error_code(boost::json::error::extra_data);
     if (ec) {
-        std::string detail = parser.handler().numberOutOfRange ? "(A number is out of range" : "(" + ec.message();
-        detail += " at offset " + std::to_string(consumed) + ".)";
+        std::string detail = "(";
+        detail += parser.handler().numberOutOfRange ? std::string("A number is out of range") : ec.message();
+        detail += " at offset ";
+        detail += std::to_string(consumed);
+        detail += ".)";
         return core::fail(corrupted(std::move(detail)));
     }
     return std::move(parser.handler().result);
