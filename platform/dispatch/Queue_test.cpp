@@ -169,4 +169,24 @@ TEST_F(QueueTest, ScheduledWorkOnASerialQueueCancelledBeforeItsDeadline) {
     EXPECT_EQ(ran, 10);
 }
 
+using QueueDeathTest = QueueTest;
+
+TEST_F(QueueDeathTest, SyncOntoTheQueueAlreadyRunningIsAMisuse) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Queue::main().sync([] {}), "misuse: Queue::sync onto 'main' from its own thread would deadlock");
+    EXPECT_DEATH(
+        {
+            auto serial = SerialQueue::make("com.orvio.test.self");
+            serial.sync([serial] { serial.sync([] {}); });
+        },
+        "misuse: Queue::sync onto 'com.orvio.test.self' from its own thread would deadlock");
+}
+
+TEST_F(QueueDeathTest, AssertMainThreadOffTheMainThreadIsAMisuse) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    dispatch::assertMainThread("on main");  // fine here
+    EXPECT_DEATH(std::thread([] { dispatch::assertMainThread("Widget::layout"); }).join(),
+                 "misuse: Widget::layout must be called on the main thread");
+}
+
 }  // namespace
