@@ -10,6 +10,7 @@ void MainLoopTest::SetUp() {
     clock_ = std::make_shared<dispatch::VirtualClock>(dispatch::Date(kStartSeconds));
     dispatch::installClock(clock_);
     dispatch::expireTimedWaitsAtOnce(false);
+    dispatch::setTimedWaitRealGuard(std::chrono::milliseconds(2000));
     dispatch::setSettleFailureHandler(
         [](const std::string& description) { ADD_FAILURE() << "settle() gave up: " << description; });
 }
