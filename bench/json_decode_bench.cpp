@@ -169,8 +169,8 @@ struct Catalogue {
 // ---- The document ------------------------------------------------------------------------------------------
 
 json::Value image(int n, int w, int h) {
-    return json::Object{{"url", "https://images.orvio.test/" + std::to_string(n) + "/" + std::to_string(w) +
-                                    "x" + std::to_string(h) + ".jpg"},
+    return json::Object{{"url", "https://images.orvio.test/" + std::to_string(n) + "/" + std::to_string(w) + "x" +
+                                    std::to_string(h) + ".jpg"},
                         {"width", w},
                         {"height", h},
                         {"aspect", w > h ? "16:9" : "2:3"}};

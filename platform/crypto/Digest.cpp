@@ -27,7 +27,9 @@ Digest sha256(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-Digest sha256(std::string_view bytes) { return sha256(bytesOf(bytes)); }
+Digest sha256(std::string_view bytes) {
+    return sha256(bytesOf(bytes));
+}
 
 Digest hmacSha256(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message) {
     Digest out{};
@@ -35,7 +37,8 @@ Digest hmacSha256(std::span<const std::uint8_t> key, std::span<const std::uint8_
     // An empty key is valid HMAC input; OpenSSL wants a non-null pointer for it.
     static const std::uint8_t kEmpty = 0;
     const void* keyData = key.empty() ? &kEmpty : key.data();
-    if (key.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) core::fatal("crypto: HMAC key too long");
+    if (key.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        core::fatal("crypto: HMAC key too long");
     if (HMAC(EVP_sha256(), keyData, static_cast<int>(key.size()), message.data(), message.size(), out.data(),
              &length) == nullptr ||
         length != out.size()) {

@@ -19,7 +19,9 @@ using Digest = std::array<std::uint8_t, 32>;
 
 Digest sha256(std::span<const std::uint8_t> bytes);
 Digest sha256(std::string_view bytes);
-inline Digest sha256(const std::vector<std::uint8_t>& bytes) { return sha256(std::span<const std::uint8_t>(bytes)); }
+inline Digest sha256(const std::vector<std::uint8_t>& bytes) {
+    return sha256(std::span<const std::uint8_t>(bytes));
+}
 
 Digest hmacSha256(std::span<const std::uint8_t> key, std::span<const std::uint8_t> message);
 Digest hmacSha256(std::string_view key, std::string_view message);
@@ -29,7 +31,9 @@ inline Digest hmacSha256(const std::vector<std::uint8_t>& key, const std::vector
 
 /// Two lower-case hex digits per byte.
 std::string hexLower(std::span<const std::uint8_t> bytes);
-inline std::string hexLower(const Digest& digest) { return hexLower(std::span<const std::uint8_t>(digest)); }
+inline std::string hexLower(const Digest& digest) {
+    return hexLower(std::span<const std::uint8_t>(digest));
+}
 inline std::string hexLower(const std::vector<std::uint8_t>& bytes) {
     return hexLower(std::span<const std::uint8_t>(bytes));
 }

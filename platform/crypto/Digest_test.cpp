@@ -7,8 +7,12 @@
 
 namespace {
 
-std::vector<std::uint8_t> repeat(std::uint8_t byte, std::size_t count) { return std::vector<std::uint8_t>(count, byte); }
-std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> repeat(std::uint8_t byte, std::size_t count) {
+    return std::vector<std::uint8_t>(count, byte);
+}
+std::vector<std::uint8_t> bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 // FIPS 180-2 appendix B examples.
 TEST(Sha256, PublishedVectors) {

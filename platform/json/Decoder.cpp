@@ -79,8 +79,8 @@ std::string numberText(const Value& v) {
 }
 
 DecodingError doesNotFit(const Where& at, const Value& v, std::string_view typeName) {
-    return dataCorrupted(at, "Parsed JSON number <" + numberText(v) + "> does not fit in " + std::string(typeName) +
-                                 ".");
+    return dataCorrupted(at,
+                         "Parsed JSON number <" + numberText(v) + "> does not fit in " + std::string(typeName) + ".");
 }
 
 constexpr double kTwoTo63 = 9223372036854775808.0;
@@ -98,8 +98,8 @@ core::Result<bool, DecodingError> readBool(const Value& v, const Where& at) {
     return core::fail(wrongKind(at, "Bool", v));
 }
 
-core::Result<std::int64_t, DecodingError> readInt64(const Value& v, const Where& at, std::int64_t min,
-                                                    std::int64_t max, std::string_view typeName) {
+core::Result<std::int64_t, DecodingError> readInt64(const Value& v, const Where& at, std::int64_t min, std::int64_t max,
+                                                    std::string_view typeName) {
     if (const auto* i = v.ifInt64()) {
         if (*i < min || *i > max) return core::fail(doesNotFit(at, v, typeName));
         return *i;
@@ -231,7 +231,9 @@ std::vector<std::string_view> Reader::keys() const {
     return out;
 }
 
-void Reader::failCorrupted(std::string description) { fail(detail::dataCorrupted(where_, std::move(description))); }
+void Reader::failCorrupted(std::string description) {
+    fail(detail::dataCorrupted(where_, std::move(description)));
+}
 
 void Reader::fail(DecodingError error) {
     if (!state_->has_value()) *state_ = std::move(error);

@@ -155,8 +155,8 @@ const Member* findMember(const Object& object, std::string_view key, std::size_t
 
 core::Result<std::string, DecodingError> readString(const Value& v, const Where& at);
 core::Result<bool, DecodingError> readBool(const Value& v, const Where& at);
-core::Result<std::int64_t, DecodingError> readInt64(const Value& v, const Where& at, std::int64_t min,
-                                                    std::int64_t max, std::string_view typeName);
+core::Result<std::int64_t, DecodingError> readInt64(const Value& v, const Where& at, std::int64_t min, std::int64_t max,
+                                                    std::string_view typeName);
 core::Result<std::uint64_t, DecodingError> readUInt64(const Value& v, const Where& at, std::uint64_t max,
                                                       std::string_view typeName);
 core::Result<double, DecodingError> readDouble(const Value& v, const Where& at);
@@ -202,8 +202,7 @@ struct Decode<bool> {
 };
 
 template <class I>
-    requires(std::integral<I> && !std::same_as<I, bool> && !std::same_as<I, char>)
-struct Decode<I> {
+requires(std::integral<I> && !std::same_as<I, bool> && !std::same_as<I, char>) struct Decode<I> {
     using Output = I;
     static constexpr std::string_view name() {
         if constexpr (std::is_signed_v<I>) {
@@ -323,8 +322,7 @@ struct Decode<std::map<std::string, T>> {
 };
 
 template <class T>
-    requires(detail::TextRaw<T> || detail::IntegerRaw<T>)
-struct Decode<T> {
+requires(detail::TextRaw<T> || detail::IntegerRaw<T>) struct Decode<T> {
     using Output = T;
     static core::Result<Output, DecodingError> read(const Value& v, const detail::Where& at) {
         if constexpr (detail::TextRaw<T>) {
@@ -363,7 +361,8 @@ public:
     // The list lives until the end of the caller's full expression, which is as long as a read takes.
     KeyPath(std::initializer_list<std::string_view> keys) : first_(std::data(keys)), size_(keys.size()) {}
     KeyPath(const KeyPath& other)
-        : single_(other.single_), first_(other.size_ == 1 && other.first_ == &other.single_ ? &single_ : other.first_),
+        : single_(other.single_),
+          first_(other.size_ == 1 && other.first_ == &other.single_ ? &single_ : other.first_),
           size_(other.size_) {}
     KeyPath& operator=(const KeyPath&) = delete;
 
@@ -436,8 +435,8 @@ public:
 
     /// Text read through `parse(std::string_view) -> std::optional<T>`; a string it refuses is dataCorrupted.
     template <class Parse>
-    auto reqWith(const KeyPath& key, Parse&& parse)
-        -> typename std::invoke_result_t<Parse, std::string_view>::value_type {
+    auto reqWith(const KeyPath& key, Parse&& parse) ->
+        typename std::invoke_result_t<Parse, std::string_view>::value_type {
         using T = typename std::invoke_result_t<Parse, std::string_view>::value_type;
         detail::Mark mark(where_.ctx);
         detail::Where at;

@@ -89,9 +89,16 @@ TEST(DecoderStrictness, UnsignedIntegers) {
 }
 
 TEST(DecoderStrictness, FloatingPoint) {
-    checkTable<double>({{"30", "ok"}, {"-0.5", "ok"}, {"18446744073709551615", "ok"}, {"\"1.0\"", "typeMismatch"},
-                        {"true", "typeMismatch"}, {"null", "valueNotFound"}});
-    checkTable<float>({{"1.5", "ok"}, {"3e38", "ok"}, {"1e39", "dataCorrupted"}, {"-1e39", "dataCorrupted"},
+    checkTable<double>({{"30", "ok"},
+                        {"-0.5", "ok"},
+                        {"18446744073709551615", "ok"},
+                        {"\"1.0\"", "typeMismatch"},
+                        {"true", "typeMismatch"},
+                        {"null", "valueNotFound"}});
+    checkTable<float>({{"1.5", "ok"},
+                       {"3e38", "ok"},
+                       {"1e39", "dataCorrupted"},
+                       {"-1e39", "dataCorrupted"},
                        {"[1]", "typeMismatch"}});
     const json::Value v = doc(R"({"i":30,"u":18446744073709551615})");
     json::Decoder d(v);
@@ -150,8 +157,8 @@ TEST(DecoderStrictness, RawValues) {
                           {"\" program\"", "dataCorrupted"},
                           {"1", "typeMismatch"},
                           {"null", "valueNotFound"}});
-    checkTable<Section>({{"1", "ok"}, {"2.0", "ok"}, {"3", "dataCorrupted"}, {"1.5", "dataCorrupted"},
-                         {"\"1\"", "typeMismatch"}});
+    checkTable<Section>(
+        {{"1", "ok"}, {"2.0", "ok"}, {"3", "dataCorrupted"}, {"1.5", "dataCorrupted"}, {"\"1\"", "typeMismatch"}});
     checkTable<Link>({{"\"https://x.test/a\"", "ok"}, {"\"not a url\"", "dataCorrupted"}, {"7", "typeMismatch"}});
     const json::Value v = doc(R"({"t":"preroll"})");
     EXPECT_EQ(json::Decoder(v).keyed()->decode<ItemType>("t").value(), ItemType::Preroll);
@@ -240,9 +247,9 @@ TEST(DecoderRecords, ReadStyles) {
     EXPECT_EQ(show->year, -1);                // soft: wrong kind gives the fallback
     ASSERT_TRUE(show->hero.has_value());
     EXPECT_EQ(show->hero->url, "h");
-    EXPECT_FALSE(show->poster.has_value());   // soft: a failing nested record is absent
+    EXPECT_FALSE(show->poster.has_value());                       // soft: a failing nested record is absent
     EXPECT_EQ(show->tags, (std::vector<std::string>{"a", "b"}));  // failable list drops bad elements
-    EXPECT_TRUE(show->gallery.empty());       // all-or-nothing list inside a soft read
+    EXPECT_TRUE(show->gallery.empty());                           // all-or-nothing list inside a soft read
     ASSERT_EQ(show->thumbnails.size(), 2u);
     EXPECT_EQ(show->thumbnails[1].url, "t3");
     EXPECT_EQ(show->thumbnails[1].width, 0);  // 1.5 is not an int: soft width falls back

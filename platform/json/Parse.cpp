@@ -18,9 +18,8 @@ using boost::system::error_code;
 // signatures first keeps the duplicate check of a 50-member object to a few hundred integer comparisons.
 std::uint32_t signature(const std::string& key) {
     if (key.empty()) return 0;
-    return (static_cast<std::uint32_t>(key.size()) << 16) | (static_cast<std::uint32_t>(
-                                                                 static_cast<unsigned char>(key.front()))
-                                                             << 8) |
+    return (static_cast<std::uint32_t>(key.size()) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(key.front())) << 8) |
            static_cast<unsigned char>(key.back());
 }
 
@@ -169,8 +168,8 @@ private:
         out.reserve(object.size());
         for (auto it = object.begin(); it != object.end(); ++it) {
             // Skip a member when a later one has the same key.
-            const bool repeatedLater = std::any_of(std::next(it), object.end(),
-                                                   [&](const Member& m) { return m.key == it->key; });
+            const bool repeatedLater =
+                std::any_of(std::next(it), object.end(), [&](const Member& m) { return m.key == it->key; });
             if (!repeatedLater) out.appendUnchecked(std::move(it->key), std::move(it->value));
         }
         return out;

@@ -23,6 +23,8 @@ core::Result<Value, DecodingError> parse(std::span<const std::uint8_t> bytes);
 inline core::Result<Value, DecodingError> parse(const std::vector<std::uint8_t>& bytes) {
     return parse(std::span<const std::uint8_t>(bytes));
 }
-inline core::Result<Value, DecodingError> parse(const char* text) { return parse(std::string_view(text)); }
+inline core::Result<Value, DecodingError> parse(const char* text) {
+    return parse(std::string_view(text));
+}
 
 }  // namespace json

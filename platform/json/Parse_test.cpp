@@ -17,9 +17,9 @@ TEST(Parse, AnyTopLevelValue) {
         Kind kind;
     };
     const Case cases[] = {
-        {"null", Kind::Null},       {" true ", Kind::Boolean}, {"30", Kind::Int64},  {"-7", Kind::Int64},
-        {"\"x\"", Kind::String},    {"[]", Kind::Array},       {"{}", Kind::Object}, {"30.0", Kind::Double},
-        {"18446744073709551615", Kind::UInt64},
+        {"null", Kind::Null}, {" true ", Kind::Boolean}, {"30", Kind::Int64},
+        {"-7", Kind::Int64},  {"\"x\"", Kind::String},   {"[]", Kind::Array},
+        {"{}", Kind::Object}, {"30.0", Kind::Double},    {"18446744073709551615", Kind::UInt64},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -56,9 +56,9 @@ TEST(Parse, BadInputIsDataCorrupted) {
         "NaN",
         "1e400",
         "[1] [2]",
-        "\"\xff\"",              // invalid UTF-8
-        "\"\xed\xa0\x80\"",      // an encoded surrogate
-        "\"a\nb\"",              // raw control character in a string
+        "\"\xff\"",          // invalid UTF-8
+        "\"\xed\xa0\x80\"",  // an encoded surrogate
+        "\"a\nb\"",          // raw control character in a string
         "// comment\n1",
         std::string(600, '[') + std::string(600, ']'),  // deeper than 512 levels
     };

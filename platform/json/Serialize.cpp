@@ -39,14 +39,30 @@ void appendString(std::string& out, std::string_view s) {
         const auto c = static_cast<unsigned char>(s[i]);
         const char* escape = nullptr;
         switch (c) {
-            case '"': escape = "\\\""; break;
-            case '\\': escape = "\\\\"; break;
-            case '/': escape = "\\/"; break;
-            case '\n': escape = "\\n"; break;
-            case '\r': escape = "\\r"; break;
-            case '\t': escape = "\\t"; break;
-            case '\b': escape = "\\b"; break;
-            case '\f': escape = "\\f"; break;
+            case '"':
+                escape = "\\\"";
+                break;
+            case '\\':
+                escape = "\\\\";
+                break;
+            case '/':
+                escape = "\\/";
+                break;
+            case '\n':
+                escape = "\\n";
+                break;
+            case '\r':
+                escape = "\\r";
+                break;
+            case '\t':
+                escape = "\\t";
+                break;
+            case '\b':
+                escape = "\\b";
+                break;
+            case '\f':
+                escape = "\\f";
+                break;
             default:
                 if (c >= 0x20) continue;
         }
@@ -69,25 +85,39 @@ public:
 
     bool write(const Value& value, int depth) {
         switch (value.kind()) {
-            case Value::Kind::Null: out += "null"; return true;
-            case Value::Kind::Boolean: out += value.asBool() ? "true" : "false"; return true;
-            case Value::Kind::Int64: appendInteger(value.asInt64()); return true;
-            case Value::Kind::UInt64: appendInteger(value.asUInt64()); return true;
+            case Value::Kind::Null:
+                out += "null";
+                return true;
+            case Value::Kind::Boolean:
+                out += value.asBool() ? "true" : "false";
+                return true;
+            case Value::Kind::Int64:
+                appendInteger(value.asInt64());
+                return true;
+            case Value::Kind::UInt64:
+                appendInteger(value.asUInt64());
+                return true;
             case Value::Kind::Double: {
                 const double d = value.asDouble();
                 if (!std::isfinite(d)) {
                     error = EncodingError{EncodingError::Kind::InvalidValue, path_,
                                           std::string("Unable to encode Double.") +
-                                              (std::isnan(d) ? "nan" : d > 0 ? "infinity" : "-infinity") +
+                                              (std::isnan(d) ? "nan"
+                                               : d > 0       ? "infinity"
+                                                             : "-infinity") +
                                               " directly in JSON."};
                     return false;
                 }
                 appendDouble(out, d);
                 return true;
             }
-            case Value::Kind::String: appendString(out, value.asString()); return true;
-            case Value::Kind::Array: return writeArray(value.asArray(), depth);
-            case Value::Kind::Object: return writeObject(value.asObject(), depth);
+            case Value::Kind::String:
+                appendString(out, value.asString());
+                return true;
+            case Value::Kind::Array:
+                return writeArray(value.asArray(), depth);
+            case Value::Kind::Object:
+                return writeObject(value.asObject(), depth);
         }
         return true;
     }

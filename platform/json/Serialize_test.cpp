@@ -51,7 +51,7 @@ TEST(Serialize, Doubles) {
         {0.1, "0.1"},
         {12.5, "12.5"},
         {1.0 / 3.0, "0.3333333333333333"},
-        {9007199254740992.0, "9007199254740992"},    // 2^53: still an integer
+        {9007199254740992.0, "9007199254740992"},         // 2^53: still an integer
         {18014398509481984.0, "1.8014398509481984e+16"},  // 2^54
         {1e20, "1e+20"},
         {-1.5e300, "-1.5e+300"},
@@ -70,7 +70,8 @@ TEST(Serialize, Doubles) {
 }
 
 TEST(Serialize, NonFiniteDoubleFailsTheWholeEncoding) {
-    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    for (double bad :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         Value doc = Object{{"ok", 1}, {"list", Array{1, Object{{"x", bad}}}}};
         auto s = json::serialize(doc);
         ASSERT_FALSE(s.has_value());

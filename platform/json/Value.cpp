@@ -111,14 +111,20 @@ const Value* Value::find(std::string_view key) const {
 
 std::string_view Value::describe(Kind kind) {
     switch (kind) {
-        case Kind::Null: return "null";
-        case Kind::Boolean: return "a bool";
+        case Kind::Null:
+            return "null";
+        case Kind::Boolean:
+            return "a bool";
         case Kind::Int64:
         case Kind::UInt64:
-        case Kind::Double: return "a number";
-        case Kind::String: return "a string";
-        case Kind::Array: return "an array";
-        case Kind::Object: return "a dictionary";
+        case Kind::Double:
+            return "a number";
+        case Kind::String:
+            return "a string";
+        case Kind::Array:
+            return "an array";
+        case Kind::Object:
+            return "a dictionary";
     }
     return "a value";
 }

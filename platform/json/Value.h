@@ -68,8 +68,7 @@ public:
     Value(std::nullptr_t) {}
     Value(bool b) : v_(b) {}
     template <std::integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-    Value(I i) {
+    requires(!std::same_as<I, bool> && !std::same_as<I, char>) Value(I i) {
         if constexpr (std::is_signed_v<I>) {
             v_.template emplace<std::int64_t>(i);
         } else {
@@ -127,8 +126,7 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
-    std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, json::Array, json::Object>
-        v_;
+    std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, json::Array, json::Object> v_;
 };
 
 struct Member {

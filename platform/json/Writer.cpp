@@ -2,16 +2,22 @@
 
 namespace json {
 
-Writer::Writer(WriteOptions options) : options_(options) { nodes_.push_back(Node{}); }
+Writer::Writer(WriteOptions options) : options_(options) {
+    nodes_.push_back(Node{});
+}
 
 std::size_t Writer::rootAs(Node::Kind kind) {
     if (nodes_[0].kind != kind) nodes_[0] = Node{kind, {}, {}, {}};
     return 0;
 }
 
-KeyedWriter Writer::keyed() { return KeyedWriter(this, rootAs(Node::Kind::Object)); }
+KeyedWriter Writer::keyed() {
+    return KeyedWriter(this, rootAs(Node::Kind::Object));
+}
 
-UnkeyedWriter Writer::unkeyed() { return UnkeyedWriter(this, rootAs(Node::Kind::Array)); }
+UnkeyedWriter Writer::unkeyed() {
+    return UnkeyedWriter(this, rootAs(Node::Kind::Array));
+}
 
 void Writer::setMember(std::size_t object, std::string_view key, std::size_t child) {
     auto& members = nodes_[object].members;
@@ -27,7 +33,8 @@ void Writer::setMember(std::size_t object, std::string_view key, std::size_t chi
 Value Writer::build(std::size_t id) const {
     const Node& node = nodes_[id];
     switch (node.kind) {
-        case Node::Kind::Leaf: return node.leaf;
+        case Node::Kind::Leaf:
+            return node.leaf;
         case Node::Kind::Object: {
             Object o;
             o.reserve(node.members.size());

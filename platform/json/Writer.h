@@ -51,9 +51,13 @@ class UnkeyedWriter;
 namespace detail {
 
 template <class T>
-concept EncodableRecord = requires(const T& t, KeyedWriter& w) { t.encode(w); };
+concept EncodableRecord = requires(const T& t, KeyedWriter& w) {
+    t.encode(w);
+};
 template <class T>
-concept RawEncodable = requires(const T& t) { RawValue<T>::toRaw(t); };
+concept RawEncodable = requires(const T& t) {
+    RawValue<T>::toRaw(t);
+};
 
 }  // namespace detail
 
@@ -172,11 +176,17 @@ std::size_t Writer::add(const T& value) {
         return id;
     } else if constexpr (detail::RawEncodable<T>) {
         return leaf(Value(RawValue<T>::toRaw(value)));
-    } else if constexpr (requires { typename T::value_type; value.has_value(); }) {
+    } else if constexpr (requires {
+                             typename T::value_type;
+                             value.has_value();
+                         }) {
         // An optional written with encode() is null when empty; use encodeIfPresent to omit it.
         if (!value) return leaf(Value());
         return add(*value);
-    } else if constexpr (requires { typename T::mapped_type; value.begin()->first; }) {
+    } else if constexpr (requires {
+                             typename T::mapped_type;
+                             value.begin()->first;
+                         }) {
         const std::size_t id = make(Node::Kind::Object);
         for (const auto& [k, v] : value) {
             const std::size_t child = add(v);
@@ -184,7 +194,12 @@ std::size_t Writer::add(const T& value) {
         }
         return id;
     } else {
-        static_assert(requires { value.begin(); value.end(); }, "json::Writer cannot encode this type");
+        static_assert(
+            requires {
+                value.begin();
+                value.end();
+            },
+            "json::Writer cannot encode this type");
         const std::size_t id = make(Node::Kind::Array);
         for (const auto& element : value) {
             const std::size_t child = add(element);

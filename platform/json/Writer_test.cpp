@@ -50,11 +50,12 @@ struct Event {
 };
 
 TEST(Writer, RecordsInInsertionOrderWithOmittedOptionals) {
-    Event e{"play/start", std::nullopt, std::string(""), false, {}, {{"https://i/1", 320}, {"x", {}}}, Quality::High,
-            {{"b", 2}, {"a", 1}}};
-    EXPECT_EQ(json::encode(e).value(),
-              R"({"name":"play\/start","profile":"","live":false,"tags":[],)"
-              R"("images":[{"url":"https:\/\/i\/1","width":320},{"url":"x"}],"quality":"high","counts":{"a":1,"b":2}})");
+    Event e{"play/start",  std::nullopt,        std::string(""), false, {}, {{"https://i/1", 320}, {"x", {}}},
+            Quality::High, {{"b", 2}, {"a", 1}}};
+    EXPECT_EQ(
+        json::encode(e).value(),
+        R"({"name":"play\/start","profile":"","live":false,"tags":[],)"
+        R"("images":[{"url":"https:\/\/i\/1","width":320},{"url":"x"}],"quality":"high","counts":{"a":1,"b":2}})");
 
     e.position = 12.0;
     e.profile.reset();
@@ -72,7 +73,7 @@ TEST(Writer, ContainersNilAndRewrittenKeys) {
     items.encode("a");
     items.encodeNil();
     auto inner = items.nestedKeyed();
-    root.encode("id", 8);  // rewriting a key keeps its place
+    root.encode("id", 8);      // rewriting a key keeps its place
     inner.encode("ok", true);  // containers stay usable while others are written
     items.nestedUnkeyed().encode(std::uint64_t{18446744073709551615ull});
     EXPECT_EQ(items.count(), 4u);
