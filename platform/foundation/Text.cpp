@@ -526,4 +526,17 @@ std::uint64_t scanHexInt64(std::string_view text) {
     return overflow ? std::numeric_limits<std::uint64_t>::max() : value;
 }
 
+std::optional<std::int64_t> toInt64(double x) {
+    if (!std::isfinite(x)) return std::nullopt;
+    const double truncated = std::trunc(x);
+    // -2^63 is representable; 2^63 is the first value past the top.
+    if (truncated < -9223372036854775808.0 || truncated >= 9223372036854775808.0) return std::nullopt;
+    return static_cast<std::int64_t>(truncated);
+}
+
+std::optional<std::uint64_t> checkedSub(std::uint64_t a, std::uint64_t b) {
+    if (b > a) return std::nullopt;
+    return a - b;
+}
+
 }  // namespace foundation::text

@@ -104,4 +104,17 @@ std::optional<double> parseDouble(std::string_view text);
 /// character; 0 when there are none, UINT64_MAX on overflow.
 std::uint64_t scanHexInt64(std::string_view text);
 
+// ---- Checked numeric conversions (where Swift would trap) ------------------------------------------------
+
+/// Truncates toward zero, like Swift's Int(x); NaN, ±inf and values outside Int64 give none.
+std::optional<std::int64_t> toInt64(double x);
+/// a - b, or none when b > a.
+std::optional<std::uint64_t> checkedSub(std::uint64_t a, std::uint64_t b);
+/// The element at index i, or null when i is negative or past the end.
+template <class T>
+const T* safe(const std::vector<T>& v, std::int64_t i) {
+    if (i < 0 || static_cast<std::uint64_t>(i) >= v.size()) return nullptr;
+    return &v[static_cast<std::size_t>(i)];
+}
+
 }  // namespace foundation::text

@@ -308,5 +308,34 @@ TEST(Text, ScanHexInt64) {
     for (const auto& c : cases) EXPECT_EQ(scanHexInt64(c.text), c.expected) << c.text;
 }
 
+TEST(Text, CheckedNumericConversions) {
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        double x;
+        std::optional<std::int64_t> expected;
+    };
+    const Case cases[] = {
+        {2.9, 2},
+        {-2.9, -2},
+        {-0.5, 0},
+        {-9223372036854775808.0, kMin},
+        {9223372036854774784.0, 9223372036854774784},  // the largest double below 2^63
+        {9223372036854775808.0, std::nullopt},
+        {-9223372036854777856.0, std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {-std::numeric_limits<double>::infinity(), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(toInt64(c.x), c.expected) << c.x;
+    EXPECT_EQ(checkedSub(5, 3), 2u);
+    EXPECT_EQ(checkedSub(3, 3), 0u);
+    EXPECT_EQ(checkedSub(3, 5), std::nullopt);
+    const std::vector<int> v{10, 20};
+    EXPECT_EQ(*safe(v, 1), 20);
+    EXPECT_EQ(safe(v, 2), nullptr);
+    EXPECT_EQ(safe(v, -1), nullptr);
+    EXPECT_EQ(safe(std::vector<int>{}, 0), nullptr);
+}
+
 }  // namespace
 }  // namespace foundation::text

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/MainLoopTest.h"
+
 namespace foundation {
 namespace {
 
@@ -105,6 +107,15 @@ TEST(TimeZone, CurrentCanBeReplacedForTheLengthOfAScope) {
         EXPECT_EQ(TimeZone::current().secondsFromGMT(Date(0)), 9 * 3600);
     }
     EXPECT_EQ(TimeZone::current(), before);
+}
+
+class TimeZoneNowTest : public testing_support::MainLoopTest {};
+
+TEST_F(TimeZoneNowTest, OffsetWithoutADateReadsTheClock) {
+    const auto newYork = *TimeZone::named("America/New_York");
+    EXPECT_EQ(newYork.secondsFromGMT(), -5 * 3600);  // the clock starts in November 2023
+    advance(180 * 86400.0);                           // May 2024
+    EXPECT_EQ(newYork.secondsFromGMT(), -4 * 3600);
 }
 
 }  // namespace
