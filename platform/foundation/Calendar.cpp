@@ -40,7 +40,9 @@ constexpr double kLimitSeconds = 1e15;
 
 Calendar::Calendar(TimeZone zone) : zone_(std::move(zone)) {}
 
-Calendar Calendar::current() { return Calendar(TimeZone::current()); }
+Calendar Calendar::current() {
+    return Calendar(TimeZone::current());
+}
 
 bool Calendar::isLeapYear(std::int64_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;

@@ -18,18 +18,22 @@ enum class Field { literal, year, month, day, hour24, hour12, minute, second, fr
 struct Token {
     Field field = Field::literal;
     int count = 0;
-    std::string text;     // literal text
+    std::string text;         // literal text
     bool fixedWidth = false;  // numeric field directly followed by another numeric field
 };
 
-constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                     "May",     "June",     "July",      "August",
-                                                     "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 constexpr std::array<const char*, 7> kWeekdayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                       "Thursday", "Friday", "Saturday"};
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool isNumeric(const Token& t) {
     switch (t.field) {
@@ -90,17 +94,39 @@ std::vector<Token> compile(std::string_view pattern) {
         Token token;
         token.count = static_cast<int>(end - i);
         switch (c) {
-            case 'y': token.field = Field::year; break;
-            case 'M': token.field = Field::month; break;
-            case 'd': token.field = Field::day; break;
-            case 'H': token.field = Field::hour24; break;
-            case 'h': token.field = Field::hour12; break;
-            case 'm': token.field = Field::minute; break;
-            case 's': token.field = Field::second; break;
-            case 'S': token.field = Field::fraction; break;
-            case 'a': token.field = Field::amPm; break;
-            case 'E': token.field = Field::weekday; break;
-            case 'Z': token.field = Field::zone; break;
+            case 'y':
+                token.field = Field::year;
+                break;
+            case 'M':
+                token.field = Field::month;
+                break;
+            case 'd':
+                token.field = Field::day;
+                break;
+            case 'H':
+                token.field = Field::hour24;
+                break;
+            case 'h':
+                token.field = Field::hour12;
+                break;
+            case 'm':
+                token.field = Field::minute;
+                break;
+            case 's':
+                token.field = Field::second;
+                break;
+            case 'S':
+                token.field = Field::fraction;
+                break;
+            case 'a':
+                token.field = Field::amPm;
+                break;
+            case 'E':
+                token.field = Field::weekday;
+                break;
+            case 'Z':
+                token.field = Field::zone;
+                break;
             default:
                 core::misuse("DateFormatter: unsupported pattern letter '" + std::string(1, c) + "' in \"" +
                              std::string(pattern) + "\"");
@@ -316,15 +342,32 @@ bool parseTokens(const DateFormatter::State& state, std::string_view text, Parse
         const auto value = readDigits(text, pos, minDigits, maxDigits);
         if (!value) return false;
         switch (token.field) {
-            case Field::year: out.year = token.count == 2 ? 2000 + *value : *value; break;
-            case Field::month: out.month = *value; break;
-            case Field::day: out.day = *value; break;
-            case Field::hour24: out.hour24 = *value; break;
-            case Field::hour12: out.hour12 = *value; break;
-            case Field::minute: out.minute = *value; break;
-            case Field::second: out.second = *value; break;
-            case Field::fraction: out.fraction = static_cast<double>(*value) / std::pow(10.0, token.count); break;
-            default: break;
+            case Field::year:
+                out.year = token.count == 2 ? 2000 + *value : *value;
+                break;
+            case Field::month:
+                out.month = *value;
+                break;
+            case Field::day:
+                out.day = *value;
+                break;
+            case Field::hour24:
+                out.hour24 = *value;
+                break;
+            case Field::hour12:
+                out.hour12 = *value;
+                break;
+            case Field::minute:
+                out.minute = *value;
+                break;
+            case Field::second:
+                out.second = *value;
+                break;
+            case Field::fraction:
+                out.fraction = static_cast<double>(*value) / std::pow(10.0, token.count);
+                break;
+            default:
+                break;
         }
     }
     return pos == text.size();
@@ -360,7 +403,9 @@ void DateFormatter::update(Change&& change) {
     state_ = std::move(next);
 }
 
-std::string DateFormatter::dateFormat() const { return snapshot()->pattern; }
+std::string DateFormatter::dateFormat() const {
+    return snapshot()->pattern;
+}
 
 void DateFormatter::setDateFormat(std::string pattern) {
     auto tokens = compile(pattern);
@@ -388,16 +433,22 @@ void DateFormatter::setLocale(std::optional<Locale> locale) {
     update([&](State& s) { s.locale = std::move(locale); });
 }
 
-bool DateFormatter::isLenient() const { return snapshot()->lenient; }
+bool DateFormatter::isLenient() const {
+    return snapshot()->lenient;
+}
 void DateFormatter::setLenient(bool lenient) {
     update([&](State& s) { s.lenient = lenient; });
 }
 
-std::string DateFormatter::amSymbol() const { return snapshot()->am; }
+std::string DateFormatter::amSymbol() const {
+    return snapshot()->am;
+}
 void DateFormatter::setAmSymbol(std::string symbol) {
     update([&](State& s) { s.am = std::move(symbol); });
 }
-std::string DateFormatter::pmSymbol() const { return snapshot()->pm; }
+std::string DateFormatter::pmSymbol() const {
+    return snapshot()->pm;
+}
 void DateFormatter::setPmSymbol(std::string symbol) {
     update([&](State& s) { s.pm = std::move(symbol); });
 }
@@ -419,7 +470,9 @@ std::string DateFormatter::string(Date date) const {
     std::string out;
     for (const Token& token : state->tokens) {
         switch (token.field) {
-            case Field::literal: out += token.text; break;
+            case Field::literal:
+                out += token.text;
+                break;
             case Field::year:
                 if (token.count == 2) {
                     appendNumber(out, ((*c.year % 100) + 100) % 100, 2);
@@ -435,11 +488,21 @@ std::string DateFormatter::string(Date date) const {
                     appendNumber(out, *c.month, token.count);
                 }
                 break;
-            case Field::day: appendNumber(out, *c.day, token.count); break;
-            case Field::hour24: appendNumber(out, *c.hour, token.count); break;
-            case Field::hour12: appendNumber(out, *c.hour % 12 == 0 ? 12 : *c.hour % 12, token.count); break;
-            case Field::minute: appendNumber(out, *c.minute, token.count); break;
-            case Field::second: appendNumber(out, *c.second, token.count); break;
+            case Field::day:
+                appendNumber(out, *c.day, token.count);
+                break;
+            case Field::hour24:
+                appendNumber(out, *c.hour, token.count);
+                break;
+            case Field::hour12:
+                appendNumber(out, *c.hour % 12 == 0 ? 12 : *c.hour % 12, token.count);
+                break;
+            case Field::minute:
+                appendNumber(out, *c.minute, token.count);
+                break;
+            case Field::second:
+                appendNumber(out, *c.second, token.count);
+                break;
             case Field::fraction: {
                 char digits[4];
                 std::snprintf(digits, sizeof digits, "%03d", millis);
@@ -451,7 +514,9 @@ std::string DateFormatter::string(Date date) const {
                 }
                 break;
             }
-            case Field::amPm: out += *c.hour < 12 ? state->am : state->pm; break;
+            case Field::amPm:
+                out += *c.hour < 12 ? state->am : state->pm;
+                break;
             case Field::weekday: {
                 const std::string_view name = kWeekdayNames[static_cast<std::size_t>(*c.weekday - 1)];
                 out += token.count <= 3 ? name.substr(0, 3) : name;
@@ -498,8 +563,8 @@ std::optional<Date> DateFormatter::date(std::string_view text) const {
     const std::int64_t year = p.year + floorDiv(monthIndex, 12);
     const auto month = static_cast<int>(monthIndex - floorDiv(monthIndex, 12) * 12 + 1);
     const std::int64_t days = Calendar::daysFromCivil(year, month, 1) + (p.day - 1);
-    const double local = static_cast<double>(days) * 86400.0 +
-                         static_cast<double>(hour * 3600 + p.minute * 60 + p.second);
+    const double local =
+        static_cast<double>(days) * 86400.0 + static_cast<double>(hour * 3600 + p.minute * 60 + p.second);
     double instant = 0;
     if (p.offset) {
         instant = local - *p.offset;

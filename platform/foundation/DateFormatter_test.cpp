@@ -48,35 +48,36 @@ protected:
 TEST_F(DateFormatterTest, LocalPatternInTheDeviceZone) {
     const auto f = formatter("yyyy-MM-dd HH:mm:ss", std::nullopt);
     const double bst = -3600;
-    expectParses(f, {
-                        {"2023-05-01 10:20:30", k20230501T102030Z + bst},
-                        {"2023-01-15 10:20:30", 1673778030},
-                        {"2024-02-29 00:00:00", 1709164800},
-                        {"2023-5-1 10:20:30", k20230501T102030Z + bst},
-                        // Daylight-saving gap resolves forward, the repeated hour to the earlier instant.
-                        {"2023-03-26 01:30:00", 1679794200},
-                        {"2023-10-29 01:30:00", 1698539400},
-                        {"2023-05-01T10:20:30Z", std::nullopt},
-                        {"2023-05-01", std::nullopt},
-                        {"", std::nullopt},
-                        {"2023-05-01 10:20:30 ", std::nullopt},
-                        {" 2023-05-01 10:20:30", std::nullopt},
-                        {"2023-05-01 10:20:300", std::nullopt},
-                        {"2023-05-01 10:20", std::nullopt},
-                        {"2023-02-30 10:00:00", std::nullopt},
-                        {"2023-02-29 10:00:00", std::nullopt},
-                        {"2023-04-31 10:00:00", std::nullopt},
-                        {"2023-13-01 10:00:00", std::nullopt},
-                        {"2023-00-10 10:00:00", std::nullopt},
-                        {"2023-05-00 10:00:00", std::nullopt},
-                        {"2023-05-01 25:00:00", std::nullopt},
-                        {"2023-05-01 24:00:00", std::nullopt},
-                        {"2023-05-01 10:60:00", std::nullopt},
-                        {"2023-05-01 10:20:60", std::nullopt},
-                        {"+2023-05-01 10:20:30", std::nullopt},
-                        {"2023-05-01 -1:20:30", std::nullopt},
-                        {"\xef\xbc\x92\xef\xbc\x90\xef\xbc\x92\xef\xbc\x93-05-01 10:20:30", std::nullopt},  // full width
-                    });
+    expectParses(f,
+                 {
+                     {"2023-05-01 10:20:30", k20230501T102030Z + bst},
+                     {"2023-01-15 10:20:30", 1673778030},
+                     {"2024-02-29 00:00:00", 1709164800},
+                     {"2023-5-1 10:20:30", k20230501T102030Z + bst},
+                     // Daylight-saving gap resolves forward, the repeated hour to the earlier instant.
+                     {"2023-03-26 01:30:00", 1679794200},
+                     {"2023-10-29 01:30:00", 1698539400},
+                     {"2023-05-01T10:20:30Z", std::nullopt},
+                     {"2023-05-01", std::nullopt},
+                     {"", std::nullopt},
+                     {"2023-05-01 10:20:30 ", std::nullopt},
+                     {" 2023-05-01 10:20:30", std::nullopt},
+                     {"2023-05-01 10:20:300", std::nullopt},
+                     {"2023-05-01 10:20", std::nullopt},
+                     {"2023-02-30 10:00:00", std::nullopt},
+                     {"2023-02-29 10:00:00", std::nullopt},
+                     {"2023-04-31 10:00:00", std::nullopt},
+                     {"2023-13-01 10:00:00", std::nullopt},
+                     {"2023-00-10 10:00:00", std::nullopt},
+                     {"2023-05-00 10:00:00", std::nullopt},
+                     {"2023-05-01 25:00:00", std::nullopt},
+                     {"2023-05-01 24:00:00", std::nullopt},
+                     {"2023-05-01 10:60:00", std::nullopt},
+                     {"2023-05-01 10:20:60", std::nullopt},
+                     {"+2023-05-01 10:20:30", std::nullopt},
+                     {"2023-05-01 -1:20:30", std::nullopt},
+                     {"\xef\xbc\x92\xef\xbc\x90\xef\xbc\x92\xef\xbc\x93-05-01 10:20:30", std::nullopt},  // full width
+                 });
     EXPECT_EQ(f.string(Date(k20230501T102030Z)), "2023-05-01 11:20:30");
     EXPECT_EQ(f.string(Date(-0.5)), "1970-01-01 00:59:59");  // London kept BST all year in 1970
 }
@@ -93,27 +94,19 @@ TEST_F(DateFormatterTest, LenientParsingCarriesImpossibleValuesOver) {
 
 TEST_F(DateFormatterTest, BasicOffsetPattern) {
     const auto f = formatter("yyyy-MM-dd'T'HH:mm:ssZ", TimeZone::utc());
-    expectParses(f, {
-                        {"2023-05-01T10:20:30Z", k20230501T102030Z},
-                        {"2023-05-01T10:20:30+0000", k20230501T102030Z},
-                        {"2023-05-01T12:20:30+0200", k20230501T102030Z},
-                        {"2023-05-01T12:20:30+02:00", k20230501T102030Z},
-                        {"2023-05-01T05:20:30-0500", k20230501T102030Z},
-                        {"2023-05-01T15:50:30+05:30", k20230501T102030Z},
-                        {"2023-05-01T00:20:30-1000", k20230501T102030Z},
-                        {"2023-05-01T10:20:30", std::nullopt},
-                        {"2023-05-01T10:20:30.123Z", std::nullopt},
-                        {"2023-05-01 10:20:30Z", std::nullopt},
-                        {"2023-05-01T10:20:30z", std::nullopt},
-                        {"2023-05-01T10:20:30+02", std::nullopt},
-                        {"2023-05-01T10:20:30+020", std::nullopt},
-                        {"2023-05-01T10:20:30+02:0", std::nullopt},
-                        {"2023-05-01T10:20:30+2:00", std::nullopt},
-                        {"2023-05-01T10:20:30+2400", std::nullopt},
-                        {"2023-05-01T10:20:30+0260", std::nullopt},
-                        {"2023-05-01T10:20:30 +0200", std::nullopt},
-                        {"2023-05-01T10:20:30+0200Z", std::nullopt},
-                    });
+    expectParses(f,
+                 {
+                     {"2023-05-01T10:20:30Z", k20230501T102030Z},     {"2023-05-01T10:20:30+0000", k20230501T102030Z},
+                     {"2023-05-01T12:20:30+0200", k20230501T102030Z}, {"2023-05-01T12:20:30+02:00", k20230501T102030Z},
+                     {"2023-05-01T05:20:30-0500", k20230501T102030Z}, {"2023-05-01T15:50:30+05:30", k20230501T102030Z},
+                     {"2023-05-01T00:20:30-1000", k20230501T102030Z}, {"2023-05-01T10:20:30", std::nullopt},
+                     {"2023-05-01T10:20:30.123Z", std::nullopt},      {"2023-05-01 10:20:30Z", std::nullopt},
+                     {"2023-05-01T10:20:30z", std::nullopt},          {"2023-05-01T10:20:30+02", std::nullopt},
+                     {"2023-05-01T10:20:30+020", std::nullopt},       {"2023-05-01T10:20:30+02:0", std::nullopt},
+                     {"2023-05-01T10:20:30+2:00", std::nullopt},      {"2023-05-01T10:20:30+2400", std::nullopt},
+                     {"2023-05-01T10:20:30+0260", std::nullopt},      {"2023-05-01T10:20:30 +0200", std::nullopt},
+                     {"2023-05-01T10:20:30+0200Z", std::nullopt},
+                 });
     EXPECT_EQ(f.string(Date(k20230501T102030Z)), "2023-05-01T10:20:30+0000");
     EXPECT_EQ(formatter("yyyy-MM-dd'T'HH:mm:ssZ", TimeZone::named("America/New_York")).string(Date(k20230501T102030Z)),
               "2023-05-01T06:20:30-0400");
@@ -167,12 +160,10 @@ TEST_F(DateFormatterTest, TwelveHourClock) {
         const char* text;
     };
     const Case cases[] = {
-        {"hh:mma", localEvening, "07:29PM"},
-        {"hh:mma", k20230501T102030Z, "11:20AM"},
+        {"hh:mma", localEvening, "07:29PM"},         {"hh:mma", k20230501T102030Z, "11:20AM"},
         {"hh:mma", 1682895600, "12:00AM"},  // midnight BST
         {"hh:mma", 1682938800, "12:00PM"},  // noon BST
-        {"h:m a", localEvening - 24 * 60, "7:5 PM"},
-        {"h:mm a", localEvening - 24 * 60, "7:05 PM"},
+        {"h:m a", localEvening - 24 * 60, "7:5 PM"}, {"h:mm a", localEvening - 24 * 60, "7:05 PM"},
         {"h:mm a", 1682895600 + 3600, "1:00 AM"},
     };
     for (const auto& c : cases) {
@@ -200,13 +191,14 @@ TEST_F(DateFormatterTest, QuotedLiteralsAndAbuttingFields) {
     const auto utc = TimeZone::utc();
     EXPECT_EQ(formatter("'at' h 'o''clock'", utc).string(Date(kJan2000 + 7 * 3600)), "at 7 o'clock");
     EXPECT_EQ(formatter("''HH''", utc).string(Date(kJan2000)), "'00'");
-    expectParses(formatter("'at' h 'o''clock'", utc), {{"at 7 o'clock", kJan2000 + 7 * 3600}, {"at 7 oclock", std::nullopt}});
+    expectParses(formatter("'at' h 'o''clock'", utc),
+                 {{"at 7 o'clock", kJan2000 + 7 * 3600}, {"at 7 oclock", std::nullopt}});
     // Numeric fields written without separators take exactly their width.
     expectParses(formatter("yyyyMMddHHmm", utc), {
-                                                      {"202305011020", k20230501T102030Z - 30},
-                                                      {"20230501102", std::nullopt},
-                                                      {"2023050110200", std::nullopt},
-                                                  });
+                                                     {"202305011020", k20230501T102030Z - 30},
+                                                     {"20230501102", std::nullopt},
+                                                     {"2023050110200", std::nullopt},
+                                                 });
     EXPECT_EQ(formatter("yyyyMMdd", utc).string(Date(k20230501T102030Z)), "20230501");
 }
 
@@ -217,8 +209,8 @@ TEST_F(DateFormatterTest, NamesYearsAndLongOffsets) {
     EXPECT_EQ(formatter("yyyy-MM-dd", utc).string(Date(-62135596800 + 365 * 86400)), "0002-01-01");
     EXPECT_EQ(formatter("HH:mm ZZZZ", TimeZone::named("Asia/Kolkata")).string(Date(kJan2000)), "05:30 GMT+05:30");
     EXPECT_EQ(formatter("HH:mm ZZZZ", utc).string(Date(kJan2000)), "00:00 GMT");
-    expectParses(formatter("EEE, d MMM yyyy HH:mm:ss Z", utc),
-                 {{"Mon, 1 May 2023 12:20:30 +0200", k20230501T102030Z}, {"Mon, 1 Mai 2023 12:20:30 +0200", std::nullopt}});
+    expectParses(formatter("EEE, d MMM yyyy HH:mm:ss Z", utc), {{"Mon, 1 May 2023 12:20:30 +0200", k20230501T102030Z},
+                                                                {"Mon, 1 Mai 2023 12:20:30 +0200", std::nullopt}});
     expectParses(formatter("yy-MM-dd", utc), {{"00-01-01", kJan2000}, {"2000-01-01", std::nullopt}});
 }
 

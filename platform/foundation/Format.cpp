@@ -79,21 +79,24 @@ std::string formatArgs(std::string_view pattern, std::span<const FormatArg> args
         {
             std::size_t j = i;
             std::size_t n = 0;
-            while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9') n = n * 10 + static_cast<std::size_t>(pattern[j++] - '0');
+            while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9')
+                n = n * 10 + static_cast<std::size_t>(pattern[j++] - '0');
             if (j > i && j < pattern.size() && pattern[j] == '$' && n > 0) {
                 position = n - 1;
                 i = j + 1;
             }
         }
         std::string spec = "%";
-        while (i < pattern.size() && std::string_view("-+ #0'").find(pattern[i]) != std::string_view::npos) spec += pattern[i++];
+        while (i < pattern.size() && std::string_view("-+ #0'").find(pattern[i]) != std::string_view::npos)
+            spec += pattern[i++];
         while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') spec += pattern[i++];
         if (i < pattern.size() && pattern[i] == '.') {
             spec += pattern[i++];
             while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') spec += pattern[i++];
         }
         std::string length;
-        while (i < pattern.size() && std::string_view("hlqLzjt").find(pattern[i]) != std::string_view::npos) length += pattern[i++];
+        while (i < pattern.size() && std::string_view("hlqLzjt").find(pattern[i]) != std::string_view::npos)
+            length += pattern[i++];
         if (i >= pattern.size()) {
             core::misuse("format: incomplete conversion at the end of \"" + std::string(pattern) + "\"");
             break;
@@ -107,8 +110,8 @@ std::string formatArgs(std::string_view pattern, std::span<const FormatArg> args
             continue;
         }
         const FormatArg& arg = args[index];
-        const bool isInteger = arg.kind() == FormatArg::Kind::signedInteger ||
-                               arg.kind() == FormatArg::Kind::unsignedInteger;
+        const bool isInteger =
+            arg.kind() == FormatArg::Kind::signedInteger || arg.kind() == FormatArg::Kind::unsignedInteger;
         const std::int64_t asSigned = arg.kind() == FormatArg::Kind::signedInteger
                                           ? arg.signedValue()
                                           : static_cast<std::int64_t>(arg.unsignedValue());
@@ -256,9 +259,13 @@ std::string toUtf8(const icu::UnicodeString& text) {
 
 }  // namespace
 
-std::string swiftDescription(double value) { return describe(value, 9007199254740992.0); }
+std::string swiftDescription(double value) {
+    return describe(value, 9007199254740992.0);
+}
 
-std::string swiftDescription(float value) { return describe(value, 16777216.0f); }
+std::string swiftDescription(float value) {
+    return describe(value, 16777216.0f);
+}
 
 std::string formatDecimal(double value, const NumberStyle& style, const Locale& locale) {
     using namespace icu::number;

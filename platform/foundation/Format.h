@@ -23,8 +23,8 @@ public:
     template <std::floating_point T>
     FormatArg(T value) : kind_(Kind::floating), floating_(static_cast<double>(value)) {}  // NOLINT
     FormatArg(const char* value) : kind_(Kind::text), text_(value ? value : "(null)") {}  // NOLINT
-    FormatArg(std::string_view value) : kind_(Kind::text), text_(value) {}  // NOLINT
-    FormatArg(const std::string& value) : kind_(Kind::text), text_(value) {}  // NOLINT
+    FormatArg(std::string_view value) : kind_(Kind::text), text_(value) {}                // NOLINT
+    FormatArg(const std::string& value) : kind_(Kind::text), text_(value) {}              // NOLINT
 
     Kind kind() const { return kind_; }
     std::int64_t signedValue() const { return signed_; }

@@ -9,7 +9,9 @@ namespace foundation {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool readFixed(std::string_view text, std::size_t& pos, int digits, int& value) {
     if (pos + static_cast<std::size_t>(digits) > text.size()) return false;
@@ -73,9 +75,8 @@ std::string ISO8601DateFormatter::string(Date date) const {
     DateFormatter formatter;
     formatter.setTimeZone(timeZone());
     formatter.setLocale(Locale::enUSPOSIX());
-    formatter.setDateFormat(contains(formatOptions(), Options::withFractionalSeconds)
-                                ? "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ"
-                                : "yyyy-MM-dd'T'HH:mm:ssZZZZZ");
+    formatter.setDateFormat(contains(formatOptions(), Options::withFractionalSeconds) ? "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ"
+                                                                                      : "yyyy-MM-dd'T'HH:mm:ssZZZZZ");
     return formatter.string(date);
 }
 
@@ -118,12 +119,12 @@ std::optional<Date> ISO8601DateFormatter::date(std::string_view text) const {
         return std::nullopt;
     }
     if (pos != text.size()) return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > Calendar::daysInMonth(year, month) || hour > 23 ||
-        minute > 59 || second > 59) {
+    if (month < 1 || month > 12 || day < 1 || day > Calendar::daysInMonth(year, month) || hour > 23 || minute > 59 ||
+        second > 59) {
         return std::nullopt;
     }
-    const double local = static_cast<double>(Calendar::daysFromCivil(year, month, day)) * 86400.0 +
-                         hour * 3600 + minute * 60 + second;
+    const double local =
+        static_cast<double>(Calendar::daysFromCivil(year, month, day)) * 86400.0 + hour * 3600 + minute * 60 + second;
     return Date(local - offset + fraction);
 }
 

@@ -8,13 +8,13 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
+#include <locale.h>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
-#include <locale.h>
 
 #include "core/Misuse.h"
 
@@ -90,7 +90,8 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
     if (text.empty()) return boundaries;
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status) || !it) core::fatal("text: ICU has no character break rules");
         return it;
     }();
@@ -154,7 +155,9 @@ bool isWordCharacter(char32_t c) {
 
 // ---- Counting and slicing -------------------------------------------------------------------------------
 
-std::size_t graphemeCount(std::string_view text) { return graphemeBoundaries(wellFormed(text)).size() - 1; }
+std::size_t graphemeCount(std::string_view text) {
+    return graphemeBoundaries(wellFormed(text)).size() - 1;
+}
 
 std::size_t utf16Length(std::string_view text) {
     std::size_t units = 0;
@@ -275,13 +278,21 @@ bool caseInsensitiveEqual(std::string_view a, std::string_view b) {
     return caseFolded(a) == caseFolded(b);
 }
 
-std::size_t caseInsensitiveHash(std::string_view text) { return std::hash<std::string>{}(caseFolded(text)); }
+std::size_t caseInsensitiveHash(std::string_view text) {
+    return std::hash<std::string>{}(caseFolded(text));
+}
 
 // ---- Character sets --------------------------------------------------------------------------------------
 
-CharacterSet CharacterSet::whitespacesAndNewlines() { return CharacterSet(Kind::whitespacesAndNewlines); }
-CharacterSet CharacterSet::whitespaces() { return CharacterSet(Kind::whitespaces); }
-CharacterSet CharacterSet::decimalDigits() { return CharacterSet(Kind::decimalDigits); }
+CharacterSet CharacterSet::whitespacesAndNewlines() {
+    return CharacterSet(Kind::whitespacesAndNewlines);
+}
+CharacterSet CharacterSet::whitespaces() {
+    return CharacterSet(Kind::whitespaces);
+}
+CharacterSet CharacterSet::decimalDigits() {
+    return CharacterSet(Kind::decimalDigits);
+}
 
 CharacterSet CharacterSet::characters(std::string_view characters) {
     CharacterSet set(Kind::explicitList);
@@ -387,13 +398,17 @@ bool contains(std::string_view text, std::string_view needle) {
 
 // ---- Normalisation ---------------------------------------------------------------------------------------
 
-std::string nfc(std::string_view text) { return normalized(nfcInstance(), text); }
+std::string nfc(std::string_view text) {
+    return normalized(nfcInstance(), text);
+}
 
 // ---- Parsing numbers -------------------------------------------------------------------------------------
 
 namespace {
 
-bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Digits only, accumulated into `value`; false when empty, when another character appears or on overflow
 // past `limit`.
@@ -476,8 +491,8 @@ std::optional<std::int64_t> parseInt64(std::string_view text) {
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     std::uint64_t magnitude = 0;
     if (!accumulateDigits(text, negative ? kMax + 1 : kMax, magnitude)) return std::nullopt;
-    if (negative) return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min()
-                                               : -static_cast<std::int64_t>(magnitude);
+    if (negative)
+        return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
     return static_cast<std::int64_t>(magnitude);
 }
 

@@ -117,11 +117,11 @@ TEST(Text, Capitalized) {
         {"a1b c", "A1b C"},
         {"", ""},
         {"\u00E9lan vital", "\u00C9lan Vital"},
-        {"e\u0301LAN", "E\u0301lan"},      // a combining mark stays inside the word
-        {"\u01C6emal", "\u01C5emal"},       // title case, not upper case
+        {"e\u0301LAN", "E\u0301lan"},  // a combining mark stays inside the word
+        {"\u01C6emal", "\u01C5emal"},  // title case, not upper case
         {"\u00DFa", "Ssa"},
         {"\u039F\u0394\u039F\u03A3", "\u039F\u03B4\u03BF\u03C2"},  // final sigma
-        {"\u0663rd", "\u0663rd"},           // any decimal digit continues a word
+        {"\u0663rd", "\u0663rd"},                                  // any decimal digit continues a word
     };
     for (const auto& c : cases) EXPECT_EQ(capitalized(c.text), c.expected) << c.text;
 }
@@ -133,14 +133,10 @@ TEST(Text, CaseInsensitiveEqualityAndHash) {
         bool equal;
     };
     const Case cases[] = {
-        {"Stra\u00DFe", "STRASSE", true},
-        {"caf\u00E9", "CAFE\u0301", true},
-        {"\u01C5", "\u01C6", true},
-        {"\u03A3", "\u03C2", true},
-        {"Hello", "hello", true},
-        {"a", "b", false},
-        {"e", "\u00E9", false},
-        {"", "", true},
+        {"Stra\u00DFe", "STRASSE", true}, {"caf\u00E9", "CAFE\u0301", true},
+        {"\u01C5", "\u01C6", true},       {"\u03A3", "\u03C2", true},
+        {"Hello", "hello", true},         {"a", "b", false},
+        {"e", "\u00E9", false},           {"", "", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(caseInsensitiveEqual(c.a, c.b), c.equal) << c.a << " / " << c.b;
@@ -154,8 +150,8 @@ TEST(Text, CharacterSetsAndTrim) {
     const auto spacesAndNewlines = CharacterSet::whitespacesAndNewlines();
     const auto spaces = CharacterSet::whitespaces();
     const auto digits = CharacterSet::decimalDigits();
-    for (char32_t c : {U' ', U'\t', U'\n', U'\v', U'\f', U'\r', U'\u0085', U'\u00A0', U'\u1680', U'\u2003',
-                       U'\u2028', U'\u2029', U'\u202F', U'\u3000'}) {
+    for (char32_t c : {U' ', U'\t', U'\n', U'\v', U'\f', U'\r', U'\u0085', U'\u00A0', U'\u1680', U'\u2003', U'\u2028',
+                       U'\u2029', U'\u202F', U'\u3000'}) {
         EXPECT_TRUE(spacesAndNewlines.contains(c)) << static_cast<unsigned>(c);
     }
     for (char32_t c : {U'a', U'\u200B', U'\u001C', U'\uFEFF'}) EXPECT_FALSE(spacesAndNewlines.contains(c));
@@ -273,11 +269,30 @@ TEST(Text, ParseDouble) {
         std::optional<double> expected;
     };
     const Case cases[] = {
-        {"1.5", 1.5},     {"-2e3", -2000},    {".5", 0.5},      {"5.", 5},         {"+1", 1},
-        {"1E-2", 0.01},   {"inf", inf},       {"-Infinity", -inf}, {"0x1p-2", 0.25}, {"1e999", inf},
-        {"-1e999", -inf}, {"1e-999", 0.0},    {"0.1", 0.1},     {"1e", std::nullopt}, {"e5", std::nullopt},
-        {".", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt}, {"", std::nullopt}, {"1,5", std::nullopt},
-        {"1.5.2", std::nullopt}, {"nan(1)", std::nullopt}, {"0x", std::nullopt}, {"infinit", std::nullopt},
+        {"1.5", 1.5},
+        {"-2e3", -2000},
+        {".5", 0.5},
+        {"5.", 5},
+        {"+1", 1},
+        {"1E-2", 0.01},
+        {"inf", inf},
+        {"-Infinity", -inf},
+        {"0x1p-2", 0.25},
+        {"1e999", inf},
+        {"-1e999", -inf},
+        {"1e-999", 0.0},
+        {"0.1", 0.1},
+        {"1e", std::nullopt},
+        {"e5", std::nullopt},
+        {".", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1.5.2", std::nullopt},
+        {"nan(1)", std::nullopt},
+        {"0x", std::nullopt},
+        {"infinit", std::nullopt},
         {"--1", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parseDouble(c.text), c.expected) << c.text;

@@ -76,8 +76,8 @@ struct TimeZone::Impl {
         UErrorCode status = U_ZERO_ERROR;
         // FORMER for both: in a gap the offset before the change applies (the result lands after the gap); in
         // an overlap the offset before the change (the larger one) gives the earlier instant.
-        icuZone->getOffsetFromLocal(clampedMillis(localSeconds), UCAL_TZ_LOCAL_FORMER, UCAL_TZ_LOCAL_FORMER,
-                                    raw, dst, status);
+        icuZone->getOffsetFromLocal(clampedMillis(localSeconds), UCAL_TZ_LOCAL_FORMER, UCAL_TZ_LOCAL_FORMER, raw, dst,
+                                    status);
         if (U_FAILURE(status)) return localSeconds;
         return localSeconds - (raw + dst) / 1000;
     }
@@ -87,8 +87,8 @@ TimeZone::TimeZone(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
 
 std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
     if (identifier.empty()) return std::nullopt;
-    const auto id = icu::UnicodeString::fromUTF8(icu::StringPiece(identifier.data(),
-                                                                  static_cast<int32_t>(identifier.size())));
+    const auto id =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(identifier.data(), static_cast<int32_t>(identifier.size())));
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(id));
     if (!zone || *zone == icu::TimeZone::getUnknown() || identifier == "Etc/Unknown") return std::nullopt;
     auto* basic = dynamic_cast<icu::BasicTimeZone*>(zone.get());
@@ -132,17 +132,25 @@ core::SingletonSlot<TimeZone>& currentSlot() {
 
 }  // namespace
 
-TimeZone TimeZone::current() { return *currentSlot().get(); }
+TimeZone TimeZone::current() {
+    return *currentSlot().get();
+}
 
 core::ScopedOverride<TimeZone> TimeZone::overrideCurrentForTest(TimeZone zone) {
     return core::ScopedOverride<TimeZone>(currentSlot(), std::make_shared<TimeZone>(std::move(zone)));
 }
 
-const std::string& TimeZone::identifier() const { return impl_->identifier; }
+const std::string& TimeZone::identifier() const {
+    return impl_->identifier;
+}
 
-int TimeZone::secondsFromGMT(Date date) const { return impl_->offsetAt(date.timeIntervalSince1970()); }
+int TimeZone::secondsFromGMT(Date date) const {
+    return impl_->offsetAt(date.timeIntervalSince1970());
+}
 
-int TimeZone::secondsFromGMT() const { return secondsFromGMT(dispatch::now()); }
+int TimeZone::secondsFromGMT() const {
+    return secondsFromGMT(dispatch::now());
+}
 
 bool TimeZone::isDaylightSavingTime(Date date) const {
     bool dst = false;
@@ -150,7 +158,9 @@ bool TimeZone::isDaylightSavingTime(Date date) const {
     return dst;
 }
 
-double TimeZone::instantForLocal(double localSeconds) const { return impl_->instantForLocal(localSeconds); }
+double TimeZone::instantForLocal(double localSeconds) const {
+    return impl_->instantForLocal(localSeconds);
+}
 
 bool operator==(const TimeZone& a, const TimeZone& b) {
     return a.impl_ == b.impl_ || a.impl_->identifier == b.impl_->identifier;

@@ -57,8 +57,8 @@ TEST(TimeZone, FixedOffsetsAreConstantAndBounded) {
         int seconds;
         const char* identifier;
     };
-    for (const Case& c : {Case{0, "GMT"}, Case{3600, "GMT+0100"}, Case{-12600, "GMT-0330"},
-                          Case{18 * 3600, "GMT+1800"}, Case{5430, "GMT+013030"}}) {
+    for (const Case& c : {Case{0, "GMT"}, Case{3600, "GMT+0100"}, Case{-12600, "GMT-0330"}, Case{18 * 3600, "GMT+1800"},
+                          Case{5430, "GMT+013030"}}) {
         const auto zone = TimeZone::fixed(c.seconds);
         ASSERT_TRUE(zone) << c.seconds;
         EXPECT_EQ(zone->identifier(), c.identifier);
@@ -114,7 +114,7 @@ class TimeZoneNowTest : public testing_support::MainLoopTest {};
 TEST_F(TimeZoneNowTest, OffsetWithoutADateReadsTheClock) {
     const auto newYork = *TimeZone::named("America/New_York");
     EXPECT_EQ(newYork.secondsFromGMT(), -5 * 3600);  // the clock starts in November 2023
-    advance(180 * 86400.0);                           // May 2024
+    advance(180 * 86400.0);                          // May 2024
     EXPECT_EQ(newYork.secondsFromGMT(), -4 * 3600);
 }
 
