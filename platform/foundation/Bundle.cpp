@@ -164,12 +164,24 @@ private:
             if (++at_ >= t_.size()) continue;  // reported as unterminated
             char e = t_[at_++];
             switch (e) {
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
-                case '"': out += '"'; break;
-                case '\'': out += '\''; break;
-                case '\\': out += '\\'; break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\'':
+                    out += '\'';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
                 case 'u':
                 case 'U': {
                     auto cp = hex4();
@@ -195,8 +207,12 @@ private:
                     appendUtf8(out, *cp);
                     break;
                 }
-                case '\n': ++line_; out += '\n'; break;
-                default: out += e;  // an unknown escape stands for the character itself
+                case '\n':
+                    ++line_;
+                    out += '\n';
+                    break;
+                default:
+                    out += e;  // an unknown escape stands for the character itself
             }
         }
     }
@@ -209,7 +225,10 @@ private:
         std::uint32_t v = 0;
         for (int i = 0; i < 4; ++i) {
             char c = t_[at_++];
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
             if (d < 0) {
                 error_ = "bad \\u escape";
                 return std::nullopt;
@@ -256,9 +275,13 @@ core::SingletonSlot<const Bundle>& Bundle::mainSlot() {
     return slot;
 }
 
-std::shared_ptr<const Bundle> Bundle::main() { return mainSlot().get(); }
+std::shared_ptr<const Bundle> Bundle::main() {
+    return mainSlot().get();
+}
 
-void Bundle::installMain(std::shared_ptr<const Bundle> bundle) { mainSlot().exchange(std::move(bundle)); }
+void Bundle::installMain(std::shared_ptr<const Bundle> bundle) {
+    mainSlot().exchange(std::move(bundle));
+}
 
 core::ScopedOverride<const Bundle> Bundle::overrideMainForTest(std::shared_ptr<const Bundle> replacement) {
     return core::ScopedOverride<const Bundle>(mainSlot(), std::move(replacement));
@@ -313,7 +336,7 @@ std::optional<std::filesystem::path> Bundle::url(const std::string& name, const 
 }
 
 const std::map<std::string, std::string>& Bundle::tableLocked(const std::string& language,
-                                                               const std::string& table) const {
+                                                              const std::string& table) const {
     const std::string cacheKey = language + "/" + table;
     if (auto it = tables_.find(cacheKey); it != tables_.end()) return it->second;
     auto& entries = tables_[cacheKey];

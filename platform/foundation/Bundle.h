@@ -26,7 +26,8 @@ public:
     /// Makes `bundle` the main bundle for the rest of the process (the Top Shelf host installs the plug-in's).
     static void installMain(std::shared_ptr<const Bundle> bundle);
     /// While the handle lives, `main()` answers `replacement`.
-    [[nodiscard]] static core::ScopedOverride<const Bundle> overrideMainForTest(std::shared_ptr<const Bundle> replacement);
+    [[nodiscard]] static core::ScopedOverride<const Bundle> overrideMainForTest(
+        std::shared_ptr<const Bundle> replacement);
     /// Where the main bundle is looked for: $ORVIO_BUNDLE_DIR, else "<executable's directory>/resources".
     static std::filesystem::path mainBundleDirectory();
 

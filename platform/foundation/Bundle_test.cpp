@@ -19,7 +19,9 @@ void write(const std::filesystem::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-Data bytes(std::string_view s) { return Data(s.begin(), s.end()); }
+Data bytes(std::string_view s) {
+    return Data(s.begin(), s.end());
+}
 
 // A small bundle: Info.plist, a resource in a subdirectory, a directory resource, strings in two languages.
 class BundleTest : public ::testing::Test {
@@ -112,12 +114,12 @@ TEST_F(BundleTest, LocalizedStringsFollowPreferredLanguagesAndFallBackToTheKey) 
 }
 
 TEST(StringsTableTest, ParsesTheFormatAndNamesTheLineOfAnError) {
-    auto parsed = parseStringsTable(bytes(
-        "\xEF\xBB\xBF/* multi\n line */ \"a\" = \"1\"; // trailing\n"
-        "\"tab\\there\" = \"\\U00e9\\u00E8 \\UD83C\\UDFAC\";\n"
-        "bare = word.value;\n"
-        "\"self\";\n"
-        "\"a\" = \"last wins\";\n"));
+    auto parsed =
+        parseStringsTable(bytes("\xEF\xBB\xBF/* multi\n line */ \"a\" = \"1\"; // trailing\n"
+                                "\"tab\\there\" = \"\\U00e9\\u00E8 \\UD83C\\UDFAC\";\n"
+                                "bare = word.value;\n"
+                                "\"self\";\n"
+                                "\"a\" = \"last wins\";\n"));
     ASSERT_TRUE(parsed) << parsed.error();
     EXPECT_EQ(*parsed, (std::map<std::string, std::string>{
                            {"a", "last wins"}, {"tab\there", "éè 🎬"}, {"bare", "word.value"}, {"self", "self"}}));

@@ -20,13 +20,15 @@ namespace foundation {
 
 namespace {
 
-std::string errnoText(int error) { return std::strerror(error); }
+std::string errnoText(int error) {
+    return std::strerror(error);
+}
 
 bool isValidStoreName(const std::string& name) {
     if (name.empty() || name.size() > 200 || name.front() == '.') return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                  c == '-' || c == '_';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+                  c == '_';
         if (!ok) return false;
     }
     return true;
@@ -54,8 +56,8 @@ std::string timestampForFileName() {
     std::int64_t rem = secs - duration_cast<seconds>(days.time_since_epoch()).count();
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04d%02u%02uT%02d%02d%02dZ", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<int>(rem / 3600), static_cast<int>(rem / 60 % 60), static_cast<int>(rem % 60));
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), static_cast<int>(rem / 3600),
+                  static_cast<int>(rem / 60 % 60), static_cast<int>(rem % 60));
     return buf;
 }
 
@@ -84,7 +86,9 @@ Suites& suites() {
 
 // MARK: - Factories
 
-std::shared_ptr<KeyValueStore> KeyValueStore::standard() { return standardSlot().get(); }
+std::shared_ptr<KeyValueStore> KeyValueStore::standard() {
+    return standardSlot().get();
+}
 
 std::shared_ptr<KeyValueStore> KeyValueStore::suite(const std::string& groupId) {
     auto& s = suites();
@@ -189,12 +193,12 @@ std::optional<PlistValue> KeyValueStore::object(const std::string& key) const {
     return read<PlistValue>(key, [](const PlistValue& v) { return std::optional<PlistValue>(v); });
 }
 
-#define ORVIO_EXACT_READ(Name, Type, accessor)                                            \
-    std::optional<Type> KeyValueStore::Name(const std::string& key) const {               \
-        return read<Type>(key, [](const PlistValue& v) -> std::optional<Type> {           \
-            if (auto p = v.accessor()) return *p;                                          \
-            return std::nullopt;                                                           \
-        });                                                                                \
+#define ORVIO_EXACT_READ(Name, Type, accessor)                                  \
+    std::optional<Type> KeyValueStore::Name(const std::string& key) const {     \
+        return read<Type>(key, [](const PlistValue& v) -> std::optional<Type> { \
+            if (auto p = v.accessor()) return *p;                               \
+            return std::nullopt;                                                \
+        });                                                                     \
     }
 ORVIO_EXACT_READ(string, std::string, text)
 ORVIO_EXACT_READ(boolean, bool, boolean)
@@ -225,7 +229,9 @@ void KeyValueStore::set(const std::string& key, std::optional<PlistValue> value)
     });
 }
 
-void KeyValueStore::remove(const std::string& key) { set(key, std::nullopt); }
+void KeyValueStore::remove(const std::string& key) {
+    set(key, std::nullopt);
+}
 
 void KeyValueStore::reset() {
     mutate([](PlistDictionary& values) {
@@ -334,8 +340,8 @@ void KeyValueStore::setAsideDamagedLocked(const std::string& why) const {
         aside += ".damaged-" + timestampForFileName() + "-" + std::to_string(n);
     }
     if (::rename(path_->c_str(), aside.c_str()) != 0) {
-        console::print("Key-value store \"" + name_ + "\" is damaged (" + why + ") and cannot be set aside: " +
-                       errnoText(errno));
+        console::print("Key-value store \"" + name_ + "\" is damaged (" + why +
+                       ") and cannot be set aside: " + errnoText(errno));
     } else {
         console::print("Key-value store \"" + name_ + "\" was damaged (" + why + "); kept as " +
                        aside.filename().string() + " and started empty");
@@ -366,8 +372,10 @@ bool KeyValueStore::saveLocked() const {
     while (ok && done < bytes->size()) {
         ssize_t n = ::write(fd, bytes->data() + done, bytes->size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     ok = ok && ::fsync(fd) == 0;
     if (!ok) {

@@ -52,8 +52,8 @@ public:
         std::string groupId_;
         std::shared_ptr<KeyValueStore> previous_;
     };
-    [[nodiscard]] static std::unique_ptr<SuiteOverride> overrideSuiteForTest(std::string groupId,
-                                                                             std::shared_ptr<KeyValueStore> replacement);
+    [[nodiscard]] static std::unique_ptr<SuiteOverride> overrideSuiteForTest(
+        std::string groupId, std::shared_ptr<KeyValueStore> replacement);
 
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;

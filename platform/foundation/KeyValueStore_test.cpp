@@ -59,8 +59,8 @@ TEST_F(KeyValueStoreTest, ReadsAreExactAboutKinds) {
         const char* key;
         std::string answers;
     };
-    const Case cases[] = {{"text", "s......."}, {"empty", "s......."}, {"bool", ".b......"}, {"int", "..in...."},
-                          {"real", "...n...."}, {"date", "....t..."}, {"data", ".....d.."}, {"array", "......a."},
+    const Case cases[] = {{"text", "s......."}, {"empty", "s......."},  {"bool", ".b......"}, {"int", "..in...."},
+                          {"real", "...n...."}, {"date", "....t..."},   {"data", ".....d.."}, {"array", "......a."},
                           {"dict", ".......o"}, {"missing", "........"}};
     for (const auto& c : cases) {
         std::string got = std::string(store->string(c.key) ? "s" : ".") + (store->boolean(c.key) ? "b" : ".") +
@@ -85,9 +85,12 @@ TEST_F(KeyValueStoreTest, ReadsAreExactAboutKinds) {
 
 TEST_F(KeyValueStoreTest, SurvivesReopeningAsAPrivateXmlFile) {
     const auto storeDir = dir / "data" / "preferences";
-    const PlistDictionary contents{{"flag", true},      {"count", 7},
-                                   {"offset", -1.25},   {"when", Date(1'700'000'000.0)},
-                                   {"ids", PlistArray{"a", "b"}}, {"link", Data{0x62, 0x70}}};
+    const PlistDictionary contents{{"flag", true},
+                                   {"count", 7},
+                                   {"offset", -1.25},
+                                   {"when", Date(1'700'000'000.0)},
+                                   {"ids", PlistArray{"a", "b"}},
+                                   {"link", Data{0x62, 0x70}}};
     {
         auto store = KeyValueStore::open(storeDir, "standard");
         for (const auto& [k, v] : contents) store->set(k, v);
@@ -170,9 +173,9 @@ TEST_F(KeyValueStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     std::ofstream(file, std::ios::trunc) << "bplist00 nonsense";
     EXPECT_FALSE(store->object("fresh"));
     EXPECT_TRUE(std::filesystem::exists(dir / "standard.plist.damaged-20231114T221320Z-2"));
-    std::ofstream(file, std::ios::trunc) << PropertyList::writeXml(PlistArray{1}).map([](const Data& d) {
-        return std::string(d.begin(), d.end());
-    }).value();
+    std::ofstream(file, std::ios::trunc) << PropertyList::writeXml(PlistArray{1})
+                                                .map([](const Data& d) { return std::string(d.begin(), d.end()); })
+                                                .value();
     EXPECT_TRUE(store->dictionaryRepresentation().empty()) << "a top level that is not a dictionary is damage";
 }
 

@@ -58,7 +58,9 @@ NotificationObserver& NotificationObserver::operator=(NotificationObserver&& oth
     return *this;
 }
 
-NotificationObserver::~NotificationObserver() { remove(); }
+NotificationObserver::~NotificationObserver() {
+    remove();
+}
 
 void NotificationObserver::remove() {
     auto entry = std::move(entry_);
@@ -69,13 +71,17 @@ void NotificationObserver::remove() {
     entry->clear();
 }
 
-bool NotificationObserver::isActive() const { return entry_ && entry_->currentBlock() != nullptr; }
+bool NotificationObserver::isActive() const {
+    return entry_ && entry_->currentBlock() != nullptr;
+}
 
 // MARK: - NotificationCenter
 
 namespace {
 
-std::shared_ptr<NotificationCenter> makeDefault() { return NotificationCenter::make(); }
+std::shared_ptr<NotificationCenter> makeDefault() {
+    return NotificationCenter::make();
+}
 
 core::SingletonSlot<NotificationCenter>& defaultSlot() {
     static core::SingletonSlot<NotificationCenter> slot(&makeDefault);
@@ -84,7 +90,9 @@ core::SingletonSlot<NotificationCenter>& defaultSlot() {
 
 }  // namespace
 
-std::shared_ptr<NotificationCenter> NotificationCenter::defaultCenter() { return defaultSlot().get(); }
+std::shared_ptr<NotificationCenter> NotificationCenter::defaultCenter() {
+    return defaultSlot().get();
+}
 
 std::shared_ptr<NotificationCenter> NotificationCenter::make() {
     return std::shared_ptr<NotificationCenter>(new NotificationCenter());

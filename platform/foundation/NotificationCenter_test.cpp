@@ -20,9 +20,8 @@ protected:
     std::vector<std::string> log;
 
     NotificationObserver record(const std::string& name, const std::string& tag, NotificationSender filter = nullptr) {
-        return center->addObserver(name, filter, std::nullopt, [this, tag](const Notification& n) {
-            log.push_back(tag + ":" + n.name);
-        });
+        return center->addObserver(name, filter, std::nullopt,
+                                   [this, tag](const Notification& n) { log.push_back(tag + ":" + n.name); });
     }
 };
 
@@ -114,7 +113,7 @@ TEST_F(NotificationCenterTest, ChangesDuringAPostApplyFromTheNextPost) {
     NotificationObserver self;
     auto first = center->addObserver("n", [&](const Notification&) {
         log.push_back("first");
-        later.remove();  // registered after us: must not run in this post
+        later.remove();                                       // registered after us: must not run in this post
         if (!added.isActive()) added = record("n", "added");  // misses this post
     });
     self = center->addObserver("n", [&](const Notification&) {

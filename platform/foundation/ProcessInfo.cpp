@@ -10,10 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <random>
-#include <sstream>
 
 #include "foundation/Console.h"
+#include "foundation/UUID.h"
 
 extern char** environ;  // NOLINT
 
@@ -21,7 +20,9 @@ namespace foundation {
 
 namespace {
 
-std::shared_ptr<ProcessInfo> makeShared() { return ProcessInfo::make(); }
+std::shared_ptr<ProcessInfo> makeShared() {
+    return ProcessInfo::make();
+}
 
 core::SingletonSlot<ProcessInfo>& slot() {
     static core::SingletonSlot<ProcessInfo> s(&makeShared);
@@ -72,49 +73,18 @@ std::optional<std::string> readIdentifier(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string randomUUIDText() {
-    static std::mutex mutex;
-    static std::mt19937_64 engine = [] {
-        std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
-        return std::mt19937_64(seed);
-    }();
-    std::array<std::uint8_t, 16> bytes{};
-    {
-        std::lock_guard lock(mutex);
-        for (std::size_t i = 0; i < 16; i += 8) {
-            std::uint64_t r = engine();
-            for (std::size_t k = 0; k < 8; ++k) bytes[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
-        }
-    }
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (std::size_t i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-        out += kHex[bytes[i] >> 4];
-        out += kHex[bytes[i] & 0x0F];
-    }
-    return out;
-}
-
 bool isUpperCaseUUIDText(std::string_view text) {
-    if (text.size() != 36) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c != '-') return false;
-        } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) {
-            return false;
-        }
-    }
-    return true;
+    auto uuid = UUID::parse(text);
+    return uuid && uuid->text() == text;
 }
 
-std::shared_ptr<ProcessInfo> ProcessInfo::processInfo() { return slot().get(); }
+std::shared_ptr<ProcessInfo> ProcessInfo::processInfo() {
+    return slot().get();
+}
 
-std::shared_ptr<ProcessInfo> ProcessInfo::make() { return std::shared_ptr<ProcessInfo>(new ProcessInfo()); }
+std::shared_ptr<ProcessInfo> ProcessInfo::make() {
+    return std::shared_ptr<ProcessInfo>(new ProcessInfo());
+}
 
 core::ScopedOverride<ProcessInfo> ProcessInfo::overrideForTest(std::shared_ptr<ProcessInfo> replacement) {
     return core::ScopedOverride<ProcessInfo>(slot(), std::move(replacement));
@@ -250,7 +220,7 @@ std::optional<std::string> ProcessInfo::vendorIdentifier() {
             std::filesystem::create_directories(directory.parent_path(), ec);
             ::mkdir(directory.c_str(), 0700);
         }
-        std::string fresh = randomUUIDText();
+        std::string fresh = UUID::random().text();
         if (std::filesystem::exists(path, ec) && !readIdentifier(path)) {
             console::print("vendor identifier file is damaged; creating a new identifier");
             std::filesystem::remove(path, ec);

@@ -90,13 +90,11 @@ private:
     std::optional<std::filesystem::path> dataDirectory_;
     bool unitTestHost_ = false;
     DeviceIdentity identity_;
-    std::optional<std::string> vendorIdentifier_;  // cached once read or created
+    std::optional<std::string> vendorIdentifier_;      // cached once read or created
     std::filesystem::path vendorIdentifierDirectory_;  // where the cached one came from
 };
 
-/// A random (version 4) UUID as upper-case 8-4-4-4-12 text.
-std::string randomUUIDText();
-/// True for upper-case 8-4-4-4-12 hexadecimal text.
+/// True for upper-case 8-4-4-4-12 hexadecimal text (the form of `UUID::text()`).
 bool isUpperCaseUUIDText(std::string_view text);
 
 }  // namespace foundation

@@ -5,7 +5,6 @@
 #include <sys/utsname.h>
 
 #include <fstream>
-#include <set>
 
 #include "foundation/Console.h"
 #include "testing/TempDir.h"
@@ -28,8 +27,11 @@ TEST(ProcessInfoTest, DataDirectoryFromArgumentsThenEnvironment) {
         {"joined argument", {"app", "-v", "--data-dir=/srv/x"}, {{"HOME", "/home/u"}}, "/srv/x", false},
         {"missing value", {"app", "--data-dir"}, {{"HOME", "/home/u"}}, "/home/u/.local/share/orvio-tv", true},
         {"XDG data home", {"app"}, {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/xdg"}}, "/xdg/orvio-tv", false},
-        {"relative XDG is ignored", {"app"}, {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "rel"}},
-         "/home/u/.local/share/orvio-tv", false},
+        {"relative XDG is ignored",
+         {"app"},
+         {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "rel"}},
+         "/home/u/.local/share/orvio-tv",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,16 +122,10 @@ TEST(ProcessInfoTest, DamagedVendorIdentifierFileIsReplaced) {
     EXPECT_EQ(capture.lines().size(), 1u);
 }
 
-TEST(ProcessInfoTest, RandomUUIDsAreDistinctAndWellFormed) {
-    std::set<std::string> seen;
-    for (int i = 0; i < 200; ++i) {
-        auto u = randomUUIDText();
-        ASSERT_TRUE(isUpperCaseUUIDText(u)) << u;
-        ASSERT_TRUE(u[19] == '8' || u[19] == '9' || u[19] == 'A' || u[19] == 'B') << u;
-        seen.insert(u);
-    }
-    EXPECT_EQ(seen.size(), 200u);
-    EXPECT_FALSE(isUpperCaseUUIDText("0a1b2c3d-0000-4000-8000-000000000000"));
+TEST(ProcessInfoTest, OnlyUpperCaseUuidTextIsAccepted) {
+    EXPECT_TRUE(isUpperCaseUUIDText("0A1B2C3D-0000-4000-8000-00000000000F"));
+    EXPECT_FALSE(isUpperCaseUUIDText("0a1b2c3d-0000-4000-8000-00000000000f"));
+    EXPECT_FALSE(isUpperCaseUUIDText("0A1B2C3D00004000800000000000000F"));
 }
 
 }  // namespace

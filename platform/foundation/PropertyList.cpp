@@ -29,18 +29,28 @@ const PlistValue* PlistValue::find(const std::string& key) const {
     return it == d->end() ? nullptr : &it->second;
 }
 
-bool operator==(const PlistValue& a, const PlistValue& b) { return a.storage_ == b.storage_; }
+bool operator==(const PlistValue& a, const PlistValue& b) {
+    return a.storage_ == b.storage_;
+}
 
 std::string_view kindName(PlistKind kind) {
     switch (kind) {
-        case PlistKind::Text: return "text";
-        case PlistKind::Integer: return "integer";
-        case PlistKind::Real: return "real";
-        case PlistKind::Boolean: return "boolean";
-        case PlistKind::Date: return "date";
-        case PlistKind::Data: return "data";
-        case PlistKind::Array: return "array";
-        case PlistKind::Dictionary: return "dictionary";
+        case PlistKind::Text:
+            return "text";
+        case PlistKind::Integer:
+            return "integer";
+        case PlistKind::Real:
+            return "real";
+        case PlistKind::Boolean:
+            return "boolean";
+        case PlistKind::Date:
+            return "date";
+        case PlistKind::Data:
+            return "data";
+        case PlistKind::Array:
+            return "array";
+        case PlistKind::Dictionary:
+            return "dictionary";
     }
     return "unknown";
 }
@@ -48,14 +58,30 @@ std::string_view kindName(PlistKind kind) {
 std::string PropertyListError::description() const {
     std::string head;
     switch (kind) {
-        case Kind::UnknownFormat: head = "Not a property list"; break;
-        case Kind::MalformedXml: head = "Malformed XML property list"; break;
-        case Kind::InvalidXmlContent: head = "Invalid XML property list"; break;
-        case Kind::MalformedBinary: head = "Malformed binary property list"; break;
-        case Kind::LimitExceeded: head = "Property list too complex"; break;
-        case Kind::UnrepresentableValue: head = "Property list value cannot be written"; break;
-        case Kind::TypeMismatch: head = "Property list value of the wrong kind"; break;
-        case Kind::Io: head = "Property list file error"; break;
+        case Kind::UnknownFormat:
+            head = "Not a property list";
+            break;
+        case Kind::MalformedXml:
+            head = "Malformed XML property list";
+            break;
+        case Kind::InvalidXmlContent:
+            head = "Invalid XML property list";
+            break;
+        case Kind::MalformedBinary:
+            head = "Malformed binary property list";
+            break;
+        case Kind::LimitExceeded:
+            head = "Property list too complex";
+            break;
+        case Kind::UnrepresentableValue:
+            head = "Property list value cannot be written";
+            break;
+        case Kind::TypeMismatch:
+            head = "Property list value of the wrong kind";
+            break;
+        case Kind::Io:
+            head = "Property list file error";
+            break;
     }
     return detail.empty() ? head : head + ": " + detail;
 }
@@ -65,7 +91,9 @@ namespace {
 using Error = PropertyListError;
 using Kind = PropertyListError::Kind;
 
-core::Unexpected<Error> failWith(Kind kind, std::string detail) { return core::fail(Error{kind, std::move(detail)}); }
+core::Unexpected<Error> failWith(Kind kind, std::string detail) {
+    return core::fail(Error{kind, std::move(detail)});
+}
 
 // MARK: - Dates
 
@@ -125,8 +153,7 @@ std::optional<std::int64_t> parseInteger(std::string_view t) {
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     if (negative) {
         if (magnitude > kMax + 1) return std::nullopt;
-        return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min()
-                                     : -static_cast<std::int64_t>(magnitude);
+        return magnitude == kMax + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
     }
     if (magnitude > kMax) return std::nullopt;
     return static_cast<std::int64_t>(magnitude);
@@ -156,7 +183,9 @@ std::string formatReal(double v) {
     return std::string(buf, ptr);
 }
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view trimXmlSpace(std::string_view t) {
     while (!t.empty() && isXmlSpace(t.front())) t.remove_prefix(1);
@@ -245,12 +274,22 @@ private:
         for (std::size_t i = 0; i < s.size(); ++i) {
             auto c = static_cast<unsigned char>(s[i]);
             switch (c) {
-                case '&': escaped += "&amp;"; break;
-                case '<': escaped += "&lt;"; break;
-                case '>': escaped += "&gt;"; break;
-                case '\r': escaped += "&#13;"; break;  // a raw CR would be read back as LF
+                case '&':
+                    escaped += "&amp;";
+                    break;
+                case '<':
+                    escaped += "&lt;";
+                    break;
+                case '>':
+                    escaped += "&gt;";
+                    break;
+                case '\r':
+                    escaped += "&#13;";
+                    break;  // a raw CR would be read back as LF
                 case '\t':
-                case '\n': escaped += static_cast<char>(c); break;
+                case '\n':
+                    escaped += static_cast<char>(c);
+                    break;
                 default:
                     if (c < 0x20) return failWith(Kind::UnrepresentableValue, "text contains a control character");
                     // U+FFFE and U+FFFF (EF BF BE / EF BF BF) are not XML characters.
@@ -321,9 +360,17 @@ private:
 
     static std::optional<Frame> frameFor(std::string_view name) {
         static const std::array<std::pair<std::string_view, Frame>, 11> kNames{{
-            {"plist", Frame::Plist}, {"array", Frame::Array}, {"dict", Frame::Dict}, {"key", Frame::Key},
-            {"string", Frame::String}, {"integer", Frame::Integer}, {"real", Frame::Real}, {"date", Frame::Date},
-            {"data", Frame::Data}, {"true", Frame::True}, {"false", Frame::False},
+            {"plist", Frame::Plist},
+            {"array", Frame::Array},
+            {"dict", Frame::Dict},
+            {"key", Frame::Key},
+            {"string", Frame::String},
+            {"integer", Frame::Integer},
+            {"real", Frame::Real},
+            {"date", Frame::Date},
+            {"data", Frame::Data},
+            {"true", Frame::True},
+            {"false", Frame::False},
         }};
         for (const auto& [n, f] : kNames) {
             if (n == name) return f;
@@ -339,8 +386,7 @@ private:
         if (!frame) return fail(Kind::InvalidXmlContent, "unknown element <" + std::string(name) + ">");
         if (!stack_.empty() && holdsText(stack_.back().frame))
             return fail(Kind::InvalidXmlContent, "element <" + std::string(name) + "> inside a scalar");
-        if (*frame == Frame::Plist && !stack_.empty())
-            return fail(Kind::InvalidXmlContent, "nested <plist>");
+        if (*frame == Frame::Plist && !stack_.empty()) return fail(Kind::InvalidXmlContent, "nested <plist>");
         if (*frame == Frame::Key && (stack_.empty() || stack_.back().frame != Frame::Dict))
             return fail(Kind::InvalidXmlContent, "<key> outside a dictionary");
         if (stack_.empty() && root_) return fail(Kind::InvalidXmlContent, "more than one root value");
@@ -372,7 +418,9 @@ private:
                 if (stack_.back().pendingKey) return fail(Kind::InvalidXmlContent, "two keys in a row");
                 stack_.back().pendingKey = std::move(level.text);
                 return;
-            case Frame::String: value = PlistValue(std::move(level.text)); break;
+            case Frame::String:
+                value = PlistValue(std::move(level.text));
+                break;
             case Frame::Integer: {
                 auto i = parseInteger(trimXmlSpace(level.text));
                 if (!i) return fail(Kind::InvalidXmlContent, "bad or out-of-range integer \"" + level.text + "\"");
@@ -406,9 +454,12 @@ private:
                 if (!trimXmlSpace(level.text).empty()) return fail(Kind::InvalidXmlContent, "text inside a boolean");
                 value = PlistValue(level.frame == Frame::True);
                 break;
-            case Frame::Array: value = PlistValue(std::move(level.array)); break;
+            case Frame::Array:
+                value = PlistValue(std::move(level.array));
+                break;
             case Frame::Dict:
-                if (level.pendingKey) return fail(Kind::InvalidXmlContent, "key \"" + *level.pendingKey + "\" without a value");
+                if (level.pendingKey)
+                    return fail(Kind::InvalidXmlContent, "key \"" + *level.pendingKey + "\" without a value");
                 value = PlistValue(std::move(level.dict));
                 break;
         }
@@ -427,13 +478,16 @@ private:
                 parent.hasValue = true;
                 root_ = std::move(value);
                 return;
-            case Frame::Array: parent.array.push_back(std::move(value)); return;
+            case Frame::Array:
+                parent.array.push_back(std::move(value));
+                return;
             case Frame::Dict:
                 if (!parent.pendingKey) return fail(Kind::InvalidXmlContent, "dictionary value without a key");
                 parent.dict.insert_or_assign(std::move(*parent.pendingKey), std::move(value));
                 parent.pendingKey.reset();
                 return;
-            default: return fail(Kind::InvalidXmlContent, "value inside a scalar");
+            default:
+                return fail(Kind::InvalidXmlContent, "value inside a scalar");
         }
     }
 
@@ -468,7 +522,9 @@ int bytesFor(std::uint64_t v) {
     return 8;
 }
 
-int log2Bytes(int bytes) { return bytes == 1 ? 0 : bytes == 2 ? 1 : bytes == 4 ? 2 : 3; }
+int log2Bytes(int bytes) {
+    return bytes == 1 ? 0 : bytes == 2 ? 1 : bytes == 4 ? 2 : 3;
+}
 
 class BinaryWriter {
 public:
@@ -552,10 +608,14 @@ private:
             auto c = static_cast<unsigned char>(s[i]);
             std::uint32_t cp;
             int len;
-            if (c < 0x80) cp = c, len = 1;
-            else if (c < 0xE0) cp = c & 0x1F, len = 2;
-            else if (c < 0xF0) cp = c & 0x0F, len = 3;
-            else cp = c & 0x07, len = 4;
+            if (c < 0x80)
+                cp = c, len = 1;
+            else if (c < 0xE0)
+                cp = c & 0x1F, len = 2;
+            else if (c < 0xF0)
+                cp = c & 0x0F, len = 3;
+            else
+                cp = c & 0x07, len = 4;
             for (int k = 1; k < len; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
             i += static_cast<std::size_t>(len);
             if (cp >= 0x10000) {
@@ -575,7 +635,8 @@ private:
         if (obj.key) return putText(out, *obj.key);
         const PlistValue& v = *obj.value;
         switch (v.kind()) {
-            case PlistKind::Text: return putText(out, *v.text());
+            case PlistKind::Text:
+                return putText(out, *v.text());
             case PlistKind::Integer: {
                 std::int64_t i = *v.integer();
                 if (i < 0) {
@@ -592,11 +653,13 @@ private:
                 out += static_cast<char>(0x23);
                 putBigEndian(out, std::bit_cast<std::uint64_t>(*v.real()), 8);
                 break;
-            case PlistKind::Boolean: out += static_cast<char>(*v.boolean() ? 0x09 : 0x08); break;
+            case PlistKind::Boolean:
+                out += static_cast<char>(*v.boolean() ? 0x09 : 0x08);
+                break;
             case PlistKind::Date:
                 out += static_cast<char>(0x33);
-                putBigEndian(out, std::bit_cast<std::uint64_t>(v.date()->timeIntervalSince1970() - kSecondsFrom1970To2001),
-                             8);
+                putBigEndian(
+                    out, std::bit_cast<std::uint64_t>(v.date()->timeIntervalSince1970() - kSecondsFrom1970To2001), 8);
                 break;
             case PlistKind::Data:
                 putCount(out, 0x4, v.data()->size());
@@ -650,7 +713,9 @@ public:
 private:
     static bool validIntSize(unsigned n) { return n == 1 || n == 2 || n == 4 || n == 8; }
 
-    static core::Unexpected<Error> malformed(std::string what) { return failWith(Kind::MalformedBinary, std::move(what)); }
+    static core::Unexpected<Error> malformed(std::string what) {
+        return failWith(Kind::MalformedBinary, std::move(what));
+    }
 
     std::uint64_t be(std::size_t at, std::size_t n) const {
         std::uint64_t v = 0;
@@ -747,7 +812,8 @@ private:
             }
             case 0x2: {
                 std::uint8_t n = marker & 0x0F;
-                if (n == 2 && fits(at, 4)) return PlistValue(static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(be(at, 4)))));
+                if (n == 2 && fits(at, 4))
+                    return PlistValue(static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(be(at, 4)))));
                 if (n == 3 && fits(at, 8)) return PlistValue(std::bit_cast<double>(be(at, 8)));
                 return malformed("bad real");
             }
@@ -796,7 +862,8 @@ private:
                 onPath_[index] = false;
                 return result;
             }
-            default: return malformed("unsupported marker " + std::to_string(marker));
+            default:
+                return malformed("unsupported marker " + std::to_string(marker));
         }
     }
 
@@ -878,13 +945,16 @@ core::Result<PlistValue, PropertyListError> PropertyList::read(const Data& bytes
     if (bytes.size() >= 6 && std::memcmp(bytes.data(), "bplist", 6) == 0) return readBinary(bytes);
     std::size_t i = 0;
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) i = 3;
-    bool utf16 = bytes.size() >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE));
+    bool utf16 =
+        bytes.size() >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE));
     while (i < bytes.size() && isXmlSpace(static_cast<char>(bytes[i]))) ++i;
     if (utf16 || (i < bytes.size() && bytes[i] == '<')) return readXml(bytes);
     return failWith(Kind::UnknownFormat, bytes.empty() ? "no bytes" : "neither XML nor bplist00");
 }
 
-core::Result<PlistValue, PropertyListError> PropertyList::readXml(const Data& bytes) { return XmlReader().parse(bytes); }
+core::Result<PlistValue, PropertyListError> PropertyList::readXml(const Data& bytes) {
+    return XmlReader().parse(bytes);
+}
 
 core::Result<PlistValue, PropertyListError> PropertyList::readBinary(const Data& bytes) {
     return BinaryReader(bytes).read();

@@ -32,18 +32,18 @@ public:
 
     /// An empty text.
     PlistValue() = default;
-    PlistValue(std::string text) : storage_(std::move(text)) {}  // NOLINT(google-explicit-constructor)
+    PlistValue(std::string text) : storage_(std::move(text)) {}         // NOLINT(google-explicit-constructor)
     PlistValue(std::string_view text) : storage_(std::string(text)) {}  // NOLINT
-    PlistValue(const char* text) : storage_(std::string(text)) {}  // NOLINT
+    PlistValue(const char* text) : storage_(std::string(text)) {}       // NOLINT
     template <class I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>, int> = 0>
     PlistValue(I integer) : storage_(static_cast<std::int64_t>(integer)) {}  // NOLINT
-    PlistValue(double real) : storage_(real) {}  // NOLINT
-    PlistValue(float real) : storage_(static_cast<double>(real)) {}  // NOLINT
+    PlistValue(double real) : storage_(real) {}                              // NOLINT
+    PlistValue(float real) : storage_(static_cast<double>(real)) {}          // NOLINT
     template <class B, std::enable_if_t<std::is_same_v<B, bool>, int> = 0>
-    PlistValue(B boolean) : storage_(boolean) {}  // NOLINT
-    PlistValue(Date date) : storage_(date) {}  // NOLINT
-    PlistValue(Data data) : storage_(std::move(data)) {}  // NOLINT
-    PlistValue(PlistArray array) : storage_(std::move(array)) {}  // NOLINT
+    PlistValue(B boolean) : storage_(boolean) {}                                 // NOLINT
+    PlistValue(Date date) : storage_(date) {}                                    // NOLINT
+    PlistValue(Data data) : storage_(std::move(data)) {}                         // NOLINT
+    PlistValue(PlistArray array) : storage_(std::move(array)) {}                 // NOLINT
     PlistValue(PlistDictionary dictionary) : storage_(std::move(dictionary)) {}  // NOLINT
 
     PlistKind kind() const { return static_cast<PlistKind>(storage_.index()); }
@@ -143,7 +143,9 @@ inline PropertyListError mismatch(std::string_view expected, const PlistValue& v
 }  // namespace plist_detail
 
 /// Scalars and plist values themselves (integers of any width are int64, string literals are text).
-inline PlistValue toPlist(PlistValue v) { return v; }
+inline PlistValue toPlist(PlistValue v) {
+    return v;
+}
 template <class T>
 PlistValue toPlist(const std::vector<T>& v) {
     PlistArray out;
@@ -158,10 +160,10 @@ PlistValue toPlist(const std::map<std::string, T>& v) {
     return PlistValue(std::move(out));
 }
 
-#define ORVIO_PLIST_SCALAR(Type, accessor, name)                                                          \
-    inline core::Result<Type, PropertyListError> fromPlist(const PlistValue& v, PlistTag<Type>) {        \
-        if (auto p = v.accessor()) return *p;                                                             \
-        return core::fail(plist_detail::mismatch(name, v));                                               \
+#define ORVIO_PLIST_SCALAR(Type, accessor, name)                                                  \
+    inline core::Result<Type, PropertyListError> fromPlist(const PlistValue& v, PlistTag<Type>) { \
+        if (auto p = v.accessor()) return *p;                                                     \
+        return core::fail(plist_detail::mismatch(name, v));                                       \
     }
 ORVIO_PLIST_SCALAR(std::string, text, "text")
 ORVIO_PLIST_SCALAR(std::int64_t, integer, "integer")
@@ -173,7 +175,9 @@ inline core::Result<double, PropertyListError> fromPlist(const PlistValue& v, Pl
     if (auto n = v.number()) return *n;
     return core::fail(plist_detail::mismatch("number", v));
 }
-inline core::Result<PlistValue, PropertyListError> fromPlist(const PlistValue& v, PlistTag<PlistValue>) { return v; }
+inline core::Result<PlistValue, PropertyListError> fromPlist(const PlistValue& v, PlistTag<PlistValue>) {
+    return v;
+}
 template <class T>
 core::Result<std::vector<T>, PropertyListError> fromPlist(const PlistValue& v, PlistTag<std::vector<T>>) {
     const auto* a = v.array();
@@ -189,7 +193,7 @@ core::Result<std::vector<T>, PropertyListError> fromPlist(const PlistValue& v, P
 }
 template <class T>
 core::Result<std::map<std::string, T>, PropertyListError> fromPlist(const PlistValue& v,
-                                                                     PlistTag<std::map<std::string, T>>) {
+                                                                    PlistTag<std::map<std::string, T>>) {
     const auto* d = v.dictionary();
     if (!d) return core::fail(plist_detail::mismatch("dictionary", v));
     std::map<std::string, T> out;

@@ -12,16 +12,20 @@ namespace {
 using Format = PropertyList::Format;
 using ErrorKind = PropertyListError::Kind;
 
-Data bytes(std::string_view s) { return Data(s.begin(), s.end()); }
-std::string text(const Data& d) { return std::string(d.begin(), d.end()); }
+Data bytes(std::string_view s) {
+    return Data(s.begin(), s.end());
+}
+std::string text(const Data& d) {
+    return std::string(d.begin(), d.end());
+}
 
 // Every kind, nested, with the boundaries of each integer width and non-ASCII text.
 PlistValue richValue() {
     PlistArray ints;
-    for (std::int64_t i : {std::int64_t{0}, std::int64_t{1}, std::int64_t{255}, std::int64_t{256},
-                           std::int64_t{65535}, std::int64_t{65536}, std::int64_t{4294967295},
-                           std::int64_t{4294967296}, std::int64_t{-1}, std::int64_t{-200},
-                           std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()})
+    for (std::int64_t i :
+         {std::int64_t{0}, std::int64_t{1}, std::int64_t{255}, std::int64_t{256}, std::int64_t{65535},
+          std::int64_t{65536}, std::int64_t{4294967295}, std::int64_t{4294967296}, std::int64_t{-1}, std::int64_t{-200},
+          std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()})
         ints.emplace_back(i);
     PlistArray many;
     for (int i = 0; i < 300; ++i) many.emplace_back("item " + std::to_string(i));  // > 255 objects: 2-byte refs
@@ -72,12 +76,9 @@ TEST(PropertyListTest, ScalarRootsAndBinaryOnlyPrecision) {
 }
 
 TEST(PropertyListTest, WritesTheStandardXmlForm) {
-    PlistValue v = PlistDictionary{{"CFBundleVersion", "42"},
-                                   {"flags", PlistArray{true, false}},
-                                   {"count", 3},
-                                   {"when", Date(0.0)},
-                                   {"blob", Data{'h', 'i'}},
-                                   {"none", PlistDictionary{}}};
+    PlistValue v =
+        PlistDictionary{{"CFBundleVersion", "42"}, {"flags", PlistArray{true, false}}, {"count", 3},
+                        {"when", Date(0.0)},       {"blob", Data{'h', 'i'}},           {"none", PlistDictionary{}}};
     EXPECT_EQ(text(PropertyList::writeXml(v).value()),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -229,16 +230,15 @@ TEST(PropertyListTest, ReadsSharedReferencesExtendedLengthsAndUtf16) {
 
 TEST(PropertyListTest, WritesTheBinaryLayout) {
     Data b = PropertyList::writeBinary(PlistArray{std::int64_t{1}, std::int64_t{-1}, true}).value();
-    const Data expected{'b', 'p', 'l', 'i', 's', 't', '0', '0',
-                        0xA3, 1, 2, 3,                                  // array -> objects 1, 2, 3
-                        0x10, 0x01,                                     // 1 (one byte)
-                        0x13, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  // -1 (eight bytes)
-                        0x09,                                           // true
-                        8, 12, 14, 23,                                  // offset table
-                        0, 0, 0, 0, 0, 0, 1, 1,                         // trailer: sizes
-                        0, 0, 0, 0, 0, 0, 0, 4,                         // object count
-                        0, 0, 0, 0, 0, 0, 0, 0,                         // top object
-                        0, 0, 0, 0, 0, 0, 0, 24};                       // offset table offset
+    const Data expected{'b',  'p',  'l',  'i',  's',  't',  '0',  '0',  0xA3, 1, 2, 3,  // array -> objects 1, 2, 3
+                        0x10, 0x01,                                                     // 1 (one byte)
+                        0x13, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,           // -1 (eight bytes)
+                        0x09,                                                           // true
+                        8,    12,   14,   23,                                           // offset table
+                        0,    0,    0,    0,    0,    0,    1,    1,                    // trailer: sizes
+                        0,    0,    0,    0,    0,    0,    0,    4,                    // object count
+                        0,    0,    0,    0,    0,    0,    0,    0,                    // top object
+                        0,    0,    0,    0,    0,    0,    0,    24};                  // offset table offset
     EXPECT_EQ(b, expected);
 }
 
@@ -283,7 +283,8 @@ TEST(PropertyListTest, RejectsMalformedBinaryWithAClearError) {
         const char* mentions;
     };
     const Case cases[] = {
-        {"offset table past the trailer", withByte(good, good.size() - 1, 0xF0), ErrorKind::MalformedBinary, "offset table"},
+        {"offset table past the trailer", withByte(good, good.size() - 1, 0xF0), ErrorKind::MalformedBinary,
+         "offset table"},
         {"object offset out of bounds", withByte(good, table + 3, 0xF0), ErrorKind::MalformedBinary, "offset"},
         {"reference out of range", withByte(good, 9, 42), ErrorKind::MalformedBinary, "reference"},
         {"bad reference size", withByte(good, trailer + 7, 3), ErrorKind::MalformedBinary, "sizes"},
@@ -308,8 +309,10 @@ TEST(PropertyListTest, RejectsMalformedBinaryWithAClearError) {
 TEST(PropertyListTest, NoTruncationOrSingleByteDamageCrashesTheBinaryReader) {
     // Runs under the sanitizers: every prefix and every byte value at every position must give a value or an
     // error, never an out-of-bounds read.
-    const Data good = PropertyList::writeBinary(PlistDictionary{
-        {"a", PlistArray{1, 2.5, "zwölf", Data{1, 2}}}, {"b", Date(10.0)}, {"c", std::int64_t{1} << 40}}).value();
+    const Data good = PropertyList::writeBinary(PlistDictionary{{"a", PlistArray{1, 2.5, "zwölf", Data{1, 2}}},
+                                                                {"b", Date(10.0)},
+                                                                {"c", std::int64_t{1} << 40}})
+                          .value();
     for (std::size_t n = 0; n < good.size(); ++n) {
         auto r = PropertyList::readBinary(Data(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)));
         EXPECT_FALSE(r) << "prefix of " << n << " bytes";
@@ -361,7 +364,8 @@ TEST(PropertyListTest, RecordsOmitAbsentOptionalsAndCheckKinds) {
     EXPECT_EQ(first.find("subtitle"), nullptr);
     EXPECT_EQ(*first.find("watched")->boolean(), false);
 
-    auto back = plistDecode<std::vector<Episode>>(PropertyList::read(PropertyList::writeBinary(encoded).value()).value());
+    auto back =
+        plistDecode<std::vector<Episode>>(PropertyList::read(PropertyList::writeBinary(encoded).value()).value());
     ASSERT_TRUE(back) << back.error().description();
     ASSERT_EQ(back->size(), 2u);
     EXPECT_EQ((*back)[0].subtitle, std::nullopt);
@@ -372,7 +376,8 @@ TEST(PropertyListTest, RecordsOmitAbsentOptionalsAndCheckKinds) {
     auto missing = plistDecode<Episode>(PlistDictionary{{"title", "x"}});
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().description().find("\"number\""), std::string::npos);
-    auto wrongKind = plistDecode<Episode>(PlistDictionary{{"title", "x"}, {"number", 1}, {"tags", PlistArray{}}, {"watched", "yes"}});
+    auto wrongKind = plistDecode<Episode>(
+        PlistDictionary{{"title", "x"}, {"number", 1}, {"tags", PlistArray{}}, {"watched", "yes"}});
     ASSERT_FALSE(wrongKind);
     EXPECT_EQ(wrongKind.error().kind, ErrorKind::TypeMismatch);
     EXPECT_NE(wrongKind.error().description().find("\"watched\": expected boolean, found text"), std::string::npos);

@@ -51,9 +51,9 @@ struct XMLParser::Handlers {
                                    const XML_Char*, const XML_Char*, const XML_Char*) {
         auto& parser = self(p);
         auto* xp = static_cast<XML_Parser>(parser.parser_);
-        parser.error_ = XMLParseError{static_cast<int>(XML_GetCurrentLineNumber(xp)),
-                                      static_cast<int>(XML_GetCurrentColumnNumber(xp)),
-                                      "entity declarations are not accepted"};
+        parser.error_ =
+            XMLParseError{static_cast<int>(XML_GetCurrentLineNumber(xp)),
+                          static_cast<int>(XML_GetCurrentColumnNumber(xp)), "entity declarations are not accepted"};
         XML_StopParser(xp, XML_FALSE);
     }
 };
@@ -94,8 +94,7 @@ bool XMLParser::parse() {
 
     if (status != XML_STATUS_OK && !error_) {
         error_ = XMLParseError{static_cast<int>(XML_GetCurrentLineNumber(xp)),
-                               static_cast<int>(XML_GetCurrentColumnNumber(xp)),
-                               XML_ErrorString(XML_GetErrorCode(xp))};
+                               static_cast<int>(XML_GetCurrentColumnNumber(xp)), XML_ErrorString(XML_GetErrorCode(xp))};
     }
     XML_ParserFree(xp);
     parser_ = nullptr;

@@ -43,9 +43,13 @@ constexpr std::string_view kCaptions =
     "caf\xC3\xA9 time</p></body></tt>";
 
 TEST(XMLParserTest, DeliversElementsAttributesAndJoinedCharactersWhateverTheChunking) {
-    const std::vector<std::string> expected{
-        "start:tt xml:lang=en", "start:body", "start:p begin=00:00:01.000 end=00:00:02.500",
-        "text:Hello & welcome, café time", "end:p", "end:body", "end:tt"};
+    const std::vector<std::string> expected{"start:tt xml:lang=en",
+                                            "start:body",
+                                            "start:p begin=00:00:01.000 end=00:00:02.500",
+                                            "text:Hello & welcome, café time",
+                                            "end:p",
+                                            "end:body",
+                                            "end:tt"};
     for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{65536}}) {
         SCOPED_TRACE(chunk);
         XMLParser parser(kCaptions);
