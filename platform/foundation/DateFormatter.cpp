@@ -542,6 +542,7 @@ std::string DateFormatter::string(Date date) const {
 }
 
 std::optional<Date> DateFormatter::date(std::string_view text) const {
+    if (text.empty()) return std::nullopt;  // nothing read is a failure, whatever the pattern
     const auto state = snapshot();
     Parsed p;
     if (!parseTokens(*state, text, p)) return std::nullopt;

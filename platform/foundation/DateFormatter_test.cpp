@@ -261,6 +261,8 @@ TEST_F(DateFormatterTest, CopiesAreIndependent) {
     EXPECT_EQ(copy.string(Date(kJan2000)), "00");
     EXPECT_TRUE(DateFormatter().amSymbol() == "AM" && DateFormatter().pmSymbol() == "PM");
     EXPECT_FALSE(DateFormatter().isLenient());
+    EXPECT_FALSE(DateFormatter().date(""));
+    EXPECT_EQ(DateFormatter().string(Date(kJan2000)), "");
     EXPECT_EQ(DateFormatter().timeZone().identifier(), "Europe/London");
 }
 
