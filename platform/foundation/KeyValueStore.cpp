@@ -243,29 +243,32 @@ void KeyValueStore::reset() {
 namespace {
 
 // The cross-process lock: an exclusive flock on the store's directory, for read-modify-write cycles.
+// Re-entrant within one store (the depth counter lives in the store, guarded by its mutex): flock on a
+// descriptor that already holds the lock would succeed, but the inner unlock would release the outer hold.
 class DirectoryLock {
 public:
-    explicit DirectoryLock(int fd) : fd_(fd) {
-        if (fd_ >= 0) {
+    DirectoryLock(int fd, int& depth) : fd_(fd), depth_(depth) {
+        if (fd_ >= 0 && depth_++ == 0) {
             while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
             }
         }
     }
     ~DirectoryLock() {
-        if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+        if (fd_ >= 0 && --depth_ == 0) ::flock(fd_, LOCK_UN);
     }
     DirectoryLock(const DirectoryLock&) = delete;
     DirectoryLock& operator=(const DirectoryLock&) = delete;
 
 private:
     int fd_;
+    int& depth_;
 };
 
 }  // namespace
 
 void KeyValueStore::mutate(const std::function<bool(PlistDictionary&)>& change) {
     std::lock_guard lock(mutex_);
-    DirectoryLock fileLock(directoryFd_);
+    DirectoryLock fileLock(directoryFd_, lockDepth_);
     refreshLocked();  // start from what other processes wrote last
     if (change(values_) && path_) saveLocked();
 }
@@ -332,6 +335,7 @@ void KeyValueStore::loadLocked() const {
 }
 
 void KeyValueStore::setAsideDamagedLocked(const std::string& why) const {
+    DirectoryLock fileLock(directoryFd_, lockDepth_);
     std::filesystem::path aside = *path_;
     aside += ".damaged-" + timestampForFileName();
     std::error_code ec;
@@ -399,7 +403,7 @@ bool KeyValueStore::saveLocked() const {
 }
 
 void KeyValueStore::removeLeftoversLocked() const {
-    DirectoryLock fileLock(directoryFd_);
+    DirectoryLock fileLock(directoryFd_, lockDepth_);
     const std::string prefix = name_ + ".plist.tmp.";
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(path_->parent_path(), ec)) {

@@ -118,6 +118,7 @@ private:
     mutable PlistDictionary values_;
     mutable std::optional<FileStamp> stamp_;  // of the file last loaded or written; absent when there was none
     mutable unsigned long long tempCounter_ = 0;
+    mutable int lockDepth_ = 0;  // nesting of the cross-process directory lock
 };
 
 }  // namespace foundation
