@@ -15,18 +15,18 @@ namespace foundation::text {
 namespace {
 
 template <class T>
-void appendPrintf(std::string& out, const std::string& spec, T value) {
+void appendPrintf(std::string& out, const std::string& directive, T value) {
     char small[128];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    const int n = std::snprintf(small, sizeof small, directive.c_str(), value);
     if (n < 0) return;
     if (static_cast<std::size_t>(n) < sizeof small) {
         out.append(small, static_cast<std::size_t>(n));
         return;
     }
     std::string big(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), directive.c_str(), value);
 #pragma GCC diagnostic pop
     out.append(big.data(), static_cast<std::size_t>(n));
 }
@@ -67,7 +67,7 @@ std::string formatArgs(std::string_view pattern, std::span<const FormatArg> args
             ++i;
             continue;
         }
-        const std::size_t specStart = i;
+        const std::size_t directiveStart = i;
         ++i;
         if (i < pattern.size() && pattern[i] == '%') {
             out += '%';
@@ -86,13 +86,13 @@ std::string formatArgs(std::string_view pattern, std::span<const FormatArg> args
                 i = j + 1;
             }
         }
-        std::string spec = "%";
+        std::string directive = "%";
         while (i < pattern.size() && std::string_view("-+ #0'").find(pattern[i]) != std::string_view::npos)
-            spec += pattern[i++];
-        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') spec += pattern[i++];
+            directive += pattern[i++];
+        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') directive += pattern[i++];
         if (i < pattern.size() && pattern[i] == '.') {
-            spec += pattern[i++];
-            while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') spec += pattern[i++];
+            directive += pattern[i++];
+            while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') directive += pattern[i++];
         }
         std::string length;
         while (i < pattern.size() && std::string_view("hlqLzjt").find(pattern[i]) != std::string_view::npos)
@@ -102,7 +102,7 @@ std::string formatArgs(std::string_view pattern, std::span<const FormatArg> args
             break;
         }
         const char conversion = pattern[i++];
-        const std::string whole(pattern.substr(specStart, i - specStart));
+        const std::string whole(pattern.substr(directiveStart, i - directiveStart));
         const std::size_t index = position.value_or(nextArg);
         if (!position) ++nextArg;
         if (index >= args.size()) {
@@ -120,17 +120,17 @@ std::string formatArgs(std::string_view pattern, std::span<const FormatArg> args
             case 'i': {
                 if (!isInteger) break;
                 if (length == "hh") {
-                    appendPrintf(out, spec + "hhd", static_cast<signed char>(asSigned));
+                    appendPrintf(out, directive + "hhd", static_cast<signed char>(asSigned));
                 } else if (length == "h") {
-                    appendPrintf(out, spec + "hd", static_cast<short>(asSigned));
+                    appendPrintf(out, directive + "hd", static_cast<short>(asSigned));
                 } else if (length.empty() && fitsInt32(asSigned) &&
                            !(arg.kind() == FormatArg::Kind::unsignedInteger && arg.unsignedValue() > INT64_MAX)) {
-                    appendPrintf(out, spec + "d", static_cast<int>(asSigned));
+                    appendPrintf(out, directive + "d", static_cast<int>(asSigned));
                 } else if (arg.kind() == FormatArg::Kind::unsignedInteger && arg.unsignedValue() > INT64_MAX &&
                            length.empty()) {
-                    appendPrintf(out, spec + "llu", static_cast<unsigned long long>(arg.unsignedValue()));
+                    appendPrintf(out, directive + "llu", static_cast<unsigned long long>(arg.unsignedValue()));
                 } else {
-                    appendPrintf(out, spec + "lld", static_cast<long long>(asSigned));
+                    appendPrintf(out, directive + "lld", static_cast<long long>(asSigned));
                 }
                 continue;
             }
@@ -141,13 +141,13 @@ std::string formatArgs(std::string_view pattern, std::span<const FormatArg> args
                 if (!isInteger) break;
                 const auto bits = static_cast<std::uint64_t>(asSigned);
                 if (length == "hh") {
-                    appendPrintf(out, spec + "hh" + conversion, static_cast<unsigned char>(bits));
+                    appendPrintf(out, directive + "hh" + conversion, static_cast<unsigned char>(bits));
                 } else if (length == "h") {
-                    appendPrintf(out, spec + "h" + conversion, static_cast<unsigned short>(bits));
+                    appendPrintf(out, directive + "h" + conversion, static_cast<unsigned short>(bits));
                 } else if (length.empty() && (fitsInt32(asSigned) || bits <= UINT32_MAX)) {
-                    appendPrintf(out, spec + conversion, static_cast<unsigned int>(bits));
+                    appendPrintf(out, directive + conversion, static_cast<unsigned int>(bits));
                 } else {
-                    appendPrintf(out, spec + "ll" + conversion, static_cast<unsigned long long>(bits));
+                    appendPrintf(out, directive + "ll" + conversion, static_cast<unsigned long long>(bits));
                 }
                 continue;
             }
@@ -174,17 +174,17 @@ std::string formatArgs(std::string_view pattern, std::span<const FormatArg> args
                 } else {
                     break;
                 }
-                appendPrintf(out, spec + conversion, value);
+                appendPrintf(out, directive + conversion, value);
                 continue;
             }
             case 's':
             case '@': {
                 if (arg.kind() != FormatArg::Kind::text) break;
-                if (spec == "%") {
+                if (directive == "%") {
                     out += arg.textValue();
                 } else {
                     const std::string text(arg.textValue());
-                    appendPrintf(out, spec + "s", text.c_str());
+                    appendPrintf(out, directive + "s", text.c_str());
                 }
                 continue;
             }

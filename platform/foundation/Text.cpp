@@ -77,7 +77,7 @@ std::string wellFormed(std::string_view text) {
     return out;
 }
 
-icu::StringPiece piece(std::string_view text) {
+icu::StringPiece icuView(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         core::fatal("text: a text over 2 GiB cannot be handed to ICU");
     }
@@ -116,7 +116,7 @@ std::string caseMapped(std::string_view text, Map&& map) {
     out.reserve(input.size());
     icu::StringByteSink<std::string> sink(&out);
     UErrorCode status = U_ZERO_ERROR;
-    map(piece(input), sink, status);
+    map(icuView(input), sink, status);
     if (U_FAILURE(status)) core::fatal("text: ICU case mapping failed");
     return out;
 }
@@ -127,7 +127,7 @@ std::string normalized(const icu::Normalizer2& normalizer, std::string_view text
     out.reserve(input.size());
     icu::StringByteSink<std::string> sink(&out);
     UErrorCode status = U_ZERO_ERROR;
-    normalizer.normalizeUTF8(0, piece(input), sink, nullptr, status);
+    normalizer.normalizeUTF8(0, icuView(input), sink, nullptr, status);
     if (U_FAILURE(status)) core::fatal("text: ICU normalisation failed");
     return out;
 }
@@ -343,37 +343,37 @@ std::string trim(std::string_view text, const CharacterSet& set) {
 std::vector<std::string> components(std::string_view text, std::string_view separator) {
     const std::string input = wellFormed(text);
     const std::string sep = wellFormed(separator);
-    std::vector<std::string> pieces;
+    std::vector<std::string> items;
     if (sep.empty()) {
-        pieces.push_back(input);
-        return pieces;
+        items.push_back(input);
+        return items;
     }
     std::size_t start = 0;
     for (std::size_t found = input.find(sep); found != std::string::npos; found = input.find(sep, start)) {
-        pieces.push_back(input.substr(start, found - start));
+        items.push_back(input.substr(start, found - start));
         start = found + sep.size();
     }
-    pieces.push_back(input.substr(start));
-    return pieces;
+    items.push_back(input.substr(start));
+    return items;
 }
 
 std::vector<std::string> components(std::string_view text, const CharacterSet& separators) {
     const std::string input = wellFormed(text);
-    std::vector<std::string> pieces;
-    std::size_t pieceStart = 0;
+    std::vector<std::string> items;
+    std::size_t itemStart = 0;
     forEachCodePoint(input, [&](char32_t c, std::size_t start, std::size_t end) {
         if (!separators.contains(c)) return;
-        pieces.push_back(input.substr(pieceStart, start - pieceStart));
-        pieceStart = end;
+        items.push_back(input.substr(itemStart, start - itemStart));
+        itemStart = end;
     });
-    pieces.push_back(input.substr(pieceStart));
-    return pieces;
+    items.push_back(input.substr(itemStart));
+    return items;
 }
 
 std::vector<std::string> split(std::string_view text, std::string_view separator) {
-    auto pieces = components(text, separator);
-    std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
-    return pieces;
+    auto items = components(text, separator);
+    std::erase_if(items, [](const std::string& item) { return item.empty(); });
+    return items;
 }
 
 std::string replacingOccurrences(std::string_view text, std::string_view target, std::string_view replacement) {

@@ -74,12 +74,12 @@ std::string trim(std::string_view text, const CharacterSet& set);
 
 // ---- Splitting and replacing -----------------------------------------------------------------------------
 
-/// Pieces between occurrences of `separator`, empties kept: "a//b" → "a", "", "b"; "" → one empty piece.
+/// The texts between occurrences of `separator`, empties kept: "a//b" → "a", "", "b"; "" → one empty text.
 /// An empty separator gives the whole text.
 std::vector<std::string> components(std::string_view text, std::string_view separator);
-/// Pieces between code points in `separators`, empties kept.
+/// The texts between code points in `separators`, empties kept.
 std::vector<std::string> components(std::string_view text, const CharacterSet& separators);
-/// As components, without the empty pieces: "a//b" → "a", "b"; "" → none.
+/// As components, without the empty texts: "a//b" → "a", "b"; "" → none.
 std::vector<std::string> split(std::string_view text, std::string_view separator);
 /// Replaces every occurrence of `target`, left to right, without overlaps ("aaa", "aa" → "b" gives "ba"). An
 /// empty target changes nothing.
