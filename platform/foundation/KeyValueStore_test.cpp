@@ -210,7 +210,8 @@ TEST_F(KeyValueStoreTest, SuitesLiveInTheDataDirectoryAndCanBeReplaced) {
     auto info = ProcessInfo::make();
     info->setDataDirectory(dir / "data");
     auto scoped = ProcessInfo::overrideForTest(info);
-    const std::string group = "group.test." + std::to_string(::getpid()) + "." + std::to_string(::time(nullptr));
+    static int run = 0;  // suites are process-wide: each run of this test needs a group of its own
+    const std::string group = "group.test." + std::to_string(::getpid()) + "." + std::to_string(++run);
 
     auto suite = KeyValueStore::suite(group);
     EXPECT_EQ(suite, KeyValueStore::suite(group));
