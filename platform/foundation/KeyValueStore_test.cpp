@@ -79,6 +79,11 @@ TEST_F(KeyValueStoreTest, ReadsAreExactAboutKinds) {
     store->remove("text");
     EXPECT_FALSE(store->object("int"));
     EXPECT_FALSE(store->object("text"));
+    // Optionals of any value type: none removes.
+    store->set("dismissed", std::optional<Date>(Date(5.0)));
+    EXPECT_EQ(store->date("dismissed"), Date(5.0));
+    store->set("dismissed", std::optional<Date>());
+    EXPECT_FALSE(store->object("dismissed"));
     store->reset();
     EXPECT_TRUE(store->dictionaryRepresentation().empty());
 }
