@@ -2,6 +2,11 @@
 // RAII handles of subscriptions. Destroying a Cancellable, calling cancel() or assigning over it cancels the
 // subscription; once cancel() has returned, the subscriber gets no further value or completion, even one
 // already queued on another executor.
+//
+// To guarantee this, a subscriber's callbacks run under a per-subscription lock: cancel() called on one thread
+// while a callback of that subscription runs on another waits for that callback to return. So a callback must
+// not block waiting for the thread that cancels it (a sync to the main queue from a callback whose subscription
+// the main thread cancels). Cancelling from inside the callback itself is fine.
 #include <memory>
 #include <mutex>
 #include <type_traits>

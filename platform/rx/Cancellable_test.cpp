@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
+
+#include "dispatch/Group.h"
+#include "dispatch/Queue.h"
 
 #include "rx/PassthroughSubject.h"
 
@@ -73,29 +79,40 @@ TEST(Cancellable, SinkCancelledFromInsideItsOwnCallbackGetsNothingMore) {
     EXPECT_EQ(subject.subscriberCount(), 0u);
 }
 
-// A sender thread delivers continuously while the test thread cancels: once cancel() has returned, no callback
-// may start on the sender thread.
+// A sender thread delivers continuously (directly, or through a hop to a serial queue) while the test thread
+// cancels: once cancel() has returned, no callback may start on the delivering thread.
 TEST(Cancellable, NoCallbackStartsOnAnotherThreadAfterCancelReturns) {
-    for (int round = 0; round < 20; ++round) {
-        rx::PassthroughSubject<int> subject;
-        std::atomic<bool> cancelReturned{false};
-        std::atomic<bool> lateCallback{false};
-        std::atomic<int> received{0};
-        auto sub = subject.publisher().sink([&](int) {
-            if (cancelReturned) lateCallback = true;
-            ++received;
-        });
-        std::atomic<bool> stop{false};
-        std::thread sender([&] {
-            while (!stop) subject.send(1);
-        });
-        while (received < 50) std::this_thread::yield();
-        sub.cancel();
-        cancelReturned = true;
-        stop = true;
-        sender.join();
-        EXPECT_FALSE(lateCallback) << "round " << round;
+    auto worker = dispatch::SerialQueue::make("rx-race");
+    const std::vector<std::pair<const char*, std::function<rx::Publisher<int>(rx::Publisher<int>)>>> paths = {
+        {"direct", [](rx::Publisher<int> p) { return p; }},
+        {"receiveOn", [worker](rx::Publisher<int> p) { return p.receiveOn(worker); }},
+    };
+    for (const auto& [name, path] : paths) {
+        for (int round = 0; round < 20; ++round) {
+            rx::PassthroughSubject<int> subject;
+            std::atomic<bool> cancelReturned{false};
+            std::atomic<bool> lateCallback{false};
+            std::atomic<int> received{0};
+            auto sub = path(subject.publisher()).sink([&](int) {
+                if (cancelReturned) lateCallback = true;
+                ++received;
+            });
+            std::atomic<bool> stop{false};
+            std::thread sender([&] {
+                while (!stop) subject.send(1);
+            });
+            while (received < 50) std::this_thread::yield();
+            sub.cancel();
+            cancelReturned = true;
+            stop = true;
+            sender.join();
+            EXPECT_FALSE(lateCallback) << name << " round " << round;
+        }
     }
+    // Hops still queued hold no reference to this test's locals (the sink dropped its callbacks on cancel).
+    dispatch::Semaphore drained;
+    worker.async([drained] { drained.signal(); });
+    drained.wait();
 }
 
 }  // namespace
