@@ -234,6 +234,13 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
         return wanted;
     };
 
+    // Plain SO_REUSEADDR: the library's default adds SO_REUSEPORT, which would let a second server share a taken
+    // port instead of failing.
+    auto socketOptions = [](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    };
+    s.https->set_socket_options(socketOptions);
     auto port = bindTo(*s.https, s.options.port, "HTTPS");
     if (!port) return core::fail(port.error());
     s.port = *port;
@@ -241,6 +248,7 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
 
     if (s.options.httpPort) {
         s.http = std::make_unique<httplib::Server>();
+        s.http->set_socket_options(socketOptions);
         auto httpPort = bindTo(*s.http, *s.options.httpPort, "HTTP");
         if (!httpPort) {
             s.https->stop();

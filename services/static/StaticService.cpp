@@ -1,7 +1,8 @@
 #include "services/static/StaticService.h"
 
 #include "services/Fixtures.h"
-#include "services/catalogue/Records.h"
+#include "json/Parse.h"
+#include "services/JsonBodies.h"
 
 namespace orvio::services {
 
@@ -11,7 +12,10 @@ std::optional<Response> StaticService::handle(const Request& request, const std:
         return Response::empty(404);
     const std::string* text = context_.fixtures.staticFile(rest[0].substr(0, rest[0].size() - 5));
     if (!text) return Response::empty(404);
-    return Response::json(200, Records::substituteText(*text, request.origin));
+    auto descriptor = json::parse(*text);  // checked when the fixtures were loaded
+    if (!descriptor) return Response::empty(500);
+    substitute(*descriptor, request.origin, context_.clock.now());
+    return jsonResponse(*descriptor);
 }
 
 }  // namespace orvio::services

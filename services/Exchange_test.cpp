@@ -1,0 +1,114 @@
+#include "services/Exchange.h"
+
+#include <gmock/gmock.h>
+
+#include "services/Dates.h"
+#include "services/FaultRules.h"
+#include "services/Recorder.h"
+
+namespace orvio::services {
+namespace {
+
+TEST(RequestTarget, CollapsesSlashesDecodesSegmentsAndKeepsQueryOrder) {
+    struct Case {
+        std::string target, path;
+        std::vector<std::string> segments;
+    };
+    const Case cases[] = {
+        {"/catalogue/v2//show/x", "/catalogue/v2/show/x", {"catalogue", "v2", "show", "x"}},
+        {"//catalogue///v2/home/", "/catalogue/v2/home", {"catalogue", "v2", "home"}},
+        {"/", "/", {}},
+        {"", "/", {}},
+        {"/a%20b/c%2Fd/%zz", "/a%20b/c%2Fd/%zz", {"a b", "c/d", "%zz"}},
+        {"/x?y=1#frag", "/x", {"x"}},
+    };
+    for (const auto& c : cases) {
+        Request request;
+        parseTarget(request, c.target);
+        EXPECT_EQ(request.path, c.path) << c.target;
+        EXPECT_EQ(request.segments, c.segments) << c.target;
+        EXPECT_EQ(request.target, c.target);
+    }
+    Request request;
+    parseTarget(request, "/x?b=2&a=%41+b&&flag&b=3&=v");
+    EXPECT_EQ(request.query, (std::vector<QueryItem>{{"b", "2"}, {"a", "A b"}, {"flag", std::nullopt}, {"b", "3"}, {"", "v"}}));
+    EXPECT_EQ(request.queryValue("b"), "2");
+    EXPECT_EQ(request.queryValue("flag"), "");
+    EXPECT_EQ(request.queryValue("B"), std::nullopt);
+    request.headers = {{"User-Agent", "Orvio/1.0"}};
+    EXPECT_EQ(request.header("user-agent"), "Orvio/1.0");
+}
+
+TEST(Dates, WireFormsInUtc) {
+    EXPECT_EQ(dates::catalogue(1714550400.75), "2024-05-01 08:00:00");
+    EXPECT_EQ(dates::isoMillis(1714550400.25), "2024-05-01T08:00:00.250Z");
+    EXPECT_EQ(dates::isoMillis(1714550400.9996), "2024-05-01T08:00:01.000Z");
+    EXPECT_EQ(dates::rfc3339(1714550400.9), "2024-05-01T08:00:00Z");
+    EXPECT_EQ(dates::parse("2024-05-01T08:00:00Z"), 1714550400.0);
+    EXPECT_EQ(dates::parse("2024-05-01T09:00:00+01:00"), 1714550400.0);
+    EXPECT_EQ(dates::parse("2024-05-01 08:00:00"), 1714550400.0);
+    EXPECT_EQ(dates::parse("2024-05-01T08:00:00"), std::nullopt);
+    EXPECT_EQ(dates::parse("yesterday"), std::nullopt);
+    EXPECT_EQ(dates::relative("{now-3d}", 1000000), 1000000 - 3 * 86400);
+    EXPECT_EQ(dates::relative("{now+2h}", 1000000), 1000000 + 7200);
+    EXPECT_EQ(dates::relative("{now}", 5), 5);
+    EXPECT_EQ(dates::relative("{now-3w}", 5), std::nullopt);
+    EXPECT_EQ(dates::relative("{origin}", 5), std::nullopt);
+}
+
+TEST(Recorder, KeepsTheNewestEntriesAndFiltersThem) {
+    Recorder recorder(3);
+    for (const char* path : {"/a/1", "/a/2", "/b/1", "/ab/3"}) {
+        RecordedRequest entry;
+        entry.path = path;
+        recorder.record(entry);
+    }
+    auto all = recorder.requests();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all.front().seq, 2u);  // the first one fell out
+    EXPECT_EQ(recorder.requests("/a").size(), 1u);  // "/ab/3" is not under "/a"
+    EXPECT_EQ(recorder.requests("", 3).size(), 1u);
+}
+
+TEST(Recorder, ConsoleLinesMaskSecrets) {
+    EXPECT_EQ(maskSecret("Bearer abc"), "Bear…");
+    EXPECT_EQ(maskSecret("abcd"), "…");
+    EXPECT_EQ(maskSecret("ключ-секрет"), "ключ…");
+    RecordedRequest entry;
+    entry.method = "POST";
+    entry.target = "/recs/api/v3/recommendation/m1?apikey=0123456789&limit=8";
+    entry.status = 200;
+    entry.headers = {{"Authorization", "Bearer at-7f3c9a1e"}, {"x-api-key", "segments-key"}, {"X-Algolia-API-Key", "0123abcd"},
+                     {"user-agent", "Orvio/1.0"}};
+    std::string line = logLine(entry);
+    EXPECT_THAT(line, ::testing::StartsWith("POST /recs/api/v3/recommendation/m1?apikey=0123…&limit=8 200 "));
+    EXPECT_THAT(line, ::testing::HasSubstr("Authorization: Bear…"));
+    EXPECT_THAT(line, ::testing::HasSubstr("x-api-key: segm…"));
+    EXPECT_THAT(line, ::testing::HasSubstr("X-Algolia-API-Key: 0123…"));
+    for (const char* secret : {"at-7f3c9a1e", "segments-key", "0123abcd", "0123456789"})
+        EXPECT_EQ(line.find(secret), std::string::npos) << secret;
+}
+
+TEST(FaultPaths, ExactPrefixAndGlob) {
+    struct Case {
+        PathMatch match;
+        std::string pattern, path;
+        bool matches;
+    };
+    const Case cases[] = {
+        {PathMatch::exact, "/catalogue/v2/home", "/catalogue/v2/home", true},
+        {PathMatch::exact, "/catalogue//v2/home/", "/catalogue/v2/home", true},
+        {PathMatch::exact, "/catalogue/v2/home", "/catalogue/v2/home/x", false},
+        {PathMatch::prefix, "/streams/vod/HRBL0103/720", "/streams/vod/HRBL0103/720.m3u8", true},
+        {PathMatch::prefix, "/streams/vod/HRBL0103/720", "/streams/vod/HRBL0103/1080.m3u8", false},
+        {PathMatch::glob, "/streams/*/HRBL0103/*.m3u8", "/streams/vod/HRBL0103/720.m3u8", true},
+        {PathMatch::glob, "/streams/*/HRBL0103/*.m3u8", "/streams/vod/HRBL0103/720/index.m3u8", false},
+        {PathMatch::glob, "/streams/**/index.m3u8", "/streams/vod/HRBL0103/720/index.m3u8", true},
+        {PathMatch::glob, "/streams/**", "/streams", true},
+        {PathMatch::glob, "/**/**/**/**/**/**/**/**/**/x", "/a/b/c", false},  // bounded
+    };
+    for (const auto& c : cases) EXPECT_EQ(pathMatches(c.match, c.pattern, c.path), c.matches) << c.pattern << " " << c.path;
+}
+
+}  // namespace
+}  // namespace orvio::services

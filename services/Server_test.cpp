@@ -1,0 +1,296 @@
+#include "services/Server.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "services/Certificate.h"
+#include "services/Fixtures.h"
+#include "services/ServicesTestSupport.h"
+
+namespace orvio::services::test {
+namespace {
+
+class ServerCoreTest : public ServerTest {};
+
+TEST(ServerTls, ClientsTrustingOnlyThisCertificateConnectAndOthersFail) {
+    testing_support::TempDir dir;
+    Options options;
+    options.fixtures = fixturesDirectory();
+    options.dataDir = dir.path();
+    auto server = Server::start(options);
+    ASSERT_TRUE(server.has_value()) << server.error().description();
+    EXPECT_EQ((*server)->origin(), "https://127.0.0.1:" + std::to_string((*server)->port()));
+    EXPECT_TRUE(std::filesystem::exists(dir / "tls/cert.pem"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "tls/key.pem"));
+    EXPECT_EQ(std::filesystem::status(dir / "tls/key.pem").permissions() & std::filesystem::perms::group_read,
+              std::filesystem::perms::none);
+
+    Client trusting((*server)->port(), (*server)->certificatePem(), dir.path());
+    EXPECT_EQ(trusting.get("/catalogue/v2/home").status, 200);
+
+    auto stranger = Certificate::create();
+    ASSERT_TRUE(stranger.has_value());
+    Client other((*server)->port(), stranger->certificatePem, dir.path());
+    auto refused = other.get("/catalogue/v2/home");
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_EQ(refused.error, httplib::Error::SSLServerVerification);
+
+    // The certificate is created once and reused by the next start.
+    std::string first = (*server)->certificatePem();
+    (*server)->stop();
+    auto again = Server::start(options);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ((*again)->certificatePem(), first);
+}
+
+TEST(ServerStart, PortTakenAndBrokenFixturesAreStartErrors) {
+    Options options;
+    options.fixtures = fixturesDirectory();
+    auto first = Server::start(options);
+    ASSERT_TRUE(first.has_value());
+    options.port = (*first)->port();
+    auto second = Server::start(options);
+    ASSERT_FALSE(second.has_value());
+    EXPECT_EQ(second.error().kind, StartError::Kind::portTaken);
+
+    // A collection naming a show that does not exist stops the start, naming file and member.
+    testing_support::TempDir copy;
+    std::filesystem::copy(fixturesDirectory(), copy.path() / "fixtures", std::filesystem::copy_options::recursive);
+    std::ofstream(copy / "fixtures/catalogue/collections/102.json")
+        << R"({"id":102,"title":"Popular","type":"standard","items":[{"show":"harbour-lights"},{"show":"ghost-show"}]})";
+    Options broken;
+    broken.fixtures = copy / "fixtures";
+    auto refused = Server::start(broken);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, StartError::Kind::fixtures);
+    EXPECT_THAT(refused.error().message, ::testing::HasSubstr("collections/102.json: items.1.show: unknown show ghost-show"));
+
+    Options missing;
+    missing.fixtures = copy / "nowhere";
+    EXPECT_EQ(Server::start(missing).error().kind, StartError::Kind::fixtures);
+}
+
+TEST(ServerStart, PlainHttpListenerServesTheSameRoutesWithItsOwnOrigin) {
+    Options options;
+    options.fixtures = fixturesDirectory();
+    options.httpPort = 0;
+    auto server = Server::start(options);
+    ASSERT_TRUE(server.has_value());
+    ASSERT_TRUE((*server)->httpOrigin().has_value());
+    httplib::Client plain(*(*server)->httpOrigin());
+    auto result = plain.Get("/static/tv/link-tutorial.json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_THAT(result->body, ::testing::HasSubstr(R"("url":"http:\/\/127.0.0.1:)"));
+}
+
+TEST_F(ServerCoreTest, FaultRulesReplaceEmptyOrCutTheAnswer) {
+    auto& control = server().control();
+    auto http = client();
+    const std::string real = http.get("/catalogue/v2/collection/100").body;
+
+    FaultRule busy;
+    busy.path = "/catalogue/v2/home";
+    busy.status = 503;
+    busy.body = R"({"error":"busy"})";
+    busy.times = 1;
+    control.addFault(busy);
+    auto failed = http.get("/catalogue//v2/home/");  // the rule sees the collapsed path
+    EXPECT_EQ(failed.status, 503);
+    EXPECT_EQ(failed.body, R"({"error":"busy"})");
+    EXPECT_EQ(http.get("/catalogue/v2/home").status, 200);  // used up
+    EXPECT_TRUE(control.faults().empty());
+
+    FaultRule empty;
+    empty.path = "/catalogue/v2/collection/100";
+    empty.empty = true;
+    auto emptyId = control.addFault(empty);
+    auto emptied = http.get("/catalogue/v2/collection/100");
+    EXPECT_EQ(emptied.status, 200);
+    EXPECT_EQ(emptied.body, "");
+    control.removeFault(emptyId);
+
+    FaultRule half;
+    half.path = "/catalogue/v2/collection/*";
+    half.match = PathMatch::glob;
+    half.malformed = true;
+    control.addFault(half);
+    EXPECT_EQ(http.get("/catalogue/v2/collection/100").body, real.substr(0, real.size() / 2));
+    control.clearFaults();
+
+    FaultRule scoped;
+    scoped.method = "GET";
+    scoped.path = "/catalogue/v2/";
+    scoped.match = PathMatch::prefix;
+    scoped.query = {{"channel", "kids"}};
+    scoped.status = 401;
+    control.addFault(scoped);
+    EXPECT_EQ(http.get("/catalogue/v2/shows?channel=kids").status, 401);
+    EXPECT_EQ(http.get("/catalogue/v2/shows?channel=main").status, 200);
+    EXPECT_EQ(control.faults().front().hits, 1u);
+}
+
+TEST_F(ServerCoreTest, FaultRulesOverTheControlApi) {
+    auto http = client();
+    auto added = http.post("/_control/faults",
+                           R"({"method":"GET","path":"/streams/**/seg-*.ts","match":"glob","status":404,"times":2})");
+    ASSERT_EQ(added.status, 200);
+    EXPECT_EQ(text(added.json(), "id").substr(0, 1), "f");
+    EXPECT_EQ(http.get("/streams/vod/HRBL0103/720/seg-1.ts").status, 404);
+    auto listed = http.get("/_control/faults").json();
+    EXPECT_EQ(at(listed, "faults.0.hits"), json::Value(1));
+    EXPECT_EQ(at(listed, "faults.0.times"), json::Value(1));
+    EXPECT_EQ(http.send("DELETE", "/_control/faults").status, 200);
+    EXPECT_EQ(http.get("/streams/vod/HRBL0103/720/seg-1.ts").status, 200);
+
+    struct Bad {
+        std::string body;
+        std::string message;
+    };
+    const Bad bad[] = {
+        {"not json", "the body is not JSON"},
+        {"[1,2]", "the rule must be a JSON object"},
+        {R"({"path":"catalogue"})", "path must start with"},
+        {R"({"path":"/x","match":"regex"})", "match must be exact, prefix or glob"},
+        {R"({"path":"/x","status":"500"})", "status must be a whole number"},
+        {R"({"path":"/x","status":99999})", "status is out of range"},
+        {R"({"path":"/x","hold":"yes"})", "must be booleans"},
+        {R"({"path":"/x","times":0})", "times is out of range"},
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.body);
+        auto answer = http.post("/_control/faults", b.body);
+        EXPECT_EQ(answer.status, 400);
+        EXPECT_THAT(answer.body, ::testing::HasSubstr(b.message));
+    }
+    EXPECT_EQ(http.post("/_control/faults/f999/release", "").status, 404);
+}
+
+TEST_F(ServerCoreTest, HeldRequestsWaitForTheirRelease) {
+    auto& control = server().control();
+    FaultRule hold;
+    hold.path = "/catalogue/v2/remap";
+    hold.match = PathMatch::prefix;
+    hold.hold = true;
+    auto id = control.addFault(hold);
+
+    Answer held;
+    std::thread waiting([&] { held = client().get("/catalogue/v2/remap/collection/120"); });
+    ASSERT_TRUE(control.waitUntilHeld(id, 1));
+    EXPECT_EQ(at(get("/_control/faults").json(), "faults.0.held"), json::Value(1));
+    EXPECT_EQ(held.status, 0);  // still parked
+    EXPECT_EQ(client().post("/_control/faults/" + id + "/release", "").status, 200);
+    waiting.join();
+    EXPECT_EQ(held.status, 200);
+    EXPECT_EQ(text(held.json(), "status"), "ok");
+}
+
+TEST(ServerStop, HeldRequestsGet503WhenTheServerStops) {
+    testing_support::TempDir dir;
+    Options options;
+    options.fixtures = fixturesDirectory();
+    auto server = Server::start(options);
+    ASSERT_TRUE(server.has_value());
+    FaultRule hold;
+    hold.path = "/catalogue/v2/home";
+    hold.hold = true;
+    auto id = (*server)->control().addFault(hold);
+    Answer held;
+    std::thread waiting([&] {
+        Client http((*server)->port(), (*server)->certificatePem(), dir.path());
+        held = http.get("/catalogue/v2/home");
+    });
+    ASSERT_TRUE((*server)->control().waitUntilHeld(id, 1));
+    (*server)->stop();
+    waiting.join();
+    EXPECT_EQ(held.status, 503);
+    (*server)->stop();  // idempotent
+}
+
+TEST_F(ServerCoreTest, DroppedConnectionsAndDelaysStillAnswerOrFailAsTransport) {
+    auto& control = server().control();
+    FaultRule drop;
+    drop.path = "/catalogue/v2/home";
+    drop.dropConnection = true;
+    drop.times = 1;
+    control.addFault(drop);
+    auto dropped = get("/catalogue/v2/home");
+    EXPECT_EQ(dropped.status, 0);
+    EXPECT_NE(dropped.error, httplib::Error::Success);
+
+    FaultRule slow;
+    slow.path = "/catalogue/v2/time";
+    slow.delayMs = 30;
+    control.addFault(slow);
+    EXPECT_EQ(get("/catalogue/v2/time").status, 200);
+    auto recorded = control.requests("/catalogue/v2/time");
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_GE(recorded.front().durationMs, 30.0);
+}
+
+TEST_F(ServerCoreTest, TheRequestLogKeepsEverythingAndFiltersByPrefixAndSeq) {
+    auto http = client();
+    http.get("/catalogue/v2/home?b=2&a=1&b=3", {{"Authorization", "Bearer secret-token"}, {"user-agent", "Orvio/1.0 (100)/x86_64/tvOS (17.0)"}});
+    http.get("/images/512/shows/harbour-lights/thumb-16x9.jpg");
+    auto log = http.get("/_control/requests?prefix=/catalogue/v2/home").json();
+    ASSERT_EQ(count(log, "requests"), 1u);
+    const auto& entry = at(log, "requests.0");
+    EXPECT_EQ(text(entry, "target"), "/catalogue/v2/home?b=2&a=1&b=3");
+    EXPECT_EQ(at(entry, "query"), json::parse(R"([["b","2"],["a","1"],["b","3"]])").value());
+    EXPECT_EQ(text(entry, "headers.Authorization"), "Bearer secret-token");  // whole here, masked on the console
+    EXPECT_EQ(at(entry, "status"), json::Value(200));
+    EXPECT_EQ(at(entry, "receivedAt"), json::Value(startNow));
+    auto since = integerOf(at(entry, "seq")).value_or(0);
+    auto later = http.get("/_control/requests?since=" + std::to_string(since)).json();
+    ASSERT_EQ(count(later, "requests"), 2u);  // the picture, then the log request answered before this one
+    EXPECT_EQ(text(later, "requests.0.path"), "/images/512/shows/harbour-lights/thumb-16x9.jpg");
+    EXPECT_EQ(text(later, "requests.1.path"), "/_control/requests");
+
+    EXPECT_EQ(http.post("/_control/reset", R"({"keep":["requests"]})").status, 200);
+    EXPECT_EQ(server().control().requests().size(), 5u);  // each exchange is logged once it is answered
+    EXPECT_EQ(http.post("/_control/reset", "").status, 200);
+    EXPECT_EQ(server().control().requests().size(), 1u);
+}
+
+TEST_F(ServerCoreTest, ClockControl) {
+    auto http = client();
+    EXPECT_EQ(http.get("/_control/clock").body, R"({"now":1714550400.25,"offsetSeconds":0})");
+    EXPECT_EQ(http.post("/_control/clock", R"({"offsetSeconds":3600})").body, R"({"now":1714554000.25,"offsetSeconds":3600})");
+    EXPECT_EQ(http.post("/_control/clock", R"({"now":1714550000})").status, 200);
+    EXPECT_EQ(at(http.get("/_control/clock").json(), "now"), json::Value(1714550000));
+    EXPECT_EQ(http.post("/_control/clock", R"({"offsetSeconds":"soon"})").status, 400);
+}
+
+TEST_F(ServerCoreTest, HostileRequestsNeverBringTheServerDown) {
+    auto http = client();
+    const std::string targets[] = {
+        "/catalogue/v2/show/%00%ff%fe",
+        "/catalogue/v2/show/..%2F..%2Fetc%2Fpasswd",
+        "/images/i/../../etc/passwd",
+        "/images/99999999999x1/a.png",
+        "/images/4097/a.png",
+        "/catalogue/v2/show/harbour-lights/series/99999999999999999999?embed=x",
+        "/streams/vod/HRBL0103/720.m3u8?hdnea=v1-99999999999999999999-HRBL0103-0",
+        "/catalogue/v2/videos/" + std::string(4000, ','),
+        "/_control/faults/%2e%2e/release",
+        "/%",
+        "/catalogue/v2/remap/" + std::string(2000, 'a') + "?" + std::string(2000, '&'),
+    };
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.substr(0, 80));
+        auto answer = http.get(target);
+        EXPECT_GE(answer.status, 400);
+        EXPECT_LT(answer.status, 500);
+    }
+    EXPECT_EQ(http.get("/catalogue/v2/nownext/LIVEMAIN?seekTime=1e400").status, 200);  // read as "now"
+    EXPECT_EQ(http.get("/catalogue/v2/nownext/LIVEMAIN?seekTime=nan").status, 200);
+    EXPECT_EQ(http.send("PUT", "/_control/clock", "{\"now\":").status, 405);
+    EXPECT_EQ(http.post("/_control/clock", "{\"now\":").status, 400);
+    EXPECT_EQ(http.post("/_control/reset", std::string(10000, '[')).status, 400);
+    EXPECT_EQ(http.post("/_control/faults", "\xff\xfe{").status, 400);
+    EXPECT_EQ(http.get("/catalogue/v2/home").status, 200);
+}
+
+}  // namespace
+}  // namespace orvio::services::test

@@ -1,0 +1,265 @@
+#include <gmock/gmock.h>
+
+#include "services/ServicesTestSupport.h"
+
+namespace orvio::services::test {
+namespace {
+
+class CatalogueTest : public ServerTest {};
+
+std::vector<std::string> texts(const json::Value& list, std::string_view member) {
+    std::vector<std::string> out;
+    if (!list.isArray()) return out;
+    for (const auto& item : list.asArray()) {
+        const json::Value* v = item.find(member);
+        out.push_back(v && v->isString() ? v->asString() : v && v->isInteger() ? std::to_string(*v->ifInt64()) : "?");
+    }
+    return out;
+}
+
+TEST_F(CatalogueTest, PathAndIdentifierRules) {
+    struct Case {
+        std::string target;
+        int status;
+        std::string member;  // checked when the answer is 200
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/catalogue/v2//show/harbour-lights", 200, "slug", "harbour-lights"},
+        {"/catalogue//v2/show/harbour-lights/", 200, "slug", "harbour-lights"},
+        {"/catalogue/v2/show/Harbour-Lights", 200, "slug", "harbour-lights"},  // slugs lower-cased
+        {"/catalogue/v2/show/harbour%2Dlights", 200, "slug", "harbour-lights"},  // decoded for lookup
+        {"/catalogue/v2/show/1001", 200, "slug", "harbour-lights"},
+        {"/catalogue/v2/video/hrbl0103", 200, "houseNumber", "HRBL0103"},  // house numbers in any case
+        {"/catalogue/v2/video/HrBl0103?unknown=1", 200, "houseNumber", "HRBL0103"},
+        {"/catalogue/v2/collection/100", 200, "title", "Featured"},
+        {"/catalogue/v2/channel/main", 200, "id", "main"},
+        {"/catalogue/v2/channel/MAIN", 404, "", ""},  // other ids exactly
+        {"/catalogue/v2/show/nowhere", 404, "", ""},
+        {"/catalogue/v2/video/NOPE0000", 404, "", ""},
+        {"/catalogue/v2/collection/7777", 404, "", ""},
+        {"/catalogue/v2/category/nothing", 404, "", ""},
+        {"/catalogue/v2/alert/nothing", 404, "", ""},
+        {"/catalogue/v2/nownext/NOPE0000", 404, "", ""},
+        {"/catalogue/v2/show/harbour-lights/series/9?embed=highlightVideo", 404, "", ""},
+        {"/catalogue/v2/show/harbour-lights?channel=plus&embed=highlightVideo", 404, "", ""},
+        {"/catalogue/v2/livestreams/zz", 404, "", ""},
+        {"/catalogue/v9/home", 404, "", ""},
+        {"/nowhere/at/all", 404, "", ""},
+    };
+    auto http = client();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        auto answer = http.get(c.target);
+        ASSERT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.header("Content-Type"), "application/json; charset=utf-8");
+        auto body = answer.json();
+        if (c.status == 200) {
+            EXPECT_EQ(text(body, c.member), c.expected);
+        } else if (c.status == 404) {
+            EXPECT_EQ(at(body, "error.status"), json::Value(404));
+            EXPECT_EQ(text(body, "error.message"), "Not found");
+        }
+    }
+}
+
+TEST_F(CatalogueTest, HomePageFollowsItsFixtureAndTheLiveStreamSwitch) {
+    auto home = get("/catalogue/v3/home").json();
+    EXPECT_EQ(text(home, "id"), "home");
+    EXPECT_EQ(text(home, "_links.self.href"), "/home");
+    EXPECT_EQ(at(home, "_embedded.featuredCollection.id"), json::Value(100));
+    EXPECT_EQ(count(home, "_embedded.featuredCollection.items"), 7u);
+    EXPECT_THAT(texts(at(home, "_embedded.collections"), "title"),
+                ::testing::ElementsAre("Watch Live", "New Episodes", "Popular Shows", "Films", "Binge a Series",
+                                       "Seven Picks", "Eight Picks", "Hidden Rail"));
+    EXPECT_EQ(count(home, "_embedded.collections.0.items"), 3u);  // primary streams only
+    auto all = get("/catalogue/v3/home?livestreams=all").json();
+    EXPECT_EQ(count(all, "_embedded.collections.0.items"), 5u);
+    const auto& live = at(all, "_embedded.collections.0.items.0");
+    EXPECT_EQ(text(live, "type"), "livestream");
+    EXPECT_EQ(text(live, "status.theme"), "live");
+    EXPECT_EQ(live.find("duration"), nullptr);
+    EXPECT_EQ(count(live, "_embedded.playlist"), 1u);
+    EXPECT_EQ(text(live, "_embedded.playlist.0.type"), "livestream");
+
+    // Every origin placeholder is replaced by the listener's origin, every relative date by a catalogue date.
+    EXPECT_EQ(get("/catalogue/v3/home").body.find("{origin}"), std::string::npos);
+    EXPECT_EQ(get("/catalogue/v3/home").body.find("{now"), std::string::npos);
+    const auto& show = at(home, "_embedded.featuredCollection.items.0");
+    EXPECT_EQ(text(show, "thumbnail"), origin() + "/images/i/shows/harbour-lights/thumb-16x9.jpg");
+    EXPECT_EQ(text(show, "updated"), "2024-04-30 08:00:00");  // {now-1d}
+}
+
+TEST_F(CatalogueTest, ShowEmbedsPickTheRequestedSeriesOrVideo) {
+    struct Case {
+        std::string target;
+        std::string highlight;
+        std::string selected;
+    };
+    const Case cases[] = {
+        {"/catalogue/v2/show/harbour-lights?embed=highlightVideo,selectedSeries,seriesList", "HRBL0306", "1001-3"},
+        {"/catalogue/v2/show/harbour-lights/series/2?embed=highlightVideo,selectedSeries,seriesList", "HRBL0206", "1001-2"},
+        {"/catalogue/v2/show/harbour-lights/video/hrbl0103?embed=highlightVideo,selectedSeries,seriesList", "HRBL0103", "1001-1"},
+        {"/catalogue/v2/show/harbour-lights?channel=main,kids&embed=highlightVideo,selectedSeries,seriesList", "HRBL0306", "1001-3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        auto show = get(c.target).json();
+        EXPECT_EQ(text(show, "_entity"), "show");
+        EXPECT_EQ(text(show, "_embedded.highlightVideo.houseNumber"), c.highlight);
+        EXPECT_EQ(text(show, "_embedded.selectedSeries.id"), c.selected);
+        EXPECT_EQ(count(show, "_embedded.selectedSeries._embedded.videoEpisodes"), 6u);
+        EXPECT_EQ(count(show, "_embedded.seriesList"), 3u);
+        EXPECT_EQ(at(show, "_embedded.seriesList.0").find("_embedded"), nullptr);
+    }
+    auto only = get("/catalogue/v2/show/glass-mountain?embed=highlightVideo").json();
+    EXPECT_EQ(text(only, "_embedded.highlightVideo.houseNumber"), "GLMTFM01");  // the feature
+    EXPECT_EQ(only.find("_embedded")->find("seriesList"), nullptr);
+
+    // Href lookups: a series path without embed is the series itself, with its episodes and extras.
+    auto series = get("/catalogue/v2/show/harbour-lights/series/1").json();
+    EXPECT_EQ(text(series, "_entity"), "series");
+    EXPECT_EQ(text(series, "id"), "1001-1");
+    EXPECT_EQ(text(series, "_links.self.href"), "/show/harbour-lights/series/1");
+    EXPECT_EQ(count(series, "_embedded.videoExtras"), 1u);
+    auto plain = get("/catalogue/v2/show/harbour-lights").json();
+    EXPECT_EQ(plain.find("_embedded"), nullptr);
+}
+
+TEST_F(CatalogueTest, VideoRecordsCarryDerivedLinksPlaylistAndAnalytics) {
+    auto video = get("/catalogue/v2/video/HRBL0103").json();
+    EXPECT_EQ(text(video, "_entity"), "video");
+    EXPECT_EQ(text(video, "id"), "v-HRBL0103");
+    EXPECT_EQ(text(video, "type"), "episode");
+    EXPECT_EQ(text(video, "showTitle"), "Harbour Lights");
+    EXPECT_EQ(text(video, "seriesTitle"), "Series 1");
+    EXPECT_EQ(text(video, "displaySubtitle"), "Series 1 Episode 3 The Breakwater");
+    EXPECT_EQ(text(video, "pubDate"), "2024-04-01 19:30:00");
+    EXPECT_EQ(text(video, "_links.self.href"), "/video/HRBL0103");
+    EXPECT_EQ(at(video, "_links.show.id"), json::Value(1001));
+    EXPECT_EQ(text(video, "_links.series.id"), "1001-1");
+    EXPECT_EQ(text(video, "_links.nextEpisode.href"), "/video/HRBL0104");
+    EXPECT_EQ(text(video, "_links.nextEpisode.title"), "Low Tide");
+    EXPECT_EQ(text(video, "_embedded.playlist.0.type"), "program");
+    EXPECT_EQ(text(video, "_embedded.playlist.0.streams.hls.1080"), origin() + "/streams/vod/HRBL0103/1080.m3u8");
+    EXPECT_EQ(text(video, "_embedded.playlist.0.streams.hls-latest.1080"), origin() + "/streams/vod/HRBL0103/v7/1080.m3u8");
+    EXPECT_EQ(text(video, "_embedded.playlist.0.captions.src-vtt"), origin() + "/captions/vtt/HRBL0103.vtt");
+    EXPECT_EQ(text(video, "analytics.oztam.mediaId"), "HRBL0103");
+    EXPECT_EQ(at(video, "analytics.oztam.mediaDuration"), json::Value(2640));
+
+    // The last episode of a series points at the first of the next one.
+    EXPECT_EQ(text(get("/catalogue/v2/video/HRBL0106").json(), "_links.nextEpisode.href"), "/video/HRBL0201");
+    // Fixture variations the app must tolerate.
+    auto cards = get("/catalogue/v2/video/HRBL0202").json();
+    EXPECT_THAT(texts(at(cards, "_embedded.playlist"), "type"), ::testing::ElementsAre("preroll", "rating", "program"));
+    EXPECT_EQ(get("/catalogue/v2/video/HRBL0203").json().find("analytics"), nullptr);
+    EXPECT_EQ(text(get("/catalogue/v2/video/HRBL0205").json(), "_links.nextEpisode.href"), "/video/HRBL0206/");
+    auto noShow = get("/catalogue/v2/video/HRBL0206").json();
+    EXPECT_EQ(at(noShow, "_links").find("show"), nullptr);
+    EXPECT_EQ(noShow.find("duration"), nullptr);
+    auto xml = get("/catalogue/v2/video/PPLN0101").json();
+    EXPECT_EQ(text(xml, "_embedded.playlist.0.captions.src-vtt"), origin() + "/streams/vod/orviocaptions/PPLN0101.xml");
+}
+
+TEST_F(CatalogueTest, ListsKeepRequestOrderAndSkipUnknownEntries) {
+    auto videos = get("/catalogue/v2/videos/HRBL0102,NOPE0000,hrbl0101").json();
+    EXPECT_THAT(texts(at(videos, "items"), "houseNumber"), ::testing::ElementsAre("HRBL0102", "HRBL0101"));
+    EXPECT_EQ(get("/catalogue/v2/videos/NOPE0000").body, R"({"items":[]})");
+    auto shows = get("/catalogue/v2/shows/2001,nowhere,1001").json();
+    EXPECT_THAT(texts(shows, "slug"), ::testing::ElementsAre("tiny-engineers", "harbour-lights"));
+    EXPECT_EQ(get("/catalogue/v2/shows/9999").body, "[]");
+
+    auto index = get("/catalogue/v2/shows?channel=kids").json();
+    std::size_t total = 0;
+    for (const auto& group : at(index, "items").asArray()) total += count(group, "items");
+    EXPECT_EQ(total, 3u);
+    auto described = get("/catalogue/v2/shows/ad").json();
+    EXPECT_EQ(count(described, "items"), 1u);
+    EXPECT_EQ(text(described, "items.0.items.0.slug"), "harbour-lights");
+
+    auto related = get("/catalogue/v2/related/show/harbour-lights?channel=main").json();
+    for (const auto& show : at(related, "items").asArray()) EXPECT_EQ(text(show, "channel"), "main");
+    EXPECT_GT(count(related, "items"), 0u);
+    EXPECT_EQ(count(get("/catalogue/v2/related/show/harbour-lights?channel=plus").json(), "items"), 0u);
+
+    EXPECT_EQ(count(get("/catalogue/v2/livestreams").json(), "items"), 5u);
+    EXPECT_EQ(count(get("/catalogue/v2/livestreams/nt").json(), "items"), 1u);
+    auto search = get("/catalogue/v2/search?keyword=HARBOUR&channel=main").json();
+    EXPECT_THAT(texts(at(search, "results.items"), "slug"), ::testing::ElementsAre("harbour-lights"));
+    EXPECT_EQ(text(search, "_meta.keyword"), "HARBOUR");
+}
+
+TEST_F(CatalogueTest, CollectionsFollowEmbedAndIncludeItems) {
+    auto v2 = get("/catalogue/v2/collection/101").json();
+    EXPECT_EQ(count(v2, "items"), 12u);
+    EXPECT_NE(at(v2, "items.0").find("captions"), nullptr);  // v2: always
+    EXPECT_EQ(v2.find("_embedded"), nullptr);
+    auto v3 = get("/catalogue/v3/collection/101?embed=highlightItem").json();
+    EXPECT_EQ(at(v3, "items.0").find("captions"), nullptr);
+    EXPECT_EQ(at(v3, "items.0").find("classification"), nullptr);
+    EXPECT_EQ(text(v3, "_embedded.highlightItem.houseNumber"), "HRBL0103");
+    auto included = get("/catalogue/v3/collection/101?embed=highlightItem&include=description,captions,classification,availability").json();
+    EXPECT_NE(at(included, "items.0").find("captions"), nullptr);
+    EXPECT_NE(at(included, "items.0").find("classification"), nullptr);
+    auto series = get("/catalogue/v2/collection/104").json();
+    EXPECT_EQ(text(series, "items.0._entity"), "series");
+    EXPECT_EQ(text(series, "_links.self.href"), "/collection/104");
+}
+
+TEST_F(CatalogueTest, NowNextFollowsTheScheduleAndSeekTime) {
+    // LIVEMAIN's cycle starts at its anchor (2024-01-01 00:00 UTC) and lasts 16,200 s.
+    const double anchor = 1704067200;
+    setNow(anchor + 100 * 16200 + 10);
+    auto first = get("/catalogue/v2/nownext/livemain").json();
+    EXPECT_EQ(text(first, "now.houseNumber"), "LIVEMAIN");
+    EXPECT_EQ(at(first, "now.start"), json::Value(static_cast<std::int64_t>(anchor + 100 * 16200)));
+    EXPECT_EQ(at(first, "now.end"), json::Value(static_cast<std::int64_t>(anchor + 100 * 16200 + 2700)));
+    EXPECT_EQ(at(first, "next.start"), at(first, "now.end"));
+    auto seek = get("/catalogue/v2/nownext/LIVEMAIN?seekTime=" + std::to_string(static_cast<long long>(anchor + 100 * 16200 + 2700))).json();
+    EXPECT_EQ(at(seek, "now.start"), at(first, "next.start"));
+}
+
+TEST_F(CatalogueTest, ServerTimeIsTheMovedClock) {
+    EXPECT_EQ(get("/catalogue/v2/time").body, "1714550400.25");
+    server().control().setClockOffset(3600);
+    EXPECT_EQ(get("/catalogue/v2/time").body, "1714554000.25");
+    server().control().reset();
+    EXPECT_EQ(get("/catalogue/v2/time").body, "1714550400.25");
+}
+
+TEST_F(CatalogueTest, RemapNavigationAndSmallResources) {
+    auto remapped = get("/catalogue/v2/remap/Collection/120").json();
+    EXPECT_EQ(text(remapped, "status"), "ok");
+    EXPECT_EQ(text(remapped, "_links.api.href"), "/v2/collection/120");
+    EXPECT_EQ(text(get("/catalogue/v2/remap/tv-shows/harbour-lights/episodes?series=2").json(), "_links.deeplink.href"),
+              "/show/harbour-lights/series/2");
+    auto unknown = get("/catalogue/v2/remap/no/such/page");
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(unknown.body, R"({"status":"not_found","_links":{"api":{},"deeplink":{}}})");
+
+    auto channels = get("/catalogue/v2/navigation/channels").json();
+    EXPECT_EQ(count(channels, "items"), 5u);
+    EXPECT_EQ(text(channels, "items.0._links.self.href"), "/channel/main");
+    EXPECT_EQ(text(channels, "_links.self.href"), "/navigation/channels");
+    EXPECT_EQ(count(get("/catalogue/v3/navigation/mobile").json(), "items"), 6u);
+    auto avatars = get("/catalogue/v3/image/avatar/").json();
+    EXPECT_EQ(avatars.asArray().size(), 16u);
+    EXPECT_EQ(text(avatars, "0.url"), origin() + "/images/i/avatars/fox.png");
+    EXPECT_EQ(text(get("/catalogue/v2/alert/maintenance").json(), "title"), "Planned maintenance");
+    EXPECT_EQ(count(get("/catalogue/v2/browse").json(), "_embedded.items"), 1u);
+    EXPECT_EQ(get("/catalogue/v2/messages?appId=x&platform=tvos").json().asArray().size(), 1u);
+}
+
+TEST_F(CatalogueTest, RawFixturesAreServedVerbatim) {
+    auto noLinks = get("/catalogue/v2/video/RAWNOLINKS").json();
+    EXPECT_EQ(noLinks.find("_links"), nullptr);
+    auto mixed = get("/catalogue/v2/collection/9001").json();
+    EXPECT_EQ(at(mixed, "items.1"), json::Value(7));
+    EXPECT_EQ(get("/catalogue/v2/category/raw-no-embedded").json().find("_embedded"), nullptr);
+    // The broken avatar list only with the item that names it.
+    EXPECT_TRUE(at(get("/catalogue/v3/image/avatar?variant=broken").json(), "1").isString());
+    EXPECT_TRUE(at(get("/catalogue/v3/image/avatar").json(), "1").isObject());
+}
+
+}  // namespace
+}  // namespace orvio::services::test
