@@ -10,16 +10,22 @@ Cancellable& Cancellable::operator=(Cancellable&& other) noexcept {
     return *this;
 }
 
-Cancellable::~Cancellable() { cancel(); }
+Cancellable::~Cancellable() {
+    cancel();
+}
 
 void Cancellable::cancel() {
     // Taken out first so that a handle cancelled again from inside its own onCancel does nothing.
     if (auto handle = std::move(handle_)) handle->cancel();
 }
 
-void Cancellable::store(CancellableSet& set) && { set.insert(std::move(*this)); }
+void Cancellable::store(CancellableSet& set) && {
+    set.insert(std::move(*this));
+}
 
-CancellableSet::~CancellableSet() { cancelAll(); }
+CancellableSet::~CancellableSet() {
+    cancelAll();
+}
 
 void CancellableSet::insert(Cancellable cancellable) {
     std::lock_guard lock(mutex_);

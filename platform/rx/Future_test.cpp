@@ -36,8 +36,7 @@ TEST_F(FutureTest, StartsAtCreationAndGivesItsOneResultToEarlyAndLateSubscribers
 }
 
 TEST_F(FutureTest, FailureReachesEverySubscriber) {
-    auto future = rx::Future<int, LoadError>(
-        [](rx::Promise<int, LoadError> p) { p(core::fail(LoadError::offline)); });
+    auto future = rx::Future<int, LoadError>([](rx::Promise<int, LoadError> p) { p(core::fail(LoadError::offline)); });
     rx::TestSubscriber<int, LoadError> a(future);
     rx::TestSubscriber<int, LoadError> b(future);
     EXPECT_EQ(a.failure(), LoadError::offline);

@@ -23,8 +23,7 @@ TEST(NotificationPublisher, SenderFilterAndCancellation) {
     auto center = foundation::NotificationCenter::make();
     int player = 0;
     int other = 0;
-    rx::TestSubscriber<foundation::Notification> sub(
-        rx::NotificationPublisher::make(center, "stateChanged", &player));
+    rx::TestSubscriber<foundation::Notification> sub(rx::NotificationPublisher::make(center, "stateChanged", &player));
     center->post("stateChanged", {}, {}, &other);
     center->post("stateChanged", {}, {}, &player);
     EXPECT_EQ(sub.valueCount(), 1u);

@@ -18,11 +18,7 @@ public:
 
     void send(const T& value) const { core_->send(value, false); }
     /// For subjects of core::Void: `subject.send()`.
-    void send() const
-        requires std::is_same_v<T, core::Void>
-    {
-        send(core::Void{});
-    }
+    void send() const requires std::is_same_v<T, core::Void> { send(core::Void{}); }
     /// Ends the stream; later sends are ignored and later subscribers get this completion at once.
     void send(const Completion<E>& completion) const { core_->complete(completion); }
 

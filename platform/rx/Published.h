@@ -38,9 +38,7 @@ private:
 };
 
 template <class T, class E>
-void Publisher<T, E>::assign(Published<T>& target) const
-    requires std::is_same_v<E, Never>
-{
+void Publisher<T, E>::assign(Published<T>& target) const requires std::is_same_v<E, Never> {
     sink([weak = std::weak_ptr(target.core_)](const T& value) {
         if (auto core = weak.lock()) core->send(value, true);
     }).store(target.assigned_);

@@ -28,9 +28,8 @@ TEST(Published, ReplaysCurrentValueAtSubscriptionThenEveryAssignmentIncludingEqu
 TEST(Published, SubscriberReadingThePropertySeesTheNewValue) {
     Screen screen;
     std::vector<std::string> seen;
-    auto sub = screen.title.publisher().sink([&](const std::string& v) {
-        seen.push_back(v + "/" + screen.title.get());
-    });
+    auto sub =
+        screen.title.publisher().sink([&](const std::string& v) { seen.push_back(v + "/" + screen.title.get()); });
     screen.title.set("home");
     EXPECT_EQ(seen, (std::vector<std::string>{"loading/loading", "home/home"}));
 }

@@ -104,17 +104,14 @@ public:
         return Cancellable::make([observer] { observer->cancel(); });
     }
 
-    [[nodiscard]] Cancellable sink(std::function<void(const T&)> onValue) const
-        requires std::is_same_v<E, Never>
-    {
+    [[nodiscard]] Cancellable sink(std::function<void(const T&)> onValue) const requires std::is_same_v<E, Never> {
         return sink(std::move(onValue), nullptr);
     }
 
     /// Calls `setter` on the object for every value while the object lives (held weakly).
     template <class O, class V>
-    [[nodiscard]] Cancellable assign(const std::shared_ptr<O>& object, void (O::*setter)(V)) const
-        requires std::is_same_v<E, Never>
-    {
+    [[nodiscard]] Cancellable assign(const std::shared_ptr<O>& object,
+                                     void (O::*setter)(V)) const requires std::is_same_v<E, Never> {
         std::weak_ptr<O> weak = object;
         return sink([weak, setter](const T& value) {
             if (auto strong = weak.lock()) ((*strong).*setter)(value);
@@ -122,8 +119,7 @@ public:
     }
 
     /// Sets `target` on every value. The subscription lives as long as `target`.
-    void assign(Published<T>& target) const
-        requires std::is_same_v<E, Never>;
+    void assign(Published<T>& target) const requires std::is_same_v<E, Never>;
 
     // MARK: - Transforming values
 
@@ -179,19 +175,18 @@ public:
     auto mapError(F fn) const {
         using E2 = std::decay_t<std::invoke_result_t<F&, const E&>>;
         return Publisher<T, E2>([up = *this, fn = std::move(fn)](detail::ObserverPtr<T, E2> down) {
-            return up.subscribe(detail::makeObserver<T, E>(
-                [down](const T& v) { down->receive(v); },
-                [down, fn](const Completion<E>& c) mutable {
-                    down->complete(c.isFinished() ? Completion<E2>::finished() : Completion<E2>::failure(fn(c.error())));
-                }));
+            return up.subscribe(
+                detail::makeObserver<T, E>([down](const T& v) { down->receive(v); },
+                                           [down, fn](const Completion<E>& c) mutable {
+                                               down->complete(c.isFinished() ? Completion<E2>::finished()
+                                                                             : Completion<E2>::failure(fn(c.error())));
+                                           }));
         });
     }
 
     /// Lets an infallible publisher join chains that can fail with E2.
     template <class E2>
-    Publisher<T, E2> setFailureType() const
-        requires std::is_same_v<E, Never>
-    {
+    Publisher<T, E2> setFailureType() const requires std::is_same_v<E, Never> {
         return Publisher<T, E2>([up = *this](detail::ObserverPtr<T, E2> down) {
             return up.subscribe(detail::makeObserver<T, E>(
                 [down](const T& v) { down->receive(v); },
@@ -424,7 +419,7 @@ public:
 
     /// Delivers every value and the completion through `scheduler`. With a queue this is always an
     /// asynchronous hop, even to the main queue from the main thread. A cancelled subscription drops what is
-    /// still queued.
+    /// still queued. Order is kept on serial queues (main, serial, manual), not on the concurrent global queue.
     Publisher receiveOn(Scheduler scheduler) const {
         return Publisher([up = *this, scheduler = std::move(scheduler)](detail::ObserverPtr<T, E> down) {
             return detail::subscribeState(up,

@@ -51,11 +51,11 @@ TEST(Zip, FailsOnTheFirstFailureAndCancelsTheOthers) {
 
     // A synchronous failure of the first stops the zip before the second is even subscribed.
     int secondSubscribed = 0;
-    rx::TestSubscriber<std::tuple<int, int>, LoadError> early(rx::zip(
-        rx::Fail<int>(LoadError::offline), rx::Deferred([&] {
-            ++secondSubscribed;
-            return rx::Just<LoadError>(1);
-        })));
+    rx::TestSubscriber<std::tuple<int, int>, LoadError> early(
+        rx::zip(rx::Fail<int>(LoadError::offline), rx::Deferred([&] {
+                    ++secondSubscribed;
+                    return rx::Just<LoadError>(1);
+                })));
     EXPECT_EQ(early.failure(), LoadError::offline);
     EXPECT_EQ(secondSubscribed, 0);
 }
@@ -161,9 +161,8 @@ TEST_F(FlatMap, AnInnerFailureFailsEverythingAndCancelsTheRest) {
 }
 
 TEST_F(FlatMap, SynchronousInnersAreMergedInOrder) {
-    rx::TestSubscriber<int> sub(rx::Empty<int>().prepend({1, 2, 3}).flatMap([](int v) {
-        return rx::Just(v).prepend(v * 10);
-    }));
+    rx::TestSubscriber<int> sub(
+        rx::Empty<int>().prepend({1, 2, 3}).flatMap([](int v) { return rx::Just(v).prepend(v * 10); }));
     EXPECT_EQ(sub.values(), (std::vector<int>{10, 1, 20, 2, 30, 3}));
     EXPECT_TRUE(sub.isFinished());
 }

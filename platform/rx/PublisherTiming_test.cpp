@@ -85,9 +85,10 @@ TEST_F(PublisherTiming, ImmediateSchedulerDeliversInline) {
 TEST_F(PublisherTiming, DelayShiftsValuesAndCompletionOnTheClock) {
     std::vector<long> at;
     bool finished = false;
-    auto sub = subject.publisher().delay(2, dispatch::Queue::main()).sink(
-        [&](int) { at.push_back(elapsedMs()); },
-        [&](const rx::Completion<LoadError>& c) { finished = c.isFinished(); });
+    auto sub = subject.publisher()
+                   .delay(2, dispatch::Queue::main())
+                   .sink([&](int) { at.push_back(elapsedMs()); },
+                         [&](const rx::Completion<LoadError>& c) { finished = c.isFinished(); });
     subject.send(1);
     advance(0.5);
     subject.send(2);
@@ -114,8 +115,9 @@ TEST_F(PublisherTiming, CancellingDelayDropsThePendingValue) {
 
 TEST_F(PublisherTiming, DebounceSendsOnlyTheLastValueOfABurstOnceTheWindowIsQuiet) {
     std::vector<std::pair<int, long>> got;
-    auto sub = subject.publisher().debounce(0.5, dispatch::Queue::main()).sink(
-        [&](int v) { got.emplace_back(v, elapsedMs()); }, [](const auto&) {});
+    auto sub = subject.publisher()
+                   .debounce(0.5, dispatch::Queue::main())
+                   .sink([&](int v) { got.emplace_back(v, elapsedMs()); }, [](const auto&) {});
     subject.send(1);
     advance(0.3);
     subject.send(2);

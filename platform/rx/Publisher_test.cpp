@@ -15,7 +15,9 @@ namespace {
 enum class LoadError { offline, badData };
 enum class UiError { retry };
 
-rx::Publisher<int> sequence(std::vector<int> values) { return rx::Empty<int>().prepend(std::move(values)); }
+rx::Publisher<int> sequence(std::vector<int> values) {
+    return rx::Empty<int>().prepend(std::move(values));
+}
 
 struct ShapeCase {
     const char* name;
@@ -28,9 +30,7 @@ TEST(Publisher, ShapingOperatorsOnAFiniteSequence) {
         {"map", [](auto p) { return p.map([](int v) { return v * 10; }); }, {10, 20, 20, 30, 40}},
         {"filter", [](auto p) { return p.filter([](int v) { return v % 2 == 0; }); }, {2, 2, 4}},
         {"compactMap",
-         [](auto p) {
-             return p.compactMap([](int v) { return v % 2 ? std::optional<int>(-v) : std::nullopt; });
-         },
+         [](auto p) { return p.compactMap([](int v) { return v % 2 ? std::optional<int>(-v) : std::nullopt; }); },
          {-1, -3}},
         {"dropFirst", [](auto p) { return p.dropFirst(); }, {2, 2, 3, 4}},
         {"dropFirst(3)", [](auto p) { return p.dropFirst(3); }, {3, 4}},
@@ -151,13 +151,12 @@ TEST(Publisher, CancellingCatchErrorAlsoCancelsTheReplacement) {
 TEST(Publisher, HandleEventsSeesEveryEventAndCancelOnlyBeforeCompletion) {
     std::vector<std::string> log;
     auto logged = [&](rx::Publisher<int, LoadError> p) {
-        return p.handleEvents({.receiveSubscription = [&] { log.push_back("subscribe"); },
-                               .receiveOutput = [&](int v) { log.push_back(std::to_string(v)); },
-                               .receiveCompletion =
-                                   [&](const rx::Completion<LoadError>& c) {
-                                       log.push_back(c.isFinished() ? "finished" : "failed");
-                                   },
-                               .receiveCancel = [&] { log.push_back("cancel"); }});
+        return p.handleEvents(
+            {.receiveSubscription = [&] { log.push_back("subscribe"); },
+             .receiveOutput = [&](int v) { log.push_back(std::to_string(v)); },
+             .receiveCompletion =
+                 [&](const rx::Completion<LoadError>& c) { log.push_back(c.isFinished() ? "finished" : "failed"); },
+             .receiveCancel = [&] { log.push_back("cancel"); }});
     };
     rx::PassthroughSubject<int, LoadError> subject;
     rx::TestSubscriber<int, LoadError> sub(logged(subject.publisher()));

@@ -4,7 +4,9 @@
 
 namespace rx {
 
-Scheduler Scheduler::immediate() { return Scheduler(); }
+Scheduler Scheduler::immediate() {
+    return Scheduler();
+}
 
 Scheduler::Scheduler(dispatch::Queue queue) : queue_(std::move(queue)) {}
 

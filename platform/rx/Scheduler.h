@@ -13,8 +13,8 @@ public:
     /// Runs work inline, at once; delays are ignored.
     static Scheduler immediate();
 
-    Scheduler(dispatch::Queue queue);                 // NOLINT(google-explicit-constructor)
-    Scheduler(const dispatch::ManualQueue& queue);    // NOLINT(google-explicit-constructor)
+    Scheduler(dispatch::Queue queue);               // NOLINT(google-explicit-constructor)
+    Scheduler(const dispatch::ManualQueue& queue);  // NOLINT(google-explicit-constructor)
 
     /// Queues: always asynchronous (also the main queue from the main thread). Immediate: inline.
     void schedule(std::function<void()> fn) const;

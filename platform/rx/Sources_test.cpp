@@ -12,10 +12,11 @@ enum class LoadError { offline, notFound };
 
 TEST(Sources, JustDeliversDuringSubscriptionThenFinishes) {
     std::vector<std::string> events;
-    auto sub = rx::Just(std::string("a")).sink([&](const std::string& v) { events.push_back(v); },
-                                               [&](const rx::Completion<rx::Never>& c) {
-                                                   events.push_back(c.isFinished() ? "finished" : "failed");
-                                               });
+    auto sub = rx::Just(std::string("a"))
+                   .sink([&](const std::string& v) { events.push_back(v); },
+                         [&](const rx::Completion<rx::Never>& c) {
+                             events.push_back(c.isFinished() ? "finished" : "failed");
+                         });
     EXPECT_EQ(events, (std::vector<std::string>{"a", "finished"}));
 
     rx::TestSubscriber<int, LoadError> fallible(rx::Just<LoadError>(7));

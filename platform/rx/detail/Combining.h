@@ -45,9 +45,9 @@ public:
         }
         for (auto& [oldId, oldLink] : replaced) oldLink->cancel();
         auto self = this->shared_from_this();
-        innerLink->attach(inner.subscribe(makeObserver<U, E>(
-            [self, id](const U& v) { self->innerValue(id, v); },
-            [self, id](const Completion<E>& c) { self->innerComplete(id, c); })));
+        innerLink->attach(
+            inner.subscribe(makeObserver<U, E>([self, id](const U& v) { self->innerValue(id, v); },
+                                               [self, id](const Completion<E>& c) { self->innerComplete(id, c); })));
     }
 
     void complete(const Completion<E>& completion) override {
@@ -151,9 +151,9 @@ private:
             if (terminated_) return;
         }
         auto self = this->shared_from_this();
-        links_[I].attach(upstream.subscribe(makeObserver<V, E>(
-            [self](const V& v) { self->template value<I>(v); },
-            [self](const Completion<E>& c) { self->template completed<I>(c); })));
+        links_[I].attach(
+            upstream.subscribe(makeObserver<V, E>([self](const V& v) { self->template value<I>(v); },
+                                                  [self](const Completion<E>& c) { self->template completed<I>(c); })));
     }
 
     template <std::size_t I>
@@ -255,8 +255,7 @@ public:
                 if (terminated_) return;
             }
             links_[i].attach(upstreams[i].subscribe(makeObserver<T, E>(
-                [self](const T& v) { self->value(v); },
-                [self](const Completion<E>& c) { self->completed(c); })));
+                [self](const T& v) { self->value(v); }, [self](const Completion<E>& c) { self->completed(c); })));
         }
     }
 

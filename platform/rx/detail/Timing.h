@@ -134,9 +134,8 @@ public:
             previous = std::move(work_);
         }
         previous.cancel();
-        auto work = scheduler_.scheduleAfter(seconds_, [self = this->shared_from_this(), generation] {
-            self->fire(generation);
-        });
+        auto work = scheduler_.scheduleAfter(seconds_,
+                                             [self = this->shared_from_this(), generation] { self->fire(generation); });
         std::lock_guard lock(mutex_);
         if (!cancelled_ && generation_ == generation) work_ = std::move(work);
     }
