@@ -36,6 +36,12 @@ namespace rx {
 template <class T>
 class Published;
 
+/// What a custom source gets at each subscription: call `receive(value)` for each value and
+/// `complete(completion)` once, one call at a time and nothing after the completion; return a Cancellable that
+/// stops the work. See Publisher(SubscribeFn).
+template <class T, class E = Never>
+using Subscriber = detail::ObserverPtr<T, E>;
+
 /// Callbacks for handleEvents; each may be left empty.
 template <class T, class E>
 struct EventHandlers {
@@ -83,7 +89,16 @@ public:
 
     /// An unset publisher; subscribing to it is a programming error.
     Publisher() = default;
-    /// `subscribe` starts one subscription for the observer and returns the handle that ends it.
+    /// A custom source: `subscribe` starts one subscription for the subscriber and returns the handle that ends
+    /// it (the chain's own handle guarantees silence after cancel, also for a delivery racing on another thread).
+    ///
+    ///     rx::Publisher<Data, Error>([](rx::Subscriber<Data, Error> s) {
+    ///         auto task = start([s](Data d) {
+    ///             s->receive(d);
+    ///             s->complete(rx::Completion<Error>::finished());
+    ///         });
+    ///         return rx::Cancellable::make([task] { task->cancel(); });
+    ///     });
     explicit Publisher(SubscribeFn subscribe) : subscribe_(std::make_shared<const SubscribeFn>(std::move(subscribe))) {}
 
     /// Low-level entry used by operators and sources.

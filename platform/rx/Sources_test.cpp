@@ -44,6 +44,25 @@ TEST(Sources, DeferredCallsItsFactoryOncePerSubscription) {
     EXPECT_EQ(second.values(), std::vector<int>{2});
 }
 
+// A source whose own cancellation comes too late (a transfer that already finished on its thread) still
+// reaches nobody once the subscription is cancelled.
+TEST(Sources, CustomSourceDeliveringAfterCancelIsSilenced) {
+    rx::Subscriber<int, LoadError> captured;
+    bool sourceCancelled = false;
+    rx::Publisher<int, LoadError> source([&](rx::Subscriber<int, LoadError> s) {
+        captured = s;
+        return rx::Cancellable::make([&] { sourceCancelled = true; });
+    });
+    rx::TestSubscriber<int, LoadError> sub(source.map([](int v) { return v + 1; }));
+    captured->receive(1);
+    sub.cancel();
+    EXPECT_TRUE(sourceCancelled);
+    captured->receive(2);
+    captured->complete(rx::Completion<LoadError>::failure(LoadError::offline));
+    EXPECT_EQ(sub.values(), std::vector<int>{2});
+    EXPECT_FALSE(sub.isCompleted());
+}
+
 TEST(Sources, SubscribingToAnUnsetPublisherIsAMisuse) {
     rx::Publisher<int> unset;
     EXPECT_DEATH({ auto c = unset.sink([](int) {}); }, "unset publisher");
