@@ -1,0 +1,114 @@
+#include "net/TLSTrust.h"
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "foundation/URLError.h"
+
+namespace net {
+
+namespace {
+
+struct Store {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<X509>> certificates;
+};
+
+Store& store() {
+    static auto* s = new Store();
+    return *s;
+}
+
+foundation::ErrorPtr trustError(std::string description) {
+    foundation::UserInfo info;
+    info.emplace(std::string(foundation::kLocalizedDescriptionKey), std::move(description));
+    return foundation::Error::make(std::string(TLSTrust::kErrorDomain), 1, std::move(info));
+}
+
+/// Every certificate in the text; absent when there is none or one is damaged.
+std::optional<std::vector<std::shared_ptr<X509>>> parse(std::string_view pem) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
+                                                  &BIO_free);
+    if (!bio) return std::nullopt;
+    std::vector<std::shared_ptr<X509>> certificates;
+    for (;;) {
+        X509* cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr);
+        if (!cert) break;
+        certificates.emplace_back(cert, X509_free);
+    }
+    // Reading stops at the end of the text (a "no start line" error) or at a damaged block.
+    const unsigned long last = ERR_peek_last_error();
+    const bool cleanEnd = last == 0 || ERR_GET_REASON(last) == PEM_R_NO_START_LINE;
+    ERR_clear_error();
+    if (certificates.empty() || !cleanEnd) return std::nullopt;
+    return certificates;
+}
+
+}  // namespace
+
+core::Result<core::Void, foundation::ErrorPtr> TLSTrust::addCertificatePEM(std::string_view pem) {
+    auto certificates = parse(pem);
+    if (!certificates) return core::fail(trustError("The text holds no readable PEM certificate."));
+    std::lock_guard lock(store().mutex);
+    for (auto& cert : *certificates) store().certificates.push_back(std::move(cert));
+    return core::Void{};
+}
+
+core::Result<core::Void, foundation::ErrorPtr> TLSTrust::addCertificateFile(const std::filesystem::path& path) {
+    const auto url = foundation::URL::file(path.string());
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        return core::fail(foundation::makeURLError(foundation::URLErrorCode::FileDoesNotExist, url));
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return core::fail(foundation::makeURLError(foundation::URLErrorCode::NoPermissionsToReadFile, url));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return core::fail(foundation::makeURLError(foundation::URLErrorCode::NoPermissionsToReadFile, url));
+    auto certificates = parse(text);
+    if (!certificates) {
+        return core::fail(trustError("The file " + path.string() + " holds no readable PEM certificate."));
+    }
+    std::lock_guard lock(store().mutex);
+    for (auto& cert : *certificates) store().certificates.push_back(std::move(cert));
+    return core::Void{};
+}
+
+std::size_t TLSTrust::addedCount() {
+    std::lock_guard lock(store().mutex);
+    return store().certificates.size();
+}
+
+void TLSTrust::removeAddedCertificates() {
+    std::lock_guard lock(store().mutex);
+    store().certificates.clear();
+}
+
+namespace detail {
+
+void addTrustedCertificates(void* sslContext) {
+    auto* ctx = static_cast<SSL_CTX*>(sslContext);
+    X509_STORE* x509Store = SSL_CTX_get_cert_store(ctx);
+    if (!x509Store) return;
+    std::lock_guard lock(store().mutex);
+    for (const auto& cert : store().certificates) {
+        // A certificate already in the store is not an error worth reporting.
+        X509_STORE_add_cert(x509Store, cert.get());
+    }
+    ERR_clear_error();
+}
+
+}  // namespace detail
+
+}  // namespace net

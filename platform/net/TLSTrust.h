@@ -1,0 +1,35 @@
+#pragma once
+// Certificates trusted for HTTPS in addition to the system store: the local services' self-signed certificate
+// (from settings or --trust-cert) or the PEM of an in-process server. Additions apply to connections opened
+// afterwards. Safe from any thread.
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+
+#include "core/Result.h"
+#include "foundation/Error.h"
+
+namespace net {
+
+class TLSTrust {
+public:
+    /// Trusts every certificate in the PEM file. Errors: the file is missing (-1100) or unreadable (-1102) in
+    /// "NSURLErrorDomain", or it holds no certificate ("OrvioTLSTrust" error 1); nothing is added on error.
+    static core::Result<core::Void, foundation::ErrorPtr> addCertificateFile(const std::filesystem::path& path);
+    /// Trusts every certificate in the PEM text; no certificate (or a damaged one) is an error and adds nothing.
+    static core::Result<core::Void, foundation::ErrorPtr> addCertificatePEM(std::string_view pem);
+
+    /// How many certificates were added.
+    static std::size_t addedCount();
+    /// Forgets the added certificates (tests).
+    static void removeAddedCertificates();
+
+    static constexpr std::string_view kErrorDomain = "OrvioTLSTrust";
+};
+
+namespace detail {
+/// Adds the trusted extra certificates to an OpenSSL SSL_CTX's store (called by the transport).
+void addTrustedCertificates(void* sslContext);
+}  // namespace detail
+
+}  // namespace net

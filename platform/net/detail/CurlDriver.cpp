@@ -1,0 +1,488 @@
+#include "net/detail/CurlDriver.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/Misuse.h"
+#include "dispatch/Activity.h"
+#include "dispatch/Clock.h"
+#include "foundation/HTTPURLResponse.h"
+#include "foundation/URLError.h"
+#include "net/TLSTrust.h"
+#include "net/UserAgent.h"
+
+namespace net::detail {
+
+namespace {
+
+using foundation::URLErrorCode;
+
+constexpr std::int64_t kTooManyRedirectsCode = -1007;
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+/// How often the network thread looks at a virtual clock while transfers run (advancing it sends no signal).
+constexpr int kVirtualClockPollMillis = 5;
+/// The longest the network thread sleeps without a look at deadlines.
+constexpr int kMaxPollMillis = 1000;
+
+std::int64_t steadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t addSaturating(std::int64_t a, std::int64_t b) {
+    if (b > 0 && a > kNever - b) return kNever;
+    return a + b;
+}
+
+/// Seconds of a time-out as nanoseconds: infinite is never; zero, negative or NaN fall back to 60 seconds.
+std::int64_t timeoutNanos(double seconds) {
+    if (std::isnan(seconds) || seconds <= 0) seconds = foundation::URLRequest::kDefaultTimeoutInterval;
+    if (std::isinf(seconds)) return kNever;
+    return dispatch::secondsToNanosClamped(seconds);
+}
+
+std::int64_t clockNanos() { return dispatch::currentClock()->monotonicNanos(); }
+
+std::string trim(std::string_view text) {
+    const auto begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string_view::npos) return {};
+    const auto end = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(begin, end - begin + 1));
+}
+
+struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+struct Transfer {
+    explicit Transfer(TransferSpec s) : spec(std::move(s)) {}
+
+    std::uint64_t id = 0;
+    TransferSpec spec;
+    std::string label;
+    std::string urlText;
+    std::int64_t idleNanos = kNever;
+    std::int64_t resourceNanos = kNever;
+
+    // Read by the activity source from other threads.
+    std::atomic<bool> started{false};
+    std::atomic<std::int64_t> startClock{0};
+    std::atomic<std::int64_t> lastActivityClock{0};
+    std::atomic<std::int64_t> lastByteSteady{0};
+
+    // Network thread only.
+    CURL* easy = nullptr;
+    std::unique_ptr<curl_slist, SlistFree> headerList;
+    std::string body;  // kept alive while curl sends it
+    foundation::Data received;
+    foundation::HTTPHeaders responseHeaders;
+    curl_off_t lastUploaded = 0;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    std::int64_t deadline() const {
+        const auto idle = addSaturating(lastActivityClock.load(), idleNanos);
+        const auto resource = addSaturating(startClock.load(), resourceNanos);
+        return std::min(idle, resource);
+    }
+
+    void noteActivity() {
+        lastActivityClock.store(clockNanos());
+        lastByteSteady.store(steadyNanos());
+    }
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    transfer->received.insert(transfer->received.end(), reinterpret_cast<const std::uint8_t*>(data),
+                              reinterpret_cast<const std::uint8_t*>(data) + bytes);
+    transfer->noteActivity();
+    return bytes;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    const std::string_view line(data, bytes);
+    transfer->noteActivity();
+    if (line.starts_with("HTTP/")) {
+        // A new response begins (after a redirect or an interim 1xx): only the last one's fields count.
+        transfer->responseHeaders = foundation::HTTPHeaders();
+        transfer->received.clear();
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+        transfer->responseHeaders.add(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    }
+    return bytes;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+    auto* transfer = static_cast<Transfer*>(user);
+    if (uploaded != transfer->lastUploaded) {
+        transfer->lastUploaded = uploaded;
+        transfer->noteActivity();
+    }
+    return 0;
+}
+
+CURLcode onSslContext(CURL*, void* sslContext, void*) {
+    addTrustedCertificates(sslContext);
+    return CURLE_OK;
+}
+
+URLErrorCode errorCodeFor(CURLcode code) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT: return URLErrorCode::TimedOut;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return URLErrorCode::CannotFindHost;
+        case CURLE_COULDNT_CONNECT: return URLErrorCode::CannotConnectToHost;
+        case CURLE_UNSUPPORTED_PROTOCOL: return URLErrorCode::UnsupportedURL;
+        case CURLE_URL_MALFORMAT: return URLErrorCode::BadURL;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_USE_SSL_FAILED: return URLErrorCode::SecureConnectionFailed;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_RANGE_ERROR: return URLErrorCode::BadServerResponse;
+        default: return URLErrorCode::NetworkConnectionLost;
+    }
+}
+
+foundation::ErrorPtr transportError(URLErrorCode code, const foundation::URLRequest& request,
+                                    std::string_view detail = {}) {
+    foundation::UserInfo extra;
+    if (!detail.empty()) {
+        extra.emplace(std::string(foundation::kDebugDescriptionKey), foundation::maskSecrets(detail));
+    }
+    return foundation::makeURLError(code, request.url(), std::move(extra));
+}
+
+/// -1007: the redirect limit was passed (a code outside the common table, with Foundation's English text).
+foundation::ErrorPtr tooManyRedirects(const foundation::URLRequest& request) {
+    const std::string url = request.url().absoluteString();
+    foundation::UserInfo info;
+    info.emplace(std::string(foundation::kLocalizedDescriptionKey), std::string("too many HTTP redirects"));
+    info.emplace(std::string(foundation::kErrorFailingURLKey), url);
+    info.emplace(std::string(foundation::kErrorFailingURLStringKey), url);
+    return foundation::Error::make(std::string(foundation::kURLErrorDomain), kTooManyRedirectsCode, std::move(info));
+}
+
+}  // namespace
+
+std::string transferLabel(const foundation::URLRequest& request) {
+    std::string url = request.url().absoluteString();
+    if (const auto cut = url.find_first_of("?#"); cut != std::string::npos) url.resize(cut);
+    // Credentials in the authority are as secret as a query.
+    if (const auto scheme = url.find("://"); scheme != std::string::npos) {
+        const auto authorityEnd = url.find('/', scheme + 3);
+        const auto at = url.rfind('@', authorityEnd == std::string::npos ? url.size() : authorityEnd);
+        if (at != std::string::npos && at > scheme) url.erase(scheme + 3, at - (scheme + 3) + 1);
+    }
+    return "net " + request.httpMethod() + " " + url;
+}
+
+struct CurlDriver::Impl {
+    CURLM* multi = nullptr;
+
+    std::mutex mutex;
+    std::map<std::uint64_t, std::shared_ptr<Transfer>> live;  // every transfer not yet ended or dropped
+    std::vector<std::shared_ptr<Transfer>> inbox;
+    std::vector<std::uint64_t> cancels;
+    std::uint64_t nextId = 1;
+
+    // Network thread only.
+    std::map<CURL*, std::shared_ptr<Transfer>> running;
+
+    dispatch::ActivityRegistration activity;
+    std::thread thread;
+
+    Impl() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
+        if (!multi) core::fatal("net: curl_multi_init failed");
+        activity = dispatch::registerActivitySource([this] { return pendingLabels(); });
+        thread = std::thread([this] { run(); });
+    }
+
+    std::vector<std::string> pendingLabels() {
+        const auto nowSteady = steadyNanos();
+        const auto nowClock = clockNanos();
+        const auto heldAfter = kHeldAfterMillis * 1'000'000;
+        std::vector<std::string> labels;
+        std::lock_guard lock(mutex);
+        for (const auto& [id, transfer] : live) {
+            const bool waitingToStart = !transfer->started.load();
+            const bool receivingLately = nowSteady - transfer->lastByteSteady.load() < heldAfter;
+            const bool dueToTimeOut = transfer->started.load() && transfer->deadline() <= nowClock;
+            if (waitingToStart || receivingLately || dueToTimeOut) labels.push_back(transfer->label);
+        }
+        return labels;
+    }
+
+    void wake() { curl_multi_wakeup(multi); }
+
+    void run() {
+        for (;;) {
+            std::vector<std::shared_ptr<Transfer>> incoming;
+            std::vector<std::uint64_t> cancelled;
+            {
+                std::lock_guard lock(mutex);
+                incoming.swap(inbox);
+                cancelled.swap(cancels);
+            }
+            for (auto& transfer : incoming) begin(transfer);
+            for (const auto id : cancelled) drop(id);
+
+            int stillRunning = 0;
+            curl_multi_perform(multi, &stillRunning);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                auto it = running.find(message->easy_handle);
+                if (it == running.end()) continue;
+                auto transfer = it->second;
+                complete(transfer, message->data.result);
+            }
+            expireDeadlines();
+            curl_multi_poll(multi, nullptr, 0, pollMillis(), nullptr);
+        }
+    }
+
+    int pollMillis() const {
+        if (running.empty()) return kMaxPollMillis;
+        const auto clock = dispatch::currentClock();
+        if (clock->isVirtual()) return kVirtualClockPollMillis;
+        const auto now = clock->monotonicNanos();
+        std::int64_t nearest = kNever;
+        for (const auto& [easy, transfer] : running) nearest = std::min(nearest, transfer->deadline());
+        if (nearest == kNever) return kMaxPollMillis;
+        const auto millis = (nearest - now) / 1'000'000 + 1;
+        return static_cast<int>(std::clamp<std::int64_t>(millis, 0, kMaxPollMillis));
+    }
+
+    void expireDeadlines() {
+        if (running.empty()) return;
+        const auto now = clockNanos();
+        std::vector<std::shared_ptr<Transfer>> expired;
+        for (const auto& [easy, transfer] : running) {
+            if (transfer->deadline() <= now) expired.push_back(transfer);
+        }
+        for (auto& transfer : expired) {
+            end(transfer, TransferOutcome{std::nullopt, nullptr,
+                                          transportError(URLErrorCode::TimedOut, transfer->spec.request)});
+        }
+    }
+
+    void begin(const std::shared_ptr<Transfer>& transfer) {
+        {
+            std::lock_guard lock(mutex);
+            if (!live.contains(transfer->id)) return;  // cancelled before it started
+        }
+        const auto now = clockNanos();
+        transfer->startClock.store(now);
+        transfer->lastActivityClock.store(now);
+        transfer->lastByteSteady.store(steadyNanos());
+        CURL* easy = curl_easy_init();
+        if (!easy) {
+            finishOutside(transfer, TransferOutcome{std::nullopt, nullptr,
+                                                    transportError(URLErrorCode::NetworkConnectionLost,
+                                                                   transfer->spec.request, "curl_easy_init failed")});
+            return;
+        }
+        transfer->easy = easy;
+        configure(*transfer);
+        running.emplace(easy, transfer);
+        transfer->started.store(true);
+        curl_multi_add_handle(multi, easy);
+    }
+
+    void configure(Transfer& t) {
+        CURL* easy = t.easy;
+        const auto& request = t.spec.request;
+        curl_easy_setopt(easy, CURLOPT_URL, t.urlText.c_str());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+        // Extra trusted certificates go into each new TLS context; a cached CA store would carry them over to
+        // later contexts, so the store is built afresh.
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &onSslContext);
+
+        const std::string method = request.httpMethod();
+        if (request.httpBody()) {
+            const auto& body = *request.httpBody();
+            t.body.assign(body.begin(), body.end());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.body.data());
+            if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        } else if (method == "GET") {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else if (method == "HEAD") {
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        } else if (method == "POST") {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
+        } else {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        }
+
+        curl_slist* list = nullptr;
+        auto append = [&list](const std::string& line) {
+            if (auto* next = curl_slist_append(list, line.c_str())) list = next;
+        };
+        const auto& headers = request.allHTTPHeaderFields();
+        if (!headers.contains("Accept")) append("Accept: */*");
+        if (!headers.contains("Accept-Language")) append("Accept-Language: en");
+        if (!headers.contains("User-Agent")) append("User-Agent: " + UserAgent::current());
+        // curl would otherwise wait for "100 Continue" before large bodies.
+        if (!headers.contains("Expect")) append("Expect:");
+        for (const auto& field : headers.fields()) {
+            // "Name;" is curl's way to send a field with an empty value ("Name:" would remove it).
+            append(field.value.empty() ? field.name + ";" : field.name + ": " + field.value);
+        }
+        t.headerList.reset(list);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    }
+
+    void complete(const std::shared_ptr<Transfer>& transfer, CURLcode result) {
+        if (result == CURLE_TOO_MANY_REDIRECTS) {
+            end(transfer, TransferOutcome{std::nullopt, nullptr, tooManyRedirects(transfer->spec.request)});
+            return;
+        }
+        if (result != CURLE_OK) {
+            end(transfer, TransferOutcome{std::nullopt, nullptr,
+                                          transportError(errorCodeFor(result), transfer->spec.request,
+                                                         transfer->errorBuffer[0] ? transfer->errorBuffer
+                                                                                  : curl_easy_strerror(result))});
+            return;
+        }
+        long status = 0;
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        char* effective = nullptr;
+        curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective);
+        auto finalURL = transfer->spec.request.url();
+        if (effective) {
+            if (auto parsed = foundation::URL::parse(effective)) finalURL = std::move(*parsed);
+        }
+        auto response = std::make_shared<const foundation::HTTPURLResponse>(
+            std::move(finalURL), static_cast<int>(status), std::move(transfer->responseHeaders));
+        end(transfer, TransferOutcome{std::move(transfer->received), std::move(response), nullptr});
+    }
+
+    /// Ends a running transfer: releases curl's side, hands the outcome over, then forgets it (in that order, so
+    /// settle() never sees a moment where the outcome is neither here nor queued).
+    void end(const std::shared_ptr<Transfer>& transfer, TransferOutcome outcome) {
+        release(*transfer);
+        if (transfer->spec.finish) transfer->spec.finish(std::move(outcome));
+        forget(transfer->id);
+    }
+
+    void finishOutside(const std::shared_ptr<Transfer>& transfer, TransferOutcome outcome) {
+        if (transfer->spec.finish) transfer->spec.finish(std::move(outcome));
+        forget(transfer->id);
+    }
+
+    void drop(std::uint64_t id) {
+        std::shared_ptr<Transfer> transfer;
+        for (const auto& [easy, candidate] : running) {
+            if (candidate->id == id) transfer = candidate;
+        }
+        if (transfer) release(*transfer);
+        forget(id);
+    }
+
+    void release(Transfer& transfer) {
+        if (!transfer.easy) return;
+        running.erase(transfer.easy);
+        curl_multi_remove_handle(multi, transfer.easy);
+        curl_easy_cleanup(transfer.easy);
+        transfer.easy = nullptr;
+        transfer.headerList.reset();
+    }
+
+    void forget(std::uint64_t id) {
+        std::shared_ptr<Transfer> last;  // released outside the lock: it may hold the last task reference
+        {
+            std::lock_guard lock(mutex);
+            auto it = live.find(id);
+            if (it == live.end()) return;
+            last = std::move(it->second);
+            live.erase(it);
+        }
+        last.reset();
+        dispatch::notifyActivityChanged();
+    }
+};
+
+CurlDriver& CurlDriver::shared() {
+    // Never destroyed: the network thread runs until the process ends.
+    static auto* driver = new CurlDriver();
+    return *driver;
+}
+
+CurlDriver::CurlDriver() : impl_(new Impl()) {}
+
+std::uint64_t CurlDriver::start(TransferSpec spec) {
+    auto transfer = std::make_shared<Transfer>(std::move(spec));
+    transfer->label = transferLabel(transfer->spec.request);
+    transfer->urlText = transfer->spec.request.url().absoluteString();
+    transfer->idleNanos = timeoutNanos(transfer->spec.idleSeconds);
+    if (transfer->spec.resourceSeconds) transfer->resourceNanos = timeoutNanos(*transfer->spec.resourceSeconds);
+    transfer->lastByteSteady.store(steadyNanos());
+    std::uint64_t id = 0;
+    {
+        std::lock_guard lock(impl_->mutex);
+        id = impl_->nextId++;
+        transfer->id = id;
+        impl_->live.emplace(id, transfer);
+        impl_->inbox.push_back(std::move(transfer));
+    }
+    impl_->wake();
+    return id;
+}
+
+void CurlDriver::cancel(std::uint64_t id) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (!impl_->live.contains(id)) return;
+        impl_->cancels.push_back(id);
+    }
+    impl_->wake();
+}
+
+}  // namespace net::detail
