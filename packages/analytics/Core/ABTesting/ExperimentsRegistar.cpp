@@ -1,0 +1,79 @@
+#include "analytics/Core/ABTesting/ExperimentsRegistar.h"
+
+#include <algorithm>
+
+#include "analytics/Core/Events/Event.h"
+
+namespace analytics {
+
+namespace {
+
+core::SingletonSlot<ExperimentsRegistar>& slot() {
+    static core::SingletonSlot<ExperimentsRegistar> instance([] { return ExperimentsRegistar::make(); });
+    return instance;
+}
+
+}  // namespace
+
+void ExperimentAnalyticsEmitter::emitExperimentView(const std::string& experimentId,
+                                                    const std::string& variantId) const {
+    emit(toRaw(Event::Experiment::View), ExperimentEventContext(experimentId, variantId).eventContext());
+}
+
+void ExperimentAnalyticsEmitter::emitExperimentEntered(const ExperimentEventContextProtocol& experimentContext) const {
+    emit(toRaw(Event::Experiment::Entered), experimentContext.eventContext());
+}
+
+void ExperimentAnalyticsEmitter::emitExperimentConversion(const std::string& conversionName) const {
+    emit(toRaw(Event::Experiment::Conversion), ExperimentConversionEventContext(conversionName).contextInfo());
+}
+
+std::shared_ptr<ExperimentsRegistar> ExperimentsRegistar::make() {
+    struct Constructible : ExperimentsRegistar {};
+    return std::make_shared<Constructible>();
+}
+
+std::shared_ptr<ExperimentsRegistar> ExperimentsRegistar::shared() { return slot().get(); }
+
+core::ScopedOverride<ExperimentsRegistar> ExperimentsRegistar::overrideForTest(
+    std::shared_ptr<ExperimentsRegistar> replacement) {
+    return core::ScopedOverride<ExperimentsRegistar>(slot(), std::move(replacement));
+}
+
+void ExperimentsRegistar::enterExperiment(const Experiment& experiment) {
+    {
+        std::lock_guard lock(mutex_);
+        const std::string id = experiment.experimentId();
+        const bool known = std::any_of(register_.begin(), register_.end(),
+                                       [&id](const auto& entry) { return entry.first == id; });
+        if (known) return;
+        register_.emplace_back(id, experiment.variantId());
+    }
+    emitExperimentEntered(experiment);
+}
+
+void ExperimentsRegistar::leaveExperiment(const Experiment& experiment) {
+    std::lock_guard lock(mutex_);
+    const auto entry = std::make_pair(experiment.experimentId(), experiment.variantId());
+    std::erase(register_, entry);
+}
+
+std::vector<Experiment> ExperimentsRegistar::participatingExperiments() const {
+    std::vector<std::pair<std::string, std::string>> entries;
+    {
+        std::lock_guard lock(mutex_);
+        entries = register_;
+    }
+    auto self = std::const_pointer_cast<ExperimentsRegistar>(shared_from_this());
+    std::vector<Experiment> experiments;
+    experiments.reserve(entries.size());
+    for (auto& [id, variant] : entries) experiments.emplace_back(std::move(id), std::move(variant), self);
+    return experiments;
+}
+
+void ExperimentsRegistar::reset() {
+    std::lock_guard lock(mutex_);
+    register_.clear();
+}
+
+}  // namespace analytics

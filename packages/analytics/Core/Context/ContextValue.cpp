@@ -1,0 +1,108 @@
+#include "analytics/Core/Context/ContextValue.h"
+
+#include <cmath>
+
+namespace analytics {
+
+namespace {
+
+std::size_t mix(std::size_t seed, std::size_t value) {
+    return seed ^ (value + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2));
+}
+
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
+}  // namespace
+
+bool operator==(const ContextValue& a, const ContextValue& b) {
+    if (a.storage_.index() != b.storage_.index()) return false;
+    if (const ContextDict* da = a.asDict()) return *da == *b.asDict();
+    return a.storage_ == b.storage_;
+}
+
+std::size_t ContextValue::hash() const {
+    const std::size_t valueHash = std::visit(
+        Overloaded{
+            [](const std::string& s) { return std::hash<std::string>{}(s); },
+            [](std::int64_t i) { return std::hash<std::int64_t>{}(i); },
+            [](double d) { return std::hash<double>{}(d); },
+            [](bool b) { return std::hash<bool>{}(b); },
+            [](const std::vector<std::string>& list) {
+                std::size_t seed = list.size();
+                for (const auto& s : list) seed = mix(seed, std::hash<std::string>{}(s));
+                return seed;
+            },
+            [](foundation::Date d) { return std::hash<double>{}(d.timeIntervalSince1970()); },
+            [](const std::shared_ptr<const ContextDict>& d) { return hashValue(*d); },
+            [](const TypedValue& t) { return mix(t.type().hash_code(), t.hash()); },
+        },
+        storage_);
+    return mix(storage_.index(), valueHash);
+}
+
+bool ContextValue::isJSONRepresentable() const {
+    return std::visit(Overloaded{
+                          [](double d) { return std::isfinite(d); },
+                          [](foundation::Date) { return false; },
+                          [](const TypedValue&) { return false; },
+                          [](const std::shared_ptr<const ContextDict>& d) { return analytics::isJSONRepresentable(*d); },
+                          [](const auto&) { return true; },
+                      },
+                      storage_);
+}
+
+std::size_t hashValue(const ContextDict& dict) {
+    std::size_t seed = dict.size();
+    for (const auto& [key, value] : dict) {
+        seed = mix(seed, std::hash<std::string>{}(key));
+        seed = mix(seed, value.hash());
+    }
+    return seed;
+}
+
+bool isJSONRepresentable(const ContextDict& dict) {
+    for (const auto& [key, value] : dict) {
+        if (!value.isJSONRepresentable()) return false;
+    }
+    return true;
+}
+
+std::optional<json::Value> toJSON(const ContextValue& value) {
+    return std::visit(Overloaded{
+                          [](const std::string& s) -> std::optional<json::Value> { return json::Value(s); },
+                          [](std::int64_t i) -> std::optional<json::Value> { return json::Value(i); },
+                          [](double d) -> std::optional<json::Value> {
+                              if (!std::isfinite(d)) return std::nullopt;
+                              return json::Value(d);
+                          },
+                          [](bool b) -> std::optional<json::Value> { return json::Value(b); },
+                          [](const std::vector<std::string>& list) -> std::optional<json::Value> {
+                              json::Array array;
+                              array.reserve(list.size());
+                              for (const auto& s : list) array.emplace_back(s);
+                              return json::Value(std::move(array));
+                          },
+                          [](foundation::Date) -> std::optional<json::Value> { return std::nullopt; },
+                          [](const TypedValue&) -> std::optional<json::Value> { return std::nullopt; },
+                          [](const std::shared_ptr<const ContextDict>& d) { return toJSON(*d); },
+                      },
+                      value.storage());
+}
+
+std::optional<json::Value> toJSON(const ContextDict& dict) {
+    json::Object object;
+    object.reserve(dict.size());
+    for (const auto& [key, value] : dict) {
+        auto converted = toJSON(value);
+        if (!converted) return std::nullopt;
+        object.appendUnchecked(key, std::move(*converted));
+    }
+    return json::Value(std::move(object));
+}
+
+}  // namespace analytics

@@ -1,0 +1,18 @@
+#pragma once
+// Accessibility identifiers of the analytics debug views (the type name is spelled so).
+#include "analytics/Core/RawTable.h"
+
+namespace analytics {
+
+enum class DebugViewIndentifiers { TextView, CloseButton };
+
+template <>
+struct RawValues<DebugViewIndentifiers> {
+    using D = DebugViewIndentifiers;
+    static constexpr RawTable<D, 2> table{{
+        {D::TextView, "AnalyticsDebugTextView", "textView"},
+        {D::CloseButton, "AnalyticsDebugCloseButton", "closeButton"},
+    }};
+};
+
+}  // namespace analytics
