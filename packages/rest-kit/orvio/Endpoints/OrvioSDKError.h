@@ -1,0 +1,18 @@
+#pragma once
+// The catalogue kit's error: a model that cannot be built from another, with an English message.
+#include <string>
+
+namespace restkit {
+
+struct OrvioSDKError {
+    enum class Kind { InitializationError };
+    Kind kind = Kind::InitializationError;
+    std::string message;
+
+    static OrvioSDKError initializationError(std::string message) {
+        return OrvioSDKError{Kind::InitializationError, std::move(message)};
+    }
+    const std::string& describe() const { return message; }
+};
+
+}  // namespace restkit
