@@ -71,6 +71,19 @@ TEST(ServerStart, PortTakenAndBrokenFixturesAreStartErrors) {
     EXPECT_EQ(Server::start(missing).error().kind, StartError::Kind::fixtures);
 }
 
+TEST(ServerStart, StrictUserAgentRefusesCatalogueRequestsWithoutOne) {
+    testing_support::TempDir dir;
+    Options options;
+    options.fixtures = fixturesDirectory();
+    options.settings.strictUserAgent = true;
+    auto server = Server::start(options);
+    ASSERT_TRUE(server.has_value());
+    Client http((*server)->port(), (*server)->certificatePem(), dir.path());
+    EXPECT_EQ(http.get("/catalogue/v2/home", {{"User-Agent", ""}}).status, 400);
+    EXPECT_EQ(http.get("/catalogue/v2/home", {{"User-Agent", "Orvio/1.0 (100)/x86_64/tvOS (17.0)"}}).status, 200);
+    EXPECT_EQ(http.get("/images/512/a.png", {{"User-Agent", ""}}).status, 200);  // only the catalogue checks it
+}
+
 TEST(ServerStart, PlainHttpListenerServesTheSameRoutesWithItsOwnOrigin) {
     Options options;
     options.fixtures = fixturesDirectory();

@@ -37,7 +37,7 @@ CatalogueService::CatalogueService(const ServiceContext& context) : context_(con
 std::optional<Response> CatalogueService::handle(const Request& request, const std::vector<std::string>& rest) {
     const Fixtures& fixtures = context_.fixtures;
     if (request.method != "GET" && request.method != "HEAD") return Response::json(405, R"({"error":{"status":405,"message":"Method not allowed"}})");
-    if (fixtures.settings().strictUserAgent && !request.header("user-agent"))
+    if (fixtures.settings().strictUserAgent && request.header("user-agent").value_or("").empty())
         return Response::json(400, R"({"error":{"status":400,"message":"Bad request"}})");
     if (rest.empty()) return notFound();
 
