@@ -14,21 +14,39 @@ Response badRequest(const std::string& message) {
     return jsonResponse(json::Object{{"error", json::Object{{"status", 400}, {"message", message}}}}, 400);
 }
 
+json::Value parsedBody(const std::string& body) {
+    if (body.empty()) return json::Value();
+    auto parsed = json::parse(body);
+    return parsed ? std::move(*parsed) : json::Value(body);
+}
+
+json::Value queryJson(const std::vector<QueryItem>& query) {
+    json::Array out;
+    for (const auto& item : query) out.push_back(json::Array{item.name, item.value ? json::Value(*item.value) : json::Value()});
+    return out;
+}
+
+json::Value headersJson(const HeaderList& headers) {
+    json::Object out;
+    for (const auto& [name, value] : headers) {
+        if (!out.contains(name)) out.set(name, value);
+    }
+    return out;
+}
+
+json::Value hitJson(const Hit& hit) {
+    json::Array problems;
+    for (const auto& p : hit.problems) problems.push_back(p);
+    return json::Object{{"seq", hit.seq},          {"collector", hit.collector},         {"receivedAt", hit.receivedAt},
+                        {"method", hit.method},    {"path", hit.path},                   {"query", queryJson(hit.query)},
+                        {"headers", headersJson(hit.headers)}, {"body", parsedBody(hit.body)}, {"accepted", hit.accepted},
+                        {"problems", std::move(problems)}};
+}
+
 json::Value requestJson(const RecordedRequest& r) {
-    json::Array query;
-    for (const auto& item : r.query) query.push_back(json::Array{item.name, item.value ? json::Value(*item.value) : json::Value()});
-    json::Object headers;
-    for (const auto& [name, value] : r.headers) {
-        if (!headers.contains(name)) headers.set(name, value);
-    }
-    json::Value body;
-    if (!r.body.empty()) {
-        auto parsed = json::parse(r.body);
-        body = parsed ? std::move(*parsed) : json::Value(r.body);
-    }
     return json::Object{{"seq", r.seq},       {"receivedAt", r.receivedAt}, {"method", r.method},
-                        {"path", r.path},     {"target", r.target},         {"query", std::move(query)},
-                        {"headers", std::move(headers)}, {"body", std::move(body)}, {"status", r.status},
+                        {"path", r.path},     {"target", r.target},         {"query", queryJson(r.query)},
+                        {"headers", headersJson(r.headers)}, {"body", parsedBody(r.body)}, {"status", r.status},
                         {"durationMs", r.durationMs}};
 }
 
@@ -122,8 +140,9 @@ std::optional<double> finiteNumber(const json::Value* v) {
 
 }  // namespace
 
-Control::Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, std::function<void()> resetModules)
-    : clock_(clock), recorder_(recorder), faults_(faults), resetModules_(std::move(resetModules)) {}
+Control::Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, HitStore& hits,
+                 std::function<void()> resetModules)
+    : clock_(clock), recorder_(recorder), faults_(faults), hits_(hits), resetModules_(std::move(resetModules)) {}
 
 std::vector<RecordedRequest> Control::requests(std::string_view prefix, std::uint64_t since) const {
     return recorder_.requests(prefix, since);
@@ -145,6 +164,7 @@ void Control::setNow(double epochSeconds) { clock_.setNow(epochSeconds); }
 void Control::reset(const std::set<std::string>& keep) {
     if (!keep.count("faults")) faults_.clear();
     if (!keep.count("requests")) recorder_.clear();
+    if (!keep.count("hits")) hits_.clear();
     if (!keep.count("clock")) clock_.setOffsetSeconds(0);
     if (resetModules_) resetModules_();
 }
@@ -170,6 +190,19 @@ Response Control::handle(const Request& request) {
         json::Array list;
         for (const auto& r : recorder_.requests(request.queryValue("prefix").value_or(""), since)) list.push_back(requestJson(r));
         return jsonResponse(json::Object{{"requests", std::move(list)}});
+    }
+    if (s.size() == 2 && s[1] == "hits") {
+        auto collector = request.queryValue("collector");
+        if (method == "DELETE") {
+            hits_.clear(collector);
+            return jsonResponse(json::Object{});
+        }
+        if (method != "GET") return Response::json(405, "{}");
+        std::uint64_t since = 0;
+        if (auto value = request.queryValue("since")) since = std::strtoull(value->c_str(), nullptr, 10);
+        json::Array list;
+        for (const auto& hit : hits_.hits(collector, since)) list.push_back(hitJson(hit));
+        return jsonResponse(json::Object{{"hits", std::move(list)}});
     }
     if (s.size() == 2 && s[1] == "reset" && method == "POST") {
         auto doc = body();

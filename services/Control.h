@@ -10,6 +10,7 @@
 
 #include "services/Exchange.h"
 #include "services/FaultRules.h"
+#include "services/HitStore.h"
 #include "services/Recorder.h"
 #include "services/ServiceClock.h"
 
@@ -17,7 +18,10 @@ namespace orvio::services {
 
 class Control {
 public:
-    Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, std::function<void()> resetModules);
+    Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, HitStore& hits, std::function<void()> resetModules);
+
+    /// What the collectors received (collector modules record into the same store).
+    HitStore& hits() { return hits_; }
 
     // Request log.
     std::vector<RecordedRequest> requests(std::string_view prefix = "", std::uint64_t since = 0) const;
@@ -39,7 +43,7 @@ public:
     void setNow(double epochSeconds);
 
     /// Back to the fixtures: clears the log, faults (releasing held requests), overrides and clock offset, except
-    /// the parts named in `keep` ("requests", "faults", "clock").
+    /// the parts named in `keep` ("hits", "requests", "faults", "clock"), and clears the collectors' hits.
     void reset(const std::set<std::string>& keep = {});
 
     /// Answers a request under /_control.
@@ -49,6 +53,7 @@ private:
     ServiceClock& clock_;
     Recorder& recorder_;
     FaultRules& faults_;
+    HitStore& hits_;
     std::function<void()> resetModules_;
 };
 

@@ -36,6 +36,7 @@ struct Server::Impl {
     ServiceClock clock;
     Recorder recorder;
     FaultRules faults;
+    HitStore hits;
     std::unique_ptr<Fixtures> fixtures;
     std::unique_ptr<ServiceContext> context;
     std::vector<std::unique_ptr<ServiceModule>> modules;
@@ -200,9 +201,9 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     s.fixtures = std::move(*fixtures);
     if (s.options.settings.strictUserAgent) s.fixtures->settings().strictUserAgent = *s.options.settings.strictUserAgent;
 
-    s.context = std::make_unique<ServiceContext>(ServiceContext{s.clock, s.options.settings, *s.fixtures});
+    s.context = std::make_unique<ServiceContext>(ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits});
     s.modules = makeServiceModules(*s.context);
-    s.control = std::make_unique<Control>(s.clock, s.recorder, s.faults, [&s] { s.resetModules(); });
+    s.control = std::make_unique<Control>(s.clock, s.recorder, s.faults, s.hits, [&s] { s.resetModules(); });
 
     auto tls = Certificate::loadOrCreate(s.options.dataDir);
     if (!tls) return core::fail(StartError{StartError::Kind::certificate, tls.error()});

@@ -266,6 +266,43 @@ TEST_F(ServerCoreTest, TheRequestLogKeepsEverythingAndFiltersByPrefixAndSeq) {
     EXPECT_EQ(server().control().requests().size(), 1u);
 }
 
+TEST_F(ServerCoreTest, CollectorHitsAreListedPerCollectorUntilCleared) {
+    auto& store = server().control().hits();
+    Hit ga;
+    ga.collector = "ga";
+    ga.receivedAt = startNow;
+    ga.method = "GET";
+    ga.path = "/ga/collect";
+    ga.query = {{"v", "1"}, {"t", "screenview"}};
+    auto first = store.record(ga);
+    Hit tealium;
+    tealium.collector = "tealium";
+    tealium.method = "POST";
+    tealium.path = "/tealium/event";
+    tealium.body = R"({"tealium_event":"play"})";
+    tealium.accepted = false;
+    tealium.problems = {"no tealium_account"};
+    store.record(tealium);
+
+    auto http = client();
+    auto gaOnly = http.get("/_control/hits?collector=ga").json();
+    ASSERT_EQ(count(gaOnly, "hits"), 1u);
+    EXPECT_EQ(at(gaOnly, "hits.0.query"), json::parse(R"([["v","1"],["t","screenview"]])").value());
+    EXPECT_TRUE(at(gaOnly, "hits.0.body").isNull());
+    auto later = http.get("/_control/hits?since=" + std::to_string(first)).json();
+    ASSERT_EQ(count(later, "hits"), 1u);
+    EXPECT_EQ(text(later, "hits.0.body.tealium_event"), "play");  // JSON bodies parsed
+    EXPECT_EQ(at(later, "hits.0.accepted"), json::Value(false));
+    EXPECT_EQ(text(later, "hits.0.problems.0"), "no tealium_account");
+
+    EXPECT_EQ(http.send("DELETE", "/_control/hits?collector=ga").status, 200);
+    EXPECT_EQ(count(http.get("/_control/hits").json(), "hits"), 1u);
+    EXPECT_EQ(http.post("/_control/reset", R"({"keep":["hits"]})").status, 200);
+    EXPECT_EQ(store.hits().size(), 1u);
+    server().control().reset();
+    EXPECT_TRUE(store.hits().empty());
+}
+
 TEST_F(ServerCoreTest, ClockControl) {
     auto http = client();
     EXPECT_EQ(http.get("/_control/clock").body, R"({"now":1714550400.25,"offsetSeconds":0})");

@@ -3,6 +3,9 @@
 #include "services/captions/CaptionService.h"
 #include "services/catalogue/CatalogueService.h"
 #include "services/images/ImageService.h"
+#include "services/search/SearchService.h"
+#include "services/recs/RecommendationsService.h"
+#include "services/segments/SegmentsService.h"
 #include "services/static/StaticService.h"
 #include "services/streams/StreamService.h"
 
@@ -15,10 +18,12 @@ std::vector<std::unique_ptr<ServiceModule>> makeServiceModules(const ServiceCont
     modules.push_back(std::make_unique<CaptionService>(context));    // /captions, /web/orvio/captions
     modules.push_back(std::make_unique<ImageService>(context));      // /images
     modules.push_back(std::make_unique<StaticService>(context));     // /static/tv
+    modules.push_back(std::make_unique<SearchService>(context));     // /search, /insights
+    modules.push_back(std::make_unique<RecommendationsService>(context));  // /recs
+    modules.push_back(std::make_unique<SegmentsService>(context));         // /segments
     // Not answered yet; each comes as its own module here:
-    //   stream-token signing (under /catalogue), /kolvo (user data), /recs (recommendations),
-    //   /segments (audience segments), /login/latest and /activate (device link), /search and /insights (hosted
-    //   search), /tracker, /tealium, /ga, /sdk (analytics collectors), /firebase (remote config, installations).
+    //   stream-token signing (under /catalogue), /kolvo (user data), /login/latest and /activate (device link),
+    //   /search and /insights (hosted search), /tracker, /tealium, /ga, /sdk (analytics collectors), /firebase (remote config, installations).
     return modules;
 }
 

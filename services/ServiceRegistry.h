@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "services/HitStore.h"
 #include "services/Options.h"
 #include "services/ServiceClock.h"
 #include "services/ServiceModule.h"
@@ -16,6 +17,7 @@ struct ServiceContext {
     const ServiceClock& clock;
     const Settings& settings;
     const Fixtures& fixtures;
+    HitStore& hits;  // collectors record what they receive here
 };
 
 std::vector<std::unique_ptr<ServiceModule>> makeServiceModules(const ServiceContext& context);

@@ -155,7 +155,7 @@ TEST_F(CatalogueTest, VideoRecordsCarryDerivedLinksPlaylistAndAnalytics) {
     EXPECT_EQ(get("/catalogue/v2/video/HRBL0203").json().find("analytics"), nullptr);
     EXPECT_EQ(text(get("/catalogue/v2/video/HRBL0205").json(), "_links.nextEpisode.href"), "/video/HRBL0206/");
     auto noShow = get("/catalogue/v2/video/HRBL0206").json();
-    EXPECT_EQ(at(noShow, "_links").find("show"), nullptr);
+    EXPECT_EQ(at(noShow, "_links.show").find("id"), nullptr);
     EXPECT_EQ(noShow.find("duration"), nullptr);
     auto xml = get("/catalogue/v2/video/PPLN0101").json();
     EXPECT_EQ(text(xml, "_embedded.playlist.0.captions.src-vtt"), origin() + "/streams/vod/orviocaptions/PPLN0101.xml");

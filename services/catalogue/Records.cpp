@@ -219,9 +219,12 @@ json::Value Records::renderVideo(const VideoRef& ref, const PageOptions& options
 
     // Links.
     json::Object links{{"self", link("/video/" + hn)}, {"deeplink", link("/video/" + hn)}};
-    if (ref.show && !fixtureFlag(video, "noShowLink")) {
+    if (ref.show) {
         std::string slug = showSlug(*ref.show);
-        links.set("show", json::Object{{"id", showId(*ref.show)}, {"href", "/show/" + slug}});
+        if (fixtureFlag(video, "noShowId"))
+            links.set("show", link("/show/" + slug));
+        else
+            links.set("show", json::Object{{"id", showId(*ref.show)}, {"href", "/show/" + slug}});
         if (ref.series) {
             links.set("series", json::Object{{"id", std::to_string(showId(*ref.show)) + "-" + std::to_string(ref.seriesNumber)},
                                              {"href", "/show/" + slug + "/series/" + std::to_string(ref.seriesNumber)}});

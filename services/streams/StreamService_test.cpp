@@ -94,6 +94,8 @@ TEST_F(StreamsTest, VodPlaylistsNeedTheTokenAndRepeatTheQuery) {
     EXPECT_THAT(media.body, ::testing::EndsWith("#EXT-X-ENDLIST\n"));
     auto shortLast = http.get("/streams/vod/HRBL0101/720/index.m3u8?hdnea=" + token("HRBL0101")).body;
     EXPECT_THAT(shortLast, ::testing::HasSubstr("#EXTINF:5.000,\nseg-272.ts"));  // 1637 s = 272 × 6 + 5
+    auto card = http.get("/streams/card/rating-m.m3u8").body;  // cards carry no house number, so no token
+    EXPECT_THAT(card, ::testing::HasSubstr("#EXTINF:6.000,\nseg-0.ts\n#EXTINF:4.000,\nseg-1.ts\n#EXT-X-ENDLIST\n"));
     auto segment = http.get("/streams/vod/HRBL0103/720/seg-3.ts");
     EXPECT_EQ(segment.status, 200);
     EXPECT_EQ(segment.body.size(), 7u * 188u);

@@ -1,0 +1,92 @@
+#include "services/segments/SegmentsService.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "json/Parse.h"
+#include "services/Fixtures.h"
+#include "services/JsonBodies.h"
+
+namespace orvio::services {
+
+namespace {
+
+constexpr const char* kFile = "segments.json";
+
+Response message(int status, std::string text) { return jsonResponse(json::Object{{"message", std::move(text)}}, status); }
+
+std::optional<std::string> bearer(const Request& request) {
+    auto value = request.header("Authorization");
+    constexpr std::string_view prefix = "Bearer ";
+    if (!value || value->size() <= prefix.size() || value->compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    return value->substr(prefix.size());
+}
+
+}  // namespace
+
+SegmentsService::SegmentsService(const ServiceContext& context) : context_(context) {
+    std::ifstream in(context.fixtures.directory() / kFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto document = json::parse(text.str());
+    if (!in || !document) {
+        loadError_ = std::string(kFile) + ": not readable JSON";
+        return;
+    }
+    auto loaded = load(*document);
+    if (!loaded) {
+        loadError_ = std::string(kFile) + ": " + loaded.error();
+        return;
+    }
+    table_ = std::move(*loaded);
+}
+
+core::Result<SegmentsService::Table, std::string> SegmentsService::load(const json::Value& document) {
+    const json::Value* profiles = document.find("profiles");
+    const json::Value* tokens = document.find("accessTokens");
+    if (profiles == nullptr || !profiles->isObject()) return core::fail(std::string("profiles: not an object"));
+    if (tokens == nullptr || !tokens->isObject()) return core::fail(std::string("accessTokens: not an object"));
+    Table table;
+    for (const auto& [uid, entry] : profiles->asObject()) {
+        const std::string* account = textMember(entry, "account");
+        const json::Value* audiences = entry.find("audiences");
+        const json::Value* badges = entry.find("badges");
+        if (!account || !audiences || !audiences->isArray() || !badges || !badges->isArray())
+            return core::fail("profiles." + uid + ": needs account, audiences and badges");
+        table.profiles.emplace(uid, Profile{*account, audiences->asArray(), badges->asArray()});
+    }
+    for (const auto& [token, account] : tokens->asObject()) {
+        if (!account.isString()) return core::fail("accessTokens." + token + ": not a text");
+        table.accessTokens.emplace(token, account.asString());
+    }
+    return table;
+}
+
+std::optional<Response> SegmentsService::handle(const Request& request, const std::vector<std::string>& rest) {
+    if (loadError_) return message(500, *loadError_);
+    // api/v1/{provider}/segments: any identity provider is accepted (and recorded with the request).
+    if (rest.size() != 4 || rest[0] != "api" || rest[1] != "v1" || rest[3] != "segments") return std::nullopt;
+    if (request.method != "POST") return Response::empty(405);
+
+    const std::string expectedKey = context_.settings.value("segmentsApiKey");
+    const auto key = request.header("x-api-key");
+    if (expectedKey.empty() || !key || *key != expectedKey) return message(403, "Forbidden");
+
+    const auto token = bearer(request);
+    const auto tokenAccount = token ? table_.accessTokens.find(*token) : table_.accessTokens.end();
+    if (tokenAccount == table_.accessTokens.end()) return message(401, "Unauthorized");
+
+    auto body = json::parse(request.body);
+    const std::string* uid = body ? textMember(*body, "sub_profile_id") : nullptr;
+    if (uid == nullptr) return message(400, "sub_profile_id is required");
+    auto profile = table_.profiles.find(*uid);
+    if (profile == table_.profiles.end()) return message(404, "Unknown profile");
+    // A token of another account family does not reach this profile.
+    if (profile->second.account != tokenAccount->second) return message(401, "Unauthorized");
+
+    return jsonResponse(json::Object{{"active_audiences", profile->second.audiences},
+                                     {"active_badges", profile->second.badges},
+                                     {"user_id", profile->second.account}});
+}
+
+}  // namespace orvio::services
