@@ -61,9 +61,9 @@ ContextDict screenContext() {
 
 struct Bus {
     std::atomic<std::uint64_t> delivered{0};
-    std::shared_ptr<EventListener> listener = EventListener::make(
-        {std::make_shared<RecordingReporter>(), std::make_shared<RecordingReporter>(),
-         std::make_shared<RecordingReporter>(&delivered)});
+    std::shared_ptr<EventListener> listener =
+        EventListener::make({std::make_shared<RecordingReporter>(), std::make_shared<RecordingReporter>(),
+                             std::make_shared<RecordingReporter>(&delivered)});
     AnalyticsEmitter emitter;
 
     void waitFor(std::uint64_t target) {

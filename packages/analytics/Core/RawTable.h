@@ -31,7 +31,9 @@ template <class E>
 struct RawValues;
 
 template <class E>
-concept RawValued = requires { RawValues<E>::table; };
+concept RawValued = requires {
+    RawValues<E>::table;
+};
 
 template <RawValued E>
 std::optional<E> fromRaw(std::string_view raw) {

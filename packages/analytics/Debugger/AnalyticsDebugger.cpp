@@ -14,9 +14,12 @@ core::SingletonSlot<AnalyticsDebugger>& slot() {
 
 }  // namespace
 
-std::shared_ptr<AnalyticsDebugger> AnalyticsDebugger::sharedInstance() { return slot().get(); }
+std::shared_ptr<AnalyticsDebugger> AnalyticsDebugger::sharedInstance() {
+    return slot().get();
+}
 
-core::ScopedOverride<AnalyticsDebugger> AnalyticsDebugger::overrideForTest(std::shared_ptr<AnalyticsDebugger> replacement) {
+core::ScopedOverride<AnalyticsDebugger> AnalyticsDebugger::overrideForTest(
+    std::shared_ptr<AnalyticsDebugger> replacement) {
     return core::ScopedOverride<AnalyticsDebugger>(slot(), std::move(replacement));
 }
 

@@ -41,7 +41,8 @@ protected:
         MainLoopTest::SetUp();
         center_ = foundation::NotificationCenter::make();
         centerScope_.emplace(foundation::NotificationCenter::overrideDefaultForTest(center_));
-        holderScope_.emplace(AnalyticsLastContextHolder::overrideForTest(std::make_shared<AnalyticsLastContextHolder>()));
+        holderScope_.emplace(
+            AnalyticsLastContextHolder::overrideForTest(std::make_shared<AnalyticsLastContextHolder>()));
         registarScope_.emplace(ExperimentsRegistar::overrideForTest(registar));
         for (const char* name : {"Experiment.Entered", "Experiment.View", "Experiment.Conversion"}) {
             observers_.push_back(center_->addObserver(name, [this](const foundation::Notification& n) {

@@ -38,9 +38,13 @@ Experiment::Experiment(std::string experimentId, std::string variantId,
 Experiment::Experiment(std::string experimentId, Variant variant)
     : Experiment(std::move(experimentId), std::string(id(variant))) {}
 
-void Experiment::enterExperiment() const { experimentRegister_->enterExperiment(*this); }
+void Experiment::enterExperiment() const {
+    experimentRegister_->enterExperiment(*this);
+}
 
-void Experiment::leaveExperiment() const { experimentRegister_->leaveExperiment(*this); }
+void Experiment::leaveExperiment() const {
+    experimentRegister_->leaveExperiment(*this);
+}
 
 std::size_t hashValue(const Experiment& experiment) {
     std::size_t seed = std::hash<std::string>{}(experiment.experimentId());

@@ -33,7 +33,9 @@ std::shared_ptr<ExperimentsRegistar> ExperimentsRegistar::make() {
     return std::make_shared<Constructible>();
 }
 
-std::shared_ptr<ExperimentsRegistar> ExperimentsRegistar::shared() { return slot().get(); }
+std::shared_ptr<ExperimentsRegistar> ExperimentsRegistar::shared() {
+    return slot().get();
+}
 
 core::ScopedOverride<ExperimentsRegistar> ExperimentsRegistar::overrideForTest(
     std::shared_ptr<ExperimentsRegistar> replacement) {
@@ -44,8 +46,8 @@ void ExperimentsRegistar::enterExperiment(const Experiment& experiment) {
     {
         std::lock_guard lock(mutex_);
         const std::string id = experiment.experimentId();
-        const bool known = std::any_of(register_.begin(), register_.end(),
-                                       [&id](const auto& entry) { return entry.first == id; });
+        const bool known =
+            std::any_of(register_.begin(), register_.end(), [&id](const auto& entry) { return entry.first == id; });
         if (known) return;
         register_.emplace_back(id, experiment.variantId());
     }

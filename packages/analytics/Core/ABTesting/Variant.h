@@ -23,8 +23,12 @@ struct RawValues<Variant> {
     }};
 };
 
-inline bool isBaseline(Variant v) { return v == Variant::Baseline; }
+inline bool isBaseline(Variant v) {
+    return v == Variant::Baseline;
+}
 /// The variant's text.
-inline std::string_view id(Variant v) { return toRaw(v); }
+inline std::string_view id(Variant v) {
+    return toRaw(v);
+}
 
 }  // namespace analytics

@@ -27,8 +27,9 @@ public:
     static constexpr std::string_view queueLabel = "Analytics.EventListener.Queue";
 
     /// Subscribed on return. Without an experiments register the shared one is kept (and never consulted).
-    static std::shared_ptr<EventListener> make(std::vector<std::shared_ptr<Reporter>> reporters,
-                                               std::shared_ptr<ExperimentsGeneratorAndRegister> experimentation = nullptr);
+    static std::shared_ptr<EventListener> make(
+        std::vector<std::shared_ptr<Reporter>> reporters,
+        std::shared_ptr<ExperimentsGeneratorAndRegister> experimentation = nullptr);
 
     EventListener(const EventListener&) = delete;
     EventListener& operator=(const EventListener&) = delete;

@@ -67,7 +67,8 @@ class EventBusTest : public testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();
-        centerScope_.emplace(foundation::NotificationCenter::overrideDefaultForTest(foundation::NotificationCenter::make()));
+        centerScope_.emplace(
+            foundation::NotificationCenter::overrideDefaultForTest(foundation::NotificationCenter::make()));
         holderScope_.emplace(AnalyticsLastContextHolder::overrideForTest(holder));
     }
     void TearDown() override {
@@ -106,9 +107,9 @@ TEST_F(EventBusTest, EveryReporterGetsTheEventInRegistrationOrderOnTheListenerQu
     EXPECT_EQ(listener->observedEventCount(), 70u);
 
     ContextDict context = screenContext("orvio://home");
-    context.set("Referrer", ContextValue::typed(LinkReferrer(MediaType::Show, "7", ContentSource::Orvio, 1, "Rail",
-                                                             std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                                             0, std::nullopt)));
+    context.set("Referrer",
+                ContextValue::typed(LinkReferrer(MediaType::Show, "7", ContentSource::Orvio, 1, "Rail", std::nullopt,
+                                                 std::nullopt, std::nullopt, std::nullopt, 0, std::nullopt)));
     emitter.emit("Screen.Viewed", context);
     EXPECT_EQ(holder->lastEmittedContext(), context);
     ASSERT_TRUE(settle());

@@ -89,6 +89,8 @@ private:
     std::variant<Predefined, Custom> value_;
 };
 
-inline std::size_t hashValue(const ContentSourceType& type) { return type.hashValue(); }
+inline std::size_t hashValue(const ContentSourceType& type) {
+    return type.hashValue();
+}
 
 }  // namespace analytics

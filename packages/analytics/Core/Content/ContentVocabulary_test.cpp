@@ -21,14 +21,16 @@ std::vector<std::string> raws() {
 TEST(ContentVocabulary, RawTablesAreExact) {
     EXPECT_EQ(raws<ContentSource>(),
               (std::vector<std::string>{"corvana", "orvio", "jexbexil", "onair", "pelta", "mardo", "youtube", "vimeo",
-                                        "mpegmedia", "mobrix", "nevra", "apsel", "fennic", "tervane",
-                                        "recommendation", "wumblyorvio", "search", "app", "unknown"}));
-    EXPECT_EQ(raws<PredefinedContentType>(),
-              (std::vector<std::string>{"aggregation", "article", "audio", "audioepisode", "audiosegment", "category",
-                                        "channel", "collection", "comment", "elections", "gallery", "module",
-                                        "picture", "poll", "program", "recipe", "screen", "series", "show", "video",
-                                        "preroll", "videoepisode", "videosegment", "subprofile", "unknown",
-                                        "pushnotification"}));
+                                        "mpegmedia", "mobrix", "nevra", "apsel", "fennic", "tervane", "recommendation",
+                                        "wumblyorvio", "search", "app", "unknown"}));
+    EXPECT_EQ(
+        raws<PredefinedContentType>(),
+        (std::vector<std::string>{"aggregation",     "article",      "audio",        "audioepisode", "audiosegment",
+                                  "category",        "channel",      "collection",   "comment",      "elections",
+                                  "gallery",         "module",       "picture",      "poll",         "program",
+                                  "recipe",          "screen",       "series",       "show",         "video",
+                                  "preroll",         "videoepisode", "videosegment", "subprofile",   "unknown",
+                                  "pushnotification"}));
     EXPECT_EQ(raws<MediaType>(), (std::vector<std::string>{"Article", "Video", "Audio", "Game", "Show", "VideoEpisode",
                                                            "InlineVideo", "InlineAudio", "Collection"}));
     EXPECT_EQ(raws<ModuleType>(), (std::vector<std::string>{"screen", "button", "searchindex"}));
@@ -58,8 +60,10 @@ TEST(ContentVocabulary, SourceTypeComparesByTaggedHash) {
     EXPECT_EQ(ContentType::custom("video").value(), "video");
     EXPECT_EQ(ContentType::predefined(PredefinedContentType::Video).value(), "video");
 
-    EXPECT_NE(LinkReferrerContentType::mediaType(MediaType::Show), LinkReferrerContentType::moduleType(ModuleType::Screen));
-    EXPECT_EQ(LinkReferrerContentType::moduleType(ModuleType::Button), LinkReferrerContentType::moduleType(ModuleType::Button));
+    EXPECT_NE(LinkReferrerContentType::mediaType(MediaType::Show),
+              LinkReferrerContentType::moduleType(ModuleType::Screen));
+    EXPECT_EQ(LinkReferrerContentType::moduleType(ModuleType::Button),
+              LinkReferrerContentType::moduleType(ModuleType::Button));
 }
 
 TEST(HashCombining, FoldsWithWrappingArithmeticAndLogicalShift) {
@@ -79,8 +83,8 @@ struct ReferrerArgs {
 };
 
 LinkReferrer media(const ReferrerArgs& a) {
-    return LinkReferrer(MediaType::Show, "id", ContentSource::Orvio, 1, "Rail", a.moduleId, a.modulecontext,
-                        a.recipeid, a.variantid, 4, a.modulePath);
+    return LinkReferrer(MediaType::Show, "id", ContentSource::Orvio, 1, "Rail", a.moduleId, a.modulecontext, a.recipeid,
+                        a.variantid, 4, a.modulePath);
 }
 
 TEST(LinkReferrerEquality, FollowsTheHashList) {

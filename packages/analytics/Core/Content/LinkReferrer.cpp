@@ -35,10 +35,8 @@ std::int64_t combineHashes(const std::vector<std::int64_t>& hashes) {
 
 std::size_t LinkReferrerContentType::hashValue() const {
     const std::size_t index = value_.index();
-    const std::string_view raw =
-        std::visit([](auto payload) { return toRaw(payload); }, value_);
-    return static_cast<std::size_t>(
-        combineHashValues(static_cast<std::int64_t>(index), textHash(raw)));
+    const std::string_view raw = std::visit([](auto payload) { return toRaw(payload); }, value_);
+    return static_cast<std::size_t>(combineHashValues(static_cast<std::int64_t>(index), textHash(raw)));
 }
 
 LinkReferrer::LinkReferrer(MediaType contentType, std::string contentId, ContentSource contentSource,

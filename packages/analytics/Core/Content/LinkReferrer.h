@@ -27,14 +27,12 @@ class LinkReferrer {
 public:
     /// Argument order as in the original: recipeid, variantid and listPosition come before modulePath.
     LinkReferrer(MediaType contentType, std::string contentId, ContentSource contentSource, std::int64_t itemPosition,
-                 std::string moduleLabel, std::optional<std::string> moduleId,
-                 std::optional<std::string> modulecontext, std::optional<std::string> recipeid,
-                 std::optional<std::string> variantid, std::int64_t listPosition,
+                 std::string moduleLabel, std::optional<std::string> moduleId, std::optional<std::string> modulecontext,
+                 std::optional<std::string> recipeid, std::optional<std::string> variantid, std::int64_t listPosition,
                  std::optional<std::string> modulePath);
-    LinkReferrer(ModuleType contentType, std::string contentId, ContentSource contentSource,
-                 std::int64_t itemPosition, std::string moduleLabel, std::optional<std::string> moduleId,
-                 std::optional<std::string> modulecontext, std::optional<std::string> recipeid,
-                 std::optional<std::string> variantid, std::int64_t listPosition,
+    LinkReferrer(ModuleType contentType, std::string contentId, ContentSource contentSource, std::int64_t itemPosition,
+                 std::string moduleLabel, std::optional<std::string> moduleId, std::optional<std::string> modulecontext,
+                 std::optional<std::string> recipeid, std::optional<std::string> variantid, std::int64_t listPosition,
                  std::optional<std::string> modulePath);
 
     const LinkReferrerContentType& contentType() const { return contentType_; }
@@ -91,6 +89,8 @@ private:
     std::string generator_;
 };
 
-inline std::size_t hashValue(const RenderContext& context) { return context.hashValue(); }
+inline std::size_t hashValue(const RenderContext& context) {
+    return context.hashValue();
+}
 
 }  // namespace analytics

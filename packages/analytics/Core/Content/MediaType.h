@@ -57,7 +57,9 @@ private:
     std::variant<MediaType, ModuleType> value_;
 };
 
-inline std::size_t hashValue(const LinkReferrerContentType& type) { return type.hashValue(); }
+inline std::size_t hashValue(const LinkReferrerContentType& type) {
+    return type.hashValue();
+}
 
 /// How the device is connected. The enumerators avoid all-capital names; raw values are "LAN", "WIFI", "CELL",
 /// "UNKNOWN".

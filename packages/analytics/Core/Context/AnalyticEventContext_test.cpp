@@ -77,10 +77,18 @@ TEST(CommonParameters, KeysAndFallbacks) {
     p.consent = UserConsent::disableTracking();
     const ContextDict d = ScreenLikeContext(p).eventContext();
 
-    const std::vector<std::pair<std::string, std::string>> texts{
-        {"Environment", "prod"}, {"URI", "orvio://show/1"}, {"Id", "P1"}, {"CanonicalUrl", "https://orvio.example/show/1"},
-        {"Categories", "drama"}, {"ProgramID", "P1"}, {"ProgramName", ""}, {"SeriesID", "S1"},
-        {"showName", "Series name"}, {"MediaId", "E1"}, {"episodeName", "Episode"}, {"ContentType", "clip"}};
+    const std::vector<std::pair<std::string, std::string>> texts{{"Environment", "prod"},
+                                                                 {"URI", "orvio://show/1"},
+                                                                 {"Id", "P1"},
+                                                                 {"CanonicalUrl", "https://orvio.example/show/1"},
+                                                                 {"Categories", "drama"},
+                                                                 {"ProgramID", "P1"},
+                                                                 {"ProgramName", ""},
+                                                                 {"SeriesID", "S1"},
+                                                                 {"showName", "Series name"},
+                                                                 {"MediaId", "E1"},
+                                                                 {"episodeName", "Episode"},
+                                                                 {"ContentType", "clip"}};
     for (const auto& [key, text] : texts) {
         ASSERT_NE(get_as<std::string>(d, key), nullptr) << key;
         EXPECT_EQ(*get_as<std::string>(d, key), text) << key;

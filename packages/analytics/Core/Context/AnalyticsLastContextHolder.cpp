@@ -18,11 +18,22 @@ core::SingletonSlot<AnalyticsLastContextHolder>& slot() {
 
 }  // namespace
 
-std::shared_ptr<AnalyticsLastContextHolder> AnalyticsLastContextHolder::sharedInstance() { return slot().get(); }
+std::shared_ptr<AnalyticsLastContextHolder> AnalyticsLastContextHolder::sharedInstance() {
+    return slot().get();
+}
 
 core::ScopedOverride<AnalyticsLastContextHolder> AnalyticsLastContextHolder::overrideForTest(
     std::shared_ptr<AnalyticsLastContextHolder> replacement) {
     return core::ScopedOverride<AnalyticsLastContextHolder>(slot(), std::move(replacement));
+}
+
+void AnalyticsLastContextHolder::resetForTesting() {
+    std::lock_guard lock(mutex_);
+    eventHistoryModified_ = nullptr;
+    lastEmittedContext_.reset();
+    lastListenedContext_.reset();
+    reportedContexts_.clear();
+    lastReportedValues_.clear();
 }
 
 void AnalyticsLastContextHolder::updateLastEmittedContext(ContextDict context) {

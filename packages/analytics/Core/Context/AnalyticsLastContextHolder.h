@@ -52,6 +52,9 @@ public:
     [[nodiscard]] static core::ScopedOverride<AnalyticsLastContextHolder> overrideForTest(
         std::shared_ptr<AnalyticsLastContextHolder> replacement);
 
+    /// Back to the state of a new holder (the hook included).
+    void resetForTesting();
+
     void updateLastEmittedContext(ContextDict context);
     void updateLastListenedContext(ContextDict context);
 

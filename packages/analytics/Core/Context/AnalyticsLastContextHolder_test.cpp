@@ -61,9 +61,10 @@ TEST_F(LastContextHolderTest, SentDataHasOneEntryPerToolAndAStringTimeStamp) {
 }
 
 TEST_F(LastContextHolderTest, TimeStampIsTheReadingTimeRoundedHalfToEven) {
-    const std::vector<std::pair<std::int64_t, std::string>> cases{
-        {250'000'000, "1700000000"}, {750'000'000, "1700000001"}, {500'000'000, "1700000000"},
-        {1'500'000'000, "1700000002"}};
+    const std::vector<std::pair<std::int64_t, std::string>> cases{{250'000'000, "1700000000"},
+                                                                  {750'000'000, "1700000001"},
+                                                                  {500'000'000, "1700000000"},
+                                                                  {1'500'000'000, "1700000002"}};
     for (const auto& [nanos, stamp] : cases) {
         clock().setNanos(nanos);
         EXPECT_EQ(parsedData().find("timeStamp")->asString(), stamp) << nanos;
@@ -104,6 +105,13 @@ TEST_F(LastContextHolderTest, ReportedContextsReplacePerTool) {
     ASSERT_EQ(contexts.size(), 2u);
     EXPECT_TRUE(contexts.at(Tool::Tealium).contains("c"));
     EXPECT_FALSE(contexts.at(Tool::Tealium).contains("a"));
+
+    holder.setEventHistoryModified([](const auto&) {});
+    holder.setLastReportedValue(Tool::Tealium, {"x", {}});
+    holder.resetForTesting();
+    EXPECT_TRUE(holder.reportedContexts().empty());
+    EXPECT_TRUE(holder.lastReportedValues().empty());
+    EXPECT_FALSE(holder.eventHistoryModified());
 }
 
 TEST(ReporterTool, RawNamesAreExact) {

@@ -1,6 +1,9 @@
 #include "analytics/Core/Context/ContextValue.h"
 
 #include <cmath>
+#include <ostream>
+
+#include "json/Serialize.h"
 
 namespace analytics {
 
@@ -26,34 +29,35 @@ bool operator==(const ContextValue& a, const ContextValue& b) {
 }
 
 std::size_t ContextValue::hash() const {
-    const std::size_t valueHash = std::visit(
-        Overloaded{
-            [](const std::string& s) { return std::hash<std::string>{}(s); },
-            [](std::int64_t i) { return std::hash<std::int64_t>{}(i); },
-            [](double d) { return std::hash<double>{}(d); },
-            [](bool b) { return std::hash<bool>{}(b); },
-            [](const std::vector<std::string>& list) {
-                std::size_t seed = list.size();
-                for (const auto& s : list) seed = mix(seed, std::hash<std::string>{}(s));
-                return seed;
-            },
-            [](foundation::Date d) { return std::hash<double>{}(d.timeIntervalSince1970()); },
-            [](const std::shared_ptr<const ContextDict>& d) { return hashValue(*d); },
-            [](const TypedValue& t) { return mix(t.type().hash_code(), t.hash()); },
-        },
-        storage_);
+    const std::size_t valueHash =
+        std::visit(Overloaded{
+                       [](const std::string& s) { return std::hash<std::string>{}(s); },
+                       [](std::int64_t i) { return std::hash<std::int64_t>{}(i); },
+                       [](double d) { return std::hash<double>{}(d); },
+                       [](bool b) { return std::hash<bool>{}(b); },
+                       [](const std::vector<std::string>& list) {
+                           std::size_t seed = list.size();
+                           for (const auto& s : list) seed = mix(seed, std::hash<std::string>{}(s));
+                           return seed;
+                       },
+                       [](foundation::Date d) { return std::hash<double>{}(d.timeIntervalSince1970()); },
+                       [](const std::shared_ptr<const ContextDict>& d) { return hashValue(*d); },
+                       [](const TypedValue& t) { return mix(t.type().hash_code(), t.hash()); },
+                   },
+                   storage_);
     return mix(storage_.index(), valueHash);
 }
 
 bool ContextValue::isJSONRepresentable() const {
-    return std::visit(Overloaded{
-                          [](double d) { return std::isfinite(d); },
-                          [](foundation::Date) { return false; },
-                          [](const TypedValue&) { return false; },
-                          [](const std::shared_ptr<const ContextDict>& d) { return analytics::isJSONRepresentable(*d); },
-                          [](const auto&) { return true; },
-                      },
-                      storage_);
+    return std::visit(
+        Overloaded{
+            [](double d) { return std::isfinite(d); },
+            [](foundation::Date) { return false; },
+            [](const TypedValue&) { return false; },
+            [](const std::shared_ptr<const ContextDict>& d) { return analytics::isJSONRepresentable(*d); },
+            [](const auto&) { return true; },
+        },
+        storage_);
 }
 
 std::size_t hashValue(const ContextDict& dict) {
@@ -92,6 +96,43 @@ std::optional<json::Value> toJSON(const ContextValue& value) {
                           [](const std::shared_ptr<const ContextDict>& d) { return toJSON(*d); },
                       },
                       value.storage());
+}
+
+std::string describe(const ContextValue& value) {
+    return std::visit(
+        Overloaded{
+            [](const std::string& s) { return "\"" + s + "\""; },
+            [](std::int64_t i) { return std::to_string(i); },
+            [](double d) { return std::isfinite(d) ? json::formatDouble(d) + "(double)" : std::string("non-finite"); },
+            [](bool b) { return std::string(b ? "true" : "false"); },
+            [](const std::vector<std::string>& list) {
+                std::string out = "[";
+                for (std::size_t i = 0; i < list.size(); ++i) out += (i ? ", \"" : "\"") + list[i] + "\"";
+                return out + "]";
+            },
+            [](foundation::Date d) { return "date(" + json::formatDouble(d.timeIntervalSince1970()) + ")"; },
+            [](const std::shared_ptr<const ContextDict>& d) { return describe(*d); },
+            [](const TypedValue& t) { return std::string("typed<") + t.type().name() + ">"; },
+        },
+        value.storage());
+}
+
+std::string describe(const ContextDict& dict) {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [key, value] : dict) {
+        out += first ? "" : ", ";
+        first = false;
+        out += "\"" + key + "\": " + describe(value);
+    }
+    return out + "}";
+}
+
+void PrintTo(const ContextValue& value, std::ostream* os) {
+    *os << describe(value);
+}
+void PrintTo(const ContextDict& dict, std::ostream* os) {
+    *os << describe(dict);
 }
 
 std::optional<json::Value> toJSON(const ContextDict& dict) {

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,7 +49,7 @@ concept StdHashable = requires(const T& t) {
 
 template <class T>
 concept ContextTypeable = std::copy_constructible<T> && std::equality_comparable<T> &&
-                          (HasHashValue<T> || StdHashable<T>);
+    (HasHashValue<T> || StdHashable<T>);
 
 /// A typed value in a context dictionary: holds one value of any `ContextTypeable` type. Copies share the
 /// (immutable) value. Two boxes are equal when they hold the same type and equal values.
@@ -173,6 +174,12 @@ inline const ContextDict* ContextValue::asDict() const {
 
 std::size_t hashValue(const ContextDict& dict);
 bool isJSONRepresentable(const ContextDict& dict);
+
+/// Readable forms for diagnostics and test failures: text quoted, typed values by their C++ type name.
+std::string describe(const ContextValue& value);
+std::string describe(const ContextDict& dict);
+void PrintTo(const ContextValue& value, std::ostream* os);
+void PrintTo(const ContextDict& dict, std::ostream* os);
 
 /// The dictionary as a JSON object; absent when any value is not JSON-representable.
 std::optional<json::Value> toJSON(const ContextDict& dict);

@@ -63,7 +63,7 @@ TEST(ContextValue, EqualityAndHashCoverTheWholeDictionary) {
     EXPECT_EQ(hashValue(a), hashValue(b));
 
     const std::vector<std::pair<std::string, ContextValue>> changes{
-        {"int", ContextValue::number(3.0)},                       // same number, other kind
+        {"int", ContextValue::number(3.0)},  // same number, other kind
         {"text", ContextValue::text("b")},
         {"nested", ContextValue::dict({{"inner", ContextValue::text("y")}})},
         {"source", ContextValue::typed(ContentSource::Search)},
@@ -86,12 +86,9 @@ TEST(ContextValue, EqualityAndHashCoverTheWholeDictionary) {
 
 TEST(ContextValue, JSONRepresentableOnlyForPlainValues) {
     EXPECT_FALSE(isJSONRepresentable(sample()));
-    ContextDict plain{{"t", ContextValue::text("a/b")},
-                      {"n", ContextValue::number(1.5)},
-                      {"i", ContextValue::int64(-2)},
-                      {"b", ContextValue::boolean(false)},
-                      {"l", ContextValue::textList({"x"})},
-                      {"d", ContextValue::dict({{"k", ContextValue::int64(1)}})}};
+    ContextDict plain{{"t", ContextValue::text("a/b")},     {"n", ContextValue::number(1.5)},
+                      {"i", ContextValue::int64(-2)},       {"b", ContextValue::boolean(false)},
+                      {"l", ContextValue::textList({"x"})}, {"d", ContextValue::dict({{"k", ContextValue::int64(1)}})}};
     EXPECT_TRUE(isJSONRepresentable(plain));
     EXPECT_EQ(jsonString(plain), R"({"b":false,"d":{"k":1},"i":-2,"l":["x"],"n":1.5,"t":"a\/b"})");
     EXPECT_EQ(jsonString(ContextDict{}), "{}");
@@ -103,6 +100,13 @@ TEST(ContextValue, JSONRepresentableOnlyForPlainValues) {
         EXPECT_FALSE(isJSONRepresentable(d));
         EXPECT_EQ(jsonString(d), std::nullopt);
     }
+}
+
+TEST(ContextValue, DescribesItselfForDiagnostics) {
+    const ContextDict d{{"a", ContextValue::int64(1)},
+                        {"b", ContextValue::dict({{"c", ContextValue::textList({"x", "y"})}})},
+                        {"d", ContextValue::number(2)}};
+    EXPECT_EQ(describe(d), R"({"a": 1, "b": {"c": ["x", "y"]}, "d": 2(double)})");
 }
 
 TEST(ContextValue, TraceIdentifierIsAddedOrReplaced) {

@@ -14,10 +14,10 @@ namespace analytics {
 class AnalyticsEvent {
 public:
     /// Alternatives in declaration order; each enumeration type identifies its family.
-    using Storage = std::variant<Event::App, Event::Screen, Event::Media, Event::Article, Event::User,
-                                 Event::SystemLog, Event::LiveBlog, Event::Module, Event::Experiment,
-                                 Event::PushNotification, Event::LocalNotification, Event::SubjectPreferences,
-                                 Event::Collection, Event::Search, Event::SdkCacheControl>;
+    using Storage = std::variant<Event::App, Event::Screen, Event::Media, Event::Article, Event::User, Event::SystemLog,
+                                 Event::LiveBlog, Event::Module, Event::Experiment, Event::PushNotification,
+                                 Event::LocalNotification, Event::SubjectPreferences, Event::Collection, Event::Search,
+                                 Event::SdkCacheControl>;
 
     /// Converts `name` with the given family's enumeration only; absent when it names no event of that family
     /// (a valid name of another family included).

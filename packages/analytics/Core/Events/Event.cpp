@@ -36,62 +36,104 @@ std::string_view specFilePrefix(Event::App event) {
 
 std::string_view specFilePrefix(Event::Screen event) {
     switch (event) {
-        case Event::Screen::Viewed: return "ScreenView";
-        case Event::Screen::ItemTapped: return "ScreenItemTapped";
+        case Event::Screen::Viewed:
+            return "ScreenView";
+        case Event::Screen::ItemTapped:
+            return "ScreenItemTapped";
     }
     return "";
 }
 
 std::string_view specFilePrefix(Event::User event) {
     switch (event) {
-        case Event::User::LinkedDevice: return "Link";
-        case Event::User::UnlinkedDevice: return "Unlink";
-        case Event::User::AcceptedReconsent: return "AcceptReconsent";
-        case Event::User::RejectedReconsent: return "RejectReconsent";
-        default: return "";
+        case Event::User::LinkedDevice:
+            return "Link";
+        case Event::User::UnlinkedDevice:
+            return "Unlink";
+        case Event::User::AcceptedReconsent:
+            return "AcceptReconsent";
+        case Event::User::RejectedReconsent:
+            return "RejectReconsent";
+        default:
+            return "";
     }
 }
 
 std::string_view specFilePrefix(Event::Media event) {
     using M = Event::Media;
     switch (event) {
-        case M::PlayerLoaded: return "Loaded";
-        case M::Read: return "Read";
-        case M::Played: return "Play";
-        case M::Ping: return "Ping";
-        case M::Progress: return "Progress";
-        case M::Paused: return "Pause";
-        case M::Stopped: return "Complete";
-        case M::PlaybackResumed: return "PlaybackResumed";
-        case M::Share: return "Share";
-        case M::Seeked: return "Seek";
-        case M::Muted: return "Muted";
-        case M::AirplayTurnedOn: return "AirplayTurnedOn";
-        case M::AirplayTurnedOff: return "AirplayTurnedOff";
-        case M::CaptionsTurnedOn: return "CaptionTurnedOn";
-        case M::CaptionsTurnedOff: return "CaptionTurnedOff";
-        case M::Watch: return "Play";
-        case M::Listen: return "Listen";
-        case M::Complete: return "Complete";
-        case M::ProgressPercentage: return "ProgressPercentage";
-        case M::Add: return "Add";
-        case M::Remove: return "Remove";
+        case M::PlayerLoaded:
+            return "Loaded";
+        case M::Read:
+            return "Read";
+        case M::Played:
+            return "Play";
+        case M::Ping:
+            return "Ping";
+        case M::Progress:
+            return "Progress";
+        case M::Paused:
+            return "Pause";
+        case M::Stopped:
+            return "Complete";
+        case M::PlaybackResumed:
+            return "PlaybackResumed";
+        case M::Share:
+            return "Share";
+        case M::Seeked:
+            return "Seek";
+        case M::Muted:
+            return "Muted";
+        case M::AirplayTurnedOn:
+            return "AirplayTurnedOn";
+        case M::AirplayTurnedOff:
+            return "AirplayTurnedOff";
+        case M::CaptionsTurnedOn:
+            return "CaptionTurnedOn";
+        case M::CaptionsTurnedOff:
+            return "CaptionTurnedOff";
+        case M::Watch:
+            return "Play";
+        case M::Listen:
+            return "Listen";
+        case M::Complete:
+            return "Complete";
+        case M::ProgressPercentage:
+            return "ProgressPercentage";
+        case M::Add:
+            return "Add";
+        case M::Remove:
+            return "Remove";
     }
     return "";
 }
 
-std::string_view specFilePrefix(Event::Search) { return "Search"; }
+std::string_view specFilePrefix(Event::Search) {
+    return "Search";
+}
 
 std::string_view specFilePrefix(Event::Module event) {
     return event == Event::Module::View ? "ModuleView" : "ModuleInteract";
 }
 
-GAHitType gaHit(Event::App) { return GAHitType::Event; }
-GAHitType gaHit(Event::Screen) { return GAHitType::Screenview; }
-GAHitType gaHit(Event::User) { return GAHitType::Event; }
-GAHitType gaHit(Event::Media) { return GAHitType::Event; }
-GAHitType gaHit(Event::Search) { return GAHitType::Event; }
-GAHitType gaHit(Event::Module) { return GAHitType::Event; }
+GAHitType gaHit(Event::App) {
+    return GAHitType::Event;
+}
+GAHitType gaHit(Event::Screen) {
+    return GAHitType::Screenview;
+}
+GAHitType gaHit(Event::User) {
+    return GAHitType::Event;
+}
+GAHitType gaHit(Event::Media) {
+    return GAHitType::Event;
+}
+GAHitType gaHit(Event::Search) {
+    return GAHitType::Event;
+}
+GAHitType gaHit(Event::Module) {
+    return GAHitType::Event;
+}
 
 std::string_view actionName(Event::Module event) {
     return event == Event::Module::View ? "view" : "interact";
@@ -104,15 +146,22 @@ std::string_view actionName(Event::SubjectPreferences event) {
 double value(Event::MediaProgressAmount amount) {
     using P = Event::MediaProgressAmount;
     switch (amount) {
-        case P::Progress_25Pc: return 25;
-        case P::Progress_50Pc: return 50;
-        case P::Progress_75Pc: return 75;
-        case P::Progress_95Pc: return 95;
-        case P::Progress_98Pc: return 98;
-        case P::Progress_100Pc: return 100;
+        case P::Progress_25Pc:
+            return 25;
+        case P::Progress_50Pc:
+            return 50;
+        case P::Progress_75Pc:
+            return 75;
+        case P::Progress_95Pc:
+            return 95;
+        case P::Progress_98Pc:
+            return 98;
+        case P::Progress_100Pc:
+            return 100;
         case P::Progress_15Sec:
         case P::Progress_30Sec:
-        case P::ProgressMinuteTick: return -1;
+        case P::ProgressMinuteTick:
+            return -1;
     }
     return -1;
 }

@@ -399,9 +399,9 @@ struct RawValues<GADirectSupportedApps> {
 template <class E>
 struct EventFamilyNamespace;
 
-#define ORVIO_ANALYTICS_EVENT_FAMILY(Type, FamilyCase)                      \
-    template <>                                                             \
-    struct EventFamilyNamespace<Event::Type> {                              \
+#define ORVIO_ANALYTICS_EVENT_FAMILY(Type, FamilyCase)                          \
+    template <>                                                                 \
+    struct EventFamilyNamespace<Event::Type> {                                  \
         static constexpr Event::Family eventFamily = Event::Family::FamilyCase; \
     };
 ORVIO_ANALYTICS_EVENT_FAMILY(App, App)
@@ -422,7 +422,9 @@ ORVIO_ANALYTICS_EVENT_FAMILY(SubjectPreferences, SubjectPreferences)
 #undef ORVIO_ANALYTICS_EVENT_FAMILY
 
 template <class E>
-concept EventEnumeration = RawValued<E> && requires { EventFamilyNamespace<E>::eventFamily; };
+concept EventEnumeration = RawValued<E> && requires {
+    EventFamilyNamespace<E>::eventFamily;
+};
 
 /// The family an event enumeration belongs to.
 template <EventEnumeration E>

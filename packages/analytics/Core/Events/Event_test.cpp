@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analytics/Core/Events/AnalyticsEvent.h"
@@ -15,9 +15,20 @@ namespace {
 using Names = std::vector<std::string>;
 
 TEST(EventCatalogue, FamilyNamesInOrderAndExact) {
-    const Names expected{"App",        "Screen",     "User",   "Media",           "Article",
-                         "LiveBlog",   "SystemLog",  "Search", "Collection",      "Module",
-                         "Experiment", "sdkCacheControl", "pushNotificaion", "localNotification",
+    const Names expected{"App",
+                         "Screen",
+                         "User",
+                         "Media",
+                         "Article",
+                         "LiveBlog",
+                         "SystemLog",
+                         "Search",
+                         "Collection",
+                         "Module",
+                         "Experiment",
+                         "sdkCacheControl",
+                         "pushNotificaion",
+                         "localNotification",
                          "subjectPreferences"};
     Names actual;
     for (auto family : allCases<Event::Family>()) actual.emplace_back(toRaw(family));
@@ -49,20 +60,35 @@ void expectFamily(Event::Family family, const Names& names) {
 
 TEST(EventCatalogue, EveryFamilyListsItsEventNamesExactly) {
     using F = Event::Family;
-    expectFamily<Event::App>(F::App, {"App.Launched", "App.Linkout", "App.Backgroundfetch", "App.Gonebackground",
-                                      "App.unstructured"});
+    expectFamily<Event::App>(
+        F::App, {"App.Launched", "App.Linkout", "App.Backgroundfetch", "App.Gonebackground", "App.unstructured"});
     expectFamily<Event::Screen>(F::Screen, {"Screen.Viewed", "Screen.ItemTapped"});
     expectFamily<Event::User>(
         F::User, {"User.Created", "User.Switched", "User.Liked", "User.Disliked", "User.Enabled", "User.Disabled",
                   "User.Synced", "User.Reviewed", "User.SendFeedback", "User.Clicked", "User.Added", "User.Removed",
                   "User.LinkedDevice", "User.UnlinkedDevice", "User.AcceptedReconsent", "User.RejectedReconsent",
                   "user.addIDFA", "user.removeIDFA", "user.modify"});
-    expectFamily<Event::Media>(
-        F::Media, {"Media.PlayerLoaded", "Media.Read", "Media.Played", "Media.Ping", "Media.Progress",
-                   "Media.Paused", "Media.Stopped", "Media.PlaybackResumed", "Media.Share", "Media.Seeked",
-                   "Media.Muted", "Media.Airplay.On", "Media.Airplay.Off", "Media.Captions.On", "Media.Captions.Off",
-                   "Media.Watch", "Media.Listen", "Media.Complete", "Media.ProgressPercentage", "Media.Add",
-                   "Media.Remove"});
+    expectFamily<Event::Media>(F::Media, {"Media.PlayerLoaded",
+                                          "Media.Read",
+                                          "Media.Played",
+                                          "Media.Ping",
+                                          "Media.Progress",
+                                          "Media.Paused",
+                                          "Media.Stopped",
+                                          "Media.PlaybackResumed",
+                                          "Media.Share",
+                                          "Media.Seeked",
+                                          "Media.Muted",
+                                          "Media.Airplay.On",
+                                          "Media.Airplay.Off",
+                                          "Media.Captions.On",
+                                          "Media.Captions.Off",
+                                          "Media.Watch",
+                                          "Media.Listen",
+                                          "Media.Complete",
+                                          "Media.ProgressPercentage",
+                                          "Media.Add",
+                                          "Media.Remove"});
     expectFamily<Event::Article>(F::Article, {"Article.View", "Article.Read", "Article.Share", "Article.Scroll",
                                               "Article.Start", "Article.End", "Article.InlineLink"});
     expectFamily<Event::LiveBlog>(F::LiveBlog, {"LiveBlog.View", "LiveBlog.Ping"});
@@ -72,11 +98,9 @@ TEST(EventCatalogue, EveryFamilyListsItsEventNamesExactly) {
     expectFamily<Event::Search>(F::Search, {"Search.Queried"});
     expectFamily<Event::Collection>(F::Collection, {"Collection.View"});
     expectFamily<Event::Module>(F::Module, {"Module.View", "Module.Interact"});
-    expectFamily<Event::Experiment>(F::Experiment,
-                                    {"Experiment.View", "Experiment.Entered", "Experiment.Conversion"});
+    expectFamily<Event::Experiment>(F::Experiment, {"Experiment.View", "Experiment.Entered", "Experiment.Conversion"});
     expectFamily<Event::SdkCacheControl>(F::SdkCacheControl, {"SDK.Media.Progress.Cache"});
-    expectFamily<Event::PushNotification>(F::PushNotification,
-                                          {"PushNotification.Received", "PushNotificaion.Opened"});
+    expectFamily<Event::PushNotification>(F::PushNotification, {"PushNotification.Received", "PushNotificaion.Opened"});
     expectFamily<Event::LocalNotification>(F::LocalNotification,
                                            {"LocalNotification.Received", "LocalNotificaion.Opened"});
     expectFamily<Event::SubjectPreferences>(F::SubjectPreferences,
@@ -129,10 +153,14 @@ TEST(EventCatalogue, ConversionIsExactAndWithinTheFamilyAsked) {
 TEST(EventCatalogue, MediaAttributes) {
     using P = Event::MediaProgressAmount;
     const std::vector<std::tuple<P, std::string, double>> marks{
-        {P::Progress_15Sec, "Media.Progress_15_sec", -1}, {P::Progress_30Sec, "Media.Progress_30_sec", -1},
-        {P::Progress_25Pc, "Media.Progress_25_pc", 25},   {P::Progress_50Pc, "Media.Progress_50_pc", 50},
-        {P::Progress_75Pc, "Media.Progress_75_pc", 75},   {P::Progress_95Pc, "Media.progress_95Pc", 95},
-        {P::Progress_98Pc, "Media.progress_98Pc", 98},    {P::Progress_100Pc, "Media.Progress_100_pc", 100},
+        {P::Progress_15Sec, "Media.Progress_15_sec", -1},
+        {P::Progress_30Sec, "Media.Progress_30_sec", -1},
+        {P::Progress_25Pc, "Media.Progress_25_pc", 25},
+        {P::Progress_50Pc, "Media.Progress_50_pc", 50},
+        {P::Progress_75Pc, "Media.Progress_75_pc", 75},
+        {P::Progress_95Pc, "Media.progress_95Pc", 95},
+        {P::Progress_98Pc, "Media.progress_98Pc", 98},
+        {P::Progress_100Pc, "Media.Progress_100_pc", 100},
         {P::ProgressMinuteTick, "Media.Progress_Minute_Tick", -1},
     };
     ASSERT_EQ(allCases<P>().size(), marks.size());
@@ -151,13 +179,27 @@ static_assert(GADirect<Event::Module> && MappableParametersNamesSpec<Event::Sear
 static_assert(!GADirect<Event::Article> && !MappableParametersNamesSpec<Event::Experiment>);
 
 TEST(EventCatalogue, DirectMeasurementPrefixesAndHitTypes) {
-    const Names mediaPrefixes{"Loaded",          "Read",           "Play",
-                              "Ping",            "Progress",       "Pause",
-                              "Complete",        "PlaybackResumed", "Share",
-                              "Seek",            "Muted",          "AirplayTurnedOn",
-                              "AirplayTurnedOff", "CaptionTurnedOn", "CaptionTurnedOff",
-                              "Play",            "Listen",         "Complete",
-                              "ProgressPercentage", "Add",         "Remove"};
+    const Names mediaPrefixes{"Loaded",
+                              "Read",
+                              "Play",
+                              "Ping",
+                              "Progress",
+                              "Pause",
+                              "Complete",
+                              "PlaybackResumed",
+                              "Share",
+                              "Seek",
+                              "Muted",
+                              "AirplayTurnedOn",
+                              "AirplayTurnedOff",
+                              "CaptionTurnedOn",
+                              "CaptionTurnedOff",
+                              "Play",
+                              "Listen",
+                              "Complete",
+                              "ProgressPercentage",
+                              "Add",
+                              "Remove"};
     Names actual;
     for (auto e : allCases<Event::Media>()) {
         actual.emplace_back(specFilePrefix(e));

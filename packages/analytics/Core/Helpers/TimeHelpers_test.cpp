@@ -41,10 +41,16 @@ TEST(HoursMinutesSeconds, SplitsAndRounds) {
 
 TEST(ProgressInterval, TicksOfThePlaybackPosition) {
     const std::vector<std::pair<double, std::optional<double>>> cases{
-        {29.9, std::nullopt}, {30, 30.0},       {30.99, 30.0},      {31, std::nullopt},  {60, 60.0},
-        {60.5, 60.0},         {90, std::nullopt}, {300, 300.0},     {300.7, 300.0},      {600, 600.0},
-        {900, std::nullopt},  {1200.4, 1200.0}, {1200.5, 1201.0},   {1800, std::nullopt}, {2400, 2400.0},
-        {2400.3, std::nullopt}, {3000, std::nullopt}, {3600, 3600.0}, {4800, 4800.0},    {-30, std::nullopt},
+        {29.9, std::nullopt}, {30, 30.0},
+        {30.99, 30.0},        {31, std::nullopt},
+        {60, 60.0},           {60.5, 60.0},
+        {90, std::nullopt},   {300, 300.0},
+        {300.7, 300.0},       {600, 600.0},
+        {900, std::nullopt},  {1200.4, 1200.0},
+        {1200.5, 1201.0},     {1800, std::nullopt},
+        {2400, 2400.0},       {2400.3, std::nullopt},
+        {3000, std::nullopt}, {3600, 3600.0},
+        {4800, 4800.0},       {-30, std::nullopt},
         {0, std::nullopt},    {std::nan(""), std::nullopt}};
     for (const auto& [position, tick] : cases) EXPECT_EQ(progressInterval(position), tick) << position;
 }
@@ -69,7 +75,7 @@ TEST_F(TimeZoneFormatting, OffsetsAsShortText) {
 TEST_F(TimeZoneFormatting, FollowsDaylightSavingAtTheCurrentInstant) {
     auto sydney = foundation::TimeZone::named("Australia/Sydney");
     ASSERT_TRUE(sydney.has_value());
-    EXPECT_EQ(formatted(*sydney), "+11:00");  // the clock starts in November (summer time)
+    EXPECT_EQ(formatted(*sydney), "+11:00");                      // the clock starts in November (summer time)
     clock().setNanos(std::int64_t{200} * 86400 * 1'000'000'000);  // early June
     EXPECT_EQ(formatted(*sydney), "+10:00");
 }
