@@ -168,6 +168,8 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
         auto hn = textMember(*ref.video, "houseNumber");
         if (!hn || hn->empty()) return core::fail(memberError(file, where + ".houseNumber", "missing"));
         auto key = asciiUpper(*hn);
+        if (key != *hn || key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos)
+            return core::fail(memberError(file, where + ".houseNumber", "not upper-case letters and digits: " + *hn));
         if (f->videos_.count(key)) return core::fail(memberError(file, where + ".houseNumber", "duplicate " + *hn));
         f->videos_[key] = ref;
         return core::Void{};
@@ -248,6 +250,8 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
             auto duration = numberMember((*entries)[i], "duration");
             if (!duration || *duration <= 0)
                 return core::fail(memberError(path, "entries." + std::to_string(i) + ".duration", "not positive"));
+            if (const json::Value* show = (*entries)[i].find("showId"); show && !f->show(idText(show).value_or("")))
+                return core::fail(memberError(path, "entries." + std::to_string(i) + ".showId", "names no show"));
             schedule.entries.push_back(&(*entries)[i]);
             schedule.durations.push_back(*duration);
             schedule.cycle += *duration;

@@ -54,20 +54,43 @@ TEST(ServerStart, PortTakenAndBrokenFixturesAreStartErrors) {
     ASSERT_FALSE(second.has_value());
     EXPECT_EQ(second.error().kind, StartError::Kind::portTaken);
 
-    // A collection naming a show that does not exist stops the start, naming file and member.
-    testing_support::TempDir copy;
-    std::filesystem::copy(fixturesDirectory(), copy.path() / "fixtures", std::filesystem::copy_options::recursive);
-    std::ofstream(copy / "fixtures/catalogue/collections/102.json")
-        << R"({"id":102,"title":"Popular","type":"standard","items":[{"show":"harbour-lights"},{"show":"ghost-show"}]})";
-    Options broken;
-    broken.fixtures = copy / "fixtures";
-    auto refused = Server::start(broken);
-    ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error().kind, StartError::Kind::fixtures);
-    EXPECT_THAT(refused.error().message, ::testing::HasSubstr("collections/102.json: items.1.show: unknown show ghost-show"));
+    // A broken fixture stops the start, naming file and member.
+    struct Broken {
+        std::string file, content, message;
+    };
+    const Broken cases[] = {
+        {"catalogue/collections/102.json",
+         R"({"id":102,"title":"Popular","type":"standard","items":[{"show":"harbour-lights"},{"show":"ghost-show"}]})",
+         "collections/102.json: items.1.show: unknown show ghost-show"},
+        {"catalogue/pages/home.json", R"({"id":"home","title":"Home","featured":100,"collections":[959,4242]})",
+         "pages/home.json: collections.1: names no collection"},
+        {"catalogue/schedules/LIVEPLUS.json", R"({"anchor":"2024-01-01T00:00:00Z","entries":[{"displayTitle":"A","duration":0}]})",
+         "schedules/LIVEPLUS.json: entries.0.duration: not positive"},
+        {"catalogue/schedules/LIVEKIDS.json",
+         R"({"anchor":"2024-01-01T00:00:00Z","entries":[{"displayTitle":"A","duration":60,"showId":4242}]})",
+         "schedules/LIVEKIDS.json: entries.0.showId: names no show"},
+        {"catalogue/films.json", R"({"films":[{"houseNumber":"film0001","title":"Lower case"}]})",
+         "films.json: films.0.houseNumber: not upper-case letters and digits"},
+        {"catalogue/livestreams.json", R"({"streams":[{"houseNumber":"LIVEMAIN","channel":"nowhere"}]})",
+         "livestreams.json: streams.0.channel: names no channel"},
+        {"settings.json", R"({"seed":1})", "settings.json: streamToken.key: missing"},
+        {"catalogue/avatars.json", R"({"avatars":[)", "avatars.json: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing_support::TempDir copy;
+        std::filesystem::copy(fixturesDirectory(), copy.path() / "fixtures", std::filesystem::copy_options::recursive);
+        std::ofstream(copy / "fixtures" / c.file) << c.content;
+        Options broken;
+        broken.fixtures = copy / "fixtures";
+        auto refused = Server::start(broken);
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error().kind, StartError::Kind::fixtures);
+        EXPECT_THAT(refused.error().message, ::testing::HasSubstr(c.message));
+    }
 
     Options missing;
-    missing.fixtures = copy / "nowhere";
+    missing.fixtures = "/nonexistent/services-fixtures";
     EXPECT_EQ(Server::start(missing).error().kind, StartError::Kind::fixtures);
 }
 
