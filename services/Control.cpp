@@ -222,9 +222,15 @@ Response Control::handle(const Request& request) {
         if (method == "POST") {
             auto doc = body();
             if (!doc) return doc.error();
-            if (auto offset = finiteNumber(doc->find("offsetSeconds"))) {
+            // Within ±3,000 years of 1970: every date form stays printable.
+            constexpr double limit = 3000.0 * 366 * 86400;
+            auto offset = finiteNumber(doc->find("offsetSeconds"));
+            auto now = finiteNumber(doc->find("now"));
+            if ((offset && std::fabs(*offset) > limit) || (!offset && now && (*now < 0 || *now > limit)))
+                return badRequest("the clock would leave the years 1970 to 4970");
+            if (offset) {
                 clock_.setOffsetSeconds(*offset);
-            } else if (auto now = finiteNumber(doc->find("now"))) {
+            } else if (now) {
                 clock_.setNow(*now);
             } else {
                 return badRequest("give offsetSeconds or now as a number");

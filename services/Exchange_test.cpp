@@ -105,9 +105,20 @@ TEST(FaultPaths, ExactPrefixAndGlob) {
         {PathMatch::glob, "/streams/*/HRBL0103/*.m3u8", "/streams/vod/HRBL0103/720/index.m3u8", false},
         {PathMatch::glob, "/streams/**/index.m3u8", "/streams/vod/HRBL0103/720/index.m3u8", true},
         {PathMatch::glob, "/streams/**", "/streams", true},
-        {PathMatch::glob, "/**/**/**/**/**/**/**/**/**/x", "/a/b/c", false},  // bounded
+        {PathMatch::glob, "/streams/*-*.m3u8", "/streams/sd-low.m3u8", true},
+        {PathMatch::glob, "/a*b*c", "/aXbYc", true},
+        {PathMatch::glob, "/a*b*c", "/aXbY", false},
+        {PathMatch::glob, "/**/**/**/**/**/**/**/**/**/x", "/a/b/c", false},
+        {PathMatch::glob, "/**/**/**/**/**/**/**/**/**/x", "/a/b/c/x", true},
     };
     for (const auto& c : cases) EXPECT_EQ(pathMatches(c.match, c.pattern, c.path), c.matches) << c.pattern << " " << c.path;
+
+    // A pattern built to backtrack forever still answers at once: no exponential search.
+    std::string pattern, path;
+    for (int i = 0; i < 40; ++i) pattern += "/**";
+    for (int i = 0; i < 400; ++i) path += "/a";
+    EXPECT_FALSE(pathMatches(PathMatch::glob, pattern + "/b", path));
+    EXPECT_FALSE(pathMatches(PathMatch::glob, "/" + std::string(30, '*') + "b", "/" + std::string(4000, 'a')));
 }
 
 }  // namespace

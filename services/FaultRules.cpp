@@ -1,7 +1,5 @@
 #include "services/FaultRules.h"
 
-#include <fnmatch.h>
-
 #include <algorithm>
 #include <chrono>
 #include <string_view>
@@ -22,18 +20,45 @@ std::vector<std::string> split(const std::string& path) {
     return parts;
 }
 
-bool globSegments(const std::vector<std::string>& pattern, std::size_t p, const std::vector<std::string>& path,
-                  std::size_t s) {
-    if (p == pattern.size()) return s == path.size();
-    if (pattern[p] == "**") {
-        for (std::size_t next = s; next <= path.size(); ++next) {
-            if (globSegments(pattern, p + 1, path, next)) return true;
+/// "*" matches any run of characters within one segment; everything else matches itself. Greedy with one
+/// backtracking point, so O(pattern × text) at worst.
+bool segmentMatches(std::string_view pattern, std::string_view text) {
+    std::size_t p = 0, t = 0;
+    std::size_t star = std::string_view::npos, resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = t;
+        } else if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p;
+            ++t;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            t = ++resume;
+        } else {
+            return false;
         }
-        return false;
     }
-    if (s == path.size()) return false;
-    if (::fnmatch(pattern[p].c_str(), path[s].c_str(), 0) != 0) return false;
-    return globSegments(pattern, p + 1, path, s + 1);
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+/// Segment-wise glob with "**" spanning any number of segments, by dynamic programming over (pattern, path)
+/// positions: no exponential backtracking, whatever the pattern.
+bool globSegments(const std::vector<std::string>& pattern, const std::vector<std::string>& path) {
+    const std::size_t P = pattern.size(), S = path.size();
+    std::vector<std::vector<char>> matches(P + 1, std::vector<char>(S + 1, 0));
+    matches[P][S] = 1;
+    for (std::size_t p = P; p-- > 0;) {
+        for (std::size_t s = S + 1; s-- > 0;) {
+            if (pattern[p] == "**") {
+                matches[p][s] = matches[p + 1][s] || (s < S && matches[p][s + 1]);
+            } else {
+                matches[p][s] = s < S && matches[p + 1][s + 1] && segmentMatches(pattern[p], path[s]);
+            }
+        }
+    }
+    return matches[0][0] != 0;
 }
 
 }  // namespace
@@ -46,9 +71,7 @@ bool pathMatches(PathMatch match, const std::string& pattern, const std::string&
         case PathMatch::prefix:
             return path.compare(0, wanted.size(), wanted) == 0;
         case PathMatch::glob: {
-            auto patternParts = split(wanted);
-            if (std::count(patternParts.begin(), patternParts.end(), "**") > 8) return false;  // bounded backtracking
-            return globSegments(patternParts, 0, split(path), 0);
+            return globSegments(split(wanted), split(path));
         }
     }
     return false;

@@ -333,6 +333,8 @@ TEST_F(ServerCoreTest, ClockControl) {
     EXPECT_EQ(http.post("/_control/clock", R"({"now":1714550000})").status, 200);
     EXPECT_EQ(at(http.get("/_control/clock").json(), "now"), json::Value(1714550000));
     EXPECT_EQ(http.post("/_control/clock", R"({"offsetSeconds":"soon"})").status, 400);
+    EXPECT_EQ(http.post("/_control/clock", R"({"offsetSeconds":1e300})").status, 400);
+    EXPECT_EQ(http.post("/_control/clock", R"({"now":-5})").status, 400);
 }
 
 TEST_F(ServerCoreTest, HostileRequestsNeverBringTheServerDown) {
@@ -358,6 +360,7 @@ TEST_F(ServerCoreTest, HostileRequestsNeverBringTheServerDown) {
     }
     EXPECT_EQ(http.get("/catalogue/v2/nownext/LIVEMAIN?seekTime=1e400").status, 200);  // read as "now"
     EXPECT_EQ(http.get("/catalogue/v2/nownext/LIVEMAIN?seekTime=nan").status, 200);
+    EXPECT_EQ(http.get("/catalogue/v2/nownext/LIVEMAIN?seekTime=-1e300").status, 200);
     EXPECT_EQ(http.send("PUT", "/_control/clock", "{\"now\":").status, 405);
     EXPECT_EQ(http.post("/_control/clock", "{\"now\":").status, 400);
     EXPECT_EQ(http.post("/_control/reset", std::string(10000, '[')).status, 400);

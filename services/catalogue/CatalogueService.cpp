@@ -159,7 +159,8 @@ std::optional<Response> CatalogueService::handle(const Request& request, const s
         if (auto seek = request.queryValue("seekTime")) {
             char* end = nullptr;
             double value = std::strtod(seek->c_str(), &end);
-            if (!seek->empty() && *end == '\0' && std::isfinite(value)) at = value;
+            // A time outside 1970…4970 is no seek time: read it as "now".
+            if (!seek->empty() && *end == '\0' && std::isfinite(value) && value >= 0 && value < 9.5e10) at = value;
         }
         return answer(records.nowNext(rest[2], at.value_or(now)));
     }

@@ -1,5 +1,6 @@
 #include "services/search/SearchService.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -161,10 +162,28 @@ std::string SearchService::nextQueryId() {
 }
 
 Response SearchService::events(const Request& request) {
-    auto body = json::parse(request.body);
+    auto problem = checkEvents(request.body);
+    Hit hit;
+    hit.collector = "search-insights";
+    hit.receivedAt = request.receivedAt;
+    hit.method = request.method;
+    hit.path = request.path;
+    hit.query = request.query;
+    hit.headers = request.headers;
+    hit.body = request.body;
+    hit.accepted = !problem;
+    if (problem) hit.problems.push_back(problem->second);
+    context_.hits.record(std::move(hit));
+    if (problem) return message(problem->first, problem->second);
+    return jsonResponse(json::Object{{"status", 200}, {"message", "OK"}});
+}
+
+std::optional<std::pair<int, std::string>> SearchService::checkEvents(const std::string& text) {
+    using Problem = std::pair<int, std::string>;
+    auto body = json::parse(text);
     const json::Value* list = body ? body->find("events") : nullptr;
     if (!list || !list->isArray() || list->asArray().empty() || list->asArray().size() > 1000)
-        return message(400, "Invalid JSON body");
+        return Problem{400, "Invalid JSON body"};
     std::lock_guard lock(mutex_);
     for (const auto& event : list->asArray()) {
         const std::string* type = textMember(event, "eventType");
@@ -174,32 +193,32 @@ Response SearchService::events(const Request& request) {
         const json::Value* objectIds = event.find("objectIDs");
         if (!type || (*type != "click" && *type != "conversion" && *type != "view") || !name || name->empty() ||
             !index || !token || token->empty() || !objectIds || !objectIds->isArray() || objectIds->asArray().empty())
-            return message(422, "Invalid event");
+            return Problem{422, "Invalid event"};
         std::vector<std::string> ids;
         for (const auto& id : objectIds->asArray()) {
-            if (!id.isString()) return message(422, "Invalid event");
+            if (!id.isString()) return Problem{422, "Invalid event"};
             ids.push_back(id.asString());
         }
         const std::string* queryId = textMember(event, "queryID");
         if (!queryId) continue;
         auto known = queries_.find(*queryId);
-        if (known == queries_.end() || known->second.indexName != *index) return message(422, "Unknown queryID");
+        if (known == queries_.end() || known->second.indexName != *index) return Problem{422, "Unknown queryID"};
         for (const auto& id : ids) {
             if (std::find(known->second.objectIds.begin(), known->second.objectIds.end(), id) ==
                 known->second.objectIds.end())
-                return message(422, "objectID not in the results of queryID");
+                return Problem{422, "objectID not in the results of queryID"};
         }
         if (*type == "click") {
             const json::Value* positions = event.find("positions");
             if (!positions || !positions->isArray() || positions->asArray().size() != ids.size())
-                return message(422, "objectIDs and positions do not match");
+                return Problem{422, "objectIDs and positions do not match"};
             for (const auto& p : positions->asArray()) {
                 auto n = integerOf(p);
-                if (!n || *n < 1) return message(422, "Invalid position");
+                if (!n || *n < 1) return Problem{422, "Invalid position"};
             }
         }
     }
-    return jsonResponse(json::Object{{"status", 200}, {"message", "OK"}});
+    return std::nullopt;
 }
 
 }  // namespace orvio::services

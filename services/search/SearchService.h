@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/ServiceModule.h"
@@ -37,7 +38,10 @@ private:
     };
 
     Response query(const Request& request, const std::string& indexName);
+    /// Records the events under the collector "search-insights", accepted or not.
     Response events(const Request& request);
+    /// Status and message of the first problem of an events body, or none.
+    std::optional<std::pair<int, std::string>> checkEvents(const std::string& body);
     bool authorised(const Request& request) const;
     std::string nextQueryId();  // caller holds mutex_
 
