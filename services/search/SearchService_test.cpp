@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "json/Serialize.h"
+#include "services/JsonBodies.h"
 #include "services/ServicesTestSupport.h"
 
 namespace orvio::services {
@@ -84,7 +84,7 @@ TEST_F(SearchServiceTest, PagesThroughTheHitsOfAQueryWithQueryIdsOnlyForClickAna
     EXPECT_EQ(beyond.find("queryID"), nullptr);
 
     // Every word must prefix a word of a title or the synopsis, whatever its case.
-    EXPECT_EQ(at(search(params("HARB LIG")).json(), "nbHits"), json::Value(45));
+    EXPECT_EQ(at(search(params("HARB LIG")).json(), "nbHits"), json::Value(41));  // the odd hits lack "Lights"
     EXPECT_EQ(at(search(params("arbour")).json(), "nbHits"), json::Value(0));
 }
 
