@@ -16,10 +16,10 @@ std::string foldAscii(std::string_view text) {
 
 }  // namespace
 
-core::Result<ShowSummary, OrvioSDKError> ShowSummary::make(const Show& show) {
+core::Result<ShowSummary, orvioSDKError> ShowSummary::make(const Show& show) {
     const Show::Fields& f = show.fields();
     if (!f.showId || !f.updated || !f.thumbnail || !f.selfHref) {
-        return core::fail(OrvioSDKError::initializationError("Missing itemID, href, updated or thumbnailHref"));
+        return core::fail(orvioSDKError::initializationError("Missing itemID, href, updated or thumbnailHref"));
     }
     ShowSummary s;
     s.id = std::to_string(*f.showId);

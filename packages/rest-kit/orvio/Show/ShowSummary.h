@@ -7,7 +7,7 @@
 
 #include "core/Result.h"
 #include "foundation/Date.h"
-#include "rest-kit/orvio/Endpoints/OrvioSDKError.h"
+#include "rest-kit/orvio/Endpoints/orvioSDKError.h"
 #include "rest-kit/orvio/Show/Show.h"
 
 namespace restkit {
@@ -23,7 +23,7 @@ struct ShowSummary {
     std::optional<std::string> characterThumbnaiHref;
     std::optional<std::string> derivedShowSlug;
 
-    static core::Result<ShowSummary, OrvioSDKError> make(const Show& show);
+    static core::Result<ShowSummary, orvioSDKError> make(const Show& show);
 
     /// Equal when the links are equal ignoring ASCII letter case; nothing else takes part.
     friend bool operator==(const ShowSummary& a, const ShowSummary& b);

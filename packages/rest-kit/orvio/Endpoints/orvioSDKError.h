@@ -4,13 +4,13 @@
 
 namespace restkit {
 
-struct OrvioSDKError {
+struct orvioSDKError {
     enum class Kind { InitializationError };
     Kind kind = Kind::InitializationError;
     std::string message;
 
-    static OrvioSDKError initializationError(std::string message) {
-        return OrvioSDKError{Kind::InitializationError, std::move(message)};
+    static orvioSDKError initializationError(std::string message) {
+        return orvioSDKError{Kind::InitializationError, std::move(message)};
     }
     const std::string& describe() const { return message; }
 };

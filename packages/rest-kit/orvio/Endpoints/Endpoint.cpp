@@ -1,0 +1,191 @@
+#include "rest-kit/orvio/Endpoints/Endpoint.h"
+
+#include "foundation/URLComponents.h"
+#include "rest-kit/orvio/Message/MessagesURI.h"
+#include "rest-kit/orvio/MixedCollection/CollectionURI.h"
+#include "rest-kit/orvio/Navigation/NavigationURIs.h"
+#include "rest-kit/orvio/NowNext/NowNextURI.h"
+#include "rest-kit/orvio/ProductAlert/ProductAlertURI.h"
+#include "rest-kit/orvio/Remap/RemapURI.h"
+#include "rest-kit/orvio/Search/SearchURI.h"
+#include "rest-kit/orvio/Time/TimeURI.h"
+
+namespace restkit {
+
+namespace detail {
+
+namespace {
+
+std::string undoubleEscapes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out.push_back(text[i]);
+        if (text.compare(i, 3, "%25") == 0) i += 2;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<foundation::URLRequest> encodedPathRequest(const ResourceURI& uri, const Context& context) {
+    const foundation::URL base = context.baseURL();
+    auto request = context.generateURLRequest(uri.path(), uri.queryItems(), context.HTTPHeaderFields(),
+                                              uri.httpMethod(), context.requestTimeout(), uri.postData());
+    if (!request) return std::nullopt;
+    const std::string& text = request->url().absoluteString();
+    if (text.find("%25") == std::string::npos) return request;
+
+    // The appended part lies between the base URL's path and the query or fragment.
+    const std::string basePath = foundation::URLComponents(base).percentEncodedPath();
+    const std::string fullPath = foundation::URLComponents(request->url()).percentEncodedPath();
+    if (fullPath.compare(0, basePath.size(), basePath) != 0) return std::nullopt;
+    const std::size_t scheme = text.find("://");
+    const std::size_t pathAt = text.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    if (pathAt == std::string::npos || text.compare(pathAt, fullPath.size(), fullPath) != 0) return std::nullopt;
+
+    const std::string fixed = text.substr(0, pathAt) + basePath + undoubleEscapes(fullPath.substr(basePath.size())) +
+                              text.substr(pathAt + fullPath.size());
+    auto url = foundation::URL::parse(fixed);
+    if (!url) return std::nullopt;
+    request->setURL(std::move(*url));
+    return request;
+}
+
+bool isUsableList(const std::vector<std::string>& identifiers) {
+    return !(identifiers.size() == 1 && (identifiers[0] == "." || identifiers[0] == ".."));
+}
+
+}  // namespace detail
+
+using detail::encodedPathResource;
+
+Endpoint::Made<ShowsIndex> Endpoint::showsList(std::optional<std::string> channel, ShowsFilterType type,
+                                               const Context& context) {
+    return Resource<ShowsIndex>::make(ShowsIndexURI(type, std::move(channel)), context);
+}
+
+Endpoint::Made<Category> Endpoint::category(std::string category, const Context& context) {
+    if (!isUsableSegment(category)) return std::nullopt;
+    return encodedPathResource<Category>(CategoryURI(std::move(category)), context);
+}
+
+Endpoint::Made<Category> Endpoint::categoryV3(std::string category, bool includeImage, const Context& context) {
+    if (!isUsableSegment(category)) return std::nullopt;
+    return encodedPathResource<Category>(CategoryV3URI(std::move(category), includeImage), context);
+}
+
+Endpoint::Made<Category> Endpoint::channel(APIVersion apiVersion, std::string channel, const Context& context) {
+    if (!isUsableSegment(channel)) return std::nullopt;
+    return encodedPathResource<Category>(ChannelURI(apiVersion, std::move(channel)), context);
+}
+
+Endpoint::Made<Category> Endpoint::home(APIVersion apiVersion, bool includeAllLiveStreams, const Context& context) {
+    return Resource<Category>::make(HomeURI(apiVersion, includeAllLiveStreams), context);
+}
+
+Endpoint::Made<MixedCollection> Endpoint::collection(std::string collectionId, bool embedHighlightItem,
+                                                     const Context& context) {
+    if (!isUsableSegment(collectionId)) return std::nullopt;
+    return encodedPathResource<MixedCollection>(CollectionURI(std::move(collectionId), embedHighlightItem), context);
+}
+
+Endpoint::Made<MixedCollection> Endpoint::collectionV3(std::string collectionId, bool embedHighlightItem,
+                                                       bool includesVideoMetadata, const Context& context) {
+    if (!isUsableSegment(collectionId)) return std::nullopt;
+    return encodedPathResource<MixedCollection>(
+        CollectionV3URI(std::move(collectionId), embedHighlightItem, includesVideoMetadata), context);
+}
+
+Endpoint::Made<ProductAlert> Endpoint::productAlert(std::string alertId, const Context& context) {
+    if (!isUsableSegment(alertId)) return std::nullopt;
+    return encodedPathResource<ProductAlert>(ProductAlertURI(std::move(alertId)), context);
+}
+
+Endpoint::Made<SearchResults> Endpoint::search(std::string keyword, std::optional<std::string> channel,
+                                               const Context& context) {
+    return Resource<SearchResults>::make(SearchURI(std::move(keyword), std::move(channel)), context);
+}
+
+Endpoint::Made<Video> Endpoint::video(std::string houseNumber, const Context& context) {
+    if (!isUsableSegment(houseNumber)) return std::nullopt;
+    return encodedPathResource<Video>(VideoURI(std::move(houseNumber)), context);
+}
+
+Endpoint::Made<Video> Endpoint::videoByHref(std::string href, const Context& context) {
+    return Resource<Video>::make(orvioHrefURI(std::move(href)), context);
+}
+
+Endpoint::Made<VideoList> Endpoint::videos(std::vector<std::string> houseNumbers, const Context& context) {
+    if (!detail::isUsableList(houseNumbers)) return std::nullopt;
+    return encodedPathResource<VideoList>(VideosURI(std::move(houseNumbers)), context);
+}
+
+Endpoint::Made<VideoList> Endpoint::livestreams(std::optional<LivestreamRegion> region, const Context& context) {
+    return Resource<VideoList>::make(LivestreamsURI(region), context);
+}
+
+Endpoint::Made<NowNext> Endpoint::nowNext(std::string houseNumber, std::optional<std::int64_t> seekTime,
+                                          const Context& context) {
+    if (!isUsableSegment(houseNumber)) return std::nullopt;
+    return encodedPathResource<NowNext>(NowNextURI(std::move(houseNumber), seekTime), context);
+}
+
+Endpoint::Made<Show> Endpoint::show(std::string showSlugOrId, std::optional<std::uint64_t> selectedSeries,
+                                    std::optional<std::string> selectedVideo, bool embedSeries,
+                                    std::optional<std::string> channel, const Context& context) {
+    if (!isUsableSegment(showSlugOrId)) return std::nullopt;
+    if (selectedVideo && !isUsableSegment(*selectedVideo)) return std::nullopt;
+    return encodedPathResource<Show>(
+        ShowURI(std::move(showSlugOrId), selectedSeries, std::move(selectedVideo), embedSeries, std::move(channel)),
+        context);
+}
+
+Endpoint::Made<Show> Endpoint::showByHref(std::string href, const Context& context) {
+    return Resource<Show>::make(orvioHrefURI(std::move(href)), context);
+}
+
+Endpoint::Made<std::vector<Show>> Endpoint::shows(std::vector<std::string> showSlugsOrIds, const Context& context) {
+    if (!detail::isUsableList(showSlugsOrIds)) return std::nullopt;
+    return encodedPathResource<std::vector<Show>>(ShowsURI(std::move(showSlugsOrIds)), context);
+}
+
+Endpoint::Made<Series> Endpoint::seriesByHref(std::string href, const Context& context) {
+    return Resource<Series>::make(orvioHrefURI(std::move(href)), context);
+}
+
+Endpoint::Made<RelatedShowList> Endpoint::relatedShows(std::string showSlug, std::optional<std::string> channel,
+                                                       const Context& context) {
+    if (!isUsableSegment(showSlug)) return std::nullopt;
+    return encodedPathResource<RelatedShowList>(RelatedShowsURI(std::move(showSlug), std::move(channel)), context);
+}
+
+Endpoint::Made<NavigationList> Endpoint::navigation(NavigationType type, const Context& context) {
+    return Resource<NavigationList>::make(NavigationURI(type), context);
+}
+
+Endpoint::Made<NavigationMainMenuList> Endpoint::navigationMainMenuList(std::string channels, std::string flags,
+                                                                       const Context& context) {
+    return Resource<NavigationMainMenuList>::make(NavigationMainMenuItemURI(std::move(channels), std::move(flags)),
+                                                  context);
+}
+
+Endpoint::Made<Remap> Endpoint::remap(std::string path, QueryItems queryItems, const Context& context) {
+    return encodedPathResource<Remap>(RemapURI(path, std::move(queryItems)), context);
+}
+
+Endpoint::Made<BrowseList> Endpoint::browse(const Context& context) {
+    return Resource<BrowseList>::make(BrowseURI(), context);
+}
+
+Endpoint::Made<std::vector<Message>> Endpoint::messages(MessagesAppId appId, bool loggedIn, const Context& context) {
+    return Resource<std::vector<Message>>::make(MessagesURI(appId, loggedIn), context);
+}
+
+Endpoint::Made<std::vector<Image>> Endpoint::avatars(const Context& context) {
+    return Resource<std::vector<Image>>::make(AvatarURI(), context);
+}
+
+Endpoint::Made<double> Endpoint::time(const Context& context) { return Resource<double>::make(TimeURI(), context); }
+
+}  // namespace restkit
