@@ -257,12 +257,12 @@ TEST_F(ServerCoreTest, DroppedConnectionsAndDelaysStillAnswerOrFailAsTransport) 
 
     FaultRule slow;
     slow.path = "/catalogue/v2/time";
-    slow.delayMs = 30;
+    slow.delayMs = 5;
     control.addFault(slow);
     EXPECT_EQ(get("/catalogue/v2/time").status, 200);
     auto recorded = control.requests("/catalogue/v2/time");
     ASSERT_EQ(recorded.size(), 1u);
-    EXPECT_GE(recorded.front().durationMs, 30.0);
+    EXPECT_GE(recorded.front().durationMs, 5.0);  // the wait happened inside the exchange
 }
 
 TEST_F(ServerCoreTest, TheRequestLogKeepsEverythingAndFiltersByPrefixAndSeq) {
