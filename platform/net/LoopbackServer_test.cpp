@@ -186,6 +186,8 @@ struct LoopbackServer::Impl {
             stopping = true;
         }
         changed.notify_all();
+        // stop() only reaches a server whose accept loop has begun; a quick test can get here before that.
+        while (!server->is_running()) std::this_thread::yield();
         server->stop();
         if (thread.joinable()) thread.join();
     }

@@ -36,12 +36,19 @@ std::int64_t codeOf(const foundation::ErrorPtr& error) { return error ? error->c
 
 class URLSessionTest : public testing_support::MainLoopTest {
 protected:
-    /// Runs the request to its end (settle() waits for the transfer) and answers the one delivery.
+    /// Runs the main loop until the condition holds, then settles.
+    void waitFor(const std::function<bool()>& condition) {
+        EXPECT_TRUE(runUntil(condition, std::chrono::milliseconds(20000)));
+        settle();
+    }
+
+    /// Runs the request to its end and answers the one delivery. (settle() alone would return early on a loaded
+    /// machine: a server silent for 200 ms counts as holding the request.)
     testing::Delivery fetch(const URLRequest& request, const std::shared_ptr<Session>& session = nullptr) {
         auto s = session ? session : session_;
         CompletionRecorder recorder;
         s->dataTask(request, recorder.completion(s->callbackQueue()))->resume();
-        settle();
+        waitFor([&] { return recorder.count() > 0; });
         auto delivery = recorder.single();
         EXPECT_TRUE(delivery.has_value()) << "deliveries: " << recorder.count();
         return delivery.value_or(testing::Delivery{});
@@ -232,7 +239,7 @@ TEST_F(URLSessionTest, CancelDeliversCancelledExactlyOnce) {
     task->cancel();
     EXPECT_EQ(task->state(), Task::State::Completed);
     server_.release();  // the answer that now arrives must not be delivered as well
-    settle();
+    waitFor([&] { return server_.received().size() == 1; });
     ASSERT_EQ(running.count(), 1u);
     EXPECT_EQ(codeOf(running.single()->error), -999);
     EXPECT_EQ(running.single()->error->failingURLString(), server_.url("/held"));
@@ -251,7 +258,7 @@ TEST_F(URLSessionTest, CancelDeliversCancelledExactlyOnce) {
     CompletionRecorder finished;
     auto done = session_->dataTask(requestFor(server_.url("/done")), finished.completion());
     done->resume();
-    settle();
+    waitFor([&] { return finished.count() == 1; });
     done->cancel();
     settle();
     ASSERT_EQ(finished.count(), 1u);
@@ -313,7 +320,7 @@ TEST_F(URLSessionTest, ARunningTaskOutlivesEveryReferenceToIt) {
         session->dataTask(requestFor(server_.url("/alive")), recorder.completion())->resume();
         session->dataTask(requestFor(server_.url("/alive")))->resume();  // fire and forget
     }
-    settle();
+    waitFor([&] { return recorder.count() == 1 && server_.received().size() == 2; });
     ASSERT_EQ(recorder.count(), 1u);
     EXPECT_EQ(text(*recorder.single()->data), "alive");
     EXPECT_EQ(server_.received().size(), 2u);
@@ -327,7 +334,7 @@ TEST_F(URLSessionTest, InvalidationLetsRunningTasksFinish) {
     ASSERT_TRUE(server_.waitForHeld(1));
     session->finishTasksAndInvalidate();
     server_.release();
-    settle();
+    waitFor([&] { return recorder.count() == 1; });
     ASSERT_EQ(recorder.count(), 1u);
     EXPECT_EQ(text(*recorder.single()->data), "released");
 
@@ -349,7 +356,7 @@ TEST_F(URLSessionTest, PublisherIsColdAndCarriesTransportErrors) {
     auto publisher = session_->dataTaskPublisher(requestFor(server_.url("/p")));
     rx::TestSubscriber<DataTaskOutput, foundation::ErrorPtr> first(publisher);
     rx::TestSubscriber<DataTaskOutput, foundation::ErrorPtr> second(publisher);
-    settle();
+    waitFor([&] { return first.isCompleted() && second.isCompleted(); });
     for (auto* subscriber : {&first, &second}) {
         ASSERT_EQ(subscriber->valueCount(), 1u);
         EXPECT_EQ(text(subscriber->values()[0].data), "nope");
@@ -360,7 +367,7 @@ TEST_F(URLSessionTest, PublisherIsColdAndCarriesTransportErrors) {
 
     const std::string refused = "http://127.0.0.1:" + std::to_string(testing::closedPort()) + "/";
     rx::TestSubscriber<DataTaskOutput, foundation::ErrorPtr> failing(session_->dataTaskPublisher(requestFor(refused)));
-    settle();
+    waitFor([&] { return failing.isCompleted(); });
     EXPECT_EQ(failing.valueCount(), 0u);
     ASSERT_TRUE(failing.failure().has_value());
     EXPECT_EQ(codeOf(*failing.failure()), -1004);
@@ -373,7 +380,7 @@ TEST_F(URLSessionTest, CancellingThePublisherCancelsTheTransfer) {
     ASSERT_TRUE(server_.waitForHeld(1));
     subscriber.cancel();
     server_.release();
-    settle();
+    waitFor([&] { return server_.received().size() == 1; });
     EXPECT_EQ(subscriber.valueCount(), 0u);
     EXPECT_FALSE(subscriber.isCompleted());
 }

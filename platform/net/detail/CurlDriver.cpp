@@ -54,6 +54,11 @@ std::int64_t timeoutNanos(double seconds) {
 
 std::int64_t clockNanos() { return dispatch::currentClock()->monotonicNanos(); }
 
+// Real time the network thread has spent working (in curl or on outcomes), and whether it is working now. A
+// transfer's silence excludes it: a slow TLS set-up on this side is not the server holding the request.
+std::atomic<std::int64_t> gBusyNanos{0};
+std::atomic<bool> gWorking{false};
+
 std::string trim(std::string_view text) {
     const auto begin = text.find_first_not_of(" \t\r\n");
     if (begin == std::string_view::npos) return {};
@@ -80,6 +85,7 @@ struct Transfer {
     std::atomic<std::int64_t> startClock{0};
     std::atomic<std::int64_t> lastActivityClock{0};
     std::atomic<std::int64_t> lastByteSteady{0};
+    std::atomic<std::int64_t> busyAtLastByte{0};
 
     // Network thread only.
     CURL* easy = nullptr;
@@ -98,7 +104,14 @@ struct Transfer {
 
     void noteActivity() {
         lastActivityClock.store(clockNanos());
+        busyAtLastByte.store(gBusyNanos.load());
         lastByteSteady.store(steadyNanos());
+    }
+
+    /// Real time without a byte, not counting the network thread's own work.
+    std::int64_t silenceNanos(std::int64_t nowSteady) const {
+        const auto busySince = gBusyNanos.load() - busyAtLastByte.load();
+        return nowSteady - lastByteSteady.load() - busySince;
     }
 };
 
@@ -224,14 +237,15 @@ struct CurlDriver::Impl {
     }
 
     std::vector<std::string> pendingLabels() {
+        const bool working = gWorking.load();
         const auto nowSteady = steadyNanos();
         const auto nowClock = clockNanos();
         const auto heldAfter = kHeldAfterMillis * 1'000'000;
         std::vector<std::string> labels;
         std::lock_guard lock(mutex);
         for (const auto& [id, transfer] : live) {
-            const bool waitingToStart = !transfer->started.load();
-            const bool receivingLately = nowSteady - transfer->lastByteSteady.load() < heldAfter;
+            const bool waitingToStart = !transfer->started.load() || working;
+            const bool receivingLately = transfer->silenceNanos(nowSteady) < heldAfter;
             const bool dueToTimeOut = transfer->started.load() && transfer->deadline() <= nowClock;
             if (waitingToStart || receivingLately || dueToTimeOut) labels.push_back(transfer->label);
         }
@@ -249,6 +263,8 @@ struct CurlDriver::Impl {
                 incoming.swap(inbox);
                 cancelled.swap(cancels);
             }
+            const auto workStart = steadyNanos();
+            gWorking.store(true);
             for (auto& transfer : incoming) begin(transfer);
             for (const auto id : cancelled) drop(id);
 
@@ -263,6 +279,8 @@ struct CurlDriver::Impl {
                 complete(transfer, message->data.result);
             }
             expireDeadlines();
+            gBusyNanos.fetch_add(steadyNanos() - workStart);
+            gWorking.store(false);
             curl_multi_poll(multi, nullptr, 0, pollMillis(), nullptr);
         }
     }
@@ -300,6 +318,7 @@ struct CurlDriver::Impl {
         const auto now = clockNanos();
         transfer->startClock.store(now);
         transfer->lastActivityClock.store(now);
+        transfer->busyAtLastByte.store(gBusyNanos.load());
         transfer->lastByteSteady.store(steadyNanos());
         CURL* easy = curl_easy_init();
         if (!easy) {
@@ -463,6 +482,7 @@ std::uint64_t CurlDriver::start(TransferSpec spec) {
     transfer->urlText = transfer->spec.request.url().absoluteString();
     transfer->idleNanos = timeoutNanos(transfer->spec.idleSeconds);
     if (transfer->spec.resourceSeconds) transfer->resourceNanos = timeoutNanos(*transfer->spec.resourceSeconds);
+    transfer->busyAtLastByte.store(gBusyNanos.load());
     transfer->lastByteSteady.store(steadyNanos());
     std::uint64_t id = 0;
     {
