@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Result.h"
 #include "core/ScopedOverride.h"
 #include "dispatch/Queue.h"
 #include "foundation/Data.h"
@@ -109,6 +110,11 @@ public:
 protected:
     Session() = default;
 };
+
+/// Loads the URL and blocks the caller until it has the bytes (any HTTP status) or the transport error; a file URL
+/// is read from disk (-1100 when missing). `timeout` is the idle time-out on the installed clock. Must not run on
+/// the main thread (misuse).
+core::Result<foundation::Data, foundation::ErrorPtr> contentsOf(const foundation::URL& url, double timeout = 60);
 
 /// The next task identifier (shared by every session kind).
 std::uint64_t nextTaskIdentifier();

@@ -1,6 +1,9 @@
 #include "net/URLSession.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -145,6 +148,44 @@ TaskPtr URLSession::dataTask(foundation::URLRequest request, DataTaskCompletion 
 void URLSession::finishTasksAndInvalidate() {
     if (neverInvalidate_) return;
     invalidated_.store(true);
+}
+
+core::Result<foundation::Data, foundation::ErrorPtr> contentsOf(const foundation::URL& url, double timeout) {
+    if (dispatch::isMainThread()) core::misuse("net::contentsOf blocks and must not run on the main thread");
+    if (url.isFileURL()) {
+        std::ifstream in(url.path(), std::ios::binary);
+        if (!in) return core::fail(foundation::makeURLError(URLErrorCode::FileDoesNotExist, url));
+        return foundation::Data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    foundation::URLRequest request(url);
+    request.setTimeoutInterval(timeout);
+    const auto scheme = url.scheme();
+    if (!scheme || (*scheme != "http" && *scheme != "https") || !url.host()) {
+        return core::fail(foundation::makeURLError(URLErrorCode::UnsupportedURL, url));
+    }
+    // The outcome is taken on the network thread itself: no queue is needed, so a caller on a pool thread cannot
+    // starve the delivery.
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::optional<detail::TransferOutcome> outcome;
+    };
+    auto wait = std::make_shared<Wait>();
+    detail::CurlDriver::shared().start(detail::TransferSpec{
+        .request = request,
+        .idleSeconds = timeout,
+        .resourceSeconds = std::nullopt,
+        .finish = [wait](detail::TransferOutcome outcome) {
+            {
+                std::lock_guard lock(wait->mutex);
+                wait->outcome = std::move(outcome);
+            }
+            wait->cv.notify_all();
+        }});
+    std::unique_lock lock(wait->mutex);
+    wait->cv.wait(lock, [&] { return wait->outcome.has_value(); });
+    if (wait->outcome->error) return core::fail(wait->outcome->error);
+    return wait->outcome->data.value_or(foundation::Data{});
 }
 
 }  // namespace net

@@ -385,5 +385,28 @@ TEST_F(URLSessionTest, CancellingThePublisherCancelsTheTransfer) {
     EXPECT_FALSE(subscriber.isCompleted());
 }
 
+TEST_F(URLSessionTest, ContentsOfBlocksItsQueueUntilTheBytesOrTheError) {
+    server_.on("GET", "/captions.vtt", [](const auto&) { return reply(200, "WEBVTT"); });
+    const std::string refused = "http://127.0.0.1:" + std::to_string(testing::closedPort()) + "/c.vtt";
+    std::mutex mutex;
+    std::vector<core::Result<foundation::Data, foundation::ErrorPtr>> results;
+    auto queue = dispatch::SerialQueue::make("captions");
+    for (const auto& url : {server_.url("/captions.vtt"), refused}) {
+        queue.async([&, url] {
+            auto result = contentsOf(*foundation::URL::parse(url), 10);
+            std::lock_guard lock(mutex);
+            results.push_back(std::move(result));
+        });
+    }
+    waitFor([&] {
+        std::lock_guard lock(mutex);
+        return results.size() == 2;
+    });
+    ASSERT_TRUE(results[0].has_value());
+    EXPECT_EQ(text(*results[0]), "WEBVTT");
+    ASSERT_FALSE(results[1].has_value());
+    EXPECT_EQ(codeOf(results[1].error()), -1004);
+}
+
 }  // namespace
 }  // namespace net
