@@ -56,14 +56,14 @@ public:
             return;
         }
         // The transfer holds the task: a running task keeps itself alive.
-        detail::TransferSpec spec{
+        detail::TransferJob job{
             .request = request_,
             .idleSeconds = Session::effectiveRequestTimeout(request_, session_->configuration()),
             .resourceSeconds = session_->configuration().timeoutIntervalForResource,
             .finish = [self = shared_from_this()](detail::TransferOutcome outcome) {
                 self->deliver(std::move(outcome));
             }};
-        const auto id = detail::CurlDriver::shared().start(std::move(spec));
+        const auto id = detail::CurlDriver::shared().start(std::move(job));
         std::lock_guard lock(mutex_);
         transferId_ = id;
         if (state_ == State::Canceling || state_ == State::Completed) {
@@ -171,7 +171,7 @@ core::Result<foundation::Data, foundation::ErrorPtr> contentsOf(const foundation
         std::optional<detail::TransferOutcome> outcome;
     };
     auto wait = std::make_shared<Wait>();
-    detail::CurlDriver::shared().start(detail::TransferSpec{
+    detail::CurlDriver::shared().start(detail::TransferJob{
         .request = request,
         .idleSeconds = timeout,
         .resourceSeconds = std::nullopt,

@@ -71,10 +71,10 @@ struct SlistFree {
 };
 
 struct Transfer {
-    explicit Transfer(TransferSpec s) : spec(std::move(s)) {}
+    explicit Transfer(TransferJob j) : job(std::move(j)) {}
 
     std::uint64_t id = 0;
-    TransferSpec spec;
+    TransferJob job;
     std::string label;
     std::string urlText;
     std::int64_t idleNanos = kNever;
@@ -306,7 +306,7 @@ struct CurlDriver::Impl {
         }
         for (auto& transfer : expired) {
             end(transfer, TransferOutcome{std::nullopt, nullptr,
-                                          transportError(URLErrorCode::TimedOut, transfer->spec.request)});
+                                          transportError(URLErrorCode::TimedOut, transfer->job.request)});
         }
     }
 
@@ -324,7 +324,7 @@ struct CurlDriver::Impl {
         if (!easy) {
             finishOutside(transfer, TransferOutcome{std::nullopt, nullptr,
                                                     transportError(URLErrorCode::NetworkConnectionLost,
-                                                                   transfer->spec.request, "curl_easy_init failed")});
+                                                                   transfer->job.request, "curl_easy_init failed")});
             return;
         }
         transfer->easy = easy;
@@ -336,7 +336,7 @@ struct CurlDriver::Impl {
 
     void configure(Transfer& t) {
         CURL* easy = t.easy;
-        const auto& request = t.spec.request;
+        const auto& request = t.job.request;
         curl_easy_setopt(easy, CURLOPT_URL, t.urlText.c_str());
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -400,12 +400,12 @@ struct CurlDriver::Impl {
 
     void complete(const std::shared_ptr<Transfer>& transfer, CURLcode result) {
         if (result == CURLE_TOO_MANY_REDIRECTS) {
-            end(transfer, TransferOutcome{std::nullopt, nullptr, tooManyRedirects(transfer->spec.request)});
+            end(transfer, TransferOutcome{std::nullopt, nullptr, tooManyRedirects(transfer->job.request)});
             return;
         }
         if (result != CURLE_OK) {
             end(transfer, TransferOutcome{std::nullopt, nullptr,
-                                          transportError(errorCodeFor(result), transfer->spec.request,
+                                          transportError(errorCodeFor(result), transfer->job.request,
                                                          transfer->errorBuffer[0] ? transfer->errorBuffer
                                                                                   : curl_easy_strerror(result))});
             return;
@@ -414,7 +414,7 @@ struct CurlDriver::Impl {
         curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
         char* effective = nullptr;
         curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective);
-        auto finalURL = transfer->spec.request.url();
+        auto finalURL = transfer->job.request.url();
         if (effective) {
             if (auto parsed = foundation::URL::parse(effective)) finalURL = std::move(*parsed);
         }
@@ -427,12 +427,12 @@ struct CurlDriver::Impl {
     /// settle() never sees a moment where the outcome is neither here nor queued).
     void end(const std::shared_ptr<Transfer>& transfer, TransferOutcome outcome) {
         release(*transfer);
-        if (transfer->spec.finish) transfer->spec.finish(std::move(outcome));
+        if (transfer->job.finish) transfer->job.finish(std::move(outcome));
         forget(transfer->id);
     }
 
     void finishOutside(const std::shared_ptr<Transfer>& transfer, TransferOutcome outcome) {
-        if (transfer->spec.finish) transfer->spec.finish(std::move(outcome));
+        if (transfer->job.finish) transfer->job.finish(std::move(outcome));
         forget(transfer->id);
     }
 
@@ -476,12 +476,12 @@ CurlDriver& CurlDriver::shared() {
 
 CurlDriver::CurlDriver() : impl_(new Impl()) {}
 
-std::uint64_t CurlDriver::start(TransferSpec spec) {
-    auto transfer = std::make_shared<Transfer>(std::move(spec));
-    transfer->label = transferLabel(transfer->spec.request);
-    transfer->urlText = transfer->spec.request.url().absoluteString();
-    transfer->idleNanos = timeoutNanos(transfer->spec.idleSeconds);
-    if (transfer->spec.resourceSeconds) transfer->resourceNanos = timeoutNanos(*transfer->spec.resourceSeconds);
+std::uint64_t CurlDriver::start(TransferJob job) {
+    auto transfer = std::make_shared<Transfer>(std::move(job));
+    transfer->label = transferLabel(transfer->job.request);
+    transfer->urlText = transfer->job.request.url().absoluteString();
+    transfer->idleNanos = timeoutNanos(transfer->job.idleSeconds);
+    if (transfer->job.resourceSeconds) transfer->resourceNanos = timeoutNanos(*transfer->job.resourceSeconds);
     transfer->busyAtLastByte.store(gBusyNanos.load());
     transfer->lastByteSteady.store(steadyNanos());
     std::uint64_t id = 0;

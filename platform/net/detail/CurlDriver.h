@@ -20,7 +20,7 @@ struct TransferOutcome {
     foundation::ErrorPtr error;
 };
 
-struct TransferSpec {
+struct TransferJob {
     foundation::URLRequest request;
     /// Seconds on the installed clock without a byte before the transfer fails with -1001 (none when infinite).
     double idleSeconds = 60;
@@ -35,7 +35,7 @@ public:
     static CurlDriver& shared();
 
     /// Queues the transfer (the request must already be valid) and returns its id.
-    std::uint64_t start(TransferSpec spec);
+    std::uint64_t start(TransferJob job);
     /// Drops the transfer without calling its `finish`. Unknown or finished ids are ignored.
     void cancel(std::uint64_t id);
 
