@@ -88,10 +88,10 @@ protected:
     }
 
     static RecsModuleURIV3 v3(std::string module, std::int64_t limit = 8, bool legacy = false) {
-        return RecsModuleURIV3(std::move(module),
-                               RecsRequest::make(limit, "p-robin", RecsUserType::SubprofileID, std::nullopt,
-                                                 std::nullopt, std::nullopt),
-                               legacy);
+        return RecsModuleURIV3(
+            std::move(module),
+            RecsRequest::make(limit, "p-robin", RecsUserType::SubprofileID, std::nullopt, std::nullopt, std::nullopt),
+            legacy);
     }
 
     static inline orvio::services::Server* server_ = nullptr;

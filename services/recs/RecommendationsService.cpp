@@ -13,8 +13,12 @@ namespace {
 
 constexpr const char* kFile = "recommendations.json";
 
-Response invalidKey() { return jsonResponse(json::Object{{"message", "invalid api key"}}, 401); }
-Response badRequest(std::string message) { return jsonResponse(json::Object{{"message", std::move(message)}}, 400); }
+Response invalidKey() {
+    return jsonResponse(json::Object{{"message", "invalid api key"}}, 401);
+}
+Response badRequest(std::string message) {
+    return jsonResponse(json::Object{{"message", std::move(message)}}, 400);
+}
 
 /// Every "apikey" item must carry the configured key, and there must be one. No configured key: nothing passes.
 bool keyAccepted(const Request& request, const std::string& expected) {
@@ -45,17 +49,14 @@ std::string v2Reference(const std::string& rid) {
     return rid.substr(0, first) + "://" + type + "/" + rid.substr(second + 1);
 }
 
-json::Value answer(const std::string& moduleId, const RecommendationsService::Module& m, std::int64_t limit,
-                   bool v2) {
+json::Value answer(const std::string& moduleId, const RecommendationsService::Module& m, std::int64_t limit, bool v2) {
     json::Array items;
     for (const auto& item : m.recommendations) {
         if (static_cast<std::int64_t>(items.size()) >= limit) break;
         items.emplace_back(json::Object{{"rid", v2 ? v2Reference(item.rid) : item.rid}, {"recipeid", item.recipeid}});
     }
-    return json::Object{{"moduleid", moduleId},
-                        {"variantid", m.variantid},
-                        {"label", m.label},
-                        {"recommendations", std::move(items)}};
+    return json::Object{
+        {"moduleid", moduleId}, {"variantid", m.variantid}, {"label", m.label}, {"recommendations", std::move(items)}};
 }
 
 }  // namespace
@@ -132,8 +133,7 @@ Response RecommendationsService::v3(const Request& request, const std::string& m
     const std::string* userId = textMember(*body, "user_id");
     if (userId == nullptr) return badRequest("user_id is required");
     const std::string* userType = textMember(*body, "user_type");
-    if (userType == nullptr ||
-        (*userType != "account_id" && *userType != "sub_profile_id" && *userType != "user_id"))
+    if (userType == nullptr || (*userType != "account_id" && *userType != "sub_profile_id" && *userType != "user_id"))
         return badRequest("user_type must be account_id, sub_profile_id or user_id");
     return jsonResponse(answer(moduleId, *m, *limit, false));
 }

@@ -96,15 +96,17 @@ TEST_F(KeyedServerTest, SegmentRequestsAreChecked) {
         {"noBearer", {{"x-api-key", kSegmentsKey}}, R"({"sub_profile_id":"p-robin"})", 401},
         {"badBody", family, "[]", 400},
         {"unknownProfile", family, R"({"sub_profile_id":"p-nobody"})", 404},
-        {"otherFamily", {{"x-api-key", kSegmentsKey}, {"Authorization", "Bearer segments-token-kid"}},
-         R"({"sub_profile_id":"p-robin"})", 401},
+        {"otherFamily",
+         {{"x-api-key", kSegmentsKey}, {"Authorization", "Bearer segments-token-kid"}},
+         R"({"sub_profile_id":"p-robin"})",
+         401},
     };
     for (const Case& c : cases) {
         Answer a = client().send("POST", "/segments/api/v1/gigya/segments", c.body, c.headers);
         EXPECT_EQ(a.status, c.status) << c.name << ": " << a.body;
     }
-    Answer ok = client().send("POST", "/segments/api/v1/other-provider/segments", R"({"sub_profile_id":"p-robin"})",
-                              family);
+    Answer ok =
+        client().send("POST", "/segments/api/v1/other-provider/segments", R"({"sub_profile_id":"p-robin"})", family);
     ASSERT_EQ(ok.status, 200);
     EXPECT_EQ(text(ok.json(), "user_id"), "acct-family");
     EXPECT_EQ(count(ok.json(), "active_audiences"), 3u);  // the unknown code is served too

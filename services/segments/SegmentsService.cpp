@@ -13,7 +13,9 @@ namespace {
 
 constexpr const char* kFile = "segments.json";
 
-Response message(int status, std::string text) { return jsonResponse(json::Object{{"message", std::move(text)}}, status); }
+Response message(int status, std::string text) {
+    return jsonResponse(json::Object{{"message", std::move(text)}}, status);
+}
 
 std::optional<std::string> bearer(const Request& request) {
     auto value = request.header("Authorization");

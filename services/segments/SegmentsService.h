@@ -22,8 +22,8 @@ public:
         json::Array badges;
     };
     struct Table {
-        std::map<std::string, Profile> profiles;           // profile uid → segments
-        std::map<std::string, std::string> accessTokens;   // bearer token → account
+        std::map<std::string, Profile> profiles;          // profile uid → segments
+        std::map<std::string, std::string> accessTokens;  // bearer token → account
     };
 
     explicit SegmentsService(const ServiceContext& context);

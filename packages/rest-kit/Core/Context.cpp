@@ -6,11 +6,10 @@ std::shared_ptr<Serviceable> Context::service(const foundation::URLRequest& requ
     return NetworkServiceble::make(request, nullptr, logError());
 }
 
-std::optional<foundation::URLRequest> Context::generateURLRequest(std::string_view path, const QueryItems& queryItems,
-                                                                  const HeaderMap& additionalHTTPHeaders,
-                                                                  const std::optional<std::string>& httpMethod,
-                                                                  std::optional<double> timeout,
-                                                                  const std::optional<foundation::Data>& postData) const {
+std::optional<foundation::URLRequest> Context::generateURLRequest(
+    std::string_view path, const QueryItems& queryItems, const HeaderMap& additionalHTTPHeaders,
+    const std::optional<std::string>& httpMethod, std::optional<double> timeout,
+    const std::optional<foundation::Data>& postData) const {
     HeaderMap headers = HTTPHeaderFields();
     for (const auto& [name, value] : additionalHTTPHeaders) headers[name] = value;
     return URLBuilder::urlrequest(baseURL(), path, queryItems, headers, httpMethod, postData,

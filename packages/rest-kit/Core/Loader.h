@@ -120,8 +120,7 @@ public:
     /// Pairs of value and response; each subscription makes its own request, outside the one-at-a-time rule.
     rx::Publisher<DecodedResponse<T>, foundation::ErrorPtr> loadWithURLResponse(JSONDecoder decoder) const {
         return service()->fetchWithURLResponse().tryMap(
-            [decoder](const net::DataTaskOutput& output)
-                -> core::Result<DecodedResponse<T>, foundation::ErrorPtr> {
+            [decoder](const net::DataTaskOutput& output) -> core::Result<DecodedResponse<T>, foundation::ErrorPtr> {
                 auto value = decoder.template decode<T>(output.data);
                 if (!value) return core::fail(value.error());
                 return DecodedResponse<T>{std::move(*value), output.response};
@@ -130,9 +129,8 @@ public:
 
     /// Values; each subscription makes its own request, outside the one-at-a-time rule.
     rx::Publisher<T, foundation::ErrorPtr> load(JSONDecoder decoder) const {
-        return service()->fetch().tryMap([decoder](const foundation::Data& data) {
-            return decoder.template decode<T>(data);
-        });
+        return service()->fetch().tryMap(
+            [decoder](const foundation::Data& data) { return decoder.template decode<T>(data); });
     }
 
     /// Optional values that never fail: a JSON null is none, and any failure becomes one none, then the end.

@@ -21,8 +21,12 @@ public:
     using Case = std::variant<ServerError, FailedToDecode, UnknowError, UnknownResponse, LoaderStateError>;
 
     LoaderError(Case value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
-    static LoaderError serverError(foundation::ErrorPtr error) { return LoaderError(Case(ServerError{std::move(error)})); }
-    static LoaderError failedToDecode(foundation::ErrorPtr error) { return LoaderError(Case(FailedToDecode{std::move(error)})); }
+    static LoaderError serverError(foundation::ErrorPtr error) {
+        return LoaderError(Case(ServerError{std::move(error)}));
+    }
+    static LoaderError failedToDecode(foundation::ErrorPtr error) {
+        return LoaderError(Case(FailedToDecode{std::move(error)}));
+    }
 
     const Case& value() const { return value_; }
     template <class C>

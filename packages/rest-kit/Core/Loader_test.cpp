@@ -18,8 +18,8 @@ using Outcome = core::Result<int, LoaderError>;
 class LoaderTest : public testing_support::MainLoopTest {
 protected:
     std::shared_ptr<Loader<int>> make(std::optional<dispatch::Queue> queue = std::nullopt) {
-        auto service = NetworkServiceble::make(foundation::URLRequest(testing::url("https://api.example/n")), stub,
-                                               nullptr);
+        auto service =
+            NetworkServiceble::make(foundation::URLRequest(testing::url("https://api.example/n")), stub, nullptr);
         return Loader<int>::make(service, std::move(queue));
     }
     static Loader<int>::DecodeStep decodeInt() {
@@ -90,7 +90,8 @@ TEST_F(LoaderTest, ConcurrentLoadsFromManyThreadsAcceptExactlyOne) {
 TEST_F(LoaderTest, AFailureWhileTheLoaderIsGoneStillCompletesButASuccessDoesNot) {
     dispatch::ManualQueue queue;
     // The test keeps the service, so answers reach the loaders' continuations after the loaders are gone.
-    auto service = NetworkServiceble::make(foundation::URLRequest(testing::url("https://api.example/n")), stub, nullptr);
+    auto service =
+        NetworkServiceble::make(foundation::URLRequest(testing::url("https://api.example/n")), stub, nullptr);
     {
         auto failing = Loader<int>::make(service, queue.queue());
         failing->load(decodeInt(), record());

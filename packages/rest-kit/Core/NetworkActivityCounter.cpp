@@ -19,6 +19,8 @@ void NetworkActivityCounter::decrease() {
     dispatch::Queue::main().async([] { counter.fetch_sub(1); });
 }
 
-std::int64_t NetworkActivityCounter::current() { return counter.load(); }
+std::int64_t NetworkActivityCounter::current() {
+    return counter.load();
+}
 
 }  // namespace restkit

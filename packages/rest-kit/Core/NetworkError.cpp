@@ -75,7 +75,9 @@ std::string NetworkError::errorMessage() const {
     return "Error: " + code + " : (" + localizedDescription();
 }
 
-std::string NetworkError::errorDomain() { return std::string(kDomain); }
+std::string NetworkError::errorDomain() {
+    return std::string(kDomain);
+}
 
 foundation::UserInfo NetworkError::errorUserInfo() const {
     const foundation::URLRequest* r = request();
@@ -98,7 +100,8 @@ foundation::UserInfo NetworkError::errorUserInfo() const {
         for (auto& [key, value] : failed->error->userInfo()) {
             if (info.contains(key)) continue;
             // Texts of the transport (its failing URL) are masked like the request's own URL.
-            if (const auto* text = std::get_if<std::string>(&static_cast<const foundation::UserInfoValue::variant&>(value))) {
+            if (const auto* text =
+                    std::get_if<std::string>(&static_cast<const foundation::UserInfoValue::variant&>(value))) {
                 info.emplace(key, foundation::maskSecrets(*text));
             } else {
                 info.emplace(key, value);

@@ -81,8 +81,8 @@ TEST(NetworkError, CasesWithoutHTTPStatus) {
 TEST(NetworkError, RequestFailedTakesTheTransportsCodeAndAddsItsUserInfo) {
     foundation::URLRequest request(url("https://api.example/p?sig=S1"));
     auto transport = foundation::Error::make(
-        "NSURLErrorDomain", -1009, {{"url", "transport-url"}, {"extra", "x"}, {"NSErrorFailingURLStringKey",
-                                                                              "https://api.example/p?sig=S1"}});
+        "NSURLErrorDomain", -1009,
+        {{"url", "transport-url"}, {"extra", "x"}, {"NSErrorFailingURLStringKey", "https://api.example/p?sig=S1"}});
     auto response = std::make_shared<foundation::HTTPURLResponse>(request.url(), 500, foundation::HTTPHeaders{});
     NetworkError e(NetworkError::RequestFailed{request, response, transport});
 

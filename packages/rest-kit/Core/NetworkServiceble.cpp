@@ -38,8 +38,8 @@ FetchResult NetworkServiceble::validate(const std::optional<foundation::Data>& d
     if (error) return logged(NetworkError::make(NetworkError::RequestFailed{urlRequest_, response, error}));
     auto http = std::dynamic_pointer_cast<const foundation::HTTPURLResponse>(response);
     if (!http) {
-        return core::fail(foundation::ErrorPtr(
-            NetworkError::make(NetworkError::NotAHTTPResponse{urlRequest_, response, kNotHTTP})));
+        return core::fail(
+            foundation::ErrorPtr(NetworkError::make(NetworkError::NotAHTTPResponse{urlRequest_, response, kNotHTTP})));
     }
     if (http->statusCode() > 399) {
         return logged(NetworkError::make(NetworkError::HttpError{urlRequest_, http, data}));
@@ -52,15 +52,14 @@ void NetworkServiceble::fetch(FetchCompletion completion) {
     NetworkActivityCounter::increase();
     std::weak_ptr<NetworkServiceble> weak = weak_from_this();
     session_->loadData(urlRequest_, [weak, completion = std::move(completion)](
-                                        const std::optional<foundation::Data>& data,
-                                        const URLResponsePtr& response, const foundation::ErrorPtr& error) {
+                                        const std::optional<foundation::Data>& data, const URLResponsePtr& response,
+                                        const foundation::ErrorPtr& error) {
         if (auto self = weak.lock()) {
             const FetchResult result = self->validate(data, response, error);
             self.reset();
             completion(result);
         } else {
-            completion(core::fail(
-                foundation::ErrorPtr(NetworkError::make(NetworkError::InternalSDKError{kLostSelf}))));
+            completion(core::fail(foundation::ErrorPtr(NetworkError::make(NetworkError::InternalSDKError{kLostSelf}))));
         }
         NetworkActivityCounter::decrease();
     });

@@ -37,8 +37,7 @@ public:
     const foundation::URLRequest& urlRequest() const { return urlRequest_; }
     const std::shared_ptr<NetworkSession>& session() const { return session_; }
 
-    NetworkServiceble(foundation::URLRequest urlRequest, std::shared_ptr<NetworkSession> session,
-                      ErrorLogger logError);
+    NetworkServiceble(foundation::URLRequest urlRequest, std::shared_ptr<NetworkSession> session, ErrorLogger logError);
 
 private:
     FetchResult validate(const std::optional<foundation::Data>& data, const URLResponsePtr& response,

@@ -150,7 +150,8 @@ protected:
 };
 
 TEST_F(NetworkServicePublisherTest, TransportFailuresPassUnchangedAndHTTPFailuresAreTyped) {
-    fake->route("GET", "https://api.example/down", net::FakeSession::Answer::urlError(foundation::URLErrorCode::TimedOut));
+    fake->route("GET", "https://api.example/down",
+                net::FakeSession::Answer::urlError(foundation::URLErrorCode::TimedOut));
     fake->route("GET", "https://api.example/broken", net::FakeSession::Answer::json(500, "{}"));
     fake->route("GET", "https://api.example/ok", net::FakeSession::Answer::json(200, "[1]"));
     const auto before = NetworkActivityCounter::current();

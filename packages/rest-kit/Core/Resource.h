@@ -28,8 +28,7 @@ public:
 
     /// The request from the endpoint and the context (the context's headers and time-out as read now), run by
     /// the service the context makes for it. None when the request cannot be built, its body included.
-    static std::optional<Resource> make(const ResourceURI& endpoint, const Context& context,
-                                        JSONDecoder decoder = {}) {
+    static std::optional<Resource> make(const ResourceURI& endpoint, const Context& context, JSONDecoder decoder = {}) {
         auto request = buildRequest(endpoint, context);
         if (!request) return std::nullopt;
         return withService(context.service(*request), std::move(decoder));

@@ -233,8 +233,8 @@ TEST_F(ResourceTest, PublishersMakeTheirOwnRequestsWhileALoadIsInFlight) {
 
 TEST_F(ResourceTest, TheGivenServiceIsTheOneThatRuns) {
     auto stub = std::make_shared<testing::StubSession>();
-    auto service = NetworkServiceble::make(foundation::URLRequest(testing::url("https://other.example/given")), stub,
-                                           nullptr);
+    auto service =
+        NetworkServiceble::make(foundation::URLRequest(testing::url("https://other.example/given")), stub, nullptr);
     auto r = Resource<std::vector<int>>::make(Endpoint("list"), context, service);
     ASSERT_TRUE(r);
     load(*r);

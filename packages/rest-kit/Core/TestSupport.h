@@ -83,8 +83,7 @@ public:
         requests.push_back(request);
         handlers_.push_back(std::move(completionHandler));
     }
-    rx::Publisher<net::DataTaskOutput, foundation::ErrorPtr> loadDataPublisher(
-        const foundation::URLRequest&) override {
+    rx::Publisher<net::DataTaskOutput, foundation::ErrorPtr> loadDataPublisher(const foundation::URLRequest&) override {
         core::misuse("StubSession: use FakeSession for publishers");
         return {};
     }

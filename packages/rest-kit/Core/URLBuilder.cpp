@@ -22,8 +22,8 @@ bool hasDotSegment(std::string_view path) {
 }  // namespace
 
 std::optional<foundation::URLRequest> URLBuilder::urlrequest(const foundation::URL& baseUrl,
-                                                             std::string_view pathComponents,
-                                                             const QueryItems& queries, const HeaderMap& HTTPHeaders,
+                                                             std::string_view pathComponents, const QueryItems& queries,
+                                                             const HeaderMap& HTTPHeaders,
                                                              const std::optional<std::string>& httpMethod,
                                                              const std::optional<foundation::Data>& postData,
                                                              double timeOut) {

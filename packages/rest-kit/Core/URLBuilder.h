@@ -21,8 +21,8 @@ struct URLBuilder {
     /// segment builds nothing, so no caller-given text can climb out of the service's base path (empty segments
     /// are allowed: catalogue references make "v2//show/..."). Query items go after the base URL's own, in order.
     static std::optional<foundation::URLRequest> urlrequest(const foundation::URL& baseUrl,
-                                                            std::string_view pathComponents,
-                                                            const QueryItems& queries, const HeaderMap& HTTPHeaders,
+                                                            std::string_view pathComponents, const QueryItems& queries,
+                                                            const HeaderMap& HTTPHeaders,
                                                             const std::optional<std::string>& httpMethod,
                                                             const std::optional<foundation::Data>& postData,
                                                             double timeOut);

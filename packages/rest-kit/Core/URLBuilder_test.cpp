@@ -39,20 +39,26 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"baseWithSlash", "https://api.example/root/", "v2/show", {}, "https://api.example/root/v2/show"},
         BuildCase{"baseWithoutSlash", "https://api.example/root", "v2/show", {}, "https://api.example/root/v2/show"},
         BuildCase{"questionMarkStaysInPath", "https://api.example/", "a?b#c", {}, "https://api.example/a%3Fb%23c"},
-        BuildCase{"itemsAfterBaseQuery", "https://api.example/x?a=1", "", {{"b", "2"}, {"c", std::nullopt}},
+        BuildCase{"itemsAfterBaseQuery",
+                  "https://api.example/x?a=1",
+                  "",
+                  {{"b", "2"}, {"c", std::nullopt}},
                   "https://api.example/x?a=1&b=2&c"},
         BuildCase{"noItemsKeepBaseQuery", "https://api.example/x?a=1", "", {}, "https://api.example/x?a=1"},
-        BuildCase{"pathBeforeBaseQuery", "https://api.example/x?a=1", "y", {{"b", "2"}},
-                  "https://api.example/x/y?a=1&b=2"},
-        BuildCase{"repeatedNamesInOrder", "https://api.example/", "p", {{"k", "2"}, {"k", "1"}},
+        BuildCase{
+            "pathBeforeBaseQuery", "https://api.example/x?a=1", "y", {{"b", "2"}}, "https://api.example/x/y?a=1&b=2"},
+        BuildCase{"repeatedNamesInOrder",
+                  "https://api.example/",
+                  "p",
+                  {{"k", "2"}, {"k", "1"}},
                   "https://api.example/p?k=2&k=1"},
         BuildCase{"valuesEscaped", "https://api.example/", "p", {{"q", "a b&c"}}, "https://api.example/p?q=a%20b%26c"},
         BuildCase{"emptySegmentsAllowed", "https://api.example/", "v2//show/x", {}, "https://api.example/v2//show/x"},
         BuildCase{"dotDotSegmentRefused", "https://api.example/root/", "v2/../../admin", {}, std::nullopt},
         BuildCase{"dotSegmentRefused", "https://api.example/", "./v2", {}, std::nullopt},
         BuildCase{"trailingDotDotRefused", "https://api.example/", "v2/..", {}, std::nullopt},
-        BuildCase{"dotsInsideSegmentAllowed", "https://api.example/", "v2/a..b/.x", {},
-                  "https://api.example/v2/a..b/.x"}),
+        BuildCase{
+            "dotsInsideSegmentAllowed", "https://api.example/", "v2/a..b/.x", {}, "https://api.example/v2/a..b/.x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(URLBuilder, SetsHeadersMethodBodyAndTimeOut) {

@@ -15,7 +15,9 @@ inline std::optional<MIRELActiveBadges> mirelActiveBadgesFromRaw(std::string_vie
     if (raw == "7832") return MIRELActiveBadges::IOSUser;
     return std::nullopt;
 }
-inline std::string_view toRaw(MIRELActiveBadges) { return "7832"; }
+inline std::string_view toRaw(MIRELActiveBadges) {
+    return "7832";
+}
 
 }  // namespace restkit
 

@@ -55,15 +55,20 @@ TEST(MIRELSegmentsModel, UnusableCodesAreDroppedAndOnlyTheUserIdIsRequired) {
     using A = MIRELActiveAudiences;
     const Case cases[] = {
         {"onlyUser", R"({"user_id":"u"})", {}, {}},
-        {"unknownDropped", R"({"user_id":"u","active_audiences":["jex_main_265","nope",7,null,{}]})",
-         {A::TrendingPreSchool}, {}},
-        {"duplicatesKept", R"({"user_id":"u","active_audiences":["jex_main_127","jex_main_127"]})",
-         {A::OrvioGenreFavourite180DJEXWumbly, A::OrvioGenreFavourite180DJEXWumbly}, {}},
+        {"unknownDropped",
+         R"({"user_id":"u","active_audiences":["jex_main_265","nope",7,null,{}]})",
+         {A::TrendingPreSchool},
+         {}},
+        {"duplicatesKept",
+         R"({"user_id":"u","active_audiences":["jex_main_127","jex_main_127"]})",
+         {A::OrvioGenreFavourite180DJEXWumbly, A::OrvioGenreFavourite180DJEXWumbly},
+         {}},
         {"badgeNotAList", R"({"user_id":"u","active_badges":"7832"})", {}, {}},
         {"badgeAsNumber", R"({"user_id":"u","active_badges":[7832,"7832"]})", {}, {MIRELActiveBadges::IOSUser}},
         {"allAudiences",
          R"({"user_id":"u","active_audiences":["jex_main_264","jex_main_266","jex_main_267"],"extra":1})",
-         {A::TrendingPobbin, A::TrendingLowerPrimary, A::TrendingUpperPrimary}, {}},
+         {A::TrendingPobbin, A::TrendingLowerPrimary, A::TrendingUpperPrimary},
+         {}},
     };
     JSONDecoder decoder;
     for (const Case& c : cases) {

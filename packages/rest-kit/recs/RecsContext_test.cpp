@@ -36,9 +36,9 @@ TEST(RecsContext, TheKeyIsAlwaysTheLastQueryItem) {
     EXPECT_EQ(query(context.generateURLRequest("api/x", {{"a", "1"}, {"b", "2"}}, {}, std::nullopt, std::nullopt,
                                                std::nullopt)),
               "v=1&a=1&b=2&apikey=dummy-key");
-    EXPECT_EQ(query(context.generateURLRequest("api/x", {{"apikey", "mine"}}, {}, std::nullopt, std::nullopt,
-                                               std::nullopt)),
-              "v=1&apikey=mine&apikey=dummy-key");
+    EXPECT_EQ(
+        query(context.generateURLRequest("api/x", {{"apikey", "mine"}}, {}, std::nullopt, std::nullopt, std::nullopt)),
+        "v=1&apikey=mine&apikey=dummy-key");
 }
 
 TEST(RecsContext, OwnHeadersOnlyThroughAResourceAndTimeOutPrecedence) {
@@ -50,7 +50,6 @@ TEST(RecsContext, OwnHeadersOnlyThroughAResourceAndTimeOutPrecedence) {
     auto quick = context.generateURLRequest("api/x", {}, {}, std::nullopt, 5.0, std::nullopt);
     ASSERT_TRUE(quick);
     EXPECT_EQ(quick->timeoutInterval(), 5);
-
 }
 
 class RecsThroughResource : public testing_support::MainLoopTest {};
@@ -58,7 +57,8 @@ class RecsThroughResource : public testing_support::MainLoopTest {};
 TEST_F(RecsThroughResource, ARequestBuiltByAResourceCarriesTheContextsHeaders) {
     auto fake = net::FakeSession::make();
     auto restore = net::Session::overrideSharedForTest(fake);
-    fake->route("GET", "https://recs.example/base/api/x?v=1&apikey=dummy-key", net::FakeSession::Answer::json(200, "1"));
+    fake->route("GET", "https://recs.example/base/api/x?v=1&apikey=dummy-key",
+                net::FakeSession::Answer::json(200, "1"));
     auto resource = Resource<int>::make(Path(), Recs());
     ASSERT_TRUE(resource);
     rx::TestSubscriber<int, foundation::ErrorPtr> sub(resource->resourceLoader());

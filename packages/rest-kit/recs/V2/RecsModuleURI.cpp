@@ -13,7 +13,9 @@ RecsModuleURI::RecsModuleURI(Parameters p)
       includeFilter(std::move(p.include)),
       httpMethod_(std::move(p.httpMethod)) {}
 
-std::string RecsModuleURI::path() const { return "api/v2/recommendations/" + moduleId; }
+std::string RecsModuleURI::path() const {
+    return "api/v2/recommendations/" + moduleId;
+}
 
 void RecsModuleURI::encode(json::KeyedWriter& w) const {
     w.encode("limit", limit);

@@ -17,7 +17,9 @@ RecsModuleURI::Parameters base() {
     return p;
 }
 
-std::string body(const RecsModuleURI& uri) { return testing::text(uri.postData()); }
+std::string body(const RecsModuleURI& uri) {
+    return testing::text(uri.postData());
+}
 
 TEST(RecsModuleURI, BodyHoldsOnlyWhatIsGiven) {
     EXPECT_EQ(body(RecsModuleURI(base())), R"({"limit":10})");

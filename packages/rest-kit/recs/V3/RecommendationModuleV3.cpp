@@ -34,7 +34,9 @@ std::optional<RecsContentType> RecommendationV3::contentType() const {
     return piece ? recsContentTypeFromRaw(*piece) : std::nullopt;
 }
 
-std::optional<std::string> RecommendationV3::contentId() const { return safe(2); }
+std::optional<std::string> RecommendationV3::contentId() const {
+    return safe(2);
+}
 
 RecommendationV3 RecommendationV3::decode(json::Reader& r) {
     RecommendationV3 out;

@@ -13,7 +13,9 @@
 namespace restkit {
 namespace {
 
-std::string body(const RecsModuleURIV3& uri) { return testing::text(uri.postData()); }
+std::string body(const RecsModuleURIV3& uri) {
+    return testing::text(uri.postData());
+}
 
 RecsRequest plain(RecsUserType type = RecsUserType::AccountID) {
     return RecsRequest::make(8, "u1", type, std::nullopt, std::nullopt, std::nullopt);
@@ -36,8 +38,7 @@ TEST(RecsModuleURIV3, BodyTable) {
     const Case cases[] = {
         {"minimal", plain(), R"({"limit":8,"user_id":"u1","user_type":"account_id"})"},
         {"profile", plain(RecsUserType::SubprofileID), R"({"limit":8,"user_id":"u1","user_type":"sub_profile_id"})"},
-        {"emptyListsAndFalse",
-         RecsRequest::make(1, "", RecsUserType::UserID, std::vector<std::string>{}, false, false),
+        {"emptyListsAndFalse", RecsRequest::make(1, "", RecsUserType::UserID, std::vector<std::string>{}, false, false),
          R"({"limit":1,"user_id":"","user_type":"user_id","show_ids":[],"ignore_personal_data":false,"metadata":false})"},
         {"locations",
          RecsRequest::withLocations(2, "u", RecsUserType::UserID, std::nullopt, true, std::nullopt,
@@ -58,9 +59,9 @@ public:
 };
 
 TEST(RecsModuleURIV3, ANonFiniteCoordinateBuildsNoRequest) {
-    RecsModuleURIV3 uri("M", RecsRequest::withLocations(1, "u", RecsUserType::UserID, std::nullopt, std::nullopt,
-                                                        std::nullopt,
-                                                        {RecsLocation{std::numeric_limits<double>::quiet_NaN(), 1}}));
+    RecsModuleURIV3 uri(
+        "M", RecsRequest::withLocations(1, "u", RecsUserType::UserID, std::nullopt, std::nullopt, std::nullopt,
+                                        {RecsLocation{std::numeric_limits<double>::quiet_NaN(), 1}}));
     EXPECT_FALSE(uri.postData().has_value());
     EXPECT_FALSE(uri.encodedPostData().has_value());
     // Never sent without the body it was meant to carry.
