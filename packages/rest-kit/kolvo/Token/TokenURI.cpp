@@ -1,0 +1,9 @@
+#include "rest-kit/kolvo/Token/TokenURI.h"
+
+namespace restkit {
+
+QueryItems TokenURI::queryItems() const {
+    return {{"UID", uid_}, {"source", std::string(rawValue(source_))}};
+}
+
+}  // namespace restkit
