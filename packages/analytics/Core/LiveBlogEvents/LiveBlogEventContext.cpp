@@ -1,0 +1,21 @@
+#include "analytics/Core/LiveBlogEvents/LiveBlogEventContext.h"
+
+namespace analytics {
+
+ContextDict LiveBlogEventContext::eventContext() const {
+    ContextDict dict;
+    dict.set(Event::eventFamilyNameKey, ContextValue::text(std::string(toRaw(eventFamily()))));
+    dict.set(LiveBlogIdKey, ContextValue::text(liveBlogId_));
+    if (minute_) dict.set(LiveBlogMinuteKey, ContextValue::text(*minute_));
+    return dict;
+}
+
+void LiveBlogAnalyticsEmitter::emitLiveBlogView(const std::string& liveBlogId) const {
+    emit(toRaw(Event::LiveBlog::View), LiveBlogEventContext(liveBlogId, std::nullopt).eventContext());
+}
+
+void LiveBlogAnalyticsEmitter::emitLiveBlogPing(const std::string& liveBlogId, const std::string& minute) const {
+    emit(toRaw(Event::LiveBlog::Ping), LiveBlogEventContext(liveBlogId, minute).eventContext());
+}
+
+}  // namespace analytics

@@ -1,0 +1,76 @@
+#pragma once
+// Test support: an emitter that records what it is asked to post instead of posting it, and a recorder of what
+// reaches a private default notification centre.
+#include <any>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/Core/Bus/AnalyticsEmitter.h"
+#include "analytics/Core/Context/AnalyticsLastContextHolder.h"
+#include "analytics/Core/Context/UserConsent.h"
+#include "foundation/NotificationCenter.h"
+
+namespace analytics::testing_support {
+
+struct Posted {
+    std::string event;
+    ContextDict context;
+};
+
+/// Any mix of emitter interfaces whose one `emit` records instead of posting.
+template <class... Mixins>
+class RecordingEmitter : public virtual AnalyticsEmitter, public Mixins... {
+public:
+    void emit(std::string_view eventName, const ContextDict& eventContextInfo) const override {
+        posted.push_back({std::string(eventName), eventContextInfo});
+    }
+    mutable std::vector<Posted> posted;
+};
+
+/// Installs a fresh default notification centre and a fresh recorder, and collects every notification posted
+/// there whose payload is a context dictionary, in posting order.
+class BusRecorder {
+public:
+    BusRecorder()
+        : center_(foundation::NotificationCenter::make()),
+          centerScope_(foundation::NotificationCenter::overrideDefaultForTest(center_)),
+          holderScope_(AnalyticsLastContextHolder::overrideForTest(std::make_shared<AnalyticsLastContextHolder>())),
+          observer_(center_->addObserver("", [this](const foundation::Notification& n) {
+              if (const auto* dict = std::any_cast<ContextDict>(&n.userInfo)) posted.push_back({n.name, *dict});
+          })) {}
+
+    std::vector<Posted> posted;
+
+private:
+    std::shared_ptr<foundation::NotificationCenter> center_;
+    core::ScopedOverride<foundation::NotificationCenter> centerScope_;
+    core::ScopedOverride<AnalyticsLastContextHolder> holderScope_;
+    foundation::NotificationObserver observer_;
+};
+
+/// Account details of a signed-in viewer who allows tracking.
+class FakeUserDetails final : public UserDetails {
+public:
+    explicit FakeUserDetails(std::string accountId) : accountId_(std::move(accountId)) {}
+    ContextDict analyticsContext() const override {
+        return {{std::string(UserConsent::InfoKeys::accountId), ContextValue::text(accountId_)},
+                {std::string(UserConsent::InfoKeys::accountType), ContextValue::text("jex")}};
+    }
+
+private:
+    std::string accountId_;
+};
+
+inline UserConsent trackingConsent(std::string accountId = "acc-1") {
+    return UserConsent::allowTracking(std::make_shared<FakeUserDetails>(std::move(accountId)));
+}
+
+/// The keys of a dictionary, in key order.
+inline std::vector<std::string> keysOf(const ContextDict& dict) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : dict) keys.push_back(key);
+    return keys;
+}
+
+}  // namespace analytics::testing_support
