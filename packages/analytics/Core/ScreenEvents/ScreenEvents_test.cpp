@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "analytics/Core/ScreenEvents/ScreenEventContext.h"
+#include "analytics/Core/TestSupport/RecordingEmitter.h"
+
+namespace analytics {
+namespace {
+
+using testing_support::keysOf;
+using Keys = std::vector<std::string>;
+
+TEST(ScreenEventContextTest, RecordDictionary) {
+    const auto source = ContentSourceType::custom("web");
+    EXPECT_EQ(keysOf(ScreenEventContext("Home", source).eventContext()),
+              (Keys{"EventFamilyNameKey", "ScreenNameKey", "screenContentSource"}));
+
+    const RenderContext render(ContentSource::Orvio, MediaType::Show, "r1", "gen");
+    const ScreenEventContext full("Home", source, "Tile", ContextDict{}, render, std::nullopt);
+    const ContextDict d = full.eventContext();
+    EXPECT_EQ(*get_as<std::string>(d, "EventFamilyNameKey"), "Screen");
+    EXPECT_EQ(*get_as<ContentSourceType>(d, "screenContentSource"), source);
+    EXPECT_EQ(*get_as<std::string>(d, "screenItemTappedNameKey"), "Tile");
+    EXPECT_EQ(*get_as<std::string>(d, "metaData"), "{}");
+    EXPECT_EQ(*get_as<RenderContext>(d, "RenderContext"), render);
+    EXPECT_FALSE(d.contains("LinkReferrer"));
+
+    const ScreenEventContext unserialisable("Home", source, std::nullopt,
+                                            ContextDict{{"x", ContextValue::typed(ContentSource::App)}});
+    EXPECT_FALSE(unserialisable.eventContext().contains("metaData"));
+}
+
+struct ScreenInfo : ScreenEventContextProtocol {
+    std::string screenID() const override { return "home"; }
+    std::string title() const override { return "Home"; }
+    std::string type() const override { return "aggregation"; }
+    std::string uri() const override { return "app://screen/home"; }
+    std::optional<ContentSourceType> contentSource() const override { return source; }
+    std::optional<foundation::URL> canonicalURL() const override { return url; }
+    std::vector<std::string> locations() const override { return places; }
+    std::optional<bool> audioDescriptionEnabled() const override { return audio; }
+
+    std::optional<ContentSourceType> source;
+    std::optional<foundation::URL> url;
+    std::vector<std::string> places;
+    std::optional<bool> audio;
+};
+
+TEST(ScreenContextDictionaryTest, BuildsOnTheCommonParameters) {
+    ScreenInfo bare;
+    const ContextDict d = bare.eventContext();
+    EXPECT_EQ(keysOf(d), (Keys{"EventFamilyNameKey", "ScreenNameKey", "ScreenType", "TitleTitle", "URI", "consented",
+                               "screenContentSource"}));
+    EXPECT_EQ(*get_as<ContentSourceType>(d, "screenContentSource"), ContentSourceType::predefined(ContentSource::Unknown));
+    EXPECT_EQ(*get_as<std::string>(d, "TitleTitle"), "Home");
+    EXPECT_EQ(*get_as<std::string>(d, "ScreenType"), "aggregation");
+
+    ScreenInfo rich;
+    rich.source = ContentSourceType::predefined(ContentSource::Orvio);
+    rich.url = foundation::URL::parse("https://orvio.example/home");
+    rich.places = {"Sydney"};
+    rich.audio = false;
+    const ContextDict r = rich.eventContext();
+    EXPECT_EQ(*get_as<std::string>(r, "CanonicalUrl"), "https://orvio.example/home");
+    EXPECT_EQ(*get_as<std::vector<std::string>>(r, "ArticleLocations"), (std::vector<std::string>{"Sydney"}));
+    EXPECT_FALSE(r.contains("ArticleSubjects"));
+    EXPECT_EQ(*get_as<bool>(r, "AudioDescriptionEnabled"), false);
+    EXPECT_EQ(*get_as<ContentSource>(r, "MediaSource"), ContentSource::Orvio);
+}
+
+/// An adopter that replaces the dictionary operation of screen views.
+struct OwnViews : testing_support::RecordingEmitter<ScreenAnalyticsEmitter> {
+    using ScreenAnalyticsEmitter::emitScreenViewEvent;
+    void emitScreenViewEvent(const ContextDict& eventItems) const override {
+        ContextDict marked = eventItems;
+        marked.set("marked", ContextValue::boolean(true));
+        emit("Own.View", marked);
+    }
+};
+
+TEST(ScreenEmitterTest, OperationsPostTheirEventsAndRespectReplacements) {
+    OwnViews emitter;
+    const ScreenInfo info;
+    const auto source = ContentSourceType::predefined(ContentSource::App);
+    emitter.emitScreenViewEvent(info, std::nullopt);
+    emitter.emitScreenViewEvent(info, std::string("t-1"));
+    emitter.emitScreenItemTappedEvent(info, std::nullopt);
+    emitter.emitScreenViewEvent(info);                                      // through the replacement
+    emitter.emitScreenViewEvent("Settings", source, std::nullopt, std::nullopt);  // through the replacement
+    emitter.emitScreenItemTappedEvent("Settings", source, "Sign out");      // posted directly
+    emitter.emitScreenItemTappedEvent(ContextDict{});
+
+    const auto& p = emitter.posted;
+    ASSERT_EQ(p.size(), 7u);
+    const std::vector<std::string> names{"Screen.Viewed", "Screen.Viewed",    "Screen.ItemTapped", "Own.View",
+                                         "Own.View",      "Screen.ItemTapped", "Screen.ItemTapped"};
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(p[i].event, names[i]) << i;
+    EXPECT_EQ(p[0].context, info.eventContext());
+    EXPECT_EQ(p[1].context, withTraceID(info.eventContext(), std::string("t-1")));
+    EXPECT_TRUE(p[3].context.contains("marked"));
+    EXPECT_EQ(*get_as<std::string>(p[4].context, "ScreenNameKey"), "Settings");
+    EXPECT_EQ(*get_as<std::string>(p[5].context, "screenItemTappedNameKey"), "Sign out");
+    EXPECT_EQ(*get_as<std::string>(p[5].context, "EventFamilyNameKey"), "Screen");
+    EXPECT_TRUE(p[6].context.empty());
+}
+
+}  // namespace
+}  // namespace analytics
