@@ -1,0 +1,24 @@
+#pragma once
+// Where the linked account last logged in. Every field is required.
+#include <string>
+
+#include "foundation/PropertyList.h"
+#include "json/Decoder.h"
+
+namespace devicelink {
+
+struct LastLoginLocation {
+    std::string country;
+    std::string state;
+    std::string city;
+
+    /// "country", "state", "city": all required texts.
+    static LastLoginLocation decode(json::Reader& r);
+    friend bool operator==(const LastLoginLocation&, const LastLoginLocation&) = default;
+};
+
+foundation::PlistValue toPlist(const LastLoginLocation& location);
+core::Result<LastLoginLocation, foundation::PropertyListError> fromPlist(const foundation::PlistValue& value,
+                                                                         foundation::PlistTag<LastLoginLocation>);
+
+}  // namespace devicelink

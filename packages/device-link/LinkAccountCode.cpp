@@ -1,0 +1,15 @@
+#include "device-link/LinkAccountCode.h"
+
+#include "device-link/LinkDates.h"
+
+namespace devicelink {
+
+LinkAccountCode LinkAccountCode::decode(json::Reader& r) {
+    LinkAccountCode result;
+    result.code = r.req<std::string>("code");
+    result.url = r.req<std::string>("url");
+    result.expiryAt = r.reqWith("expiryAt", [](std::string_view text) { return iso8601Full().date(text); });
+    return result;
+}
+
+}  // namespace devicelink

@@ -1,0 +1,11 @@
+#include "device-link/UnlinkAccountSuccess.h"
+
+namespace devicelink {
+
+UnlinkAccountSuccess UnlinkAccountSuccess::decode(json::Reader& r) {
+    UnlinkAccountSuccess result;
+    result.requestId = r.req<std::string>("requestId");
+    return result;
+}
+
+}  // namespace devicelink
