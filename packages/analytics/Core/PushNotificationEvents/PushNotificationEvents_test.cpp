@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "analytics/Core/PushNotificationEvents/PushNotificationEventsEmitter.h"
+#include "analytics/Core/TestSupport/RecordingEmitter.h"
+
+namespace analytics {
+namespace {
+
+using testing_support::BusRecorder;
+using Params = std::map<std::string, std::string>;
+
+const std::string& text(const ContextDict& d, std::string_view key) {
+    const auto* value = get_as<std::string>(d, key);
+    static const std::string missing = "<missing>";
+    return value ? *value : missing;
+}
+
+struct Prompt : PushNotificationEventsEmitter {
+    // Its own emit is never used: the events go through a fresh helper onto the bus.
+};
+
+TEST(PushPromptTest, ShownPromptIsAScreenViewThenAnOptionalUnstructuredEvent) {
+    BusRecorder bus;
+    const LinkReferrer referrer(ModuleType::Button, "p", ContentSource::App, 0, "Prompt", std::nullopt, std::nullopt,
+                                std::nullopt, std::nullopt, 0, std::nullopt);
+    Prompt().emitSystemNotificationPermissionShown("c1", testing_support::trackingConsent(), referrer, false, std::nullopt);
+    Prompt().emitSystemNotificationPermissionShown("c2", UserConsent::guest(), referrer, true, std::nullopt);
+    ASSERT_EQ(bus.posted.size(), 3u);
+    EXPECT_EQ(bus.posted[0].event, "Screen.Viewed");
+    const ContextDict& d = bus.posted[0].context;
+    EXPECT_EQ(text(d, "ScreenNameKey"), "noti_permission_prompt");
+    EXPECT_EQ(text(d, "TitleTitle"), "noti_permission_prompt");
+    EXPECT_EQ(text(d, "ScreenType"), "noti_permission");
+    EXPECT_EQ(text(d, "URI"), "app://noti_permission/noti_permission_prompt");
+    EXPECT_EQ(*get_as<LinkReferrer>(d, "LinkReferrer"), referrer);
+    EXPECT_EQ(*get_as<ConsentStatus>(d, "consented"), ConsentStatus::Guest);  // consent is not used
+    EXPECT_EQ(bus.posted[1].event, "Screen.Viewed");
+    EXPECT_EQ(bus.posted[1].context, d);  // other campaign and consent: the same event
+    EXPECT_EQ(bus.posted[2].event, "App.unstructured");
+    EXPECT_EQ(text(bus.posted[2].context, "label"), "ue_noti_permission_shown");
+    EXPECT_EQ(bus.posted[2].context.size(), 2u);  // no dimensions
+}
+
+TEST(PushPromptTest, ButtonsAndNotificationsAreModuleInteractions) {
+    BusRecorder bus;
+    const auto consent = UserConsent::disableTracking();
+    const Params params{{"campaign", "spring"}};
+    Prompt p;
+    p.emitSystemNotificationPermissionAllowed("camp", consent, true, params);
+    p.emitSystemNotificationPermissionDenied("camp", consent, false, params);
+    p.emitNotificationTapped("n1", "Title", ContentType::custom("promo"), ContentSourceType::custom("braze"), "camp",
+                             consent, false, std::nullopt);
+    p.emitNotificationReceived("n1", "Title", ContentType::custom("promo"), ContentSourceType::custom("braze"), "camp",
+                               consent, true, std::nullopt);
+    ASSERT_EQ(bus.posted.size(), 6u);
+    const struct {
+        std::size_t index;
+        std::string element, action, title, contentId, screenType, contentType, source, unstructured;
+    } expected[] = {
+        {0, "app://button/noti_prompt_allow", "click", "noti_prompt_allow", "noti_permission_prompt", "noti_permission",
+         "module", "app", "ue_noti_permission_allow_tapped"},
+        {2, "app://button/noti_prompt_deny", "click", "noti_prompt_deny", "noti_permission_prompt", "noti_permission",
+         "module", "app", ""},
+        {3, "app://button/noti_banner", "click", "Title", "n1", "noti_banner", "promo", "braze", ""},
+        {4, "app://os_service/notification_received", "received", "Title", "n1", "noti_banner", "promo", "braze",
+         "ue_noti_received"},
+    };
+    for (const auto& e : expected) {
+        const auto& posted = bus.posted[e.index];
+        EXPECT_EQ(posted.event, "Module.Interact") << e.element;
+        const ContextDict& d = posted.context;
+        EXPECT_EQ(text(d, "UserEventValue"), e.element);
+        EXPECT_EQ(text(d, "ModuleElementActionNameKey"), e.action);
+        EXPECT_EQ(text(d, "TitleTitle"), e.title);
+        EXPECT_EQ(text(d, "Id"), e.contentId);
+        EXPECT_EQ(text(d, "ScreenType"), e.screenType);
+        EXPECT_EQ(text(d, "ContentType"), e.contentType);
+        EXPECT_EQ(text(d, "ModulePropertyKey"), e.element);  // rich property = the element's uri
+        EXPECT_EQ(get_as<ContentSourceType>(d, "screenContentSource")->asString(), e.source);
+        EXPECT_EQ(text(d, "Source"), "camp");
+        EXPECT_EQ(text(d, "Language"), "EN");
+        EXPECT_EQ(*get_as<ConsentStatus>(d, "consented"), ConsentStatus::AuthenticatedNoConsent);
+        if (!e.unstructured.empty()) {
+            EXPECT_EQ(bus.posted[e.index + 1].event, "App.unstructured");
+            EXPECT_EQ(text(bus.posted[e.index + 1].context, "label"), e.unstructured);
+        }
+    }
+    EXPECT_EQ(text(bus.posted[1].context, "ue_campaign"), "spring");
+}
+
+TEST(UnstructuredEventTest, LabelsAndParametersAreCut) {
+    testing_support::RecordingEmitter<UnstructuredEventEmitter> emitter;
+    const std::string long50(50, 'x');
+    emitter.emitUnstructuredEvent(long50, Params{{"p", std::string(120, 'v')}});
+    emitter.emitUnstructuredEvent(long50, std::nullopt, false);
+    emitter.emitUnstructuredEvent("short", std::nullopt, false);
+    ASSERT_EQ(emitter.posted.size(), 3u);
+    EXPECT_EQ(emitter.posted[0].event, "App.unstructured");
+    EXPECT_EQ(text(emitter.posted[0].context, "label"), "ue_" + std::string(37, 'x'));
+    EXPECT_EQ(text(emitter.posted[0].context, "ue_p"), std::string(100, 'v'));
+    EXPECT_EQ(text(emitter.posted[0].context, "EventFamilyNameKey"), "App");
+    EXPECT_EQ(text(emitter.posted[1].context, "label"), std::string(40, 'x'));
+    EXPECT_EQ(text(emitter.posted[2].context, "label"), "short");
+}
+
+}  // namespace
+}  // namespace analytics
