@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "analytics/Core/SubjectPreferencesEvent/SubjectPreferencesEventContext.h"
+#include "analytics/Core/TestSupport/RecordingEmitter.h"
+
+namespace analytics {
+namespace {
+
+using SP = SubjectPreferencesEventContext;
+
+SP context(SP::Category category, SP::ContentType type, SP::Action action, SP::Source source,
+           std::optional<double> value) {
+    return SP(category, std::move(type), std::move(source), SP::ContentSource::Corvana, "prop", std::move(action),
+              "app://subjects", "follow", "subjects", std::nullopt, value);
+}
+
+const std::string& text(const ContextDict& d, std::string_view key) {
+    return *get_as<std::string>(d, key);
+}
+
+TEST(SubjectPreferencesTest, DictionaryExtendsTheModuleView) {
+    const SP subject = context(SP::Category::Subject, SP::ContentType::subject("x"), SP::Action::custom(""),
+                               SP::Source::talveryContentPreference(), std::nullopt);
+    const ContextDict d = subject.eventContext();
+    EXPECT_EQ(text(d, "EventFamilyNameKey"), "subjectPreferences");
+    EXPECT_EQ(text(d, "ModuleCategoryKey"), "subject");
+    EXPECT_EQ(text(d, "ModuleEventKey"), "Module.View");
+    EXPECT_EQ(text(d, "ModuleLabelKey"), "x");
+    EXPECT_EQ(text(d, "ModuleActionKey"), "display");
+    EXPECT_EQ(text(d, "ModulePropertyKey"), "prop");
+    EXPECT_EQ(text(d, "eventContentTypeKey"), "subject");
+    EXPECT_EQ(text(d, "eventIDKey"), "x");
+    EXPECT_EQ(text(d, "eventActionKey"), "");
+    EXPECT_EQ(text(d, "eventSourceKey"), "talvery-content-preference");
+    EXPECT_EQ(text(d, "eventContentSourceKey"), "corvana");
+    EXPECT_EQ(text(d, "eventTargetKey"), "follow");
+    EXPECT_FALSE(d.contains("eventValueKey"));
+    EXPECT_FALSE(d.contains("ModuleValueKey"));
+
+    const ContextDict zero = context(SP::Category::Module, SP::ContentType::article("a"), SP::Action::click(),
+                                     SP::Source::custom("feed"), 0.0)
+                                 .eventContext();
+    EXPECT_EQ(*get_as<double>(zero, "eventValueKey"), 0.0);
+    EXPECT_EQ(*get_as<double>(zero, "ModuleValueKey"), 0.0);
+    EXPECT_EQ(text(zero, "eventActionKey"), "click");
+    EXPECT_EQ(text(zero, "eventSourceKey"), "feed");
+    EXPECT_EQ(text(zero, "eventContentTypeKey"), "article");
+    EXPECT_EQ(text(zero, "ModuleCategoryKey"), "module");
+
+    EXPECT_EQ(fromRaw<SP::Category>("Module"), std::nullopt);
+    EXPECT_EQ(fromRaw<SP::ContentSource>("corvana"), SP::ContentSource::Corvana);
+}
+
+TEST(SubjectPreferencesTest, EmitterPostsTheEventNameWithTheContext) {
+    testing_support::RecordingEmitter<SubjectPreferencesAnalyticsEmitter> emitter;
+    const SP c = context(SP::Category::Module, SP::ContentType::article("a"), SP::Action::click(),
+                         SP::Source::talveryContentPreference(), std::nullopt);
+    emitter.emitSubjectPreferencesEvent(Event::SubjectPreferences::Nudge, c);
+    emitter.emitSubjectPreferencesEvent(Event::SubjectPreferences::Interact, c);
+    ASSERT_EQ(emitter.posted.size(), 2u);
+    EXPECT_EQ(emitter.posted[0].event, "SubjectPreferences.Nudge");
+    EXPECT_EQ(emitter.posted[1].event, "SubjectPreferences.Interact");
+    EXPECT_EQ(emitter.posted[1].context, c.eventContext());
+}
+
+}  // namespace
+}  // namespace analytics
