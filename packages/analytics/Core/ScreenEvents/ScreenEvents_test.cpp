@@ -105,3 +105,46 @@ TEST(ScreenEmitterTest, OperationsPostTheirEventsAndRespectReplacements) {
 
 }  // namespace
 }  // namespace analytics
+
+#include "analytics/Core/CollectionEvents/CollectionEventContext.h"
+#include "analytics/Core/ModuleEvents/ModuleEventContext.h"
+#include "analytics/Core/SearchEvents/SearchEventContext.h"
+
+namespace analytics {
+namespace {
+
+/// A screen that adopts several family emitters and keeps the default `emit`, which posts on the bus.
+struct BrowseScreen : ScreenAnalyticsEmitter, ModuleEventEmitter, CollectionAnalyticsEmitter, SearchAnalyticsEmitter {};
+
+TEST(EmittersOnTheBusTest, DefaultEmitPostsEachFamilyUnderItsName) {
+    testing_support::BusRecorder bus;
+    BrowseScreen screen;
+    const ScreenInfo info;
+    const CollectionEventContext rail(ContentSource::Orvio, "c", "", "m", "Rail", "orvio://home", 0, {}, std::nullopt,
+                                      std::nullopt);
+    const auto module = ModuleEventContext::interact({.interactedElement = InteractedElement::button("Play"),
+                                                      .contentType = ContentType::custom("show"),
+                                                      .contentId = "1",
+                                                      .screenType = "show",
+                                                      .campaignName = "",
+                                                      .humanReadableTitle = "Show"});
+    screen.emitScreenViewEvent(info, std::nullopt);
+    screen.emitCollectionShown(rail);
+    screen.emitModuleEvent(Event::Module::Interact, module);
+    screen.emitSearchEvent(ContextDict{{"Query", ContextValue::text("news")}});
+
+    const std::vector<testing_support::Posted> expected{
+        {"Screen.Viewed", info.eventContext()},
+        {"Collection.View", rail.eventContext()},
+        {"Module.Interact", module.eventContext()},
+        {"Search.Queried", ContextDict{{"Query", ContextValue::text("news")}}},
+    };
+    ASSERT_EQ(bus.posted.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(bus.posted[i].event, expected[i].event);
+        EXPECT_EQ(bus.posted[i].context, expected[i].context) << expected[i].event;
+    }
+}
+
+}  // namespace
+}  // namespace analytics
