@@ -58,7 +58,6 @@ struct Server::Impl {
 
     Response route(const Request& request) {
         if (request.segments.empty()) return Response::json(404, notFoundBody());
-        if (request.segments.front() == "_control") return control->handle(request);
         ServiceModule* best = nullptr;
         std::size_t bestLength = 0;
         for (auto& module : modules) {
@@ -73,6 +72,8 @@ struct Server::Impl {
                 }
             }
         }
+        // A module may own control paths of its own ("/_control/link"); the rest of /_control is the core's.
+        if (request.segments.front() == "_control" && !best) return control->handle(request);
         if (best) {
             std::vector<std::string> rest(request.segments.begin() + static_cast<std::ptrdiff_t>(bestLength),
                                           request.segments.end());
@@ -200,6 +201,8 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     if (!fixtures) return core::fail(StartError{StartError::Kind::fixtures, fixtures.error()});
     s.fixtures = std::move(*fixtures);
     if (s.options.settings.strictUserAgent) s.fixtures->settings().strictUserAgent = *s.options.settings.strictUserAgent;
+    if (s.options.autoLinkAfterSeconds) s.fixtures->settings().autoLinkAfterSeconds = s.options.autoLinkAfterSeconds;
+    if (s.options.seed) s.fixtures->settings().seed = *s.options.seed;
 
     s.context = std::make_unique<ServiceContext>(ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits});
     s.modules = makeServiceModules(*s.context);
