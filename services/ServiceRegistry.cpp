@@ -3,6 +3,7 @@
 #include "services/captions/CaptionService.h"
 #include "services/catalogue/CatalogueService.h"
 #include "services/images/ImageService.h"
+#include "services/login/LoginService.h"
 #include "services/search/SearchService.h"
 #include "services/recs/RecommendationsService.h"
 #include "services/segments/SegmentsService.h"
@@ -21,8 +22,9 @@ std::vector<std::unique_ptr<ServiceModule>> makeServiceModules(const ServiceCont
     modules.push_back(std::make_unique<SearchService>(context));     // /search, /insights
     modules.push_back(std::make_unique<RecommendationsService>(context));  // /recs
     modules.push_back(std::make_unique<SegmentsService>(context));         // /segments
+    modules.push_back(std::make_unique<LoginService>(context));            // /login/latest, /activate
     // Not answered yet; each comes as its own module here:
-    //   stream-token signing (under /catalogue), /kolvo (user data), /login/latest and /activate (device link),
+    //   stream-token signing (under /catalogue), /kolvo (user data),
     //   /search and /insights (hosted search), /tracker, /tealium, /ga, /sdk (analytics collectors), /firebase (remote config, installations).
     return modules;
 }
