@@ -2,6 +2,7 @@
 
 #include "rest-kit/orvio/Series/Series.h"
 #include "rest-kit/orvio/Show/Show.h"
+#include "rest-kit/orvio/Support/Entity.h"
 #include "rest-kit/orvio/Video/Video.h"
 
 namespace restkit {
@@ -16,8 +17,15 @@ MixedCollection::Item tryRecord(const json::Value& v) {
 }
 
 MixedCollection::Item decodeItem(const json::Value& v, bool seriesToo) {
-    if (auto show = tryRecord<Show>(v)) return show;
-    if (auto video = tryRecord<Video>(v)) return video;
+    if (!v.isObject()) return nullptr;
+    // The records' own first refusals, checked here so that a refused attempt costs no error value.
+    if (!mismatchedEntity(v, "show")) {
+        if (auto show = tryRecord<Show>(v)) return show;
+    }
+    const json::Value* links = v.find("_links");
+    if (links != nullptr && links->isObject() && !mismatchedEntity(v, "video")) {
+        if (auto video = tryRecord<Video>(v)) return video;
+    }
     if (seriesToo) return tryRecord<Series>(v);
     return nullptr;
 }
