@@ -18,7 +18,9 @@
 
 namespace {
 
-std::string n(int i) { return std::to_string(i); }
+std::string n(int i) {
+    return std::to_string(i);
+}
 
 json::Value images(int i) {
     json::Array list;
@@ -36,8 +38,9 @@ json::Value images(int i) {
 json::Value streams(const std::string& hn) {
     const std::string base = "https://127.0.0.1:43123/streams/vod/" + hn + "/";
     return json::Object{
-        {"hls", json::Object{{"sd", base + "sd.m3u8"}, {"720", base + "720.m3u8"}, {"1080", base + "1080.m3u8"},
-                             {"protected", false}}},
+        {"hls",
+         json::Object{
+             {"sd", base + "sd.m3u8"}, {"720", base + "720.m3u8"}, {"1080", base + "1080.m3u8"}, {"protected", false}}},
         {"hls-latest", json::Object{{"1080", base + "v7/1080.m3u8"}, {"protected", false}}}};
 }
 
@@ -78,11 +81,12 @@ json::Value video(int i, bool withPlaylist) {
                                 {"categories", json::Array{json::Object{{"href", "/category/drama"}}}}}},
     };
     if (withPlaylist) {
-        v.set("_embedded", json::Object{{"playlist", json::Array{json::Object{
-                                                         {"type", "program"},
-                                                         {"title", "Episode " + n(i)},
-                                                         {"captions", json::Object{{"src-vtt", "https://c/" + hn + ".vtt"}}},
-                                                         {"streams", streams(hn)}}}}});
+        v.set("_embedded",
+              json::Object{{"playlist", json::Array{json::Object{
+                                            {"type", "program"},
+                                            {"title", "Episode " + n(i)},
+                                            {"captions", json::Object{{"src-vtt", "https://c/" + hn + ".vtt"}}},
+                                            {"streams", streams(hn)}}}}});
         v.set("analytics",
               json::Object{{"oztam", json::Object{{"publisherId", "pub"}, {"mediaId", hn}, {"mediaDuration", 2640}}},
                            {"dataLayer", json::Object{{"d_id", hn}, {"d_series_name", "Harbour Lights"}}}});
@@ -111,10 +115,11 @@ json::Value show(int i) {
         {"participants", json::Array{json::Object{{"title", "Cast"}, {"list", "Ada Rivers, Bo Lane"}}}},
         {"tags", json::Array{"drama"}},
         {"images", images(i)},
-        {"_links", json::Object{{"self", json::Object{{"href", "/show/show-" + n(i)}}},
-                                {"deeplink", json::Object{{"href", "/show/show-" + n(i)}}},
-                                {"trailer", json::Object{{"id", "TR" + n(i)}, {"href", "/video/TR" + n(i)}}},
-                                {"highlightVideo", json::Object{{"id", "v"}, {"href", "/video/v"}, {"playTitle", "Play"}}}}},
+        {"_links",
+         json::Object{{"self", json::Object{{"href", "/show/show-" + n(i)}}},
+                      {"deeplink", json::Object{{"href", "/show/show-" + n(i)}}},
+                      {"trailer", json::Object{{"id", "TR" + n(i)}, {"href", "/video/TR" + n(i)}}},
+                      {"highlightVideo", json::Object{{"id", "v"}, {"href", "/video/v"}, {"playTitle", "Play"}}}}},
     };
 }
 
@@ -143,9 +148,15 @@ json::Value collection(int id, int items) {
     json::Array list;
     for (int i = 0; i < items; ++i) {
         switch (i % 3) {
-            case 0: list.push_back(show(id * 1000 + i)); break;
-            case 1: list.push_back(video(id * 1000 + i, false)); break;
-            default: list.push_back(series(id * 1000 + i, 0)); break;
+            case 0:
+                list.push_back(show(id * 1000 + i));
+                break;
+            case 1:
+                list.push_back(video(id * 1000 + i, false));
+                break;
+            default:
+                list.push_back(series(id * 1000 + i, 0));
+                break;
         }
     }
     return json::Object{{"id", id},
@@ -156,7 +167,9 @@ json::Value collection(int id, int items) {
                         {"_links", json::Object{{"self", json::Object{{"href", "/collection/" + n(id)}}}}}};
 }
 
-std::string text(const json::Value& v) { return json::serialize(v).value(); }
+std::string text(const json::Value& v) {
+    return json::serialize(v).value();
+}
 
 const std::string& homePage() {
     static const std::string doc = [] {
@@ -168,7 +181,8 @@ const std::string& homePage() {
             {"theme", "default"},
             {"banner", json::Object{{"large", "https://b/l.jpg"}, {"small", "https://b/s.jpg"}, {"link", "/show/x"}}},
             {"_links", json::Object{{"self", json::Object{{"href", "/home"}}}}},
-            {"_embedded", json::Object{{"featuredCollection", collection(100, 8)}, {"collections", std::move(collections)}}}});
+            {"_embedded",
+             json::Object{{"featuredCollection", collection(100, 8)}, {"collections", std::move(collections)}}}});
     }();
     return doc;
 }
@@ -216,12 +230,24 @@ void typedDecode(benchmark::State& state, const std::string& doc) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
 }
 
-void BM_HomePage_BoostParse(benchmark::State& s) { boostParse(s, homePage()); }
-void BM_HomePage_TypedDecode(benchmark::State& s) { typedDecode<restkit::Category>(s, homePage()); }
-void BM_LargeCollection_BoostParse(benchmark::State& s) { boostParse(s, largeCollection()); }
-void BM_LargeCollection_TypedDecode(benchmark::State& s) { typedDecode<restkit::MixedCollection>(s, largeCollection()); }
-void BM_ShowPage_BoostParse(benchmark::State& s) { boostParse(s, showPage()); }
-void BM_ShowPage_TypedDecode(benchmark::State& s) { typedDecode<restkit::Show>(s, showPage()); }
+void BM_HomePage_BoostParse(benchmark::State& s) {
+    boostParse(s, homePage());
+}
+void BM_HomePage_TypedDecode(benchmark::State& s) {
+    typedDecode<restkit::Category>(s, homePage());
+}
+void BM_LargeCollection_BoostParse(benchmark::State& s) {
+    boostParse(s, largeCollection());
+}
+void BM_LargeCollection_TypedDecode(benchmark::State& s) {
+    typedDecode<restkit::MixedCollection>(s, largeCollection());
+}
+void BM_ShowPage_BoostParse(benchmark::State& s) {
+    boostParse(s, showPage());
+}
+void BM_ShowPage_TypedDecode(benchmark::State& s) {
+    typedDecode<restkit::Show>(s, showPage());
+}
 
 BENCHMARK(BM_HomePage_BoostParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HomePage_TypedDecode)->Unit(benchmark::kMicrosecond);

@@ -29,7 +29,8 @@ public:
 
 class CategoryV3URI final : public ResourceURI {
 public:
-    CategoryV3URI(std::string category, bool includeImages) : category(std::move(category)), includeImages(includeImages) {}
+    CategoryV3URI(std::string category, bool includeImages)
+        : category(std::move(category)), includeImages(includeImages) {}
     std::string path() const override { return "v3/category/" + encodePathSegment(category); }
     QueryItems queryItems() const override {
         if (!includeImages) return {};

@@ -165,7 +165,7 @@ Endpoint::Made<NavigationList> Endpoint::navigation(NavigationType type, const C
 }
 
 Endpoint::Made<NavigationMainMenuList> Endpoint::navigationMainMenuList(std::string channels, std::string flags,
-                                                                       const Context& context) {
+                                                                        const Context& context) {
     return Resource<NavigationMainMenuList>::make(NavigationMainMenuItemURI(std::move(channels), std::move(flags)),
                                                   context);
 }
@@ -186,6 +186,8 @@ Endpoint::Made<std::vector<Image>> Endpoint::avatars(const Context& context) {
     return Resource<std::vector<Image>>::make(AvatarURI(), context);
 }
 
-Endpoint::Made<double> Endpoint::time(const Context& context) { return Resource<double>::make(TimeURI(), context); }
+Endpoint::Made<double> Endpoint::time(const Context& context) {
+    return Resource<double>::make(TimeURI(), context);
+}
 
 }  // namespace restkit

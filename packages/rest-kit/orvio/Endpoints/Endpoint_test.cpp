@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "foundation/Bundle.h"
@@ -68,7 +68,11 @@ TEST(Endpoint, PathsAndQueries) {
         {"search empty channel", [](auto& c) { return req(E::search("", "", c), c); }, "v2/search?keyword=&channel="},
         {"video", [](auto& c) { return req(E::video("HRBL0103", c), c); }, "v2/video/HRBL0103"},
         {"video href", [](auto& c) { return req(E::videoByHref("/video/HRBL0103", c), c); }, "v2//video/HRBL0103"},
-        {"videos", [](auto& c) { return req(E::videos({"A", "B", "A"}, c), c); }, "v2/videos/A,B,A"},
+        {"videos",
+         [](auto& c) {
+             return req(E::videos({"A", "B", "A"}, c), c);
+         },
+         "v2/videos/A,B,A"},
         {"videos empty", [](auto& c) { return req(E::videos({}, c), c); }, "v2/videos/"},
         {"livestreams", [](auto& c) { return req(E::livestreams(std::nullopt, c), c); }, "v2/livestreams"},
         {"livestreams tas", [](auto& c) { return req(E::livestreams(LivestreamRegion::Tas, c), c); },
@@ -79,13 +83,18 @@ TEST(Endpoint, PathsAndQueries) {
          "v2/show/harbour-lights/video/HN?channel=main&embed=highlightVideo,selectedSeries,seriesList"},
         {"show series 0", [](auto& c) { return req(E::show("s", 0, std::nullopt, false, "", c), c); },
          "v2/show/s/series/0?embed=highlightVideo"},
-        {"show bare", [](auto& c) { return req(E::show("1001", std::nullopt, std::nullopt, true, std::nullopt, c), c); },
+        {"show bare",
+         [](auto& c) { return req(E::show("1001", std::nullopt, std::nullopt, true, std::nullopt, c), c); },
          "v2/show/1001?embed=highlightVideo,selectedSeries,seriesList"},
         {"show href", [](auto& c) { return req(E::showByHref("/show/x", c), c); }, "v2//show/x"},
         {"series href", [](auto& c) { return req(E::seriesByHref("/show/x", c), c); }, "v2//show/x"},
         {"resource href", [](auto& c) { return req(E::resourceEndpoint<MixedCollection>("/collection/1", c), c); },
          "v2//collection/1"},
-        {"shows", [](auto& c) { return req(E::shows({"1001", "1002"}, c), c); }, "v2/shows/1001,1002"},
+        {"shows",
+         [](auto& c) {
+             return req(E::shows({"1001", "1002"}, c), c);
+         },
+         "v2/shows/1001,1002"},
         {"shows index", [](auto& c) { return req(E::showsList(std::nullopt, ShowsFilterType::Default, c), c); },
          "v2/shows"},
         {"shows index cc", [](auto& c) { return req(E::showsList("main", ShowsFilterType::ClosedCaptions, c), c); },
@@ -99,7 +108,10 @@ TEST(Endpoint, PathsAndQueries) {
          "v3/navigation/mobile?include=flags&channel=main"},
         {"main menu empty", [](auto& c) { return req(E::navigationMainMenuList("", "", c), c); },
          "v3/navigation/mobile?include=&channel="},
-        {"remap", [](auto& c) { return req(E::remap("/shows/x", {{"a", "1"}, {"b", std::nullopt}, {"a", "2"}}, c), c); },
+        {"remap",
+         [](auto& c) {
+             return req(E::remap("/shows/x", {{"a", "1"}, {"b", std::nullopt}, {"a", "2"}}, c), c);
+         },
          "v2/remap/shows/x?a=1&b&a=2"},
         {"remap no slash", [](auto& c) { return req(E::remap("shows/x", {}, c), c); }, "v2/remap/shows/x"},
         {"remap double slash", [](auto& c) { return req(E::remap("//x", {}, c), c); }, "v2/remap//x"},
@@ -123,8 +135,13 @@ TEST(Endpoint, IdentifiersStayOneSegment) {
         {"percent", [](auto& c) { return req(E::category("100%", c), c); }, "v2/category/100%25"},
         {"traversal", [](auto& c) { return req(E::channel(APIVersion::V2, "../../kolvo", c), c); },
          "v2/channel/..%2F..%2Fkolvo"},
-        {"list", [](auto& c) { return req(E::videos({"a,b", "c/d"}, c), c); }, "v2/videos/a%2Cb,c%2Fd"},
-        {"now/next", [](auto& c) { return req(E::nowNext("LIVE MAIN", std::nullopt, c), c); }, "v2/nownext/LIVE%20MAIN"},
+        {"list",
+         [](auto& c) {
+             return req(E::videos({"a,b", "c/d"}, c), c);
+         },
+         "v2/videos/a%2Cb,c%2Fd"},
+        {"now/next", [](auto& c) { return req(E::nowNext("LIVE MAIN", std::nullopt, c), c); },
+         "v2/nownext/LIVE%20MAIN"},
         {"related", [](auto& c) { return req(E::relatedShows("a?channel=x", std::nullopt, c), c); },
          "v2/related/show/a%3Fchannel=x"},
         {"remap keeps separators", [](auto& c) { return req(E::remap("/a b/c?d", {}, c), c); }, "v2/remap/a%20b/c%3Fd"},
@@ -146,10 +163,9 @@ TEST(Endpoint, IdentifiersStayOneSegment) {
 TEST(Endpoint, AContextThatBuildsNoRequestGivesNoResource) {
     class Refusing final : public testing::TestContext {
     public:
-        std::optional<foundation::URLRequest> generateURLRequest(std::string_view, const QueryItems&, const HeaderMap&,
-                                                                 const std::optional<std::string>&,
-                                                                 std::optional<double>,
-                                                                 const std::optional<foundation::Data>&) const override {
+        std::optional<foundation::URLRequest> generateURLRequest(
+            std::string_view, const QueryItems&, const HeaderMap&, const std::optional<std::string>&,
+            std::optional<double>, const std::optional<foundation::Data>&) const override {
             return std::nullopt;
         }
     } context;
@@ -220,7 +236,9 @@ TEST(MessagesURI, QueryItemsInOrder) {
 
     RecordingContext context;
     EXPECT_EQ(requested(Endpoint::messages(MessagesAppId::OrvioInternational, false, context), context),
-              "v2/messages?appId=orvio%20int&appVersion=2.3&platform=tvos&platformVersion=17.2&device=AppleTV14,1&authStatus=false");
+              "v2/"
+              "messages?appId=orvio%20int&appVersion=2.3&platform=tvos&platformVersion=17.2&device=AppleTV14,1&"
+              "authStatus=false");
 }
 
 TEST(LivestreamRegion, OrderedByRawValue) {

@@ -24,9 +24,8 @@ TEST(Image, IdIsANumberOrAText) {
         std::optional<std::string> id;
     };
     const Case cases[] = {
-        {R"({"id":42})", "42"},          {R"({"id":"fox"})", "fox"}, {R"({"id":null})", std::nullopt},
-        {R"({"id":-1})", std::nullopt},  {R"({"id":1.5})", std::nullopt},
-        {R"({"id":true})", std::nullopt},
+        {R"({"id":42})", "42"},         {R"({"id":"fox"})", "fox"},      {R"({"id":null})", std::nullopt},
+        {R"({"id":-1})", std::nullopt}, {R"({"id":1.5})", std::nullopt}, {R"({"id":true})", std::nullopt},
     };
     for (const Case& c : cases) {
         auto i = decodeText<Image>(c.json);

@@ -16,8 +16,10 @@ enum class MessagesAppId { Orvio, Wumblyorvio, OrvioInternational, Jexbexil };
 template <>
 struct RawValues<MessagesAppId> {
     using A = MessagesAppId;
-    static constexpr RawTable<A, 4> table{
-        {{A::Orvio, "orvio"}, {A::Wumblyorvio, "wumbly"}, {A::OrvioInternational, "orvio int"}, {A::Jexbexil, "bexil"}}};
+    static constexpr RawTable<A, 4> table{{{A::Orvio, "orvio"},
+                                           {A::Wumblyorvio, "wumbly"},
+                                           {A::OrvioInternational, "orvio int"},
+                                           {A::Jexbexil, "bexil"}}};
 };
 
 struct Message {

@@ -89,7 +89,8 @@ inline CollectionItem::Text CollectionItem::slugFromHref(const Text& href) {
     const std::size_t second = h.find('/', first + 1);
     if (second == std::string_view::npos) return std::nullopt;
     const std::size_t third = h.find('/', second + 1);
-    return std::string(h.substr(second + 1, third == std::string_view::npos ? std::string_view::npos : third - second - 1));
+    return std::string(
+        h.substr(second + 1, third == std::string_view::npos ? std::string_view::npos : third - second - 1));
 }
 
 }  // namespace restkit

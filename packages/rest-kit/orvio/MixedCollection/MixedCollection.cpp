@@ -77,7 +77,8 @@ MixedCollection MixedCollection::decode(json::Reader& r) {
     }
 
     if (const json::Value* embedded = r.value().find("_embedded"); embedded != nullptr) {
-        if (const json::Value* highlight = embedded->find("highlightItem")) c.highlightItem = decodeItem(*highlight, false);
+        if (const json::Value* highlight = embedded->find("highlightItem"))
+            c.highlightItem = decodeItem(*highlight, false);
     }
     return c;
 }

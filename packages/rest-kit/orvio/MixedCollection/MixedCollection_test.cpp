@@ -127,10 +127,14 @@ TEST(CollectionItem, SlugRuleAndDefaults) {
         std::optional<std::string> href;
         std::optional<std::string> slug;
     };
-    const Case cases[] = {{"/show/my-show/series/2", "my-show"}, {"/show/my-show", "my-show"},
-                          {"show/my-show", std::nullopt},         {"/show/", ""},
-                          {"a/b/c", "c"},                         {"//x", "x"},
-                          {"", std::nullopt},                     {std::nullopt, std::nullopt}};
+    const Case cases[] = {{"/show/my-show/series/2", "my-show"},
+                          {"/show/my-show", "my-show"},
+                          {"show/my-show", std::nullopt},
+                          {"/show/", ""},
+                          {"a/b/c", "c"},
+                          {"//x", "x"},
+                          {"", std::nullopt},
+                          {std::nullopt, std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(CollectionItem::slugFromHref(c.href), c.slug) << c.href.value_or("<none>");
 
     struct Bare final : CollectionItem {
@@ -162,7 +166,8 @@ TEST(ImageInfo, TypeRequiredOthersOptional) {
     auto only = decodeText<ImageInfo>(R"({"type":"portrait-titled"})");
     ASSERT_TRUE(only);
     EXPECT_FALSE(only->url || only->name || only->aspectRatio || only->width || only->height || only->entity);
-    auto full = decodeText<ImageInfo>(R"({"type":"t","url":null,"width":1920,"_entity":"image","name":"seriesThumbnail"})");
+    auto full =
+        decodeText<ImageInfo>(R"({"type":"t","url":null,"width":1920,"_entity":"image","name":"seriesThumbnail"})");
     ASSERT_TRUE(full);
     EXPECT_EQ(full->width, 1920);
     EXPECT_EQ(full->entity, "image");
@@ -201,7 +206,8 @@ TEST(Category, PageMembers) {
 }
 
 TEST(Category, AlertAndLinks) {
-    const std::string base = R"({"title":"H","_embedded":{"featuredCollection":{"title":"F"},"collections":[]},"_links":)";
+    const std::string base =
+        R"({"title":"H","_embedded":{"featuredCollection":{"title":"F"},"collections":[]},"_links":)";
     struct Case {
         const char* links;
         bool decodes;
@@ -232,7 +238,8 @@ TEST(Category, RequiredMembersFailInOrder) {
     const Case cases[] = {
         {R"({"_embedded":{},"_links":{}})", "title"},
         {R"({"title":"H","_links":{"self":{"href":"/h"}}})", "_embedded"},
-        {R"({"title":"H","_embedded":{"collections":[]},"_links":{"self":{"href":"/h"}}})", "_embedded.featuredCollection"},
+        {R"({"title":"H","_embedded":{"collections":[]},"_links":{"self":{"href":"/h"}}})",
+         "_embedded.featuredCollection"},
         {R"({"title":"H","_embedded":{"featuredCollection":{"title":"F"},"collections":[{"title":"ok"},{}]},"_links":{"self":{"href":"/h"}}})",
          "_embedded.collections.Index 1.title"},
         {R"({"title":"H","_embedded":{"featuredCollection":{"title":"F"},"collections":[]}})", "_links"},

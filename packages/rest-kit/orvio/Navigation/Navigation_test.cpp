@@ -25,7 +25,8 @@ TEST(NavigationList, ItemsAreSoftTheLinkRequired) {
     }
 
     const std::string items = std::string("[") + kItem + "," + kItem + R"(,{"id":"no links"}])";
-    auto list = decodeText<NavigationList>(R"({"items":)" + items + R"(,"_links":{"self":{"href":"/navigation/channels"}}})");
+    auto list =
+        decodeText<NavigationList>(R"({"items":)" + items + R"(,"_links":{"self":{"href":"/navigation/channels"}}})");
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->items.empty());
     EXPECT_EQ(list->selfHref, "/navigation/channels");
@@ -47,8 +48,9 @@ TEST(Browse, MembersAreReadIfPresent) {
     EXPECT_TRUE(empty->items.empty());
     EXPECT_TRUE(decodeText<BrowseList>(R"({"_links":{"self":{"href":null}},"_embedded":{"items":null}})"));
 
-    auto list = decodeText<BrowseList>(std::string(R"({"_links":{"self":{"href":"/browse"}},"_embedded":{"items":[{},{"id":"g","items":[)") +
-                                       kItem + "]}]}}");
+    auto list = decodeText<BrowseList>(
+        std::string(R"({"_links":{"self":{"href":"/browse"}},"_embedded":{"items":[{},{"id":"g","items":[)") + kItem +
+        "]}]}}");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->href, "/browse");
     ASSERT_EQ(list->items.size(), 2u);

@@ -17,11 +17,16 @@ using EventType = NowNextContainer::EventType;
 // A complete entry with some members changed: a pair with an empty value removes that member, a new key adds
 // one.
 std::string entry(std::vector<std::pair<std::string, std::string>> changes = {}) {
-    std::vector<std::pair<std::string, std::string>> members = {
-        {"houseNumber", R"("LIVEMAIN")"}, {"displayTitle", R"("Harbour Lights")"}, {"displaySubtitle", R"("S1")"},
-        {"start", "1714550400"},          {"end", "1714553100"},                   {"duration", "2700"},
-        {"playable", "true"},             {"captions", "false"},                   {"eventType", R"("ONAIR")"},
-        {"_entity", R"("nownext")"}};
+    std::vector<std::pair<std::string, std::string>> members = {{"houseNumber", R"("LIVEMAIN")"},
+                                                                {"displayTitle", R"("Harbour Lights")"},
+                                                                {"displaySubtitle", R"("S1")"},
+                                                                {"start", "1714550400"},
+                                                                {"end", "1714553100"},
+                                                                {"duration", "2700"},
+                                                                {"playable", "true"},
+                                                                {"captions", "false"},
+                                                                {"eventType", R"("ONAIR")"},
+                                                                {"_entity", R"("nownext")"}};
     for (auto& [key, value] : changes) {
         auto it = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
         if (it == members.end()) {
@@ -52,7 +57,8 @@ TEST(NowNext, EntriesAreOptional) {
     EXPECT_EQ(n->now->entity, "nownext");
     for (const char* body : {"[]", R"("x")", "null", R"({"now":{}})"}) EXPECT_FALSE(decodeText<NowNext>(body)) << body;
     // One bad entry loses the good one with it.
-    EXPECT_FALSE(decodeText<NowNext>(R"({"now":)" + entry() + R"(,"next":)" + entry({{"eventType", R"("onair")"}}) + "}"));
+    EXPECT_FALSE(
+        decodeText<NowNext>(R"({"now":)" + entry() + R"(,"next":)" + entry({{"eventType", R"("onair")"}}) + "}"));
 }
 
 TEST(NowNext, LiveRewindIsTrueUnlessLiterallyFalse) {
@@ -60,7 +66,7 @@ TEST(NowNext, LiveRewindIsTrueUnlessLiterallyFalse) {
         const char* member;
         bool rewind;
     };
-    const Case cases[] = {{"", true},     {"null", true},  {"1", true},
+    const Case cases[] = {{"", true},           {"null", true}, {"1", true},
                           {R"("false")", true}, {"true", true}, {"false", false}};
     for (const Case& c : cases) {
         auto e = decodeText<NowNextContainer>(*c.member ? entry({{"isLiveRewind", c.member}}) : entry());

@@ -4,10 +4,14 @@ namespace restkit {
 
 const std::optional<std::string>& StreamInfo::url(StreamLevel level) const {
     switch (level) {
-        case StreamLevel::Sd: return sd;
-        case StreamLevel::SdLow: return sdLow;
-        case StreamLevel::Hd720: return hd720;
-        case StreamLevel::Hd1080: return hd1080;
+        case StreamLevel::Sd:
+            return sd;
+        case StreamLevel::SdLow:
+            return sdLow;
+        case StreamLevel::Hd720:
+            return hd720;
+        case StreamLevel::Hd1080:
+            return hd1080;
     }
     return sd;
 }

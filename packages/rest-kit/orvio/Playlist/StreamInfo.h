@@ -38,7 +38,8 @@ struct StreamInfo {
 template <>
 struct RawValues<StreamInfo::StreamLevel> {
     using L = StreamInfo::StreamLevel;
-    static constexpr RawTable<L, 4> table{{{L::Sd, "sd"}, {L::SdLow, "sd-low"}, {L::Hd720, "720"}, {L::Hd1080, "1080"}}};
+    static constexpr RawTable<L, 4> table{
+        {{L::Sd, "sd"}, {L::SdLow, "sd-low"}, {L::Hd720, "720"}, {L::Hd1080, "1080"}}};
 };
 
 }  // namespace restkit

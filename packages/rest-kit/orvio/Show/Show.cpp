@@ -81,7 +81,8 @@ Show Show::decode(json::Reader& r) {
     }
     f.images = r.soft<std::vector<ImageInfo>>("images");
     f.audioDescriptionAvailable = r.soft<bool>("audioDescriptionsEnabled", false);
-    if (auto info = r.soft<std::string>("audioDescriptionsInfo")) f.audioDescriptionsInfo = fromRaw<AudioDescriptionInfo>(*info);
+    if (auto info = r.soft<std::string>("audioDescriptionsInfo"))
+        f.audioDescriptionsInfo = fromRaw<AudioDescriptionInfo>(*info);
     return Show(std::move(f));
 }
 

@@ -38,6 +38,8 @@ bool operator==(const ShowSummary& a, const ShowSummary& b) {
     return a.href.size() == b.href.size() && foldAscii(a.href) == foldAscii(b.href);
 }
 
-std::size_t ShowSummary::hash() const { return std::hash<std::string>()(foldAscii(href)); }
+std::size_t ShowSummary::hash() const {
+    return std::hash<std::string>()(foldAscii(href));
+}
 
 }  // namespace restkit

@@ -85,7 +85,7 @@ TEST(Show, CardAnswers) {
     ASSERT_TRUE(s);
     const CollectionItem& card = *s;
     EXPECT_EQ(card.showTitle(), "T");
-    EXPECT_FALSE(card.showHref());  // no fallback to the deep link
+    EXPECT_FALSE(card.showHref());          // no fallback to the deep link
     EXPECT_EQ(card.derivedShowSlug(), "");  // its own slug, even empty
     EXPECT_FALSE(card.displaySubtitle() || card.seriesTitle() || card.houseNumber() || card.availability() ||
                  card.episodePortraitThumbnail());
@@ -94,9 +94,12 @@ TEST(Show, CardAnswers) {
         std::optional<std::string> self;
         std::optional<std::string> slug;
     };
-    const Case cases[] = {{"/show/slug-one/series/2", "slug-one"}, {"/show/slug-one", "slug-one"},
-                          {"show/slug-one", std::nullopt},           {"/show", std::nullopt},
-                          {"/show/", ""},                            {std::nullopt, std::nullopt}};
+    const Case cases[] = {{"/show/slug-one/series/2", "slug-one"},
+                          {"/show/slug-one", "slug-one"},
+                          {"show/slug-one", std::nullopt},
+                          {"/show", std::nullopt},
+                          {"/show/", ""},
+                          {std::nullopt, std::nullopt}};
     for (const Case& c : cases) {
         Show::Fields f;
         f.selfHref = c.self;
@@ -172,8 +175,8 @@ TEST(ShowLists, RelatedShowsAreSoftTheIndexStrict) {
 
     EXPECT_FALSE(decodeText<ShowsIndex>(R"({"items":[],"_links":"x"})")->alertId);
     EXPECT_FALSE(decodeText<ShowsIndex>(R"({"items":[],"_links":{"alert":{"id":5}}})")->alertId);
-    for (const char* bad : {R"({"items":[{"items":[]}]})", R"({"items":[{"name":"H","items":[{"_entity":"video"}]}]})",
-                            R"({})"}) {
+    for (const char* bad :
+         {R"({"items":[{"items":[]}]})", R"({"items":[{"name":"H","items":[{"_entity":"video"}]}]})", R"({})"}) {
         EXPECT_FALSE(decodeText<ShowsIndex>(bad)) << bad;
     }
 }

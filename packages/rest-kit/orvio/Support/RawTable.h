@@ -33,7 +33,9 @@ template <class E>
 struct RawValues;
 
 template <class E>
-concept HasRawValues = requires { RawValues<E>::table; };
+concept HasRawValues = requires {
+    RawValues<E>::table;
+};
 
 /// The case whose raw value equals `raw` exactly (first in table order), or none.
 template <HasRawValues E>

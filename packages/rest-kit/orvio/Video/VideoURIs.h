@@ -27,10 +27,18 @@ struct RawValues<LivestreamRegion> {
 };
 
 /// Regions sort by their raw values, not by declaration order.
-inline bool operator<(LivestreamRegion a, LivestreamRegion b) { return toRaw(a) < toRaw(b); }
-inline bool operator>(LivestreamRegion a, LivestreamRegion b) { return b < a; }
-inline bool operator<=(LivestreamRegion a, LivestreamRegion b) { return !(b < a); }
-inline bool operator>=(LivestreamRegion a, LivestreamRegion b) { return !(a < b); }
+inline bool operator<(LivestreamRegion a, LivestreamRegion b) {
+    return toRaw(a) < toRaw(b);
+}
+inline bool operator>(LivestreamRegion a, LivestreamRegion b) {
+    return b < a;
+}
+inline bool operator<=(LivestreamRegion a, LivestreamRegion b) {
+    return !(b < a);
+}
+inline bool operator>=(LivestreamRegion a, LivestreamRegion b) {
+    return !(a < b);
+}
 
 class VideoURI final : public ResourceURI {
 public:

@@ -82,7 +82,7 @@ TEST(Video, DerivedSlugIsTheThirdPieceOfTheDeepLink) {
         std::optional<std::string> slug;
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt}, {"/show/abc/video/x1", "abc"}, {"/show/abc/", "abc"},
+        {std::nullopt, std::nullopt}, {"/show/abc/video/x1", "abc"},  {"/show/abc/", "abc"},
         {"show/abc", std::nullopt},   {"show/abc/video/x1", "video"}, {"/show//x1", ""},
         {"", std::nullopt},           {"abc", std::nullopt},
     };
@@ -168,7 +168,8 @@ TEST(Video, EmptyLinksAndEmbeddedLists) {
 }
 
 TEST(VideoAnalytics, NestedObjectsAreSoftAndIndependent) {
-    auto a = decodeText<VideoAnalytics>(R"({"oztam":"x","dataLayer":{"d_mediaDuration":"60","d_categories":["a"],"D_id":"x","d_id":""}})");
+    auto a = decodeText<VideoAnalytics>(
+        R"({"oztam":"x","dataLayer":{"d_mediaDuration":"60","d_categories":["a"],"D_id":"x","d_id":""}})");
     ASSERT_TRUE(a);
     EXPECT_FALSE(a->oztamPublisherId);
     EXPECT_EQ(a->dataLayerMediaDuration, "60");
