@@ -18,11 +18,16 @@ build: configure
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
+# What `make run` needs: the executables and the bundle, not every test.
+RUN_TARGETS ?= orvio-services bundle services_fixtures
+
 release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-run: release
+run: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target $(RUN_TARGETS)
 	@scripts/run-app build/release/bin
 
 bench: release
