@@ -10,6 +10,12 @@ LastLoginLocation LastLoginLocation::decode(json::Reader& r) {
     return location;
 }
 
+void LastLoginLocation::encode(json::KeyedWriter& w) const {
+    w.encode("country", country);
+    w.encode("state", state);
+    w.encode("city", city);
+}
+
 foundation::PlistValue toPlist(const LastLoginLocation& location) {
     return foundation::PlistRecordWriter()
         .field("country", location.country)

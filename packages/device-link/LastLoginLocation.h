@@ -4,6 +4,7 @@
 
 #include "foundation/PropertyList.h"
 #include "json/Decoder.h"
+#include "json/Writer.h"
 
 namespace devicelink {
 
@@ -14,6 +15,8 @@ struct LastLoginLocation {
 
     /// "country", "state", "city": all required texts.
     static LastLoginLocation decode(json::Reader& r);
+    /// The same keys; absent optionals are left out.
+    void encode(json::KeyedWriter& w) const;
     friend bool operator==(const LastLoginLocation&, const LastLoginLocation&) = default;
 };
 

@@ -12,4 +12,10 @@ LinkAccountCode LinkAccountCode::decode(json::Reader& r) {
     return result;
 }
 
+void LinkAccountCode::encode(json::KeyedWriter& w) const {
+    w.encode("code", code);
+    w.encode("url", url);
+    w.encode("expiryAt", iso8601Full().string(expiryAt));
+}
+
 }  // namespace devicelink

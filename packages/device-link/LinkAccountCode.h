@@ -4,6 +4,7 @@
 
 #include "foundation/Date.h"
 #include "json/Decoder.h"
+#include "json/Writer.h"
 
 namespace devicelink {
 
@@ -15,6 +16,8 @@ struct LinkAccountCode {
     /// "code", "url" (required texts) and "expiryAt" (required, "yyyy-MM-dd'T'HH:mm:ss.SSSZZZZZ": exactly three
     /// digits of milliseconds and a zone, "Z" or "+hh:mm"; any other form fails the record).
     static LinkAccountCode decode(json::Reader& r);
+    /// The same keys; "expiryAt" in the pattern it is read with (UTC, "Z").
+    void encode(json::KeyedWriter& w) const;
 };
 
 }  // namespace devicelink

@@ -31,6 +31,15 @@ LinkState LinkState::decode(json::Reader& r) {
     return LinkState::linked(std::move(detail));
 }
 
+void LinkState::encode(json::KeyedWriter& w) const {
+    if (const auto* detail = linkedAccountDetail()) {
+        w.encode(CodingKeys::base, Base::linked);
+        w.encode(CodingKeys::linkedAccountDetail, *detail);
+    } else {
+        w.encode(CodingKeys::base, Base::notLinked);
+    }
+}
+
 foundation::PlistValue toPlist(const LinkState& state) {
     foundation::PlistRecordWriter writer;
     if (const auto* detail = state.linkedAccountDetail()) {

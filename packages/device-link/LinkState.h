@@ -6,6 +6,7 @@
 #include "device-link/LinkedAccountDetail.h"
 #include "foundation/PropertyList.h"
 #include "json/Decoder.h"
+#include "json/Writer.h"
 
 namespace devicelink {
 
@@ -36,6 +37,8 @@ public:
     /// "base" must be exactly "notLinked" or "linked"; "linked" needs a decodable "linkedAccountDetail";
     /// "notLinked" never reads it.
     static LinkState decode(json::Reader& r);
+    /// The same keys; absent optionals are left out.
+    void encode(json::KeyedWriter& w) const;
     friend bool operator==(const LinkState&, const LinkState&) = default;
 
 private:

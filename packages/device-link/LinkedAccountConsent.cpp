@@ -10,6 +10,12 @@ LinkedAccountConsent LinkedAccountConsent::decode(json::Reader& r) {
     return consent;
 }
 
+void LinkedAccountConsent::encode(json::KeyedWriter& w) const {
+    w.encode("isConsentGranted", isConsentGranted);
+    w.encodeIfPresent("consentMessage", consentMessage);
+    w.encodeIfPresent("whatsChanged", whatsChanged);
+}
+
 foundation::PlistValue toPlist(const LinkedAccountConsent& consent) {
     return foundation::PlistRecordWriter()
         .field("isConsentGranted", consent.isConsentGranted)

@@ -6,6 +6,7 @@
 
 #include "foundation/PropertyList.h"
 #include "json/Decoder.h"
+#include "json/Writer.h"
 
 namespace devicelink {
 
@@ -19,6 +20,8 @@ struct LinkedAccountConsent {
 
     /// "isConsentGranted" (required boolean), "consentMessage" and "whatsChanged" (optional texts).
     static LinkedAccountConsent decode(json::Reader& r);
+    /// The same keys; absent optionals are left out.
+    void encode(json::KeyedWriter& w) const;
     friend bool operator==(const LinkedAccountConsent&, const LinkedAccountConsent&) = default;
 };
 

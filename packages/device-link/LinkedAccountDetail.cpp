@@ -16,6 +16,18 @@ LinkedAccountDetail LinkedAccountDetail::decode(json::Reader& r) {
     return detail;
 }
 
+void LinkedAccountDetail::encode(json::KeyedWriter& w) const {
+    w.encode("UID", UID);
+    w.encodeIfPresent("UIDSignature", UIDSignature);
+    w.encodeIfPresent("signatureTimestamp", signatureTimestamp);
+    w.encode("email", email);
+    w.encode("displayName", displayName);
+    if (accountType) w.encode("accountType", toRaw(*accountType));
+    w.encode("deviceName", deviceName);
+    w.encodeIfPresent("consent", consent);
+    w.encodeIfPresent("lastLoginLocation", lastLoginLocation);
+}
+
 foundation::PlistValue toPlist(const LinkedAccountDetail& detail) {
     return foundation::PlistRecordWriter()
         .field("UID", detail.UID)

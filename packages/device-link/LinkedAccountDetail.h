@@ -8,6 +8,7 @@
 #include "device-link/LinkedAccountConsent.h"
 #include "foundation/PropertyList.h"
 #include "json/Decoder.h"
+#include "json/Writer.h"
 
 namespace devicelink {
 
@@ -26,6 +27,8 @@ struct LinkedAccountDetail {
     /// All or nothing: a required member missing, null or of another kind, or an optional one of another kind,
     /// fails the record, nested records included. "accountType" alone is lenient (see AccountType).
     static LinkedAccountDetail decode(json::Reader& r);
+    /// The same keys; absent optionals are left out.
+    void encode(json::KeyedWriter& w) const;
     friend bool operator==(const LinkedAccountDetail&, const LinkedAccountDetail&) = default;
 };
 

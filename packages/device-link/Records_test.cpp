@@ -256,3 +256,27 @@ TEST(LinkStateTest, JsonFormFollowsTheSameRules) {
 
 }  // namespace
 }  // namespace devicelink
+
+namespace devicelink {
+namespace {
+
+TEST(JsonEncodingTest, RecordsWriteTheirKeysAndReadBack) {
+    auto detail = decodeJson<LinkedAccountDetail>(detailJson());
+    ASSERT_TRUE(detail.has_value());
+    auto linked = json::encode(LinkState::linked(*detail));
+    ASSERT_TRUE(linked.has_value());
+    auto back = decodeJson<LinkState>(*linked);
+    ASSERT_TRUE(back.has_value()) << *linked;
+    EXPECT_EQ(*back, LinkState::linked(*detail));
+
+    EXPECT_EQ(json::encode(LinkState::notLinked()).value_or(""), R"({"base":"notLinked"})");
+    LinkedAccountDetail bare{"u", std::nullopt, std::nullopt, "e", "d", std::nullopt, "n", std::nullopt, std::nullopt};
+    EXPECT_EQ(json::encode(bare).value_or(""), R"({"UID":"u","email":"e","displayName":"d","deviceName":"n"})");
+
+    auto code = decodeJson<LinkAccountCode>(R"({"code":"c","url":"u","expiryAt":"2030-01-01T10:00:00.250+10:00"})");
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(json::encode(*code).value_or(""), R"({"code":"c","url":"u","expiryAt":"2030-01-01T00:00:00.250Z"})");
+}
+
+}  // namespace
+}  // namespace devicelink

@@ -8,4 +8,6 @@ UnlinkAccountSuccess UnlinkAccountSuccess::decode(json::Reader& r) {
     return result;
 }
 
+void UnlinkAccountSuccess::encode(json::KeyedWriter& w) const { w.encode("requestId", requestId); }
+
 }  // namespace devicelink

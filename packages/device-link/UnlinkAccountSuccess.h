@@ -3,6 +3,7 @@
 #include <string>
 
 #include "json/Decoder.h"
+#include "json/Writer.h"
 
 namespace devicelink {
 
@@ -11,6 +12,8 @@ struct UnlinkAccountSuccess {
 
     /// "requestId": a required text.
     static UnlinkAccountSuccess decode(json::Reader& r);
+    /// The same keys; absent optionals are left out.
+    void encode(json::KeyedWriter& w) const;
 };
 
 }  // namespace devicelink
