@@ -1,0 +1,481 @@
+#include "services/kolvo/KolvoService.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "json/Parse.h"
+#include "services/Dates.h"
+#include "services/Fixtures.h"
+#include "services/JsonBodies.h"
+
+namespace orvio::services {
+
+namespace {
+
+constexpr const char* kFile = "kolvo.json";
+constexpr std::size_t kMaxProfiles = 5;
+
+Response failure(int status, const std::string& text) {
+    return jsonResponse(json::Object{{"meta", json::Object{{"status_code", status}, {"data", text}}}}, status);
+}
+
+std::optional<std::string> bearer(const Request& request) {
+    auto value = request.header("Authorization");
+    constexpr std::string_view prefix = "Bearer ";
+    if (!value || value->size() <= prefix.size() || value->compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    return value->substr(prefix.size());
+}
+
+std::string makeId(const char* prefix, std::uint64_t& counter) {
+    ++counter;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s-%08llx", prefix,
+                  static_cast<unsigned long long>((counter * 2654435761ULL) & 0xffffffffULL));
+    return text;
+}
+
+std::optional<double> dateMember(const json::Value& value, std::string_view key) {
+    const std::string* text = textMember(value, key);
+    return text ? dates::parse(*text) : std::nullopt;
+}
+
+}  // namespace
+
+struct KolvoService::Call {
+    const Request& request;
+    std::string uid;
+    std::string account;  // the family the uid belongs to; empty when unknown
+    double now = 0;
+    std::optional<json::Value> renewed;  // a new token record for the answer
+};
+
+KolvoService::KolvoService(const ServiceContext& context) : context_(context) { reset(); }
+
+void KolvoService::reset() {
+    std::lock_guard lock(mutex_);
+    std::ifstream in(context_.fixtures.directory() / kFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto document = json::parse(text.str());
+    if (!in || !document) {
+        loadError_ = std::string(kFile) + ": not readable JSON";
+        return;
+    }
+    auto loaded = load(*document);
+    if (!loaded) {
+        loadError_ = std::string(kFile) + ": " + loaded.error();
+        return;
+    }
+    loadError_.reset();
+    state_ = std::move(*loaded);
+}
+
+core::Result<KolvoService::State, std::string> KolvoService::load(const json::Value& document) {
+    State state;
+    const json::Value* accounts = document.find("accounts");
+    if (accounts == nullptr || !accounts->isArray()) return core::fail(std::string("accounts: not a list"));
+    for (const auto& account : accounts->asArray()) {
+        const std::string* uid = textMember(account, "uid");
+        const json::Value* consent = account.find("consent");
+        if (uid == nullptr || consent == nullptr || !consent->isBool())
+            return core::fail(std::string("accounts: each needs uid and consent"));
+        state.accounts[*uid] = consent->asBool();
+    }
+    if (const json::Value* profiles = document.find("profiles"); profiles != nullptr && profiles->isArray()) {
+        for (const auto& p : profiles->asArray()) {
+            const std::string* uid = textMember(p, "uid");
+            const std::string* oid = textMember(p, "oid");
+            const json::Value* dataset = p.find("dataset");
+            if (uid == nullptr || oid == nullptr || dataset == nullptr || !dataset->isObject())
+                return core::fail("profiles: each needs uid, oid and a dataset object");
+            const std::string* parent = textMember(p, "parent_uid");
+            const std::string account = parent ? *parent : *uid;
+            if (!state.accounts.count(account)) return core::fail("profiles." + *uid + ": unknown account " + account);
+            auto created = dateMember(p, "created");
+            auto updated = dateMember(p, "updated");
+            if (!created || !updated) return core::fail("profiles." + *uid + ": created and updated must be dates");
+            state.profiles.push_back(Profile{*uid, account, *oid, dataset->asObject(), *created, *updated});
+        }
+    }
+    if (const json::Value* history = document.find("history"); history != nullptr && history->isObject()) {
+        for (const auto& [uid, entries] : history->asObject()) {
+            if (!entries.isArray()) return core::fail("history." + uid + ": not a list");
+            for (const auto& e : entries.asArray()) {
+                const std::string* oid = textMember(e, "oid");
+                const std::string* key = textMember(e, "key");
+                const json::Value* show = e.find("showId");
+                const json::Value* progress = e.find("progress");
+                const json::Value* done = e.find("done");
+                auto last = dateMember(e, "lastAccessed");
+                if (!oid || !key || !show || !show->isInteger() || !progress || !progress->isInteger() || !done ||
+                    !done->isBool() || !last) {
+                    return core::fail("history." + uid + ": each entry needs oid, showId, key, progress, done and "
+                                                         "lastAccessed");
+                }
+                state.history[uid][asciiUpper(*key)] =
+                    HistoryEntry{*oid, show->asInt64(), *key, progress->asInt64(), done->asBool(), *last};
+            }
+        }
+    }
+    if (const json::Value* saved = document.find("saved"); saved != nullptr && saved->isObject()) {
+        for (const auto& [uid, lists] : saved->asObject()) {
+            if (!lists.isObject()) return core::fail("saved." + uid + ": not an object");
+            for (const auto& [slug, items] : lists.asObject()) {
+                if (!items.isArray()) return core::fail("saved." + uid + "." + slug + ": not a list");
+                auto& list = state.saved[uid][slug];
+                for (const auto& item : items.asArray()) {
+                    const std::string* oid = textMember(item, "oid");
+                    const std::string* key = textMember(item, "key");
+                    auto created = dateMember(item, "created");
+                    auto updated = dateMember(item, "updated");
+                    if (!oid || !key || !created || !updated)
+                        return core::fail("saved." + uid + "." + slug + ": each item needs oid, key, created, updated");
+                    list.push_back(SavedItem{*oid, *key, *created, *updated});
+                }
+            }
+        }
+    }
+    return state;
+}
+
+namespace {
+
+std::string familyOf(const KolvoService::State& state, const std::string& uid) {
+    if (state.accounts.count(uid)) return uid;
+    for (const auto& p : state.profiles) {
+        if (p.uid == uid) return p.account;
+    }
+    return {};
+}
+
+json::Value authRecord(const std::string& access, const KolvoService::Token& token) {
+    return json::Object{{"access_token", access},
+                        {"refresh_token", token.refreshToken},
+                        {"token_type", "Bearer"},
+                        {"expiry", static_cast<std::int64_t>(token.expiry)}};
+}
+
+json::Value renderProfile(const KolvoService::Profile& p, const std::string& origin, double now) {
+    json::Value dataset(p.dataset);
+    substitute(dataset, origin, now);
+    json::Object out{{"uid", p.uid}};
+    if (p.uid != p.account) out.set("parent_uid", p.account);
+    out.set("oid", p.oid);
+    out.set("source", "orvio");
+    out.set("namespace", "profile");
+    out.set("dataset", std::move(dataset));
+    out.set("created", dates::rfc3339(p.created));
+    out.set("updated", dates::rfc3339(p.updated));
+    return out;
+}
+
+json::Value renderEntry(const std::string& uid, const KolvoService::HistoryEntry& e) {
+    return json::Object{{"source", "orvio"},      {"uid", uid},          {"oid", e.oid},
+                        {"slug", "watchlist"},    {"namespace", "video"}, {"key", e.key},
+                        {"progress", e.progress}, {"done", e.done},       {"lastAccessed", dates::isoMillis(e.lastAccessed)}};
+}
+
+json::Value renderSaved(const std::string& slug, const std::vector<KolvoService::SavedItem>& items) {
+    json::Array out;
+    const bool streams = slug == "livestreams";
+    std::int64_t order = 1;
+    for (const auto& item : items) {
+        out.push_back(json::Object{{"source", "orvio"},
+                                   {"oid", item.oid},
+                                   {"slug", slug},
+                                   {"namespace", streams ? "video" : "show"},
+                                   {"key", item.key},
+                                   {"order", order++},
+                                   {"created", dates::isoMillis(item.created)},
+                                   {"updated", dates::isoMillis(item.updated)}});
+    }
+    return out;
+}
+
+std::size_t limitOf(const Request& request) {
+    auto text = request.queryValue("limit");
+    if (!text || text->empty() || text->find_first_not_of("0123456789") != std::string::npos) return SIZE_MAX;
+    return static_cast<std::size_t>(std::stoull(*text));
+}
+
+std::optional<bool> doneOf(const Request& request) {
+    auto text = request.queryValue("done");
+    if (!text) return std::nullopt;
+    return *text == "1";
+}
+
+std::optional<std::int64_t> integer(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("-0123456789") != std::string::npos) return std::nullopt;
+    try {
+        return std::stoll(text);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::optional<Response> KolvoService::handle(const Request& request, const std::vector<std::string>& rest) {
+    std::lock_guard lock(mutex_);
+    if (loadError_) return failure(500, *loadError_);
+    if (rest.size() < 2 || rest[0] != "v2") return std::nullopt;
+    auto uid = request.queryValue("UID");
+    if (!uid || uid->empty()) return failure(400, "UID is required");
+    if (request.queryValue("source") != std::optional<std::string>("orvio")) return failure(400, "unknown source");
+    Call call{request, *uid, familyOf(state_, *uid), context_.clock.now(), std::nullopt};
+    return route(call, rest);
+}
+
+std::optional<Response> KolvoService::route(Call& call, const std::vector<std::string>& rest) {
+    if (rest[1] == "token") {
+        if (rest.size() != 2) return std::nullopt;
+        if (call.request.method != "GET") return Response::empty(405);
+        return token(call);
+    }
+    // Data requests need a live access token of the uid's account family.
+    const auto presented = bearer(call.request);
+    auto token = presented ? state_.accessTokens.find(*presented) : state_.accessTokens.end();
+    if (token == state_.accessTokens.end() || token->second.expiry <= call.now ||
+        (!call.account.empty() && token->second.account != call.account)) {
+        return failure(401, "unauthorized");
+    }
+    // A uid of no family (a deleted profile) is looked up within the token's family and found empty.
+    if (call.account.empty()) call.account = token->second.account;
+    const auto& settings = context_.fixtures.settings();
+    if (token->second.expiry - call.now <= settings.renewWithinSeconds) {
+        Token renewed{call.account, call.now + settings.accessLifetimeSeconds, token->second.refreshToken};
+        const std::string access = makeId("at", state_.counter);
+        state_.accessTokens[access] = renewed;
+        call.renewed = authRecord(access, renewed);
+    }
+    if (rest[1] == "dataset") {
+        if (rest.size() != 3 || rest[2] != "profile") return failure(404, "unknown dataset");
+        return profiles(call);
+    }
+    if (rest[1] == "history") return history(call, rest);
+    if (rest[1] == "saved") return saved(call, rest);
+    return std::nullopt;
+}
+
+namespace {
+
+Response envelope(json::Value data, std::size_t count, const std::optional<json::Value>& auth) {
+    json::Object body{{"meta", json::Object{{"count", static_cast<std::int64_t>(count)}, {"status_code", 200}}},
+                      {"data", std::move(data)}};
+    if (auth) body.set("auth", *auth);
+    return jsonResponse(std::move(body));
+}
+
+Response envelope(json::Array data, const std::optional<json::Value>& auth) {
+    const std::size_t count = data.size();
+    return envelope(json::Value(std::move(data)), count, auth);
+}
+
+}  // namespace
+
+Response KolvoService::token(Call& call) {
+    const auto& settings = context_.fixtures.settings();
+    auto consent = state_.accounts.find(call.account);
+    if (call.account.empty() || consent == state_.accounts.end() || !consent->second) {
+        return failure(401, "reconsent required");
+    }
+    std::string refresh;
+    if (auto presented = bearer(call.request)) {
+        auto known = state_.refreshTokens.find(*presented);
+        if (known == state_.refreshTokens.end() || known->second.expiry <= call.now ||
+            known->second.account != call.account) {
+            return failure(401, "reconsent required");
+        }
+        refresh = *presented;  // refresh tokens are not rotated
+    } else {
+        refresh = makeId("rt", state_.counter);
+        state_.refreshTokens[refresh] = Token{call.account, call.now + settings.refreshLifetimeSeconds, {}};
+    }
+    const std::string access = makeId("at", state_.counter);
+    const Token record{call.account, call.now + settings.accessLifetimeSeconds, refresh};
+    state_.accessTokens[access] = record;
+    return jsonResponse(json::Object{{"meta", json::Object{{"status_code", 200}}}, {"auth", authRecord(access, record)}});
+}
+
+Response KolvoService::profiles(Call& call) {
+    const std::string& method = call.request.method;
+    const std::string& origin = call.request.origin;
+    auto own = std::find_if(state_.profiles.begin(), state_.profiles.end(),
+                            [&](const Profile& p) { return p.uid == call.uid; });
+    if (method == "GET") {
+        const auto include = call.request.queryValue("include").value_or("");
+        json::Array data;
+        if (include.find("family") != std::string::npos) {
+            std::vector<const Profile*> family;
+            for (const auto& p : state_.profiles) {
+                if (p.account == call.account) family.push_back(&p);
+            }
+            std::stable_sort(family.begin(), family.end(), [](const Profile* a, const Profile* b) {
+                const bool aMain = a->uid == a->account;
+                const bool bMain = b->uid == b->account;
+                if (aMain != bMain) return aMain;
+                return a->created < b->created;
+            });
+            for (const auto* p : family) data.push_back(renderProfile(*p, origin, call.now));
+        } else if (own != state_.profiles.end()) {
+            data.push_back(renderProfile(*own, origin, call.now));
+        }
+        if (data.empty()) return failure(404, "dataset not found");
+        return envelope(std::move(data), call.renewed);
+    }
+    if (method == "POST" || method == "PATCH") {
+        std::optional<json::Value> dataset;
+        for (const auto& item : parseQuery(call.request.body)) {
+            if (item.name == "dataset" && item.value) dataset = json::parse(*item.value).value_or(json::Value());
+        }
+        if (!dataset || !dataset->isObject()) return failure(400, "dataset must be a JSON object");
+        if (method == "PATCH") {
+            if (own == state_.profiles.end()) return failure(404, "dataset not found");
+            for (const auto& [key, value] : dataset->asObject()) own->dataset.set(key, value);
+            own->updated = call.now;
+            return envelope(json::Array{renderProfile(*own, origin, call.now)}, call.renewed);
+        }
+        const bool hasMain = std::any_of(state_.profiles.begin(), state_.profiles.end(),
+                                         [&](const Profile& p) { return p.uid == call.account; });
+        const auto count = std::count_if(state_.profiles.begin(), state_.profiles.end(),
+                                         [&](const Profile& p) { return p.account == call.account; });
+        if (static_cast<std::size_t>(count) >= kMaxProfiles) return failure(409, "too many profiles");
+        Profile created{hasMain ? makeId("p", state_.counter) : call.account, call.account,
+                        makeId("ds", state_.counter), dataset->asObject(), call.now, call.now};
+        state_.profiles.push_back(created);
+        return envelope(json::Array{renderProfile(created, origin, call.now)}, call.renewed);
+    }
+    if (method == "DELETE") {
+        if (own == state_.profiles.end()) return failure(404, "dataset not found");
+        if (own->uid == own->account) return failure(400, "the main profile cannot be deleted");
+        state_.profiles.erase(own);
+        return envelope(json::Array{}, call.renewed);
+    }
+    return Response::empty(405);
+}
+
+std::optional<Response> KolvoService::history(Call& call, const std::vector<std::string>& rest) {
+    const std::string& method = call.request.method;
+    auto& entries = state_.history[call.uid];
+    auto listed = [&](auto keep) {
+        std::vector<const HistoryEntry*> chosen;
+        for (const auto& [key, e] : entries) {
+            if (keep(e)) chosen.push_back(&e);
+        }
+        std::stable_sort(chosen.begin(), chosen.end(),
+                         [](const HistoryEntry* a, const HistoryEntry* b) { return a->lastAccessed > b->lastAccessed; });
+        const std::size_t limit = limitOf(call.request);
+        json::Array data;
+        for (const auto* e : chosen) {
+            if (data.size() >= limit) break;
+            data.push_back(renderEntry(call.uid, *e));
+        }
+        return envelope(std::move(data), call.renewed);
+    };
+    const auto done = doneOf(call.request);
+    auto doneMatches = [done](const HistoryEntry& e) { return !done || e.done == *done; };
+
+    if (rest.size() == 2) {
+        if (method != "DELETE") return Response::empty(405);
+        if (entries.empty()) return failure(404, "no history");
+        entries.clear();
+        return envelope(json::Array{}, call.renewed);
+    }
+    if (rest[2] == "video" && rest.size() <= 4) {
+        if (method != "GET") return Response::empty(405);
+        if (rest.size() == 4 && rest[3] != "recent") return std::nullopt;
+        if (rest.size() == 4) return listed(doneMatches);
+        return listed([](const HistoryEntry&) { return true; });
+    }
+    if (rest[2] == "show" && rest.size() >= 4) {
+        auto showId = integer(rest[3]);
+        if (!showId) return failure(400, "show id must be a number");
+        if (rest.size() == 4) {
+            if (method != "GET") return Response::empty(405);
+            return listed([&](const HistoryEntry& e) { return e.showId == *showId && doneMatches(e); });
+        }
+        if (rest[4] != "video" || rest.size() < 6) return std::nullopt;
+        const std::string key = asciiUpper(rest[5]);
+        if (rest.size() == 6) {
+            if (method != "GET") return Response::empty(405);
+            json::Array data;
+            auto found = entries.find(key);
+            if (found != entries.end() && found->second.showId == *showId) data.push_back(renderEntry(call.uid, found->second));
+            return envelope(std::move(data), call.renewed);
+        }
+        if (rest.size() == 8 && rest[6] == "progress") {
+            if (method != "PATCH") return Response::empty(405);
+            auto progress = integer(rest[7]);
+            if (!progress || *progress < 0) return failure(400, "progress must be whole seconds");
+            auto& entry = entries[key];
+            if (entry.oid.empty()) entry.oid = makeId("h", state_.counter);
+            entry.showId = *showId;
+            entry.key = rest[5];
+            entry.progress = *progress;
+            entry.done = done.value_or(false);
+            entry.lastAccessed = call.now;
+            return envelope(json::Array{renderEntry(call.uid, entry)}, call.renewed);
+        }
+        return std::nullopt;
+    }
+    // Article reads are accepted and not kept.
+    if (method == "GET" || (method == "POST" && rest.size() == 6 && rest[4] == "article")) {
+        return envelope(json::Array{}, call.renewed);
+    }
+    return std::nullopt;
+}
+
+std::optional<Response> KolvoService::saved(Call& call, const std::vector<std::string>& rest) {
+    const std::string& method = call.request.method;
+    auto& lists = state_.saved[call.uid];
+    if (rest.size() >= 3 && rest[2] == "watchlist") {
+        auto& list = lists["watchlist"];
+        if (rest.size() == 3) {
+            if (method != "DELETE") return Response::empty(405);
+            list.clear();
+            return envelope(json::Array{}, call.renewed);
+        }
+        if (rest[3] != "show") return std::nullopt;
+        if (rest.size() == 4) {
+            if (method != "GET") return Response::empty(405);
+            json::Value data = renderSaved("watchlist", list);
+            const std::size_t count = list.size();
+            return envelope(std::move(data), count, call.renewed);
+        }
+        if (rest.size() != 5 || !integer(rest[4])) return failure(400, "show id must be a number");
+        const std::string key = std::to_string(*integer(rest[4]));
+        auto found = std::find_if(list.begin(), list.end(), [&](const SavedItem& i) { return i.key == key; });
+        if (method == "POST") {
+            if (found == list.end()) list.insert(list.begin(), SavedItem{makeId("s", state_.counter), key, call.now, call.now});
+            const std::size_t count = list.size();
+            return envelope(renderSaved("watchlist", list), count, call.renewed);
+        }
+        if (method == "DELETE") {
+            if (found != list.end()) list.erase(found);
+            return envelope(json::Array{}, call.renewed);
+        }
+        return Response::empty(405);
+    }
+    if (rest.size() >= 4 && rest[2] == "livestreams" && rest[3] == "video") {
+        auto& list = lists["livestreams"];
+        if (rest.size() == 5) {
+            if (method != "PATCH") return Response::empty(405);
+            auto found = std::find_if(list.begin(), list.end(),
+                                      [&](const SavedItem& i) { return asciiUpper(i.key) == asciiUpper(rest[4]); });
+            SavedItem item = found == list.end() ? SavedItem{makeId("s", state_.counter), rest[4], call.now, call.now}
+                                                 : *found;
+            if (found != list.end()) list.erase(found);
+            item.updated = call.now;
+            list.insert(list.begin(), item);
+        } else if (rest.size() != 4 || method != "GET") {
+            return std::nullopt;
+        }
+        const std::size_t count = list.size();
+        return envelope(renderSaved("livestreams", list), count, call.renewed);
+    }
+    return std::nullopt;
+}
+
+}  // namespace orvio::services

@@ -1,0 +1,157 @@
+#include "services/kolvo/KolvoService.h"
+
+#include <gtest/gtest.h>
+
+#include "services/ServicesTestSupport.h"
+
+namespace orvio::services::test {
+namespace {
+
+class KolvoServiceTest : public ServerTest {
+protected:
+    Answer send(const std::string& method, const std::string& target, const std::string& token = "",
+                const std::string& body = "") {
+        httplib::Headers headers{{"User-Agent", "OrvioTV/1.0"}};
+        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        return client().send(method, "/kolvo/" + target, body, headers);
+    }
+    /// A fresh access token for the uid's family.
+    std::string accessToken(const std::string& uid = "acct-family") {
+        auto answer = send("GET", "v2/token?UID=" + uid + "&source=orvio");
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        return at(answer.json(), "auth.access_token").asString();
+    }
+};
+
+TEST_F(KolvoServiceTest, TokensNeedConsentAndALiveRefreshTokenOfTheFamily) {
+    auto first = send("GET", "v2/token?UID=p-robin&source=orvio");
+    ASSERT_EQ(first.status, 200) << first.body;
+    const auto auth = at(first.json(), "auth");
+    EXPECT_EQ(at(auth, "token_type").asString(), "Bearer");
+    EXPECT_EQ(at(auth, "expiry").asInt64(), static_cast<std::int64_t>(startNow + 3600));
+    const std::string refresh = at(auth, "refresh_token").asString();
+
+    auto renewed = send("GET", "v2/token?UID=acct-family&source=orvio", refresh);
+    ASSERT_EQ(renewed.status, 200);
+    EXPECT_EQ(at(renewed.json(), "auth.refresh_token").asString(), refresh) << "refresh tokens are not rotated";
+
+    EXPECT_EQ(send("GET", "v2/token?UID=acct-solo&source=orvio", refresh).status, 401) << "another family";
+    EXPECT_EQ(send("GET", "v2/token?UID=acct-family&source=orvio", "rt-unknown").status, 401);
+    auto refused = send("GET", "v2/token?UID=acct-reconsent&source=orvio");
+    EXPECT_EQ(refused.status, 401);
+    EXPECT_EQ(at(refused.json(), "meta.data").asString(), "reconsent required");
+    EXPECT_EQ(send("GET", "v2/token?UID=acct-family&source=talvery").status, 400);
+    EXPECT_EQ(send("GET", "v2/token?source=orvio").status, 400);
+}
+
+TEST_F(KolvoServiceTest, DataNeedsALiveAccessTokenAndNearExpiryAnswersCarryANewOne) {
+    const std::string token = accessToken();
+    EXPECT_EQ(send("GET", "v2/saved/watchlist/show?UID=acct-family&raw=1&source=orvio").status, 401);
+    EXPECT_EQ(send("GET", "v2/saved/watchlist/show?UID=acct-solo&raw=1&source=orvio", token).status, 401);
+
+    auto fresh = send("GET", "v2/saved/watchlist/show?UID=p-robin&raw=1&source=orvio", token);
+    ASSERT_EQ(fresh.status, 200);
+    EXPECT_EQ(fresh.json().find("auth"), nullptr);
+
+    setNow(startNow + 3600 - 600);
+    auto nearExpiry = send("GET", "v2/saved/watchlist/show?UID=acct-family&raw=1&source=orvio", token);
+    ASSERT_EQ(nearExpiry.status, 200);
+    EXPECT_NE(at(nearExpiry.json(), "auth.access_token").asString(), token);
+
+    setNow(startNow + 3600);
+    EXPECT_EQ(send("GET", "v2/saved/watchlist/show?UID=acct-family&raw=1&source=orvio", token).status, 401);
+}
+
+TEST_F(KolvoServiceTest, ProfilesAreCreatedListedUpdatedAndDeleted) {
+    const std::string token = accessToken();
+    auto family = send("GET", "v2/dataset/profile?UID=acct-family&source=orvio&include=private,family", token);
+    ASSERT_EQ(family.status, 200);
+    ASSERT_EQ(at(family.json(), "data").asArray().size(), 2u);
+    EXPECT_EQ(at(family.json(), "data.0.uid").asString(), "acct-family");
+    EXPECT_EQ(at(family.json(), "data.1.dataset.avatar").asString(), origin() + "/images/i/avatars/owl.png");
+
+    auto created = send("POST", "v2/dataset/profile?UID=acct-family&source=orvio&include=private", token,
+                        "dataset=%7B%22displayName%22%3A%22Kit%22%2C%22isChild%22%3Atrue%7D");
+    ASSERT_EQ(created.status, 200) << created.body;
+    const std::string uid = at(created.json(), "data.0.uid").asString();
+    EXPECT_EQ(at(created.json(), "data.0.parent_uid").asString(), "acct-family");
+    EXPECT_EQ(at(created.json(), "data.0.created").asString(), "2024-05-01T08:00:00Z");
+
+    auto updated = send("PATCH", "v2/dataset/profile?UID=" + uid + "&source=orvio&include=private", token,
+                        "dataset=%7B%22birthYear%22%3A2018%7D");
+    ASSERT_EQ(updated.status, 200);
+    EXPECT_EQ(at(updated.json(), "data.0.dataset.birthYear").asInt64(), 2018);
+    EXPECT_EQ(at(updated.json(), "data.0.dataset.displayName").asString(), "Kit");
+
+    EXPECT_EQ(send("POST", "v2/dataset/profile?UID=acct-family&source=orvio", token, "dataset=%5B%5D").status, 400);
+    EXPECT_EQ(send("DELETE", "v2/dataset/profile?UID=acct-family&source=orvio", token).status, 400);
+    auto deleted = send("DELETE", "v2/dataset/profile?UID=" + uid + "&source=orvio", token);
+    ASSERT_EQ(deleted.status, 200);
+    EXPECT_TRUE(at(deleted.json(), "data").asArray().empty());
+    EXPECT_EQ(send("GET", "v2/dataset/profile?UID=" + uid + "&source=orvio", token).status, 404);
+
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(send("POST", "v2/dataset/profile?UID=acct-family&source=orvio", token, "dataset=%7B%7D").status, 200);
+    }
+    EXPECT_EQ(send("POST", "v2/dataset/profile?UID=acct-family&source=orvio", token, "dataset=%7B%7D").status, 409);
+}
+
+TEST_F(KolvoServiceTest, ProgressHistoryAndSavedItemsRoundTrip) {
+    setNow(1714780800.25);  // 2024-05-04, after every fixture entry
+    const std::string token = accessToken();
+    const std::string q = "UID=acct-family&source=orvio";
+    auto saved = send("PATCH", "v2/history/show/2002/video/abcd0101/progress/61?" + q + "&slug=watchlist&raw=1&done=0",
+                      token);
+    ASSERT_EQ(saved.status, 200) << saved.body;
+    EXPECT_EQ(at(saved.json(), "data.0.progress").asInt64(), 61);
+    EXPECT_EQ(at(saved.json(), "data.0.lastAccessed").asString(), "2024-05-04T00:00:00.250Z");
+
+    auto one = send("GET", "v2/history/show/2002/video/ABCD0101?" + q + "&slug=watchlist&raw=1", token);
+    EXPECT_EQ(at(one.json(), "data.0.key").asString(), "abcd0101");
+    auto recent = send("GET", "v2/history/video/recent?UID=acct-family&slug=watchlist&source=orvio&done=0&raw=1&limit=1",
+                       token);
+    ASSERT_EQ(at(recent.json(), "data").asArray().size(), 1u);
+    EXPECT_EQ(at(recent.json(), "data.0.key").asString(), "abcd0101");
+    auto finished = send("GET", "v2/history/show/1001?UID=acct-family&slug=watchlist&source=orvio&raw=1&done=1", token);
+    ASSERT_EQ(at(finished.json(), "data").asArray().size(), 1u);
+
+    EXPECT_EQ(send("DELETE", "v2/history?" + q + "&slug=watchlist", token).status, 200);
+    EXPECT_EQ(send("DELETE", "v2/history?" + q + "&slug=watchlist", token).status, 404);
+
+    auto added = send("POST", "v2/saved/watchlist/show/2002?UID=acct-family&raw=1&source=orvio", token);
+    ASSERT_EQ(at(added.json(), "data").asArray().size(), 2u);
+    EXPECT_EQ(at(added.json(), "data.0.key").asString(), "2002");
+    send("POST", "v2/saved/watchlist/show/2002?UID=acct-family&raw=1&source=orvio", token);
+    EXPECT_EQ(send("DELETE", "v2/saved/watchlist/show/1001?" + q, token).status, 200);
+    auto list = send("GET", "v2/saved/watchlist/show?UID=acct-family&raw=1&source=orvio", token);
+    ASSERT_EQ(at(list.json(), "data").asArray().size(), 1u);
+
+    send("PATCH", "v2/saved/livestreams/video/LIVE1?UID=acct-family&raw=1&order=1&source=orvio", token);
+    setNow(1714780800.25 + 10);
+    auto streams = send("PATCH", "v2/saved/livestreams/video/LIVE2?UID=acct-family&raw=1&order=1&source=orvio", token);
+    EXPECT_EQ(at(streams.json(), "data.0.key").asString(), "LIVE2");
+    EXPECT_EQ(at(streams.json(), "data.1.order").asInt64(), 2);
+
+    server().control().reset();
+    auto afterReset = send("GET", "v2/saved/watchlist/show?UID=acct-family&raw=1&source=orvio", accessToken());
+    EXPECT_EQ(at(afterReset.json(), "data.0.key").asString(), "1001");
+}
+
+TEST(KolvoServiceFixtureTest, BrokenFixturesNameTheMember) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({})", "accounts"},
+        {R"({"accounts":[{"uid":"a"}]})", "accounts"},
+        {R"({"accounts":[{"uid":"a","consent":true}],"profiles":[{"uid":"p","oid":"o","parent_uid":"b","dataset":{},)"
+         R"("created":"2024-01-01T00:00:00Z","updated":"2024-01-01T00:00:00Z"}]})",
+         "profiles.p"},
+        {R"({"accounts":[],"history":{"a":[{"oid":"h"}]}})", "history.a"},
+    };
+    for (const auto& [text, member] : cases) {
+        auto loaded = KolvoService::load(*json::parse(text));
+        ASSERT_FALSE(loaded.has_value()) << text;
+        EXPECT_NE(loaded.error().find(member), std::string::npos) << loaded.error();
+    }
+}
+
+}  // namespace
+}  // namespace orvio::services::test
