@@ -2,7 +2,9 @@
 
 #include "services/captions/CaptionService.h"
 #include "services/catalogue/CatalogueService.h"
+#include "services/collectors/CollectorService.h"
 #include "services/images/ImageService.h"
+#include "services/kolvo/KolvoService.h"
 #include "services/login/LoginService.h"
 #include "services/search/SearchService.h"
 #include "services/recs/RecommendationsService.h"
@@ -23,8 +25,10 @@ std::vector<std::unique_ptr<ServiceModule>> makeServiceModules(const ServiceCont
     modules.push_back(std::make_unique<RecommendationsService>(context));  // /recs
     modules.push_back(std::make_unique<SegmentsService>(context));         // /segments
     modules.push_back(std::make_unique<LoginService>(context));            // /login/latest, /activate
+    modules.push_back(std::make_unique<CollectorService>(context));  // /tracker, /tealium, /ga, /sdk/youbora, /sdk/oztam
+    modules.push_back(std::make_unique<KolvoService>(context));            // /kolvo
     // Not answered yet; each comes as its own module here:
-    //   stream-token signing (under /catalogue), /kolvo (user data),
+    //   stream-token signing (under /catalogue),
     //   /search and /insights (hosted search), /tracker, /tealium, /ga, /sdk (analytics collectors), /firebase (remote config, installations).
     return modules;
 }
