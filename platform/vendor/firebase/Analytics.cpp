@@ -1,0 +1,57 @@
+#include "firebase/Analytics.h"
+
+#include "firebase/detail/Wire.h"
+
+namespace firebase {
+namespace {
+
+class DroppingAnalytics final : public Analytics {
+public:
+    void log(const std::string&, const EventParameters&) override {}
+};
+
+core::SingletonSlot<Analytics>& slot() {
+    static core::SingletonSlot<Analytics> instance(
+        []() -> std::shared_ptr<Analytics> { return std::make_shared<DroppingAnalytics>(); });
+    return instance;
+}
+
+}  // namespace
+
+std::shared_ptr<Analytics> Analytics::shared() {
+    return slot().get();
+}
+
+std::shared_ptr<Analytics> Analytics::install(std::shared_ptr<Analytics> analytics) {
+    return slot().exchange(std::move(analytics));
+}
+
+core::ScopedOverride<Analytics> Analytics::overrideSharedForTest(std::shared_ptr<Analytics> replacement) {
+    return core::ScopedOverride<Analytics>(slot(), std::move(replacement));
+}
+
+void Analytics::logEvent(const std::string& name, const EventParameters& parameters) {
+    shared()->log(name, parameters);
+}
+
+std::shared_ptr<RecordingAnalytics> RecordingAnalytics::make(Configuration configuration) {
+    return std::make_shared<RecordingAnalytics>(std::move(configuration));
+}
+
+RecordingAnalytics::RecordingAnalytics(Configuration configuration)
+    : configuration_(std::move(configuration)),
+      url_(configuration_.sdkRecordingUrl.appendingPathComponent("firebase-analytics")) {
+    if (!configuration_.session) configuration_.session = net::Session::shared();
+}
+
+void RecordingAnalytics::log(const std::string& name, const EventParameters& parameters) {
+    json::Object params;
+    for (const auto& [key, value] : parameters) params.appendUnchecked(key, value);
+    json::Value body = json::Object{{"appInstanceId", configuration_.appInstanceId},
+                                    {"name", name},
+                                    {"params", std::move(params)},
+                                    {"timestampMs", detail::nowMillis()}};
+    detail::postRecording(configuration_.session, url_, body);
+}
+
+}  // namespace firebase

@@ -1,0 +1,42 @@
+#include "firebase/Installations.h"
+
+#include "dispatch/Queue.h"
+#include "firebase/FirebaseOptions.h"
+
+namespace firebase {
+namespace {
+
+/// The instance before the app installs one: every token request fails.
+class UnconfiguredInstallations final : public Installations {
+public:
+    void authToken(bool, TokenCompletion completion) override {
+        dispatch::Queue::main().async([completion = std::move(completion)] {
+            if (completion) {
+                completion(std::nullopt, makeError(ErrorCode::NotConfigured, "Installations are not configured."));
+            }
+        });
+    }
+    std::optional<std::string> installationID() const override { return std::nullopt; }
+};
+
+core::SingletonSlot<Installations>& slot() {
+    static core::SingletonSlot<Installations> instance(
+        []() -> std::shared_ptr<Installations> { return std::make_shared<UnconfiguredInstallations>(); });
+    return instance;
+}
+
+}  // namespace
+
+std::shared_ptr<Installations> Installations::shared() {
+    return slot().get();
+}
+
+std::shared_ptr<Installations> Installations::install(std::shared_ptr<Installations> installations) {
+    return slot().exchange(std::move(installations));
+}
+
+core::ScopedOverride<Installations> Installations::overrideSharedForTest(std::shared_ptr<Installations> replacement) {
+    return core::ScopedOverride<Installations>(slot(), std::move(replacement));
+}
+
+}  // namespace firebase
