@@ -1,0 +1,39 @@
+#include "collect/Sender.h"
+
+#include <utility>
+
+namespace collect {
+
+namespace {
+
+class SessionSender final : public Sender {
+public:
+    explicit SessionSender(std::shared_ptr<net::Session> session) : session_(std::move(session)) {}
+
+    void send(foundation::URLRequest request) override {
+        auto session = session_ ? session_ : net::Session::shared();
+        session->dataTask(std::move(request))->resume();
+    }
+
+private:
+    std::shared_ptr<net::Session> session_;
+};
+
+core::SingletonSlot<Sender>& slot() {
+    static core::SingletonSlot<Sender> slot([] { return Sender::make(); });
+    return slot;
+}
+
+}  // namespace
+
+std::shared_ptr<Sender> Sender::make(std::shared_ptr<net::Session> session) {
+    return std::make_shared<SessionSender>(std::move(session));
+}
+
+std::shared_ptr<Sender> Sender::shared() { return slot().get(); }
+
+core::ScopedOverride<Sender> Sender::overrideSharedForTest(std::shared_ptr<Sender> replacement) {
+    return core::ScopedOverride<Sender>(slot(), std::move(replacement));
+}
+
+}  // namespace collect
