@@ -2,12 +2,14 @@
 
 #include "services/captions/CaptionService.h"
 #include "services/catalogue/CatalogueService.h"
+#include "services/firebase/FirebaseService.h"
 #include "services/collectors/CollectorService.h"
 #include "services/images/ImageService.h"
 #include "services/kolvo/KolvoService.h"
 #include "services/login/LoginService.h"
 #include "services/search/SearchService.h"
 #include "services/recs/RecommendationsService.h"
+#include "services/sdk/FirebaseSdkRecordings.h"
 #include "services/segments/SegmentsService.h"
 #include "services/static/StaticService.h"
 #include "services/streams/StreamService.h"
@@ -25,6 +27,8 @@ std::vector<std::unique_ptr<ServiceModule>> makeServiceModules(const ServiceCont
     modules.push_back(std::make_unique<RecommendationsService>(context));  // /recs
     modules.push_back(std::make_unique<SegmentsService>(context));         // /segments
     modules.push_back(std::make_unique<LoginService>(context));            // /login/latest, /activate
+    modules.push_back(std::make_unique<FirebaseService>(context));         // /firebase, /_control/remote-config
+    modules.push_back(std::make_unique<FirebaseSdkRecordings>(context));   // /sdk/firebase-analytics, /sdk/crashlytics
     modules.push_back(std::make_unique<CollectorService>(context));  // /tracker, /tealium, /ga, /sdk/youbora, /sdk/oztam
     modules.push_back(std::make_unique<KolvoService>(context));            // /kolvo
     // Not answered yet; each comes as its own module here:
