@@ -33,7 +33,7 @@ std::vector<std::unique_ptr<ServiceModule>> makeServiceModules(const ServiceCont
     modules.push_back(std::make_unique<KolvoService>(context));            // /kolvo
     // Not answered yet; each comes as its own module here:
     //   stream-token signing (under /catalogue),
-    //   /search and /insights (hosted search), /tracker, /tealium, /ga, /sdk (analytics collectors), /firebase (remote config, installations).
+    //   /search and /insights (hosted search), /sdk/firebase-analytics and /sdk/crashlytics (SDK recordings), /firebase (remote config, installations).
     return modules;
 }
 
