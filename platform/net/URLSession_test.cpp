@@ -312,6 +312,28 @@ TEST_F(URLSessionTest, DefaultHeadersGoOutUnlessTheRequestSetsItsOwn) {
     EXPECT_EQ(received[0].remotePort, received[1].remotePort);
 }
 
+TEST_F(URLSessionTest, BodilessMethodsAnnounceWhatTheyCarry) {
+    // A PUT or PATCH without a body says so (Content-Length: 0); otherwise a server waits for a body.
+    struct Case {
+        const char* method;
+        std::vector<std::string> contentLength;
+    };
+    const Case cases[] = {{"POST", {"0"}}, {"PUT", {"0"}}, {"PATCH", {"0"}}, {"DELETE", {}}, {"GET", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        LoopbackServer server;
+        server.on(c.method, "/m", [](const auto&) { return reply(200, "done"); });
+        auto request = requestFor(server.url("/m"));
+        request.setHTTPMethod(c.method);
+        const auto delivery = fetch(request);
+        EXPECT_EQ(statusOf(delivery.response), 200);
+        const auto received = server.received();
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].method, c.method);
+        EXPECT_EQ(received[0].headerValues("Content-Length"), c.contentLength);
+    }
+}
+
 TEST_F(URLSessionTest, ARunningTaskOutlivesEveryReferenceToIt) {
     server_.on("GET", "/alive", [](const auto&) { return reply(200, "alive"); });
     CompletionRecorder recorder;

@@ -373,9 +373,12 @@ struct CurlDriver::Impl {
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         } else if (method == "HEAD") {
             curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-        } else if (method == "POST") {
+        } else if (method == "POST" || method == "PUT" || method == "PATCH") {
+            // Methods that carry a body announce an empty one; a server would otherwise wait for a body that
+            // never comes.
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
+            if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
         } else {
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
         }
