@@ -1,8 +1,12 @@
 #include "services/kolvo/KolvoService.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "json/Parse.h"
@@ -15,6 +19,7 @@ namespace orvio::services {
 namespace {
 
 constexpr const char* kFile = "kolvo.json";
+constexpr const char* kStateFile = "kolvo-state.json";
 constexpr std::size_t kMaxProfiles = 5;
 
 Response failure(int status, const std::string& text) {
@@ -51,10 +56,40 @@ struct KolvoService::Call {
     std::optional<json::Value> renewed;  // a new token record for the answer
 };
 
-KolvoService::KolvoService(const ServiceContext& context) : context_(context) { reset(); }
+KolvoService::KolvoService(const ServiceContext& context) : context_(context) {
+    if (context.stateDirectory) stateFile_ = *context.stateDirectory / kStateFile;
+    std::lock_guard lock(mutex_);
+    loadFixtures();
+    if (!stateFile_ || loadError_) return;
+    std::ifstream in(*stateFile_);
+    if (!in) return;
+    std::stringstream text;
+    text << in.rdbuf();
+    auto document = json::parse(text.str());
+    auto restored = document ? restore(*document) : core::Result<State, std::string>(core::fail(std::string("not JSON")));
+    if (!restored) {
+        std::cerr << "orvio-services: " << kStateFile << " ignored: " << restored.error() << "\n";
+        return;
+    }
+    state_ = std::move(*restored);
+}
+
+KolvoService::~KolvoService() {
+    std::lock_guard lock(mutex_);
+    persist(true);
+}
 
 void KolvoService::reset() {
     std::lock_guard lock(mutex_);
+    loadFixtures();
+    dirty_ = false;
+    if (stateFile_) {
+        std::error_code ignored;
+        std::filesystem::remove(*stateFile_, ignored);
+    }
+}
+
+void KolvoService::loadFixtures() {
     std::ifstream in(context_.fixtures.directory() / kFile);
     std::stringstream text;
     text << in.rdbuf();
@@ -70,6 +105,43 @@ void KolvoService::reset() {
     }
     loadError_.reset();
     state_ = std::move(*loaded);
+}
+
+namespace {
+
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& text) {
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return false;
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced) return false;
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    return !error;
+}
+
+}  // namespace
+
+void KolvoService::persist(bool now) {
+    if (!stateFile_ || !dirty_) return;
+    const auto clock = std::chrono::steady_clock::now();
+    if (!now && clock - lastWrite_ < std::chrono::seconds(1)) return;
+    if (!writeFileAtomically(*stateFile_, writeJson(save(state_)))) {
+        std::cerr << "orvio-services: could not write " << kStateFile << "\n";
+        return;
+    }
+    dirty_ = false;
+    lastWrite_ = clock;
 }
 
 core::Result<KolvoService::State, std::string> KolvoService::load(const json::Value& document) {
@@ -225,7 +297,12 @@ std::optional<Response> KolvoService::handle(const Request& request, const std::
     if (!uid || uid->empty()) return failure(400, "UID is required");
     if (request.queryValue("source") != std::optional<std::string>("orvio")) return failure(400, "unknown source");
     Call call{request, *uid, familyOf(state_, *uid), context_.clock.now(), std::nullopt};
-    return route(call, rest);
+    auto answer = route(call, rest);
+    if (request.method != "GET" || call.renewed || rest[1] == "token") {
+        dirty_ = true;
+        persist(false);
+    }
+    return answer;
 }
 
 std::optional<Response> KolvoService::route(Call& call, const std::vector<std::string>& rest) {
@@ -476,6 +553,124 @@ std::optional<Response> KolvoService::saved(Call& call, const std::vector<std::s
         return envelope(renderSaved("livestreams", list), count, call.renewed);
     }
     return std::nullopt;
+}
+
+json::Value KolvoService::save(const State& state) {
+    json::Object accounts;
+    for (const auto& [uid, consent] : state.accounts) accounts.set(uid, consent);
+    json::Array profiles;
+    for (const auto& p : state.profiles) {
+        profiles.push_back(json::Object{{"uid", p.uid}, {"account", p.account}, {"oid", p.oid}, {"dataset", p.dataset},
+                                        {"created", p.created}, {"updated", p.updated}});
+    }
+    json::Object history;
+    for (const auto& [uid, entries] : state.history) {
+        json::Array list;
+        for (const auto& [key, e] : entries) {
+            list.push_back(json::Object{{"oid", e.oid}, {"showId", e.showId}, {"key", e.key}, {"progress", e.progress},
+                                        {"done", e.done}, {"lastAccessed", e.lastAccessed}});
+        }
+        history.set(uid, std::move(list));
+    }
+    json::Object saved;
+    for (const auto& [uid, lists] : state.saved) {
+        json::Object byList;
+        for (const auto& [slug, items] : lists) {
+            json::Array list;
+            for (const auto& i : items) {
+                list.push_back(json::Object{{"oid", i.oid}, {"key", i.key}, {"created", i.created}, {"updated", i.updated}});
+            }
+            byList.set(slug, std::move(list));
+        }
+        saved.set(uid, std::move(byList));
+    }
+    auto tokens = [](const std::map<std::string, Token>& table) {
+        json::Object out;
+        for (const auto& [token, t] : table) {
+            out.set(token, json::Object{{"account", t.account}, {"expiry", t.expiry}, {"refreshToken", t.refreshToken}});
+        }
+        return out;
+    };
+    return json::Object{{"version", 1},
+                        {"accounts", std::move(accounts)},
+                        {"profiles", std::move(profiles)},
+                        {"history", std::move(history)},
+                        {"saved", std::move(saved)},
+                        {"accessTokens", tokens(state.accessTokens)},
+                        {"refreshTokens", tokens(state.refreshTokens)},
+                        {"counter", static_cast<std::int64_t>(state.counter)}};
+}
+
+core::Result<KolvoService::State, std::string> KolvoService::restore(const json::Value& document) {
+    const json::Value* version = document.find("version");
+    if (version == nullptr || !version->isInteger() || version->asInt64() != 1) {
+        return core::fail(std::string("not version 1"));
+    }
+    auto number = [](const json::Value& v, std::string_view key) -> std::optional<double> {
+        const json::Value* n = v.find(key);
+        if (n == nullptr) return std::nullopt;
+        if (const double* d = n->ifDouble()) return *d;
+        if (const std::int64_t* i = n->ifInt64()) return static_cast<double>(*i);
+        if (const std::uint64_t* u = n->ifUInt64()) return static_cast<double>(*u);
+        return std::nullopt;
+    };
+    auto text = [](const json::Value& v, std::string_view key) -> std::string {
+        const std::string* t = textMember(v, key);
+        return t ? *t : std::string();
+    };
+    State state;
+    const json::Value* accounts = document.find("accounts");
+    const json::Value* profiles = document.find("profiles");
+    const json::Value* history = document.find("history");
+    const json::Value* saved = document.find("saved");
+    if (!accounts || !accounts->isObject() || !profiles || !profiles->isArray() || !history || !history->isObject() ||
+        !saved || !saved->isObject()) {
+        return core::fail(std::string("accounts, profiles, history and saved are required"));
+    }
+    for (const auto& [uid, consent] : accounts->asObject()) {
+        if (!consent.isBool()) return core::fail("accounts." + uid + ": not a boolean");
+        state.accounts[uid] = consent.asBool();
+    }
+    for (const auto& p : profiles->asArray()) {
+        const json::Value* dataset = p.find("dataset");
+        if (!dataset || !dataset->isObject() || text(p, "uid").empty()) return core::fail(std::string("profiles: malformed"));
+        state.profiles.push_back(Profile{text(p, "uid"), text(p, "account"), text(p, "oid"), dataset->asObject(),
+                                         number(p, "created").value_or(0), number(p, "updated").value_or(0)});
+    }
+    for (const auto& [uid, entries] : history->asObject()) {
+        if (!entries.isArray()) return core::fail("history." + uid + ": not a list");
+        for (const auto& e : entries.asArray()) {
+            const json::Value* done = e.find("done");
+            HistoryEntry entry{text(e, "oid"),
+                               static_cast<std::int64_t>(number(e, "showId").value_or(0)),
+                               text(e, "key"),
+                               static_cast<std::int64_t>(number(e, "progress").value_or(0)),
+                               done && done->isBool() && done->asBool(),
+                               number(e, "lastAccessed").value_or(0)};
+            state.history[uid][asciiUpper(entry.key)] = entry;
+        }
+    }
+    for (const auto& [uid, lists] : saved->asObject()) {
+        if (!lists.isObject()) return core::fail("saved." + uid + ": not an object");
+        for (const auto& [slug, items] : lists.asObject()) {
+            if (!items.isArray()) return core::fail("saved." + uid + "." + slug + ": not a list");
+            auto& list = state.saved[uid][slug];
+            for (const auto& i : items.asArray()) {
+                list.push_back(SavedItem{text(i, "oid"), text(i, "key"), number(i, "created").value_or(0),
+                                         number(i, "updated").value_or(0)});
+            }
+        }
+    }
+    for (const char* name : {"accessTokens", "refreshTokens"}) {
+        const json::Value* table = document.find(name);
+        if (!table || !table->isObject()) continue;
+        auto& into = std::string_view(name) == "accessTokens" ? state.accessTokens : state.refreshTokens;
+        for (const auto& [token, t] : table->asObject()) {
+            into[token] = Token{text(t, "account"), number(t, "expiry").value_or(0), text(t, "refreshToken")};
+        }
+    }
+    state.counter = static_cast<std::uint64_t>(number(document, "counter").value_or(0));
+    return state;
 }
 
 }  // namespace orvio::services

@@ -1,8 +1,12 @@
 #pragma once
 // The Kolvo user-data service under /kolvo: bearer tokens with expiry (access and refresh), profile datasets,
 // viewing history and progress, the watchlist and favourite live streams, per account family. The starting state
-// comes from kolvo.json; everything lives in memory behind one mutex and returns to the fixtures on reset.
+// comes from kolvo.json; everything lives in memory behind one mutex and returns to the fixtures on reset. When the
+// embedder persists user-visible state, the state is also kept in "kolvo-state.json" of the data directory (written
+// at most once a second after a change and at stop, read at start; reset deletes it).
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -56,12 +60,16 @@ public:
     };
 
     explicit KolvoService(const ServiceContext& context);
+    ~KolvoService() override;
     std::vector<std::string> prefixes() const override { return {"/kolvo"}; }
     std::optional<Response> handle(const Request& request, const std::vector<std::string>& rest) override;
     void reset() override;
 
     /// Reads kolvo.json; the error names the member at fault.
     static core::Result<State, std::string> load(const json::Value& document);
+    /// The persisted form ({"version":1,...}) and back; another version or a malformed document is an error.
+    static json::Value save(const State& state);
+    static core::Result<State, std::string> restore(const json::Value& document);
 
 private:
     struct Call;
@@ -71,8 +79,15 @@ private:
     std::optional<Response> history(Call& call, const std::vector<std::string>& rest);
     std::optional<Response> saved(Call& call, const std::vector<std::string>& rest);
 
+    void loadFixtures();
+    /// Writes the state file when one is kept and the state changed (at most once a second unless `now`).
+    void persist(bool now);
+
     ServiceContext context_;
+    std::optional<std::filesystem::path> stateFile_;
     std::mutex mutex_;
+    bool dirty_ = false;
+    std::chrono::steady_clock::time_point lastWrite_{};
     State state_;
     std::optional<std::string> loadError_;
 };

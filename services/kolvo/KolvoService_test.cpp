@@ -137,6 +137,49 @@ TEST_F(KolvoServiceTest, ProgressHistoryAndSavedItemsRoundTrip) {
     EXPECT_EQ(at(afterReset.json(), "data.0.key").asString(), "1001");
 }
 
+TEST(KolvoServicePersistenceTest, UserStateSurvivesARestartUntilReset) {
+    testing_support::TempDir dir;
+    auto start = [&] {
+        Options options;
+        options.fixtures = fixturesDirectory();
+        options.dataDir = dir.path();
+        options.persist = true;
+        options.clock = [] { return startNow; };
+        auto started = Server::start(std::move(options));
+        EXPECT_TRUE(started.has_value());
+        return started ? std::move(*started) : nullptr;
+    };
+    auto send = [&](Server& server, const std::string& method, const std::string& target, const std::string& token,
+                    const std::string& body = "") {
+        Client client(server.port(), server.certificatePem(), dir.path());
+        return client.send(method, "/kolvo/" + target, body, {{"Authorization", "Bearer " + token}});
+    };
+    std::string token;
+    std::string uid;
+    {
+        auto server = start();
+        ASSERT_TRUE(server);
+        token = at(send(*server, "GET", "v2/token?UID=acct-family&source=orvio", "").json(), "auth.access_token").asString();
+        auto created = send(*server, "POST", "v2/dataset/profile?UID=acct-family&source=orvio", token,
+                            "dataset=%7B%22displayName%22%3A%22Kit%22%7D");
+        uid = at(created.json(), "data.0.uid").asString();
+        send(*server, "PATCH", "v2/history/show/5/video/HN5/progress/42?UID=acct-family&source=orvio&done=0", token);
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / "kolvo-state.json"));
+    {
+        auto server = start();
+        ASSERT_TRUE(server);
+        auto profile = send(*server, "GET", "v2/dataset/profile?UID=" + uid + "&source=orvio", token);
+        ASSERT_EQ(profile.status, 200) << "the token and the profile were kept";
+        EXPECT_EQ(at(profile.json(), "data.0.dataset.displayName").asString(), "Kit");
+        auto progress = send(*server, "GET", "v2/history/show/5/video/HN5?UID=acct-family&source=orvio", token);
+        EXPECT_EQ(at(progress.json(), "data.0.progress").asInt64(), 42);
+        server->control().reset();
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "kolvo-state.json"));
+        EXPECT_EQ(send(*server, "GET", "v2/dataset/profile?UID=" + uid + "&source=orvio", token).status, 401);
+    }
+}
+
 TEST(KolvoServiceFixtureTest, BrokenFixturesNameTheMember) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({})", "accounts"},
