@@ -204,7 +204,8 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     if (s.options.autoLinkAfterSeconds) s.fixtures->settings().autoLinkAfterSeconds = s.options.autoLinkAfterSeconds;
     if (s.options.seed) s.fixtures->settings().seed = *s.options.seed;
 
-    s.context = std::make_unique<ServiceContext>(ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits});
+    s.context = std::make_unique<ServiceContext>(ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits,
+                                                                 s.options.persist ? s.options.dataDir : std::nullopt});
     s.modules = makeServiceModules(*s.context);
     s.control = std::make_unique<Control>(s.clock, s.recorder, s.faults, s.hits, [&s] { s.resetModules(); });
 

@@ -1,6 +1,8 @@
 #pragma once
 // Where every service module is registered. Each remote service of the app gets one module here.
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "services/HitStore.h"
@@ -18,6 +20,8 @@ struct ServiceContext {
     const Settings& settings;
     const Fixtures& fixtures;
     HitStore& hits;  // collectors record what they receive here
+    /// Where modules keep user-visible state across runs (--data DIR --persist); none: in memory only.
+    std::optional<std::filesystem::path> stateDirectory;
 };
 
 std::vector<std::unique_ptr<ServiceModule>> makeServiceModules(const ServiceContext& context);
