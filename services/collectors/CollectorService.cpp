@@ -84,7 +84,8 @@ Response CollectorService::tealium(const Request& request) {
         for (const auto& [key, setting] : identities) {
             const std::string* value = text(*body, key);
             // Identities are compared, never shown.
-            if (!value || *value != context_.settings.value(setting)) problems.push_back(std::string(key) + " unlike the settings");
+            if (!value || *value != context_.settings.value(setting))
+                problems.push_back(std::string(key) + " unlike the settings");
         }
         for (const auto& member : body->asObject()) {
             const json::Value& v = member.value;
@@ -122,10 +123,10 @@ Response CollectorService::ga(const Request& request) {
 
 Response CollectorService::sdk(const Request& request, const std::string& name) {
     static const std::set<std::string> youboraCalls{"options", "adapterAttached", "event", "adapterRemoved"};
-    static const std::set<std::string> youboraEvents{"start",    "join",      "pause",       "resume", "seekBegin",
-                                                     "seekEnd",  "bufferBegin", "bufferEnd", "stop",   "error"};
-    static const std::set<std::string> oztamCalls{"startSession", "beginPlayback", "adBegin",       "adComplete",
-                                                  "complete",     "seekBegin",     "seekComplete",  "haltProgress",
+    static const std::set<std::string> youboraEvents{"start",   "join",        "pause",     "resume", "seekBegin",
+                                                     "seekEnd", "bufferBegin", "bufferEnd", "stop",   "error"};
+    static const std::set<std::string> oztamCalls{"startSession",   "beginPlayback", "adBegin",      "adComplete",
+                                                  "complete",       "seekBegin",     "seekComplete", "haltProgress",
                                                   "resumeProgress", "stop"};
     std::vector<std::string> problems;
     auto body = json::parse(request.body);
@@ -144,7 +145,8 @@ Response CollectorService::sdk(const Request& request, const std::string& name) 
             }
             const std::string expected = context_.settings.value("youboraAccountCode");
             const std::string* code = text(*body, "accountCode");
-            if (!expected.empty() && (!code || *code != expected)) problems.push_back("accountCode unlike the settings");
+            if (!expected.empty() && (!code || *code != expected))
+                problems.push_back("accountCode unlike the settings");
         } else {
             if (const json::Value* type = body->find("mediaType")) {
                 if (!type->isString() || (type->asString() != "vod" && type->asString() != "live"))

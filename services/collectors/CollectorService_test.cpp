@@ -28,8 +28,10 @@ protected:
         Options options;
         options.fixtures = test::fixturesDirectory();
         options.clock = [] { return test::startNow; };
-        options.settings.values = {{"tealiumAccount", kAccount},   {"tealiumProfile", kProfile},
-                                   {"tealiumDataSourceKey", kDataSource}, {"gaTrackingId", kTrackingId},
+        options.settings.values = {{"tealiumAccount", kAccount},
+                                   {"tealiumProfile", kProfile},
+                                   {"tealiumDataSourceKey", kDataSource},
+                                   {"gaTrackingId", kTrackingId},
                                    {"youboraAccountCode", kYoubora}};
         auto started = Server::start(std::move(options));
         ASSERT_TRUE(started.has_value()) << started.error().description();
@@ -59,9 +61,15 @@ protected:
 };
 
 json::Object trackerEvent() {
-    return json::Object{{"e", "ue"},   {"eid", "5d1c3c0e-0000-4000-8000-000000000001"},
-                        {"dtm", "1714550400250"}, {"tna", "ns"}, {"aid", "app"}, {"p", "tv"}, {"tv", "t-1"},
-                        {"sid", "s"},  {"ue_pr", R"({"schema":"iglu:x/unstruct","data":{"schema":"iglu:x/y","data":{"a":1}}})"},
+    return json::Object{{"e", "ue"},
+                        {"eid", "5d1c3c0e-0000-4000-8000-000000000001"},
+                        {"dtm", "1714550400250"},
+                        {"tna", "ns"},
+                        {"aid", "app"},
+                        {"p", "tv"},
+                        {"tv", "t-1"},
+                        {"sid", "s"},
+                        {"ue_pr", R"({"schema":"iglu:x/unstruct","data":{"schema":"iglu:x/y","data":{"a":1}}})"},
                         {"co", R"({"schema":"iglu:x/contexts","data":[{"schema":"iglu:x/c","data":{"b":"2"}}]})"}};
 }
 
@@ -108,9 +116,11 @@ TEST_F(CollectorServiceTest, TrackerProblemsAreRecordedButNeverAnswered) {
         std::vector<std::string> problems;
     };
     const std::vector<Case> cases{
-        {"schema", payload({trackerEvent()}, "iglu:com.snowplowanalytics.snowplow/payload_data/jsonschema/1-0-3"),
+        {"schema",
+         payload({trackerEvent()}, "iglu:com.snowplowanalytics.snowplow/payload_data/jsonschema/1-0-3"),
          {"schema is not iglu:com.snowplowanalytics.snowplow/payload_data/jsonschema/1-0-4"}},
-        {"missing fields", payload({without("e"), without("eid"), without("p"), without("aid")}),
+        {"missing fields",
+         payload({without("e"), without("eid"), without("p"), without("aid")}),
          {"event 0: missing e", "event 1: missing eid", "event 2: missing p", "event 3: missing aid"}},
         {"contexts", payload({badContexts}), {"event 0: co is not a JSON object"}},
         {"kind", payload({badKind}), {"event 0: e is neither se nor ue"}},
@@ -128,10 +138,14 @@ TEST_F(CollectorServiceTest, TrackerProblemsAreRecordedButNeverAnswered) {
 }
 
 json::Object dataLayer() {
-    return json::Object{{"tealium_account", kAccount},       {"tealium_profile", kProfile},
-                        {"tealium_datasource", kDataSource}, {"tealium_event", "screen_view"},
-                        {"tealium_visitor_id", "v1"},        {"a_version", "1.2"},
-                        {"d_duration", 42},                  {"u_segments", json::Array{"a", "b"}}};
+    return json::Object{{"tealium_account", kAccount},
+                        {"tealium_profile", kProfile},
+                        {"tealium_datasource", kDataSource},
+                        {"tealium_event", "screen_view"},
+                        {"tealium_visitor_id", "v1"},
+                        {"a_version", "1.2"},
+                        {"d_duration", 42},
+                        {"u_segments", json::Array{"a", "b"}}};
 }
 
 TEST_F(CollectorServiceTest, TealiumDataLayerIsCheckedAgainstTheSettings) {
@@ -143,10 +157,12 @@ TEST_F(CollectorServiceTest, TealiumDataLayerIsCheckedAgainstTheSettings) {
     const std::vector<Case> cases{
         {"valid", {}, {}},
         {"no event", {{"tealium_event", nullptr}}, {"no tealium_event"}},
-        {"identities", {{"tealium_account", "other"}, {"tealium_profile", nullptr}, {"tealium_datasource", "x"}},
+        {"identities",
+         {{"tealium_account", "other"}, {"tealium_profile", nullptr}, {"tealium_datasource", "x"}},
          {"tealium_account unlike the settings", "tealium_profile unlike the settings",
           "tealium_datasource unlike the settings"}},
-        {"nested", {{"d_meta", json::Object{{"k", "v"}}}, {"u_list", json::Array{"a", 1}}},
+        {"nested",
+         {{"d_meta", json::Object{{"k", "v"}}}, {"u_list", json::Array{"a", 1}}},
          {"d_meta is not a text, a number or a list of texts", "u_list is not a text, a number or a list of texts"}},
     };
     for (const auto& c : cases) {
@@ -169,8 +185,8 @@ TEST_F(CollectorServiceTest, TealiumDataLayerIsCheckedAgainstTheSettings) {
     }
 }
 
-const std::string kFixed = std::string("v=1&an=com.example.tv&tid=") + kTrackingId +
-                           "&av=1.0_7&cid=ABC&t=event&ua=Agent%2F1%20(tvOS)&ul=en";
+const std::string kFixed =
+    std::string("v=1&an=com.example.tv&tid=") + kTrackingId + "&av=1.0_7&cid=ABC&t=event&ua=Agent%2F1%20(tvOS)&ul=en";
 
 TEST_F(CollectorServiceTest, MeasurementHitAnswersAGifAndKeepsItemOrder) {
     Answer answer = send("GET", "/ga/collect?" + kFixed + "&ec=play&cd1=x&cd1=y&aid=renamed");
@@ -183,7 +199,8 @@ TEST_F(CollectorServiceTest, MeasurementHitAnswersAGifAndKeepsItemOrder) {
     EXPECT_TRUE(hit.accepted) << ::testing::PrintToString(hit.problems);
     std::vector<std::string> names;
     for (const auto& item : hit.query) names.push_back(item.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"v", "an", "tid", "av", "cid", "t", "ua", "ul", "ec", "cd1", "cd1", "aid"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"v", "an", "tid", "av", "cid", "t", "ua", "ul", "ec", "cd1", "cd1", "aid"}));
     EXPECT_EQ(hit.query[6].value, "Agent/1 (tvOS)");
 }
 
@@ -218,14 +235,20 @@ TEST_F(CollectorServiceTest, SdkRecordingsOfThePlayerSdks) {
     };
     const std::vector<Case> cases{
         {"youbora",
-         json::Object{{"timestampMs", 1714550400250}, {"accountCode", kYoubora}, {"call", "event"}, {"event", "join"},
+         json::Object{{"timestampMs", 1714550400250},
+                      {"accountCode", kYoubora},
+                      {"call", "event"},
+                      {"event", "join"},
                       {"playheadSeconds", 3.5}},
          {}},
-        {"youbora", json::Object{{"timestampMs", 1}, {"accountCode", "other"}, {"call", "event"}, {"event", "jump"}},
+        {"youbora",
+         json::Object{{"timestampMs", 1}, {"accountCode", "other"}, {"call", "event"}, {"event", "jump"}},
          {"unknown event", "accountCode unlike the settings"}},
         {"oztam",
-         json::Object{{"timestampMs", 1}, {"publisherId", "any"}, {"call", "beginPlayback"}, {"mediaType", "live"}}, {}},
-        {"oztam", json::Object{{"call", "play"}, {"mediaType", "clip"}},
+         json::Object{{"timestampMs", 1}, {"publisherId", "any"}, {"call", "beginPlayback"}, {"mediaType", "live"}},
+         {}},
+        {"oztam",
+         json::Object{{"call", "play"}, {"mediaType", "clip"}},
          {"no timestampMs", "unknown call", "mediaType is neither vod nor live"}},
         {"oztam", json::Array{}, {"the body is not a JSON object"}},
     };
@@ -249,13 +272,18 @@ TEST_F(CollectorServiceTest, HitsAreReadThroughControlWithAcceptedAndProblems) {
     json::Value ga = send("GET", "/_control/hits?collector=ga").json();
     ASSERT_EQ(test::count(ga, "hits"), 1u);
     EXPECT_EQ(test::at(ga, "hits.0.accepted"), json::Value(false));
-    EXPECT_EQ(test::text(ga, "hits.0.problems.0"), "the first items are not v, an, tid, av, cid, t, ua, ul in this order");
+    EXPECT_EQ(test::text(ga, "hits.0.problems.0"),
+              "the first items are not v, an, tid, av, cid, t, ua, ul in this order");
     EXPECT_EQ(test::text(all, "hits.0.body.tealium_event"), "screen_view");
 }
 
 TEST(TrackerPayloadTest, Base64UrlDecoding) {
-    EXPECT_EQ(decodeBase64Url("aGk_Pz4-"), "hi?" "?>>");  // url alphabet
-    EXPECT_EQ(decodeBase64Url("aGk/Pz4+"), "hi?" "?>>");  // standard alphabet
+    EXPECT_EQ(decodeBase64Url("aGk_Pz4-"),
+              "hi?"
+              "?>>");  // url alphabet
+    EXPECT_EQ(decodeBase64Url("aGk/Pz4+"),
+              "hi?"
+              "?>>");  // standard alphabet
     EXPECT_EQ(decodeBase64Url("aGk="), "hi");
     EXPECT_EQ(decodeBase64Url("aGk"), "hi");
     EXPECT_EQ(decodeBase64Url("a"), std::nullopt);

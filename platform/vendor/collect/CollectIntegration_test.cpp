@@ -24,8 +24,10 @@ protected:
     static void SetUpTestSuite() {
         orvio::services::Options options;
         options.clock = [] { return 1714550400.0; };
-        options.settings.values = {{"tealiumAccount", kAccount}, {"tealiumProfile", kProfile},
-                                   {"tealiumDataSourceKey", kDataSource}, {"gaTrackingId", kTrackingId}};
+        options.settings.values = {{"tealiumAccount", kAccount},
+                                   {"tealiumProfile", kProfile},
+                                   {"tealiumDataSourceKey", kDataSource},
+                                   {"gaTrackingId", kTrackingId}};
         auto started = orvio::services::Server::start(std::move(options));
         ASSERT_TRUE(started.has_value()) << started.error().description();
         server_ = started->release();
@@ -63,9 +65,9 @@ protected:
 };
 
 TEST_F(CollectIntegrationTest, DataLayerReachesTheCollectCollector) {
-    json::Object layer{{"tealium_account", kAccount}, {"tealium_profile", kProfile},
-                       {"tealium_datasource", kDataSource}, {"tealium_event", "screen_view"},
-                       {"a_version", "1.4"}, {"u_segments", json::Array{"a", "b"}}};
+    json::Object layer{
+        {"tealium_account", kAccount},    {"tealium_profile", kProfile}, {"tealium_datasource", kDataSource},
+        {"tealium_event", "screen_view"}, {"a_version", "1.4"},          {"u_segments", json::Array{"a", "b"}}};
     Sender::make(session_)->send(*tealiumRequest(Endpoints::current().collect, layer));
     auto hit = onlyHit("tealium");
     EXPECT_TRUE(hit.accepted) << ::testing::PrintToString(hit.problems);

@@ -51,6 +51,8 @@ void Endpoints::setCurrent(Endpoints endpoints) {
     currentSlot() = std::move(endpoints);
 }
 
-void Endpoints::resetToDefaults() { setCurrent(defaults()); }
+void Endpoints::resetToDefaults() {
+    setCurrent(defaults());
+}
 
 }  // namespace collect

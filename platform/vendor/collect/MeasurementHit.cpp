@@ -5,9 +5,14 @@
 namespace collect {
 
 std::vector<std::pair<std::string, std::string>> MeasurementHit::items() const {
-    std::vector<std::pair<std::string, std::string>> out{
-        {"v", "1"},      {"an", applicationName}, {"tid", trackingId}, {"av", applicationVersion},
-        {"cid", clientId.value_or("-")}, {"t", hitType}, {"ua", userAgent}, {"ul", language}};
+    std::vector<std::pair<std::string, std::string>> out{{"v", "1"},
+                                                         {"an", applicationName},
+                                                         {"tid", trackingId},
+                                                         {"av", applicationVersion},
+                                                         {"cid", clientId.value_or("-")},
+                                                         {"t", hitType},
+                                                         {"ua", userAgent},
+                                                         {"ul", language}};
     out.insert(out.end(), parameters.begin(), parameters.end());
     return out;
 }

@@ -30,7 +30,9 @@ std::shared_ptr<Sender> Sender::make(std::shared_ptr<net::Session> session) {
     return std::make_shared<SessionSender>(std::move(session));
 }
 
-std::shared_ptr<Sender> Sender::shared() { return slot().get(); }
+std::shared_ptr<Sender> Sender::shared() {
+    return slot().get();
+}
 
 core::ScopedOverride<Sender> Sender::overrideSharedForTest(std::shared_ptr<Sender> replacement) {
     return core::ScopedOverride<Sender>(slot(), std::move(replacement));

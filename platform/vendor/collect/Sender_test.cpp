@@ -23,7 +23,9 @@ using Answer = net::FakeSession::Answer;
 
 const char* const kTrackingId = "UA-000000-0";  // dummy
 
-foundation::URL url(const char* text) { return *foundation::URL::parse(text); }
+foundation::URL url(const char* text) {
+    return *foundation::URL::parse(text);
+}
 
 MeasurementHit hit() {
     return MeasurementHit{.applicationName = "com.example.tv",
@@ -55,8 +57,11 @@ TEST(EndpointsTest, FixedPathsOnTheHostsAndACurrentValue) {
 }
 
 TEST(TealiumRequestTest, PostsTheDataLayerAsOneJsonObjectInOrder) {
-    json::Object layer{{"tealium_account", "acct"}, {"tealium_event", "play"}, {"d_duration", 42},
-                       {"u_list", json::Array{"a", "b"}}, {"e_name", "x/y"}};
+    json::Object layer{{"tealium_account", "acct"},
+                       {"tealium_event", "play"},
+                       {"d_duration", 42},
+                       {"u_list", json::Array{"a", "b"}},
+                       {"e_name", "x/y"}};
     auto request = tealiumRequest(url("https://collect.test/event"), layer);
     ASSERT_TRUE(request.has_value()) << request.error().describe();
     EXPECT_EQ(request->httpMethod(), "POST");
@@ -109,7 +114,11 @@ TEST(MeasurementHitTest, RefusesHitsTheCollectorCouldNotRead) {
     const std::vector<Case> cases{
         {"tracking id", [](MeasurementHit& h) { h.trackingId.clear(); }, "a measurement hit needs a tracking id (tid)"},
         {"hit type", [](MeasurementHit& h) { h.hitType.clear(); }, "a measurement hit needs a hit type (t)"},
-        {"parameter", [](MeasurementHit& h) { h.parameters.push_back({"", "x"}); }, "a measurement parameter has an empty name"},
+        {"parameter",
+         [](MeasurementHit& h) {
+             h.parameters.push_back({"", "x"});
+         },
+         "a measurement parameter has an empty name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,7 +16,7 @@
 namespace tracker {
 
 struct CollectorTracker::Event {
-    std::string kind;  // "se" or "ue"
+    std::string kind;         // "se" or "ue"
     json::Object structured;  // se_ca, se_ac, se_la, se_pr, se_va
     std::string name;         // self-describing event name
     json::Object data;        // self-describing event data
@@ -266,7 +266,8 @@ void CollectorTracker::send(Event event) const {
     json::Object fields;
     fields.set("e", event.kind);
     fields.set("eid", lowerUuid());
-    fields.set("dtm", std::to_string(static_cast<std::int64_t>(std::llround(dispatch::now().timeIntervalSince1970() * 1000))));
+    fields.set("dtm",
+               std::to_string(static_cast<std::int64_t>(std::llround(dispatch::now().timeIntervalSince1970() * 1000))));
     fields.set("tna", settings_.trackerNamespace);
     fields.set("aid", settings_.appId);
     fields.set("p", kPlatform);
@@ -286,7 +287,8 @@ void CollectorTracker::send(Event event) const {
         }
     }
     if (!event.contexts.empty()) {
-        std::string contexts = serialized(json::Object{{"schema", kContextsSchema}, {"data", std::move(event.contexts)}});
+        std::string contexts =
+            serialized(json::Object{{"schema", kContextsSchema}, {"data", std::move(event.contexts)}});
         if (settings_.base64Encoded) {
             fields.set("cx", base64Url(contexts));
         } else {

@@ -15,7 +15,8 @@ class CollectorTracker final : public Tracker {
 public:
     static constexpr const char* kPath = "/com.snowplowanalytics.snowplow/tp2";
     static constexpr const char* kPayloadSchema = "iglu:com.snowplowanalytics.snowplow/payload_data/jsonschema/1-0-4";
-    static constexpr const char* kUnstructSchema = "iglu:com.snowplowanalytics.snowplow/unstruct_event/jsonschema/1-0-0";
+    static constexpr const char* kUnstructSchema =
+        "iglu:com.snowplowanalytics.snowplow/unstruct_event/jsonschema/1-0-0";
     static constexpr const char* kContextsSchema = "iglu:com.snowplowanalytics.snowplow/contexts/jsonschema/1-0-1";
     /// Our own events and contexts: "iglu:com.orvio.tracker/{name}/jsonschema/1-0-0".
     static std::string schema(const std::string& name);
@@ -44,8 +45,9 @@ public:
     void trackAppLaunch(AppLaunchSource source, Text contentId, CommonArguments common) override;
     void trackUnstructuredEvent(Text event, Text action) override;
     void trackViewEventWithReferrer(ContentType view, Text contentId, ContentSource contentSource,
-                                    std::optional<LinkReferrer> linkReferrer, std::optional<RenderContext> renderContext,
-                                    CommonArguments common, std::optional<MediaMetadata> mediaMetadata,
+                                    std::optional<LinkReferrer> linkReferrer,
+                                    std::optional<RenderContext> renderContext, CommonArguments common,
+                                    std::optional<MediaMetadata> mediaMetadata,
                                     std::optional<TracksPreference> tracksPreference) override;
     void trackViewEventWithCustomSourceAndReferrer(ContentType view, Text contentId, Text customContentSource,
                                                    std::optional<LinkReferrer> linkReferrer,

@@ -15,7 +15,9 @@
 
 namespace json {
 // Readable failures.
-inline void PrintTo(const Value& value, std::ostream* out) { *out << serialize(value).value_or("<not writable>"); }
+inline void PrintTo(const Value& value, std::ostream* out) {
+    *out << serialize(value).value_or("<not writable>");
+}
 }  // namespace json
 
 namespace tracker {
@@ -32,7 +34,9 @@ json::Value parsed(const std::string& text) {
     return value ? *value : json::Value();
 }
 
-std::string text(const json::Value* value) { return value && value->isString() ? value->asString() : "<absent>"; }
+std::string text(const json::Value* value) {
+    return value && value->isString() ? value->asString() : "<absent>";
+}
 
 std::string fromBase64Url(std::string text) {
     for (char& c : text) {
@@ -47,9 +51,9 @@ std::string fromBase64Url(std::string text) {
 
 /// One sent event with its documents read back.
 struct Sent {
-    json::Object fields;         // the flat texts as sent
-    json::Value unstruct;        // ue_pr / ue_px, parsed
-    json::Array contexts;        // the context entities of co / cx
+    json::Object fields;   // the flat texts as sent
+    json::Value unstruct;  // ue_pr / ue_px, parsed
+    json::Array contexts;  // the context entities of co / cx
     std::vector<std::string> contextNames;
 
     std::string field(std::string_view key) const { return text(fields.find(key)); }
@@ -192,25 +196,32 @@ TEST_F(CollectorTrackerTest, StructuredEventCarriesTheCommonFieldsAndItsContexts
     EXPECT_NE(events[1].field("eid"), e.field("eid"));
     EXPECT_EQ(e.fields.find("ue_pr"), nullptr);
 
-    EXPECT_EQ(e.contextNames, (std::vector<std::string>{"link_referrer", "collection_context", "render_context", "account",
-                                                        "subprofile", "product_experiment", "product_experiment"}));
-    EXPECT_EQ(e.context("link_referrer"),
-              json::Value(json::Object{{"contentId", "show-1"}, {"contentSource", 1}, {"contentType", 14},
-                                       {"itemPosition", 3}, {"moduleLabel", "Popular"}, {"listPosition", 2}}));
-    EXPECT_EQ(e.context("collection_context"),
-              json::Value(json::Object{{"contentSource", 0},
-                                       {"contentId", "col-1"},
-                                       {"contentType", "collection"},
-                                       {"items", json::Array{json::Object{{"contentId", "a"}, {"recipeId", "r1"},
-                                                                          {"contentSource", 1}, {"contentType", 0}},
-                                                             json::Object{{"contentId", "b"}, {"contentSource", 13},
-                                                                          {"contentType", 14}}}}}));
-    EXPECT_EQ(e.context("render_context"), json::Value(json::Object{{"contentId", "screen-1"}, {"generator", "home"},
-                                                                    {"contentSource", 15}, {"contentType", 9}}));
+    EXPECT_EQ(e.contextNames,
+              (std::vector<std::string>{"link_referrer", "collection_context", "render_context", "account",
+                                        "subprofile", "product_experiment", "product_experiment"}));
+    EXPECT_EQ(e.context("link_referrer"), json::Value(json::Object{{"contentId", "show-1"},
+                                                                   {"contentSource", 1},
+                                                                   {"contentType", 14},
+                                                                   {"itemPosition", 3},
+                                                                   {"moduleLabel", "Popular"},
+                                                                   {"listPosition", 2}}));
+    EXPECT_EQ(
+        e.context("collection_context"),
+        json::Value(json::Object{
+            {"contentSource", 0},
+            {"contentId", "col-1"},
+            {"contentType", "collection"},
+            {"items",
+             json::Array{json::Object{{"contentId", "a"}, {"recipeId", "r1"}, {"contentSource", 1}, {"contentType", 0}},
+                         json::Object{{"contentId", "b"}, {"contentSource", 13}, {"contentType", 14}}}}}));
+    EXPECT_EQ(e.context("render_context"),
+              json::Value(json::Object{
+                  {"contentId", "screen-1"}, {"generator", "home"}, {"contentSource", 15}, {"contentType", 9}}));
     EXPECT_EQ(e.context("account"),
               json::Value(json::Object{{"accountId", "user-9"}, {"accountType", 1}, {"consentStatus", 2}}));
-    EXPECT_EQ(e.context("subprofile"), json::Value(json::Object{{"subprofileType", "kid"}, {"subprofileId", "sp-1"},
-                                                                {"subprofileYearOfBirth", 2015}}));
+    EXPECT_EQ(e.context("subprofile"),
+              json::Value(
+                  json::Object{{"subprofileType", "kid"}, {"subprofileId", "sp-1"}, {"subprofileYearOfBirth", 2015}}));
     EXPECT_EQ(e.contexts[5].find("data")->find("variantId")->asString(), "A");
     EXPECT_EQ(text(e.contexts[6].find("data")->find("experimentId")), "exp-2");
     EXPECT_EQ(e.contexts[6].find("data")->find("variantId"), nullptr);
@@ -238,15 +249,20 @@ TEST_F(CollectorTrackerTest, MediaEventIsSelfDescribingWithItsMediaContexts) {
     EXPECT_EQ(e.fields.find("se_ca"), nullptr);
     EXPECT_EQ(text(e.unstruct.find("schema")), CollectorTracker::kUnstructSchema);
     EXPECT_EQ(e.eventSchema(), "iglu:com.orvio.tracker/media_event/jsonschema/1-0-0");
-    EXPECT_EQ(e.data(), json::Value(json::Object{{"event", "progress"}, {"contentType", 0}, {"contentId", "vid-1"},
-                                                 {"contentSource", 1}, {"value", 25}}));  // whole doubles are written without fraction
+    EXPECT_EQ(e.data(), json::Value(json::Object{{"event", "progress"},
+                                                 {"contentType", 0},
+                                                 {"contentId", "vid-1"},
+                                                 {"contentSource", 1},
+                                                 {"value", 25}}));  // whole doubles are written without fraction
     EXPECT_EQ(e.contextNames,
               (std::vector<std::string>{"account", "subprofile", "product_experiment", "product_experiment",
                                         "media_metadata", "tracks_preference", "media_context"}));
-    EXPECT_EQ(e.context("media_metadata"), json::Value(json::Object{{"audio", json::Array{"English", "English (described)"}}}));
+    EXPECT_EQ(e.context("media_metadata"),
+              json::Value(json::Object{{"audio", json::Array{"English", "English (described)"}}}));
     EXPECT_EQ(e.context("tracks_preference"), json::Value(json::Object{{"tracksAudio", "true"}}));
-    EXPECT_EQ(e.context("media_context"), json::Value(json::Object{{"audioDescriptionOn", true}, {"mediaType", "Video"},
-                                                                   {"playType", "on-demand"}}));
+    EXPECT_EQ(
+        e.context("media_context"),
+        json::Value(json::Object{{"audioDescriptionOn", true}, {"mediaType", "Video"}, {"playType", "on-demand"}}));
 }
 
 TEST_F(CollectorTrackerTest, EveryOperationBecomesOneEventOfItsKind) {
@@ -267,39 +283,65 @@ TEST_F(CollectorTrackerTest, EveryOperationBecomesOneEventOfItsKind) {
         return head;
     };
     const std::vector<Case> cases{
-        {"app_launch", [](Tracker& t) { t.trackAppLaunch(launch::deepLink, "show/1", common()); },
-         {{"launchSource", 3}, {"contentId", "show/1"}}, with({})},
-        {"unstructured_event", [](Tracker& t) { t.trackUnstructuredEvent("prompt", "accepted"); },
-         {{"event", "prompt"}, {"action", "accepted"}}, {}},
+        {"app_launch",
+         [](Tracker& t) { t.trackAppLaunch(launch::deepLink, "show/1", common()); },
+         {{"launchSource", 3}, {"contentId", "show/1"}},
+         with({})},
+        {"unstructured_event",
+         [](Tracker& t) { t.trackUnstructuredEvent("prompt", "accepted"); },
+         {{"event", "prompt"}, {"action", "accepted"}},
+         {}},
         {"view_event",
          [&](Tracker& t) {
-             t.trackViewEventWithReferrer(8, "Home", 1, referrer, RenderContext{}, common(), MediaMetadata{}, std::nullopt);
+             t.trackViewEventWithReferrer(8, "Home", 1, referrer, RenderContext{}, common(), MediaMetadata{},
+                                          std::nullopt);
          },
          {{"view", 8}, {"contentId", "Home"}, {"contentSource", 1}},
          with({"link_referrer", "render_context"}, {"media_metadata"})},
         {"view_event",
-         [&](Tracker& t) { t.trackViewEventWithCustomSourceAndReferrer(8, "Home", "partner", referrer, std::nullopt, common()); },
-         {{"view", 8}, {"contentId", "Home"}, {"customContentSource", "partner"}}, with({"link_referrer"})},
-        {"view_event", [](Tracker& t) { t.trackViewEvent(10, "blog-1", 0, common(), std::nullopt, TracksPreference{}); },
-         {{"view", 10}, {"contentId", "blog-1"}, {"contentSource", 0}}, with({}, {"tracks_preference"})},
+         [&](Tracker& t) {
+             t.trackViewEventWithCustomSourceAndReferrer(8, "Home", "partner", referrer, std::nullopt, common());
+         },
+         {{"view", 8}, {"contentId", "Home"}, {"customContentSource", "partner"}},
+         with({"link_referrer"})},
         {"view_event",
-         [](Tracker& t) { t.trackViewEventWithCustomSource(8, "Home", "partner", common(), std::nullopt, std::nullopt); },
-         {{"view", 8}, {"contentId", "Home"}, {"customContentSource", "partner"}}, with({})},
-        {"view_event", [&](Tracker& t) { t.trackViewEventWithCollection(9, "c", 13, collection, common()); },
-         {{"view", 9}, {"contentId", "c"}, {"contentSource", 13}}, with({"collection_context"})},
+         [](Tracker& t) { t.trackViewEvent(10, "blog-1", 0, common(), std::nullopt, TracksPreference{}); },
+         {{"view", 10}, {"contentId", "blog-1"}, {"contentSource", 0}},
+         with({}, {"tracks_preference"})},
         {"view_event",
-         [&](Tracker& t) { t.trackViewEventWithExperiments(9, "c", 13, referrer, ProductExperiments{{"e", "v"}}); },
-         {{"view", 9}, {"contentId", "c"}, {"contentSource", 13}}, {"link_referrer", "product_experiment"}},
-        {"shared_event", [](Tracker& t) { t.trackSharedEvent(3, "vid-1", "12.000000", "mail", 1, common()); },
+         [](Tracker& t) {
+             t.trackViewEventWithCustomSource(8, "Home", "partner", common(), std::nullopt, std::nullopt);
+         },
+         {{"view", 8}, {"contentId", "Home"}, {"customContentSource", "partner"}},
+         with({})},
+        {"view_event",
+         [&](Tracker& t) { t.trackViewEventWithCollection(9, "c", 13, collection, common()); },
+         {{"view", 9}, {"contentId", "c"}, {"contentSource", 13}},
+         with({"collection_context"})},
+        {"view_event",
+         [&](Tracker& t) {
+             t.trackViewEventWithExperiments(9, "c", 13, referrer, ProductExperiments{{"e", "v"}});
+         },
+         {{"view", 9}, {"contentId", "c"}, {"contentSource", 13}},
+         {"link_referrer", "product_experiment"}},
+        {"shared_event",
+         [](Tracker& t) { t.trackSharedEvent(3, "vid-1", "12.000000", "mail", 1, common()); },
          {{"contentType", 3}, {"context", "vid-1"}, {"value", "12.000000"}, {"sharedTo", "mail"}, {"contentSource", 1}},
          with({})},
-        {"shared_event", [](Tracker& t) { t.trackSharedEvent(3, "art-1", "mail", 0, common()); },
-         {{"contentType", 3}, {"context", "art-1"}, {"sharedTo", "mail"}, {"contentSource", 0}}, with({})},
-        {"ping_event", [&](Tracker& t) { t.trackPingEvent(3, "art-1", 0, "100", referrer, common()); },
-         {{"contentType", 3}, {"contentId", "art-1"}, {"contentSource", 0}, {"value", "100"}}, with({"link_referrer"})},
+        {"shared_event",
+         [](Tracker& t) { t.trackSharedEvent(3, "art-1", "mail", 0, common()); },
+         {{"contentType", 3}, {"context", "art-1"}, {"sharedTo", "mail"}, {"contentSource", 0}},
+         with({})},
+        {"ping_event",
+         [&](Tracker& t) { t.trackPingEvent(3, "art-1", 0, "100", referrer, common()); },
+         {{"contentType", 3}, {"contentId", "art-1"}, {"contentSource", 0}, {"value", "100"}},
+         with({"link_referrer"})},
         {"experiment_event",
-         [](Tracker& t) { t.trackExperimentEvent("B", "exp-7", "0", "user-9", account::standard, std::nullopt, consent::noConsent); },
-         {{"variantId", "B"}, {"experimentId", "exp-7"}, {"value", "0"}}, {"account"}},
+         [](Tracker& t) {
+             t.trackExperimentEvent("B", "exp-7", "0", "user-9", account::standard, std::nullopt, consent::noConsent);
+         },
+         {{"variantId", "B"}, {"experimentId", "exp-7"}, {"value", "0"}},
+         {"account"}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];

@@ -18,8 +18,12 @@ Argument arg(std::optional<T> value) {
     return Argument(std::move(*value));
 }
 
-Argument arg(std::uint32_t code) { return code; }
-Argument arg(double value) { return value; }
+Argument arg(std::uint32_t code) {
+    return code;
+}
+Argument arg(double value) {
+    return value;
+}
 
 void spread(std::vector<Argument>& out, CommonArguments common) {
     out.push_back(arg(std::move(common.accountId)));
@@ -29,7 +33,9 @@ void spread(std::vector<Argument>& out, CommonArguments common) {
     out.push_back(arg(std::move(common.productExperiments)));
 }
 
-std::vector<Argument> args(std::initializer_list<Argument> list) { return std::vector<Argument>(list); }
+std::vector<Argument> args(std::initializer_list<Argument> list) {
+    return std::vector<Argument>(list);
+}
 
 template <class... Tail>
 std::vector<Argument> withCommon(std::vector<Argument> head, CommonArguments common, Tail... tail) {
@@ -49,16 +55,22 @@ struct Printer {
     void operator()(const CollectionContext& c) const {
         out << "CollectionContext(" << c.contentId.value_or("nil") << ", " << c.items.size() << " items)";
     }
-    void operator()(const SubprofileInfo& s) const { out << "SubprofileInfo(" << s.subprofileId.value_or("nil") << ")"; }
+    void operator()(const SubprofileInfo& s) const {
+        out << "SubprofileInfo(" << s.subprofileId.value_or("nil") << ")";
+    }
     void operator()(const MediaMetadata& m) const { out << "MediaMetadata(" << m.audio.size() << " audio)"; }
-    void operator()(const TracksPreference& t) const { out << "TracksPreference(" << t.tracksAudio.value_or("nil") << ")"; }
+    void operator()(const TracksPreference& t) const {
+        out << "TracksPreference(" << t.tracksAudio.value_or("nil") << ")";
+    }
     void operator()(const MediaContext& m) const { out << "MediaContext(" << m.mediaType.value_or("nil") << ")"; }
     void operator()(const ProductExperiments& list) const { out << "ProductExperiments(" << list.size() << ")"; }
 };
 
 }  // namespace
 
-std::shared_ptr<FakeTracker> FakeTracker::make() { return std::make_shared<FakeTracker>(); }
+std::shared_ptr<FakeTracker> FakeTracker::make() {
+    return std::make_shared<FakeTracker>();
+}
 
 FakeTracker::FakeTracker() : sessionId_(foundation::UUID::random().text()) {
     for (char& c : sessionId_) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -96,8 +108,9 @@ void FakeTracker::trackEventForCategory(Text category, Text action, Text label, 
 }
 
 void FakeTracker::trackEventLabel(Text label, Text property, Text action, CommonArguments common) {
-    record("trackEventLabel",
-           withCommon(args({arg(std::move(label)), arg(std::move(property)), arg(std::move(action))}), std::move(common)));
+    record(
+        "trackEventLabel",
+        withCommon(args({arg(std::move(label)), arg(std::move(property)), arg(std::move(action))}), std::move(common)));
 }
 
 void FakeTracker::trackAppLaunch(AppLaunchSource source, Text contentId, CommonArguments common) {
@@ -147,17 +160,17 @@ void FakeTracker::trackViewEventWithCustomSource(ContentType view, Text contentI
 void FakeTracker::trackViewEventWithCollection(ContentType view, Text contentId, ContentSource contentSource,
                                                std::optional<CollectionContext> collectionContext,
                                                CommonArguments common) {
-    record("trackViewEventWithCollection",
-           withCommon(args({arg(view), arg(std::move(contentId)), arg(contentSource), arg(std::move(collectionContext))}),
-                      std::move(common)));
+    record(
+        "trackViewEventWithCollection",
+        withCommon(args({arg(view), arg(std::move(contentId)), arg(contentSource), arg(std::move(collectionContext))}),
+                   std::move(common)));
 }
 
 void FakeTracker::trackViewEventWithExperiments(ContentType view, Text contentId, ContentSource contentSource,
                                                 std::optional<LinkReferrer> linkReferrer,
                                                 std::optional<ProductExperiments> productExperiments) {
-    record("trackViewEventWithExperiments",
-           args({arg(view), arg(std::move(contentId)), arg(contentSource), arg(std::move(linkReferrer)),
-                 arg(std::move(productExperiments))}));
+    record("trackViewEventWithExperiments", args({arg(view), arg(std::move(contentId)), arg(contentSource),
+                                                  arg(std::move(linkReferrer)), arg(std::move(productExperiments))}));
 }
 
 void FakeTracker::trackMediaEvent(Text event, ContentType contentType, Text contentId, ContentSource contentSource,
@@ -166,11 +179,11 @@ void FakeTracker::trackMediaEvent(Text event, ContentType contentType, Text cont
                                   std::optional<MediaMetadata> mediaMetadata,
                                   std::optional<TracksPreference> tracksPreference,
                                   std::optional<MediaContext> mediaContext) {
-    record("trackMediaEvent",
-           withCommon(args({arg(std::move(event)), arg(contentType), arg(std::move(contentId)), arg(contentSource),
-                            arg(value), arg(std::move(linkReferrer)), arg(std::move(renderContext))}),
-                      std::move(common), std::move(mediaMetadata), std::move(tracksPreference),
-                      std::move(mediaContext)));
+    record(
+        "trackMediaEvent",
+        withCommon(args({arg(std::move(event)), arg(contentType), arg(std::move(contentId)), arg(contentSource),
+                         arg(value), arg(std::move(linkReferrer)), arg(std::move(renderContext))}),
+                   std::move(common), std::move(mediaMetadata), std::move(tracksPreference), std::move(mediaContext)));
 }
 
 void FakeTracker::trackSharedEvent(ContentType contentType, Text context, Text value, Text sharedTo,

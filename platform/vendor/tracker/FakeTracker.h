@@ -22,9 +22,9 @@ namespace tracker {
 class FakeTracker final : public Tracker {
 public:
     /// Nil is `std::monostate`; texts, doubles and codes (std::uint32_t) are themselves; records are copies.
-    using Argument = std::variant<std::monostate, std::string, double, std::uint32_t, LinkReferrer,
-                                  RenderContext, CollectionContext, SubprofileInfo, MediaMetadata, TracksPreference,
-                                  MediaContext, ProductExperiments>;
+    using Argument =
+        std::variant<std::monostate, std::string, double, std::uint32_t, LinkReferrer, RenderContext, CollectionContext,
+                     SubprofileInfo, MediaMetadata, TracksPreference, MediaContext, ProductExperiments>;
     struct Call {
         std::string operation;  // "trackMediaEvent", "trackSharedEvent", …
         std::vector<Argument> arguments;
@@ -48,8 +48,9 @@ public:
     void trackAppLaunch(AppLaunchSource source, Text contentId, CommonArguments common) override;
     void trackUnstructuredEvent(Text event, Text action) override;
     void trackViewEventWithReferrer(ContentType view, Text contentId, ContentSource contentSource,
-                                    std::optional<LinkReferrer> linkReferrer, std::optional<RenderContext> renderContext,
-                                    CommonArguments common, std::optional<MediaMetadata> mediaMetadata,
+                                    std::optional<LinkReferrer> linkReferrer,
+                                    std::optional<RenderContext> renderContext, CommonArguments common,
+                                    std::optional<MediaMetadata> mediaMetadata,
                                     std::optional<TracksPreference> tracksPreference) override;
     void trackViewEventWithCustomSourceAndReferrer(ContentType view, Text contentId, Text customContentSource,
                                                    std::optional<LinkReferrer> linkReferrer,
