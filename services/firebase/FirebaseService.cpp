@@ -139,7 +139,8 @@ Response FirebaseService::fetch(const Request& request) {
             version += "." + std::to_string(overrideVersions_);
         }
     }
-    return jsonResponse(json::Object{{"entries", std::move(served)}, {"state", "UPDATE"}, {"templateVersion", version}});
+    return jsonResponse(
+        json::Object{{"entries", std::move(served)}, {"state", "UPDATE"}, {"templateVersion", version}});
 }
 
 std::string FirebaseService::newSecretLocked(const char* prefix) {

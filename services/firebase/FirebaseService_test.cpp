@@ -48,8 +48,8 @@ TEST_F(FirebaseServiceTest, FetchServesTheFixtureEntriesMergedWithControlOverrid
     EXPECT_EQ(text(body, "entries.livestreamRailUpdateFrequency"), "30");
     EXPECT_EQ(text(body, "entries.blockedCollections"), R"({"collectionIds":["990"]})");
 
-    auto put = client().send("PUT", "/_control/remote-config",
-                             R"({"entries":{"nowNextEnabled":"false","newKey":"1"}})");
+    auto put =
+        client().send("PUT", "/_control/remote-config", R"({"entries":{"nowNextEnabled":"false","newKey":"1"}})");
     ASSERT_EQ(put.status, 200) << put.body;
     body = fetch().json();
     EXPECT_EQ(text(body, "entries.nowNextEnabled"), "false");

@@ -32,7 +32,8 @@ std::vector<std::string> FirebaseSdkRecordings::problems(const std::string& coll
             out.push_back("kind must be \"nonFatal\"");
         }
         text("domain", true);
-        if (const json::Value* code = v.find("code"); !code || !code->isInteger()) out.push_back("code must be an integer");
+        if (const json::Value* code = v.find("code"); !code || !code->isInteger())
+            out.push_back("code must be an integer");
         if (const json::Value* info = v.find("userInfo"); !info || !info->isObject()) {
             out.push_back("userInfo must be an object");
         }

@@ -10,11 +10,13 @@ namespace {
 using FirebaseSdkRecordingsTest = ServerTest;
 
 TEST_F(FirebaseSdkRecordingsTest, PostsAreAnsweredAtOnceAndRecordedPerCollectorWithTheirProblems) {
-    auto analytics = client().post("/sdk/firebase-analytics",
-                                   R"({"appInstanceId":"i1","name":"play","params":{"a":"1"},"timestampMs":1714550400250})");
+    auto analytics =
+        client().post("/sdk/firebase-analytics",
+                      R"({"appInstanceId":"i1","name":"play","params":{"a":"1"},"timestampMs":1714550400250})");
     EXPECT_EQ(analytics.status, 204);
-    auto crash = client().post("/sdk/crashlytics", R"({"kind":"nonFatal","domain":"app.didReceiveMemoryWarning","code":0,)"
-                                                   R"("userInfo":{},"timestampMs":1})");
+    auto crash =
+        client().post("/sdk/crashlytics", R"({"kind":"nonFatal","domain":"app.didReceiveMemoryWarning","code":0,)"
+                                          R"("userInfo":{},"timestampMs":1})");
     EXPECT_EQ(crash.status, 204);
     auto bad = client().post("/sdk/crashlytics", R"({"kind":"fatal","code":"0"})");
     EXPECT_EQ(bad.status, 204);  // real collectors never tell the sender

@@ -17,8 +17,9 @@ class AnalyticsTest : public testing_support::MainLoopTest {};
 TEST_F(AnalyticsTest, EachEventIsOneRecordingFromAnyThread) {
     auto session = net::FakeSession::make();
     session->route("*", "https://sdk.test/rec/firebase-analytics", net::FakeSession::Answer::status(204));
-    auto analytics = RecordingAnalytics::make(
-        {.sdkRecordingUrl = *foundation::URL::parse("https://sdk.test/rec"), .appInstanceId = "inst-1", .session = session});
+    auto analytics = RecordingAnalytics::make({.sdkRecordingUrl = *foundation::URL::parse("https://sdk.test/rec"),
+                                               .appInstanceId = "inst-1",
+                                               .session = session});
     auto installed = Analytics::overrideSharedForTest(analytics);
 
     Analytics::logEvent("screen_view", {{"screen_name", "home"}, {"screen_class", "Home"}});

@@ -92,9 +92,9 @@ TEST_F(CrashlyticsTest, TheFakeKeepsErrorsAsValuesAndLogLinesInCallOrder) {
     auto installed = Crashlytics::overrideSharedForTest(fake);
     Crashlytics::shared()->log("before");
     Crashlytics::shared()->record(memoryWarning());
-    EXPECT_EQ(fake->calls(), (std::vector<FakeCrashlytics::Call>{
-                                 std::string("before"),
-                                 RecordedError{"app.didReceiveMemoryWarning", 0, kExpectedUserInfo}}));
+    EXPECT_EQ(fake->calls(),
+              (std::vector<FakeCrashlytics::Call>{std::string("before"),
+                                                  RecordedError{"app.didReceiveMemoryWarning", 0, kExpectedUserInfo}}));
 }
 
 }  // namespace

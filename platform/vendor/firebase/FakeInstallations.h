@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dispatch/Queue.h"
+#include "firebase/FirebaseOptions.h"
 #include "firebase/Installations.h"
 
 namespace firebase {
@@ -37,8 +38,7 @@ public:
             error = error_;
             if (token) answered_ = true;
             if (!token && !error) {
-                error = foundation::Error::make("OrvioFirebase", 5,
-                                                {{"NSLocalizedDescription", "No token was scripted."}});
+                error = makeError(ErrorCode::NotConfigured, "No token was scripted.");
             }
         }
         dispatch::Queue::main().async([completion = std::move(completion), token, error] {

@@ -13,8 +13,9 @@ std::string plist(const std::string& members) {
     return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)" + members + "</dict></plist>";
 }
 
-const std::string kComplete = "<key>API_KEY</key><string>dummy-key</string><key>PROJECT_ID</key><string>p</string>"
-                              "<key>APP_ID</key><string>1:2:tv:3</string><key>IS_ANALYTICS_ENABLED</key><true/>";
+const std::string kComplete =
+    "<key>API_KEY</key><string>dummy-key</string><key>PROJECT_ID</key><string>p</string>"
+    "<key>APP_ID</key><string>1:2:tv:3</string><key>IS_ANALYTICS_ENABLED</key><true/>";
 
 class FirebaseAppTest : public ::testing::Test {
 protected:
@@ -41,10 +42,12 @@ TEST_F(FirebaseAppTest, BadOptionsFilesAreErrorsThatLeaveTheConfigurationAsItWas
          "not a dictionary"},
         {"no key", write("nokey.plist", plist("<key>PROJECT_ID</key><string>p</string>")),
          ErrorCode::OptionsMemberMissing, "missing \"API_KEY\""},
-        {"empty project", write("empty.plist", plist("<key>API_KEY</key><string>k</string><key>PROJECT_ID</key><string/>")),
+        {"empty project",
+         write("empty.plist", plist("<key>API_KEY</key><string>k</string><key>PROJECT_ID</key><string/>")),
          ErrorCode::OptionsMemberMissing, "\"PROJECT_ID\" is empty"},
-        {"flag of the wrong kind", write("flag.plist", plist(kComplete.substr(0, kComplete.find("<key>IS_")) +
-                                                            "<key>IS_ANALYTICS_ENABLED</key><string>yes</string>")),
+        {"flag of the wrong kind",
+         write("flag.plist", plist(kComplete.substr(0, kComplete.find("<key>IS_")) +
+                                   "<key>IS_ANALYTICS_ENABLED</key><string>yes</string>")),
          ErrorCode::OptionsMemberMissing, "\"IS_ANALYTICS_ENABLED\" is text"},
     };
     ASSERT_TRUE(FirebaseApp::configure(write("good.plist", plist(kComplete))));
@@ -66,12 +69,14 @@ TEST_F(FirebaseAppTest, BadOptionsFilesAreErrorsThatLeaveTheConfigurationAsItWas
 
 TEST_F(FirebaseAppTest, ConfiguresFromAFileURLAndKeepsEveryOption) {
     EXPECT_FALSE(FirebaseApp::isConfigured());
-    const auto file = write("GoogleOptions.plist",
-                            plist(kComplete + "<key>SENDER_ID</key><string>42</string><key>BUNDLE_ID</key>"
-                                              "<string>org.example.tv</string><key>STORAGE_BUCKET</key><string>b</string>"));
+    const auto file =
+        write("GoogleOptions.plist",
+              plist(kComplete + "<key>SENDER_ID</key><string>42</string><key>BUNDLE_ID</key>"
+                                "<string>org.example.tv</string><key>STORAGE_BUCKET</key><string>b</string>"));
     ASSERT_TRUE(FirebaseApp::configure(foundation::URL::file(file.string())));
     EXPECT_TRUE(FirebaseApp::isConfigured());
-    EXPECT_EQ(FirebaseApp::options(), (FirebaseOptions{"dummy-key", "p", "1:2:tv:3", "42", "org.example.tv", "b", true}));
+    EXPECT_EQ(FirebaseApp::options(),
+              (FirebaseOptions{"dummy-key", "p", "1:2:tv:3", "42", "org.example.tv", "b", true}));
 }
 
 TEST(FirebaseOptionsFilesTest, EveryEnvironmentHasAReadableOptionsFile) {

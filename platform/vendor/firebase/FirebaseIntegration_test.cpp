@@ -52,7 +52,8 @@ protected:
         server_->control().reset();
         session_ = net::Session::make();
         endpoint_ = *foundation::URL::parse(server_->origin() + "/firebase");
-        installations_ = RestInstallations::make({.endpoint = endpoint_, .options = *testOptions_, .session = session_});
+        installations_ =
+            RestInstallations::make({.endpoint = endpoint_, .options = *testOptions_, .session = session_});
     }
     void TearDown() override {
         session_->finishTasksAndInvalidate();
@@ -60,9 +61,11 @@ protected:
     }
 
     std::shared_ptr<RemoteConfig> makeConfig(const FirebaseOptions& options) {
-        auto config = RemoteConfig::make(endpoint_, options,
-                                         {.session = session_, .installations = installations_,
-                                          .client = ClientInfo{"1.0.0", "1", "en", "6.1", "UTC", "org.example.orvio.tv"}});
+        auto config =
+            RemoteConfig::make(endpoint_, options,
+                               {.session = session_,
+                                .installations = installations_,
+                                .client = ClientInfo{"1.0.0", "1", "en", "6.1", "UTC", "org.example.orvio.tv"}});
         config->setMinimumFetchInterval(0);
         return config;
     }
@@ -72,7 +75,9 @@ protected:
         EXPECT_TRUE(runUntil([&] { return status.has_value(); }));
         return status;
     }
-    svc::test::Client client() { return svc::test::Client(server_->port(), server_->certificatePem(), scratch_.path()); }
+    svc::test::Client client() {
+        return svc::test::Client(server_->port(), server_->certificatePem(), scratch_.path());
+    }
 
     static inline svc::Server* server_ = nullptr;
     static inline FirebaseOptions* testOptions_ = nullptr;
@@ -84,9 +89,8 @@ protected:
 
 TEST_F(FirebaseIntegrationTest, FetchWithAnInstallationTokenActivatesTheServedEntriesAndControlOverrides) {
     std::optional<std::string> token;
-    installations_->authToken(true, [&token](const std::optional<std::string>& t, const foundation::ErrorPtr&) {
-        token = t.value_or("");
-    });
+    installations_->authToken(
+        true, [&token](const std::optional<std::string>& t, const foundation::ErrorPtr&) { token = t.value_or(""); });
     ASSERT_TRUE(runUntil([&] { return token.has_value(); }));
     ASSERT_FALSE(token->empty());
 
@@ -100,7 +104,8 @@ TEST_F(FirebaseIntegrationTest, FetchWithAnInstallationTokenActivatesTheServedEn
               json::Value(json::Object{{"collectionIds", json::Array{"990"}}}));
     EXPECT_EQ(config->configValue("onlyDefault").source(), RemoteConfigSource::Default);
 
-    const auto fetches = server_->control().requests("/firebase/v1/projects/" + testOptions_->projectId + "/namespaces");
+    const auto fetches =
+        server_->control().requests("/firebase/v1/projects/" + testOptions_->projectId + "/namespaces");
     ASSERT_EQ(fetches.size(), 1u);
     EXPECT_EQ(fetches[0].status, 200);
     const auto sentToken = [&] {
@@ -144,7 +149,8 @@ TEST_F(FirebaseIntegrationTest, AnalyticsEventsAndNonFatalErrorsAreRecordedByThe
     crashlytics->record(foundation::Error::make("app.didReceiveMemoryWarning", 0));
 
     auto& hits = server_->control().hits();
-    ASSERT_TRUE(runUntil([&] { return hits.hits("firebase-analytics").size() == 1 && hits.hits("crashlytics").size() == 1; }));
+    ASSERT_TRUE(
+        runUntil([&] { return hits.hits("firebase-analytics").size() == 1 && hits.hits("crashlytics").size() == 1; }));
     const auto event = hits.hits("firebase-analytics")[0];
     EXPECT_TRUE(event.accepted) << (event.problems.empty() ? "" : event.problems[0]);
     auto body = *json::parse(event.body);

@@ -17,15 +17,15 @@ core::Result<FirebaseOptions, foundation::ErrorPtr> FirebaseOptions::read(const 
     }
     auto plist = foundation::PropertyList::readFile(file);
     if (!plist) {
-        return core::fail(makeError(ErrorCode::OptionsFileUnreadable, "The Firebase options file " + file.string() +
-                                                                          " cannot be read: " +
-                                                                          plist.error().description()));
+        return core::fail(makeError(
+            ErrorCode::OptionsFileUnreadable,
+            "The Firebase options file " + file.string() + " cannot be read: " + plist.error().description()));
     }
     auto options = fromPlist(*plist);
     if (!options) {
-        return core::fail(makeError(static_cast<ErrorCode>(options.error()->code()),
-                                    "The Firebase options file " + file.string() + ": " +
-                                        options.error()->localizedDescription()));
+        return core::fail(
+            makeError(static_cast<ErrorCode>(options.error()->code()),
+                      "The Firebase options file " + file.string() + ": " + options.error()->localizedDescription()));
     }
     return options;
 }
@@ -46,8 +46,8 @@ core::Result<FirebaseOptions, foundation::ErrorPtr> FirebaseOptions::fromPlist(c
         }
         const auto* t = member->text();
         if (!t) {
-            problem = std::string("\"") + key + "\" is " + std::string(foundation::kindName(member->kind())) +
-                      ", not text";
+            problem =
+                std::string("\"") + key + "\" is " + std::string(foundation::kindName(member->kind())) + ", not text";
             return;
         }
         if (required && t->empty()) {
@@ -67,8 +67,8 @@ core::Result<FirebaseOptions, foundation::ErrorPtr> FirebaseOptions::fromPlist(c
             if (const auto* b = flag->boolean()) {
                 options.isAnalyticsEnabled = *b;
             } else {
-                problem = "\"IS_ANALYTICS_ENABLED\" is " + std::string(foundation::kindName(flag->kind())) +
-                          ", not boolean";
+                problem =
+                    "\"IS_ANALYTICS_ENABLED\" is " + std::string(foundation::kindName(flag->kind())) + ", not boolean";
             }
         }
     }

@@ -76,22 +76,21 @@ RemoteConfig::RemoteConfig(foundation::URL endpoint, FirebaseOptions options, Co
 core::Result<core::Void, foundation::ErrorPtr> RemoteConfig::setDefaults(const std::filesystem::path& plistFile) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(plistFile, ec)) {
-        return core::fail(makeError(ErrorCode::DefaultsFileUnreadable,
-                                    "The remote configuration defaults file " + plistFile.string() +
-                                        " does not exist."));
+        return core::fail(makeError(ErrorCode::DefaultsFileUnreadable, "The remote configuration defaults file " +
+                                                                           plistFile.string() + " does not exist."));
     }
     auto plist = foundation::PropertyList::readFile(plistFile);
     if (!plist || !plist->dictionary()) {
-        return core::fail(makeError(ErrorCode::DefaultsFileUnreadable,
-                                    "The remote configuration defaults file " + plistFile.string() + " cannot be read: " +
-                                        (plist ? std::string("the top level is not a dictionary")
-                                               : plist.error().description())));
+        return core::fail(
+            makeError(ErrorCode::DefaultsFileUnreadable,
+                      "The remote configuration defaults file " + plistFile.string() + " cannot be read: " +
+                          (plist ? std::string("the top level is not a dictionary") : plist.error().description())));
     }
     auto done = setDefaults(*plist->dictionary());
     if (!done) {
-        return core::fail(makeError(ErrorCode::DefaultsFileUnreadable,
-                                    "The remote configuration defaults file " + plistFile.string() + ": " +
-                                        done.error()->localizedDescription()));
+        return core::fail(makeError(ErrorCode::DefaultsFileUnreadable, "The remote configuration defaults file " +
+                                                                           plistFile.string() + ": " +
+                                                                           done.error()->localizedDescription()));
     }
     return done;
 }
@@ -101,9 +100,9 @@ core::Result<core::Void, foundation::ErrorPtr> RemoteConfig::setDefaults(const R
     for (const auto& [key, value] : defaults) {
         auto text = defaultText(value);
         if (!text) {
-            return core::fail(makeError(ErrorCode::DefaultsFileUnreadable,
-                                        "the default \"" + key + "\" is " + text.error() +
-                                            ", not text, boolean, number or data"));
+            return core::fail(
+                makeError(ErrorCode::DefaultsFileUnreadable,
+                          "the default \"" + key + "\" is " + text.error() + ", not text, boolean, number or data"));
         }
         texts.emplace(key, std::move(*text));
     }
@@ -159,8 +158,8 @@ void RemoteConfig::fetchAndActivate(FetchAndActivateCompletion completion) {
     lock.unlock();
 
     auto installations = configuration_.installations ? configuration_.installations : Installations::shared();
-    installations->authToken(false, [self = shared_from_this(), installations](
-                                        const std::optional<std::string>& token, const foundation::ErrorPtr&) {
+    installations->authToken(false, [self = shared_from_this(), installations](const std::optional<std::string>& token,
+                                                                               const foundation::ErrorPtr&) {
         self->send(token, token ? installations->installationID() : std::nullopt);
     });
 }
@@ -209,7 +208,8 @@ core::Result<std::optional<std::map<std::string, std::string>>, foundation::Erro
     if (stateText == "NO_TEMPLATE" || stateText == "EMPTY_CONFIG") {
         return std::optional<std::map<std::string, std::string>>(std::map<std::string, std::string>{});
     }
-    if (!stateText.empty() && stateText != "UPDATE") return core::fail(malformed("unknown state \"" + stateText + "\""));
+    if (!stateText.empty() && stateText != "UPDATE")
+        return core::fail(malformed("unknown state \"" + stateText + "\""));
     if (!entries) {
         if (stateText.empty()) return core::fail(malformed("neither \"state\" nor \"entries\""));
         return std::optional<std::map<std::string, std::string>>(std::map<std::string, std::string>{});

@@ -46,7 +46,8 @@ enum class FetchAndActivateStatus {
 };
 
 /// The error is set exactly when the status is Error.
-using FetchAndActivateCompletion = std::function<void(FetchAndActivateStatus status, const foundation::ErrorPtr& error)>;
+using FetchAndActivateCompletion =
+    std::function<void(FetchAndActivateStatus status, const foundation::ErrorPtr& error)>;
 
 /// What the fetch tells the service about the app.
 struct ClientInfo {
@@ -72,7 +73,6 @@ struct RemoteConfigConfiguration {
     /// Absent: ClientInfo::current() at the first fetch.
     std::optional<ClientInfo> client = std::nullopt;
 };
-
 
 class RemoteConfig : public std::enable_shared_from_this<RemoteConfig> {
 public:

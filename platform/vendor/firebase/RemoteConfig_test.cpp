@@ -74,9 +74,9 @@ protected:
 
 TEST_F(RemoteConfigTest, FetchPostsTheRestFormWithTheTokenAndActivatesOverTheDefaults) {
     ASSERT_TRUE(config_->setDefaults(RemoteConfigDefaults{{"nowNextEnabled", false},
-                                      {"livestreamRailUpdateFrequency", 60},
-                                      {"watchliveCollectionID", "959"},
-                                      {"ratio", 0.25}}));
+                                                          {"livestreamRailUpdateFrequency", 60},
+                                                          {"watchliveCollectionID", "959"},
+                                                          {"ratio", 0.25}}));
     serve(R"({"entries":{"nowNextEnabled":"true","watchliveCollectionID":"1001","extra":"{\"a\":1}"},)"
           R"("state":"UPDATE","templateVersion":"12"})");
     Outcome out;

@@ -109,10 +109,8 @@ void RestInstallations::registerInstallation() {
         std::lock_guard lock(mutex_);
         fid = fid_;
     }
-    json::Value body = json::Object{{"fid", fid},
-                                    {"appId", configuration_.options.appId},
-                                    {"authVersion", "FIS_v2"},
-                                    {"sdkVersion", kSdkVersion}};
+    json::Value body = json::Object{
+        {"fid", fid}, {"appId", configuration_.options.appId}, {"authVersion", "FIS_v2"}, {"sdkVersion", kSdkVersion}};
     detail::postJson(session_, installationsURL(), body, {}, "The installation could not be registered",
                      [self = shared_from_this()](core::Result<json::Value, foundation::ErrorPtr> answer) {
                          if (!answer) return self->finish(core::fail(answer.error()));
@@ -142,22 +140,21 @@ void RestInstallations::generateToken() {
     }
     const auto url = installationsURL().appendingPathComponent(fid + "/authTokens:generate");
     json::Value body = json::Object{{"installation", json::Object{{"sdkVersion", kSdkVersion}}}};
-    detail::postJson(session_, url, body, {{"Authorization", "FIS_v2 " + refresh}},
-                     "The installation token could not be renewed",
-                     [self = shared_from_this()](core::Result<json::Value, foundation::ErrorPtr> answer) {
-                         if (!answer) {
-                             const auto& error = answer.error();
-                             if (error->domain() == detail::kHTTPErrorDomain &&
-                                 (error->code() == 401 || error->code() == 404)) {
-                                 std::lock_guard lock(self->mutex_);
-                                 self->registered_ = false;
-                                 self->refreshToken_.reset();
-                                 self->token_.reset();
-                             }
-                             return self->finish(core::fail(error));
-                         }
-                         self->finish(self->tokenFrom(*answer));
-                     });
+    detail::postJson(
+        session_, url, body, {{"Authorization", "FIS_v2 " + refresh}}, "The installation token could not be renewed",
+        [self = shared_from_this()](core::Result<json::Value, foundation::ErrorPtr> answer) {
+            if (!answer) {
+                const auto& error = answer.error();
+                if (error->domain() == detail::kHTTPErrorDomain && (error->code() == 401 || error->code() == 404)) {
+                    std::lock_guard lock(self->mutex_);
+                    self->registered_ = false;
+                    self->refreshToken_.reset();
+                    self->token_.reset();
+                }
+                return self->finish(core::fail(error));
+            }
+            self->finish(self->tokenFrom(*answer));
+        });
 }
 
 core::Result<RestInstallations::Token, foundation::ErrorPtr> RestInstallations::tokenFrom(

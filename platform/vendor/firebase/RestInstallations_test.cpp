@@ -12,13 +12,14 @@ namespace {
 using Answer = net::FakeSession::Answer;
 
 constexpr const char* kRegisterUrl = "https://fis.test/v1/projects/demo-project/installations";
-constexpr const char* kGenerateUrl = "https://fis.test/v1/projects/demo-project/installations/fid-srv/authTokens:generate";
+constexpr const char* kGenerateUrl =
+    "https://fis.test/v1/projects/demo-project/installations/fid-srv/authTokens:generate";
 
 // Dummy tokens: never real ones in tests.
 Answer registered(const char* token = "tok-1", const char* expiresIn = "604800s") {
     return Answer::json(200, std::string(R"({"name":"projects/demo-project/installations/fid-srv","fid":"fid-srv",)") +
-                                 R"("refreshToken":"refresh-1","authToken":{"token":")" + token +
-                                 R"(","expiresIn":")" + expiresIn + R"("}})");
+                                 R"("refreshToken":"refresh-1","authToken":{"token":")" + token + R"(","expiresIn":")" +
+                                 expiresIn + R"("}})");
 }
 
 struct Got {
@@ -37,17 +38,19 @@ protected:
         options.apiKey = "dummy-key";
         options.projectId = "demo-project";
         options.appId = "1:1:tv:demo";
-        installations_ = RestInstallations::make(
-            {.endpoint = *foundation::URL::parse("https://fis.test"), .options = options, .session = session_,
-             .fid = "fid-local"});
+        installations_ = RestInstallations::make({.endpoint = *foundation::URL::parse("https://fis.test"),
+                                                  .options = options,
+                                                  .session = session_,
+                                                  .fid = "fid-local"});
     }
     void request(bool force, Got& got) {
-        installations_->authToken(force, [&got](const std::optional<std::string>& token, const foundation::ErrorPtr& e) {
-            ++got.count;
-            got.token = token;
-            got.error = e;
-            got.onMain = dispatch::isMainThread();
-        });
+        installations_->authToken(force,
+                                  [&got](const std::optional<std::string>& token, const foundation::ErrorPtr& e) {
+                                      ++got.count;
+                                      got.token = token;
+                                      got.error = e;
+                                      got.onMain = dispatch::isMainThread();
+                                  });
     }
     Got requestNow(bool force = false) {
         Got got;
@@ -74,10 +77,10 @@ TEST_F(RestInstallationsTest, RegistersOnceThenReusesAndRenewsTheToken) {
     const auto sent = session_->requests()[0];
     EXPECT_EQ(sent.httpMethod(), "POST");
     EXPECT_EQ(sent.url().absoluteString(), kRegisterUrl);
-    EXPECT_EQ(*json::parse(*sent.httpBody()), json::Value(json::Object{{"fid", "fid-local"},
-                                                                       {"appId", "1:1:tv:demo"},
-                                                                       {"authVersion", "FIS_v2"},
-                                                                       {"sdkVersion", kSdkVersion}}));
+    EXPECT_EQ(
+        *json::parse(*sent.httpBody()),
+        json::Value(json::Object{
+            {"fid", "fid-local"}, {"appId", "1:1:tv:demo"}, {"authVersion", "FIS_v2"}, {"sdkVersion", kSdkVersion}}));
 
     EXPECT_EQ(requestNow().token, "tok-1");  // still valid: no request
     EXPECT_EQ(session_->requestCount(), 1u);

@@ -32,15 +32,14 @@ void postJson(const std::shared_ptr<net::Session>& session, const foundation::UR
               const std::vector<std::pair<std::string, std::string>>& headers, std::string what,
               JsonCompletion completion) {
     auto task = session->dataTask(
-        jsonRequest(url, body, headers),
-        [what = std::move(what), completion = std::move(completion)](const std::optional<foundation::Data>& data,
-                                                                     const net::ResponsePtr& response,
-                                                                     const foundation::ErrorPtr& error) {
+        jsonRequest(url, body, headers), [what = std::move(what), completion = std::move(completion)](
+                                             const std::optional<foundation::Data>& data,
+                                             const net::ResponsePtr& response, const foundation::ErrorPtr& error) {
             if (error || !response) {
                 const std::string domain = error ? error->domain() : "NSURLErrorDomain";
                 const std::int64_t code = error ? error->code() : -1011;
-                completion(core::fail(describedError(
-                    domain, code, what + " (" + domain + " error " + std::to_string(code) + ").")));
+                completion(core::fail(
+                    describedError(domain, code, what + " (" + domain + " error " + std::to_string(code) + ").")));
                 return;
             }
             auto http = std::dynamic_pointer_cast<const foundation::HTTPURLResponse>(response);
@@ -55,15 +54,15 @@ void postJson(const std::shared_ptr<net::Session>& session, const foundation::UR
                         if (const auto* s = e->find("status"); s && s->isString()) status = s->asString();
                     }
                 }
-                completion(core::fail(describedError(
-                    std::string(kHTTPErrorDomain), http->statusCode(),
-                    what + ": the service answered with status " + std::to_string(http->statusCode()) +
-                        (status.empty() ? std::string() : " (" + status + ")") + ".")));
+                completion(core::fail(
+                    describedError(std::string(kHTTPErrorDomain), http->statusCode(),
+                                   what + ": the service answered with status " + std::to_string(http->statusCode()) +
+                                       (status.empty() ? std::string() : " (" + status + ")") + ".")));
                 return;
             }
             if (!http || !parsed || !parsed->isObject()) {
-                completion(core::fail(
-                    describedError("NSURLErrorDomain", -1011, what + ": the answer is not a JSON object.")));
+                completion(
+                    core::fail(describedError("NSURLErrorDomain", -1011, what + ": the answer is not a JSON object.")));
                 return;
             }
             completion(std::move(*parsed));
