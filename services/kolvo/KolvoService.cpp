@@ -66,7 +66,8 @@ KolvoService::KolvoService(const ServiceContext& context) : context_(context) {
     std::stringstream text;
     text << in.rdbuf();
     auto document = json::parse(text.str());
-    auto restored = document ? restore(*document) : core::Result<State, std::string>(core::fail(std::string("not JSON")));
+    auto restored =
+        document ? restore(*document) : core::Result<State, std::string>(core::fail(std::string("not JSON")));
     if (!restored) {
         std::cerr << "orvio-services: " << kStateFile << " ignored: " << restored.error() << "\n";
         return;
@@ -183,8 +184,9 @@ core::Result<KolvoService::State, std::string> KolvoService::load(const json::Va
                 auto last = dateMember(e, "lastAccessed");
                 if (!oid || !key || !show || !show->isInteger() || !progress || !progress->isInteger() || !done ||
                     !done->isBool() || !last) {
-                    return core::fail("history." + uid + ": each entry needs oid, showId, key, progress, done and "
-                                                         "lastAccessed");
+                    return core::fail("history." + uid +
+                                      ": each entry needs oid, showId, key, progress, done and "
+                                      "lastAccessed");
                 }
                 state.history[uid][asciiUpper(*key)] =
                     HistoryEntry{*oid, show->asInt64(), *key, progress->asInt64(), done->asBool(), *last};
@@ -244,9 +246,10 @@ json::Value renderProfile(const KolvoService::Profile& p, const std::string& ori
 }
 
 json::Value renderEntry(const std::string& uid, const KolvoService::HistoryEntry& e) {
-    return json::Object{{"source", "orvio"},      {"uid", uid},          {"oid", e.oid},
-                        {"slug", "watchlist"},    {"namespace", "video"}, {"key", e.key},
-                        {"progress", e.progress}, {"done", e.done},       {"lastAccessed", dates::isoMillis(e.lastAccessed)}};
+    return json::Object{
+        {"source", "orvio"},      {"uid", uid},           {"oid", e.oid},
+        {"slug", "watchlist"},    {"namespace", "video"}, {"key", e.key},
+        {"progress", e.progress}, {"done", e.done},       {"lastAccessed", dates::isoMillis(e.lastAccessed)}};
 }
 
 json::Value renderSaved(const std::string& slug, const std::vector<KolvoService::SavedItem>& items) {
@@ -373,7 +376,8 @@ Response KolvoService::token(Call& call) {
     const std::string access = makeId("at", state_.counter);
     const Token record{call.account, call.now + settings.accessLifetimeSeconds, refresh};
     state_.accessTokens[access] = record;
-    return jsonResponse(json::Object{{"meta", json::Object{{"status_code", 200}}}, {"auth", authRecord(access, record)}});
+    return jsonResponse(
+        json::Object{{"meta", json::Object{{"status_code", 200}}}, {"auth", authRecord(access, record)}});
 }
 
 Response KolvoService::profiles(Call& call) {
@@ -419,8 +423,12 @@ Response KolvoService::profiles(Call& call) {
         const auto count = std::count_if(state_.profiles.begin(), state_.profiles.end(),
                                          [&](const Profile& p) { return p.account == call.account; });
         if (static_cast<std::size_t>(count) >= kMaxProfiles) return failure(409, "too many profiles");
-        Profile created{hasMain ? makeId("p", state_.counter) : call.account, call.account,
-                        makeId("ds", state_.counter), dataset->asObject(), call.now, call.now};
+        Profile created{hasMain ? makeId("p", state_.counter) : call.account,
+                        call.account,
+                        makeId("ds", state_.counter),
+                        dataset->asObject(),
+                        call.now,
+                        call.now};
         state_.profiles.push_back(created);
         return envelope(json::Array{renderProfile(created, origin, call.now)}, call.renewed);
     }
@@ -441,8 +449,9 @@ std::optional<Response> KolvoService::history(Call& call, const std::vector<std:
         for (const auto& [key, e] : entries) {
             if (keep(e)) chosen.push_back(&e);
         }
-        std::stable_sort(chosen.begin(), chosen.end(),
-                         [](const HistoryEntry* a, const HistoryEntry* b) { return a->lastAccessed > b->lastAccessed; });
+        std::stable_sort(chosen.begin(), chosen.end(), [](const HistoryEntry* a, const HistoryEntry* b) {
+            return a->lastAccessed > b->lastAccessed;
+        });
         const std::size_t limit = limitOf(call.request);
         json::Array data;
         for (const auto* e : chosen) {
@@ -479,7 +488,8 @@ std::optional<Response> KolvoService::history(Call& call, const std::vector<std:
             if (method != "GET") return Response::empty(405);
             json::Array data;
             auto found = entries.find(key);
-            if (found != entries.end() && found->second.showId == *showId) data.push_back(renderEntry(call.uid, found->second));
+            if (found != entries.end() && found->second.showId == *showId)
+                data.push_back(renderEntry(call.uid, found->second));
             return envelope(std::move(data), call.renewed);
         }
         if (rest.size() == 8 && rest[6] == "progress") {
@@ -525,7 +535,8 @@ std::optional<Response> KolvoService::saved(Call& call, const std::vector<std::s
         const std::string key = std::to_string(*integer(rest[4]));
         auto found = std::find_if(list.begin(), list.end(), [&](const SavedItem& i) { return i.key == key; });
         if (method == "POST") {
-            if (found == list.end()) list.insert(list.begin(), SavedItem{makeId("s", state_.counter), key, call.now, call.now});
+            if (found == list.end())
+                list.insert(list.begin(), SavedItem{makeId("s", state_.counter), key, call.now, call.now});
             const std::size_t count = list.size();
             return envelope(renderSaved("watchlist", list), count, call.renewed);
         }
@@ -541,8 +552,8 @@ std::optional<Response> KolvoService::saved(Call& call, const std::vector<std::s
             if (method != "PATCH") return Response::empty(405);
             auto found = std::find_if(list.begin(), list.end(),
                                       [&](const SavedItem& i) { return asciiUpper(i.key) == asciiUpper(rest[4]); });
-            SavedItem item = found == list.end() ? SavedItem{makeId("s", state_.counter), rest[4], call.now, call.now}
-                                                 : *found;
+            SavedItem item =
+                found == list.end() ? SavedItem{makeId("s", state_.counter), rest[4], call.now, call.now} : *found;
             if (found != list.end()) list.erase(found);
             item.updated = call.now;
             list.insert(list.begin(), item);
@@ -560,15 +571,23 @@ json::Value KolvoService::save(const State& state) {
     for (const auto& [uid, consent] : state.accounts) accounts.set(uid, consent);
     json::Array profiles;
     for (const auto& p : state.profiles) {
-        profiles.push_back(json::Object{{"uid", p.uid}, {"account", p.account}, {"oid", p.oid}, {"dataset", p.dataset},
-                                        {"created", p.created}, {"updated", p.updated}});
+        profiles.push_back(json::Object{{"uid", p.uid},
+                                        {"account", p.account},
+                                        {"oid", p.oid},
+                                        {"dataset", p.dataset},
+                                        {"created", p.created},
+                                        {"updated", p.updated}});
     }
     json::Object history;
     for (const auto& [uid, entries] : state.history) {
         json::Array list;
         for (const auto& [key, e] : entries) {
-            list.push_back(json::Object{{"oid", e.oid}, {"showId", e.showId}, {"key", e.key}, {"progress", e.progress},
-                                        {"done", e.done}, {"lastAccessed", e.lastAccessed}});
+            list.push_back(json::Object{{"oid", e.oid},
+                                        {"showId", e.showId},
+                                        {"key", e.key},
+                                        {"progress", e.progress},
+                                        {"done", e.done},
+                                        {"lastAccessed", e.lastAccessed}});
         }
         history.set(uid, std::move(list));
     }
@@ -578,7 +597,8 @@ json::Value KolvoService::save(const State& state) {
         for (const auto& [slug, items] : lists) {
             json::Array list;
             for (const auto& i : items) {
-                list.push_back(json::Object{{"oid", i.oid}, {"key", i.key}, {"created", i.created}, {"updated", i.updated}});
+                list.push_back(
+                    json::Object{{"oid", i.oid}, {"key", i.key}, {"created", i.created}, {"updated", i.updated}});
             }
             byList.set(slug, std::move(list));
         }
@@ -587,7 +607,8 @@ json::Value KolvoService::save(const State& state) {
     auto tokens = [](const std::map<std::string, Token>& table) {
         json::Object out;
         for (const auto& [token, t] : table) {
-            out.set(token, json::Object{{"account", t.account}, {"expiry", t.expiry}, {"refreshToken", t.refreshToken}});
+            out.set(token,
+                    json::Object{{"account", t.account}, {"expiry", t.expiry}, {"refreshToken", t.refreshToken}});
         }
         return out;
     };
@@ -633,7 +654,8 @@ core::Result<KolvoService::State, std::string> KolvoService::restore(const json:
     }
     for (const auto& p : profiles->asArray()) {
         const json::Value* dataset = p.find("dataset");
-        if (!dataset || !dataset->isObject() || text(p, "uid").empty()) return core::fail(std::string("profiles: malformed"));
+        if (!dataset || !dataset->isObject() || text(p, "uid").empty())
+            return core::fail(std::string("profiles: malformed"));
         state.profiles.push_back(Profile{text(p, "uid"), text(p, "account"), text(p, "oid"), dataset->asObject(),
                                          number(p, "created").value_or(0), number(p, "updated").value_or(0)});
     }

@@ -52,7 +52,7 @@ public:
     struct State {
         std::map<std::string, bool> accounts;  // uid → consent granted
         std::vector<Profile> profiles;
-        std::map<std::string, std::map<std::string, HistoryEntry>> history;  // uid → upper-case house number
+        std::map<std::string, std::map<std::string, HistoryEntry>> history;          // uid → upper-case house number
         std::map<std::string, std::map<std::string, std::vector<SavedItem>>> saved;  // uid → list → newest first
         std::map<std::string, Token> accessTokens;
         std::map<std::string, Token> refreshTokens;

@@ -100,16 +100,16 @@ TEST_F(KolvoServiceTest, ProgressHistoryAndSavedItemsRoundTrip) {
     setNow(1714780800.25);  // 2024-05-04, after every fixture entry
     const std::string token = accessToken();
     const std::string q = "UID=acct-family&source=orvio";
-    auto saved = send("PATCH", "v2/history/show/2002/video/abcd0101/progress/61?" + q + "&slug=watchlist&raw=1&done=0",
-                      token);
+    auto saved =
+        send("PATCH", "v2/history/show/2002/video/abcd0101/progress/61?" + q + "&slug=watchlist&raw=1&done=0", token);
     ASSERT_EQ(saved.status, 200) << saved.body;
     EXPECT_EQ(at(saved.json(), "data.0.progress").asInt64(), 61);
     EXPECT_EQ(at(saved.json(), "data.0.lastAccessed").asString(), "2024-05-04T00:00:00.250Z");
 
     auto one = send("GET", "v2/history/show/2002/video/ABCD0101?" + q + "&slug=watchlist&raw=1", token);
     EXPECT_EQ(at(one.json(), "data.0.key").asString(), "abcd0101");
-    auto recent = send("GET", "v2/history/video/recent?UID=acct-family&slug=watchlist&source=orvio&done=0&raw=1&limit=1",
-                       token);
+    auto recent =
+        send("GET", "v2/history/video/recent?UID=acct-family&slug=watchlist&source=orvio&done=0&raw=1&limit=1", token);
     ASSERT_EQ(at(recent.json(), "data").asArray().size(), 1u);
     EXPECT_EQ(at(recent.json(), "data.0.key").asString(), "abcd0101");
     auto finished = send("GET", "v2/history/show/1001?UID=acct-family&slug=watchlist&source=orvio&raw=1&done=1", token);
@@ -159,7 +159,8 @@ TEST(KolvoServicePersistenceTest, UserStateSurvivesARestartUntilReset) {
     {
         auto server = start();
         ASSERT_TRUE(server);
-        token = at(send(*server, "GET", "v2/token?UID=acct-family&source=orvio", "").json(), "auth.access_token").asString();
+        token = at(send(*server, "GET", "v2/token?UID=acct-family&source=orvio", "").json(), "auth.access_token")
+                    .asString();
         auto created = send(*server, "POST", "v2/dataset/profile?UID=acct-family&source=orvio", token,
                             "dataset=%7B%22displayName%22%3A%22Kit%22%7D");
         uid = at(created.json(), "data.0.uid").asString();

@@ -5,9 +5,9 @@
 #include "core/Misuse.h"
 #include "dispatch/Queue.h"
 #include "net/Session.h"
-#include "rest-kit/kolvo/KolvoContextAuthDecorator.h"
 #include "rest-kit/kolvo/Dataset/DatasetURI.h"
 #include "rest-kit/kolvo/History/HistoryURI.h"
+#include "rest-kit/kolvo/KolvoContextAuthDecorator.h"
 #include "rest-kit/kolvo/KolvoResource.h"
 #include "rest-kit/kolvo/Saved/SavedURI.h"
 #include "rest-kit/kolvo/Token/TokenResponse.h"
@@ -99,7 +99,9 @@ void keepAnswerAuth(const StoreRef& weak, std::uint64_t generation, const std::o
 }
 
 /// Continues off the networking callback thread, where a step may have to wait for a token refresh.
-void continueInBackground(std::function<void()> step) { dispatch::Queue::global().async(std::move(step)); }
+void continueInBackground(std::function<void()> step) {
+    dispatch::Queue::global().async(std::move(step));
+}
 
 /// Subscribes once and hands the single value (or the failure) to the completion; the subscription is held until
 /// then and released afterwards, outside the delivery.
@@ -173,21 +175,27 @@ Kolvo& Kolvo::shared() {
     return *instance;
 }
 
-std::optional<Auth> Kolvo::auth() const { return store_->snapshot().auth; }
+std::optional<Auth> Kolvo::auth() const {
+    return store_->snapshot().auth;
+}
 
 void Kolvo::setAuth(std::optional<Auth> auth) {
     std::lock_guard lock(store_->mutex);
     store_->auth = std::move(auth);
 }
 
-std::optional<KolvoError> Kolvo::authError() const { return store_->snapshot().authError; }
+std::optional<KolvoError> Kolvo::authError() const {
+    return store_->snapshot().authError;
+}
 
 void Kolvo::setAuthError(std::optional<KolvoError> error) {
     std::lock_guard lock(store_->mutex);
     store_->authError = std::move(error);
 }
 
-void Kolvo::clearAuth() { store_->clear(); }
+void Kolvo::clearAuth() {
+    store_->clear();
+}
 
 namespace {
 
@@ -199,8 +207,8 @@ bool refreshDue(const std::optional<Auth>& auth) {
 std::optional<Resource<TokenResponse>> tokenResource(const Kolvo::ContextPtr& context, const std::string& uid,
                                                      const std::optional<Auth>& stored) {
     // Only the refresh token and the user travel on a token request.
-    KolvoContextAuthDecorator decorator(context, stored ? std::optional<std::string>(stored->refreshToken)
-                                                        : std::nullopt);
+    KolvoContextAuthDecorator decorator(context,
+                                        stored ? std::optional<std::string>(stored->refreshToken) : std::nullopt);
     return makeKolvoResource<TokenResponse>(TokenURI(uid, decorator.source()), decorator);
 }
 
@@ -279,8 +287,8 @@ std::optional<Kolvo::Prepared> Kolvo::prepare(const ContextPtr& context, std::st
 }
 
 template <class Response, class T, class MakeURI, class Map>
-void Kolvo::run(const ContextPtr& context, std::string_view name, MakeURI makeURI, bool keepsAuth,
-                bool emptyBodyIsOk, Map map, Completion<T> completion) {
+void Kolvo::run(const ContextPtr& context, std::string_view name, MakeURI makeURI, bool keepsAuth, bool emptyBodyIsOk,
+                Map map, Completion<T> completion) {
     auto prepared = prepare(context, name, [&completion](const KolvoError& e) { completion(core::fail(e)); });
     if (!prepared) return;
     const auto uri = makeURI(prepared->uid, prepared->decorator->source());
@@ -294,7 +302,8 @@ void Kolvo::run(const ContextPtr& context, std::string_view name, MakeURI makeUR
     const auto loader = resource->loader();
     loader->load(
         // The step holds the resource (and so its loader) until the load has ended.
-        [resource = *resource, emptyBodyIsOk](const foundation::Data& data) -> core::Result<Response, foundation::ErrorPtr> {
+        [resource = *resource,
+         emptyBodyIsOk](const foundation::Data& data) -> core::Result<Response, foundation::ErrorPtr> {
             if (emptyBodyIsOk && data.empty()) return Response{};
             return resource.decoder().template decode<Response>(data);
         },
@@ -318,7 +327,8 @@ rx::Publisher<std::vector<DatasetContainer>, KolvoError> Kolvo::getDataset(Conte
         [weak, generation, context, uid = *uid, ns, includePrivateData,
          includeFamilyData](const std::optional<Auth>& auth) -> rx::Publisher<Out, KolvoError> {
             const auto store = weak.lock();
-            if (!auth) return rx::Fail<Out>(noTokenError(store ? store->snapshot().authError : std::nullopt, "getDataset"));
+            if (!auth)
+                return rx::Fail<Out>(noTokenError(store ? store->snapshot().authError : std::nullopt, "getDataset"));
             const KolvoContextAuthDecorator decorator(context, auth->accessToken);
             auto resource = makeKolvoResource<DatasetResponse>(
                 GetDatasetURI(uid, decorator.source(), ns, includePrivateData, includeFamilyData), decorator);
@@ -351,23 +361,24 @@ rx::Publisher<DatasetContainer, KolvoError> Kolvo::createDataset(ContextPtr cont
                     noTokenError(store ? store->snapshot().authError : std::nullopt, "createDataset"));
             }
             const KolvoContextAuthDecorator decorator(context, auth->accessToken);
-            auto resource = makeKolvoResource<DatasetResponse>(
-                CreateDatasetURI(uid, decorator.source(), ns, dataset), decorator);
+            auto resource =
+                makeKolvoResource<DatasetResponse>(CreateDatasetURI(uid, decorator.source(), ns, dataset), decorator);
             if (!resource) return rx::Fail<DatasetContainer>(KolvoError::unknown(kNoDataLoader));
             return resource->resourceLoader()
                 .mapError([](const foundation::ErrorPtr& error) {
                     const LoaderError loaderError = LoaderError::serverError(error);
                     return loaderError.is404Error() ? KolvoError::datasetDoesNotExist() : KolvoError::general(error);
                 })
-                .tryMap([weak, generation](const DatasetResponse& answer) -> core::Result<DatasetContainer, KolvoError> {
-                    keepAnswerAuth(weak, generation, answer.auth);
-                    if (answer.data.empty()) {
-                        return core::fail(KolvoError::general(KolvoError::unknown(
-                            "In Kolvo.createDataset(), POST call to dataset endpoint was successful but response "
-                            "contained no datasets, where we would expect to receive the dataset just created.")));
-                    }
-                    return answer.data.front();
-                });
+                .tryMap(
+                    [weak, generation](const DatasetResponse& answer) -> core::Result<DatasetContainer, KolvoError> {
+                        keepAnswerAuth(weak, generation, answer.auth);
+                        if (answer.data.empty()) {
+                            return core::fail(KolvoError::general(KolvoError::unknown(
+                                "In Kolvo.createDataset(), POST call to dataset endpoint was successful but response "
+                                "contained no datasets, where we would expect to receive the dataset just created.")));
+                        }
+                        return answer.data.front();
+                    });
         });
 }
 
@@ -375,8 +386,8 @@ void Kolvo::createDataset(ContextPtr context, std::string ns, Dataset dataset,
                           Completion<DatasetContainer> completionHandler) {
     run<DatasetResponse, DatasetContainer>(
         context, "createDataset",
-        [&](const std::string& uid, SourceSystem source) { return CreateDatasetURI(uid, source, ns, dataset); },
-        true, false,
+        [&](const std::string& uid, SourceSystem source) { return CreateDatasetURI(uid, source, ns, dataset); }, true,
+        false,
         [](const LoadResult<DatasetResponse>& result, bool) -> core::Result<DatasetContainer, KolvoError> {
             if (!result) return core::fail(KolvoError::general(result.error()));
             if (result->data.empty()) {
@@ -393,8 +404,8 @@ void Kolvo::updateDataset(ContextPtr context, std::string ns, Dataset dataset,
                           Completion<DatasetContainer> completionHandler) {
     run<DatasetResponse, DatasetContainer>(
         context, "updateDataset",
-        [&](const std::string& uid, SourceSystem source) { return UpdateDatasetURI(uid, source, ns, dataset); },
-        true, false,
+        [&](const std::string& uid, SourceSystem source) { return UpdateDatasetURI(uid, source, ns, dataset); }, true,
+        false,
         [](const LoadResult<DatasetResponse>& result, bool) -> core::Result<DatasetContainer, KolvoError> {
             if (!result) return core::fail(KolvoError::general(result.error()));
             if (result->data.empty()) {
@@ -420,7 +431,8 @@ namespace {
 
 core::Result<Subprofile, KolvoError> asProfile(const DatasetContainer& container) {
     auto profile = Subprofile::make(container);
-    if (!profile) return core::fail(KolvoError::datasetNamespaceMismatch(kProfileNamespace, container.datasetNamespace));
+    if (!profile)
+        return core::fail(KolvoError::datasetNamespaceMismatch(kProfileNamespace, container.datasetNamespace));
     return std::move(*profile);
 }
 
@@ -547,14 +559,12 @@ void Kolvo::getVideoProgress(ContextPtr context, std::int64_t showId, std::strin
                              HistoryCompletion completionHandler) {
     run<HistoryResponse, std::vector<HistoryData>>(
         context, "getVideoProgress",
-        [&](const std::string& uid, SourceSystem source) {
-            return VideoProgressURI(uid, source, showId, houseNumber);
-        },
+        [&](const std::string& uid, SourceSystem source) { return VideoProgressURI(uid, source, showId, houseNumber); },
         false, false, historyList, std::move(completionHandler));
 }
 
-void Kolvo::updateVideoProgress(ContextPtr context, std::int64_t showId, std::string houseNumber,
-                                std::int64_t progress, bool isDone, HistoryCompletion completionHandler) {
+void Kolvo::updateVideoProgress(ContextPtr context, std::int64_t showId, std::string houseNumber, std::int64_t progress,
+                                bool isDone, HistoryCompletion completionHandler) {
     run<HistoryResponse, std::vector<HistoryData>>(
         context, "updateVideoProgress",
         [&](const std::string& uid, SourceSystem source) {

@@ -22,7 +22,6 @@
 
 #include "core/Result.h"
 #include "dispatch/Group.h"
-#include "rx/Publisher.h"
 #include "rest-kit/kolvo/Common/Auth.h"
 #include "rest-kit/kolvo/Common/KolvoURI.h"
 #include "rest-kit/kolvo/Dataset/DatasetContainer.h"
@@ -32,6 +31,7 @@
 #include "rest-kit/kolvo/KolvoContext.h"
 #include "rest-kit/kolvo/KolvoError.h"
 #include "rest-kit/kolvo/Saved/SavedData.h"
+#include "rx/Publisher.h"
 
 namespace restkit {
 
@@ -63,8 +63,8 @@ public:
     // MARK: Profiles (datasets of the namespace "profile")
 
     rx::Publisher<std::vector<Subprofile>, KolvoError> getSubprofiles(ContextPtr context,
-                                                                       bool includePrivateData = false,
-                                                                       bool includeFamilyData = false);
+                                                                      bool includePrivateData = false,
+                                                                      bool includeFamilyData = false);
     void getSubprofiles(ContextPtr context, bool includePrivateData, bool includeFamilyData,
                         Completion<std::vector<Subprofile>> completionHandler);
     rx::Publisher<Subprofile, KolvoError> createSubprofile(ContextPtr context, Dataset dataset);
@@ -110,8 +110,8 @@ private:
 
     // Datasets: only the profile operations use them.
     rx::Publisher<std::vector<DatasetContainer>, KolvoError> getDataset(ContextPtr context, std::string ns,
-                                                                         bool includePrivateData,
-                                                                         bool includeFamilyData);
+                                                                        bool includePrivateData,
+                                                                        bool includeFamilyData);
     rx::Publisher<DatasetContainer, KolvoError> createDataset(ContextPtr context, std::string ns, Dataset dataset);
     void createDataset(ContextPtr context, std::string ns, Dataset dataset,
                        Completion<DatasetContainer> completionHandler);

@@ -251,7 +251,9 @@ TEST_F(KolvoOperationsTest, CreateAndUpdateReturnTheFirstProfileContainer) {
 
     routePath("/kolvo/v2/dataset/profile",
               Answer::json(200, R"({"data":[)" + kProfile + R"(,{"uid":"p9","namespace":"profile","dataset":{}}]})"));
-    auto updated = call<ProfileResult>([&](auto h) { kolvo().updateSubprofile(ctx, {{"displayName", std::string("R")}}, h); });
+    auto updated = call<ProfileResult>([&](auto h) {
+        kolvo().updateSubprofile(ctx, {{"displayName", std::string("R")}}, h);
+    });
     ASSERT_TRUE(updated.has_value());
     EXPECT_EQ(updated->uid(), "p1");
     EXPECT_EQ(fake->requests().back().httpMethod(), "PATCH");
@@ -259,7 +261,8 @@ TEST_F(KolvoOperationsTest, CreateAndUpdateReturnTheFirstProfileContainer) {
     routePath("/kolvo/v2/dataset/profile", Answer::json(200, R"({"data":[{"uid":"p1","dataset":{}}]})"));
     auto mismatch = call<ProfileResult>([&](auto h) { kolvo().createSubprofile(ctx, {}, h); });
     ASSERT_FALSE(mismatch.has_value());
-    EXPECT_EQ(mismatch.error().errorDescription(), "Dataset namespace mismatch. Expected: \"profile\". Actual: \"nil\"");
+    EXPECT_EQ(mismatch.error().errorDescription(),
+              "Dataset namespace mismatch. Expected: \"profile\". Actual: \"nil\"");
 }
 
 TEST_F(KolvoOperationsTest, DeletingAProfileRemovesHistoryThenWatchlistThenDataset) {

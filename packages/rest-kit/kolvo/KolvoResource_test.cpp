@@ -95,9 +95,9 @@ TEST(KolvoRequestFormTest, EveryEndpointHasItsMethodPathAndQueryOrder) {
         ASSERT_TRUE(f) << c.target;
         EXPECT_EQ(f->method, c.method) << c.target;
         EXPECT_EQ(f->target, c.target);
-        const bool sendsDataset = (c.method == "POST" || c.method == "PATCH") && c.target.find("/dataset/") != std::string::npos;
-        EXPECT_EQ(c.uri->postData().has_value(), sendsDataset)
-            << c.target;
+        const bool sendsDataset =
+            (c.method == "POST" || c.method == "PATCH") && c.target.find("/dataset/") != std::string::npos;
+        EXPECT_EQ(c.uri->postData().has_value(), sendsDataset) << c.target;
     }
 }
 
@@ -115,8 +115,7 @@ TEST(KolvoRequestFormTest, PathValuesAreSingleEncodedSegmentsAndUnsafeOnesBuildN
               "/kolvo/v2/history/show/7/video/a%2Fb%3Fc%20d%25?UID=u1&source=orvio&slug=watchlist&raw=1");
     EXPECT_EQ(form(AddLivestreamURI("u1", "../token", orvio))->target,
               "/kolvo/v2/saved/livestreams/video/..%2Ftoken?UID=u1&raw=1&order=1&source=orvio");
-    EXPECT_EQ(form(GetDatasetURI("u1", orvio, "pro file"))->target,
-              "/kolvo/v2/dataset/pro%20file?UID=u1&source=orvio");
+    EXPECT_EQ(form(GetDatasetURI("u1", orvio, "pro file"))->target, "/kolvo/v2/dataset/pro%20file?UID=u1&source=orvio");
     EXPECT_EQ(form(AddArticleHistoryURI("u1", "a/b", 1, true, orvio, KolvoSlug::feed))->target,
               "/kolvo/v2/history/feed/a%2Fb/article/1?UID=u1&raw=1&source=orvio&slug=feed&done=1");
 

@@ -91,9 +91,9 @@ TEST_F(KolvoServicesTest, ProfilesAreCreatedListedUpdatedAndDeleted) {
 
     const auto profile = context(created->uid());
     auto updated = call<ProfileResult>([&](auto done) {
-        kolvo().updateSubprofile(profile, created->makeModifiedDataset("Kit", std::nullopt, std::nullopt, 7,
-                                                                       std::nullopt, std::nullopt),
-                                 done);
+        kolvo().updateSubprofile(
+            profile, created->makeModifiedDataset("Kit", std::nullopt, std::nullopt, 7, std::nullopt, std::nullopt),
+            done);
     });
     ASSERT_TRUE(updated.has_value()) << updated.error().errorDescription();
     EXPECT_EQ(updated->displayName(), "Kit");
@@ -114,8 +114,8 @@ TEST_F(KolvoServicesTest, ProfilesAreCreatedListedUpdatedAndDeleted) {
 
 TEST_F(KolvoServicesTest, ProgressAndHistoryRoundTrip) {
     const auto robin = context("p-robin");
-    auto saved = call<HistoryResult>(
-        [&](auto done) { kolvo().updateVideoProgress(robin, 1001, "hrbl0104", 321, false, done); });
+    auto saved =
+        call<HistoryResult>([&](auto done) { kolvo().updateVideoProgress(robin, 1001, "hrbl0104", 321, false, done); });
     ASSERT_TRUE(saved.has_value()) << saved.error().errorDescription();
     ASSERT_EQ(saved->size(), 1u);
     EXPECT_EQ(saved->front().progress, 321);
@@ -188,8 +188,8 @@ TEST_F(KolvoServicesTest, TokensExpireAndAreRenewed) {
     auto refused = list();
     ASSERT_TRUE(refused.has_value()) << "the family's token is fetched again";
     kolvo().clearAuth();
-    auto reconsent = call<SavedResult>(
-        [&](auto done) { kolvo().listWatchlistShowIds(context("acct-reconsent"), done); });
+    auto reconsent =
+        call<SavedResult>([&](auto done) { kolvo().listWatchlistShowIds(context("acct-reconsent"), done); });
     ASSERT_FALSE(reconsent.has_value());
     EXPECT_TRUE(reconsent.error().as<KolvoError::AccountReconsentRequired>());
 }

@@ -109,9 +109,10 @@ TEST_F(KolvoTokenTest, TokenFailuresWithoutAStoredRecordFailTheOperation) {
          [](const KolvoError& e) {
              ASSERT_TRUE(e.as<KolvoError::NoAuthToken>());
              EXPECT_TRUE(e.as<KolvoError::NoAuthToken>()->authError.as<LoaderError::ServerError>());
-             EXPECT_EQ(e.errorDescription().rfind(
-                           "No valid auth token was found.  The last call to the token endpoint produced this error: ", 0),
-                       0u);
+             EXPECT_EQ(
+                 e.errorDescription().rfind(
+                     "No valid auth token was found.  The last call to the token endpoint produced this error: ", 0),
+                 0u);
          }},
         {"undecodable", Answer::json(200, "[]"),
          [](const KolvoError& e) {
@@ -216,7 +217,8 @@ TEST_F(KolvoTokenTest, ClearAuthWinsOverAnswersInFlight) {
     ASSERT_TRUE(fake->respond(
         fake->pending()[0].id,
         Answer::json(200, R"({"data":[],"auth":{"access_token":"at-x","refresh_token":"rt-x","token_type":"Bearer",)"
-                          R"("expiry":)" + std::to_string(expiry) + "}}")));
+                          R"("expiry":)" +
+                              std::to_string(expiry) + "}}")));
     ASSERT_TRUE(runUntil([&] { return streams.isCompleted(); }));
     EXPECT_TRUE(streams.isFinished());
     EXPECT_FALSE(kolvo().auth());

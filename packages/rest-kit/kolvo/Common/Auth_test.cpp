@@ -76,8 +76,8 @@ TEST(KolvoAuthTest, DecoratorAddsBothBearerHeadersOrNeither) {
     context->headers_ = {{"Authorization", "Basic abc"}, {"User-Agent", "OrvioTV/1.0"}};
     const KolvoContextAuthDecorator withToken(context, "tok");
     EXPECT_EQ(withToken.HTTPHeaderFields(), (HeaderMap{{"Authorization", "Bearer tok"},
-                                                      {"Content-Type", "application/x-www-form-urlencoded"},
-                                                      {"User-Agent", "OrvioTV/1.0"}}));
+                                                       {"Content-Type", "application/x-www-form-urlencoded"},
+                                                       {"User-Agent", "OrvioTV/1.0"}}));
     const KolvoContextAuthDecorator withoutToken(context, std::nullopt);
     EXPECT_EQ(withoutToken.HTTPHeaderFields(), context->headers_);
     EXPECT_EQ(withToken.uid(), "u1");

@@ -4,8 +4,10 @@ namespace restkit {
 
 std::string_view rawValue(SourceSystem source) {
     switch (source) {
-        case SourceSystem::talvery: return "talvery";
-        case SourceSystem::orvio: return "orvio";
+        case SourceSystem::talvery:
+            return "talvery";
+        case SourceSystem::orvio:
+            return "orvio";
     }
     return "orvio";
 }
@@ -18,9 +20,12 @@ std::optional<SourceSystem> sourceSystemFromRaw(std::string_view raw) {
 
 std::string_view rawValue(HistoryType type) {
     switch (type) {
-        case HistoryType::article: return "article";
-        case HistoryType::video: return "video";
-        case HistoryType::audio: return "audio";
+        case HistoryType::article:
+            return "article";
+        case HistoryType::video:
+            return "video";
+        case HistoryType::audio:
+            return "audio";
     }
     return "article";
 }

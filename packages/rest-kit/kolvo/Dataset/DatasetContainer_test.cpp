@@ -68,9 +68,9 @@ TEST(KolvoDatasetTest, ResponseDropsOnlyMalformedContainers) {
 }
 
 TEST(KolvoSubprofileTest, ReadsKeysOfTheExpectedKindOnly) {
-    auto profile = Subprofile::make(container(
-        R"({"uid":"p1","namespace":"profile","dataset":{"displayName":"Robin","avatarId":11,"isChild":true,)"
-        R"("birthYear":"2019","channelFilter":"c1,c2"}})"));
+    auto profile = Subprofile::make(
+        container(R"({"uid":"p1","namespace":"profile","dataset":{"displayName":"Robin","avatarId":11,"isChild":true,)"
+                  R"("birthYear":"2019","channelFilter":"c1,c2"}})"));
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->displayName(), "Robin");
     EXPECT_EQ(profile->avatarId(), 11);
@@ -91,9 +91,9 @@ TEST(KolvoSubprofileTest, ModifiedDatasetWritesOnlyWhatIsGivenAndEqualityIsByUid
     auto profile = *Subprofile::make(
         container(R"({"uid":"p1","namespace":"profile","dataset":{"displayName":"A","isChild":true,"x":2.5}})"));
     const Dataset original = profile.datasetContainer().dataset;
-    EXPECT_EQ(profile.makeModifiedDataset(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                          std::nullopt),
-              original);
+    EXPECT_EQ(
+        profile.makeModifiedDataset(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+        original);
     Dataset renamed = original;
     renamed["displayName"] = std::string("B");
     EXPECT_EQ(profile.makeModifiedDataset("B", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt),

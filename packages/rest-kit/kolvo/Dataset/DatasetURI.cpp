@@ -14,7 +14,9 @@ std::string DatasetURIBase::path() const {
     return "v2/dataset/" + pathSegment(namespace_).value_or("");
 }
 
-QueryItems DatasetURIBase::baseQuery() const { return {{"UID", uid_}, {"source", std::string(rawValue(source_))}}; }
+QueryItems DatasetURIBase::baseQuery() const {
+    return {{"UID", uid_}, {"source", std::string(rawValue(source_))}};
+}
 
 QueryItems GetDatasetURI::queryItems() const {
     QueryItems items = baseQuery();

@@ -58,7 +58,9 @@ private:
 class DatasetBodyURI : public DatasetURIBase {
 public:
     DatasetBodyURI(std::string uid, SourceSystem source, std::string ns, Dataset dataset, std::string method)
-        : DatasetURIBase(std::move(uid), source, std::move(ns)), dataset_(std::move(dataset)), method_(std::move(method)) {}
+        : DatasetURIBase(std::move(uid), source, std::move(ns)),
+          dataset_(std::move(dataset)),
+          method_(std::move(method)) {}
     const Dataset& dataset() const { return dataset_; }
 
     /// "UID", "source", "include" = "private".

@@ -15,15 +15,27 @@ std::optional<T> Subprofile::read(const char* key) const {
     return value ? std::optional<T>(*value) : std::nullopt;
 }
 
-std::optional<std::string> Subprofile::displayName() const { return read<std::string>("displayName"); }
-std::optional<std::string> Subprofile::avatar() const { return read<std::string>("avatar"); }
-std::optional<std::int64_t> Subprofile::avatarId() const { return read<std::int64_t>("avatarId"); }
+std::optional<std::string> Subprofile::displayName() const {
+    return read<std::string>("displayName");
+}
+std::optional<std::string> Subprofile::avatar() const {
+    return read<std::string>("avatar");
+}
+std::optional<std::int64_t> Subprofile::avatarId() const {
+    return read<std::int64_t>("avatarId");
+}
 std::optional<std::string> Subprofile::avatarAccessibilityText() const {
     return read<std::string>("avatarAccessibilityText");
 }
-bool Subprofile::isChild() const { return read<bool>("isChild").value_or(false); }
-std::optional<std::int64_t> Subprofile::birthYear() const { return read<std::int64_t>("birthYear"); }
-std::optional<std::string> Subprofile::channelFilter() const { return read<std::string>("channelFilter"); }
+bool Subprofile::isChild() const {
+    return read<bool>("isChild").value_or(false);
+}
+std::optional<std::int64_t> Subprofile::birthYear() const {
+    return read<std::int64_t>("birthYear");
+}
+std::optional<std::string> Subprofile::channelFilter() const {
+    return read<std::string>("channelFilter");
+}
 
 Dataset Subprofile::makeModifiedDataset(const std::optional<std::string>& newDisplayName,
                                         std::optional<std::int64_t> newBirthYear,

@@ -18,7 +18,7 @@ struct HistoryData {
     std::string oid;
     std::string slug;
     std::string historyNamespace;
-    std::string key;  ///< in video history the house number (match it without regard to case)
+    std::string key;            ///< in video history the house number (match it without regard to case)
     std::int64_t progress = 0;  ///< whole seconds
     bool done = false;
     std::optional<foundation::Date> lastAccessed;

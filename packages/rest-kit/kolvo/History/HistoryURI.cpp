@@ -4,11 +4,19 @@ namespace restkit {
 
 namespace {
 
-std::string flag(bool value) { return value ? "1" : "0"; }
-std::string text(SourceSystem source) { return std::string(rawValue(source)); }
-std::string text(KolvoSlug slug) { return std::string(rawValue(slug)); }
+std::string flag(bool value) {
+    return value ? "1" : "0";
+}
+std::string text(SourceSystem source) {
+    return std::string(rawValue(source));
+}
+std::string text(KolvoSlug slug) {
+    return std::string(rawValue(slug));
+}
 /// A value already checked by isBuildable(); an unbuildable one leaves an empty segment.
-std::string segment(std::string_view value) { return KolvoURI::pathSegment(value).value_or(""); }
+std::string segment(std::string_view value) {
+    return KolvoURI::pathSegment(value).value_or("");
+}
 
 }  // namespace
 
@@ -32,7 +40,10 @@ std::string ListArticleHistoryURI::path() const {
 }
 
 QueryItems ListArticleHistoryURI::queryItems() const {
-    return {{"UID", uid_}, {"slug", text(slug_)}, {"source", text(source_)}, {"raw", "1"},
+    return {{"UID", uid_},
+            {"slug", text(slug_)},
+            {"source", text(source_)},
+            {"raw", "1"},
             {"limit", std::to_string(limit_)}};
 }
 
@@ -61,7 +72,10 @@ QueryItems VideoHistoryForShowURI::queryItems() const {
 }
 
 VideoHistoryURI::VideoHistoryURI(const std::string& uid, SourceSystem source, KolvoSlug slug, std::uint64_t limit)
-    : queryItems_{{"UID", uid}, {"slug", text(slug)}, {"source", text(source)}, {"raw", "1"},
+    : queryItems_{{"UID", uid},
+                  {"slug", text(slug)},
+                  {"source", text(source)},
+                  {"raw", "1"},
                   {"limit", std::to_string(limit)}} {}
 
 std::string VideoProgressURI::path() const {

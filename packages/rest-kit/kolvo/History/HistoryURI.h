@@ -16,8 +16,12 @@ class AddArticleHistoryURI final : public KolvoURI {
 public:
     AddArticleHistoryURI(std::string uid, std::string articleContentSource, std::int64_t articleId, bool isDone,
                          SourceSystem source, KolvoSlug slug)
-        : uid_(std::move(uid)), articleContentSource_(std::move(articleContentSource)), source_(source), slug_(slug),
-          id_(articleId), isDone_(isDone) {}
+        : uid_(std::move(uid)),
+          articleContentSource_(std::move(articleContentSource)),
+          source_(source),
+          slug_(slug),
+          id_(articleId),
+          isDone_(isDone) {}
     std::string path() const override;
     QueryItems queryItems() const override;
     std::optional<std::string> httpMethod() const override { return "POST"; }
@@ -50,8 +54,12 @@ class ListArticleHistoryURI final : public KolvoURI {
 public:
     ListArticleHistoryURI(std::string uid, std::optional<std::string> articleContentSource, SourceSystem source,
                           KolvoSlug slug, std::optional<HistoryType> historyType, std::uint64_t limit)
-        : uid_(std::move(uid)), articleContentSource_(std::move(articleContentSource)), source_(source), slug_(slug),
-          historyType_(historyType), limit_(limit) {}
+        : uid_(std::move(uid)),
+          articleContentSource_(std::move(articleContentSource)),
+          source_(source),
+          slug_(slug),
+          historyType_(historyType),
+          limit_(limit) {}
     std::string path() const override;
     QueryItems queryItems() const override;
     bool isBuildable() const override {
@@ -90,8 +98,12 @@ class UpdateVideoProgressURI final : public KolvoURI {
 public:
     UpdateVideoProgressURI(std::string uid, SourceSystem source, std::int64_t showId, std::string houseNumber,
                            std::int64_t progress, bool isDone)
-        : uid_(std::move(uid)), source_(source), showId_(showId), houseNumber_(std::move(houseNumber)),
-          progress_(progress), isDone_(isDone) {}
+        : uid_(std::move(uid)),
+          source_(source),
+          showId_(showId),
+          houseNumber_(std::move(houseNumber)),
+          progress_(progress),
+          isDone_(isDone) {}
     std::string path() const override;
     QueryItems queryItems() const override;
     std::optional<std::string> httpMethod() const override { return "PATCH"; }

@@ -2,7 +2,9 @@
 
 namespace restkit {
 
-std::string_view rawValue(KolvoSlug slug) { return slug == KolvoSlug::feed ? "feed" : "watchlist"; }
+std::string_view rawValue(KolvoSlug slug) {
+    return slug == KolvoSlug::feed ? "feed" : "watchlist";
+}
 
 std::optional<KolvoSlug> kolvoSlugFromRaw(std::string_view raw) {
     if (raw == "watchlist") return KolvoSlug::watchlist;

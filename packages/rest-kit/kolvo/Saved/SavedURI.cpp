@@ -4,8 +4,12 @@ namespace restkit {
 
 namespace {
 
-std::string text(SourceSystem source) { return std::string(rawValue(source)); }
-std::string text(KolvoSlug slug) { return std::string(rawValue(slug)); }
+std::string text(SourceSystem source) {
+    return std::string(rawValue(source));
+}
+std::string text(KolvoSlug slug) {
+    return std::string(rawValue(slug));
+}
 
 }  // namespace
 
@@ -21,22 +25,36 @@ std::string AddShowURI::path() const {
     return slug_ ? "v2/saved/" + text(*slug_) + "/show/" + std::to_string(id_) : "v2/saved";
 }
 
-QueryItems AddShowURI::queryItems() const { return {{"UID", uid_}, {"raw", "1"}, {"source", text(source_)}}; }
+QueryItems AddShowURI::queryItems() const {
+    return {{"UID", uid_}, {"raw", "1"}, {"source", text(source_)}};
+}
 
-std::string DeleteSavedURI::path() const { return slug_ ? "v2/saved/" + text(*slug_) : "v2/saved"; }
+std::string DeleteSavedURI::path() const {
+    return slug_ ? "v2/saved/" + text(*slug_) : "v2/saved";
+}
 
-QueryItems DeleteSavedURI::queryItems() const { return {{"UID", uid_}, {"source", text(source_)}}; }
+QueryItems DeleteSavedURI::queryItems() const {
+    return {{"UID", uid_}, {"source", text(source_)}};
+}
 
-std::string DeleteShowURI::path() const { return "v2/saved/" + text(slug_) + "/show/" + std::to_string(id_); }
+std::string DeleteShowURI::path() const {
+    return "v2/saved/" + text(slug_) + "/show/" + std::to_string(id_);
+}
 
-QueryItems DeleteShowURI::queryItems() const { return {{"UID", uid_}, {"source", text(source_)}}; }
+QueryItems DeleteShowURI::queryItems() const {
+    return {{"UID", uid_}, {"source", text(source_)}};
+}
 
 QueryItems ListAllLivestreamsURI::queryItems() const {
     return {{"UID", uid_}, {"raw", "1"}, {"orderBy", "updated"}, {"source", text(source_)}};
 }
 
-std::string ListAllShowsURI::path() const { return slug_ ? "v2/saved/" + text(*slug_) + "/show" : "v2/saved"; }
+std::string ListAllShowsURI::path() const {
+    return slug_ ? "v2/saved/" + text(*slug_) + "/show" : "v2/saved";
+}
 
-QueryItems ListAllShowsURI::queryItems() const { return {{"UID", uid_}, {"raw", "1"}, {"source", text(source_)}}; }
+QueryItems ListAllShowsURI::queryItems() const {
+    return {{"UID", uid_}, {"raw", "1"}, {"source", text(source_)}};
+}
 
 }  // namespace restkit
