@@ -5,9 +5,11 @@
 #include <limits>
 
 #include "core/Misuse.h"
+#include "foundation/Console.h"
 #include "foundation/ProcessInfo.h"
 #include "json/Decoder.h"
 #include "json/Parse.h"
+#include "shared/Config/JEXFirebaseRemoteConfig.h"
 #include "shared/Recommendations/RecommendationsService.h"
 
 namespace orvio {
@@ -98,6 +100,14 @@ JEXConfig::JEXConfig(Dependencies d) {
     } else {
         std::lock_guard lock(factoryMutex());
         remoteConfigFactory_ = defaultFactory();
+    }
+    if (!remoteConfigFactory_) {
+        remoteConfigFactory_ = [](const JEXConfig& config) -> std::shared_ptr<JEXRemoteConfigurable> {
+            auto made = JEXFirebaseRemoteConfig::make(config);
+            if (made) return *made;
+            foundation::console::print("Remote configuration unavailable: " + made.error()->localizedDescription());
+            return nullptr;
+        };
     }
     userAgent_ = std::move(d.userAgent);
 }

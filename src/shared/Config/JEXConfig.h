@@ -48,7 +48,8 @@ public:
         /// "--services <origin>" (else the stand-in's default), secrets overridable from the process environment.
         std::shared_ptr<const JEXEnvironmentSettings> environments;
         /// Makes the remote configuration on its first read (never called under the unit-test host). Default: the
-        /// factory installed with `setDefaultRemoteConfigFactory`, else none.
+        /// factory installed with `setDefaultRemoteConfigFactory`, else a JEXFirebaseRemoteConfig of the
+        /// environment (none, with a console line, when it cannot be made).
         RemoteConfigFactory remoteConfigFactory;
         /// The user-agent text of the app's requests. Default: "<bundle name>/<version> (<system> <system
         /// version>; build <build number>)".

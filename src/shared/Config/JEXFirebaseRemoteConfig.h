@@ -1,0 +1,65 @@
+#pragma once
+// The app's remote configuration over the Firebase stand-in: the bundle's defaults ("RemoteConfigDefaults") are
+// loaded when it is made, the remote values are fetched and activated 2 seconds later, and "RemoteConfigFetched"
+// is posted on the main queue when that fetch has ended (whatever its outcome: the defaults stay on failure).
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/Result.h"
+#include "foundation/Error.h"
+#include "foundation/NotificationCenter.h"
+#include "shared/Config/JEXRemoteConfigurable.h"
+
+namespace firebase {
+class RemoteConfig;
+struct RemoteConfigConfiguration;
+}  // namespace firebase
+
+namespace orvio {
+
+class JEXConfig;
+
+class JEXFirebaseRemoteConfig final : public JEXRemoteConfigurable,
+                                      public std::enable_shared_from_this<JEXFirebaseRemoteConfig> {
+public:
+    static constexpr const char* kFetchedNotification = "RemoteConfigFetched";
+    static constexpr const char* kDefaultsName = "RemoteConfigDefaults";
+    static constexpr double kFetchDelay = 2;
+
+    struct Options {
+        /// Null: the default centre.
+        std::shared_ptr<foundation::NotificationCenter> notificationCenter;
+        /// Session, installations and client of the Firebase stand-in (defaults: the shared ones).
+        std::shared_ptr<const firebase::RemoteConfigConfiguration> firebase;
+    };
+
+    /// Over the environment's "firebaseEndpoint" and the configured Firebase options (else those of the
+    /// environment's options file). Fails when neither the endpoint nor the options are usable.
+    static core::Result<std::shared_ptr<JEXFirebaseRemoteConfig>, foundation::ErrorPtr> make(const JEXConfig& config,
+                                                                                             Options options = {});
+
+    /// Configures Firebase from the options file of the configuration's environment
+    /// ("firebase/FirebaseOptions-<Production|Staging|UAT|Test>.plist"); a missing or damaged file is the error.
+    static core::Result<core::Void, foundation::ErrorPtr> configFirebaseApp(const JEXConfig& jexConfig);
+    /// The options file of the configuration's environment; none when the bundle lacks it.
+    static std::optional<std::filesystem::path> optionsFile(const JEXConfig& jexConfig);
+
+    std::optional<std::string> string(std::string_view key) const override;
+    std::optional<bool> boolValue(std::string_view key) const override;
+    std::optional<double> number(std::string_view key) const override;
+
+    const std::shared_ptr<firebase::RemoteConfig>& remoteConfig() const { return remoteConfig_; }
+
+    JEXFirebaseRemoteConfig(std::shared_ptr<firebase::RemoteConfig> remoteConfig,
+                            std::shared_ptr<foundation::NotificationCenter> notificationCenter);
+
+private:
+    void scheduleFetch();
+
+    std::shared_ptr<firebase::RemoteConfig> remoteConfig_;
+    std::shared_ptr<foundation::NotificationCenter> notificationCenter_;
+};
+
+}  // namespace orvio
