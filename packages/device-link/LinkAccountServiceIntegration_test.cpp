@@ -20,28 +20,6 @@ using testing::Box;
 
 constexpr double kServerNow = 1714550400.0;  // 2024-05-01 08:00:00 UTC
 
-/// The login context as the app builds it, except that a PUT without a body carries an empty one. The URL session
-/// sends a bodiless PUT without "Content-Length: 0", and the stand-in's HTTP server then waits for a body until
-/// its read time-out; a zero-length body is the same request on the wire. Drop this once the session sends the
-/// header itself.
-class LoopbackContext final : public restkit::Context {
-public:
-    explicit LoopbackContext(LinkAccountRESTContext inner) : inner_(std::move(inner)) {}
-    foundation::URL baseURL() const override { return inner_.baseURL(); }
-    restkit::HeaderMap HTTPHeaderFields() const override { return inner_.HTTPHeaderFields(); }
-    std::optional<foundation::URLRequest> generateURLRequest(
-        std::string_view path, const restkit::QueryItems& queryItems, const restkit::HeaderMap& headers,
-        const std::optional<std::string>& method, std::optional<double> timeout,
-        const std::optional<foundation::Data>& postData) const override {
-        auto request = inner_.generateURLRequest(path, queryItems, headers, method, timeout, postData);
-        if (request && request->httpMethod() == "PUT" && !request->httpBody()) request->setHTTPBody(foundation::Data{});
-        return request;
-    }
-
-private:
-    LinkAccountRESTContext inner_;
-};
-
 class LinkIntegrationTest : public testing_support::MainLoopTest {
 protected:
     static void SetUpTestSuite() {
@@ -72,7 +50,7 @@ protected:
     LinkAccountService service(const std::string& apiKey = testing::kDummyApiKey) {
         auto base = testing::url(server_->origin() + "/login/latest");
         return LinkAccountService(
-            std::make_shared<LoopbackContext>(Environment::custom(base).restContext(apiKey, "OrvioTV/1.0")),
+            std::make_shared<LinkAccountRESTContext>(Environment::custom(base).restContext(apiKey, "OrvioTV/1.0")),
             store);
     }
     orvio::services::test::Client control() {
