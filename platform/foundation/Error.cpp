@@ -66,8 +66,11 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Query items whose values are credentials: API keys ("key" is how the remote-config fetch passes its key) and
+// signed stream tokens.
 bool isSecretName(std::string_view name) {
-    return equalsIgnoringCase(name, "apikey") || equalsIgnoringCase(name, "hdnea") || equalsIgnoringCase(name, "sig");
+    return equalsIgnoringCase(name, "apikey") || equalsIgnoringCase(name, "key") || equalsIgnoringCase(name, "hdnea") ||
+           equalsIgnoringCase(name, "sig");
 }
 
 // Where a query item's value ends inside a text that may hold more than the URL.

@@ -73,7 +73,7 @@ private:
     UserInfo userInfo_;
 };
 
-/// The text with the values of the query items "apikey", "hdnea" and "sig" (any case) replaced by "***".
+/// The text with the values of the query items "apikey", "key", "hdnea" and "sig" (any case) replaced by "***".
 /// Works on a URL text or on any text containing URLs.
 std::string maskSecrets(std::string_view text);
 

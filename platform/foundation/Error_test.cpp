@@ -89,6 +89,7 @@ TEST(MaskSecrets, HidesKeysAndSignedTokensOnly) {
         {"https://x/a?page=1&sig=AbC%2B%3D&apikey=k", "https://x/a?page=1&sig=***&apikey=***"},
         {"https://x/a?APIKey=k&Sig=s", "https://x/a?APIKey=***&Sig=***"},
         {"https://x/a?apikey=", "https://x/a?apikey=***"},
+        {"https://x/v1/fetch?key=AIza-1&keyword=news", "https://x/v1/fetch?key=***&keyword=news"},
         {"https://x/a?xapikey=1&signature=2&apikeys=3", "https://x/a?xapikey=1&signature=2&apikeys=3"},
         {"https://x/apikey=1/sig=2", "https://x/apikey=1/sig=2"},
         {"failed: \"https://x/?sig=s1 x\" and <https://y/?apikey=k2>",
