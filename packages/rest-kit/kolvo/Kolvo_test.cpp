@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "foundation/URLError.h"
 #include "rest-kit/kolvo/KolvoTestSupport.h"
@@ -260,6 +261,34 @@ TEST_F(KolvoTokenTest, EveryOperationWithoutUidFailsAtOnceWithoutTraffic) {
     EXPECT_TRUE(streams.failure() && streams.failure()->as<KolvoError::NoUid>());
     settle();
     EXPECT_EQ(fake->requestCount(), 0u);
+}
+
+TEST_F(KolvoTokenTest, CallersOnSeveralThreadsEachWaitForTheirOwnRefresh) {
+    routeToken(Answer::json(200, tokenBody("at-shared", now().timeIntervalSince1970() + 3600)));
+    routePath("/kolvo/v2/saved/watchlist/show", Answer::json(200, R"({"data":[]})"));
+    auto box = std::make_shared<Box<SavedResult>>();
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 4; ++i) {
+        callers.emplace_back([box] {
+            Kolvo::shared().listWatchlistShowIds(TestKolvoContext::make(),
+                                                 [box](const SavedResult& r) { box->put(r); });
+        });
+    }
+    for (auto& t : callers) t.join();
+    ASSERT_TRUE(runUntil([&] { return box->count() == 4; }));
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(box->at(i).has_value());
+    EXPECT_EQ(kolvo().auth()->accessToken, "at-shared");
+    // Each caller that found the token due asked for one; every data request carried a token.
+    std::size_t tokenRequests = 0;
+    for (const auto& r : fake->requests()) {
+        if (target(r) == kTokenTarget) {
+            ++tokenRequests;
+        } else {
+            EXPECT_EQ(r.value("Authorization"), "Bearer at-shared");
+        }
+    }
+    EXPECT_GE(tokenRequests, 1u);
+    EXPECT_LE(tokenRequests, 4u);
 }
 
 TEST(KolvoErrorTest, Descriptions) {
