@@ -29,9 +29,6 @@ std::optional<foundation::URLRequest> kolvoRequest(const KolvoURI& endpoint, con
     auto request = context.generateURLRequest(path, endpoint.queryItems(), context.HTTPHeaderFields(),
                                               endpoint.httpMethod(), context.requestTimeout(), *body);
     if (!request) return request;
-    // A PATCH without a body still states its length: without "Content-Length: 0" a server may wait for a body
-    // that never comes.
-    if (request->httpMethod() == "PATCH" && !request->httpBody()) request->setHTTPBody(foundation::Data());
     if (path.find('%') == std::string::npos) return request;
     // The endpoint's segments are already escaped: take back the builder's escape of their "%" signs.
     const std::string escaped = escapePercent(path);

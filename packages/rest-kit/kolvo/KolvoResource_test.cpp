@@ -101,14 +101,6 @@ TEST(KolvoRequestFormTest, EveryEndpointHasItsMethodPathAndQueryOrder) {
     }
 }
 
-TEST(KolvoRequestFormTest, BodilessPatchStatesAnEmptyBody) {
-    auto request = kolvoRequest(AddLivestreamURI("u1", "LIVE1", orvio), TestKolvoContext());
-    ASSERT_TRUE(request);
-    ASSERT_TRUE(request->httpBody());
-    EXPECT_TRUE(request->httpBody()->empty());
-    EXPECT_FALSE(kolvoRequest(VideoProgressURI("u1", orvio, 1, "HN1"), TestKolvoContext())->httpBody());
-}
-
 TEST(KolvoRequestFormTest, PathValuesAreSingleEncodedSegmentsAndUnsafeOnesBuildNothing) {
     // Encoded once, never twice, and never able to leave their segment.
     EXPECT_EQ(form(VideoProgressURI("u1", orvio, 7, "a/b?c d%"))->target,
