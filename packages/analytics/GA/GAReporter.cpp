@@ -1,0 +1,58 @@
+#include "analytics/GA/GAReporter.h"
+
+#include <sys/utsname.h>
+
+#include "analytics/Core/AppLaunchEvents/AppLaunchEventContext.h"
+#include "analytics/Core/Context/AnalyticsLastContextHolder.h"
+#include "collect/Endpoints.h"
+#include "collect/MeasurementHit.h"
+#include "collect/Sender.h"
+
+namespace analytics {
+
+GADevice GADevice::current() {
+    GADevice device;
+    utsname names{};
+    if (uname(&names) == 0) {
+        device.modelName = names.machine;
+        device.systemVersion = names.release;
+    }
+    return device;
+}
+
+GAReporter::GAReporter(std::string trackingId, GADirectSupportedApps app, const GADevice& device)
+    : tid_(std::move(trackingId)),
+      cid_(device.vendorIdentifier && !device.vendorIdentifier->empty() ? *device.vendorIdentifier : "-"),
+      appName_(AppInfo::appID()),
+      appVersion_(AppInfo::appVersion()),
+      ua_("Analytics SDK tvOS / " + device.modelName + "; " + device.systemVersion),
+      gaParameterMapper_(app) {}
+
+std::optional<foundation::URLRequest> GAReporter::request(std::string_view hitType, std::string_view prefix,
+                                                          const ParameterDict& parameters) const {
+    ParameterDict translated = gaParameterMapper_.map(parameters, prefix);
+
+    json::Object recorded;
+    for (const auto& [key, value] : parameters) recorded.set(key, value);
+    AnalyticsLastContextHolder::sharedInstance()->setLastReportedValue(
+        AnalyticsLastContextHolder::ReporterTool::Firebase, {std::string(prefix), std::move(recorded)});
+
+    collect::MeasurementHit hit;
+    hit.applicationName = appName_;
+    hit.trackingId = tid_;
+    hit.applicationVersion = appVersion_;
+    hit.clientId = cid_;
+    hit.hitType = std::string(hitType);
+    hit.userAgent = ua_;
+    hit.language = ul_;
+    hit.parameters.assign(translated.begin(), translated.end());
+    auto made = hit.request(collect::Endpoints::current().measurement);
+    if (!made) return std::nullopt;
+    return std::move(*made);
+}
+
+void GAReporter::sendHit(std::string_view hitType, std::string_view prefix, const ParameterDict& parameters) const {
+    if (auto made = request(hitType, prefix, parameters)) collect::Sender::shared()->send(std::move(*made));
+}
+
+}  // namespace analytics
