@@ -1,0 +1,226 @@
+#include "tvOS/Application/JEXKolvoManager.h"
+
+#include <charconv>
+#include <limits>
+
+#include "rest-kit/kolvo/Kolvo.h"
+#include "rest-kit/orvio/Endpoints/Endpoint.h"
+#include "rx/Sources.h"
+#include "shared/Config/ActiveSubprofile.h"
+#include "shared/Networking/OrvioAPIContext.h"
+#include "shared/Networking/OrvioKolvoContext.h"
+
+namespace orvio {
+namespace {
+
+std::shared_ptr<JEXKolvoManager> makeShared() { return JEXKolvoManager::make(); }
+
+core::SingletonSlot<JEXKolvoManager>& slot() {
+    static core::SingletonSlot<JEXKolvoManager> s(&makeShared);
+    return s;
+}
+
+using Error = JEXKolvoInteractError;
+
+std::optional<std::int64_t> showIdOf(const std::string& key) {
+    std::int64_t value = 0;
+    const char* end = key.data() + key.size();
+    auto [ptr, ec] = std::from_chars(key.data(), end, value);
+    if (key.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::shared_ptr<JEXKolvoManager> JEXKolvoManager::shared() { return slot().get(); }
+
+core::ScopedOverride<JEXKolvoManager> JEXKolvoManager::overrideForTest(std::shared_ptr<JEXKolvoManager> replacement) {
+    return core::ScopedOverride<JEXKolvoManager>(slot(), std::move(replacement));
+}
+
+std::shared_ptr<JEXKolvoManager> JEXKolvoManager::make(std::shared_ptr<JEXConfig> config) {
+    return std::make_shared<JEXKolvoManager>(config ? std::move(config) : JEXConfig::shared());
+}
+
+JEXKolvoManager::JEXKolvoManager(std::shared_ptr<JEXConfig> config)
+    : config_(std::move(config)), kolvo_(restkit::Kolvo::shared()) {}
+
+std::optional<KolvoUser> JEXKolvoManager::user() const {
+    std::lock_guard lock(mutex_);
+    return user_;
+}
+
+void JEXKolvoManager::setUser(std::optional<KolvoUser> user) {
+    std::lock_guard lock(mutex_);
+    user_ = std::move(user);
+}
+
+void JEXKolvoManager::resetUser() {
+    auto uid = activeSubprofileUid();
+    setUser(uid ? std::optional<KolvoUser>(KolvoUser{*uid, "", ""}) : std::nullopt);
+}
+
+std::shared_ptr<const restkit::KolvoContext> JEXKolvoManager::contextOrNone() const {
+    const auto current = user();
+    if (!current || current->uid.empty()) return nullptr;
+    return std::make_shared<const OrvioKolvoContext>(current->uid, config_);
+}
+
+// MARK: Watchlist
+
+void JEXKolvoManager::addWatchlistShow(std::int64_t showId, Completion<bool> completion) {
+    auto context = contextOrNone();
+    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
+    kolvo_.addWatchlistShow(showId, context, [completion](const auto& result) {
+        if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
+        completion(true);
+    });
+}
+
+void JEXKolvoManager::removeWatchlistShow(std::int64_t showId, Completion<bool> completion) {
+    auto context = contextOrNone();
+    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
+    kolvo_.deleteShow(showId, context, [completion](const core::Result<void, restkit::KolvoError>& result) {
+        if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
+        completion(true);
+    });
+}
+
+void JEXKolvoManager::listWatchlistShowIds(Completion<std::vector<std::string>> completion) {
+    auto context = contextOrNone();
+    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
+    kolvo_.listWatchlistShowIds(context, [completion](const auto& result) {
+        if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
+        std::vector<std::string> ids;
+        for (const auto& saved : *result) ids.push_back(saved.key);
+        completion(std::move(ids));
+    });
+}
+
+void JEXKolvoManager::listWatchlistEntries(Completion<Items> completion) {
+    auto context = contextOrNone();
+    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
+    std::weak_ptr<JEXKolvoManager> weak = weak_from_this();
+    kolvo_.listWatchlistShowIds(context, [weak, completion](const auto& result) {
+        if (!result) return completion(core::fail(Error::orvioError(result.error().localizedDescription())));
+        auto self = weak.lock();
+        std::vector<std::string> ids;
+        for (const auto& saved : *result) {
+            if (showIdOf(saved.key)) ids.push_back(saved.key);
+        }
+        if (!self || ids.empty()) return completion(Items{});
+        const OrvioAPIContext catalogue(std::nullopt, self->config_);
+        auto shows = restkit::Endpoint::shows(ids, catalogue);
+        if (!shows) return completion(core::fail(Error::orvioError("No catalogue request could be made for the watchlist")));
+        shows->load([completion](const core::Result<std::vector<restkit::Show>, restkit::LoaderError>& loaded) {
+            if (!loaded) return completion(core::fail(Error::orvioError(loaded.error().localizedDescription())));
+            Items items;
+            for (const auto& show : *loaded) {
+                if (show.fields().unavailableMessage) continue;
+                items.push_back(std::make_shared<const restkit::Show>(show));
+            }
+            completion(std::move(items));
+        });
+    });
+}
+
+// MARK: History and progress
+
+void JEXKolvoManager::progressModel(const std::vector<restkit::HistoryData>& history,
+                                    Completion<JEXProgressValuesModel> completion) const {
+    JEXProgressValuesModel model;
+    if (history.empty()) return completion(std::move(model));
+    std::vector<std::string> keys;
+    for (const auto& entry : history) {
+        keys.push_back(entry.key);
+        if (entry.progress > 0) {
+            model.progressValues[entry.key] = ProgressValue{static_cast<std::uint64_t>(entry.progress), entry.done};
+        }
+    }
+    const OrvioAPIContext catalogue(std::nullopt, config_);
+    auto videos = restkit::Endpoint::videos(keys, catalogue);
+    if (!videos) return completion(core::fail(Error::orvioError("No catalogue request could be made for the history")));
+    videos->load([model = std::move(model), completion](const core::Result<restkit::VideoList, restkit::LoaderError>& loaded) mutable {
+        if (!loaded) return completion(core::fail(Error::orvioError(loaded.error().localizedDescription())));
+        Items items;
+        for (const auto& video : loaded->videos) {
+            if (video.subtype() == restkit::OrvioSubtype::Livestream) continue;
+            items.push_back(std::make_shared<const restkit::Video>(video));
+        }
+        model.aggregationItems = std::move(items);
+        completion(std::move(model));
+    });
+}
+
+void JEXKolvoManager::listRecentVideoEntries(std::uint64_t limit, std::optional<bool> markedAsDone,
+                                             Completion<JEXProgressValuesModel> completion) {
+    auto context = contextOrNone();
+    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
+    std::weak_ptr<JEXKolvoManager> weak = weak_from_this();
+    kolvo_.listRecentVideos(limit, markedAsDone.value_or(false), context, [weak, completion](const auto& result) {
+        auto self = weak.lock();
+        if (!self) return completion(core::fail(Error::unknown()));
+        if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
+        self->progressModel(*result, completion);
+    });
+}
+
+void JEXKolvoManager::listShowVideoProgressTimes(std::int64_t showId, Completion<JEXProgressValuesModel> completion) {
+    auto context = contextOrNone();
+    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
+    std::weak_ptr<JEXKolvoManager> weak = weak_from_this();
+    kolvo_.listVideosForShow(context, showId, std::nullopt, [weak, completion](const auto& result) {
+        auto self = weak.lock();
+        if (!self) return completion(core::fail(Error::general("Unable to parse recent videos endpoint results.")));
+        if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
+        self->progressModel(*result, completion);
+    });
+}
+
+void JEXKolvoManager::updateVideoProgress(std::string houseNumber, std::int64_t showId, std::uint64_t progress,
+                                          bool isDone, Completion<bool> completion) {
+    auto context = contextOrNone();
+    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
+    if (progress > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return completion(core::fail(Error::general("The progress is out of range")));
+    }
+    kolvo_.updateVideoProgress(context, showId, std::move(houseNumber), static_cast<std::int64_t>(progress), isDone,
+                               [completion](const auto& result) {
+                                   if (!result) {
+                                       return completion(core::fail(Error::general(result.error().localizedDescription())));
+                                   }
+                                   completion(true);
+                               });
+}
+
+void JEXKolvoManager::clearAllVideoProgress(std::optional<restkit::Subprofile> subprofile, Completion<bool> completion) {
+    std::shared_ptr<const restkit::KolvoContext> context;
+    if (subprofile && !subprofile->uid().empty()) {
+        context = std::make_shared<const OrvioKolvoContext>(subprofile->uid(), config_);
+    } else {
+        context = contextOrNone();
+    }
+    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
+    kolvo_.deleteHistory(context, [completion](const core::Result<void, restkit::KolvoError>& result) {
+        if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
+        completion(true);
+    });
+}
+
+// MARK: Favourite live streams
+
+JEXKolvoInteractable::SavedPublisher JEXKolvoManager::listLivestreams() {
+    auto context = contextOrNone();
+    if (!context) return rx::Fail<std::vector<restkit::SavedData>>(Error::userNotLoggedIn());
+    return kolvo_.listLivestreams(context).mapError(
+        [](const restkit::KolvoError& error) { return Error::general(error.localizedDescription()); });
+}
+
+JEXKolvoInteractable::SavedPublisher JEXKolvoManager::addLivestream(std::string houseNumber) {
+    auto context = contextOrNone();
+    if (!context) return rx::Fail<std::vector<restkit::SavedData>>(Error::userNotLoggedIn());
+    return kolvo_.addLivestream(std::move(houseNumber), context)
+        .mapError([](const restkit::KolvoError& error) { return Error::general(error.localizedDescription()); });
+}
+
+}  // namespace orvio

@@ -1,0 +1,66 @@
+#pragma once
+// The user-data interaction layer over the Kolvo client: its user is the active profile, every request goes
+// through an OrvioKolvoContext for that user, catalogue look-ups through an OrvioAPIContext. Safe from any thread.
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "core/ScopedOverride.h"
+#include "rest-kit/kolvo/History/HistoryData.h"
+#include "rest-kit/kolvo/KolvoContext.h"
+#include "shared/Config/JEXConfig.h"
+#include "tvOS/Application/JEXKolvoInteractable.h"
+
+namespace restkit {
+class Kolvo;
+}
+
+namespace orvio {
+
+struct KolvoUser {
+    std::string uid;
+    std::string signature;
+    std::string timestamp;
+    friend bool operator==(const KolvoUser&, const KolvoUser&) = default;
+};
+
+class JEXKolvoManager final : public JEXKolvoInteractable, public std::enable_shared_from_this<JEXKolvoManager> {
+public:
+    static std::shared_ptr<JEXKolvoManager> shared();
+    [[nodiscard]] static core::ScopedOverride<JEXKolvoManager> overrideForTest(std::shared_ptr<JEXKolvoManager> replacement);
+    /// Over the shared Kolvo client; the configuration defaults to the shared one.
+    static std::shared_ptr<JEXKolvoManager> make(std::shared_ptr<JEXConfig> config = nullptr);
+
+    std::optional<KolvoUser> user() const;
+    void setUser(std::optional<KolvoUser> user);
+    /// The user becomes the active profile (empty signature and time stamp), or none when no profile is active.
+    void resetUser();
+
+    void addWatchlistShow(std::int64_t showId, Completion<bool> completion) override;
+    void removeWatchlistShow(std::int64_t showId, Completion<bool> completion) override;
+    void listWatchlistShowIds(Completion<std::vector<std::string>> completion) override;
+    void listWatchlistEntries(Completion<Items> completion) override;
+    void listRecentVideoEntries(std::uint64_t limit, std::optional<bool> markedAsDone,
+                                Completion<JEXProgressValuesModel> completion) override;
+    void listShowVideoProgressTimes(std::int64_t showId, Completion<JEXProgressValuesModel> completion) override;
+    SavedPublisher listLivestreams() override;
+    SavedPublisher addLivestream(std::string houseNumber) override;
+    void updateVideoProgress(std::string houseNumber, std::int64_t showId, std::uint64_t progress, bool isDone,
+                             Completion<bool> completion) override;
+    void clearAllVideoProgress(std::optional<restkit::Subprofile> subprofile, Completion<bool> completion) override;
+
+    explicit JEXKolvoManager(std::shared_ptr<JEXConfig> config);
+
+private:
+    /// The context of the current user; null when there is none.
+    std::shared_ptr<const restkit::KolvoContext> contextOrNone() const;
+    void progressModel(const std::vector<restkit::HistoryData>& history, Completion<JEXProgressValuesModel> completion) const;
+
+    std::shared_ptr<JEXConfig> config_;
+    restkit::Kolvo& kolvo_;
+    mutable std::mutex mutex_;
+    std::optional<KolvoUser> user_;
+};
+
+}  // namespace orvio

@@ -1,0 +1,255 @@
+// The user-data interaction layer against the fake session: operations without a user, the progress model built
+// from history and catalogue, the watchlist entries, and how failures map onto its errors.
+#include "tvOS/Application/JEXKolvoManager.h"
+
+#include <gtest/gtest.h>
+
+#include "net/FakeSession.h"
+#include "rest-kit/kolvo/Kolvo.h"
+#include "rest-kit/orvio/Show/Show.h"
+#include "rest-kit/orvio/Video/Video.h"
+#include "shared/Config/ActiveSubprofile.h"
+#include "shared/Testing/ConfigTestSupport.h"
+#include "testing/MainLoopTest.h"
+
+namespace orvio {
+namespace {
+
+using Answer = net::FakeSession::Answer;
+using Error = JEXKolvoInteractError;
+
+std::string history(const std::vector<std::tuple<std::string, int, bool>>& entries) {
+    std::string out = R"({"meta":{"count":1,"status_code":200},"data":[)";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& [key, progress, done] = entries[i];
+        out += (i ? "," : "") + std::string(R"({"source":"orvio","uid":"p-robin","oid":"h)") + std::to_string(i) +
+               R"(","slug":"watchlist","namespace":"video","key":")" + key + R"(","progress":)" +
+               std::to_string(progress) + R"(,"done":)" + (done ? "true" : "false") +
+               R"(,"lastAccessed":"2024-05-02T09:30:12.345Z"})";
+    }
+    return out + "]}";
+}
+
+std::string video(const std::string& houseNumber, const std::string& type = "episode") {
+    return R"({"_entity":"video","id":"v-)" + houseNumber + R"(","houseNumber":")" + houseNumber + R"(","type":")" +
+           type + R"(","_links":{}})";
+}
+
+template <class T>
+struct Outcome {
+    std::mutex mutex;
+    std::optional<core::Result<T, Error>> result;
+    bool onCallingThread = false;
+
+    void put(const core::Result<T, Error>& r) {
+        std::lock_guard lock(mutex);
+        result = r;
+    }
+    bool ready() {
+        std::lock_guard lock(mutex);
+        return result.has_value();
+    }
+};
+
+class JEXKolvoManagerTest : public testing_support::MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        fake = net::FakeSession::make();
+        sessionOverride_.emplace(net::Session::overrideSharedForTest(fake));
+        restkit::Kolvo::shared().clearAuth();
+        restkit::Kolvo::shared().setAuth(restkit::Auth{"at-1", now().addingTimeInterval(3600), "rt-1", "Bearer"});
+        manager = JEXKolvoManager::make(fixture.make(/*unitTestHost=*/true));
+        manager->setUser(KolvoUser{"p-robin", "", ""});
+    }
+    void TearDown() override {
+        settle();
+        restkit::Kolvo::shared().clearAuth();
+        sessionOverride_.reset();
+        MainLoopTest::TearDown();
+    }
+
+    void route(const std::string& pathPart, Answer answer) {
+        fake->route([pathPart](const foundation::URLRequest& r) { return r.url().path().find(pathPart) != std::string::npos; },
+                    std::move(answer));
+    }
+    std::vector<std::string> paths() const {
+        std::vector<std::string> out;
+        for (const auto& r : fake->requests()) out.push_back(r.url().path());
+        return out;
+    }
+    template <class T, class Start>
+    core::Result<T, Error> run(Start start) {
+        auto outcome = std::make_shared<Outcome<T>>();
+        start([outcome](const core::Result<T, Error>& r) { outcome->put(r); });
+        EXPECT_TRUE(runUntil([&] { return outcome->ready(); }));
+        return outcome->result.value_or(core::fail(Error::unknown()));
+    }
+    core::Result<JEXProgressValuesModel, Error> recent() {
+        return run<JEXProgressValuesModel>([&](auto done) { manager->listRecentVideoEntries(8, std::nullopt, done); });
+    }
+
+    testing::ConfigFixture fixture;
+    std::shared_ptr<net::FakeSession> fake;
+    std::shared_ptr<JEXKolvoManager> manager;
+
+private:
+    std::optional<core::ScopedOverride<net::Session>> sessionOverride_;
+};
+
+TEST_F(JEXKolvoManagerTest, WithoutAUserEveryOperationFailsAtOnceAndSendsNothing) {
+    manager->setUser(std::nullopt);
+    std::vector<std::string> failures;
+    auto expectNotLoggedIn = [&](const char* name) {
+        return [&failures, name](const auto& result) {
+            if (!result && result.error().template as<Error::UserNotLoggedIn>()) failures.push_back(name);
+        };
+    };
+    manager->addWatchlistShow(1, expectNotLoggedIn("add"));
+    manager->removeWatchlistShow(1, expectNotLoggedIn("remove"));
+    manager->listWatchlistShowIds(expectNotLoggedIn("ids"));
+    manager->listWatchlistEntries(expectNotLoggedIn("entries"));
+    manager->listRecentVideoEntries(8, true, expectNotLoggedIn("recent"));
+    manager->listShowVideoProgressTimes(1001, expectNotLoggedIn("show"));
+    manager->updateVideoProgress("HN1", 1001, 30, false, expectNotLoggedIn("progress"));
+    manager->clearAllVideoProgress(std::nullopt, expectNotLoggedIn("clear"));
+    for (auto publisher : {manager->listLivestreams(), manager->addLivestream("LIVE1")}) {
+        auto c = publisher.sink([](const auto&) {}, [&](const rx::Completion<Error>& completion) {
+            if (!completion.isFinished() && completion.error().as<Error::UserNotLoggedIn>()) failures.push_back("live");
+        });
+    }
+    // All on the calling thread, before the calls returned.
+    EXPECT_EQ(failures, (std::vector<std::string>{"add", "remove", "ids", "entries", "recent", "show", "progress",
+                                                  "clear", "live", "live"}));
+    settle();
+    EXPECT_EQ(fake->requestCount(), 0u);
+}
+
+TEST_F(JEXKolvoManagerTest, RecentVideosBecomeProgressValuesAndCatalogueVideos) {
+    route("/v2/history/video/recent",
+          Answer::json(200, history({{"HN1", 754, false}, {"HN2", 0, false}, {"HN3", 30, true}, {"HN1", 800, true}})));
+    route("/v2/videos/", Answer::json(200, R"({"items":[)" + video("HN1") + "," + video("LIVE1", "livestream") +
+                                                          "," + video("HN3") + "]}"));
+    auto model = recent();
+    ASSERT_TRUE(model.has_value()) << model.error().describe();
+    EXPECT_EQ(model->progressValues, (std::map<std::string, ProgressValue>{{"HN1", {800, true}}, {"HN3", {30, true}}}));
+    EXPECT_EQ(model->progressTime("hn3"), 30u);
+    ASSERT_TRUE(model->aggregationItems.has_value());
+    ASSERT_EQ(model->aggregationItems->size(), 2u);  // the live stream is dropped, the catalogue's order kept
+    EXPECT_EQ(std::dynamic_pointer_cast<const restkit::Video>(model->aggregationItems->at(1))->fields().houseNumber, "HN3");
+
+    const auto requests = fake->requests();
+    ASSERT_EQ(requests.size(), 2u);
+    const std::string query = requests[0].url().absoluteString();
+    EXPECT_NE(query.find("UID=p-robin"), std::string::npos) << query;
+    EXPECT_NE(query.find("done=0"), std::string::npos) << query;
+    EXPECT_NE(query.find("limit=8"), std::string::npos) << query;
+    EXPECT_EQ(requests[1].url().host(), "catalogue.orvio.example");
+}
+
+TEST_F(JEXKolvoManagerTest, HistoryFailuresMapOntoTheLayersErrors) {
+    struct Case {
+        const char* name;
+        Answer historyAnswer;
+        std::optional<Answer> catalogueAnswer;
+        std::function<bool(const core::Result<JEXProgressValuesModel, Error>&)> check;
+    };
+    const Case cases[] = {
+        {"service failure is general", Answer::json(500, R"({"meta":{"status_code":500}})"), std::nullopt,
+         [](const auto& r) { return !r && r.error().template as<Error::General>(); }},
+        {"empty history: empty model, no items",
+         Answer::json(200, R"({"meta":{"count":0},"data":[]})"), std::nullopt,
+         [](const auto& r) { return r && r->progressValues.empty() && !r->aggregationItems; }},
+        {"catalogue failure is orvioError", Answer::json(200, history({{"HN1", 5, false}})),
+         Answer::json(503, R"({"message":"down"})"),
+         [](const auto& r) { return !r && r.error().template as<Error::OrvioError>(); }},
+        // A key no catalogue request can carry: the operation still completes.
+        {"no catalogue request is orvioError", Answer::json(200, history({{"..", 5, false}})), std::nullopt,
+         [](const auto& r) { return !r && r.error().template as<Error::OrvioError>(); }},
+    };
+    for (const auto& c : cases) {
+        fake->removeAllRoutes();
+        fake->clearRequests();
+        route("/v2/history/", c.historyAnswer);
+        if (c.catalogueAnswer) route("/v2/videos/", *c.catalogueAnswer);
+        auto result = recent();
+        EXPECT_TRUE(c.check(result)) << c.name << ": " << (result ? "success" : result.error().describe());
+        auto show = run<JEXProgressValuesModel>([&](auto done) { manager->listShowVideoProgressTimes(1001, done); });
+        EXPECT_TRUE(c.check(show)) << "show history, " << c.name;
+        if (!c.catalogueAnswer) {
+            for (const auto& path : paths()) EXPECT_EQ(path.find("/v2/videos"), std::string::npos) << c.name;
+        }
+    }
+}
+
+TEST_F(JEXKolvoManagerTest, WatchlistEntriesAreAvailableCatalogueShows) {
+    route("/v2/saved/watchlist/show",
+          Answer::json(200, R"({"data":[)"
+                            R"({"source":"orvio","oid":"s1","slug":"watchlist","namespace":"show","key":"1001","order":1},)"
+                            R"({"source":"orvio","oid":"s2","slug":"watchlist","namespace":"show","key":"abc","order":2},)"
+                            R"({"source":"orvio","oid":"s3","slug":"watchlist","namespace":"show","key":"1002","order":3}]})"));
+    route("/v2/shows/",
+          Answer::json(200, R"([{"_entity":"show","id":1001,"title":"Harbour Lights","_links":{}},)"
+                            R"({"_entity":"show","id":1002,"unavailableMessage":"Gone","_links":{}}])"));
+    auto ids = run<std::vector<std::string>>([&](auto done) { manager->listWatchlistShowIds(done); });
+    ASSERT_TRUE(ids.has_value());
+    EXPECT_EQ(*ids, (std::vector<std::string>{"1001", "abc", "1002"}));
+
+    auto entries = run<JEXKolvoInteractable::Items>([&](auto done) { manager->listWatchlistEntries(done); });
+    ASSERT_TRUE(entries.has_value()) << entries.error().describe();
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ(entries->at(0)->title(), "Harbour Lights");
+    const std::string catalogue = fake->requests().back().url().path();
+    EXPECT_NE(catalogue.find("1001"), std::string::npos);
+    EXPECT_EQ(catalogue.find("abc"), std::string::npos);  // only numeric ids are looked up
+
+    fake->removeAllRoutes();
+    route("/v2/saved/watchlist/show", Answer::json(401, R"({"meta":{"status_code":401}})"));
+    auto failed = run<JEXKolvoInteractable::Items>([&](auto done) { manager->listWatchlistEntries(done); });
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_NE(failed.error().as<Error::OrvioError>(), nullptr);
+
+    fake->removeAllRoutes();
+    route("/v2/saved/watchlist/show", Answer::json(200, R"({"data":[]})"));
+    auto empty = run<JEXKolvoInteractable::Items>([&](auto done) { manager->listWatchlistEntries(done); });
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->empty());
+}
+
+TEST_F(JEXKolvoManagerTest, WritesCompleteWithTrueOrGeneral) {
+    route("/v2/saved/watchlist/show/1001",
+          Answer::json(200, R"({"data":[{"source":"orvio","oid":"s1","slug":"watchlist","namespace":"show","key":"1001","order":1}]})"));
+    route("/progress/", Answer::json(200, history({{"HN1", 120, false}})));
+    auto added = run<bool>([&](auto done) { manager->addWatchlistShow(1001, done); });
+    EXPECT_TRUE(added.has_value() && *added);
+    auto saved = run<bool>([&](auto done) { manager->updateVideoProgress("HN1", 1001, 120, false, done); });
+    EXPECT_TRUE(saved.has_value() && *saved);
+    EXPECT_NE(paths().back().find("/video/HN1/progress/120"), std::string::npos);
+
+    fake->removeAllRoutes();
+    route("/v2/", Answer::json(404, R"({"meta":{"status_code":404}})"));
+    auto removed = run<bool>([&](auto done) { manager->removeWatchlistShow(1001, done); });
+    ASSERT_FALSE(removed.has_value());
+    ASSERT_NE(removed.error().as<Error::General>(), nullptr);
+    EXPECT_FALSE(removed.error().describe().empty());
+
+    std::optional<Error> liveError;
+    auto c = manager->listLivestreams().sink([](const auto&) {}, [&](const rx::Completion<Error>& completion) {
+        if (!completion.isFinished()) liveError = completion.error();
+    });
+    ASSERT_TRUE(runUntil([&] { return liveError.has_value(); }));
+    EXPECT_NE(liveError->as<Error::General>(), nullptr);
+}
+
+TEST_F(JEXKolvoManagerTest, ResetUserFollowsTheActiveProfile) {
+    auto previous = installActiveSubprofileUidProvider([] { return std::optional<std::string>("p-kim"); });
+    manager->resetUser();
+    EXPECT_EQ(manager->user(), (KolvoUser{"p-kim", "", ""}));
+    installActiveSubprofileUidProvider(nullptr);
+    manager->resetUser();
+    EXPECT_EQ(manager->user(), std::nullopt);
+    installActiveSubprofileUidProvider(std::move(previous));
+}
+
+}  // namespace
+}  // namespace orvio
