@@ -19,6 +19,19 @@ bool hasDotSegment(std::string_view path) {
     return false;
 }
 
+std::string escapePercentSigns(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '%') {
+            out += "%25";
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<foundation::URLRequest> URLBuilder::urlrequest(const foundation::URL& baseUrl,
@@ -41,6 +54,25 @@ std::optional<foundation::URLRequest> URLBuilder::urlrequest(const foundation::U
     for (const auto& [name, value] : HTTPHeaders) request.addValue(value, name);
     request.setHTTPMethod(httpMethod);
     request.setHTTPBody(postData);
+    return request;
+}
+
+foundation::URLRequest URLBuilder::restoringEncodedPath(foundation::URLRequest request, std::string_view encodedPath) {
+    if (encodedPath.find('%') == std::string_view::npos) return request;
+    const std::string escaped = escapePercentSigns(encodedPath);
+    const std::string& text = request.url().absoluteString();
+    const std::string fullPath = foundation::URLComponents(request.url()).percentEncodedPath();
+    const std::size_t authority = text.find("://");
+    const std::size_t pathStart = authority == std::string::npos ? std::string::npos : text.find('/', authority + 3);
+    if (pathStart == std::string::npos || text.compare(pathStart, fullPath.size(), fullPath) != 0 ||
+        fullPath.size() < escaped.size() ||
+        fullPath.compare(fullPath.size() - escaped.size(), escaped.size(), escaped) != 0) {
+        return request;
+    }
+    const std::size_t suffixStart = pathStart + fullPath.size() - escaped.size();
+    const std::string fixed =
+        text.substr(0, suffixStart) + std::string(encodedPath) + text.substr(pathStart + fullPath.size());
+    if (auto url = foundation::URL::parse(fixed)) request.setURL(std::move(*url));
     return request;
 }
 

@@ -26,6 +26,12 @@ struct URLBuilder {
                                                             const std::optional<std::string>& httpMethod,
                                                             const std::optional<foundation::Data>& postData,
                                                             double timeOut);
+
+    /// For a request built from a path whose segments were percent-encoded by the caller (an identifier holding
+    /// "/" travels as "%2F", one segment): the builder escaped their "%" signs once more ("%252F"); this takes that
+    /// escape back in the appended path. The request is unchanged when `encodedPath` holds no "%" or does not end
+    /// the request's path.
+    static foundation::URLRequest restoringEncodedPath(foundation::URLRequest request, std::string_view encodedPath);
 };
 
 }  // namespace restkit

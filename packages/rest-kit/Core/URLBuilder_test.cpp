@@ -79,6 +79,35 @@ TEST(URLBuilder, SetsHeadersMethodBodyAndTimeOut) {
     EXPECT_EQ(post->allHTTPHeaderFields().size(), 2u);
 }
 
+TEST(URLBuilder, RestoresSegmentsTheCallerEncoded) {
+    struct Case {
+        const char* base;
+        const char* encodedPath;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // An identifier with "/", "?" and "%" stays one segment, escaped once.
+        {"https://h/api/", "v2/video/a%2Fb%3Fc%25", "https://h/api/v2/video/a%2Fb%3Fc%25?x=1"},
+        // Nothing encoded: the builder's own escaping stands.
+        {"https://h/api", "v2/show/plain", "https://h/api/v2/show/plain?x=1"},
+        // A base path that itself holds an escape is left alone.
+        {"https://h/a%20b/", "v2/video/a%2Fb", "https://h/a%20b/v2/video/a%2Fb?x=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encodedPath);
+        auto request = URLBuilder::urlrequest(url(c.base), c.encodedPath, {{"x", "1"}}, {}, std::nullopt,
+                                              std::nullopt, 30);
+        ASSERT_TRUE(request);
+        const auto restored = URLBuilder::restoringEncodedPath(*request, c.encodedPath);
+        EXPECT_EQ(restored.url().absoluteString(), c.expected);
+    }
+    // A path that does not end the request's path changes nothing.
+    auto other = URLBuilder::urlrequest(url("https://h/"), "v2/x%2Fy", {}, {}, std::nullopt, std::nullopt, 30);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(URLBuilder::restoringEncodedPath(*other, "v3/z%2Fw").url().absoluteString(),
+              other->url().absoluteString());
+}
+
 TEST(ContextRequest, AdditionalHeadersWinAndTimeOutFallsBackToTheContext) {
     TestContext context;
     context.headers = {{"Shared", "context"}, {"OnlyContext", "c"}};

@@ -1,6 +1,6 @@
 #include "rest-kit/orvio/Endpoints/Endpoint.h"
 
-#include "foundation/URLComponents.h"
+#include "rest-kit/Core/URLBuilder.h"
 #include "rest-kit/orvio/Message/MessagesURI.h"
 #include "rest-kit/orvio/MixedCollection/CollectionURI.h"
 #include "rest-kit/orvio/Navigation/NavigationURIs.h"
@@ -14,42 +14,12 @@ namespace restkit {
 
 namespace detail {
 
-namespace {
-
-std::string undoubleEscapes(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        out.push_back(text[i]);
-        if (text.compare(i, 3, "%25") == 0) i += 2;
-    }
-    return out;
-}
-
-}  // namespace
-
 std::optional<foundation::URLRequest> encodedPathRequest(const ResourceURI& uri, const Context& context) {
-    const foundation::URL base = context.baseURL();
-    auto request = context.generateURLRequest(uri.path(), uri.queryItems(), context.HTTPHeaderFields(),
-                                              uri.httpMethod(), context.requestTimeout(), uri.postData());
+    const std::string path = uri.path();
+    auto request = context.generateURLRequest(path, uri.queryItems(), context.HTTPHeaderFields(), uri.httpMethod(),
+                                              context.requestTimeout(), uri.postData());
     if (!request) return std::nullopt;
-    const std::string& text = request->url().absoluteString();
-    if (text.find("%25") == std::string::npos) return request;
-
-    // The appended part lies between the base URL's path and the query or fragment.
-    const std::string basePath = foundation::URLComponents(base).percentEncodedPath();
-    const std::string fullPath = foundation::URLComponents(request->url()).percentEncodedPath();
-    if (fullPath.compare(0, basePath.size(), basePath) != 0) return std::nullopt;
-    const std::size_t scheme = text.find("://");
-    const std::size_t pathAt = text.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-    if (pathAt == std::string::npos || text.compare(pathAt, fullPath.size(), fullPath) != 0) return std::nullopt;
-
-    const std::string fixed = text.substr(0, pathAt) + basePath + undoubleEscapes(fullPath.substr(basePath.size())) +
-                              text.substr(pathAt + fullPath.size());
-    auto url = foundation::URL::parse(fixed);
-    if (!url) return std::nullopt;
-    request->setURL(std::move(*url));
-    return request;
+    return URLBuilder::restoringEncodedPath(std::move(*request), path);
 }
 
 bool isUsableList(const std::vector<std::string>& identifiers) {
