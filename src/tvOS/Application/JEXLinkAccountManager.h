@@ -21,12 +21,14 @@
 #include "dispatch/Timer.h"
 #include "foundation/NotificationCenter.h"
 #include "shared/Config/GigyaUserContextProvider.h"
+#include "tvOS/Application/LinkedAccountCheckable.h"
 
 namespace orvio {
 
 class JEXConfig;
 
 class JEXLinkAccountManager final : public GigyaUserContextProvider,
+                                    public LinkedAccountCheckable,
                                     public std::enable_shared_from_this<JEXLinkAccountManager> {
 public:
     static constexpr const char* kLinkedNotification = "LinkAccountStateLinked";
@@ -80,7 +82,7 @@ public:
     /// completes.
     void getLinkAccountCode(Completion<devicelink::LinkAccountCode> completion);
     /// Completes first, then on success stores the answered state; a failure changes nothing.
-    void checkLinkedAccount(Completion<devicelink::LinkState> completion = nullptr);
+    void checkLinkedAccount(Completion<devicelink::LinkState> completion = nullptr) override;
     /// Stops the poll and asks for a new code, ignoring the answer.
     void invalidateCode();
     /// Completes first, then on success stores the not-linked state.
