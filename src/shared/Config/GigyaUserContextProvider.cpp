@@ -13,7 +13,9 @@ public:
     std::optional<std::string> email() const override { return std::nullopt; }
 };
 
-std::shared_ptr<const GigyaUserContextProvider> makeNotLinked() { return std::make_shared<const NotLinked>(); }
+std::shared_ptr<const GigyaUserContextProvider> makeNotLinked() {
+    return std::make_shared<const NotLinked>();
+}
 
 core::SingletonSlot<const GigyaUserContextProvider>& slot() {
     static core::SingletonSlot<const GigyaUserContextProvider> s(&makeNotLinked);
@@ -22,7 +24,9 @@ core::SingletonSlot<const GigyaUserContextProvider>& slot() {
 
 }  // namespace
 
-std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::current() { return slot().get(); }
+std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::current() {
+    return slot().get();
+}
 
 void GigyaUserContextProvider::install(std::shared_ptr<const GigyaUserContextProvider> provider) {
     slot().exchange(provider ? std::move(provider) : makeNotLinked());

@@ -25,7 +25,9 @@ JEXConfig::RemoteConfigFactory& defaultFactory() {
     return factory;
 }
 
-std::shared_ptr<JEXConfig> makeShared() { return JEXConfig::make(); }
+std::shared_ptr<JEXConfig> makeShared() {
+    return JEXConfig::make();
+}
 
 core::SingletonSlot<JEXConfig>& slot() {
     static core::SingletonSlot<JEXConfig> s(&makeShared);
@@ -61,7 +63,9 @@ std::optional<std::int64_t> toInt64(double x) {
 
 }  // namespace
 
-std::shared_ptr<JEXConfig> JEXConfig::shared() { return slot().get(); }
+std::shared_ptr<JEXConfig> JEXConfig::shared() {
+    return slot().get();
+}
 
 core::ScopedOverride<JEXConfig> JEXConfig::overrideForTest(std::shared_ptr<JEXConfig> replacement) {
     return core::ScopedOverride<JEXConfig>(slot(), std::move(replacement));
@@ -122,9 +126,15 @@ std::string JEXConfig::universalSearchProgramDetailsActivity() const {
     return bundle_->bundleIdentifier().value_or("org.example.orvio.tv") + ".episodeDetail";
 }
 
-std::string JEXConfig::appVersion() const { return bundle_->info("CFBundleShortVersionString").value_or(""); }
-std::string JEXConfig::appBuildNumber() const { return bundle_->info("CFBundleVersion").value_or(""); }
-std::string JEXConfig::settingsAppVersion() const { return appVersion() + "_" + appBuildNumber(); }
+std::string JEXConfig::appVersion() const {
+    return bundle_->info("CFBundleShortVersionString").value_or("");
+}
+std::string JEXConfig::appBuildNumber() const {
+    return bundle_->info("CFBundleVersion").value_or("");
+}
+std::string JEXConfig::settingsAppVersion() const {
+    return appVersion() + "_" + appBuildNumber();
+}
 std::string JEXConfig::oztamAppVersion() const {
     return "orvio_tvos_" + appVersion() + "-(" + appBuildNumber() + ")";
 }
@@ -153,7 +163,9 @@ std::optional<std::string> JEXConfig::environmentValue(std::string_view key) con
     return environment().value(key);
 }
 
-std::string JEXConfig::loginApiKey() const { return environmentValue("loginApiKey").value_or(""); }
+std::string JEXConfig::loginApiKey() const {
+    return environmentValue("loginApiKey").value_or("");
+}
 
 std::string JEXConfig::apiKey(JEXEnvironmentType type) const {
     environment();  // stops with the reason when the settings are unusable
@@ -162,7 +174,9 @@ std::string JEXConfig::apiKey(JEXEnvironmentType type) const {
     return entry->value("loginApiKey").value_or("");
 }
 
-std::string JEXConfig::gaAnalyticsID() const { return environmentValue("gaTrackingId").value_or(""); }
+std::string JEXConfig::gaAnalyticsID() const {
+    return environmentValue("gaTrackingId").value_or("");
+}
 
 int JEXConfig::playerInactionPeriod() const {
     if (auto stored = localStorage_->playerInactionDuration()) {
@@ -240,9 +254,13 @@ std::map<std::string, std::string> JEXConfig::remoteTextMap(std::string_view key
     return out;
 }
 
-std::string JEXConfig::childChannels() const { return remoteString("childChannels").value_or(defaultChildChannelsOrder); }
+std::string JEXConfig::childChannels() const {
+    return remoteString("childChannels").value_or(defaultChildChannelsOrder);
+}
 
-bool JEXConfig::nowNextEnabled() const { return remoteBool("nowNextEnabled").value_or(false); }
+bool JEXConfig::nowNextEnabled() const {
+    return remoteBool("nowNextEnabled").value_or(false);
+}
 
 double JEXConfig::livestreamRailUpdateFrequency() const {
     const auto value = remoteNumber("livestreamRailUpdateFrequency");
@@ -273,7 +291,9 @@ std::vector<std::string> JEXConfig::blockedCollections() const {
     return list ? std::move(*list) : std::vector<std::string>{};
 }
 
-bool JEXConfig::emitUnstructuredEventEnabled() const { return remoteBool("emitUnstructuredEventEnabled").value_or(false); }
+bool JEXConfig::emitUnstructuredEventEnabled() const {
+    return remoteBool("emitUnstructuredEventEnabled").value_or(false);
+}
 
 bool JEXConfig::audioDescriptionEnabled() const {
     if (unitTestHost_) return true;
@@ -293,7 +313,9 @@ std::map<std::string, std::string> JEXConfig::remotePlaylistQueryParamsLive() co
     return remoteTextMap("playlistQueryParamLive");
 }
 
-bool JEXConfig::liveRewindEnabled() const { return remoteBool("liveRewindEnabled").value_or(false); }
+bool JEXConfig::liveRewindEnabled() const {
+    return remoteBool("liveRewindEnabled").value_or(false);
+}
 
 std::int64_t JEXConfig::playerDefaultOztamInactionDuration() const {
     const auto value = remoteNumber("playerDefaultOztamInactionDuration");
@@ -301,7 +323,9 @@ std::int64_t JEXConfig::playerDefaultOztamInactionDuration() const {
     return whole && *whole != 0 ? *whole : 14400;
 }
 
-bool JEXConfig::isIPSOSEnabled() const { return remoteBool("isIPSOSEnabled").value_or(false); }
+bool JEXConfig::isIPSOSEnabled() const {
+    return remoteBool("isIPSOSEnabled").value_or(false);
+}
 
 std::int64_t JEXConfig::singleSubProfileWhosWatchingViewThreshold() const {
     const auto value = remoteNumber("singleSubProfileWhosWatchingViewThreshold");
@@ -314,14 +338,20 @@ double JEXConfig::singleSubProfileWhosWatchingFrequence() const {
     return value && std::isfinite(*value) && *value != 0 ? *value : 7'776'000.0;
 }
 
-bool JEXConfig::childSegmentedHome() const { return remoteBool("childSegmentedHome").value_or(false); }
+bool JEXConfig::childSegmentedHome() const {
+    return remoteBool("childSegmentedHome").value_or(false);
+}
 std::vector<std::string> JEXConfig::childSegmentedHomeCategories() const {
     return remoteTextList("childSegmentedHomeCategories");
 }
 std::vector<std::string> JEXConfig::childSegmentedHomeRecsModuleIDs() const {
     return remoteTextList("childSegmentedHomeRecsModuleIDs");
 }
-bool JEXConfig::shouldApplyFavouriteAttrs() const { return remoteBool("shouldApplyFavouriteAttrs").value_or(false); }
-bool JEXConfig::watchListExperimentOne() const { return remoteBool("watchListExperimentOne").value_or(false); }
+bool JEXConfig::shouldApplyFavouriteAttrs() const {
+    return remoteBool("shouldApplyFavouriteAttrs").value_or(false);
+}
+bool JEXConfig::watchListExperimentOne() const {
+    return remoteBool("watchListExperimentOne").value_or(false);
+}
 
 }  // namespace orvio

@@ -40,8 +40,9 @@ TEST(JEXConfigRemote, NumbersFallBackWhenMissingZeroOrOutOfRange) {
     for (const auto& c : cases) {
         ConfigFixture f;
         if (c.value) {
-            for (const char* key : {"livestreamRailUpdateFrequency", "playerDefaultOztamInactionDuration",
-                                    "singleSubProfileWhosWatchingViewThreshold", "singleSubProfileWhosWatchingFrequence"}) {
+            for (const char* key :
+                 {"livestreamRailUpdateFrequency", "playerDefaultOztamInactionDuration",
+                  "singleSubProfileWhosWatchingViewThreshold", "singleSubProfileWhosWatchingFrequence"}) {
                 f.remote->set(key, c.value);
             }
         }
@@ -66,8 +67,8 @@ TEST(JEXConfigRemote, SwitchesAndTextsWithAndWithoutValues) {
     EXPECT_EQ(config->childChannels(), "jex3,jex4wumbly");
 
     for (const char* key : {"nowNextEnabled", "hls4StreamEnabled", "audioDescriptionCatalogEnabledIOS",
-                            "liveRewindEnabled", "emitUnstructuredEventEnabled", "isIPSOSEnabled",
-                            "childSegmentedHome", "shouldApplyFavouriteAttrs", "watchListExperimentOne"}) {
+                            "liveRewindEnabled", "emitUnstructuredEventEnabled", "isIPSOSEnabled", "childSegmentedHome",
+                            "shouldApplyFavouriteAttrs", "watchListExperimentOne"}) {
         f.remote->set(key, "true");
     }
     f.remote->set("watchliveCollectionID", "1234");
@@ -97,8 +98,12 @@ TEST(JEXConfigRemote, JsonValuesDecodeOrFallBack) {
         std::map<std::string, std::string> paramMap;
     };
     const Case cases[] = {
-        {R"([{"channelID":"jex4wumbly","playlistID":"kids-playlists","position":2}])", 1,
-         R"({"collectionIds":["100","200"]})", {"100", "200"}, R"({"a":"1","b":"two"})", {{"a", "1"}, {"b", "two"}}},
+        {R"([{"channelID":"jex4wumbly","playlistID":"kids-playlists","position":2}])",
+         1,
+         R"({"collectionIds":["100","200"]})",
+         {"100", "200"},
+         R"({"a":"1","b":"two"})",
+         {{"a", "1"}, {"b", "two"}}},
         {"[]", 0, R"({"collectionIds":[]})", {}, "{}", {}},
         {R"([{"channelID":"jex4wumbly","playlistID":"p"}])", std::nullopt, R"({"other":["1"]})", {}, R"({"a":1})", {}},
         {"not json", std::nullopt, R"(["100"])", {}, R"(["a"])", {}},
@@ -120,8 +125,7 @@ TEST(JEXConfigRemote, JsonValuesDecodeOrFallBack) {
     }
     ConfigFixture f;
     f.remote->set("playlistConfigs", R"([{"channelID":"jex4wumbly","playlistID":"kids-playlists","position":2}])");
-    EXPECT_EQ(f.make()->playlistConfigs(),
-              (std::vector<PlaylistConfig>{{"jex4wumbly", "kids-playlists", 2}}));
+    EXPECT_EQ(f.make()->playlistConfigs(), (std::vector<PlaylistConfig>{{"jex4wumbly", "kids-playlists", 2}}));
 }
 
 TEST(JEXConfigRemote, WithoutRemoteConfigurationEveryFallbackApplies) {
@@ -155,8 +159,7 @@ TEST(JEXConfigRemote, UnitTestHostHasNoRemoteConfigurationAndFixedValues) {
 }
 
 TEST(JEXConfigRemote, TheBundleDefaultsFileHoldsTheDocumentedDefaults) {
-    auto parsed = foundation::PropertyList::readFile(std::string(ORVIO_RESOURCES_DIR) +
-                                                                  "/RemoteConfigDefaults.plist");
+    auto parsed = foundation::PropertyList::readFile(std::string(ORVIO_RESOURCES_DIR) + "/RemoteConfigDefaults.plist");
     ASSERT_TRUE(parsed.has_value());
     const auto* d = parsed->dictionary();
     ASSERT_NE(d, nullptr);
@@ -217,8 +220,8 @@ TEST(JEXConfigValues, VersionsComeFromTheBundleAndAreEmptyWhenMissing) {
 
 TEST(JEXConfigValues, PlayerInactionPeriodTakesOnlyWholeStoredSeconds) {
     const std::pair<std::optional<std::string>, int> cases[] = {
-        {std::nullopt, 36000}, {"120", 120}, {"0", 0}, {"", 36000}, {" 5", 36000},
-        {"12x", 36000}, {"1.5", 36000}, {"99999999999", 36000}, {"-30", -30},
+        {std::nullopt, 36000}, {"120", 120},           {"0", 0},     {"", 36000}, {" 5", 36000}, {"12x", 36000},
+        {"1.5", 36000},        {"99999999999", 36000}, {"-30", -30},
     };
     for (const auto& [stored, expected] : cases) {
         ConfigFixture f;

@@ -30,9 +30,8 @@ std::optional<std::string> JEXEnvironment::value(std::string_view key) const {
 }
 
 bool JEXEnvironmentSettings::isSecretKey(std::string_view key) {
-    static constexpr std::array<std::string_view, 5> kSecrets{"streamTokenSecret", "loginApiKey",
-                                                              "recommendationsApiKey", "segmentsApiKey",
-                                                              "searchApiKey"};
+    static constexpr std::array<std::string_view, 5> kSecrets{
+        "streamTokenSecret", "loginApiKey", "recommendationsApiKey", "segmentsApiKey", "searchApiKey"};
     for (auto secret : kSecrets) {
         if (secret == key) return true;
     }

@@ -5,8 +5,8 @@
 
 #include <regex>
 
-#include "shared/Config/ChannelIDs.h"
 #include "shared/Config/CategoryIDs.h"
+#include "shared/Config/ChannelIDs.h"
 #include "shared/Testing/ConfigTestSupport.h"
 
 namespace orvio {
@@ -39,14 +39,13 @@ TEST(JEXEnvironmentSettings, TheBundleFileHasEveryEnvironmentWithItsKeys) {
 
 TEST(JEXEnvironmentSettings, SecretsComeFromTheProcessEnvironmentWhenGiven) {
     EXPECT_EQ(JEXEnvironmentSettings::overrideVariable("streamTokenSecret"), "ORVIO_STREAM_TOKEN_SECRET");
-    auto settings = testing::bundleEnvironments("https://127.0.0.1:1",
-                                                {{"ORVIO_LOGIN_API_KEY", "FROMENVIRONMENT"},
-                                                 {"ORVIO_CATALOGUE_HOST", "ignored.example"},
-                                                 {"ORVIO_SEARCH_API_KEY", ""}});
+    auto settings = testing::bundleEnvironments("https://127.0.0.1:1", {{"ORVIO_LOGIN_API_KEY", "FROMENVIRONMENT"},
+                                                                        {"ORVIO_CATALOGUE_HOST", "ignored.example"},
+                                                                        {"ORVIO_SEARCH_API_KEY", ""}});
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->entry("production")->value("loginApiKey"), "FROMENVIRONMENT");
     EXPECT_EQ(settings->entry("production")->value("catalogueHost"), "catalogue.orvio.example");  // not a secret
-    EXPECT_EQ(settings->entry("production")->value("searchApiKey")->size(), 32u);                // empty: no override
+    EXPECT_EQ(settings->entry("production")->value("searchApiKey")->size(), 32u);                 // empty: no override
 }
 
 TEST(JEXEnvironmentSettings, BrokenDocumentsAreRefusedWithTheMember) {

@@ -2,7 +2,9 @@
 
 namespace orvio {
 
-std::string_view toRaw(JEXEnvironmentType type) { return analytics::toRaw(type); }
+std::string_view toRaw(JEXEnvironmentType type) {
+    return analytics::toRaw(type);
+}
 
 std::optional<JEXEnvironmentType> environmentTypeFromRaw(std::string_view raw) {
     return analytics::fromRaw<JEXEnvironmentType>(raw);
@@ -14,10 +16,14 @@ LinkAccountEnv linkAccountEnv(JEXEnvironmentType type) {
 
 std::string_view firebaseOptionsSuffix(JEXEnvironmentType type) {
     switch (type) {
-        case JEXEnvironmentType::Production: return "Production";
-        case JEXEnvironmentType::Staging: return "Staging";
-        case JEXEnvironmentType::Uat: return "UAT";
-        case JEXEnvironmentType::Test: return "Test";
+        case JEXEnvironmentType::Production:
+            return "Production";
+        case JEXEnvironmentType::Staging:
+            return "Staging";
+        case JEXEnvironmentType::Uat:
+            return "UAT";
+        case JEXEnvironmentType::Test:
+            return "Test";
     }
     return "Production";
 }

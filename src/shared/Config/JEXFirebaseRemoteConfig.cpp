@@ -17,10 +17,10 @@ std::optional<std::filesystem::path> JEXFirebaseRemoteConfig::optionsFile(const 
 core::Result<core::Void, foundation::ErrorPtr> JEXFirebaseRemoteConfig::configFirebaseApp(const JEXConfig& jexConfig) {
     auto file = optionsFile(jexConfig);
     if (!file) {
-        return core::fail(firebase::makeError(
-            firebase::ErrorCode::OptionsFileMissing,
-            "The Firebase options file firebase/FirebaseOptions-" +
-                std::string(firebaseOptionsSuffix(jexConfig.environmentType())) + ".plist is missing"));
+        return core::fail(firebase::makeError(firebase::ErrorCode::OptionsFileMissing,
+                                              "The Firebase options file firebase/FirebaseOptions-" +
+                                                  std::string(firebaseOptionsSuffix(jexConfig.environmentType())) +
+                                                  ".plist is missing"));
     }
     return firebase::FirebaseApp::configure(*file);
 }
@@ -30,9 +30,9 @@ core::Result<std::shared_ptr<JEXFirebaseRemoteConfig>, foundation::ErrorPtr> JEX
     const auto endpointText = config.environmentValue("firebaseEndpoint");
     auto endpoint = endpointText ? foundation::URL::parse(*endpointText) : std::nullopt;
     if (!endpoint || !endpoint->host()) {
-        return core::fail(firebase::makeError(firebase::ErrorCode::NotConfigured,
-                                              "The environment " + config.environment().name +
-                                                  " has no usable firebaseEndpoint"));
+        return core::fail(
+            firebase::makeError(firebase::ErrorCode::NotConfigured,
+                                "The environment " + config.environment().name + " has no usable firebaseEndpoint"));
     }
     auto firebaseOptions = firebase::FirebaseApp::options();
     if (!firebaseOptions) {
@@ -46,15 +46,15 @@ core::Result<std::shared_ptr<JEXFirebaseRemoteConfig>, foundation::ErrorPtr> JEX
         if (!read) return core::fail(read.error());
         firebaseOptions = std::move(*read);
     }
-    auto remote = firebase::RemoteConfig::make(*endpoint, *firebaseOptions,
-                                               options.firebase ? *options.firebase : firebase::RemoteConfigConfiguration{});
+    auto remote = firebase::RemoteConfig::make(
+        *endpoint, *firebaseOptions, options.firebase ? *options.firebase : firebase::RemoteConfigConfiguration{});
     if (auto defaults = config.bundle()->url(kDefaultsName, "plist")) {
         if (auto set = remote->setDefaults(*defaults); !set) {
             foundation::console::print("Remote config defaults not loaded: " + set.error()->localizedDescription());
         }
     } else {
-        foundation::console::print(std::string("Remote config defaults not loaded: the bundle has no ") + kDefaultsName +
-                          ".plist");
+        foundation::console::print(std::string("Remote config defaults not loaded: the bundle has no ") +
+                                   kDefaultsName + ".plist");
     }
     auto center = options.notificationCenter ? std::move(options.notificationCenter)
                                              : foundation::NotificationCenter::defaultCenter();

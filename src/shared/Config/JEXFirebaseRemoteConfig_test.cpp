@@ -120,8 +120,10 @@ TEST_F(JEXFirebaseRemoteConfigTest, AFailedFetchKeepsTheDefaultsAndStillNotifies
 
 TEST(JEXFirebaseRemoteConfigOptions, TheEnvironmentTypeChoosesTheOptionsFile) {
     const std::pair<const char*, const char*> cases[] = {
-        {"production", "FirebaseOptions-Production.plist"}, {"staging", "FirebaseOptions-Staging.plist"},
-        {"uat", "FirebaseOptions-UAT.plist"},               {"test", "FirebaseOptions-Test.plist"},
+        {"production", "FirebaseOptions-Production.plist"},
+        {"staging", "FirebaseOptions-Staging.plist"},
+        {"uat", "FirebaseOptions-UAT.plist"},
+        {"test", "FirebaseOptions-Test.plist"},
         {"local", "FirebaseOptions-Test.plist"},
     };
     for (const auto& [id, file] : cases) {

@@ -36,8 +36,11 @@ void JEXRemoteConfigExperiment::fetchConfig(FetchCompletion completion) {
     }
 }
 
-void JEXRemoteConfigExperiment::fetchConfigAndActivate(FetchCompletion completion) { fetchConfig(std::move(completion)); }
+void JEXRemoteConfigExperiment::fetchConfigAndActivate(FetchCompletion completion) {
+    fetchConfig(std::move(completion));
+}
 
-TalveryInNavExperiment::TalveryInNavExperiment() : JEXRemoteConfigExperiment(JEXConfig::shared()->jexRemoteConfigurable()) {}
+TalveryInNavExperiment::TalveryInNavExperiment()
+    : JEXRemoteConfigExperiment(JEXConfig::shared()->jexRemoteConfigurable()) {}
 
 }  // namespace orvio

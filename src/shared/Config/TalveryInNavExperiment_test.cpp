@@ -48,7 +48,8 @@ TEST(ExperimentAdapters, ABTestingFindsTheTalveryVariant) {
     EXPECT_EQ(registerOfTest->count, 0);
 
     auto none = analytics::ABTesting::make(std::make_shared<TalveryInNavExperiment>(nullptr), 3, registerOfTest);
-    EXPECT_FALSE(none->isVariantOn(TalveryInNavExperiment::experimentNameKey, analytics::Variant::VariantA, false).isOn);
+    EXPECT_FALSE(
+        none->isVariantOn(TalveryInNavExperiment::experimentNameKey, analytics::Variant::VariantA, false).isOn);
 }
 
 }  // namespace

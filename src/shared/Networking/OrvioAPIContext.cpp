@@ -25,8 +25,12 @@ foundation::URL OrvioAPIContext::baseURL() const {
                 ".catalogueHost is missing or not a host");
 }
 
-restkit::HeaderMap OrvioAPIContext::HTTPHeaderFields() const { return {{"user-agent", config_->userAgent()}}; }
+restkit::HeaderMap OrvioAPIContext::HTTPHeaderFields() const {
+    return {{"user-agent", config_->userAgent()}};
+}
 
-double OrvioAPIContext::requestTimeout() const { return preferredRequestTimeout_.value_or(30); }
+double OrvioAPIContext::requestTimeout() const {
+    return preferredRequestTimeout_.value_or(30);
+}
 
 }  // namespace orvio

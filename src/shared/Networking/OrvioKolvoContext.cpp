@@ -15,7 +15,9 @@ foundation::URL OrvioKolvoContext::baseURL() const {
                 ".kolvoBaseUrl is missing or not a URL");
 }
 
-restkit::HeaderMap OrvioKolvoContext::HTTPHeaderFields() const { return {{"user-agent", config_->userAgent()}}; }
+restkit::HeaderMap OrvioKolvoContext::HTTPHeaderFields() const {
+    return {{"user-agent", config_->userAgent()}};
+}
 
 std::optional<std::string> OrvioKolvoContext::uid() const {
     if (uid_) return uid_;

@@ -30,7 +30,8 @@ private:
 };
 
 foundation::ErrorPtr failure(std::string message) {
-    return foundation::Error::make("orvio.recommendations", 1, {{std::string(foundation::kLocalizedDescriptionKey), std::move(message)}});
+    return foundation::Error::make("orvio.recommendations", 1,
+                                   {{std::string(foundation::kLocalizedDescriptionKey), std::move(message)}});
 }
 
 }  // namespace
@@ -61,26 +62,28 @@ void RecommendationsService::loadRecommendations(Completion completionHandler) {
     if (!module) return done(core::fail(failure("The recommendations request could not be built")));
 
     auto config = config_;
-    module->load([done, config, recsContext](const core::Result<restkit::RecommendationModuleV3, restkit::LoaderError>& loaded) {
-        if (!loaded) return done(core::fail(failure(loaded.error().localizedDescription())));
-        std::vector<std::string> showIds;
-        for (const auto& recommendation : loaded->recommendations) {
-            const auto type = recommendation.contentType();
-            if (type == restkit::RecsContentType::Show || type == restkit::RecsContentType::Program) {
-                if (auto id = recommendation.contentId()) showIds.push_back(*id);
+    module->load(
+        [done, config, recsContext](const core::Result<restkit::RecommendationModuleV3, restkit::LoaderError>& loaded) {
+            if (!loaded) return done(core::fail(failure(loaded.error().localizedDescription())));
+            std::vector<std::string> showIds;
+            for (const auto& recommendation : loaded->recommendations) {
+                const auto type = recommendation.contentType();
+                if (type == restkit::RecsContentType::Show || type == restkit::RecsContentType::Program) {
+                    if (auto id = recommendation.contentId()) showIds.push_back(*id);
+                }
             }
-        }
-        const OrvioAPIContext catalogue(std::nullopt, config);
-        auto shows = restkit::Endpoint::shows(showIds, catalogue);
-        if (!shows) return done(core::fail(failure("The recommended shows request could not be built")));
-        auto module = *loaded;
-        shows->load([done, module](const core::Result<std::vector<restkit::Show>, restkit::LoaderError>& result) {
-            if (!result) return done(core::fail(failure(result.error().localizedDescription())));
-            std::vector<restkit::MixedCollection::Item> items;
-            for (const auto& show : *result) items.push_back(std::make_shared<const restkit::Show>(show));
-            done(RecommendationsResult{module, restkit::MixedCollection(kCollectionTitle, std::nullopt, std::move(items))});
+            const OrvioAPIContext catalogue(std::nullopt, config);
+            auto shows = restkit::Endpoint::shows(showIds, catalogue);
+            if (!shows) return done(core::fail(failure("The recommended shows request could not be built")));
+            auto module = *loaded;
+            shows->load([done, module](const core::Result<std::vector<restkit::Show>, restkit::LoaderError>& result) {
+                if (!result) return done(core::fail(failure(result.error().localizedDescription())));
+                std::vector<restkit::MixedCollection::Item> items;
+                for (const auto& show : *result) items.push_back(std::make_shared<const restkit::Show>(show));
+                done(RecommendationsResult{module,
+                                           restkit::MixedCollection(kCollectionTitle, std::nullopt, std::move(items))});
+            });
         });
-    });
 }
 
 }  // namespace orvio

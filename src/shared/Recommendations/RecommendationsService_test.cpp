@@ -54,10 +54,16 @@ private:
 };
 
 TEST_F(RecommendationsServiceTest, LoadsTheModuleThenItsShows) {
-    fake->route([](const foundation::URLRequest& r) { return r.url().path().find("/api/v3/recommendation/") != std::string::npos; },
-                Answer::json(200, kModule));
-    fake->route([](const foundation::URLRequest& r) { return r.url().path().find("/v2/shows/") != std::string::npos; },
-                Answer::json(200, R"([{"_entity":"show","id":2001,"title":"A","_links":{}},{"_entity":"show","id":2002,"title":"B","_links":{}}])"));
+    fake->route(
+        [](const foundation::URLRequest& r) {
+            return r.url().path().find("/api/v3/recommendation/") != std::string::npos;
+        },
+        Answer::json(200, kModule));
+    fake->route(
+        [](const foundation::URLRequest& r) { return r.url().path().find("/v2/shows/") != std::string::npos; },
+        Answer::json(
+            200,
+            R"([{"_entity":"show","id":2001,"title":"A","_links":{}},{"_entity":"show","id":2002,"title":"B","_links":{}}])"));
     auto config = fixture.make(/*unitTestHost=*/true);
     RecommendationsService service("5f2c8e1a9b7d4c3e6a12", 8, config);
     auto result = load(service);
@@ -84,7 +90,8 @@ TEST_F(RecommendationsServiceTest, LoadsTheModuleThenItsShows) {
 TEST_F(RecommendationsServiceTest, EitherFailureFailsTheLoadOnce) {
     auto config = fixture.make(/*unitTestHost=*/true);
     RecommendationsService service("5f2c8e1a9b7d4c3e6a12", 8, config);
-    fake->route([](const foundation::URLRequest&) { return true; }, Answer::json(401, R"({"message":"invalid api key"})"));
+    fake->route([](const foundation::URLRequest&) { return true; },
+                Answer::json(401, R"({"message":"invalid api key"})"));
     EXPECT_FALSE(load(service).has_value());
 
     fake->removeAllRoutes();

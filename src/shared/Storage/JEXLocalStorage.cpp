@@ -26,7 +26,9 @@ const LocalStorageKeyInfo& info(LocalStorageKey key) {
     core::fatal("local storage: key missing from its table");
 }
 
-std::shared_ptr<JEXLocalStorage> JEXLocalStorage::shared() { return slot().get(); }
+std::shared_ptr<JEXLocalStorage> JEXLocalStorage::shared() {
+    return slot().get();
+}
 
 core::ScopedOverride<JEXLocalStorage> JEXLocalStorage::overrideForTest(std::shared_ptr<JEXLocalStorage> replacement) {
     return core::ScopedOverride<JEXLocalStorage>(slot(), std::move(replacement));
@@ -46,9 +48,13 @@ const std::shared_ptr<foundation::KeyValueStore>& JEXLocalStorage::store(LocalSt
     return which == LocalStore::Standard ? standard_ : applicationGroup_;
 }
 
-foundation::KeyValueStore& JEXLocalStorage::storeFor(LocalStorageKey key) const { return *store(info(key).store); }
+foundation::KeyValueStore& JEXLocalStorage::storeFor(LocalStorageKey key) const {
+    return *store(info(key).store);
+}
 
-std::string JEXLocalStorage::name(LocalStorageKey key) { return std::string(info(key).name); }
+std::string JEXLocalStorage::name(LocalStorageKey key) {
+    return std::string(info(key).name);
+}
 
 bool JEXLocalStorage::boolOr(LocalStorageKey key, bool fallback) const {
     return storeFor(key).boolean(name(key)).value_or(fallback);
@@ -70,7 +76,9 @@ void JEXLocalStorage::setDate(LocalStorageKey key, std::optional<dispatch::Date>
     }
 }
 
-std::optional<std::string> JEXLocalStorage::text(LocalStorageKey key) const { return storeFor(key).string(name(key)); }
+std::optional<std::string> JEXLocalStorage::text(LocalStorageKey key) const {
+    return storeFor(key).string(name(key));
+}
 
 void JEXLocalStorage::setText(LocalStorageKey key, std::optional<std::string> value) {
     if (value) {
@@ -80,12 +88,24 @@ void JEXLocalStorage::setText(LocalStorageKey key, std::optional<std::string> va
     }
 }
 
-bool JEXLocalStorage::isAutoPlayTrailerEnabled() const { return boolOr(LocalStorageKey::AutoplayTrailer, true); }
-void JEXLocalStorage::setIsAutoPlayTrailerEnabled(bool value) { setBool(LocalStorageKey::AutoplayTrailer, value); }
-bool JEXLocalStorage::closedCaptions() const { return boolOr(LocalStorageKey::Captions, false); }
-void JEXLocalStorage::setClosedCaptions(bool value) { setBool(LocalStorageKey::Captions, value); }
-bool JEXLocalStorage::audioDescriptionTrack() const { return boolOr(LocalStorageKey::AudioDescription, false); }
-void JEXLocalStorage::setAudioDescriptionTrack(bool value) { setBool(LocalStorageKey::AudioDescription, value); }
+bool JEXLocalStorage::isAutoPlayTrailerEnabled() const {
+    return boolOr(LocalStorageKey::AutoplayTrailer, true);
+}
+void JEXLocalStorage::setIsAutoPlayTrailerEnabled(bool value) {
+    setBool(LocalStorageKey::AutoplayTrailer, value);
+}
+bool JEXLocalStorage::closedCaptions() const {
+    return boolOr(LocalStorageKey::Captions, false);
+}
+void JEXLocalStorage::setClosedCaptions(bool value) {
+    setBool(LocalStorageKey::Captions, value);
+}
+bool JEXLocalStorage::audioDescriptionTrack() const {
+    return boolOr(LocalStorageKey::AudioDescription, false);
+}
+void JEXLocalStorage::setAudioDescriptionTrack(bool value) {
+    setBool(LocalStorageKey::AudioDescription, value);
+}
 
 std::optional<bool> JEXLocalStorage::lastKnownIsVideoAutoplayEnabledSystemSettings() const {
     return storeFor(LocalStorageKey::IsVideoAutoplayEnabledSystemSettings)
@@ -108,10 +128,18 @@ bool JEXLocalStorage::isAutoPlayTrailerWithSoundEnabled() const {
 void JEXLocalStorage::setIsAutoPlayTrailerWithSoundEnabled(bool value) {
     setBool(LocalStorageKey::AutoplayTrailerWithSound, value);
 }
-bool JEXLocalStorage::isAutoPlayEnabled() const { return boolOr(LocalStorageKey::Autoplay, true); }
-void JEXLocalStorage::setIsAutoPlayEnabled(bool value) { setBool(LocalStorageKey::Autoplay, value); }
-bool JEXLocalStorage::playVideoHighQuality() const { return boolOr(LocalStorageKey::PlayVideoHighQuality, true); }
-void JEXLocalStorage::setPlayVideoHighQuality(bool value) { setBool(LocalStorageKey::PlayVideoHighQuality, value); }
+bool JEXLocalStorage::isAutoPlayEnabled() const {
+    return boolOr(LocalStorageKey::Autoplay, true);
+}
+void JEXLocalStorage::setIsAutoPlayEnabled(bool value) {
+    setBool(LocalStorageKey::Autoplay, value);
+}
+bool JEXLocalStorage::playVideoHighQuality() const {
+    return boolOr(LocalStorageKey::PlayVideoHighQuality, true);
+}
+void JEXLocalStorage::setPlayVideoHighQuality(bool value) {
+    setBool(LocalStorageKey::PlayVideoHighQuality, value);
+}
 
 double JEXLocalStorage::serverTimeOffset() const {
     const auto value = storeFor(LocalStorageKey::ServerTimeOffset).number(name(LocalStorageKey::ServerTimeOffset));
@@ -120,7 +148,8 @@ double JEXLocalStorage::serverTimeOffset() const {
 
 void JEXLocalStorage::setServerTimeOffset(double seconds) {
     if (!std::isfinite(seconds)) return;  // a non-finite offset would poison every signed request
-    storeFor(LocalStorageKey::ServerTimeOffset).set(name(LocalStorageKey::ServerTimeOffset), foundation::PlistValue(seconds));
+    storeFor(LocalStorageKey::ServerTimeOffset)
+        .set(name(LocalStorageKey::ServerTimeOffset), foundation::PlistValue(seconds));
 }
 
 std::int64_t JEXLocalStorage::lastWhosWatchingViewCount() const {
@@ -170,11 +199,15 @@ void JEXLocalStorage::resetSingleSubprofileCheckPoint() {
     setLastWhosWatchingDismissTime(std::nullopt);
 }
 
-std::optional<std::string> JEXLocalStorage::environmentId() const { return text(LocalStorageKey::EnvironmentId); }
+std::optional<std::string> JEXLocalStorage::environmentId() const {
+    return text(LocalStorageKey::EnvironmentId);
+}
 void JEXLocalStorage::setEnvironmentId(std::optional<std::string> id) {
     setText(LocalStorageKey::EnvironmentId, std::move(id));
 }
-std::optional<std::string> JEXLocalStorage::apiBaseUrl() const { return text(LocalStorageKey::ApiBaseUrl); }
+std::optional<std::string> JEXLocalStorage::apiBaseUrl() const {
+    return text(LocalStorageKey::ApiBaseUrl);
+}
 std::optional<std::string> JEXLocalStorage::playerInactionDuration() const {
     return text(LocalStorageKey::PlayerInactionDuration);
 }

@@ -122,8 +122,9 @@ TEST(JEXLocalStorageValues, ApplicationGroupKeysLiveInTheSharedStore) {
 TEST(JEXLocalStoragePersistence, SettingsSurviveANewProcess) {
     testing_support::TempDir dir;
     {
-        auto storage = JEXLocalStorage::make(foundation::KeyValueStore::open(dir.path(), "standard"),
-                                             foundation::KeyValueStore::open(dir.path(), JEXLocalStorage::kApplicationGroupId));
+        auto storage =
+            JEXLocalStorage::make(foundation::KeyValueStore::open(dir.path(), "standard"),
+                                  foundation::KeyValueStore::open(dir.path(), JEXLocalStorage::kApplicationGroupId));
         storage->setClosedCaptions(true);
         storage->setIsAutoPlayEnabled(false);
         storage->setEnvironmentId("local");

@@ -13,7 +13,9 @@
 namespace orvio {
 namespace {
 
-std::shared_ptr<JEXKolvoManager> makeShared() { return JEXKolvoManager::make(); }
+std::shared_ptr<JEXKolvoManager> makeShared() {
+    return JEXKolvoManager::make();
+}
 
 core::SingletonSlot<JEXKolvoManager>& slot() {
     static core::SingletonSlot<JEXKolvoManager> s(&makeShared);
@@ -32,7 +34,9 @@ std::optional<std::int64_t> showIdOf(const std::string& key) {
 
 }  // namespace
 
-std::shared_ptr<JEXKolvoManager> JEXKolvoManager::shared() { return slot().get(); }
+std::shared_ptr<JEXKolvoManager> JEXKolvoManager::shared() {
+    return slot().get();
+}
 
 core::ScopedOverride<JEXKolvoManager> JEXKolvoManager::overrideForTest(std::shared_ptr<JEXKolvoManager> replacement) {
     return core::ScopedOverride<JEXKolvoManager>(slot(), std::move(replacement));
@@ -111,7 +115,8 @@ void JEXKolvoManager::listWatchlistEntries(Completion<Items> completion) {
         if (!self || ids.empty()) return completion(Items{});
         const OrvioAPIContext catalogue(std::nullopt, self->config_);
         auto shows = restkit::Endpoint::shows(ids, catalogue);
-        if (!shows) return completion(core::fail(Error::orvioError("No catalogue request could be made for the watchlist")));
+        if (!shows)
+            return completion(core::fail(Error::orvioError("No catalogue request could be made for the watchlist")));
         shows->load([completion](const core::Result<std::vector<restkit::Show>, restkit::LoaderError>& loaded) {
             if (!loaded) return completion(core::fail(Error::orvioError(loaded.error().localizedDescription())));
             Items items;
@@ -140,7 +145,8 @@ void JEXKolvoManager::progressModel(const std::vector<restkit::HistoryData>& his
     const OrvioAPIContext catalogue(std::nullopt, config_);
     auto videos = restkit::Endpoint::videos(keys, catalogue);
     if (!videos) return completion(core::fail(Error::orvioError("No catalogue request could be made for the history")));
-    videos->load([model = std::move(model), completion](const core::Result<restkit::VideoList, restkit::LoaderError>& loaded) mutable {
+    videos->load([model = std::move(model),
+                  completion](const core::Result<restkit::VideoList, restkit::LoaderError>& loaded) mutable {
         if (!loaded) return completion(core::fail(Error::orvioError(loaded.error().localizedDescription())));
         Items items;
         for (const auto& video : loaded->videos) {
@@ -184,16 +190,18 @@ void JEXKolvoManager::updateVideoProgress(std::string houseNumber, std::int64_t 
     if (progress > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         return completion(core::fail(Error::general("The progress is out of range")));
     }
-    kolvo_.updateVideoProgress(context, showId, std::move(houseNumber), static_cast<std::int64_t>(progress), isDone,
-                               [completion](const auto& result) {
-                                   if (!result) {
-                                       return completion(core::fail(Error::general(result.error().localizedDescription())));
-                                   }
-                                   completion(true);
-                               });
+    kolvo_.updateVideoProgress(
+        context, showId, std::move(houseNumber), static_cast<std::int64_t>(progress), isDone,
+        [completion](const auto& result) {
+            if (!result) {
+                return completion(core::fail(Error::general(result.error().localizedDescription())));
+            }
+            completion(true);
+        });
 }
 
-void JEXKolvoManager::clearAllVideoProgress(std::optional<restkit::Subprofile> subprofile, Completion<bool> completion) {
+void JEXKolvoManager::clearAllVideoProgress(std::optional<restkit::Subprofile> subprofile,
+                                            Completion<bool> completion) {
     std::shared_ptr<const restkit::KolvoContext> context;
     if (subprofile && !subprofile->uid().empty()) {
         context = std::make_shared<const OrvioKolvoContext>(subprofile->uid(), config_);
@@ -219,8 +227,9 @@ JEXKolvoInteractable::SavedPublisher JEXKolvoManager::listLivestreams() {
 JEXKolvoInteractable::SavedPublisher JEXKolvoManager::addLivestream(std::string houseNumber) {
     auto context = contextOrNone();
     if (!context) return rx::Fail<std::vector<restkit::SavedData>>(Error::userNotLoggedIn());
-    return kolvo_.addLivestream(std::move(houseNumber), context)
-        .mapError([](const restkit::KolvoError& error) { return Error::general(error.localizedDescription()); });
+    return kolvo_.addLivestream(std::move(houseNumber), context).mapError([](const restkit::KolvoError& error) {
+        return Error::general(error.localizedDescription());
+    });
 }
 
 }  // namespace orvio

@@ -28,7 +28,8 @@ struct KolvoUser {
 class JEXKolvoManager final : public JEXKolvoInteractable, public std::enable_shared_from_this<JEXKolvoManager> {
 public:
     static std::shared_ptr<JEXKolvoManager> shared();
-    [[nodiscard]] static core::ScopedOverride<JEXKolvoManager> overrideForTest(std::shared_ptr<JEXKolvoManager> replacement);
+    [[nodiscard]] static core::ScopedOverride<JEXKolvoManager> overrideForTest(
+        std::shared_ptr<JEXKolvoManager> replacement);
     /// Over the shared Kolvo client; the configuration defaults to the shared one.
     static std::shared_ptr<JEXKolvoManager> make(std::shared_ptr<JEXConfig> config = nullptr);
 
@@ -55,7 +56,8 @@ public:
 private:
     /// The context of the current user; null when there is none.
     std::shared_ptr<const restkit::KolvoContext> contextOrNone() const;
-    void progressModel(const std::vector<restkit::HistoryData>& history, Completion<JEXProgressValuesModel> completion) const;
+    void progressModel(const std::vector<restkit::HistoryData>& history,
+                       Completion<JEXProgressValuesModel> completion) const;
 
     std::shared_ptr<JEXConfig> config_;
     restkit::Kolvo& kolvo_;

@@ -66,10 +66,12 @@ protected:
                 *result = r;
             });
         }).join();
-        EXPECT_TRUE(runUntil([&] {
-            std::lock_guard lock(*mutex);
-            return result->has_value();
-        }, std::chrono::seconds(20)));
+        EXPECT_TRUE(runUntil(
+            [&] {
+                std::lock_guard lock(*mutex);
+                return result->has_value();
+            },
+            std::chrono::seconds(20)));
         std::lock_guard lock(*mutex);
         return result->value_or(core::fail(Error::unknown()));
     }

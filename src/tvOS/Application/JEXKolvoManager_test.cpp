@@ -70,8 +70,9 @@ protected:
     }
 
     void route(const std::string& pathPart, Answer answer) {
-        fake->route([pathPart](const foundation::URLRequest& r) { return r.url().path().find(pathPart) != std::string::npos; },
-                    std::move(answer));
+        fake->route(
+            [pathPart](const foundation::URLRequest& r) { return r.url().path().find(pathPart) != std::string::npos; },
+            std::move(answer));
     }
     std::vector<std::string> paths() const {
         std::vector<std::string> out;
@@ -114,9 +115,11 @@ TEST_F(JEXKolvoManagerTest, WithoutAUserEveryOperationFailsAtOnceAndSendsNothing
     manager->updateVideoProgress("HN1", 1001, 30, false, expectNotLoggedIn("progress"));
     manager->clearAllVideoProgress(std::nullopt, expectNotLoggedIn("clear"));
     for (auto publisher : {manager->listLivestreams(), manager->addLivestream("LIVE1")}) {
-        auto c = publisher.sink([](const auto&) {}, [&](const rx::Completion<Error>& completion) {
-            if (!completion.isFinished() && completion.error().as<Error::UserNotLoggedIn>()) failures.push_back("live");
-        });
+        auto c = publisher.sink([](const auto&) {},
+                                [&](const rx::Completion<Error>& completion) {
+                                    if (!completion.isFinished() && completion.error().as<Error::UserNotLoggedIn>())
+                                        failures.push_back("live");
+                                });
     }
     // All on the calling thread, before the calls returned.
     EXPECT_EQ(failures, (std::vector<std::string>{"add", "remove", "ids", "entries", "recent", "show", "progress",
@@ -128,15 +131,16 @@ TEST_F(JEXKolvoManagerTest, WithoutAUserEveryOperationFailsAtOnceAndSendsNothing
 TEST_F(JEXKolvoManagerTest, RecentVideosBecomeProgressValuesAndCatalogueVideos) {
     route("/v2/history/video/recent",
           Answer::json(200, history({{"HN1", 754, false}, {"HN2", 0, false}, {"HN3", 30, true}, {"HN1", 800, true}})));
-    route("/v2/videos/", Answer::json(200, R"({"items":[)" + video("HN1") + "," + video("LIVE1", "livestream") +
-                                                          "," + video("HN3") + "]}"));
+    route("/v2/videos/", Answer::json(200, R"({"items":[)" + video("HN1") + "," + video("LIVE1", "livestream") + "," +
+                                               video("HN3") + "]}"));
     auto model = recent();
     ASSERT_TRUE(model.has_value()) << model.error().describe();
     EXPECT_EQ(model->progressValues, (std::map<std::string, ProgressValue>{{"HN1", {800, true}}, {"HN3", {30, true}}}));
     EXPECT_EQ(model->progressTime("hn3"), 30u);
     ASSERT_TRUE(model->aggregationItems.has_value());
     ASSERT_EQ(model->aggregationItems->size(), 2u);  // the live stream is dropped, the catalogue's order kept
-    EXPECT_EQ(std::dynamic_pointer_cast<const restkit::Video>(model->aggregationItems->at(1))->fields().houseNumber, "HN3");
+    EXPECT_EQ(std::dynamic_pointer_cast<const restkit::Video>(model->aggregationItems->at(1))->fields().houseNumber,
+              "HN3");
 
     const auto requests = fake->requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -157,8 +161,7 @@ TEST_F(JEXKolvoManagerTest, HistoryFailuresMapOntoTheLayersErrors) {
     const Case cases[] = {
         {"service failure is general", Answer::json(500, R"({"meta":{"status_code":500}})"), std::nullopt,
          [](const auto& r) { return !r && r.error().template as<Error::General>(); }},
-        {"empty history: empty model, no items",
-         Answer::json(200, R"({"meta":{"count":0},"data":[]})"), std::nullopt,
+        {"empty history: empty model, no items", Answer::json(200, R"({"meta":{"count":0},"data":[]})"), std::nullopt,
          [](const auto& r) { return r && r->progressValues.empty() && !r->aggregationItems; }},
         {"catalogue failure is orvioError", Answer::json(200, history({{"HN1", 5, false}})),
          Answer::json(503, R"({"message":"down"})"),
@@ -184,13 +187,13 @@ TEST_F(JEXKolvoManagerTest, HistoryFailuresMapOntoTheLayersErrors) {
 
 TEST_F(JEXKolvoManagerTest, WatchlistEntriesAreAvailableCatalogueShows) {
     route("/v2/saved/watchlist/show",
-          Answer::json(200, R"({"data":[)"
-                            R"({"source":"orvio","oid":"s1","slug":"watchlist","namespace":"show","key":"1001","order":1},)"
-                            R"({"source":"orvio","oid":"s2","slug":"watchlist","namespace":"show","key":"abc","order":2},)"
-                            R"({"source":"orvio","oid":"s3","slug":"watchlist","namespace":"show","key":"1002","order":3}]})"));
-    route("/v2/shows/",
-          Answer::json(200, R"([{"_entity":"show","id":1001,"title":"Harbour Lights","_links":{}},)"
-                            R"({"_entity":"show","id":1002,"unavailableMessage":"Gone","_links":{}}])"));
+          Answer::json(
+              200, R"({"data":[)"
+                   R"({"source":"orvio","oid":"s1","slug":"watchlist","namespace":"show","key":"1001","order":1},)"
+                   R"({"source":"orvio","oid":"s2","slug":"watchlist","namespace":"show","key":"abc","order":2},)"
+                   R"({"source":"orvio","oid":"s3","slug":"watchlist","namespace":"show","key":"1002","order":3}]})"));
+    route("/v2/shows/", Answer::json(200, R"([{"_entity":"show","id":1001,"title":"Harbour Lights","_links":{}},)"
+                                          R"({"_entity":"show","id":1002,"unavailableMessage":"Gone","_links":{}}])"));
     auto ids = run<std::vector<std::string>>([&](auto done) { manager->listWatchlistShowIds(done); });
     ASSERT_TRUE(ids.has_value());
     EXPECT_EQ(*ids, (std::vector<std::string>{"1001", "abc", "1002"}));
@@ -217,8 +220,11 @@ TEST_F(JEXKolvoManagerTest, WatchlistEntriesAreAvailableCatalogueShows) {
 }
 
 TEST_F(JEXKolvoManagerTest, WritesCompleteWithTrueOrGeneral) {
-    route("/v2/saved/watchlist/show/1001",
-          Answer::json(200, R"({"data":[{"source":"orvio","oid":"s1","slug":"watchlist","namespace":"show","key":"1001","order":1}]})"));
+    route(
+        "/v2/saved/watchlist/show/1001",
+        Answer::json(
+            200,
+            R"({"data":[{"source":"orvio","oid":"s1","slug":"watchlist","namespace":"show","key":"1001","order":1}]})"));
     route("/progress/", Answer::json(200, history({{"HN1", 120, false}})));
     auto added = run<bool>([&](auto done) { manager->addWatchlistShow(1001, done); });
     EXPECT_TRUE(added.has_value() && *added);
@@ -234,9 +240,10 @@ TEST_F(JEXKolvoManagerTest, WritesCompleteWithTrueOrGeneral) {
     EXPECT_FALSE(removed.error().describe().empty());
 
     std::optional<Error> liveError;
-    auto c = manager->listLivestreams().sink([](const auto&) {}, [&](const rx::Completion<Error>& completion) {
-        if (!completion.isFinished()) liveError = completion.error();
-    });
+    auto c = manager->listLivestreams().sink([](const auto&) {},
+                                             [&](const rx::Completion<Error>& completion) {
+                                                 if (!completion.isFinished()) liveError = completion.error();
+                                             });
     ASSERT_TRUE(runUntil([&] { return liveError.has_value(); }));
     EXPECT_NE(liveError->as<Error::General>(), nullptr);
 }

@@ -31,7 +31,9 @@ void onMain(const std::weak_ptr<JEXLinkAccountManager>& weak, Fn fn) {
 
 }  // namespace
 
-std::shared_ptr<JEXLinkAccountManager> JEXLinkAccountManager::shared() { return slot().get(); }
+std::shared_ptr<JEXLinkAccountManager> JEXLinkAccountManager::shared() {
+    return slot().get();
+}
 
 core::ScopedOverride<JEXLinkAccountManager> JEXLinkAccountManager::overrideForTest(
     std::shared_ptr<JEXLinkAccountManager> replacement) {
@@ -94,13 +96,16 @@ void JEXLinkAccountManager::storeOnMain(devicelink::LinkState state) {
     if (linked) stopPolling();  // the code has done its job
     if (linked && !wasLinked) center_->post(kLinkedNotification);
     if (!linked && wasLinked) center_->post(kUnlinkedNotification);
-    if (const auto* detail = state.linkedAccountDetail(); detail && detail->consent && !detail->consent->isConsentGranted) {
+    if (const auto* detail = state.linkedAccountDetail();
+        detail && detail->consent && !detail->consent->isConsentGranted) {
         UserInfo info{{std::string(devicelink::LinkedAccountConsent::UserInfoKey), std::any(*detail->consent)}};
         center_->post(kConsentRequiredNotification, {}, std::any(std::move(info)));
     }
 }
 
-bool JEXLinkAccountManager::isLinked() const { return linkState().isLinked(); }
+bool JEXLinkAccountManager::isLinked() const {
+    return linkState().isLinked();
+}
 
 std::optional<std::string> JEXLinkAccountManager::linkedAccountUID() const {
     const auto state = linkState();
@@ -144,7 +149,9 @@ std::optional<std::string> JEXLinkAccountManager::accountType() const {
     return std::string(devicelink::toRaw(*type));
 }
 
-bool JEXLinkAccountManager::isPolling() const { return pollTimer_.isValid(); }
+bool JEXLinkAccountManager::isPolling() const {
+    return pollTimer_.isValid();
+}
 
 // MARK: Operations
 

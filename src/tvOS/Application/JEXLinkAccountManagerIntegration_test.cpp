@@ -42,7 +42,8 @@ protected:
         MainLoopTest::SetUp();
         ASSERT_NE(server_, nullptr);
         server_->control().reset();
-        standardOverride_.emplace(foundation::KeyValueStore::overrideStandardForTest(foundation::KeyValueStore::inMemory()));
+        standardOverride_.emplace(
+            foundation::KeyValueStore::overrideStandardForTest(foundation::KeyValueStore::inMemory()));
         fixture.storage->setEnvironmentId("local");
         JEXConfig::Dependencies d;
         d.localStorage = fixture.storage;
@@ -75,7 +76,8 @@ TEST_F(LinkManagerIntegrationTest, ThePollNoticesTheLinkThenUnlink) {
     std::vector<std::string> events;
     std::vector<foundation::NotificationObserver> observers;
     for (const char* name : {"LinkAccountStateLinked", "LinkAccountStateUnLinked", "LinkAccountConsentRequired"}) {
-        observers.push_back(center->addObserver(name, [&](const foundation::Notification& n) { events.push_back(n.name); }));
+        observers.push_back(
+            center->addObserver(name, [&](const foundation::Notification& n) { events.push_back(n.name); }));
     }
 
     std::optional<devicelink::LinkResult<devicelink::LinkAccountCode>> code;

@@ -27,13 +27,15 @@ protected:
         FakeSessionTest::SetUp();
         manager = JEXLinkAccountManager::make(
             std::make_shared<devicelink::LinkAccountService>(service.restContext(), store), center);
-        for (const char* name : {JEXLinkAccountManager::kLinkedNotification, JEXLinkAccountManager::kUnlinkedNotification,
-                                 JEXLinkAccountManager::kConsentRequiredNotification}) {
+        for (const char* name :
+             {JEXLinkAccountManager::kLinkedNotification, JEXLinkAccountManager::kUnlinkedNotification,
+              JEXLinkAccountManager::kConsentRequiredNotification}) {
             observers.push_back(center->addObserver(name, [this](const foundation::Notification& n) {
                 EXPECT_TRUE(dispatch::isMainThread()) << n.name;
                 events.push_back(n.name);
                 if (const auto* info = std::any_cast<JEXLinkAccountManager::UserInfo>(&n.userInfo)) {
-                    consents.push_back(std::any_cast<devicelink::LinkedAccountConsent>(info->at("LinkedAccountConsent")));
+                    consents.push_back(
+                        std::any_cast<devicelink::LinkedAccountConsent>(info->at("LinkedAccountConsent")));
                 }
             }));
         }

@@ -56,9 +56,11 @@ std::shared_ptr<JEXStaticContentManager> JEXStaticContentManager::make(std::shar
     return std::make_shared<JEXStaticContentManager>(config ? std::move(config) : JEXConfig::shared());
 }
 
-JEXStaticContentManager::JEXStaticContentManager(std::shared_ptr<const JEXConfig> config) : config_(std::move(config)) {}
+JEXStaticContentManager::JEXStaticContentManager(std::shared_ptr<const JEXConfig> config)
+    : config_(std::move(config)) {}
 
-std::optional<std::string> JEXStaticContentManager::sizedURL(const StaticImageDescriptor& descriptor, const Size& size) {
+std::optional<std::string> JEXStaticContentManager::sizedURL(const StaticImageDescriptor& descriptor,
+                                                             const Size& size) {
     const auto at = descriptor.url.find("/i/");
     if (at == std::string::npos) return std::nullopt;
     std::string segment;
@@ -103,7 +105,8 @@ void JEXStaticContentManager::descriptor(const std::string& name,
         [completion, fallback](const std::optional<foundation::Data>& data, const net::ResponsePtr& response,
                                const foundation::ErrorPtr&) {
             if (!succeeded(data, response)) return completion(fallback);
-            auto decoded = json::decode<Descriptor>(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+            auto decoded =
+                json::decode<Descriptor>(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
             if (!decoded || decoded->images.empty()) return completion(fallback);
             completion(decoded->images);
         });

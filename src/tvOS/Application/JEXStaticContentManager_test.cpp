@@ -53,7 +53,8 @@ protected:
     std::shared_ptr<Manager> manager(const std::string& staticBase) {
         auto settings = JEXEnvironmentSettings::parse(
             R"({"environments":{"production":{"type":"production","catalogueHost":"c.example",)"
-            R"("staticContentBaseUrl":")" + staticBase + R"("}}})",
+            R"("staticContentBaseUrl":")" +
+                staticBase + R"("}}})",
             server_->origin());
         EXPECT_TRUE(settings.has_value());
         JEXConfig::Dependencies d;
@@ -76,7 +77,9 @@ protected:
     static inline orvio::services::Server* server_ = nullptr;
 };
 
-bool isPNG(const foundation::Data& bytes) { return bytes.size() > 8 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G'; }
+bool isPNG(const foundation::Data& bytes) {
+    return bytes.size() > 8 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
+}
 
 TEST_F(JEXStaticContentManagerTest, TheTutorialAtTheRequestedWidthAndTheBackgrounds) {
     auto m = manager("{services}/static/tv/");
