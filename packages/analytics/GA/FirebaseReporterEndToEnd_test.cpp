@@ -1,0 +1,117 @@
+// Events emitted on the bus reach the local services: Firebase events as SDK recordings and GA hits at the
+// measurement collector.
+#include <algorithm>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "analytics/Core/Bus/AnalyticsEmitter.h"
+#include "analytics/Core/Bus/EventListener.h"
+#include "analytics/Core/Context/AnalyticsLastContextHolder.h"
+#include "analytics/GA/FirebaseReporter.h"
+#include "collect/Endpoints.h"
+#include "collect/Sender.h"
+#include "firebase/Analytics.h"
+#include "foundation/NotificationCenter.h"
+#include "json/Parse.h"
+#include "net/TLSTrust.h"
+#include "services/Server.h"
+#include "testing/MainLoopTest.h"
+
+namespace analytics {
+namespace {
+
+const char* const kTrackingId = "UA-000000-0";
+
+class FirebaseReporterEndToEndTest : public testing_support::MainLoopTest {
+protected:
+    static void SetUpTestSuite() {
+        orvio::services::Options options;
+        options.clock = [] { return 1714550400.0; };
+        options.settings.values = {{"gaTrackingId", kTrackingId}};
+        auto started = orvio::services::Server::start(std::move(options));
+        ASSERT_TRUE(started.has_value()) << started.error().description();
+        server_ = started->release();
+        ASSERT_TRUE(net::TLSTrust::addCertificatePEM(server_->certificatePem()).has_value());
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+        net::TLSTrust::removeAddedCertificates();
+    }
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        ASSERT_NE(server_, nullptr);
+        server_->control().reset();
+        session_ = net::Session::make();
+        collect::Endpoints::setCurrent(
+            *collect::Endpoints::fromHosts(server_->origin() + "/tealium", server_->origin() + "/ga"));
+        senderScope_.emplace(collect::Sender::overrideSharedForTest(collect::Sender::make(session_)));
+        analyticsScope_.emplace(firebase::Analytics::overrideSharedForTest(firebase::RecordingAnalytics::make(
+            {.sdkRecordingUrl = *foundation::URL::parse(server_->origin() + "/sdk"),
+             .appInstanceId = "inst-1",
+             .session = session_})));
+        centerScope_.emplace(
+            foundation::NotificationCenter::overrideDefaultForTest(foundation::NotificationCenter::make()));
+        holderScope_.emplace(
+            AnalyticsLastContextHolder::overrideForTest(std::make_shared<AnalyticsLastContextHolder>()));
+    }
+    void TearDown() override {
+        settle();
+        holderScope_.reset();
+        centerScope_.reset();
+        analyticsScope_.reset();
+        senderScope_.reset();
+        collect::Endpoints::resetToDefaults();
+        session_->finishTasksAndInvalidate();
+        MainLoopTest::TearDown();
+    }
+
+    static inline orvio::services::Server* server_ = nullptr;
+    std::shared_ptr<net::Session> session_;
+    std::optional<core::ScopedOverride<collect::Sender>> senderScope_;
+    std::optional<core::ScopedOverride<firebase::Analytics>> analyticsScope_;
+    std::optional<core::ScopedOverride<foundation::NotificationCenter>> centerScope_;
+    std::optional<core::ScopedOverride<AnalyticsLastContextHolder>> holderScope_;
+};
+
+TEST_F(FirebaseReporterEndToEndTest, ScreenViewAndSearchReachTheRecordingsAndTheMeasurementCollector) {
+    auto reporter = std::make_shared<FirebaseReporter>(kTrackingId, GADirectSupportedApps::Orvio,
+                                                       std::vector<std::string>{}, false, false,
+                                                       GADevice{"AppleTV6,2", "17.0", std::nullopt});
+    auto listener = EventListener::make({reporter});
+    AnalyticsEmitter emitter;
+    emitter.emit("Screen.Viewed", {{"EventFamilyNameKey", ContextValue::text("Screen")},
+                                   {"ScreenNameKey", ContextValue::text("Home")},
+                                   {"ScreenType", ContextValue::text("home")},
+                                   {"TitleTitle", ContextValue::text("Home")}});
+    emitter.emit("Search.Queried", {{"EventFamilyNameKey", ContextValue::text("Search")},
+                                    {"Query", ContextValue::text("news & weather")}});
+
+    auto& hits = server_->control().hits();
+    ASSERT_TRUE(runUntil([&] { return hits.hits("firebase-analytics").size() == 2 && hits.hits("ga").size() == 2; }));
+
+    std::vector<std::string> names;
+    for (const auto& recording : hits.hits("firebase-analytics")) {
+        EXPECT_TRUE(recording.accepted);
+        names.push_back(json::parse(recording.body)->find("name")->asString());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"screenview", "search"}));
+
+    std::map<std::string, std::map<std::string, std::string>> byType;
+    for (const auto& hit : hits.hits("ga")) {
+        EXPECT_TRUE(hit.accepted) << ::testing::PrintToString(hit.problems);
+        EXPECT_EQ(hit.path, "/ga/collect");
+        std::map<std::string, std::string> items;
+        for (const auto& item : hit.query) items.emplace(item.name, item.value.value_or(""));
+        byType[items["t"]] = items;
+    }
+    EXPECT_EQ(byType["screenview"]["screenname"], "home Home : ");
+    EXPECT_EQ(byType["screenview"]["tid"], kTrackingId);
+    EXPECT_EQ(byType["event"]["el"], "news & weather");
+    EXPECT_EQ(byType["event"]["ec"], "internal search");
+}
+
+}  // namespace
+}  // namespace analytics
