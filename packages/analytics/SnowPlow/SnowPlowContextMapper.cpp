@@ -102,12 +102,18 @@ SnowplowLaunchDetails SnowPlowContextMapper::launchDetails(const ContextDict& c)
         return {0, "appIconTapped"};
     }
     tracker::AppLaunchSource source = 0;
-    if (*method == "appIcon") source = 0;
-    else if (*method == "pushNotification") source = 2;
-    else if (*method == "widget") source = 1;
-    else if (*method == "handoff") source = 6;
-    else if (*method == "deepLink") source = 3;
-    else if (*method == "localNotification") source = 2;
+    if (*method == "appIcon")
+        source = 0;
+    else if (*method == "pushNotification")
+        source = 2;
+    else if (*method == "widget")
+        source = 1;
+    else if (*method == "handoff")
+        source = 6;
+    else if (*method == "deepLink")
+        source = 3;
+    else if (*method == "localNotification")
+        source = 2;
     return {source, *info};
 }
 
@@ -152,15 +158,23 @@ std::optional<std::string> SnowPlowContextMapper::userElementProperty(std::optio
 std::string SnowPlowContextMapper::userAction(Event::User event) const {
     switch (event) {
         case Event::User::Liked:
-        case Event::User::Enabled: return "set";
+        case Event::User::Enabled:
+            return "set";
         case Event::User::Disliked:
-        case Event::User::Disabled: return "unset";
-        case Event::User::Synced: return "sync";
-        case Event::User::LinkedDevice: return "login";
-        case Event::User::UnlinkedDevice: return "logout";
-        case Event::User::AcceptedReconsent: return "accept";
-        case Event::User::RejectedReconsent: return "reject";
-        default: return "_UNKNOWN_Action";
+        case Event::User::Disabled:
+            return "unset";
+        case Event::User::Synced:
+            return "sync";
+        case Event::User::LinkedDevice:
+            return "login";
+        case Event::User::UnlinkedDevice:
+            return "logout";
+        case Event::User::AcceptedReconsent:
+            return "accept";
+        case Event::User::RejectedReconsent:
+            return "reject";
+        default:
+            return "_UNKNOWN_Action";
     }
 }
 
@@ -207,9 +221,12 @@ tracker::ConsentStatus SnowPlowContextMapper::consentStatus(const ContextDict& c
     const auto* status = get_as<ConsentStatus>(c, UserConsent::InfoKeys::consented);
     if (!status) return tracker::consent::guest;
     switch (*status) {
-        case ConsentStatus::Authenticated: return tracker::consent::authenticated;
-        case ConsentStatus::AuthenticatedNoConsent: return tracker::consent::noConsent;
-        case ConsentStatus::Guest: return tracker::consent::guest;
+        case ConsentStatus::Authenticated:
+            return tracker::consent::authenticated;
+        case ConsentStatus::AuthenticatedNoConsent:
+            return tracker::consent::noConsent;
+        case ConsentStatus::Guest:
+            return tracker::consent::guest;
     }
     return tracker::consent::guest;
 }

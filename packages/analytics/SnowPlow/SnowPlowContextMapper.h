@@ -19,7 +19,20 @@ namespace analytics {
 
 /// The Snowplow names of media events (the text is what the tracker receives).
 namespace SnowplowEvent {
-enum class Media { play, preroll, ping, stop, complete, watch, listen, add, remove, progress, progressPercentage, share };
+enum class Media {
+    play,
+    preroll,
+    ping,
+    stop,
+    complete,
+    watch,
+    listen,
+    add,
+    remove,
+    progress,
+    progressPercentage,
+    share
+};
 }  // namespace SnowplowEvent
 
 template <>

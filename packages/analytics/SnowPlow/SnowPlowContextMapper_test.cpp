@@ -19,18 +19,18 @@ const SnowPlowContextMapper mapper;
 
 TEST(SnowplowConversions, ContentSourceAndTypeCodes) {
     const std::vector<std::pair<ContentSource, std::uint32_t>> sources = {
-        {ContentSource::Corvana, 0},  {ContentSource::Orvio, 1},          {ContentSource::JexBexil, 2},
-        {ContentSource::OnAir, 3},    {ContentSource::Pelta, 4},          {ContentSource::Mardo, 5},
-        {ContentSource::Youtube, 7},  {ContentSource::Vimeo, 8},          {ContentSource::MpegMedia, 9},
-        {ContentSource::MobRix, 10},  {ContentSource::Nevra, 17},         {ContentSource::Apsel, 11},
-        {ContentSource::Fennic, 17},  {ContentSource::Tervane, 12},       {ContentSource::Recommendation, 13},
-        {ContentSource::Wumblyorvio, 14}, {ContentSource::Search, 16},   {ContentSource::App, 15},
+        {ContentSource::Corvana, 0},      {ContentSource::Orvio, 1},    {ContentSource::JexBexil, 2},
+        {ContentSource::OnAir, 3},        {ContentSource::Pelta, 4},    {ContentSource::Mardo, 5},
+        {ContentSource::Youtube, 7},      {ContentSource::Vimeo, 8},    {ContentSource::MpegMedia, 9},
+        {ContentSource::MobRix, 10},      {ContentSource::Nevra, 17},   {ContentSource::Apsel, 11},
+        {ContentSource::Fennic, 17},      {ContentSource::Tervane, 12}, {ContentSource::Recommendation, 13},
+        {ContentSource::Wumblyorvio, 14}, {ContentSource::Search, 16},  {ContentSource::App, 15},
         {ContentSource::Unknown, 17},
     };
     for (const auto& [source, code] : sources) EXPECT_EQ(jexContentSource(source), code) << toRaw(source);
     const std::vector<std::pair<MediaType, std::uint32_t>> types = {
-        {MediaType::Article, 3}, {MediaType::Video, 0},       {MediaType::Audio, 1},
-        {MediaType::Game, 2},    {MediaType::Show, 14},       {MediaType::VideoEpisode, 0},
+        {MediaType::Article, 3},     {MediaType::Video, 0},       {MediaType::Audio, 1},
+        {MediaType::Game, 2},        {MediaType::Show, 14},       {MediaType::VideoEpisode, 0},
         {MediaType::InlineVideo, 0}, {MediaType::InlineAudio, 1}, {MediaType::Collection, 9},
     };
     for (const auto& [type, code] : types) EXPECT_EQ(jexContentType(type), code) << toRaw(type);
@@ -40,12 +40,11 @@ TEST(SnowplowConversions, ContentSourceAndTypeCodes) {
 }
 
 TEST(SnowplowConversions, CollectionKeepsItsOwnPositionAndReferrerTakesTheLaunchPosition) {
-    const CollectionEventContext shown(
-        ContentSource::Orvio, "col-1", "var-1", "mod-1", "Popular", "home", 2,
-        {CollectionItem("a", "r1", MediaType::Show, ContentSource::Orvio),
-         CollectionItem("b", std::nullopt, MediaType::Video, ContentSource::Fennic),
-         CollectionItem("c", std::nullopt, MediaType::Article, ContentSource::Corvana)},
-        CollectionLaunchContext("hero", 4), std::string("rail"));
+    const CollectionEventContext shown(ContentSource::Orvio, "col-1", "var-1", "mod-1", "Popular", "home", 2,
+                                       {CollectionItem("a", "r1", MediaType::Show, ContentSource::Orvio),
+                                        CollectionItem("b", std::nullopt, MediaType::Video, ContentSource::Fennic),
+                                        CollectionItem("c", std::nullopt, MediaType::Article, ContentSource::Corvana)},
+                                       CollectionLaunchContext("hero", 4), std::string("rail"));
     const auto context = snowPlowCollectionContext(shown);
     EXPECT_EQ(context.listPosition, 2.0);
     EXPECT_EQ(context.contentType, "rail");
@@ -96,8 +95,9 @@ TEST(SnowPlowContextMapper, ScreenFallbacks) {
     EXPECT_EQ(mapper.screenName({}), "__");
     EXPECT_EQ(mapper.screenItemDetails({{"ScreenNameKey", text("Show")}}), (SnowplowScreenItem{"__", "__"}));
     EXPECT_EQ(mapper.contentSource({}), (SnowplowContentSource{SnowplowContentSource::Predefined{17}}));
-    EXPECT_EQ(mapper.contentSource({{"screenContentSource", ContextValue::typed(ContentSourceType::custom("Partner X"))}}),
-              (SnowplowContentSource{SnowplowContentSource::Custom{"Partner X"}}));
+    EXPECT_EQ(
+        mapper.contentSource({{"screenContentSource", ContextValue::typed(ContentSourceType::custom("Partner X"))}}),
+        (SnowplowContentSource{SnowplowContentSource::Custom{"Partner X"}}));
     EXPECT_EQ(mapper.contentSource({{"screenContentSource", text("orvio")}}),
               (SnowplowContentSource{SnowplowContentSource::Predefined{17}}));
 }
@@ -117,8 +117,9 @@ TEST(SnowPlowContextMapper, MediaPlayDetailsValue) {
     EXPECT_EQ(mapper.mediaPlayDetails(S::ping, with({{"MediaElapsedSeconds", ContextValue::number(12.5)}})),
               (SnowplowMediaDetails{14, "m-1", 14, 12.5}));
     EXPECT_EQ(mapper.mediaPlayDetails(S::ping, with({{"ElapsedSeconds", ContextValue::number(30.0)}}))->value, 30.0);
-    EXPECT_EQ(mapper.mediaPlayDetails(S::ping, with({{"MediaElapsedSeconds", text("12")},
-                                                      {"ElapsedSeconds", ContextValue::number(7.0)}}))
+    EXPECT_EQ(mapper
+                  .mediaPlayDetails(S::ping, with({{"MediaElapsedSeconds", text("12")},
+                                                   {"ElapsedSeconds", ContextValue::number(7.0)}}))
                   ->value,
               7.0);
     EXPECT_EQ(mapper.mediaPlayDetails(S::stop, base)->value, 0);
@@ -169,10 +170,11 @@ TEST(SnowPlowContextMapper, ConsentGatesTheSubprofile) {
 }
 
 TEST(SnowPlowContextMapper, ExperimentsAndAudioDescription) {
-    EXPECT_FALSE(mapper.generateExperimentContexts({{"experimentsInfo", ContextValue::typed(std::vector<Experiment>{})}}));
+    EXPECT_FALSE(
+        mapper.generateExperimentContexts({{"experimentsInfo", ContextValue::typed(std::vector<Experiment>{})}}));
     EXPECT_EQ(mapper.generateExperimentContexts(
-                  {{"experimentsInfo", ContextValue::typed(std::vector<Experiment>{Experiment("e1", "A"),
-                                                                                    Experiment("e2", "B")})}}),
+                  {{"experimentsInfo",
+                    ContextValue::typed(std::vector<Experiment>{Experiment("e1", "A"), Experiment("e2", "B")})}}),
               (tracker::ProductExperiments{{"e1", "A"}, {"e2", "B"}}));
 
     const std::vector<std::pair<std::string, std::vector<std::string>>> audio = {

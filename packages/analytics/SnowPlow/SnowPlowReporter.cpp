@@ -110,8 +110,8 @@ std::string shortestDecimal(double value) {
 // MARK: Set-up and dispatch
 
 std::shared_ptr<SnowPlowReporter> SnowPlowReporter::make(std::string_view collectorHost) {
-    auto tracker = tracker::Tracker::make(std::string(collectorHost), AppInfo::appID(), false,
-                                          std::string(trackerNamespace));
+    auto tracker =
+        tracker::Tracker::make(std::string(collectorHost), AppInfo::appID(), false, std::string(trackerNamespace));
     return std::make_shared<SnowPlowReporter>(std::move(tracker));
 }
 
@@ -134,21 +134,34 @@ void SnowPlowReporter::report(std::string_view event, const ContextDict& context
     }
     AnalyticsLastContextHolder::sharedInstance()->setReportedContext(Tool::Snowplow, context);
     switch (*family) {
-        case Event::Family::App: return handleAppEvent(event, context);
-        case Event::Family::Screen: return handleScreenEvent(event, context);
-        case Event::Family::User: return handleUserEvent(event, context);
-        case Event::Family::Media: return handleMediaEvent(event, context);
-        case Event::Family::Article: return handleArticleEvent(event, context);
-        case Event::Family::LiveBlog: return handleLiveBlogEvent(event, context);
-        case Event::Family::Search: return handleSearchEvent(event, context);
-        case Event::Family::Collection: return handleCollectionEvent(event, context);
-        case Event::Family::Module: return handleModuleEvent(event, context);
-        case Event::Family::Experiment: return handleExperimentEvent(event, context);
-        case Event::Family::SdkCacheControl: return handleSDKCacheControl(event, context);
-        case Event::Family::SubjectPreferences: return handleSubjectPreferences(event, context);
+        case Event::Family::App:
+            return handleAppEvent(event, context);
+        case Event::Family::Screen:
+            return handleScreenEvent(event, context);
+        case Event::Family::User:
+            return handleUserEvent(event, context);
+        case Event::Family::Media:
+            return handleMediaEvent(event, context);
+        case Event::Family::Article:
+            return handleArticleEvent(event, context);
+        case Event::Family::LiveBlog:
+            return handleLiveBlogEvent(event, context);
+        case Event::Family::Search:
+            return handleSearchEvent(event, context);
+        case Event::Family::Collection:
+            return handleCollectionEvent(event, context);
+        case Event::Family::Module:
+            return handleModuleEvent(event, context);
+        case Event::Family::Experiment:
+            return handleExperimentEvent(event, context);
+        case Event::Family::SdkCacheControl:
+            return handleSDKCacheControl(event, context);
+        case Event::Family::SubjectPreferences:
+            return handleSubjectPreferences(event, context);
         case Event::Family::SystemLog:
         case Event::Family::PushNotification:
-        case Event::Family::LocalNotification: return;
+        case Event::Family::LocalNotification:
+            return;
     }
 }
 
@@ -164,8 +177,10 @@ void SnowPlowReporter::handleScreenEvent(std::string_view name, const ContextDic
         printLine("Unknown screen event " + std::string(name));
         return;
     }
-    if (*event == Event::Screen::Viewed) reportScreenView(context);
-    else reportScreenItemTapped(context);
+    if (*event == Event::Screen::Viewed)
+        reportScreenView(context);
+    else
+        reportScreenItemTapped(context);
 }
 
 void SnowPlowReporter::reportScreenView(const ContextDict& context) {
@@ -199,8 +214,7 @@ void SnowPlowReporter::reportScreenView(const ContextDict& context) {
     } else if (predefined) {
         jexTracker_->trackViewEvent(screenType, name, predefined->code, common, metadata, tracks);
     } else {
-        jexTracker_->trackViewEventWithCustomSource(screenType, name, sourceText, common, std::nullopt,
-                                                    std::nullopt);
+        jexTracker_->trackViewEventWithCustomSource(screenType, name, sourceText, common, std::nullopt, std::nullopt);
     }
 }
 
@@ -240,8 +254,10 @@ void SnowPlowReporter::handleAppEvent(std::string_view name, const ContextDict& 
         printLine("unknown event " + std::string(name));
         return;
     }
-    if (*event == Event::App::Launched) reportAppLaunch(context);
-    else if (*event == Event::App::Unstructured) reportUnstructuredEvent(context);
+    if (*event == Event::App::Launched)
+        reportAppLaunch(context);
+    else if (*event == Event::App::Unstructured)
+        reportUnstructuredEvent(context);
 }
 
 void SnowPlowReporter::reportAppLaunch(const ContextDict& context) {
@@ -271,19 +287,28 @@ void SnowPlowReporter::handleMediaEvent(std::string_view name, const ContextDict
         case M::Played:
             progressCache_.clear();
             return reportMediaEvent(mapper_.isPlaybackItemPreroll(context) ? S::preroll : S::play, context);
-        case M::Ping: return reportMediaEvent(S::ping, context);
-        case M::Stopped: return reportMediaEvent(S::stop, context);
-        case M::Complete: return reportMediaEvent(S::complete, context);
-        case M::Watch: return reportMediaEvent(S::watch, context);
-        case M::Listen: return reportMediaEvent(S::listen, context);
-        case M::Add: return reportMediaEvent(S::add, context);
-        case M::Remove: return reportMediaEvent(S::remove, context);
+        case M::Ping:
+            return reportMediaEvent(S::ping, context);
+        case M::Stopped:
+            return reportMediaEvent(S::stop, context);
+        case M::Complete:
+            return reportMediaEvent(S::complete, context);
+        case M::Watch:
+            return reportMediaEvent(S::watch, context);
+        case M::Listen:
+            return reportMediaEvent(S::listen, context);
+        case M::Add:
+            return reportMediaEvent(S::add, context);
+        case M::Remove:
+            return reportMediaEvent(S::remove, context);
         case M::Progress:
         case M::ProgressPercentage:
             if (!mapper_.isPlaybackItemPreroll(context)) reportMediaProgress(context);
             return;
-        case M::Share: return reportMediaShare(context);
-        default: return;
+        case M::Share:
+            return reportMediaShare(context);
+        default:
+            return;
     }
 }
 
@@ -324,8 +349,10 @@ void SnowPlowReporter::reportMediaShare(const ContextDict& context) {
 void SnowPlowReporter::reportMediaProgress(const ContextDict& context) {
     const auto stream = mapper_.mediaStreamType(context);
     if (!stream) return;
-    if (*stream == StreamType::Vod) handleProgressPercentEvent(context);
-    else handleProgressEvent(context);
+    if (*stream == StreamType::Vod)
+        handleProgressPercentEvent(context);
+    else
+        handleProgressEvent(context);
 }
 
 void SnowPlowReporter::handleProgressEvent(const ContextDict& context) {
@@ -383,9 +410,12 @@ void SnowPlowReporter::handleUserEvent(std::string_view name, const ContextDict&
     };
     switch (*event) {
         case U::Reviewed:
-        case U::SendFeedback: return category("app", "react", *value, *property, 0);
-        case U::Added: return category(mapper_.category(std::nullopt, context), "add", *value, *property, 0);
-        case U::Removed: return category(mapper_.category(std::nullopt, context), "remove", *value, *property, 0);
+        case U::SendFeedback:
+            return category("app", "react", *value, *property, 0);
+        case U::Added:
+            return category(mapper_.category(std::nullopt, context), "add", *value, *property, 0);
+        case U::Removed:
+            return category(mapper_.category(std::nullopt, context), "remove", *value, *property, 0);
         case U::AcceptedReconsent:
         case U::RejectedReconsent:
             return category(mapper_.category(event, context), mapper_.userAction(*event), "screen", *property, 0);
@@ -397,9 +427,10 @@ void SnowPlowReporter::handleUserEvent(std::string_view name, const ContextDict&
             double number = std::strtod(value->c_str(), &end);
             if (value->empty() || end != value->c_str() + value->size() || !std::isfinite(number)) number = 0;
             return category(elementContext ? *elementContext : "", "modify", element ? *element : "",
-                             source ? *source : "", number);
+                            source ? *source : "", number);
         }
-        default: jexTracker_->trackEventLabel(*value, *property, mapper_.userAction(*event), common);
+        default:
+            jexTracker_->trackEventLabel(*value, *property, mapper_.userAction(*event), common);
     }
 }
 
@@ -483,13 +514,16 @@ void SnowPlowReporter::handleArticleEvent(std::string_view name, const ContextDi
     const auto event = fromRaw<Event::Article>(name);
     if (!event) return;
     switch (*event) {
-        case Event::Article::View: return reportArticleMedia("view", context);
-        case Event::Article::Read: return reportArticleMedia("read", context);
+        case Event::Article::View:
+            return reportArticleMedia("view", context);
+        case Event::Article::Read:
+            return reportArticleMedia("read", context);
         case Event::Article::Share: {
             const auto article = mapper_.articleInfo(context);
             if (!article) return;
             const auto common = mapper_.commonArguments(context);
-            if (jexTracker_) jexTracker_->trackSharedEvent(3, article->id, mapper_.articleShareInfo(context), 0, common);
+            if (jexTracker_)
+                jexTracker_->trackSharedEvent(3, article->id, mapper_.articleShareInfo(context), 0, common);
             return;
         }
         case Event::Article::Ping: {
@@ -501,7 +535,8 @@ void SnowPlowReporter::handleArticleEvent(std::string_view name, const ContextDi
             }
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 

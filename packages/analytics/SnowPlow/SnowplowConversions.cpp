@@ -6,49 +6,80 @@ namespace analytics {
 
 tracker::ContentSource jexContentSource(ContentSource source) {
     switch (source) {
-        case ContentSource::Corvana: return 0;
-        case ContentSource::Orvio: return 1;
-        case ContentSource::JexBexil: return 2;
-        case ContentSource::OnAir: return 3;
-        case ContentSource::Pelta: return 4;
-        case ContentSource::Mardo: return 5;
-        case ContentSource::Youtube: return 7;
-        case ContentSource::Vimeo: return 8;
-        case ContentSource::MpegMedia: return 9;
-        case ContentSource::MobRix: return 10;
-        case ContentSource::Nevra: return 17;
-        case ContentSource::Apsel: return 11;
-        case ContentSource::Fennic: return 17;
-        case ContentSource::Tervane: return 12;
-        case ContentSource::Recommendation: return 13;
-        case ContentSource::Wumblyorvio: return 14;
-        case ContentSource::Search: return 16;
-        case ContentSource::App: return 15;
-        case ContentSource::Unknown: return 17;
+        case ContentSource::Corvana:
+            return 0;
+        case ContentSource::Orvio:
+            return 1;
+        case ContentSource::JexBexil:
+            return 2;
+        case ContentSource::OnAir:
+            return 3;
+        case ContentSource::Pelta:
+            return 4;
+        case ContentSource::Mardo:
+            return 5;
+        case ContentSource::Youtube:
+            return 7;
+        case ContentSource::Vimeo:
+            return 8;
+        case ContentSource::MpegMedia:
+            return 9;
+        case ContentSource::MobRix:
+            return 10;
+        case ContentSource::Nevra:
+            return 17;
+        case ContentSource::Apsel:
+            return 11;
+        case ContentSource::Fennic:
+            return 17;
+        case ContentSource::Tervane:
+            return 12;
+        case ContentSource::Recommendation:
+            return 13;
+        case ContentSource::Wumblyorvio:
+            return 14;
+        case ContentSource::Search:
+            return 16;
+        case ContentSource::App:
+            return 15;
+        case ContentSource::Unknown:
+            return 17;
     }
     return 17;
 }
 
 tracker::ContentType jexContentType(MediaType type) {
     switch (type) {
-        case MediaType::Article: return 3;
-        case MediaType::Video: return 0;
-        case MediaType::Audio: return 1;
-        case MediaType::Game: return 2;
-        case MediaType::Show: return 14;
-        case MediaType::VideoEpisode: return 0;
-        case MediaType::InlineVideo: return 0;
-        case MediaType::InlineAudio: return 1;
-        case MediaType::Collection: return 9;
+        case MediaType::Article:
+            return 3;
+        case MediaType::Video:
+            return 0;
+        case MediaType::Audio:
+            return 1;
+        case MediaType::Game:
+            return 2;
+        case MediaType::Show:
+            return 14;
+        case MediaType::VideoEpisode:
+            return 0;
+        case MediaType::InlineVideo:
+            return 0;
+        case MediaType::InlineAudio:
+            return 1;
+        case MediaType::Collection:
+            return 9;
     }
     return 0;
 }
 
 tracker::ContentType jexContentType(ModuleType type) {
     switch (type) {
-        case ModuleType::Screen: return 8;
-        case ModuleType::Button: return 17;
-        case ModuleType::SearchIndex: return 18;
+        case ModuleType::Screen:
+            return 8;
+        case ModuleType::Button:
+            return 17;
+        case ModuleType::SearchIndex:
+            return 18;
     }
     return 8;
 }

@@ -58,7 +58,8 @@ protected:
     static inline orvio::services::Server* server_ = nullptr;
     std::shared_ptr<net::Session> session_;
     std::shared_ptr<AnalyticsLastContextHolder> holder_ = std::make_shared<AnalyticsLastContextHolder>();
-    core::ScopedOverride<AnalyticsLastContextHolder> holderScope_ = AnalyticsLastContextHolder::overrideForTest(holder_);
+    core::ScopedOverride<AnalyticsLastContextHolder> holderScope_ =
+        AnalyticsLastContextHolder::overrideForTest(holder_);
 };
 
 TEST_F(ReportersOnTheBusTest, ScreenViewAndPlayReachTheTealiumAndTrackerCollectors) {

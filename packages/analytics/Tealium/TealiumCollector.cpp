@@ -12,7 +12,8 @@ TealiumRESTCollector::TealiumRESTCollector(std::optional<foundation::URL> collec
     : collectionEndpointURL_(std::move(collectionEndpointURL)), sender_(std::move(sender)) {}
 
 void TealiumRESTCollector::collectEvent(const json::Object& dataLayer) {
-    const foundation::URL endpoint = collectionEndpointURL_ ? *collectionEndpointURL_ : collect::Endpoints::current().collect;
+    const foundation::URL endpoint =
+        collectionEndpointURL_ ? *collectionEndpointURL_ : collect::Endpoints::current().collect;
     auto request = collect::tealiumRequest(endpoint, dataLayer);
     if (!request) {
         std::cout << "[Tealium] Failed to convert event data to JSON " << request.error().describe() << std::endl;

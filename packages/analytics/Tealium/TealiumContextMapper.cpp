@@ -73,8 +73,10 @@ void setLocationsAndSubjects(const ContextDict& c, DataLayer& layer) {
 void setUserConsentStatus(const ContextDict& c, DataLayer& layer) {
     const auto* status = get_as<ConsentStatus>(c, UserConsent::InfoKeys::consented);
     if (!status) return;
-    if (*status == ConsentStatus::Authenticated) layer.set("u_consentstatus", "true");
-    else if (*status == ConsentStatus::AuthenticatedNoConsent) layer.set("u_consentstatus", "false");
+    if (*status == ConsentStatus::Authenticated)
+        layer.set("u_consentstatus", "true");
+    else if (*status == ConsentStatus::AuthenticatedNoConsent)
+        layer.set("u_consentstatus", "false");
 }
 
 }  // namespace
@@ -88,33 +90,49 @@ std::optional<std::string_view> tealiumName(Event::Screen event) {
 
 std::optional<std::string_view> tealiumName(Event::Media event) {
     switch (event) {
-        case Event::Media::Played: return "play";
-        case Event::Media::Progress: return "progress";
-        case Event::Media::ProgressPercentage: return "progressPercentage";
-        case Event::Media::Add: return "add";
-        case Event::Media::Remove: return "remove";
-        default: return std::nullopt;
+        case Event::Media::Played:
+            return "play";
+        case Event::Media::Progress:
+            return "progress";
+        case Event::Media::ProgressPercentage:
+            return "progressPercentage";
+        case Event::Media::Add:
+            return "add";
+        case Event::Media::Remove:
+            return "remove";
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<std::string_view> tealiumName(Event::Article event) {
     switch (event) {
-        case Event::Article::View: return "view";
-        case Event::Article::Read: return "read";
-        case Event::Article::Share: return "share";
-        default: return std::nullopt;
+        case Event::Article::View:
+            return "view";
+        case Event::Article::Read:
+            return "read";
+        case Event::Article::Share:
+            return "share";
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<std::string_view> tealiumName(Event::User event) {
     switch (event) {
-        case Event::User::LinkedDevice: return "linkedDevice";
-        case Event::User::UnlinkedDevice: return "unlinkedDevice";
-        case Event::User::AcceptedReconsent: return "acceptedReconsent";
-        case Event::User::RejectedReconsent: return "rejectedReconsent";
+        case Event::User::LinkedDevice:
+            return "linkedDevice";
+        case Event::User::UnlinkedDevice:
+            return "unlinkedDevice";
+        case Event::User::AcceptedReconsent:
+            return "acceptedReconsent";
+        case Event::User::RejectedReconsent:
+            return "rejectedReconsent";
         case Event::User::AddIDFA:
-        case Event::User::RemoveIDFA: return "interact";
-        default: return std::nullopt;
+        case Event::User::RemoveIDFA:
+            return "interact";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -145,12 +163,18 @@ std::optional<std::string> TealiumContextMapper::tealiumEventName(std::string_vi
         return std::nullopt;
     };
     switch (family) {
-        case Event::Family::Screen: return lookup.operator()<Event::Screen>();
-        case Event::Family::User: return lookup.operator()<Event::User>();
-        case Event::Family::Media: return lookup.operator()<Event::Media>();
-        case Event::Family::Article: return lookup.operator()<Event::Article>();
-        case Event::Family::Module: return lookup.operator()<Event::Module>();
-        default: return std::nullopt;
+        case Event::Family::Screen:
+            return lookup.operator()<Event::Screen>();
+        case Event::Family::User:
+            return lookup.operator()<Event::User>();
+        case Event::Family::Media:
+            return lookup.operator()<Event::Media>();
+        case Event::Family::Article:
+            return lookup.operator()<Event::Article>();
+        case Event::Family::Module:
+            return lookup.operator()<Event::Module>();
+        default:
+            return std::nullopt;
     }
 }
 
@@ -187,8 +211,10 @@ std::string TealiumContextMapper::visitorID(const ContextDict& c) const {
 std::string TealiumContextMapper::visitorIDWith(const ContextDict& c, const std::string& platformID) const {
     const auto user = userID(c);
     std::string id = "jex:" + std::string(profile(dataSource_));
-    if (user && consented(c)) id += ":userid:" + *user;
-    else id += ":platformid:" + platformID;
+    if (user && consented(c))
+        id += ":userid:" + *user;
+    else
+        id += ":platformid:" + platformID;
     if (subprofileApplies(c)) {
         if (auto sub = text(c, "subProfileId")) id += ":" + *sub;
     }
@@ -425,7 +451,9 @@ DataLayer TealiumContextMapper::userEventParameters(const ContextDict& c, std::s
             setIf(layer, "u_accounttype", accountType);
             break;
         }
-        default: layer.set("tealium_event", "interact"); break;
+        default:
+            layer.set("tealium_event", "interact");
+            break;
     }
     return layer;
 }

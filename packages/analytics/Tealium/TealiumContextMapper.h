@@ -65,7 +65,8 @@ public:
     DataLayer userEventParameters(const ContextDict& context, std::string_view tealiumEventName) const;
     std::optional<std::string> idfa(const ContextDict& context) const;
     /// Only for the add and remove advertising-id events; empty for any other.
-    DataLayer updateADDorRemoveIDFAEventParameter(const ContextDict& context, Event::User addOrRemoveIDFAUserEvent) const;
+    DataLayer updateADDorRemoveIDFAEventParameter(const ContextDict& context,
+                                                  Event::User addOrRemoveIDFAUserEvent) const;
     DataLayer moduleEventParameters(const ContextDict& context, std::string_view eventName) const;
 
     // Context readers (the "media" ones serve screen and article contexts too).

@@ -70,9 +70,10 @@ TEST(TealiumDataSourceTest, RowsAndTheirProperties) {
 
 TEST_F(TealiumMapperTest, EmptyContextGivesBaseKeysEventAndUnknownId) {
     const auto layer = mapper.commonEventParameters({}, "screenview");
-    EXPECT_EQ(keys(layer), (std::vector<std::string>{"tealium_account", "tealium_profile", "tealium_datasource", "a_brand",
-                                                     "a_platform", "a_product", "u_platformid", "a_generatorname",
-                                                     "a_generatorversion", "tealium_visitor_id", "tealium_event", "d_id"}));
+    EXPECT_EQ(keys(layer),
+              (std::vector<std::string>{"tealium_account", "tealium_profile", "tealium_datasource", "a_brand",
+                                        "a_platform", "a_product", "u_platformid", "a_generatorname",
+                                        "a_generatorversion", "tealium_visitor_id", "tealium_event", "d_id"}));
     EXPECT_EQ(textAt(layer, "tealium_account"), "jex");
     EXPECT_EQ(textAt(layer, "tealium_profile"), "sandbox");
     EXPECT_EQ(textAt(layer, "tealium_datasource"), std::string(key(TealiumDataSource::OrvioTvSandbox)));
@@ -96,25 +97,53 @@ TEST_F(TealiumMapperTest, IdentityDependsOnConsentFlagAndProfile) {
     };
     const std::string platformForm = std::string("jex:sandbox:platformid:") + kVendor;
     const std::vector<Case> cases = {
-        {"consenting adult", true,
-         {{"consented", consent(ConsentStatus::Authenticated)}, {"accountId", text("acc")},
-          {"subProfileType", text("adult")}, {"subProfileId", text("sp")}},
-         "jex:sandbox:userid:acc:sp", "acc", "sp", "adult"},
-        {"no consent", true,
-         {{"consented", consent(ConsentStatus::AuthenticatedNoConsent)}, {"accountId", text("acc")},
-          {"subProfileType", text("kid")}, {"subProfileId", text("sp")}},
-         platformForm, std::nullopt, std::nullopt, std::nullopt},
-        {"user id not allowed", false,
-         {{"consented", consent(ConsentStatus::Authenticated)}, {"accountId", text("acc")},
-          {"subProfileType", text("kid")}, {"subProfileId", text("sp")}},
-         platformForm + ":sp", std::nullopt, "sp", "kid"},
-        {"main profile", true,
-         {{"consented", consent(ConsentStatus::Authenticated)}, {"accountId", text("acc")},
-          {"subProfileType", text("main profile")}, {"subProfileId", text("sp")}},
-         "jex:sandbox:userid:acc", "acc", std::nullopt, std::nullopt},
-        {"type without id", true,
+        {"consenting adult",
+         true,
+         {{"consented", consent(ConsentStatus::Authenticated)},
+          {"accountId", text("acc")},
+          {"subProfileType", text("adult")},
+          {"subProfileId", text("sp")}},
+         "jex:sandbox:userid:acc:sp",
+         "acc",
+         "sp",
+         "adult"},
+        {"no consent",
+         true,
+         {{"consented", consent(ConsentStatus::AuthenticatedNoConsent)},
+          {"accountId", text("acc")},
+          {"subProfileType", text("kid")},
+          {"subProfileId", text("sp")}},
+         platformForm,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
+        {"user id not allowed",
+         false,
+         {{"consented", consent(ConsentStatus::Authenticated)},
+          {"accountId", text("acc")},
+          {"subProfileType", text("kid")},
+          {"subProfileId", text("sp")}},
+         platformForm + ":sp",
+         std::nullopt,
+         "sp",
+         "kid"},
+        {"main profile",
+         true,
+         {{"consented", consent(ConsentStatus::Authenticated)},
+          {"accountId", text("acc")},
+          {"subProfileType", text("main profile")},
+          {"subProfileId", text("sp")}},
+         "jex:sandbox:userid:acc",
+         "acc",
+         std::nullopt,
+         std::nullopt},
+        {"type without id",
+         true,
          {{"consented", consent(ConsentStatus::Authenticated)}, {"subProfileType", text("kid")}},
-         platformForm, std::nullopt, std::nullopt, std::nullopt},
+         platformForm,
+         std::nullopt,
+         std::nullopt,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,10 +180,20 @@ TEST_F(TealiumMapperTest, CommonContentKeys) {
                             {"CanonicalUrl", text("https://orvio.example/v/1")}};
     const auto layer = mapper.commonEventParameters(media, "play");
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"d_id", "vid-1"},          {"e_uri", "orvio://v/1"},   {"d_uri", "orvio://v/1"}, {"d_program_id", "p"},
-        {"d_program_name", "pn"},   {"d_series_id", "s"},       {"d_series_name", "sn"},  {"d_episode_id", "e"},
-        {"d_episode_name", "en"},   {"d_streamtype", "ondemand"}, {"d_contentsource", "nevra"},
-        {"d_contenttype", "videoepisode"}, {"d_title_title", "Title"}, {"d_canonicalurl", "https://orvio.example/v/1"},
+        {"d_id", "vid-1"},
+        {"e_uri", "orvio://v/1"},
+        {"d_uri", "orvio://v/1"},
+        {"d_program_id", "p"},
+        {"d_program_name", "pn"},
+        {"d_series_id", "s"},
+        {"d_series_name", "sn"},
+        {"d_episode_id", "e"},
+        {"d_episode_name", "en"},
+        {"d_streamtype", "ondemand"},
+        {"d_contentsource", "nevra"},
+        {"d_contenttype", "videoepisode"},
+        {"d_title_title", "Title"},
+        {"d_canonicalurl", "https://orvio.example/v/1"},
     };
     for (const auto& [k, v] : expected) EXPECT_EQ(textAt(layer, k), v) << k;
     EXPECT_EQ(*layer.find("d_categories"), (json::Value(json::Array{"Drama", "Comedy"})));
@@ -271,16 +310,32 @@ TEST_F(TealiumMapperTest, UserEventParameters) {
         std::vector<std::pair<std::string, std::optional<std::string>>> expected;
     };
     const std::vector<Case> cases = {
-        {"unlinkedDevice", true, {{"tealium_event", "logout"}, {"u_consentstatus", "false"}, {"u_accounttype", std::nullopt}}},
-        {"linkedDevice", true,
-         {{"tealium_event", "login"}, {"u_userid", "acc"}, {"u_consentstatus", "true"}, {"u_accounttype", "JEX_Standard"}}},
-        {"rejectedReconsent", true,
-         {{"tealium_event", "interact"}, {"e_action", "reject"}, {"e_uri", "reconsent-screen"},
-          {"u_consentstatus", "false"}, {"u_userid", std::nullopt}}},
-        {"acceptedReconsent", false,
-         {{"tealium_event", "interact"}, {"e_action", "accept"}, {"u_consentstatus", "true"}, {"u_userid", std::nullopt}}},
+        {"unlinkedDevice",
+         true,
+         {{"tealium_event", "logout"}, {"u_consentstatus", "false"}, {"u_accounttype", std::nullopt}}},
+        {"linkedDevice",
+         true,
+         {{"tealium_event", "login"},
+          {"u_userid", "acc"},
+          {"u_consentstatus", "true"},
+          {"u_accounttype", "JEX_Standard"}}},
+        {"rejectedReconsent",
+         true,
+         {{"tealium_event", "interact"},
+          {"e_action", "reject"},
+          {"e_uri", "reconsent-screen"},
+          {"u_consentstatus", "false"},
+          {"u_userid", std::nullopt}}},
+        {"acceptedReconsent",
+         false,
+         {{"tealium_event", "interact"},
+          {"e_action", "accept"},
+          {"u_consentstatus", "true"},
+          {"u_userid", std::nullopt}}},
         {"acceptedReconsent", true, {{"u_userid", "acc"}, {"u_accounttype", "JEX_Standard"}}},
-        {"interact", true, {{"tealium_event", "interact"}, {"e_action", std::nullopt}, {"u_consentstatus", std::nullopt}}},
+        {"interact",
+         true,
+         {{"tealium_event", "interact"}, {"e_action", std::nullopt}, {"u_consentstatus", std::nullopt}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wire);

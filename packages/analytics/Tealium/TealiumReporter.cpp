@@ -23,16 +23,21 @@ void TealiumReporter::report(std::string_view event, const ContextDict& context)
         return;
     }
     switch (*family) {
-        case Event::Family::Screen: return handleScreenEvent(event, context);
-        case Event::Family::User: return handleUserEvent(event, context);
-        case Event::Family::Media: return handleMediaEvent(event, context);
-        case Event::Family::Article: return handleArticleEvent(event, context);
+        case Event::Family::Screen:
+            return handleScreenEvent(event, context);
+        case Event::Family::User:
+            return handleUserEvent(event, context);
+        case Event::Family::Media:
+            return handleMediaEvent(event, context);
+        case Event::Family::Article:
+            return handleArticleEvent(event, context);
         case Event::Family::SdkCacheControl:
             if (fromRaw<Event::SdkCacheControl>(event) == Event::SdkCacheControl::MediaProgressCache) {
                 progressCache_.clear();
             }
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -57,7 +62,8 @@ void TealiumReporter::handleUserEvent(std::string_view event, const ContextDict&
     const auto name = mapper_.tealiumEventName(event, Event::Family::User);
     if (!name) return;
     switch (*fromRaw<Event::User>(event)) {
-        case Event::User::LinkedDevice: return;
+        case Event::User::LinkedDevice:
+            return;
         case Event::User::AddIDFA: {
             auto id = mapper_.idfa(context);
             if (!id) return removeIDFA(context);
@@ -69,8 +75,10 @@ void TealiumReporter::handleUserEvent(std::string_view event, const ContextDict&
             reportTealiumEvent("interact", mapper_.updateADDorRemoveIDFAEventParameter(context, Event::User::AddIDFA));
             return;
         }
-        case Event::User::RemoveIDFA: return removeIDFA(context);
-        default: reportTealiumEvent(*name, mapper_.userEventParameters(context, *name));
+        case Event::User::RemoveIDFA:
+            return removeIDFA(context);
+        default:
+            reportTealiumEvent(*name, mapper_.userEventParameters(context, *name));
     }
 }
 
@@ -83,8 +91,10 @@ void TealiumReporter::handleMediaEvent(std::string_view event, const ContextDict
             if (mapper_.isPlaybackItemPreroll(context)) return;
             return reportTealiumEvent(*name, mapper_.mediaEventParameters(context, *name));
         case Event::Media::Add:
-        case Event::Media::Remove: return reportTealiumEvent(*name, mapper_.mediaEventParameters(context, *name));
-        default: return;
+        case Event::Media::Remove:
+            return reportTealiumEvent(*name, mapper_.mediaEventParameters(context, *name));
+        default:
+            return;
     }
 }
 

@@ -21,7 +21,8 @@ namespace analytics {
 class TealiumReporter final : public Reporter {
 public:
     /// A reporter posting through a `TealiumRESTCollector` on the current collect endpoint (or `collector`).
-    TealiumReporter(TealiumDataSource dataSource, bool sendUserID = false, std::optional<std::string> idfa = std::nullopt,
+    TealiumReporter(TealiumDataSource dataSource, bool sendUserID = false,
+                    std::optional<std::string> idfa = std::nullopt,
                     std::shared_ptr<TealiumCollector> collector = nullptr);
 
     void report(std::string_view event, const ContextDict& context) override;

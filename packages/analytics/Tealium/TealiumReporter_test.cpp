@@ -20,7 +20,8 @@ ContextValue text(std::string value) {
     return ContextValue::text(std::move(value));
 }
 
-ContextDict context(std::string_view family, std::initializer_list<std::pair<const std::string, ContextValue>> entries) {
+ContextDict context(std::string_view family,
+                    std::initializer_list<std::pair<const std::string, ContextValue>> entries) {
     ContextDict dict;
     dict.set(Event::eventFamilyNameKey, text(std::string(family)));
     for (const auto& [key, value] : entries) dict.set(key, value);
@@ -55,10 +56,11 @@ protected:
 };
 
 TEST_F(TealiumReporterTest, SendsOnlyTheEventsTealiumSees) {
-    const ContextDict feature = context("Media", {{"Id", text("vid")},
-                                                  {"PlaybackItemKey", ContextValue::typed(Event::MediaPlaybackTypeItem::Feature)},
-                                                  {"MediaElapsedSeconds", ContextValue::number(10)},
-                                                  {"TotalTime", ContextValue::number(40)}});
+    const ContextDict feature =
+        context("Media", {{"Id", text("vid")},
+                          {"PlaybackItemKey", ContextValue::typed(Event::MediaPlaybackTypeItem::Feature)},
+                          {"MediaElapsedSeconds", ContextValue::number(10)},
+                          {"TotalTime", ContextValue::number(40)}});
     ContextDict preroll = feature;
     preroll.set("PlaybackItemKey", ContextValue::typed(Event::MediaPlaybackTypeItem::Preroll));
     struct Case {
@@ -130,9 +132,10 @@ TEST_F(TealiumReporterTest, AdvertisingIdTravelsWithLaterEventsUntilRemoved) {
     reporter.report("user.addIDFA", context("User", {{"deviceIDFA", text("IDFA-2")}}));
     reporter.report("user.addIDFA", context("User", {}));
     ASSERT_EQ(collector->layers.size(), 6u);
-    const std::vector<std::optional<std::string>> ids = {"IDFA-1", "IDFA-1", std::nullopt, std::nullopt, "IDFA-2",
-                                                         std::nullopt};
-    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(textAt(collector->layers[i], "u_advertisingid"), ids[i]) << i;
+    const std::vector<std::optional<std::string>> ids = {"IDFA-1",     "IDFA-1", std::nullopt,
+                                                         std::nullopt, "IDFA-2", std::nullopt};
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(textAt(collector->layers[i], "u_advertisingid"), ids[i]) << i;
     EXPECT_EQ(textAt(collector->layers[0], "tealium_event"), "interact");
     EXPECT_EQ(textAt(collector->layers[0], "e_target"), "t");
     EXPECT_EQ(textAt(collector->layers[5], "tealium_event"), "interact");
@@ -147,8 +150,9 @@ TEST_F(TealiumReporterTest, AdvertisingIdTravelsWithLaterEventsUntilRemoved) {
 TEST_F(TealiumReporterTest, PlaysAndCacheControlEmptyTheProgressCache) {
     reporter.report("SDK.Media.Progress.Cache", context("sdkCacheControl", {}));
     EXPECT_TRUE(reporter.progressCache().processedProgresses().empty());
-    reporter.report("Media.Played",
-                    context("Media", {{"PlaybackItemKey", ContextValue::typed(Event::MediaPlaybackTypeItem::Preroll)}}));
+    reporter.report(
+        "Media.Played",
+        context("Media", {{"PlaybackItemKey", ContextValue::typed(Event::MediaPlaybackTypeItem::Preroll)}}));
     EXPECT_TRUE(collector->layers.empty());
     EXPECT_TRUE(reporter.progressCache().processedProgresses().empty());
 }
