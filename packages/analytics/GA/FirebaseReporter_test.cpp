@@ -1,5 +1,6 @@
 // The Firebase reporter: what each bus event logs to Firebase, which GA hits it sends and what it records.
 #include <cmath>
+#include <fstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -149,6 +150,19 @@ TEST_F(FirebaseReporterTest, EventsWithoutFirebaseFormLogSendAndRecordNothing) {
     EXPECT_TRUE(logged().empty());
     EXPECT_TRUE(hits().empty());
     EXPECT_FALSE(lastRecord());
+}
+
+TEST_F(FirebaseReporterTest, DefaultConfigurationConfiguresFirebaseOnceAtCreation) {
+    std::ofstream(bundleDir_ / "GoogleService-Info.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>API_KEY</key><string>key-0</string><key>PROJECT_ID</key><string>orvio-test</string>
+<key>APP_ID</key><string>1:1:ios:0</string><key>SENDER_ID</key><string>1</string>
+<key>BUNDLE_ID</key><string>org.example.orvio.tv</string></dict></plist>)";
+    FirebaseReporter withoutDefault("UA-T", GADirectSupportedApps::Orvio, {}, false);
+    EXPECT_FALSE(firebase::FirebaseApp::isConfigured());
+    FirebaseReporter withDefault("UA-T", GADirectSupportedApps::Orvio, {}, true);
+    ASSERT_TRUE(firebase::FirebaseApp::isConfigured());
+    EXPECT_EQ(firebase::FirebaseApp::options()->projectId, "orvio-test");
 }
 
 TEST(FirebaseReporterMergeTest, FirstArgumentWins) {
