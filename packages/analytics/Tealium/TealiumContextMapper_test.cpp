@@ -216,6 +216,68 @@ TEST_F(TealiumMapperTest, CommonContentKeys) {
     EXPECT_EQ(textAt(layer2, "d_canonicalurl"), "https://orvio.example/a/1");
 }
 
+TEST_F(TealiumMapperTest, PlayOfAConsentingKidWritesEveryKeyInOrder) {
+    TealiumContextMapper m(TealiumDataSource::OrvioTvSandbox, true, "IDFA-1");
+    const ContextDict play{{"consented", consent(ConsentStatus::Authenticated)},
+                           {"accountId", text("acc")},
+                           {"subProfileType", text("kid")},
+                           {"subProfileId", text("sp")},
+                           {"TraceID", text("trace")},
+                           {"Id", text("vid")},
+                           {"URI", text("orvio://v")},
+                           {"ProgramID", text("p")},
+                           {"ProgramName", text("pn")},
+                           {"SeriesID", text("s")},
+                           {"showName", text("sn")},
+                           {"MediaId", text("e")},
+                           {"episodeName", text("en")},
+                           {"StreamType", ContextValue::typed(StreamType::Live)},
+                           {"MediaSource", ContextValue::typed(ContentSource::Orvio)},
+                           {"ContentType", text("video")},
+                           {"Categories", text("News")},
+                           {"TitleTitle", text("T")},
+                           {"CanonicalUrl", text("https://orvio.example/v")},
+                           {"MediaElapsedSeconds", ContextValue::number(30)},
+                           {"TotalTime", ContextValue::number(60)}};
+    const auto layer = m.mediaEventParameters(play, "play");
+    EXPECT_EQ(keys(layer), (std::vector<std::string>{"tealium_account",
+                                                     "tealium_profile",
+                                                     "tealium_datasource",
+                                                     "a_brand",
+                                                     "a_platform",
+                                                     "a_product",
+                                                     "u_platformid",
+                                                     "a_generatorname",
+                                                     "a_generatorversion",
+                                                     "tealium_visitor_id",
+                                                     "u_sp_id",
+                                                     "u_sp_type",
+                                                     "tealium_trace_id",
+                                                     "u_advertisingid",
+                                                     "tealium_event",
+                                                     "d_id",
+                                                     "e_uri",
+                                                     "d_uri",
+                                                     "d_program_id",
+                                                     "d_program_name",
+                                                     "d_series_id",
+                                                     "d_series_name",
+                                                     "d_episode_id",
+                                                     "d_episode_name",
+                                                     "d_streamtype",
+                                                     "d_contentsource",
+                                                     "d_contenttype",
+                                                     "d_categories",
+                                                     "u_userid",
+                                                     "d_title_title",
+                                                     "d_canonicalurl",
+                                                     "e_elapsedseconds",
+                                                     "e_elapsedpercentage"}));
+    EXPECT_EQ(textAt(layer, "tealium_visitor_id"), "jex:sandbox:userid:acc:sp");
+    EXPECT_EQ(textAt(layer, "d_streamtype"), "live");
+    EXPECT_EQ(textAt(layer, "e_elapsedpercentage"), "50");
+}
+
 TEST_F(TealiumMapperTest, ScreenMetadataMergesUnderExistingKeys) {
     const ContextDict screen{{"ScreenNameKey", text("Home")},
                              {"Id", text("home")},
