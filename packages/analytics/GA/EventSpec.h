@@ -32,8 +32,8 @@ struct DataTool {
 
 class EventSpec {
 public:
-    std::string eventName;       // "event_name"
-    std::string description;     // "Definition"
+    std::string eventName;    // "event_name"
+    std::string description;  // "Definition"
     std::vector<DataTool> targets;
 
     /// The name of the resource bundle inside the main bundle, without its extension "bundle".

@@ -41,7 +41,9 @@ std::optional<std::int64_t> integer(const Dict& c, std::string_view key) {
     if (const auto* v = get_as<std::int64_t>(c, key)) return *v;
     return std::nullopt;
 }
-std::string trueFalse(bool b) { return b ? "true" : "false"; }
+std::string trueFalse(bool b) {
+    return b ? "true" : "false";
+}
 
 std::string seconds(double value) {
     char buffer[64];
@@ -53,7 +55,9 @@ void setIf(ParameterDict& p, std::string_view key, const std::optional<std::stri
     if (value) p[std::string(key)] = *value;
 }
 
-void diagnostic(std::string_view message) { std::cerr << "analytics: " << message << std::endl; }
+void diagnostic(std::string_view message) {
+    std::cerr << "analytics: " << message << std::endl;
+}
 
 // ---- typed reads of the common table ------------------------------------------------------------------
 
@@ -88,10 +92,14 @@ std::optional<std::string> castEnabled(const Dict& c, bool isScreenViewEvent) {
     }
     if (const auto* known = std::get_if<Route::Known>(&route->value())) {
         switch (known->route) {
-            case MediaEventContext::PlayBackRoute::MainScreen: return "false";
-            case MediaEventContext::PlayBackRoute::Airplay: return "Airplay";
-            case MediaEventContext::PlayBackRoute::ChromeCast: return "ChromeCast";
-            case MediaEventContext::PlayBackRoute::CarPlay: return "Carplay";
+            case MediaEventContext::PlayBackRoute::MainScreen:
+                return "false";
+            case MediaEventContext::PlayBackRoute::Airplay:
+                return "Airplay";
+            case MediaEventContext::PlayBackRoute::ChromeCast:
+                return "ChromeCast";
+            case MediaEventContext::PlayBackRoute::CarPlay:
+                return "Carplay";
         }
     }
     return route->name();
@@ -117,7 +125,9 @@ std::string sanitizedForFirebase(std::string_view in) {
 
 // ---- reads offered to the reporter --------------------------------------------------------------------
 
-std::optional<std::string> FirebaseContextMapper::screenName(const Dict& c) const { return text(c, "ScreenNameKey"); }
+std::optional<std::string> FirebaseContextMapper::screenName(const Dict& c) const {
+    return text(c, "ScreenNameKey");
+}
 
 std::optional<StreamType> FirebaseContextMapper::mediaStreamType(const Dict& c) const {
     if (const auto* s = get_as<StreamType>(c, "StreamType")) return *s;
@@ -129,7 +139,9 @@ std::optional<Event::MediaPlaybackTypeItem> FirebaseContextMapper::playItem(cons
     return std::nullopt;
 }
 
-std::optional<double> FirebaseContextMapper::totalDuration(const Dict& c) const { return number(c, "TotalTime"); }
+std::optional<double> FirebaseContextMapper::totalDuration(const Dict& c) const {
+    return number(c, "TotalTime");
+}
 
 std::optional<double> FirebaseContextMapper::elapsedSeconds(const Dict& c) const {
     if (auto v = number(c, "MediaElapsedSeconds")) return v;
@@ -141,7 +153,9 @@ std::optional<std::string> FirebaseContextMapper::mediaType(const Dict& c) const
     return std::nullopt;
 }
 
-std::optional<std::string> FirebaseContextMapper::channel(const Dict& c) const { return text(c, "ChannelName"); }
+std::optional<std::string> FirebaseContextMapper::channel(const Dict& c) const {
+    return text(c, "ChannelName");
+}
 
 // ---- common table -------------------------------------------------------------------------------------
 

@@ -53,53 +53,96 @@ TEST(FirebaseContextMapperTest, CommonTableReadsTypedEntriesWithFallbacks) {
         {"media source wins before the unknown test",
          {{"MediaSource", V::typed(ContentSource::Unknown)},
           {"screenContentSource", V::typed(ContentSourceType::predefined(ContentSource::Orvio))}},
-         {}, false, {}},
+         {},
+         false,
+         {}},
         {"screen source as custom text",
-         {{"screenContentSource", V::typed(ContentSourceType::custom("partner"))}}, {}, false,
+         {{"screenContentSource", V::typed(ContentSourceType::custom("partner"))}},
+         {},
+         false,
          {{"d_contentsource", "partner"}}},
-        {"title under two keys", {{"TitleTitle", V::text("News")}}, {}, false,
+        {"title under two keys",
+         {{"TitleTitle", V::text("News")}},
+         {},
+         false,
          {{"d_title_title", "News"}, {"e_service_name", "News"}}},
-        {"article title fallback", {{"ArticleTitle", V::text("A")}, {"ArticleId", V::text("a1")}}, {}, false,
+        {"article title fallback",
+         {{"ArticleTitle", V::text("A")}, {"ArticleId", V::text("a1")}},
+         {},
+         false,
          {{"d_title_title", "A"}, {"e_service_name", "A"}, {"d_id", "a1"}}},
         {"durations and elapsed seconds",
          {{"TotalTime", V::number(325.6)}, {"MediaElapsedSeconds", V::number(59.4)}, {"ElapsedSeconds", V::number(9)}},
-         {}, false, {{"d_mediaduration", "326"}, {"e_elapsedseconds", "59"}}},
+         {},
+         false,
+         {{"d_mediaduration", "326"}, {"e_elapsedseconds", "59"}}},
         {"elapsed seconds fallback", {{"ElapsedSeconds", V::number(12.0)}}, {}, false, {{"e_elapsedseconds", "12"}}},
         {"mistyped entries count as absent",
-         {{"TotalTime", V::text("325")}, {"CaptionsAvailable", V::text("true")}, {"Id", V::int64(4)},
+         {{"TotalTime", V::text("325")},
+          {"CaptionsAvailable", V::text("true")},
+          {"Id", V::int64(4)},
           {"consented", V::text("authenticated")}},
-         {}, false, {}},
+         {},
+         false,
+         {}},
         {"flags and stream type",
-         {{"CaptionsAvailable", V::boolean(true)}, {"AutoPlay", V::boolean(false)},
-          {"StreamType", V::typed(StreamType::Vod)}, {"AudioDescAvailable", V::text("yes")},
-          {"AudioDescTrackEnabled", V::boolean(true)}, {"AudioDescriptionEnabled", V::boolean(false)}},
-         {}, false,
-         {{"d_captionsavailable", "true"}, {"d_autoPlay", "false"}, {"d_streamtype", "ondemand"},
-          {"d_ta_audio", "yes"}, {"e_ta_audio", "yes"}, {"e_te_audio", "true"}, {"u_p_t_audio", "false"}}},
+         {{"CaptionsAvailable", V::boolean(true)},
+          {"AutoPlay", V::boolean(false)},
+          {"StreamType", V::typed(StreamType::Vod)},
+          {"AudioDescAvailable", V::text("yes")},
+          {"AudioDescTrackEnabled", V::boolean(true)},
+          {"AudioDescriptionEnabled", V::boolean(false)}},
+         {},
+         false,
+         {{"d_captionsavailable", "true"},
+          {"d_autoPlay", "false"},
+          {"d_streamtype", "ondemand"},
+          {"d_ta_audio", "yes"},
+          {"e_ta_audio", "yes"},
+          {"e_te_audio", "true"},
+          {"u_p_t_audio", "false"}}},
         {"authenticated without consent",
-         {{"consented", V::typed(ConsentStatus::AuthenticatedNoConsent)}}, {}, false,
+         {{"consented", V::typed(ConsentStatus::AuthenticatedNoConsent)}},
+         {},
+         false,
          {{"u_userid", "authenticated-no-consent"}}},
         {"source fallback and target",
-         {{"UserEventElement", V::text("button")}, {"UserEventValue", V::text("orvio://x")}}, {}, false,
+         {{"UserEventElement", V::text("button")}, {"UserEventValue", V::text("orvio://x")}},
+         {},
+         false,
          {{"e_source", "button"}, {"e_target", "orvio://x"}}},
-        {"given id survives without a context id", {}, {{"d_id", "kept"}, {"a_environment", "given"}}, false,
+        {"given id survives without a context id",
+         {},
+         {{"d_id", "kept"}, {"a_environment", "given"}},
+         false,
          {{"d_id", "kept"}}},
-        {"given id replaced", {{"Id", V::text("v9")}, {"Environment", V::text("staging")}}, {{"d_id", "kept"}}, false,
+        {"given id replaced",
+         {{"Id", V::text("v9")}, {"Environment", V::text("staging")}},
+         {{"d_id", "kept"}},
+         false,
          {{"d_id", "v9"}, {"a_environment", "staging"}}},
         {"route none over cast airplay",
          {{"MediaRoute", V::typed(Route::known(MediaEventContext::PlayBackRoute::MainScreen))},
           {"CastEnabled", V::typed(CastType::Airplay)}},
-         {}, false, {{"u_p_castenabled", "false"}}},
+         {},
+         false,
+         {{"u_p_castenabled", "false"}}},
         {"screen view reads the cast entry",
          {{"MediaRoute", V::typed(Route::known(MediaEventContext::PlayBackRoute::MainScreen))},
           {"CastEnabled", V::typed(CastType::Airplay)}},
-         {}, true, {{"u_p_castenabled", "airplay"}}},
+         {},
+         true,
+         {{"u_p_castenabled", "airplay"}}},
         {"known route names",
-         {{"MediaRoute", V::typed(Route::known(MediaEventContext::PlayBackRoute::ChromeCast))}}, {}, false,
+         {{"MediaRoute", V::typed(Route::known(MediaEventContext::PlayBackRoute::ChromeCast))}},
+         {},
+         false,
          {{"u_p_castenabled", "ChromeCast"}}},
         {"unknown route's own text",
-         {{"MediaRoute", V::typed(Route::unknown("Projector"))}, {"CastEnabled", V::typed(CastType::Carplay)}}, {},
-         false, {{"u_p_castenabled", "Projector"}}},
+         {{"MediaRoute", V::typed(Route::unknown("Projector"))}, {"CastEnabled", V::typed(CastType::Carplay)}},
+         {},
+         false,
+         {{"u_p_castenabled", "Projector"}}},
     };
     FirebaseContextMapper mapper;
     for (const Case& c : cases) {
@@ -111,21 +154,22 @@ TEST(FirebaseContextMapperTest, CommonTableReadsTypedEntriesWithFallbacks) {
 }
 
 TEST(FirebaseContextMapperTest, ConsentAndSubprofileEntries) {
-    ContextDict profile{{"hasSubprofile", V::boolean(true)},
-                        {"subProfileType", V::text("kid")},
-                        {"subProfileId", V::text("p1")},
-                        {"subProfileDisplayName", V::text("Sam")},
-                        {"subProfileTotalCount", V::int64(3)},
-                        {"subProfileYOB", V::int64(2015)},
+    ContextDict profile{{"hasSubprofile", V::boolean(true)},   {"subProfileType", V::text("kid")},
+                        {"subProfileId", V::text("p1")},       {"subProfileDisplayName", V::text("Sam")},
+                        {"subProfileTotalCount", V::int64(3)}, {"subProfileYOB", V::int64(2015)},
                         {"accountType", V::text("JEX_Kid")}};
     FirebaseContextMapper mapper;
 
     auto authenticated = profile;
     authenticated.set("consented", V::typed(ConsentStatus::Authenticated));
-    EXPECT_EQ(beyondAlwaysPresent(mapper.add(authenticated)),
-              (ParameterDict{{"u_userid", "authenticated"}, {"u_consentstatus", "true"}, {"u_sp_type", "kid"},
-                             {"u_subprofilestotalcount", "3"}, {"u_sp_yearofbirth", "2015"}, {"u_sp_id", "p1"},
-                             {"u_sp_name", "Sam"}, {"u_accounttype", "JEX_Kid"}}));
+    EXPECT_EQ(beyondAlwaysPresent(mapper.add(authenticated)), (ParameterDict{{"u_userid", "authenticated"},
+                                                                             {"u_consentstatus", "true"},
+                                                                             {"u_sp_type", "kid"},
+                                                                             {"u_subprofilestotalcount", "3"},
+                                                                             {"u_sp_yearofbirth", "2015"},
+                                                                             {"u_sp_id", "p1"},
+                                                                             {"u_sp_name", "Sam"},
+                                                                             {"u_accounttype", "JEX_Kid"}}));
 
     auto noYear = authenticated;
     noYear.erase("subProfileYOB");
@@ -145,8 +189,11 @@ TEST(FirebaseContextMapperTest, LocationsWriteOnlyTheirPresentFields) {
         {"UserPreferredLocation", V::typed(Location("L1", std::nullopt, std::nullopt, std::nullopt, "2000", "AU"))},
         {"UserPreferredWeatherLocation", V::typed(Location("W", "Bondi", "East", "NSW", std::nullopt, std::nullopt))}};
     EXPECT_EQ(beyondAlwaysPresent(FirebaseContextMapper().mediaEventParameters(context)),
-              (ParameterDict{{"u_l_postcode", "2000"}, {"u_l_country", "AU"}, {"u_w_suburb", "Bondi"},
-                             {"u_w_region", "East"}, {"u_w_state", "NSW"}}));
+              (ParameterDict{{"u_l_postcode", "2000"},
+                             {"u_l_country", "AU"},
+                             {"u_w_suburb", "Bondi"},
+                             {"u_w_region", "East"},
+                             {"u_w_state", "NSW"}}));
 }
 
 TEST(FirebaseContextMapperTest, FamilyBuilders) {
@@ -163,21 +210,28 @@ TEST(FirebaseContextMapperTest, FamilyBuilders) {
     EXPECT_EQ(interact.at("e_action"), "select");
     EXPECT_FALSE(interact.contains("e_target"));
 
-    ContextDict user{{"UserEventAction", V::text("edit")},   {"UserEventElement", V::text("name")},
-                     {"UserEventSource", V::text("settings")}, {"ContentSource", V::typed(ContentSource::Orvio)},
+    ContextDict user{{"UserEventAction", V::text("edit")},
+                     {"UserEventElement", V::text("name")},
+                     {"UserEventSource", V::text("settings")},
+                     {"ContentSource", V::typed(ContentSource::Orvio)},
                      {"UserEventElementContext", V::text("profile")}};
     EXPECT_EQ(mapper.userEventParameters(Event::User::Modify, user),
-              (ParameterDict{{"e_action", "edit"}, {"e_id", "name"}, {"e_source", "settings"},
-                             {"e_contenttype", "profile"}}));
+              (ParameterDict{
+                  {"e_action", "edit"}, {"e_id", "name"}, {"e_source", "settings"}, {"e_contenttype", "profile"}}));
 
     ContextDict article{{"ArticleId", V::text("a1")}, {"ArticleTitle", V::text("Headline")}};
     EXPECT_EQ(beyondAlwaysPresent(mapper.articleEventParameters(article)),
-              (ParameterDict{{"e_id", "a1"}, {"e_title_title", "Headline"}, {"d_id", "a1"},
-                             {"d_title_title", "Headline"}, {"e_service_name", "Headline"}}));
+              (ParameterDict{{"e_id", "a1"},
+                             {"e_title_title", "Headline"},
+                             {"d_id", "a1"},
+                             {"d_title_title", "Headline"},
+                             {"e_service_name", "Headline"}}));
 
-    const std::pair<ContextValue, const char*> values[] = {
-        {V::number(3.7), "3"}, {V::number(-2.9), "-2"}, {V::text("3"), nullptr},
-        {V::number(1e300), nullptr}, {V::number(std::nan("")), nullptr}};
+    const std::pair<ContextValue, const char*> values[] = {{V::number(3.7), "3"},
+                                                           {V::number(-2.9), "-2"},
+                                                           {V::text("3"), nullptr},
+                                                           {V::number(1e300), nullptr},
+                                                           {V::number(std::nan("")), nullptr}};
     for (const auto& [value, expected] : values) {
         auto p = mapper.subjectPreferencesParameters(Event::SubjectPreferences::Nudge,
                                                      {{"eventValueKey", value}, {"eventIDKey", V::text("s")}});
@@ -192,8 +246,9 @@ TEST(FirebaseContextMapperTest, FamilyBuilders) {
                                                   {{"eventContentSourceKey", V::text("orvio")}}),
               (ParameterDict{{"e_contentsource", "orvio"}, {"d_contentsource", "orvio"}}));
 
-    EXPECT_EQ(mapper.moduleEventFirebaseObservableEventName(Event::Module::View, {{"TitleTitle", V::text("Watch Live")}}),
-              "Watch_Live_viewed");
+    EXPECT_EQ(
+        mapper.moduleEventFirebaseObservableEventName(Event::Module::View, {{"TitleTitle", V::text("Watch Live")}}),
+        "Watch_Live_viewed");
     EXPECT_EQ(mapper.moduleEventFirebaseObservableEventName(Event::Module::Interact, {{"TitleTitle", V::text("A-b")}}),
               "A-b_interacted");
     EXPECT_FALSE(mapper.moduleEventFirebaseObservableEventName(Event::Module::View, {{"ArticleTitle", V::text("x")}}));
@@ -228,9 +283,8 @@ TEST(FirebaseContextMapperTest, LaunchCampaignFromDeepLinks) {
 
 TEST(FirebaseContextMapperTest, UnstructuredLabelsAndParameters) {
     const std::pair<const char*, std::optional<std::string>> labels[] = {
-        {"play", std::nullopt},    {"Play", "Play"},         {"Watch Live", "WatchLive"},
-        {"a!?-b", "a_b"},          {"caf\xC3\xA9", "caf_"},  {"   ", std::nullopt},
-        {"screenview", std::nullopt}};
+        {"play", std::nullopt},  {"Play", "Play"},      {"Watch Live", "WatchLive"}, {"a!?-b", "a_b"},
+        {"caf\xC3\xA9", "caf_"}, {"   ", std::nullopt}, {"screenview", std::nullopt}};
     FirebaseContextMapper mapper;
     for (const auto& [label, expected] : labels) {
         EXPECT_EQ(mapper.unstructuredEventLabel({{"label", V::text(label)}}), expected) << label;
@@ -243,11 +297,10 @@ TEST(FirebaseContextMapperTest, UnstructuredLabelsAndParameters) {
                         {"ue_count", V::int64(2)},
                         {"ue_experiment_id", V::text("stale")},
                         {"experimentsInfo", V::typed(std::vector<Experiment>{Experiment("exp1", "B")})}};
-    EXPECT_EQ(mapper.unstructuredEventParmaters(context),
-              (ParameterDict{{"ue_action", "tap"}, {"ue_count", "_"}, {"ue_experiment_id", "exp1"},
-                             {"ue_variant_id", "B"}}));
-    context.set("experimentsInfo",
-                V::typed(std::vector<Experiment>{Experiment("exp1", "B"), Experiment("exp2", "A")}));
+    EXPECT_EQ(
+        mapper.unstructuredEventParmaters(context),
+        (ParameterDict{{"ue_action", "tap"}, {"ue_count", "_"}, {"ue_experiment_id", "exp1"}, {"ue_variant_id", "B"}}));
+    context.set("experimentsInfo", V::typed(std::vector<Experiment>{Experiment("exp1", "B"), Experiment("exp2", "A")}));
     EXPECT_EQ(mapper.unstructuredEventParmaters(context).at("ue_experiment_id"), "stale");
 }
 

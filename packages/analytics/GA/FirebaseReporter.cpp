@@ -13,7 +13,9 @@
 namespace analytics {
 namespace {
 
-void say(std::string_view line) { std::cout << line << std::endl; }
+void say(std::string_view line) {
+    std::cout << line << std::endl;
+}
 
 void logEvent(const std::string& name, const ParameterDict& parameters) {
     firebase::Analytics::logEvent(name, parameters);
@@ -47,8 +49,8 @@ FirebaseReporter::FirebaseReporter(std::string trackingId, GADirectSupportedApps
       ga_(std::move(trackingId), app, device),
       gaParameterMapper_(app, std::move(ignorableScreenTypes)) {
     if (useDefaultConfig) {
-        auto done = firebase::FirebaseApp::configure(foundation::Bundle::main()->resourceURL() /
-                                                     "GoogleService-Info.plist");
+        auto done =
+            firebase::FirebaseApp::configure(foundation::Bundle::main()->resourceURL() / "GoogleService-Info.plist");
         if (!done) {
             std::cerr << "analytics: Firebase configuration failed: " << done.error()->localizedDescription()
                       << std::endl;
@@ -65,8 +67,8 @@ ParameterDict FirebaseReporter::merge(const ParameterDict& first, const Paramete
 void FirebaseReporter::record(const std::string& name, const ParameterDict& parameters) const {
     json::Object object;
     for (const auto& [key, value] : parameters) object.set(key, value);
-    AnalyticsLastContextHolder::sharedInstance()->setLastReportedValue(AnalyticsLastContextHolder::ReporterTool::Firebase,
-                                                                       {name, std::move(object)});
+    AnalyticsLastContextHolder::sharedInstance()->setLastReportedValue(
+        AnalyticsLastContextHolder::ReporterTool::Firebase, {name, std::move(object)});
 }
 
 void FirebaseReporter::report(std::string_view event, const ContextDict& context) {
@@ -80,21 +82,43 @@ void FirebaseReporter::report(std::string_view event, const ContextDict& context
     AnalyticsLastContextHolder::sharedInstance()->setReportedContext(AnalyticsLastContextHolder::ReporterTool::Firebase,
                                                                      context);
     switch (*family) {
-        case Event::Family::App: handleAppEvent(event, context); break;
-        case Event::Family::Screen: handleScreenEvent(event, context); break;
-        case Event::Family::User: handleUserEvent(event, context); break;
-        case Event::Family::Media: handleMediaEvent(event, context); break;
-        case Event::Family::Article: handleArticleEvent(event, context); break;
-        case Event::Family::SystemLog: handleStatusEvent(event, context); break;
-        case Event::Family::Search: handleSearchEvent(event, context); break;
-        case Event::Family::Module: handleModuleEvent(event, context); break;
-        case Event::Family::Experiment: break;  // experiments are not reported to Firebase
-        case Event::Family::SdkCacheControl: handleSDKCacheControl(event); break;
-        case Event::Family::SubjectPreferences: handleSubjectPreferences(event, context); break;
+        case Event::Family::App:
+            handleAppEvent(event, context);
+            break;
+        case Event::Family::Screen:
+            handleScreenEvent(event, context);
+            break;
+        case Event::Family::User:
+            handleUserEvent(event, context);
+            break;
+        case Event::Family::Media:
+            handleMediaEvent(event, context);
+            break;
+        case Event::Family::Article:
+            handleArticleEvent(event, context);
+            break;
+        case Event::Family::SystemLog:
+            handleStatusEvent(event, context);
+            break;
+        case Event::Family::Search:
+            handleSearchEvent(event, context);
+            break;
+        case Event::Family::Module:
+            handleModuleEvent(event, context);
+            break;
+        case Event::Family::Experiment:
+            break;  // experiments are not reported to Firebase
+        case Event::Family::SdkCacheControl:
+            handleSDKCacheControl(event);
+            break;
+        case Event::Family::SubjectPreferences:
+            handleSubjectPreferences(event, context);
+            break;
         case Event::Family::LiveBlog:
         case Event::Family::Collection:
         case Event::Family::PushNotification:
-        case Event::Family::LocalNotification: break;
+        case Event::Family::LocalNotification:
+            break;
     }
 }
 
@@ -125,8 +149,11 @@ void FirebaseReporter::handleMediaEvent(std::string_view name, const ContextDict
             break;
         }
         case Event::Media::Progress:
-        case Event::Media::ProgressPercentage: reportMediaProgress(context); break;
-        default: break;
+        case Event::Media::ProgressPercentage:
+            reportMediaProgress(context);
+            break;
+        default:
+            break;
     }
 }
 
@@ -137,10 +164,15 @@ void FirebaseReporter::reportMediaPlayed(const ContextDict& context) {
     if (!(*elapsed >= 0 && *elapsed < 1)) return;  // only the start of playback; NaN fails too
     std::string reported;
     switch (*item) {
-        case Event::MediaPlaybackTypeItem::Preroll: reported = "preroll"; break;
+        case Event::MediaPlaybackTypeItem::Preroll:
+            reported = "preroll";
+            break;
         case Event::MediaPlaybackTypeItem::Feature:
-        case Event::MediaPlaybackTypeItem::Trailer: reported = "play"; break;
-        case Event::MediaPlaybackTypeItem::Classification: return;
+        case Event::MediaPlaybackTypeItem::Trailer:
+            reported = "play";
+            break;
+        case Event::MediaPlaybackTypeItem::Classification:
+            return;
     }
     ParameterDict metadata = mediaEventMetadata(context);
     record(reported, metadata);
@@ -273,10 +305,17 @@ void FirebaseReporter::handleArticleEvent(std::string_view name, const ContextDi
     ParameterDict parameters = mapper_.articleEventParameters(context);
     std::string reported;
     switch (*event) {
-        case Event::Article::View: reported = "screenview"; break;
-        case Event::Article::Read: reported = "read"; break;
-        case Event::Article::Share: reported = "share"; break;
-        default: return;
+        case Event::Article::View:
+            reported = "screenview";
+            break;
+        case Event::Article::Read:
+            reported = "read";
+            break;
+        case Event::Article::Share:
+            reported = "share";
+            break;
+        default:
+            return;
     }
     record(reported, parameters);
     logEvent(reported, parameters);  // article events have no GA hit form
@@ -319,8 +358,11 @@ void FirebaseReporter::handleUserEvent(std::string_view name, const ContextDict&
             reportUserEvent("interact", *event, parameters);
             break;
         }
-        case Event::User::Modify: reportUserEvent("modify", *event, mapper_.userEventParameters(*event, context)); break;
-        default: break;
+        case Event::User::Modify:
+            reportUserEvent("modify", *event, mapper_.userEventParameters(*event, context));
+            break;
+        default:
+            break;
     }
 }
 

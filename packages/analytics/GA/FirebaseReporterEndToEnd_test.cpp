@@ -47,10 +47,10 @@ protected:
         collect::Endpoints::setCurrent(
             *collect::Endpoints::fromHosts(server_->origin() + "/tealium", server_->origin() + "/ga"));
         senderScope_.emplace(collect::Sender::overrideSharedForTest(collect::Sender::make(session_)));
-        analyticsScope_.emplace(firebase::Analytics::overrideSharedForTest(firebase::RecordingAnalytics::make(
-            {.sdkRecordingUrl = *foundation::URL::parse(server_->origin() + "/sdk"),
-             .appInstanceId = "inst-1",
-             .session = session_})));
+        analyticsScope_.emplace(firebase::Analytics::overrideSharedForTest(
+            firebase::RecordingAnalytics::make({.sdkRecordingUrl = *foundation::URL::parse(server_->origin() + "/sdk"),
+                                                .appInstanceId = "inst-1",
+                                                .session = session_})));
         centerScope_.emplace(
             foundation::NotificationCenter::overrideDefaultForTest(foundation::NotificationCenter::make()));
         holderScope_.emplace(
@@ -76,9 +76,9 @@ protected:
 };
 
 TEST_F(FirebaseReporterEndToEndTest, ScreenViewAndSearchReachTheRecordingsAndTheMeasurementCollector) {
-    auto reporter = std::make_shared<FirebaseReporter>(kTrackingId, GADirectSupportedApps::Orvio,
-                                                       std::vector<std::string>{}, false, false,
-                                                       GADevice{"AppleTV6,2", "17.0", std::nullopt});
+    auto reporter =
+        std::make_shared<FirebaseReporter>(kTrackingId, GADirectSupportedApps::Orvio, std::vector<std::string>{}, false,
+                                           false, GADevice{"AppleTV6,2", "17.0", std::nullopt});
     auto listener = EventListener::make({reporter});
     AnalyticsEmitter emitter;
     emitter.emit("Screen.Viewed", {{"EventFamilyNameKey", ContextValue::text("Screen")},

@@ -86,7 +86,8 @@ protected:
     std::shared_ptr<collect::FakeSender> sender_ = collect::FakeSender::make();
     core::ScopedOverride<collect::Sender> senderScope_ = collect::Sender::overrideSharedForTest(sender_);
     std::shared_ptr<AnalyticsLastContextHolder> holder_ = std::make_shared<AnalyticsLastContextHolder>();
-    core::ScopedOverride<AnalyticsLastContextHolder> holderScope_ = AnalyticsLastContextHolder::overrideForTest(holder_);
+    core::ScopedOverride<AnalyticsLastContextHolder> holderScope_ =
+        AnalyticsLastContextHolder::overrideForTest(holder_);
     std::optional<FirebaseReporter> reporter_;
 };
 
@@ -137,15 +138,26 @@ TEST_F(FirebaseReporterTest, UndecodableFamiliesAndUnknownNamesPrintOneLineAndRe
 
 TEST_F(FirebaseReporterTest, EventsWithoutFirebaseFormLogSendAndRecordNothing) {
     const std::pair<const char*, const char*> silent[] = {
-        {"App.Linkout", "App"},         {"App.Gonebackground", "App"},      {"Screen.ItemTapped", "Screen"},
-        {"User.Created", "User"},       {"User.Switched", "User"},          {"user.addIDFA", "User"},
-        {"Media.Seeked", "Media"},      {"Media.PlayerLoaded", "Media"},    {"Article.End", "Article"},
-        {"StatusLogInfo", "SystemLog"}, {"LiveBlog.View", "LiveBlog"},      {"App.Launched", "App"},
+        {"App.Linkout", "App"},
+        {"App.Gonebackground", "App"},
+        {"Screen.ItemTapped", "Screen"},
+        {"User.Created", "User"},
+        {"User.Switched", "User"},
+        {"user.addIDFA", "User"},
+        {"Media.Seeked", "Media"},
+        {"Media.PlayerLoaded", "Media"},
+        {"Article.End", "Article"},
+        {"StatusLogInfo", "SystemLog"},
+        {"LiveBlog.View", "LiveBlog"},
+        {"App.Launched", "App"},
         {"PushNotification.Received", "pushNotificaion"},
     };
     for (const auto& [event, family] : silent) {
-        post(event, family, {{"EventKey", V::text("StatusLogInfo")}, {"InfoKey", V::text("i")},
-                             {"LaunchMethod", V::text("deepLink")}, {"LaunchInfo", V::text("orvio://x")}});
+        post(event, family,
+             {{"EventKey", V::text("StatusLogInfo")},
+              {"InfoKey", V::text("i")},
+              {"LaunchMethod", V::text("deepLink")},
+              {"LaunchInfo", V::text("orvio://x")}});
     }
     EXPECT_TRUE(logged().empty());
     EXPECT_TRUE(hits().empty());
@@ -204,10 +216,15 @@ TEST_F(FirebaseReporterTest, SearchCarriesTheGASearchFields) {
           {"SearchPage", V::text("1")}});
     ASSERT_EQ(loggedNames(), std::vector<std::string>{"search"});
     const ParameterDict p = logged()[0].parameters;
-    EXPECT_EQ(subset(p, {"screenname", "el", "ea", "ev", "ec", "ni", "cd161", "e_query", "e_searchindex",
-                         "e_searchpage"}),
-              (ParameterDict{{"screenname", "Search"}, {"el", "news"}, {"ea", "index: shows"}, {"ev", "1"},
-                             {"ec", "internal search"}, {"ni", "0"}, {"cd161", "none - REST API"}}));
+    EXPECT_EQ(
+        subset(p, {"screenname", "el", "ea", "ev", "ec", "ni", "cd161", "e_query", "e_searchindex", "e_searchpage"}),
+        (ParameterDict{{"screenname", "Search"},
+                       {"el", "news"},
+                       {"ea", "index: shows"},
+                       {"ev", "1"},
+                       {"ec", "internal search"},
+                       {"ni", "0"},
+                       {"cd161", "none - REST API"}}));
     ASSERT_EQ(hits().size(), 1u);
     EXPECT_EQ(hits()[0].type, "event");
     EXPECT_EQ(hits()[0].parameters, p);
@@ -229,8 +246,13 @@ TEST_F(FirebaseReporterTest, ModuleEventsLogWithoutHitFieldsAndSendThem) {
     EXPECT_EQ(logged()[1].parameters.at("e_target"), "orvio://show/2");
     ASSERT_EQ(hits().size(), 2u);
     EXPECT_EQ(subset(hits()[1].parameters, {"ec", "ea", "el", "ev", "ni", "e_action", "d_uri"}),
-              (ParameterDict{{"ec", "rail"}, {"ea", "select"}, {"el", "Top"}, {"ev", "0"}, {"ni", "0"},
-                             {"e_action", "tap"}, {"d_uri", "orvio://rail"}}));
+              (ParameterDict{{"ec", "rail"},
+                             {"ea", "select"},
+                             {"el", "Top"},
+                             {"ev", "0"},
+                             {"ni", "0"},
+                             {"e_action", "tap"},
+                             {"d_uri", "orvio://rail"}}));
     // The record is made before the hit: the sender's record (spec prefix) comes last.
     EXPECT_EQ(lastRecord()->event, "ModuleInteract");
 }
@@ -242,8 +264,7 @@ TEST_F(FirebaseReporterTest, SubjectPreferencesArticlesAndSystemLogHaveNoHit) {
     post("inAppMessaingAcknowledged", "SystemLog",
          {{"EventKey", V::text("inAppMessaingAcknowledged")}, {"InfoKey", V::text("shown")}});
     post("inAppMessaingAcknowledged", "SystemLog", {{"EventKey", V::text("inAppMessaingAcknowledged")}});
-    ASSERT_EQ(loggedNames(),
-              (std::vector<std::string>{"nudge", "screenview", "share", "inAppMessaingAcknowledged"}));
+    ASSERT_EQ(loggedNames(), (std::vector<std::string>{"nudge", "screenview", "share", "inAppMessaingAcknowledged"}));
     EXPECT_EQ(logged()[0].parameters.at("e_id"), "s1");
     EXPECT_EQ(logged()[1].parameters.at("e_id"), "a1");
     EXPECT_EQ(logged()[1].parameters.at("d_id"), "a1");
@@ -301,10 +322,15 @@ TEST_F(FirebaseReporterTest, LaunchCampaignsOnlyWhenEnabled) {
                                  {"AnalyticsParameterCampaign", "none"}};
     EXPECT_EQ(logged()[0].parameters, campaign);
     ASSERT_EQ(hits().size(), 1u);
-    EXPECT_EQ(hits()[0].parameters,
-              (ParameterDict{{"ec", "campaign passthru"}, {"ea", "dynamic_link_app_open"},
-                             {"el", "webDirect / none /  /"}, {"ev", "0"}, {"ni", "0"}, {"cn", "none"},
-                             {"cm", "none"}, {"cs", "webDirect"}, {"d_id", "launch"}}));
+    EXPECT_EQ(hits()[0].parameters, (ParameterDict{{"ec", "campaign passthru"},
+                                                   {"ea", "dynamic_link_app_open"},
+                                                   {"el", "webDirect / none /  /"},
+                                                   {"ev", "0"},
+                                                   {"ni", "0"},
+                                                   {"cn", "none"},
+                                                   {"cm", "none"},
+                                                   {"cs", "webDirect"},
+                                                   {"d_id", "launch"}}));
 }
 
 TEST_F(FirebaseReporterTest, UnstructuredEventsUseTheirSafeLabel) {
@@ -323,14 +349,12 @@ TEST_F(FirebaseReporterTest, UnstructuredEventsUseTheirSafeLabel) {
 
 // ---- media --------------------------------------------------------------------------------------------
 
-ContextDict media(std::optional<double> elapsed, Event::MediaPlaybackTypeItem item = Event::MediaPlaybackTypeItem::Feature,
+ContextDict media(std::optional<double> elapsed,
+                  Event::MediaPlaybackTypeItem item = Event::MediaPlaybackTypeItem::Feature,
                   StreamType stream = StreamType::Vod, std::optional<double> total = 600) {
-    ContextDict c{{"PlaybackItemKey", V::typed(item)},
-                  {"StreamType", V::typed(stream)},
-                  {"ContentType", V::text("video")},
-                  {"MediaSource", V::typed(ContentSource::Orvio)},
-                  {"ProgramName", V::text("Show")},
-                  {"episodeName", V::text("Ep")}};
+    ContextDict c{{"PlaybackItemKey", V::typed(item)}, {"StreamType", V::typed(stream)},
+                  {"ContentType", V::text("video")},   {"MediaSource", V::typed(ContentSource::Orvio)},
+                  {"ProgramName", V::text("Show")},    {"episodeName", V::text("Ep")}};
     if (elapsed) c.set("MediaElapsedSeconds", V::number(*elapsed));
     if (total) c.set("TotalTime", V::number(*total));
     return c;
@@ -347,9 +371,10 @@ TEST_F(FirebaseReporterTest, PlayStartsOnlyWithinTheFirstSecond) {
     ASSERT_EQ(loggedNames(), (std::vector<std::string>{"play", "preroll"}));
     auto sent = hits();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(subset(sent[0].parameters, {"ec", "ea", "el", "ev", "d_contenttype"}),
-              (ParameterDict{{"ec", "video "}, {"ea", "video start"}, {"el", "Show Ep"}, {"ev", "1"},
-                             {"d_contenttype", "video"}}));
+    EXPECT_EQ(
+        subset(sent[0].parameters, {"ec", "ea", "el", "ev", "d_contenttype"}),
+        (ParameterDict{
+            {"ec", "video "}, {"ea", "video start"}, {"el", "Show Ep"}, {"ev", "1"}, {"d_contenttype", "video"}}));
     EXPECT_EQ(sent[1].parameters.at("ea"), "video pre-roll start");
     EXPECT_EQ(sent[0].type, "event");
 }

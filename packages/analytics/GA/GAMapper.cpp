@@ -24,10 +24,18 @@ const std::string* find(const ParameterDict& p, std::string_view key) {
     return it == p.end() ? nullptr : &it->second;
 }
 
-std::string contentType(const ParameterDict& p) { return valueOr(p, "d_contenttype", kPlaceholder); }
-std::string prerollTitle(const ParameterDict& p) { return valueOr(p, "e_prerolltitle", kPlaceholder); }
-std::string streamType(const ParameterDict& p) { return valueOr(p, "d_streamtype", kPlaceholder); }
-std::string source(const ParameterDict& p) { return valueOr(p, "e_source", ""); }
+std::string contentType(const ParameterDict& p) {
+    return valueOr(p, "d_contenttype", kPlaceholder);
+}
+std::string prerollTitle(const ParameterDict& p) {
+    return valueOr(p, "e_prerolltitle", kPlaceholder);
+}
+std::string streamType(const ParameterDict& p) {
+    return valueOr(p, "d_streamtype", kPlaceholder);
+}
+std::string source(const ParameterDict& p) {
+    return valueOr(p, "e_source", "");
+}
 
 std::optional<ContentSource> contentSource(const ParameterDict& p) {
     const std::string* s = find(p, "d_contentsource");
@@ -142,13 +150,9 @@ ParameterDict GAMapper::mandatoryMediaProgressEventParameters(ParameterDict& p, 
     std::string screenName = getFormattedScreenName(p);
     std::string position = wholeNumber(progress);
     double interval = (last && *last >= 60) ? progress - *last : progress;
-    ParameterDict result{{"ni", "0"},
-                         {"cd", screenName},
-                         {"ec", t},
-                         {"ea", t + " " + position + " seconds"},
-                         {"el", title},
-                         {"ev", "0"},
-                         {"d_streamtype", stream}};
+    ParameterDict result{
+        {"ni", "0"}, {"cd", screenName},      {"ec", t}, {"ea", t + " " + position + " seconds"}, {"el", title},
+        {"ev", "0"}, {"d_streamtype", stream}};
     if (progress < 60) {
         p.erase("e_elapsedseconds");
         result["cm7"] = "1";
@@ -217,7 +221,7 @@ ParameterDict GAMapper::mandatoryModuleEventparameters(Event::Module, const Cont
     const std::string* action = get_as<std::string>(context, "ModuleActionKey");
     const std::string* richLabel = get_as<std::string>(context, "ModuleRichLabelKey");
     if (!subCategory || !action || !richLabel) {
-        std::cout << "Mandatory parameter Module Category or Action or label is missing" << std::endl;
+        std::cerr << "analytics: Mandatory parameter Module Category or Action or label is missing" << std::endl;
         return {};
     }
     return {{"ec", *subCategory}, {"ea", *action}, {"el", *richLabel}, {"ev", "0"}, {"ni", "0"}};

@@ -2,6 +2,8 @@
 
 #include <sys/utsname.h>
 
+#include <cctype>
+
 #include "analytics/Core/AppLaunchEvents/AppLaunchEventContext.h"
 #include "analytics/Core/Context/AnalyticsLastContextHolder.h"
 #include "collect/Endpoints.h"
@@ -9,6 +11,16 @@
 #include "collect/Sender.h"
 
 namespace analytics {
+namespace {
+
+std::string clientId(const std::optional<std::string>& vendorIdentifier) {
+    if (!vendorIdentifier || vendorIdentifier->empty()) return "-";
+    std::string id = *vendorIdentifier;
+    for (char& ch : id) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return id;
+}
+
+}  // namespace
 
 GADevice GADevice::current() {
     GADevice device;
@@ -22,7 +34,7 @@ GADevice GADevice::current() {
 
 GAReporter::GAReporter(std::string trackingId, GADirectSupportedApps app, const GADevice& device)
     : tid_(std::move(trackingId)),
-      cid_(device.vendorIdentifier && !device.vendorIdentifier->empty() ? *device.vendorIdentifier : "-"),
+      cid_(clientId(device.vendorIdentifier)),
       appName_(AppInfo::appID()),
       appVersion_(AppInfo::appVersion()),
       ua_("Analytics SDK tvOS / " + device.modelName + "; " + device.systemVersion),

@@ -38,7 +38,7 @@ public:
 
     /// Builds the hit and starts the request on the shared collect sender; a hit without a URL is dropped.
     template <class E>
-        requires GADirect<E> && MappableParametersNamesSpec<E>
+    requires GADirect<E> && MappableParametersNamesSpec<E>
     void send(E event, const ParameterDict& parameters) const {
         sendHit(toRaw(gaHit(event)), specFilePrefix(event), parameters);
     }

@@ -124,9 +124,9 @@ TEST(GAMapperTest, MediaBuildersComposeCategoryActionAndLabel) {
                               {"e_prerolltitle", "Ad"}};
     EXPECT_EQ(mapper.mandatoryMediaPlayEventParameters(orvio),
               (ParameterDict{{"ec", "video "}, {"ea", "video start"}, {"el", "Show Ep 1"}, {"ev", "1"}}));
-    EXPECT_EQ(mapper.mandatoryMediaPrerollEventParameters(orvio),
-              (ParameterDict{{"ec", "video pre-roll"}, {"ea", "video pre-roll start"}, {"el", "preroll: Ad"},
-                             {"ev", "0"}}));
+    EXPECT_EQ(
+        mapper.mandatoryMediaPrerollEventParameters(orvio),
+        (ParameterDict{{"ec", "video pre-roll"}, {"ea", "video pre-roll start"}, {"el", "preroll: Ad"}, {"ev", "0"}}));
     EXPECT_EQ(mapper.mandatoryMediaPauseEventParameters(orvio),
               (ParameterDict{{"ec", "video"}, {"ea", "video paused"}, {"ev", "0"}}));
     EXPECT_EQ(mapper.mandatoryMediaCompleteParameters(orvio).at("ea"), "video complete ");
@@ -147,10 +147,9 @@ TEST(GAMapperTest, MediaBuildersComposeCategoryActionAndLabel) {
     };
     for (const auto& c : titles) EXPECT_EQ(GAMapper::majorMediaTitle(c.parameters), c.title);
 
-    const std::pair<double, const char*> suffixes[] = {{25, "progress 25%"},    {50, "progress 50%"},
-                                                       {75, "progress 75%"},    {95, "complete 95%"},
-                                                       {98, "complete 98%"},    {100, "complete 100%"},
-                                                       {33, "progress 33.0 seconds"}, {12.5, "progress 12.5 seconds"}};
+    const std::pair<double, const char*> suffixes[] = {
+        {25, "progress 25%"}, {50, "progress 50%"},   {75, "progress 75%"},          {95, "complete 95%"},
+        {98, "complete 98%"}, {100, "complete 100%"}, {33, "progress 33.0 seconds"}, {12.5, "progress 12.5 seconds"}};
     for (const auto& [percent, suffix] : suffixes) EXPECT_EQ(GAMapper::progressPercentSuffix(percent), suffix);
     EXPECT_EQ(mapper.mandatoryMediaProgressPercentEventParameters(orvio, 25).at("ea"), "video progress 25%");
 }
@@ -158,11 +157,16 @@ TEST(GAMapperTest, MediaBuildersComposeCategoryActionAndLabel) {
 TEST(GAMapperTest, ProgressBuilderEditsTheCallersParametersBelowOneMinute) {
     GAMapper mapper(GADirectSupportedApps::Orvio, {"home"});
     ParameterDict params{{"d_contenttype", "video"}, {"e_elapsedseconds", "30"}, {"d_streamtype", "live"},
-                         {"e_screentype", "home"}, {"d_title_title", "News"}, {"d_contentsource", "orvio"}};
+                         {"e_screentype", "home"},   {"d_title_title", "News"},  {"d_contentsource", "orvio"}};
     auto fields = mapper.mandatoryMediaProgressEventParameters(params, 30, std::nullopt);
-    EXPECT_EQ(fields, (ParameterDict{{"ni", "0"}, {"cd", " News : orvio"}, {"ec", "video"},
-                                     {"ea", "video 30 seconds"}, {"el", "unknown unknown"}, {"ev", "0"},
-                                     {"d_streamtype", "live"}, {"cm7", "1"}}));
+    EXPECT_EQ(fields, (ParameterDict{{"ni", "0"},
+                                     {"cd", " News : orvio"},
+                                     {"ec", "video"},
+                                     {"ea", "video 30 seconds"},
+                                     {"el", "unknown unknown"},
+                                     {"ev", "0"},
+                                     {"d_streamtype", "live"},
+                                     {"cm7", "1"}}));
     EXPECT_FALSE(params.contains("e_elapsedseconds"));
 
     struct LiveCase {
@@ -185,8 +189,8 @@ TEST(GAMapperTest, ProgressBuilderEditsTheCallersParametersBelowOneMinute) {
 
 TEST(GAMapperTest, ScreenNameBlanksIgnorableTypesAndDefaultsToUndefined) {
     GAMapper mapper(GADirectSupportedApps::Orvio, {"home", "settings"});
-    EXPECT_EQ(mapper.getFormattedScreenName({{"e_screentype", "home"}, {"d_title_title", "Home"},
-                                             {"d_contentsource", "orvio"}}),
+    EXPECT_EQ(mapper.getFormattedScreenName(
+                  {{"e_screentype", "home"}, {"d_title_title", "Home"}, {"d_contentsource", "orvio"}}),
               " Home : orvio");
     EXPECT_EQ(mapper.getFormattedScreenName({{"e_screentype", "show"}, {"d_series_name", "S"}}), "show S : ");
     EXPECT_EQ(mapper.getFormattedScreenName({}), "undefined  : ");
@@ -198,10 +202,14 @@ TEST(GAMapperTest, CampaignUnstructuredUserSearchAndModuleFields) {
     const ParameterDict campaign{{"AnalyticsParameterSource", "tv"},
                                  {"AnalyticsParameterMedium", "email"},
                                  {"AnalyticsParameterCampaign", "spring"}};
-    EXPECT_EQ(mapper.mandatoryDeeplinkingEventParameters(campaign),
-              (ParameterDict{{"ec", "campaign passthru"}, {"ea", "dynamic_link_app_open"},
-                             {"el", "tv / spring /  /"}, {"ev", "0"}, {"ni", "0"}, {"cn", "spring"},
-                             {"cm", "email"}, {"cs", "tv"}}));
+    EXPECT_EQ(mapper.mandatoryDeeplinkingEventParameters(campaign), (ParameterDict{{"ec", "campaign passthru"},
+                                                                                   {"ea", "dynamic_link_app_open"},
+                                                                                   {"el", "tv / spring /  /"},
+                                                                                   {"ev", "0"},
+                                                                                   {"ni", "0"},
+                                                                                   {"cn", "spring"},
+                                                                                   {"cm", "email"},
+                                                                                   {"cs", "tv"}}));
     auto noMedium = campaign;
     noMedium.erase("AnalyticsParameterMedium");
     EXPECT_FALSE(mapper.mandatoryDeeplinkingEventParameters(noMedium));
@@ -220,8 +228,12 @@ TEST(GAMapperTest, CampaignUnstructuredUserSearchAndModuleFields) {
 
     ParameterDict search{{"e_query", "news"}, {"e_searchindex", "shows"}, {"e_searchpage", "2"}, {"ni", "1"}};
     mapper.addMandatorySearchEventParameter(search);
-    EXPECT_EQ(search, (ParameterDict{{"el", "news"}, {"ea", "index: shows"}, {"ev", "2"}, {"ec", "internal search"},
-                                     {"ni", "0"}, {"cd161", "none - REST API"}}));
+    EXPECT_EQ(search, (ParameterDict{{"el", "news"},
+                                     {"ea", "index: shows"},
+                                     {"ev", "2"},
+                                     {"ec", "internal search"},
+                                     {"ni", "0"},
+                                     {"cd161", "none - REST API"}}));
     ParameterDict noPage{{"ev", "keep"}};
     mapper.addMandatorySearchEventParameter(noPage);
     EXPECT_EQ(noPage.at("ev"), "keep");
@@ -250,7 +262,8 @@ protected:
     }
 
     std::shared_ptr<AnalyticsLastContextHolder> holder_ = std::make_shared<AnalyticsLastContextHolder>();
-    core::ScopedOverride<AnalyticsLastContextHolder> holderScope_ = AnalyticsLastContextHolder::overrideForTest(holder_);
+    core::ScopedOverride<AnalyticsLastContextHolder> holderScope_ =
+        AnalyticsLastContextHolder::overrideForTest(holder_);
     std::shared_ptr<collect::FakeSender> sender_ = collect::FakeSender::make();
     core::ScopedOverride<collect::Sender> senderScope_ = collect::Sender::overrideSharedForTest(sender_);
     GADevice device_{"AppleTV11,1", "17.2", "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"};
@@ -258,7 +271,8 @@ protected:
 
 TEST_F(GAReporterTest, FixedItemsComeFirstInOrderThenTheParameters) {
     SpecBundle bundle({});
-    collect::Endpoints::setCurrent(*collect::Endpoints::fromHosts("http://127.0.0.1:1/tealium", "http://127.0.0.1:1/ga"));
+    collect::Endpoints::setCurrent(
+        *collect::Endpoints::fromHosts("http://127.0.0.1:1/tealium", "http://127.0.0.1:1/ga"));
     GAReporter ga("UA-TEST", GADirectSupportedApps::Orvio, device_);
     ga.send(Event::Screen::Viewed, {});
     ga.send(Event::Media::Played, {{"t", "mine"}, {"el", "a b&c é"}});
@@ -287,6 +301,10 @@ TEST_F(GAReporterTest, TranslatesThroughTheSpecificationAndKeepsTheDashClientIdW
     SpecBundle bundle({{"Play_orvio.json", kPlaySpec}});
     GAReporter ga("UA-TEST", GADirectSupportedApps::Orvio, GADevice{"m", "1", std::nullopt});
     EXPECT_EQ(ga.cid(), "-");
+    EXPECT_EQ(
+        GAReporter("UA-TEST", GADirectSupportedApps::Orvio, GADevice{"m", "1", "0f1e2d3c-aaaa-bbbb-cccc-ddddeeeeffff"})
+            .cid(),
+        "0F1E2D3C-AAAA-BBBB-CCCC-DDDDEEEEFFFF");
     auto request = ga.request("event", "Play", {{"d_id", "V1"}});
     ASSERT_TRUE(request);
     auto all = items(*request);
