@@ -68,7 +68,8 @@ std::optional<EventSpec> EventSpec::decode(std::string_view text) {
 }
 
 std::optional<EventSpec> EventSpec::fromJSONFile(const std::string& fileName) {
-    auto bundlePath = foundation::Bundle::main()->url(std::string(kResourceBundle), "bundle");
+    auto bundlePath =
+        foundation::Bundle::main()->url(std::string(kResourceBundle), "bundle", std::string(kResourceFolder));
     if (!bundlePath) return std::nullopt;
     auto bundle = foundation::Bundle::at(*bundlePath);
     if (!bundle) return std::nullopt;

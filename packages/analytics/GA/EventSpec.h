@@ -1,8 +1,8 @@
 #pragma once
 // The GA event specification files: for one kind of event, under which Measurement Protocol names each
 // parameter of a direct hit is sent. One file per event prefix and app ("Play_orvio.json"), in the resource
-// bundle "JEXAnalytics.Core.bundle" of the main bundle. Every failure (bundle or file missing, unreadable, not
-// JSON, a required key missing or mistyped) gives no specification, silently; nothing is cached.
+// bundle "analytics/JEXAnalytics.Core.bundle" of the main bundle. Every failure (bundle or file missing, unreadable,
+// not JSON, a required key missing or mistyped) gives no specification, silently; nothing is cached.
 //
 //   if (auto spec = EventSpec::spec(Event::Media::Played, "orvio")) for (auto& t : spec->targets) ...
 #include <filesystem>
@@ -38,6 +38,8 @@ public:
 
     /// The name of the resource bundle inside the main bundle, without its extension "bundle".
     static constexpr std::string_view kResourceBundle = "JEXAnalytics.Core";
+    /// The folder of the main bundle that holds it.
+    static constexpr std::string_view kResourceFolder = "analytics";
 
     /// Decodes one specification document; absent on any failure.
     static std::optional<EventSpec> decode(std::string_view json);

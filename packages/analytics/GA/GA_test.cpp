@@ -67,7 +67,7 @@ TEST(EventSpecTest, DecodesOrRefusesWholeFiles) {
 class SpecBundle {
 public:
     explicit SpecBundle(std::initializer_list<std::pair<std::string, std::string>> files) {
-        auto dir = tmp_ / "JEXAnalytics.Core.bundle";
+        auto dir = tmp_ / "analytics" / "JEXAnalytics.Core.bundle";
         std::filesystem::create_directories(dir);
         for (const auto& [name, text] : files) std::ofstream(dir / name) << text;
         std::ofstream(tmp_ / "Info.plist") << R"(<?xml version="1.0" encoding="UTF-8"?>
