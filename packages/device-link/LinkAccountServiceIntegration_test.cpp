@@ -12,6 +12,7 @@
 #include "net/TLSTrust.h"
 #include "services/Server.h"
 #include "services/ServicesTestSupport.h"
+#include "testing/LocalServices.h"
 
 namespace devicelink {
 namespace {
@@ -29,15 +30,11 @@ protected:
         options.seed = 7;
         options.clock = [] { return kServerNow; };
         options.settings.values = {{"loginApiKey", testing::kDummyApiKey}};
-        auto started = orvio::services::Server::start(std::move(options));
-        ASSERT_TRUE(started.has_value()) << started.error().description();
-        server_ = started->release();
-        ASSERT_TRUE(net::TLSTrust::addCertificatePEM(server_->certificatePem()).has_value());
+        server_ = testing_support::startLocalServices(std::move(options));
+        ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-        net::TLSTrust::removeAddedCertificates();
+        testing_support::stopLocalServices(server_);
         delete scratch_;
         scratch_ = nullptr;
     }

@@ -13,6 +13,7 @@
 #include "services/Server.h"
 #include "services/ServicesTestSupport.h"
 #include "testing/MainLoopTest.h"
+#include "testing/LocalServices.h"
 #include "testing/TempDir.h"
 
 namespace firebase {
@@ -34,17 +35,13 @@ protected:
         // The local services accept the Test options' project and key.
         serverOptions.settings.values = {{"firebaseProjectId", options->projectId},
                                          {"firebaseApiKey", options->apiKey}};
-        auto started = svc::Server::start(std::move(serverOptions));
-        ASSERT_TRUE(started.has_value()) << started.error().description();
-        server_ = started->release();
-        ASSERT_TRUE(net::TLSTrust::addCertificatePEM(server_->certificatePem()));
+        server_ = testing_support::startLocalServices(std::move(serverOptions));
+        ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
+        testing_support::stopLocalServices(server_);
         delete testOptions_;
         testOptions_ = nullptr;
-        net::TLSTrust::removeAddedCertificates();
     }
     void SetUp() override {
         MainLoopTest::SetUp();

@@ -12,6 +12,7 @@
 #include "shared/Config/JEXConfig.h"
 #include "shared/Testing/ConfigTestSupport.h"
 #include "testing/MainLoopTest.h"
+#include "testing/LocalServices.h"
 #include "testing/TempDir.h"
 
 namespace orvio {
@@ -28,15 +29,11 @@ protected:
         serverOptions.seed = 7;
         serverOptions.settings.values = {{"firebaseProjectId", options->projectId},
                                          {"firebaseApiKey", options->apiKey}};
-        auto started = orvio::services::Server::start(std::move(serverOptions));
-        ASSERT_TRUE(started.has_value()) << started.error().description();
-        server_ = started->release();
-        ASSERT_TRUE(net::TLSTrust::addCertificatePEM(server_->certificatePem()));
+        server_ = testing_support::startLocalServices(std::move(serverOptions));
+        ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-        net::TLSTrust::removeAddedCertificates();
+        testing_support::stopLocalServices(server_);
     }
     void SetUp() override {
         MainLoopTest::SetUp();

@@ -9,6 +9,7 @@
 #include "shared/Config/JEXConfig.h"
 #include "shared/Testing/ConfigTestSupport.h"
 #include "testing/MainLoopTest.h"
+#include "testing/LocalServices.h"
 #include "testing/TempDir.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 
@@ -28,15 +29,11 @@ protected:
         options.clock = [] { return kServerNow; };
         // The stand-in expects the local entry's key, as the app sends it.
         options.settings.values = {{"loginApiKey", *environments->entry("local")->value("loginApiKey")}};
-        auto started = orvio::services::Server::start(std::move(options));
-        ASSERT_TRUE(started.has_value()) << started.error().description();
-        server_ = started->release();
-        ASSERT_TRUE(net::TLSTrust::addCertificatePEM(server_->certificatePem()).has_value());
+        server_ = testing_support::startLocalServices(std::move(options));
+        ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-        net::TLSTrust::removeAddedCertificates();
+        testing_support::stopLocalServices(server_);
     }
     void SetUp() override {
         MainLoopTest::SetUp();
