@@ -17,6 +17,7 @@
 #include "net/TLSTrust.h"
 #include "services/Server.h"
 #include "testing/MainLoopTest.h"
+#include "testing/LocalServices.h"
 
 namespace analytics {
 namespace {
@@ -29,15 +30,11 @@ protected:
         orvio::services::Options options;
         options.clock = [] { return 1714550400.0; };
         options.settings.values = {{"gaTrackingId", kTrackingId}};
-        auto started = orvio::services::Server::start(std::move(options));
-        ASSERT_TRUE(started.has_value()) << started.error().description();
-        server_ = started->release();
-        ASSERT_TRUE(net::TLSTrust::addCertificatePEM(server_->certificatePem()).has_value());
+        server_ = testing_support::startLocalServices(std::move(options));
+        ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-        net::TLSTrust::removeAddedCertificates();
+        testing_support::stopLocalServices(server_);
     }
     void SetUp() override {
         MainLoopTest::SetUp();
