@@ -1,5 +1,7 @@
 #include "foundation/Text.h"
 
+#include "foundation/Data.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
@@ -294,6 +296,8 @@ CharacterSet CharacterSet::decimalDigits() {
     return CharacterSet(Kind::decimalDigits);
 }
 
+CharacterSet CharacterSet::alphanumerics() { return CharacterSet(Kind::alphanumerics); }
+
 CharacterSet CharacterSet::characters(std::string_view characters) {
     CharacterSet set(Kind::explicitList);
     forEachCodePoint(characters, [&](char32_t c, std::size_t, std::size_t) { set.list_.push_back(c); });
@@ -319,6 +323,9 @@ bool CharacterSet::contains(char32_t codePoint) const {
         case Kind::decimalDigits:
             member = u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
             break;
+        case Kind::alphanumerics:
+            member = (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+            break;
         case Kind::explicitList:
             member = list_.find(codePoint) != std::u32string::npos;
             break;
@@ -336,6 +343,26 @@ std::string trim(std::string_view text, const CharacterSet& set) {
     });
     if (first == std::string::npos) return {};
     return wellFormed(text.substr(first, last - first));
+}
+
+std::optional<std::string> percentEncodingKeeping(std::string_view text, const std::function<bool(char32_t)>& keep) {
+    if (!isValidUtf8(text)) return std::nullopt;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    forEachCodePoint(text, [&](char32_t c, std::size_t start, std::size_t end) {
+        if (keep(c)) {
+            out.append(text.substr(start, end - start));
+            return;
+        }
+        for (std::size_t i = start; i < end; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            out.push_back('%');
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 0x0F]);
+        }
+    });
+    return out;
 }
 
 // ---- Splitting and replacing -----------------------------------------------------------------------------

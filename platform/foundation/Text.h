@@ -4,6 +4,7 @@
 // Ill-formed UTF-8 reads as U+FFFD (one per maximal ill-formed sequence); results are always well-formed.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,8 @@ public:
     static CharacterSet whitespaces();
     /// Every decimal digit (Nd), not only ASCII.
     static CharacterSet decimalDigits();
+    /// Letters, marks and numbers in the Unicode sense (the L, M and N categories).
+    static CharacterSet alphanumerics();
     /// Exactly the code points of `characters` (UTF-8).
     static CharacterSet characters(std::string_view characters);
 
@@ -62,7 +65,7 @@ public:
     bool contains(char32_t codePoint) const;
 
 private:
-    enum class Kind { whitespacesAndNewlines, whitespaces, decimalDigits, explicitList };
+    enum class Kind { whitespacesAndNewlines, whitespaces, decimalDigits, alphanumerics, explicitList };
     explicit CharacterSet(Kind kind) : kind_(kind) {}
     Kind kind_;
     bool inverted_ = false;
@@ -71,6 +74,10 @@ private:
 
 /// Removes leading and trailing code points in `set`.
 std::string trim(std::string_view text, const CharacterSet& set);
+
+/// Keeps the code points for which `keep` holds and replaces every other one by the percent escapes of its UTF-8
+/// bytes (upper-case hex). Absent when the text is not valid UTF-8.
+std::optional<std::string> percentEncodingKeeping(std::string_view text, const std::function<bool(char32_t)>& keep);
 
 // ---- Splitting and replacing -----------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "collect/Endpoints.h"
 #include "collect/MeasurementHit.h"
 #include "collect/Sender.h"
+#include "foundation/Text.h"
 
 namespace analytics {
 namespace {
@@ -21,6 +22,14 @@ std::string clientId(const std::optional<std::string>& vendorIdentifier) {
 }
 
 }  // namespace
+
+std::string rfc3986PercentEncoded(std::string_view text) {
+    static const auto alphanumerics = foundation::text::CharacterSet::alphanumerics();
+    static const auto allowed = foundation::text::CharacterSet::characters("-._~/?");
+    return foundation::text::percentEncodingKeeping(
+               text, [](char32_t c) { return alphanumerics.contains(c) || allowed.contains(c); })
+        .value_or(std::string());
+}
 
 GADevice GADevice::current() {
     GADevice device;

@@ -15,6 +15,10 @@
 
 namespace analytics {
 
+/// The text percent-encoded for use in a URL: letters, marks and digits in the Unicode sense and "-._~/?" stay,
+/// every other character becomes the percent escapes of its UTF-8 bytes. "" when the text is not valid UTF-8.
+std::string rfc3986PercentEncoded(std::string_view text);
+
 /// The device facts a hit describes itself with.
 struct GADevice {
     std::string modelName;
