@@ -67,12 +67,13 @@ struct ConfigFixture {
         d.unitTestHost = unitTestHost;
         d.environments = bundleEnvironments();
         d.userAgent = [] { return std::string("OrvioTest/1.0"); };
-        if (withRemote) {
-            d.remoteConfigFactory = [this](const JEXConfig&) -> std::shared_ptr<JEXRemoteConfigurable> {
-                ++remoteMade;
-                return remote;
-            };
-        }
+        // Without remote configuration the factory makes none (the default one would read the bundle's options
+        // file and make a real one).
+        d.remoteConfigFactory = [this, withRemote](const JEXConfig&) -> std::shared_ptr<JEXRemoteConfigurable> {
+            if (!withRemote) return nullptr;
+            ++remoteMade;
+            return remote;
+        };
         return JEXConfig::make(std::move(d));
     }
 };
