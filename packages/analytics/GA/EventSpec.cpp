@@ -56,15 +56,15 @@ std::optional<EventSpec> EventSpec::decode(std::string_view text) {
     const std::string* description = textMember(o, "Definition");
     const json::Value* targets = o.find("targets");
     if (!eventName || !description || !targets || !targets->isArray()) return std::nullopt;
-    EventSpec spec;
-    spec.eventName = *eventName;
-    spec.description = *description;
+    EventSpec eventSpec;
+    eventSpec.eventName = *eventName;
+    eventSpec.description = *description;
     for (const json::Value& entry : targets->asArray()) {
         auto tool = decodeTarget(entry);
         if (!tool) return std::nullopt;
-        spec.targets.push_back(std::move(*tool));
+        eventSpec.targets.push_back(std::move(*tool));
     }
-    return spec;
+    return eventSpec;
 }
 
 std::optional<EventSpec> EventSpec::fromJSONFile(const std::string& fileName) {
@@ -82,7 +82,7 @@ std::optional<EventSpec> EventSpec::fromJSONFile(const std::string& fileName) {
     return decode(text);
 }
 
-std::optional<EventSpec> EventSpec::spec(std::string_view prefix, std::string_view appName) {
+std::optional<EventSpec> EventSpec::load(std::string_view prefix, std::string_view appName) {
     std::string fileName(prefix);
     fileName += '_';
     fileName += appName;

@@ -4,7 +4,7 @@
 // bundle "analytics/JEXAnalytics.Core.bundle" of the main bundle. Every failure (bundle or file missing, unreadable,
 // not JSON, a required key missing or mistyped) gives no specification, silently; nothing is cached.
 //
-//   if (auto spec = EventSpec::spec(Event::Media::Played, "orvio")) for (auto& t : spec->targets) ...
+//   if (auto eventSpec = EventSpec::load(Event::Media::Played, "orvio")) for (auto& t : eventSpec->targets) ...
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -46,10 +46,10 @@ public:
     /// "<fileName>.json" of the resource bundle, read and decoded anew.
     static std::optional<EventSpec> fromJSONFile(const std::string& fileName);
     /// The file "<prefix>_<appName>".
-    static std::optional<EventSpec> spec(std::string_view specFilePrefix, std::string_view appName);
+    static std::optional<EventSpec> load(std::string_view specFilePrefix, std::string_view appName);
     template <MappableParametersNamesSpec E>
-    static std::optional<EventSpec> spec(E event, std::string_view appName) {
-        return spec(specFilePrefix(event), appName);
+    static std::optional<EventSpec> load(E event, std::string_view appName) {
+        return load(specFilePrefix(event), appName);
     }
 };
 

@@ -253,7 +253,7 @@ TEST_F(FirebaseReporterTest, ModuleEventsLogWithoutHitFieldsAndSendThem) {
                              {"ni", "0"},
                              {"e_action", "tap"},
                              {"d_uri", "orvio://rail"}}));
-    // The record is made before the hit: the sender's record (spec prefix) comes last.
+    // The record is made before the hit: the sender's record (specification prefix) comes last.
     EXPECT_EQ(lastRecord()->event, "ModuleInteract");
 }
 

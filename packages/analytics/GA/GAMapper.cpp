@@ -55,11 +55,11 @@ GAMapper::GAMapper(GADirectSupportedApps app, std::vector<std::string> ignoreabl
     : toolName_("GA"), appName_(toRaw(app)), ignoreableScreenTypes_(std::move(ignoreableScreenTypes)) {}
 
 ParameterDict GAMapper::map(const ParameterDict& parameters, std::string_view prefix) const {
-    auto spec = EventSpec::spec(prefix, appName_);
-    if (!spec) return parameters;
-    auto target = std::find_if(spec->targets.begin(), spec->targets.end(),
+    auto eventSpec = EventSpec::load(prefix, appName_);
+    if (!eventSpec) return parameters;
+    auto target = std::find_if(eventSpec->targets.begin(), eventSpec->targets.end(),
                                [&](const DataTool& tool) { return tool.name == toolName_; });
-    if (target == spec->targets.end() || target->parameters.empty()) return parameters;
+    if (target == eventSpec->targets.end() || target->parameters.empty()) return parameters;
     ParameterDict result;
     for (const auto& [key, value] : parameters) {
         bool translated = false;

@@ -54,9 +54,9 @@ TEST(EventSpecTest, DecodesOrRefusesWholeFiles) {
     for (const Case& c : cases) {
         EXPECT_EQ(EventSpec::decode(c.json).has_value(), c.decodes) << c.name;
     }
-    auto spec = EventSpec::decode(cases[2].json);
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->targets.at(0).parameters.at(0).friendlyName, "");
+    auto eventSpec = EventSpec::decode(cases[2].json);
+    ASSERT_TRUE(eventSpec);
+    EXPECT_EQ(eventSpec->targets.at(0).parameters.at(0).friendlyName, "");
     auto full = EventSpec::decode(cases[0].json);
     ASSERT_TRUE(full);
     EXPECT_EQ(full->eventName, "play");
@@ -108,7 +108,7 @@ TEST(GAMapperTest, TranslatesNamesThroughTheFirstGATargetAndAddsTheAppId) {
 TEST(GAMapperTest, WithoutResourceBundleParametersStayUntranslated) {
     testing_support::TempDir empty;
     auto scoped = foundation::Bundle::overrideMainForTest(foundation::Bundle::at(empty.path()));
-    EXPECT_FALSE(EventSpec::spec(Event::Media::Played, "orvio"));
+    EXPECT_FALSE(EventSpec::load(Event::Media::Played, "orvio"));
     GAMapper mapper(GADirectSupportedApps::Orvio);
     EXPECT_EQ(mapper.map({{"d_id", "V1"}}, Event::Media::Played), (ParameterDict{{"d_id", "V1"}}));
 }
@@ -291,7 +291,7 @@ TEST_F(GAReporterTest, FixedItemsComeFirstInOrderThenTheParameters) {
     EXPECT_THAT(std::vector(media.begin() + 8, media.end()), ElementsAre(Pair("el", "a b&c é"), Pair("t", "mine")));
     EXPECT_NE(requests[1].url().absoluteString().find("el=a%20b%26c%20%C3%A9"), std::string::npos);
 
-    // The last hit is recorded under the Firebase slot with its spec prefix and untranslated parameters.
+    // The last hit is recorded under the Firebase slot with its specification prefix and untranslated parameters.
     auto recorded = holder_->lastReportedValues().at(AnalyticsLastContextHolder::ReporterTool::Firebase);
     EXPECT_EQ(recorded.event, "Play");
     EXPECT_EQ(recorded.eventContext, (json::Object{{"el", "a b&c é"}, {"t", "mine"}}));
