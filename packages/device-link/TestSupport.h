@@ -16,6 +16,7 @@
 #include "foundation/ProcessInfo.h"
 #include "net/FakeSession.h"
 #include "testing/MainLoopTest.h"
+#include "rest-kit/Core/TestSupport.h"
 
 namespace devicelink::testing {
 
@@ -23,35 +24,8 @@ namespace devicelink::testing {
 inline const std::string kDummyApiKey = "DUMMYKEY0000000000000000000000000000TEST";
 inline const std::string kBase = "https://login.test.example/latest";
 
-template <class T>
-class Box {
-public:
-    void put(T value) {
-        std::lock_guard lock(mutex_);
-        values_.push_back(std::move(value));
-        onMain_.push_back(dispatch::isMainThread());
-    }
-    std::size_t count() const {
-        std::lock_guard lock(mutex_);
-        return values_.size();
-    }
-    T at(std::size_t i) const {
-        std::lock_guard lock(mutex_);
-        return values_.at(i);
-    }
-    bool anyOnMain() const {
-        std::lock_guard lock(mutex_);
-        for (bool b : onMain_) {
-            if (b) return true;
-        }
-        return false;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<T> values_;
-    std::vector<bool> onMain_;
-};
+/// Values delivered from other threads, with the thread each came on.
+using restkit::testing::Box;
 
 inline foundation::URL url(std::string_view text) {
     auto parsed = foundation::URL::parse(text);
