@@ -17,14 +17,14 @@ void MainLoopTest::SetUp() {
 
 void MainLoopTest::TearDown() {
     // Let work of this test finish before the next test installs its own clock.
-    dispatch::settle();
+    dispatch::settle(kRunUntilLimit);
     dispatch::RunLoop::main().runUntilIdle();
     dispatch::installClock(std::make_shared<dispatch::RealClock>());
 }
 
 void MainLoopTest::advance(double seconds) { clock_->advance(seconds); }
 
-bool MainLoopTest::settle() { return dispatch::settle(); }
+bool MainLoopTest::settle() { return dispatch::settle(kRunUntilLimit); }
 
 bool MainLoopTest::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds realLimit) {
     return runMainLoopUntil(condition, realLimit);

@@ -12,6 +12,11 @@
 
 namespace testing_support {
 
+/// How long (real time) runUntil and settle wait before they give up. It only matters when the awaited thing never
+/// happens, so it is generous: a loaded machine (sanitizers, two cores, TLS handshakes with the local services)
+/// must not fail a test that is merely slow.
+inline constexpr std::chrono::milliseconds kRunUntilLimit{30000};
+
 class MainLoopTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -19,11 +24,11 @@ protected:
 
     /// Moves the virtual clock forward, firing due timers and delayed work in order (no sleeping).
     void advance(double seconds);
-    /// Drains the main queue and waits for background work (see dispatch::settle).
+    /// Drains the main queue and waits for background work (see dispatch::settle), as long as runUntil would.
     bool settle();
     /// Runs the main loop until `condition` holds or `realLimit` real time passes; false on time-out.
-    bool runUntil(const std::function<bool()>& condition,
-                  std::chrono::milliseconds realLimit = std::chrono::milliseconds(5000));
+    bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds realLimit = kRunUntilLimit);
+
     dispatch::VirtualClock& clock() { return *clock_; }
     dispatch::Date now() const { return clock_->now(); }
 
@@ -36,6 +41,6 @@ private:
 
 /// Free form of runUntil for code without the fixture.
 bool runMainLoopUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds realLimit = std::chrono::milliseconds(5000));
+                      std::chrono::milliseconds realLimit = kRunUntilLimit);
 
 }  // namespace testing_support
