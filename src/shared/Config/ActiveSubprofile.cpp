@@ -16,6 +16,11 @@ ActiveSubprofileUidProvider& installed() {
     return provider;
 }
 
+UserDataUserReset& installedReset() {
+    static UserDataUserReset reset;
+    return reset;
+}
+
 }  // namespace
 
 std::optional<std::string> activeSubprofileUid() {
@@ -30,6 +35,20 @@ std::optional<std::string> activeSubprofileUid() {
 ActiveSubprofileUidProvider installActiveSubprofileUidProvider(ActiveSubprofileUidProvider provider) {
     std::lock_guard lock(providerMutex());
     return std::exchange(installed(), std::move(provider));
+}
+
+UserDataUserReset installUserDataUserReset(UserDataUserReset reset) {
+    std::lock_guard lock(providerMutex());
+    return std::exchange(installedReset(), std::move(reset));
+}
+
+void resetUserDataUser() {
+    UserDataUserReset reset;
+    {
+        std::lock_guard lock(providerMutex());
+        reset = installedReset();
+    }
+    if (reset) reset();
 }
 
 }  // namespace orvio

@@ -14,7 +14,12 @@ namespace orvio {
 namespace {
 
 std::shared_ptr<JEXKolvoManager> makeShared() {
-    return JEXKolvoManager::make();
+    auto manager = JEXKolvoManager::make();
+    // The profiles model asks for this reset after every change of the active profile; the user starts as the
+    // profile active now, in case one became active before the shared layer was first used.
+    installUserDataUserReset([] { JEXKolvoManager::shared()->resetUser(); });
+    manager->resetUser();
+    return manager;
 }
 
 core::SingletonSlot<JEXKolvoManager>& slot() {

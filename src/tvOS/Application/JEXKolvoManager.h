@@ -27,6 +27,9 @@ struct KolvoUser {
 
 class JEXKolvoManager final : public JEXKolvoInteractable, public std::enable_shared_from_this<JEXKolvoManager> {
 public:
+    /// Made on first use; it then installs its `resetUser` as the user-data user reset that the profiles model
+    /// runs after each change of the active profile (shared/Config/ActiveSubprofile.h), and takes the profile
+    /// active at that moment as its user.
     static std::shared_ptr<JEXKolvoManager> shared();
     [[nodiscard]] static core::ScopedOverride<JEXKolvoManager> overrideForTest(
         std::shared_ptr<JEXKolvoManager> replacement);

@@ -1,0 +1,40 @@
+#include "shared/Subprofiles/SubprofilesError.h"
+
+namespace orvio {
+namespace {
+
+constexpr const char* kNoMoreInformation = "No more information available";
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+std::string describe(const SubprofilesError::AvatarsLoadError& error) {
+    return std::visit(Overloaded{[](const restkit::LoaderError& e) { return e.localizedDescription(); },
+                                 [](const foundation::ErrorPtr& e) {
+                                     return e ? e->localizedDescription() : std::string(kNoMoreInformation);
+                                 }},
+                      error);
+}
+
+}  // namespace
+
+std::string SubprofilesError::errorDescription() const {
+    return std::visit(
+        Overloaded{
+            [](const KolvoErrorCase& e) { return e.kolvoError.errorDescription(); },
+            [](const LinkedAccountError& e) { return "Linked account error: " + e.message; },
+            [](const AvatarsUnavailable& e) {
+                return "No available avatars: " +
+                       (e.avatarsLoadError ? describe(*e.avatarsLoadError) : std::string(kNoMoreInformation));
+            },
+            [](const Unknown& e) { return "Unknown error: " + e.message.value_or(kNoMoreInformation); },
+            [](const MainSubprofileNotDeletable&) { return std::string("The main subprofile cannot be deleted"); },
+        },
+        value_);
+}
+
+}  // namespace orvio

@@ -1,0 +1,112 @@
+// The profile manager against the stand-in user-data service: create a profile, list, switch to it, delete it.
+#include <gtest/gtest.h>
+
+#include "dispatch/Clock.h"
+#include "rest-kit/kolvo/Kolvo.h"
+#include "services/Server.h"
+#include "shared/Subprofiles/SubprofilesTestSupport.h"
+#include "testing/LocalServices.h"
+#include "testing/MainLoopTest.h"
+
+namespace orvio {
+namespace {
+
+std::vector<std::string> names(const SubprofilesManager::Profiles& profiles) {
+    std::vector<std::string> out;
+    for (const auto& p : profiles) out.push_back(p.displayName().value_or("?"));
+    return out;
+}
+
+class SubprofilesIntegrationTest : public testing_support::MainLoopTest {
+protected:
+    static void SetUpTestSuite() {
+        services::Options options;
+        options.fixtures = ORVIO_SERVICES_FIXTURES;
+        options.seed = 7;
+        options.clock = [] { return dispatch::now().timeIntervalSince1970(); };
+        server_ = testing_support::startLocalServices(std::move(options));
+        ASSERT_NE(server_, nullptr);
+    }
+    static void TearDownTestSuite() { testing_support::stopLocalServices(server_); }
+
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        ASSERT_NE(server_, nullptr);
+        server_->control().reset();
+        restkit::Kolvo::shared().clearAuth();
+        gigyaScope_.emplace(GigyaUserContextProvider::overrideForTest(gigya));
+        fixture.storage->setEnvironmentId("local");
+        JEXConfig::Dependencies d;
+        d.localStorage = fixture.storage;
+        d.unitTestHost = true;
+        d.environments = testing::bundleEnvironments(server_->origin());
+        d.userAgent = [] { return std::string("OrvioTV/1.0"); };
+        manager = SubprofilesManager::make(gigya, JEXConfig::make(std::move(d)));
+    }
+    void TearDown() override {
+        settle();
+        manager.reset();
+        gigyaScope_.reset();
+        restkit::Kolvo::shared().clearAuth();
+        MainLoopTest::TearDown();
+    }
+
+    template <class T>
+    std::optional<T> await(const rx::Publisher<T, SubprofilesError>& publisher) {
+        rx::TestSubscriber<T, SubprofilesError> sub(publisher);
+        EXPECT_TRUE(runUntil([&] { return sub.isCompleted(); }));
+        settle();
+        if (auto failure = sub.failure()) ADD_FAILURE() << failure->errorDescription();
+        return sub.valueCount() == 1 ? std::optional<T>(sub.values().front()) : std::nullopt;
+    }
+
+    testing::ConfigFixture fixture;
+    std::shared_ptr<testing::FakeGigya> gigya = std::make_shared<testing::FakeGigya>();
+    std::shared_ptr<SubprofilesManager> manager;
+    std::optional<core::ScopedOverride<const GigyaUserContextProvider>> gigyaScope_;
+    static inline services::Server* server_ = nullptr;
+};
+
+TEST_F(SubprofilesIntegrationTest, CreateListSwitchAndDelete) {
+    auto listed = await(manager->loadSubprofiles(std::nullopt));
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(names(*listed), (std::vector<std::string>{"Sam", "Robin"}));
+
+    auto created = await(manager->createSubprofile(
+        {.displayName = "Kim", .isChild = true, .birthYear = 2016, .channelFilter = "jex4wumbly", .avatarId = 7,
+         .autoSelect = false}));
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->displayName(), "Kim");
+    EXPECT_EQ(created->parentUid(), "acct-family");
+
+    listed = await(manager->loadSubprofiles(std::nullopt));  // the change mark sends it to the service
+    ASSERT_TRUE(listed);
+    // Made "now" on the test clock, which is earlier than the fixtures' dates.
+    ASSERT_EQ(names(*listed), (std::vector<std::string>{"Kim", "Sam", "Robin"}));
+    const auto kim = listed->front();
+    EXPECT_EQ(kim.uid(), created->uid());
+    EXPECT_EQ(kim.birthYear(), 2016);
+
+    std::optional<std::string> changedTo;
+    auto observer = foundation::NotificationCenter::defaultCenter()->addObserver(
+        SubprofilesManager::activeSubprofileChangedNotification, [&](const foundation::Notification& n) {
+            if (const auto* p = std::any_cast<restkit::Subprofile>(&n.object)) changedTo = p->uid();
+        });
+    manager->setActiveSubprofileWithSegment(SubprofileUserWithSegment{std::nullopt, kim});
+    settle();
+    EXPECT_EQ(changedTo, kim.uid());
+    EXPECT_EQ(manager->parentalFilterChannelIds(), std::vector<std::string>{"jex4wumbly"});
+
+    std::optional<core::Result<void, SubprofilesError>> deleted;
+    manager->deleteSubprofile(kim, [&](const core::Result<void, SubprofilesError>& r) { deleted = r; });
+    ASSERT_TRUE(runUntil([&] { return deleted.has_value(); }));
+    ASSERT_TRUE(*deleted) << deleted->error().errorDescription();
+    EXPECT_FALSE(manager->activeSubprofile());
+
+    listed = await(manager->loadSubprofiles(std::nullopt));
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(names(*listed), (std::vector<std::string>{"Sam", "Robin"}));
+}
+
+}  // namespace
+}  // namespace orvio
