@@ -12,7 +12,8 @@
 // `lookupTimeout` seconds (on the installed clock). The answers arrive on the URL session's callback thread, never
 // on the waiting one, and a remap answer whose deep link needs a second lookup is resolved on the global queue,
 // so that inner wait never holds the callback queue that must deliver its own answer. An answer that arrives after
-// the deadline is dropped. Identifiers taken from a link go into request paths as single percent-encoded segments
+// the deadline is dropped. Do not resolve on a URL session's callback queue: a lookup would hold the queue that
+// delivers its answer. Identifiers taken from a link go into request paths as single percent-encoded segments
 // (the catalogue endpoints encode them); a remap path may hold several segments but no encoded "/" and no dot
 // segment, so it never leaves "v2/remap/".
 #include <any>
