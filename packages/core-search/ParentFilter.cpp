@@ -1,7 +1,7 @@
 #include "core-search/ParentFilter.h"
 
 #include "core-search/JEXAlgoliaSearchFacet.h"
-#include "foundation/Text.h"
+#include "rest-kit/kolvo/Dataset/ChannelFilter.h"
 
 namespace coresearch {
 
@@ -11,7 +11,7 @@ std::optional<std::string> ParentFilter::parentalFilterQuery() const {
     std::vector<std::string> tags;
     if (activeChannelFilter_) {
         if (auto channels = activeChannelFilter_()) {
-            tags = foundation::text::components(foundation::text::lowercased(*channels), ",");
+            tags = restkit::ChannelFilter::parse(*channels, {.dropEmpty = true, .lowercase = true});
         }
     }
     return JEXAlgoliaSearchFacet("tags", std::move(tags)).asFilterQuery();
