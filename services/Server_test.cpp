@@ -159,11 +159,11 @@ TEST_F(ServerCoreTest, FaultRulesReplaceEmptyOrCutTheAnswer) {
     scoped.method = "GET";
     scoped.path = "/catalogue/v2/";
     scoped.match = PathMatch::prefix;
-    scoped.query = {{"channel", "kids"}};
+    scoped.query = {{"channel", "jex4wumbly"}};
     scoped.status = 401;
     control.addFault(scoped);
-    EXPECT_EQ(http.get("/catalogue/v2/shows?channel=kids").status, 401);
-    EXPECT_EQ(http.get("/catalogue/v2/shows?channel=main").status, 200);
+    EXPECT_EQ(http.get("/catalogue/v2/shows?channel=jex4wumbly").status, 401);
+    EXPECT_EQ(http.get("/catalogue/v2/shows?channel=talvery").status, 200);
     EXPECT_EQ(control.faults().front().hits, 1u);
 }
 

@@ -95,15 +95,15 @@ TEST_F(SearchIntegrationTest, TheChildRestrictionKeepsOnlyTheProfilesChannels) {
     EXPECT_GT(everything.page->totalResult, 20u);
     for (const auto& hit : everything.models) EXPECT_EQ(hit.docType, "Program");
 
-    channels_ = "Kids";
+    channels_ = "Jex4Wumbly";
     const auto children = search(service, "");
     ASSERT_TRUE(children.page.has_value());
     EXPECT_GT(children.page->totalResult, 0u);
     EXPECT_LT(children.page->totalResult, everything.page->totalResult);
-    for (const auto& hit : children.models) EXPECT_EQ(hit.tags, json::Value(json::Array{"kids"}));
+    for (const auto& hit : children.models) EXPECT_EQ(hit.tags, json::Value(json::Array{"jex4wumbly"}));
 
     // A channel id holding a quote stays one value: it cannot widen the group to other channels.
-    channels_ = R"(kids" OR tags:"main)";
+    channels_ = R"(jex4wumbly" OR tags:"talvery)";
     const auto injected = search(service, "");
     ASSERT_TRUE(injected.page.has_value());
     EXPECT_EQ(injected.page->totalResult, 0u);

@@ -33,8 +33,8 @@ TEST_F(CatalogueTest, PathAndIdentifierRules) {
         {"/catalogue/v2/video/hrbl0103", 200, "houseNumber", "HRBL0103"},  // house numbers in any case
         {"/catalogue/v2/video/HrBl0103?unknown=1", 200, "houseNumber", "HRBL0103"},
         {"/catalogue/v2/collection/100", 200, "title", "Featured"},
-        {"/catalogue/v2/channel/main", 200, "id", "main"},
-        {"/catalogue/v2/channel/MAIN", 404, "", ""},  // other ids exactly
+        {"/catalogue/v2/channel/talvery", 200, "id", "talvery"},
+        {"/catalogue/v2/channel/TALVERY", 404, "", ""},  // other ids exactly
         {"/catalogue/v2/show/nowhere", 404, "", ""},
         {"/catalogue/v2/video/NOPE0000", 404, "", ""},
         {"/catalogue/v2/collection/7777", 404, "", ""},
@@ -100,7 +100,7 @@ TEST_F(CatalogueTest, ShowEmbedsPickTheRequestedSeriesOrVideo) {
         {"/catalogue/v2/show/harbour-lights?embed=highlightVideo,selectedSeries,seriesList", "HRBL0306", "1001-3"},
         {"/catalogue/v2/show/harbour-lights/series/2?embed=highlightVideo,selectedSeries,seriesList", "HRBL0206", "1001-2"},
         {"/catalogue/v2/show/harbour-lights/video/hrbl0103?embed=highlightVideo,selectedSeries,seriesList", "HRBL0103", "1001-1"},
-        {"/catalogue/v2/show/harbour-lights?channel=main,kids&embed=highlightVideo,selectedSeries,seriesList", "HRBL0306", "1001-3"},
+        {"/catalogue/v2/show/harbour-lights?channel=talvery,jex4wumbly&embed=highlightVideo,selectedSeries,seriesList", "HRBL0306", "1001-3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -169,7 +169,7 @@ TEST_F(CatalogueTest, ListsKeepRequestOrderAndSkipUnknownEntries) {
     EXPECT_THAT(texts(shows, "slug"), ::testing::ElementsAre("tiny-engineers", "harbour-lights"));
     EXPECT_EQ(get("/catalogue/v2/shows/9999").body, "[]");
 
-    auto index = get("/catalogue/v2/shows?channel=kids").json();
+    auto index = get("/catalogue/v2/shows?channel=jex4wumbly").json();
     std::size_t total = 0;
     for (const auto& group : at(index, "items").asArray()) total += count(group, "items");
     EXPECT_EQ(total, 3u);
@@ -177,14 +177,14 @@ TEST_F(CatalogueTest, ListsKeepRequestOrderAndSkipUnknownEntries) {
     EXPECT_EQ(count(described, "items"), 1u);
     EXPECT_EQ(text(described, "items.0.items.0.slug"), "harbour-lights");
 
-    auto related = get("/catalogue/v2/related/show/harbour-lights?channel=main").json();
-    for (const auto& show : at(related, "items").asArray()) EXPECT_EQ(text(show, "channel"), "main");
+    auto related = get("/catalogue/v2/related/show/harbour-lights?channel=talvery").json();
+    for (const auto& show : at(related, "items").asArray()) EXPECT_EQ(text(show, "channel"), "talvery");
     EXPECT_GT(count(related, "items"), 0u);
     EXPECT_EQ(count(get("/catalogue/v2/related/show/harbour-lights?channel=plus").json(), "items"), 0u);
 
     EXPECT_EQ(count(get("/catalogue/v2/livestreams").json(), "items"), 5u);
     EXPECT_EQ(count(get("/catalogue/v2/livestreams/nt").json(), "items"), 1u);
-    auto search = get("/catalogue/v2/search?keyword=HARBOUR&channel=main").json();
+    auto search = get("/catalogue/v2/search?keyword=HARBOUR&channel=talvery").json();
     EXPECT_THAT(texts(at(search, "results.items"), "slug"), ::testing::ElementsAre("harbour-lights"));
     EXPECT_EQ(text(search, "_meta.keyword"), "HARBOUR");
 }
@@ -239,7 +239,7 @@ TEST_F(CatalogueTest, RemapNavigationAndSmallResources) {
 
     auto channels = get("/catalogue/v2/navigation/channels").json();
     EXPECT_EQ(count(channels, "items"), 5u);
-    EXPECT_EQ(text(channels, "items.0._links.self.href"), "/channel/main");
+    EXPECT_EQ(text(channels, "items.0._links.self.href"), "/channel/talvery");
     EXPECT_EQ(text(channels, "_links.self.href"), "/navigation/channels");
     EXPECT_EQ(count(get("/catalogue/v3/navigation/mobile").json(), "items"), 6u);
     auto avatars = get("/catalogue/v3/image/avatar/").json();
@@ -248,6 +248,51 @@ TEST_F(CatalogueTest, RemapNavigationAndSmallResources) {
     EXPECT_EQ(text(get("/catalogue/v2/alert/maintenance").json(), "title"), "Planned maintenance");
     EXPECT_EQ(count(get("/catalogue/v2/browse").json(), "_embedded.items"), 1u);
     EXPECT_EQ(get("/catalogue/v2/messages?appId=x&platform=tvos").json().asArray().size(), 1u);
+}
+
+TEST_F(CatalogueTest, RecordsUseTheAppsChannelIdsAndCarryThemAsTags) {
+    // Shows, their series and videos are tagged with their channel id; a child profile's filter is compared with
+    // these tags.
+    struct Case {
+        std::string target;
+        std::string channel;
+    };
+    const Case cases[] = {
+        {"/catalogue/v2/show/tiny-engineers", "jex4wumbly"},
+        {"/catalogue/v2/video/TNEN0101", "jex4wumbly"},
+        {"/catalogue/v2/show/code-club", "jex3"},
+        {"/catalogue/v2/video/CODE0101", "jex3"},
+        {"/catalogue/v2/show/harbour-lights", "talvery"},
+        {"/catalogue/v2/video/HRBL0103", "talvery"},
+        {"/catalogue/v2/show/harbour-lights/series/1", "talvery"},
+        {"/catalogue/v2/video/LIVEKIDS", "jex4wumbly"},
+    };
+    for (const auto& c : cases) {
+        const auto record = get(c.target).json();
+        EXPECT_EQ(text(record, "channel"), c.channel) << c.target;
+        EXPECT_EQ(at(record, "tags"), json::Value(json::Array{c.channel})) << c.target;
+    }
+
+    std::vector<std::string> ids;
+    const auto navigation = get("/catalogue/v2/navigation/channels").json();
+    for (const auto& channel : at(navigation, "items").asArray()) {
+        ids.push_back(text(channel, "id"));
+    }
+    EXPECT_THAT(ids, ::testing::UnorderedElementsAre("talvery", "plus", "jex4wumbly", "jex3", "extra"));
+    EXPECT_EQ(text(get("/catalogue/v2/channel/jex4wumbly").json(), "id"), "jex4wumbly");
+    EXPECT_EQ(get("/catalogue/v2/channel/kids").status, 404);
+
+    // Avatars: standard ones without tags, child ones tagged with child channel ids only.
+    std::size_t standard = 0, child = 0;
+    const auto avatars = get("/catalogue/v3/image/avatar/").json();
+    for (const auto& avatar : avatars.asArray()) {
+        const auto& tags = avatar.find("tags")->asArray();
+        if (tags.empty()) ++standard;
+        for (const auto& tag : tags) EXPECT_THAT(tag.asString(), ::testing::AnyOf("jex4wumbly", "jex3"));
+        if (!tags.empty()) ++child;
+    }
+    EXPECT_EQ(standard, 10u);
+    EXPECT_EQ(child, 6u);
 }
 
 TEST_F(CatalogueTest, RawFixturesAreServedVerbatim) {

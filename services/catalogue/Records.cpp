@@ -82,6 +82,12 @@ std::string houseNumber(const json::Value& video) {
     return hn ? *hn : std::string();
 }
 
+/// The tags of a record of `channel`: the channel id, which is what the app compares with a child profile's
+/// channel filter. None without a channel.
+json::Array channelTags(const std::string& channel) {
+    return channel.empty() ? json::Array{} : json::Array{channel};
+}
+
 const json::Array* arrayOf(const json::Value& value, std::string_view key) {
     const json::Value* member = value.find(key);
     return member ? member->ifArray() : nullptr;
@@ -121,7 +127,10 @@ json::Value Records::renderShow(const json::Value& show) const {
         }
     }
     setDefault(result, "episodeCount", episodes);
-    if (auto channel = textMember(show, "channel")) setDefault(result, "channelTitle", channelTitle(*channel));
+    if (auto channel = textMember(show, "channel")) {
+        setDefault(result, "channelTitle", channelTitle(*channel));
+        setDefault(result, "tags", channelTags(*channel));
+    }
     json::Object links{{"self", link("/show/" + slug)}, {"deeplink", link("/show/" + slug)}};
     if (const json::Value* trailer = show.find("trailer"); trailer && trailer->isObject()) {
         std::string hn = houseNumber(*trailer);
@@ -153,6 +162,7 @@ json::Value Records::renderSeries(const json::Value& show, const json::Value& se
     if (auto channel = textMember(show, "channel")) {
         setDefault(out, "channel", *channel);
         setDefault(out, "channelTitle", channelTitle(*channel));
+        setDefault(out, "tags", channelTags(*channel));
     }
     if (auto thumbnail = show.find("thumbnail")) setDefault(out, "thumbnail", *thumbnail);
     if (extras && !extras->empty()) setDefault(out, "extrasTitle", "Extras");
@@ -201,10 +211,12 @@ json::Value Records::renderVideo(const VideoRef& ref, const PageOptions& options
         if (ref.show->find("audioDescriptionsEnabled") && ref.kind == VideoRef::Kind::episode && !video.find("audioDescriptionsEnabled"))
             out.set("audioDescriptionsEnabled", false);
     } else {
-        channel = "main";
+        channel = "talvery";
     }
     setDefault(out, "channel", channel);
     setDefault(out, "channelTitle", channelTitle(channel));
+    const json::Value* ownChannel = out.find("channel");
+    setDefault(out, "tags", channelTags(ownChannel && ownChannel->isString() ? ownChannel->asString() : channel));
     if (ref.series) {
         auto seriesTitle = textMember(*ref.series, "title");
         setDefault(out, "seriesTitle", seriesTitle ? *seriesTitle : "");
@@ -339,6 +351,7 @@ json::Value Records::renderLiveStream(const json::Value& stream) const {
                      {"title", title ? *title : ""},
                      {"channel", channel ? *channel : ""},
                      {"channelTitle", channel ? channelTitle(*channel) : ""},
+                     {"tags", channelTags(channel ? *channel : "")},
                      {"status", json::Object{{"title", "LIVE"}, {"theme", "live"}}},
                      {"playable", true},
                      {"captions", captions}};

@@ -53,7 +53,7 @@ TEST(SearchFilterTest, RefusesOtherSyntax) {
 
 TEST(SearchFilterTest, MatchesTextsBooleansNumbersAndListMembership) {
     const json::Value hit = json::Object{{"docType", "Program"}, {"playable", true}, {"season", 2},
-                                         {"tags", json::Array{"kids", "youth"}}};
+                                         {"tags", json::Array{"jex4wumbly", "jex3"}}};
     struct Case {
         const char* text;
         bool matches;
@@ -64,13 +64,13 @@ TEST(SearchFilterTest, MatchesTextsBooleansNumbersAndListMembership) {
         {R"(docType:"program")", false},  // exact case
         {R"(playable:"false")", false},
         {R"(season:"2")", true},
-        {R"((tags:"main" OR tags:"youth"))", true},
-        {R"((tags:"main"))", false},
-        {R"(docType:"Program" AND NOT tags:"kids")", false},
+        {R"((tags:"talvery" OR tags:"jex3"))", true},
+        {R"((tags:"talvery"))", false},
+        {R"(docType:"Program" AND NOT tags:"jex4wumbly")", false},
         {R"(missing:"x")", false},
         {R"(NOT missing:"x")", true},
         // A quote inside a value stays inside it: it cannot add an OR that lifts a restriction.
-        {R"((tags:"main\" OR tags:\"kids"))", false},
+        {R"((tags:"talvery\" OR tags:\"jex4wumbly"))", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

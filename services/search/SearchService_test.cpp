@@ -90,17 +90,17 @@ TEST_F(SearchServiceTest, PagesThroughTheHitsOfAQueryWithQueryIdsOnlyForClickAna
 
 TEST_F(SearchServiceTest, TheAppFilterAndTheChildRestrictionNarrowTheHits) {
     const json::Value all = search(params("", kAppFilter + "&hitsPerPage=100")).json();
-    const json::Value kids = search(params("", kAppFilter + percentEncode(R"( AND (tags:"kids"))") + "&hitsPerPage=100")).json();
+    const json::Value kids = search(params("", kAppFilter + percentEncode(R"( AND (tags:"jex4wumbly"))") + "&hitsPerPage=100")).json();
     const auto total = at(all, "nbHits").asInt64();
     const auto children = at(kids, "nbHits").asInt64();
     EXPECT_GT(total, children);
     EXPECT_GT(children, 0);
     for (const auto& hit : at(kids, "hits").asArray()) {
         EXPECT_EQ(text(hit, "docType"), "Program");
-        EXPECT_EQ(at(hit, "tags"), json::Value(json::Array{"kids"}));
+        EXPECT_EQ(at(hit, "tags"), json::Value(json::Array{"jex4wumbly"}));
     }
     // A stored tag holding quotes matches only itself, escaped; it never widens the group.
-    const auto quoted = percentEncode(R"( AND (tags:"kids\" OR tags:\"main"))");
+    const auto quoted = percentEncode(R"( AND (tags:"jex4wumbly\" OR tags:\"talvery"))");
     const json::Value odd = search(params("", kAppFilter + quoted)).json();
     ASSERT_EQ(at(odd, "nbHits"), json::Value(1));
     EXPECT_EQ(text(odd, "hits.0.objectID"), "odd-quoted-tag");

@@ -95,7 +95,7 @@ TEST_F(CatalogueServicesTest, EveryPageDecodes) {
     ASSERT_TRUE(v3);
     EXPECT_EQ(lastTarget(), "/catalogue/v3/home?livestreams=all");
 
-    for (const char* channel : {"main", "kids", "plus", "youth", "extra"}) {
+    for (const char* channel : {"talvery", "jex4wumbly", "plus", "jex3", "extra"}) {
         for (APIVersion version : {APIVersion::V2, APIVersion::V3}) {
             auto page = run(Endpoint::channel(version, channel, c));
             ASSERT_TRUE(page) << channel << ": " << page.error().localizedDescription();
@@ -114,7 +114,7 @@ TEST_F(CatalogueServicesTest, EveryPageDecodes) {
         for (const auto& collection : page->collections) kinds.add(collection);
     }
     EXPECT_TRUE(sawBanner);
-    auto kids = run(Endpoint::channel(APIVersion::V2, "kids", c));
+    auto kids = run(Endpoint::channel(APIVersion::V2, "jex4wumbly", c));
     ASSERT_TRUE(kids);
     EXPECT_EQ(kids->theme, Theme::Light);
     EXPECT_EQ(kinds.seen, (std::set<std::string>{"show", "video", "series"}));
@@ -174,7 +174,7 @@ TEST_F(CatalogueServicesTest, ShowWithSeriesEpisodesAndPlayableVideos) {
 
     auto byHref = run(Endpoint::showByHref("/show/harbour-lights", c));
     ASSERT_TRUE(byHref);
-    auto atEpisode = run(Endpoint::show("harbour-lights", 1, "HRBL0103", false, "main", c));
+    auto atEpisode = run(Endpoint::show("harbour-lights", 1, "HRBL0103", false, "talvery", c));
     ASSERT_TRUE(atEpisode);
     EXPECT_EQ(atEpisode->fields().highlightVideo->houseNumber(), "HRBL0103");
 
