@@ -5,6 +5,7 @@
 #include "analytics/Core/Content/ContentSource.h"
 #include "analytics/Core/Content/ContentType.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Subprofiles/SubprofilesManager.h"
 
 namespace orvio {
 namespace {
@@ -35,6 +36,7 @@ public:
         programName_ = gtm.programName();
         audioDescriptionAvailable_ = gtm.audioDescriptionAvailable();
         audioDescriptionEnabled_ = gtm.audioDescriptionEnabled();
+        userConsent_ = SubprofilesManager::shared()->userConsent();
     }
 
     // The screen-event answers.
@@ -46,8 +48,9 @@ public:
     std::optional<std::string> audioDescriptionAvailable() const override { return audioDescriptionAvailable_; }
     std::optional<bool> audioDescriptionEnabled() const override { return audioDescriptionEnabled_; }
 
-    // The common content parameters. Series, episode and category stay absent; so does the user consent until
-    // the profile model supplies it (the common parameters then report a guest).
+    // The common content parameters. Series, episode and category stay absent; the user consent is the profile
+    // model's when the context is made.
+    std::optional<analytics::UserConsent> userConsent() const override { return userConsent_; }
     std::optional<std::string> appEnvironment() const override { return appEnvironment_; }
     std::string uri() const override { return uri_; }
     std::optional<std::string> contentID() const override { return contentID_; }
@@ -84,6 +87,7 @@ private:
     std::optional<std::string> programName_;
     std::optional<std::string> audioDescriptionAvailable_;
     std::optional<bool> audioDescriptionEnabled_;
+    std::optional<analytics::UserConsent> userConsent_;
 };
 
 }  // namespace

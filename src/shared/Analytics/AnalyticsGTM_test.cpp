@@ -7,7 +7,9 @@
 
 #include "analytics/Core/Content/ContentType.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Testing/ConfigTestSupport.h"
+#include "testing/MainLoopTest.h"
 
 namespace orvio {
 namespace {
@@ -59,7 +61,27 @@ std::string contentTypeText(const analytics::EventContextCommonParametersProtoco
 }
 bool isCustom(const ContentType& type) { return std::holds_alternative<ContentType::Custom>(type.kind()); }
 
-TEST(AnalyticsGTM, DefaultsAreAbsentExceptTheContentSource) {
+/// A linked account that allows tracking.
+struct TrackingAccount final : GigyaUserContextProvider {
+    bool isLoggedIn() const override { return true; }
+    bool isConsentGranted() const override { return true; }
+    std::optional<std::string> displayName() const override { return "Alex"; }
+    std::optional<std::string> uid() const override { return "acct-1"; }
+    std::optional<std::string> accountType() const override { return "JEX_Kid"; }
+    std::optional<std::string> email() const override { return std::nullopt; }
+};
+
+/// The records read the user consent of the shared profile manager: here one over a test configuration and an
+/// account that allows tracking.
+class AnalyticsGTMTest : public testing_support::MainLoopTest {
+protected:
+    testing::ConfigFixture configFixture;
+    std::shared_ptr<SubprofilesManager> manager = SubprofilesManager::make(
+        std::make_shared<TrackingAccount>(), configFixture.make(/*unitTestHost=*/true, /*withRemote=*/false));
+    core::ScopedOverride<SubprofilesManager> managerScope = SubprofilesManager::overrideForTest(manager);
+};
+
+TEST_F(AnalyticsGTMTest, DefaultsAreAbsentExceptTheContentSource) {
     const Minimal gtm;
     EXPECT_EQ(gtm.contentSource(), "orvio");
     for (const auto& answer : {gtm.id(), gtm.contentType(), gtm.gTitle(), gtm.canonicalUrl(), gtm.uri(),
@@ -72,7 +94,7 @@ TEST(AnalyticsGTM, DefaultsAreAbsentExceptTheContentSource) {
     EXPECT_FALSE(gtm.audioDescriptionEnabled());
 }
 
-TEST(AnalyticsGTM, RecordOfAnAdopterThatAnswersNothingElse) {
+TEST_F(AnalyticsGTMTest, RecordOfAnAdopterThatAnswersNothingElse) {
     testing::ConfigFixture f;
     Adopter gtm;
     gtm.config = f.make(true);
@@ -95,7 +117,7 @@ TEST(AnalyticsGTM, RecordOfAnAdopterThatAnswersNothingElse) {
     EXPECT_EQ(record->eventFamily(), analytics::Event::Family::Screen);
 }
 
-TEST(AnalyticsGTM, RecordCarriesTheAdoptersAnswers) {
+TEST_F(AnalyticsGTMTest, RecordCarriesTheAdoptersAnswers) {
     testing::ConfigFixture f;
     f.storage->setEnvironmentId("staging");
     const analytics::LinkReferrer referrer(MediaType::Show, "1001", ContentSource::Orvio, 2, "Popular", "m1",
@@ -130,7 +152,7 @@ TEST(AnalyticsGTM, RecordCarriesTheAdoptersAnswers) {
     EXPECT_EQ(record->category(), std::nullopt);
 }
 
-TEST(AnalyticsGTM, ContentTypeTextsMapExactlyOntoPredefinedTypes) {
+TEST_F(AnalyticsGTMTest, ContentTypeTextsMapExactlyOntoPredefinedTypes) {
     struct Case {
         std::optional<std::string> text;
         std::string value;
@@ -151,7 +173,7 @@ TEST(AnalyticsGTM, ContentTypeTextsMapExactlyOntoPredefinedTypes) {
     }
 }
 
-TEST(AnalyticsGTM, RenderContextNeedsBothTypeAndId) {
+TEST_F(AnalyticsGTMTest, RenderContextNeedsBothTypeAndId) {
     Adopter gtm;
     gtm.renderId = "1001";
     EXPECT_FALSE(gtm.screenAnalyticsContext()->renderContext());
@@ -170,7 +192,7 @@ TEST(AnalyticsGTM, RenderContextNeedsBothTypeAndId) {
     EXPECT_EQ(render->generator(), "orvio");
 }
 
-TEST(AnalyticsGTM, EachReadBuildsAFreshRecord) {
+TEST_F(AnalyticsGTMTest, EachReadBuildsAFreshRecord) {
     Adopter gtm;
     gtm.title = "First";
     const auto first = gtm.screenAnalyticsContext();
@@ -179,7 +201,7 @@ TEST(AnalyticsGTM, EachReadBuildsAFreshRecord) {
     EXPECT_EQ(gtm.screenAnalyticsContext()->title(), "Second");
 }
 
-TEST(AnalyticsGTM, UriFormatPrefixesTheSchemeWithoutEscaping) {
+TEST_F(AnalyticsGTMTest, UriFormatPrefixesTheSchemeWithoutEscaping) {
     using S = AnalyticsURISchemeType;
     EXPECT_EQ(schemeValue(S::app), "app://screen/");
     EXPECT_EQ(schemeValue(S::orvio), "orvio://");
@@ -188,6 +210,18 @@ TEST(AnalyticsGTM, UriFormatPrefixesTheSchemeWithoutEscaping) {
     EXPECT_EQ(AnalyticsGTM::uriFormat(S::orvio, "screen/edit-avatar-sub-profile"),
               "orvio://screen/edit-avatar-sub-profile");
     EXPECT_EQ(AnalyticsGTM::uriFormat(S::app, "a b/é?x=1"), "app://screen/a b/é?x=1");
+}
+
+TEST_F(AnalyticsGTMTest, RecordCarriesTheProfileModelsUserConsent) {
+    const Minimal adopter;
+    const auto consent = adopter.screenAnalyticsContext()->userConsent();
+    ASSERT_TRUE(consent);
+    EXPECT_EQ(consent->consentStatus(), analytics::ConsentStatus::Authenticated);
+    const auto context = consent->addUserContext({});
+    const auto* accountId = context.find("accountId");
+    ASSERT_NE(accountId, nullptr);
+    ASSERT_NE(accountId->asText(), nullptr);
+    EXPECT_EQ(*accountId->asText(), "acct-1");
 }
 
 }  // namespace

@@ -7,11 +7,7 @@
 #include "foundation/Text.h"
 #include "rest-kit/kolvo/Dataset/ChannelFilter.h"
 #include "shared/Config/ChannelIDs.h"
-// The profile manager is being written on a branch of its own; until it lands the record works without one.
-#if __has_include("shared/Subprofiles/SubprofilesManager.h")
 #include "shared/Subprofiles/SubprofilesManager.h"
-#define ORVIO_EDITED_SUBPROFILE_HAS_MANAGER 1
-#endif
 
 namespace orvio {
 
@@ -72,11 +68,7 @@ EditedSubprofile::EditedSubprofile(std::optional<restkit::Subprofile> subprofile
                                    std::shared_ptr<SubprofilesManager> subprofilesManager,
                                    std::shared_ptr<const SubprofileValidatorProtocol> validator)
     : subprofile_(std::move(subprofile)),
-#ifdef ORVIO_EDITED_SUBPROFILE_HAS_MANAGER
       subprofilesManager_(subprofilesManager ? std::move(subprofilesManager) : SubprofilesManager::shared()),
-#else
-      subprofilesManager_(std::move(subprofilesManager)),
-#endif
       validator_(validator ? std::move(validator) : std::make_shared<SubprofileValidator>()) {}
 
 std::optional<std::string> EditedSubprofile::subprofileName() const {
@@ -118,11 +110,7 @@ std::optional<bool> EditedSubprofile::isChild() const {
 
 std::optional<bool> EditedSubprofile::isMainProfile() const {
     if (!subprofile_) return std::nullopt;
-#ifdef ORVIO_EDITED_SUBPROFILE_HAS_MANAGER
     return subprofilesManager_->isMainSubprofile(*subprofile_);
-#else
-    return std::nullopt;
-#endif
 }
 
 std::optional<std::int64_t> EditedSubprofile::asAge() const {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/Subprofiles/SubprofilesManager.h"
+#include "shared/Subprofiles/SubprofilesTestSupport.h"
 #include "testing/MainLoopTest.h"
 
 namespace orvio {
@@ -159,6 +161,18 @@ TEST_F(EditedSubprofileTest, EqualityComparesTheStoredUidAndThePendingValues) {
     EXPECT_TRUE(a == b);
     a.setAvatarAccessibilityText("");
     EXPECT_FALSE(a == b) << "an empty value differs from none";
+}
+
+TEST_F(EditedSubprofileTest, TheMainProfileIsTheOneWhoseUidIsTheAccountsAsTheManagerTells) {
+    testing::ConfigFixture configFixture;
+    auto account = std::make_shared<testing::FakeGigya>();
+    account->accountUid = "acct-1";
+    const auto manager = SubprofilesManager::make(account, configFixture.make(/*unitTestHost=*/true, false));
+    EXPECT_EQ(EditedSubprofile(profile("acct-1", {}), manager).isMainProfile(), true);
+    EXPECT_EQ(EditedSubprofile(profile("kid-1", {}), manager).isMainProfile(), false);
+    EXPECT_EQ(EditedSubprofile(std::nullopt, manager).isMainProfile(), std::nullopt);
+    account->accountUid = std::nullopt;  // no linked account: no profile is the main one
+    EXPECT_EQ(EditedSubprofile(profile("acct-1", {}), manager).isMainProfile(), false);
 }
 
 }  // namespace

@@ -44,6 +44,8 @@
 #include "shared/Config/GigyaUserContextProvider.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Protocols/JEXParentalFilterChannelIdProvider.h"
+#include "shared/Routing/JEXLink.h"
+#include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Subprofiles/SubprofilesError.h"
 
 namespace orvio {
@@ -193,6 +195,14 @@ public:
     /// Whether the profile's uid is the linked account's UID.
     bool isMainSubprofile(const restkit::Subprofile& subprofile) const;
 
+    // MARK: Play eligibility
+
+    /// Whether the active profile may open the link (see shared/Subprofiles/PlayEligibility.h): adults at once,
+    /// child profiles (and no profile) by the link's channel or the catalogue tags of its episode or show. The
+    /// link is resolved with the shared configuration's resolver, remapping allowed; the completion is called
+    /// once, on the calling thread or on the URL session's callback thread.
+    void eligibleToPlay(const JEXLink& link, std::function<void(bool)> completion) const;
+
     // MARK: Analytics
 
     /// Disable tracking without granted consent; guest when not logged in or without an account UID; otherwise
@@ -235,6 +245,8 @@ private:
     std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider_;
     std::shared_ptr<JEXConfig> jexConfig_;
     AvatarsResourceFactory avatarsResource_;
+    /// Links are resolved over the shared configuration, not the manager's own.
+    JEXScreenTypeResolver screenTypeResolver_;
 
     mutable std::mutex mutex_;
     std::optional<Profiles> cachedSubprofiles_;

@@ -1,6 +1,9 @@
 // The profile manager against the stand-in user-data service: create a profile, list, switch to it, delete it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+
 #include "dispatch/Clock.h"
 #include "rest-kit/kolvo/Kolvo.h"
 #include "services/Server.h"
@@ -106,6 +109,51 @@ TEST_F(SubprofilesIntegrationTest, CreateListSwitchAndDelete) {
     listed = await(manager->loadSubprofiles(std::nullopt));
     ASSERT_TRUE(listed);
     EXPECT_EQ(names(*listed), (std::vector<std::string>{"Sam", "Robin"}));
+}
+
+TEST_F(SubprofilesIntegrationTest, ChildProfilePlaysOnlyWhatItsChannelsCarry) {
+    // Links are resolved over the shared configuration, which here is the test's.
+    auto configScope = JEXConfig::overrideForTest(manager->jexConfig());
+    const auto listed = await(manager->loadSubprofiles(std::nullopt));
+    ASSERT_TRUE(listed);
+    const auto robin = std::find_if(listed->begin(), listed->end(), [](const restkit::Subprofile& p) {
+        return p.displayName() == "Robin";
+    });
+    ASSERT_NE(robin, listed->end());
+    ASSERT_EQ(robin->channelFilter(), "jex4wumbly");
+    manager->setActiveSubprofileWithSegment(SubprofileUserWithSegment{std::nullopt, *robin});
+    settle();
+
+    struct Case {
+        const char* link;
+        bool eligible;
+    };
+    const Case cases[] = {
+        {"orvio://channel/jex4wumbly", true},
+        {"orvio://channel/jex4", false},
+        {"orvio://channel/jex3", false},
+        {"orvio://show/tiny-engineers", true},   // tagged with the children's channel
+        {"orvio://show/code-club", false},       // the youth channel
+        {"orvio://show/harbour-lights", false},  // the main channel only
+        {"orvio://video/TNEN0101", true},
+        {"orvio://video/HRBL0103", false},
+        {"orvio://video/NOSUCH0101", false},  // the catalogue does not know it
+        {"orvio://search", true},
+        {"orvio://home", false},
+    };
+    for (const auto& c : cases) {
+        std::mutex mutex;
+        std::optional<bool> answer;
+        manager->eligibleToPlay(JEXLink(c.link), [&](bool eligible) {
+            std::lock_guard lock(mutex);
+            answer = eligible;
+        });
+        ASSERT_TRUE(runUntil([&] {
+            std::lock_guard lock(mutex);
+            return answer.has_value();
+        })) << c.link;
+        EXPECT_EQ(answer, c.eligible) << c.link;
+    }
 }
 
 }  // namespace
