@@ -1,0 +1,28 @@
+#include "ui/Screen.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "core/Misuse.h"
+#include "dispatch/Queue.h"
+
+namespace ui {
+
+namespace {
+std::atomic<double> screenScale{1.0};
+}  // namespace
+
+Screen& Screen::main() {
+    static Screen screen;
+    return screen;
+}
+
+double Screen::scale() const { return screenScale.load(); }
+
+void Screen::setScale(double scale) {
+    dispatch::assertMainThread("ui::Screen::setScale");
+    if (!std::isfinite(scale) || scale <= 0) core::misuse("ui::Screen::setScale: the scale must be positive and finite");
+    screenScale.store(scale);
+}
+
+}  // namespace ui
