@@ -33,47 +33,11 @@ std::string remapAnswer(const std::string& status, const std::string& deeplink) 
            R"("},"api":{"href":"v2/collection/x"}}})";
 }
 
-class ResolverTest : public testing_support::MainLoopTest {
+class ResolverTest : public testing::RoutingFixture {
 protected:
-    void SetUp() override {
-        MainLoopTest::SetUp();
-        fake = net::FakeSession::make();
-        sessionOverride_.emplace(net::Session::overrideSharedForTest(fake));
-        resolver = std::make_unique<testing::TestResolver>(fixture.make(/*unitTestHost=*/true));
-    }
-    void TearDown() override {
-        dispatch::expireTimedWaitsAtOnce(false);
-        settle();
-        sessionOverride_.reset();
-        MainLoopTest::TearDown();
-    }
-
     std::optional<S> resolve(const std::string& path, std::any userInfo = {}, bool remap = true) {
         return resolver->resolveLinkToScreenType(JEXLink::withUserInfo(path, std::move(userInfo)), remap);
     }
-    /// The catalogue paths requested, with their queries.
-    std::vector<std::string> requested() const {
-        std::vector<std::string> out;
-        for (const auto& r : fake->requests()) {
-            std::string text = r.url().absoluteString();
-            out.push_back(text.starts_with(testing::kCatalogue) ? text.substr(std::strlen(testing::kCatalogue)) : text);
-        }
-        return out;
-    }
-    void routeCatalogue(const std::string& pathPrefix, Answer answer) {
-        fake->route(
-            [pathPrefix](const foundation::URLRequest& r) {
-                return r.url().absoluteString().starts_with(testing::kCatalogue + pathPrefix);
-            },
-            std::move(answer));
-    }
-
-    testing::ConfigFixture fixture;
-    std::shared_ptr<net::FakeSession> fake;
-    std::unique_ptr<testing::TestResolver> resolver;
-
-private:
-    std::optional<core::ScopedOverride<net::Session>> sessionOverride_;
 };
 
 TEST_F(ResolverTest, TableOfPathsWithoutRequests) {

@@ -26,33 +26,33 @@ bool anyTagAllowed(const std::vector<std::string>& tags, const std::string& filt
                        [&](const std::string& tag) { return restkit::ChannelFilter::allows(filter, tag); });
 }
 
-void isEpisodeEligibleToPlay(const std::string& houseNumber, const std::string& channelFilterIds,
-                             const std::shared_ptr<JEXConfig>& config, Completion completion) {
-    const OrvioAPIContext context(std::nullopt, config);
-    const auto resource = restkit::Endpoint::video(houseNumber, context);
+/// Loads the catalogue record and answers whether one of its tags is allowed; refuses when no request can be
+/// built or the load fails.
+template <class Record>
+void answerByTags(const std::optional<restkit::Resource<Record>>& resource, const std::string& channelFilterIds,
+                  Completion completion) {
     if (!resource) {
         completion(false);
         return;
     }
     resource->load([channelFilterIds, completion = std::move(completion)](
-                       const core::Result<restkit::Video, restkit::LoaderError>& result) {
+                       const core::Result<Record, restkit::LoaderError>& result) {
         completion(result && anyTagAllowed(result->tags(), channelFilterIds));
     });
+}
+
+void isEpisodeEligibleToPlay(const std::string& houseNumber, const std::string& channelFilterIds,
+                             const std::shared_ptr<JEXConfig>& config, Completion completion) {
+    const OrvioAPIContext context(std::nullopt, config);
+    answerByTags(restkit::Endpoint::video(houseNumber, context), channelFilterIds, std::move(completion));
 }
 
 void isShowEligibleToOpen(const std::string& showId, const std::string& channelFilterIds,
                           std::optional<std::uint64_t> seriesNumber, const std::optional<std::string>& videoID,
                           const std::shared_ptr<JEXConfig>& config, Completion completion) {
     const OrvioAPIContext context(std::nullopt, config);
-    const auto resource = restkit::Endpoint::show(showId, seriesNumber, videoID, true, std::nullopt, context);
-    if (!resource) {
-        completion(false);
-        return;
-    }
-    resource->load([channelFilterIds, completion = std::move(completion)](
-                       const core::Result<restkit::Show, restkit::LoaderError>& result) {
-        completion(result && anyTagAllowed(result->tags(), channelFilterIds));
-    });
+    answerByTags(restkit::Endpoint::show(showId, seriesNumber, videoID, true, std::nullopt, context),
+                 channelFilterIds, std::move(completion));
 }
 
 }  // namespace

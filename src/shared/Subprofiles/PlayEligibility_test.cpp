@@ -23,20 +23,8 @@ using testing::profile;
 std::string videoWithTags(const std::string& tags) { return R"({"houseNumber":"x","tags":)" + tags + R"(,"_links":{}})"; }
 std::string showWithTags(const std::string& tags) { return R"({"_entity":"show","id":7,"tags":)" + tags + "}"; }
 
-class PlayEligibilityTest : public testing_support::MainLoopTest {
+class PlayEligibilityTest : public testing::RoutingFixture {
 protected:
-    void SetUp() override {
-        MainLoopTest::SetUp();
-        fake = net::FakeSession::make();
-        sessionOverride_.emplace(net::Session::overrideSharedForTest(fake));
-        resolver = std::make_unique<testing::TestResolver>(fixture.make(/*unitTestHost=*/true));
-    }
-    void TearDown() override {
-        settle();
-        sessionOverride_.reset();
-        MainLoopTest::TearDown();
-    }
-
     struct Outcome {
         std::vector<bool> answers;
         bool answeredBeforeReturn = false;
@@ -69,26 +57,6 @@ protected:
         return outcome;
     }
     bool answer(const Outcome& o) const { return !o.answers.empty() && o.answers.front(); }
-
-    void routeCatalogue(const std::string& pathPrefix, Answer answer) {
-        fake->route(
-            [pathPrefix](const foundation::URLRequest& r) {
-                return r.url().absoluteString().starts_with(testing::kCatalogue + pathPrefix);
-            },
-            std::move(answer));
-    }
-    std::vector<std::string> requested() const {
-        std::vector<std::string> out;
-        for (const auto& r : fake->requests()) out.push_back(r.url().absoluteString().substr(std::strlen(testing::kCatalogue)));
-        return out;
-    }
-
-    testing::ConfigFixture fixture;
-    std::shared_ptr<net::FakeSession> fake;
-    std::unique_ptr<testing::TestResolver> resolver;
-
-private:
-    std::optional<core::ScopedOverride<net::Session>> sessionOverride_;
 };
 
 TEST_F(PlayEligibilityTest, AdultsMayOpenEverythingAtOnce) {
