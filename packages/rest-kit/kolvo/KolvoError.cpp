@@ -1,18 +1,13 @@
 #include "rest-kit/kolvo/KolvoError.h"
 
+#include "core/Overloaded.h"
+
 namespace restkit {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 std::string describe(const KolvoError::Wrapped& wrapped) {
-    return std::visit(Overloaded{[](const LoaderError& e) { return e.localizedDescription(); },
+    return std::visit(core::Overloaded{[](const LoaderError& e) { return e.localizedDescription(); },
                                  [](const foundation::ErrorPtr& e) {
                                      return e ? e->localizedDescription() : std::string("Unknown error");
                                  },
@@ -38,7 +33,7 @@ const LoaderError* KolvoError::wrappedLoaderError() const {
 
 std::string KolvoError::errorDescription() const {
     return std::visit(
-        Overloaded{
+        core::Overloaded{
             [](const NoAuthToken& e) {
                 return "No valid auth token was found.  The last call to the token endpoint produced this error: " +
                        e.authError.localizedDescription();

@@ -1,5 +1,6 @@
 #include "shared/Routing/JEXScreenType.h"
 
+#include "core/Overloaded.h"
 #include "foundation/Text.h"
 #include "shared/Routing/JEXLink.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
@@ -8,13 +9,6 @@
 namespace orvio {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 bool sameContext(const SubprofileScreenContext& a, const SubprofileScreenContext& b) {
     return a.kind() == b.kind() && a.editedSubprofile() == b.editedSubprofile();
@@ -37,7 +31,7 @@ bool operator==(const JEXScreenType& a, const JEXScreenType& b) {
     if (a.value_.index() != b.value_.index()) return false;
     using S = JEXScreenType;
     return std::visit(
-        Overloaded{
+        core::Overloaded{
             [&](const S::Show& l) { return l.components == b.as<S::Show>()->components; },
             [&](const S::Player& l) {
                 const auto& r = b.as<S::Player>()->info;
@@ -71,7 +65,7 @@ bool operator==(const JEXScreenType& a, const JEXScreenType& b) {
 }
 
 std::any JEXScreenType::components() const {
-    return std::visit(Overloaded{
+    return std::visit(core::Overloaded{
                           [](const Show& s) -> std::any { return s.components; },
                           [](const Player& p) -> std::any { return p.info; },
                           [](const Channel& c) -> std::any { return c.channelId; },

@@ -18,17 +18,6 @@ namespace {
 
 using foundation::text::lowercased;
 
-/// A resolver over a configuration taken when a lookup started: the work that may outlive the adopter's call (a
-/// remap answer arriving after the deadline) never touches the adopter.
-class ConfiguredResolver final : public JEXScreenTypeResolver {
-public:
-    explicit ConfiguredResolver(std::shared_ptr<JEXConfig> config) : config_(std::move(config)) {}
-    std::shared_ptr<JEXConfig> jexConfig() const override { return config_; }
-
-private:
-    std::shared_ptr<JEXConfig> config_;
-};
-
 /// The result of one lookup, shared by the waiting caller and the answer's thread (one writer, one reader).
 class LookupCell {
 public:
@@ -305,7 +294,7 @@ std::optional<JEXScreenType> JEXScreenTypeResolver::resolveFromUnknownOrvioApiEn
             // The deep link may need a show-video lookup, which blocks until its answer arrives on the session's
             // callback queue: resolve it on the global queue, never on that callback queue.
             dispatch::Queue::global().async([config, finish, deeplink = result->deeplinkHref] {
-                finish(ConfiguredResolver(config).resolveLinkToScreenType(JEXLink(deeplink), false));
+                finish(ConfiguredScreenTypeResolver(config).resolveLinkToScreenType(JEXLink(deeplink), false));
             });
         });
     });

@@ -82,4 +82,16 @@ public:
     JEXLink generateLink(const JEXScreenType& screenType) const;
 };
 
+/// The resolver over a given configuration. Lookups run their late work (a remap answer arriving after the
+/// deadline) on one of these, made over the adopter's configuration when the lookup started, so that work never
+/// touches the adopter.
+class ConfiguredScreenTypeResolver final : public JEXScreenTypeResolver {
+public:
+    explicit ConfiguredScreenTypeResolver(std::shared_ptr<JEXConfig> config) : config_(std::move(config)) {}
+    std::shared_ptr<JEXConfig> jexConfig() const override { return config_; }
+
+private:
+    std::shared_ptr<JEXConfig> config_;
+};
+
 }  // namespace orvio

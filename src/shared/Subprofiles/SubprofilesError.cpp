@@ -1,19 +1,14 @@
 #include "shared/Subprofiles/SubprofilesError.h"
 
+#include "core/Overloaded.h"
+
 namespace orvio {
 namespace {
 
 constexpr const char* kNoMoreInformation = "No more information available";
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 std::string describe(const SubprofilesError::AvatarsLoadError& error) {
-    return std::visit(Overloaded{[](const restkit::LoaderError& e) { return e.localizedDescription(); },
+    return std::visit(core::Overloaded{[](const restkit::LoaderError& e) { return e.localizedDescription(); },
                                  [](const foundation::ErrorPtr& e) {
                                      return e ? e->localizedDescription() : std::string(kNoMoreInformation);
                                  }},
@@ -24,7 +19,7 @@ std::string describe(const SubprofilesError::AvatarsLoadError& error) {
 
 std::string SubprofilesError::errorDescription() const {
     return std::visit(
-        Overloaded{
+        core::Overloaded{
             [](const KolvoErrorCase& e) { return e.kolvoError.errorDescription(); },
             [](const LinkedAccountError& e) { return "Linked account error: " + e.message; },
             [](const AvatarsUnavailable& e) {

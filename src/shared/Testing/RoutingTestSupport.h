@@ -19,14 +19,7 @@
 namespace orvio::testing {
 
 /// The resolver as an adopter with its own configuration (catalogue at https://catalogue.orvio.example).
-class TestResolver final : public JEXScreenTypeResolver {
-public:
-    explicit TestResolver(std::shared_ptr<JEXConfig> config) : config_(std::move(config)) {}
-    std::shared_ptr<JEXConfig> jexConfig() const override { return config_; }
-
-private:
-    std::shared_ptr<JEXConfig> config_;
-};
+using TestResolver = ConfiguredScreenTypeResolver;
 
 inline constexpr const char* kCatalogue = "https://catalogue.orvio.example/";
 

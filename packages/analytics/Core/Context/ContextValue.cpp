@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "core/Overloaded.h"
 #include "json/Serialize.h"
 
 namespace analytics {
@@ -12,13 +13,6 @@ namespace {
 std::size_t mix(std::size_t seed, std::size_t value) {
     return seed ^ (value + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2));
 }
-
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
 
 }  // namespace
 
@@ -30,7 +24,7 @@ bool operator==(const ContextValue& a, const ContextValue& b) {
 
 std::size_t ContextValue::hash() const {
     const std::size_t valueHash =
-        std::visit(Overloaded{
+        std::visit(core::Overloaded{
                        [](const std::string& s) { return std::hash<std::string>{}(s); },
                        [](std::int64_t i) { return std::hash<std::int64_t>{}(i); },
                        [](double d) { return std::hash<double>{}(d); },
@@ -50,7 +44,7 @@ std::size_t ContextValue::hash() const {
 
 bool ContextValue::isJSONRepresentable() const {
     return std::visit(
-        Overloaded{
+        core::Overloaded{
             [](double d) { return std::isfinite(d); },
             [](foundation::Date) { return false; },
             [](const TypedValue&) { return false; },
@@ -77,7 +71,7 @@ bool isJSONRepresentable(const ContextDict& dict) {
 }
 
 std::optional<json::Value> toJSON(const ContextValue& value) {
-    return std::visit(Overloaded{
+    return std::visit(core::Overloaded{
                           [](const std::string& s) -> std::optional<json::Value> { return json::Value(s); },
                           [](std::int64_t i) -> std::optional<json::Value> { return json::Value(i); },
                           [](double d) -> std::optional<json::Value> {
@@ -100,7 +94,7 @@ std::optional<json::Value> toJSON(const ContextValue& value) {
 
 std::string describe(const ContextValue& value) {
     return std::visit(
-        Overloaded{
+        core::Overloaded{
             [](const std::string& s) { return "\"" + s + "\""; },
             [](std::int64_t i) { return std::to_string(i); },
             [](double d) { return std::isfinite(d) ? json::formatDouble(d) + "(double)" : std::string("non-finite"); },
