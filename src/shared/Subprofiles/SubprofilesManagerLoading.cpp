@@ -1,10 +1,9 @@
 // Loading the profile list (with the first profile of an empty account) and the avatars.
 #include <algorithm>
-#include <charconv>
-#include <limits>
 
 #include "dispatch/Clock.h"
 #include "dispatch/Queue.h"
+#include "foundation/Text.h"
 #include "rest-kit/kolvo/Kolvo.h"
 #include "rx/Sources.h"
 #include "shared/Config/ChannelIDs.h"
@@ -18,28 +17,6 @@ constexpr const char* kNoDisplayNameMessage =
     "Need to create subprofile 0 but linked account display name is unavailable, suggesting that linkState is "
     ".notLinked";
 constexpr const char* kNoAvatarLoaderMessage = "Unable to initialize avatar loader";
-
-/// A whole decimal number with an optional leading sign, nothing else.
-std::optional<std::int64_t> wholeNumber(const std::string& text) {
-    std::string_view digits = text;
-    bool negative = false;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
-    if (digits.empty()) return std::nullopt;
-    std::uint64_t magnitude = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    constexpr auto max = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (negative) {
-        if (magnitude > max + 1) return std::nullopt;
-        return magnitude == max + 1 ? std::numeric_limits<std::int64_t>::min()
-                                    : -static_cast<std::int64_t>(magnitude);
-    }
-    if (magnitude > max) return std::nullopt;
-    return static_cast<std::int64_t>(magnitude);
-}
 
 }  // namespace
 
@@ -114,7 +91,7 @@ rx::Publisher<restkit::Subprofile, SubprofilesError> SubprofilesManager::loadAva
             const auto avatar = images ? self->getNextAvailableAvatar(*images) : std::nullopt;
             NewSubprofile first{.displayName = name, .isChild = false, .autoSelect = false};
             if (avatar) {
-                first.avatarId = avatar->id ? wholeNumber(*avatar->id) : std::nullopt;
+                first.avatarId = avatar->id ? foundation::text::parseInt64(*avatar->id) : std::nullopt;
                 first.avatarURL = avatar->url;
                 first.avatarAccessibilityText = avatar->altText ? avatar->altText : avatar->accessibilityText;
             }
@@ -138,7 +115,7 @@ std::optional<restkit::Image> SubprofilesManager::getNextAvailableAvatar(
     }
     for (const auto& image : fromList) {
         if (isChildAvatar(image) != forChildSubprofile || !image.id) continue;
-        const auto id = wholeNumber(*image.id);
+        const auto id = foundation::text::parseInt64(*image.id);
         if (id && std::find(excluded.begin(), excluded.end(), *id) == excluded.end()) return image;
     }
     return std::nullopt;
