@@ -65,7 +65,7 @@ public:
 
     const json::Value* channel(const std::string& id) const;
     const json::Array& channels() const;
-    /// "home", "channel-talvery", "category-film"
+    /// "home", "channel-main", "category-film"
     const json::Value* page(const std::string& key) const;
     const json::Value* collection(const std::string& id) const;
     const json::Value* show(const std::string& slugOrId) const;

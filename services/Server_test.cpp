@@ -163,7 +163,7 @@ TEST_F(ServerCoreTest, FaultRulesReplaceEmptyOrCutTheAnswer) {
     scoped.status = 401;
     control.addFault(scoped);
     EXPECT_EQ(http.get("/catalogue/v2/shows?channel=jex4wumbly").status, 401);
-    EXPECT_EQ(http.get("/catalogue/v2/shows?channel=talvery").status, 200);
+    EXPECT_EQ(http.get("/catalogue/v2/shows?channel=main").status, 200);
     EXPECT_EQ(control.faults().front().hits, 1u);
 }
 

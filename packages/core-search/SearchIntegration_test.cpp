@@ -103,7 +103,7 @@ TEST_F(SearchIntegrationTest, TheChildRestrictionKeepsOnlyTheProfilesChannels) {
     for (const auto& hit : children.models) EXPECT_EQ(hit.tags, json::Value(json::Array{"jex4wumbly"}));
 
     // A channel id holding a quote stays one value: it cannot widen the group to other channels.
-    channels_ = R"(jex4wumbly" OR tags:"talvery)";
+    channels_ = R"(jex4wumbly" OR tags:"main)";
     const auto injected = search(service, "");
     ASSERT_TRUE(injected.page.has_value());
     EXPECT_EQ(injected.page->totalResult, 0u);

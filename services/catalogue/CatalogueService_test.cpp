@@ -33,8 +33,8 @@ TEST_F(CatalogueTest, PathAndIdentifierRules) {
         {"/catalogue/v2/video/hrbl0103", 200, "houseNumber", "HRBL0103"},  // house numbers in any case
         {"/catalogue/v2/video/HrBl0103?unknown=1", 200, "houseNumber", "HRBL0103"},
         {"/catalogue/v2/collection/100", 200, "title", "Featured"},
-        {"/catalogue/v2/channel/talvery", 200, "id", "talvery"},
-        {"/catalogue/v2/channel/TALVERY", 404, "", ""},  // other ids exactly
+        {"/catalogue/v2/channel/main", 200, "id", "main"},
+        {"/catalogue/v2/channel/MAIN", 404, "", ""},  // other ids exactly
         {"/catalogue/v2/show/nowhere", 404, "", ""},
         {"/catalogue/v2/video/NOPE0000", 404, "", ""},
         {"/catalogue/v2/collection/7777", 404, "", ""},
@@ -100,7 +100,7 @@ TEST_F(CatalogueTest, ShowEmbedsPickTheRequestedSeriesOrVideo) {
         {"/catalogue/v2/show/harbour-lights?embed=highlightVideo,selectedSeries,seriesList", "HRBL0306", "1001-3"},
         {"/catalogue/v2/show/harbour-lights/series/2?embed=highlightVideo,selectedSeries,seriesList", "HRBL0206", "1001-2"},
         {"/catalogue/v2/show/harbour-lights/video/hrbl0103?embed=highlightVideo,selectedSeries,seriesList", "HRBL0103", "1001-1"},
-        {"/catalogue/v2/show/harbour-lights?channel=talvery,jex4wumbly&embed=highlightVideo,selectedSeries,seriesList", "HRBL0306", "1001-3"},
+        {"/catalogue/v2/show/harbour-lights?channel=main,jex4wumbly&embed=highlightVideo,selectedSeries,seriesList", "HRBL0306", "1001-3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -177,14 +177,14 @@ TEST_F(CatalogueTest, ListsKeepRequestOrderAndSkipUnknownEntries) {
     EXPECT_EQ(count(described, "items"), 1u);
     EXPECT_EQ(text(described, "items.0.items.0.slug"), "harbour-lights");
 
-    auto related = get("/catalogue/v2/related/show/harbour-lights?channel=talvery").json();
-    for (const auto& show : at(related, "items").asArray()) EXPECT_EQ(text(show, "channel"), "talvery");
+    auto related = get("/catalogue/v2/related/show/harbour-lights?channel=main").json();
+    for (const auto& show : at(related, "items").asArray()) EXPECT_EQ(text(show, "channel"), "main");
     EXPECT_GT(count(related, "items"), 0u);
     EXPECT_EQ(count(get("/catalogue/v2/related/show/harbour-lights?channel=plus").json(), "items"), 0u);
 
     EXPECT_EQ(count(get("/catalogue/v2/livestreams").json(), "items"), 5u);
     EXPECT_EQ(count(get("/catalogue/v2/livestreams/nt").json(), "items"), 1u);
-    auto search = get("/catalogue/v2/search?keyword=HARBOUR&channel=talvery").json();
+    auto search = get("/catalogue/v2/search?keyword=HARBOUR&channel=main").json();
     EXPECT_THAT(texts(at(search, "results.items"), "slug"), ::testing::ElementsAre("harbour-lights"));
     EXPECT_EQ(text(search, "_meta.keyword"), "HARBOUR");
 }
@@ -239,7 +239,7 @@ TEST_F(CatalogueTest, RemapNavigationAndSmallResources) {
 
     auto channels = get("/catalogue/v2/navigation/channels").json();
     EXPECT_EQ(count(channels, "items"), 5u);
-    EXPECT_EQ(text(channels, "items.0._links.self.href"), "/channel/talvery");
+    EXPECT_EQ(text(channels, "items.0._links.self.href"), "/channel/main");
     EXPECT_EQ(text(channels, "_links.self.href"), "/navigation/channels");
     EXPECT_EQ(count(get("/catalogue/v3/navigation/mobile").json(), "items"), 6u);
     auto avatars = get("/catalogue/v3/image/avatar/").json();
@@ -262,10 +262,13 @@ TEST_F(CatalogueTest, RecordsUseTheAppsChannelIdsAndCarryThemAsTags) {
         {"/catalogue/v2/video/TNEN0101", "jex4wumbly"},
         {"/catalogue/v2/show/code-club", "jex3"},
         {"/catalogue/v2/video/CODE0101", "jex3"},
-        {"/catalogue/v2/show/harbour-lights", "talvery"},
-        {"/catalogue/v2/video/HRBL0103", "talvery"},
-        {"/catalogue/v2/show/harbour-lights/series/1", "talvery"},
+        {"/catalogue/v2/show/harbour-lights", "main"},
+        {"/catalogue/v2/video/HRBL0103", "main"},
+        {"/catalogue/v2/show/harbour-lights/series/1", "main"},
         {"/catalogue/v2/video/LIVEKIDS", "jex4wumbly"},
+        {"/catalogue/v2/show/daily-extra", "talvery"},  // the experiment-tab channel, by the app's raw id
+        {"/catalogue/v2/video/DLYX0101", "talvery"},
+        {"/catalogue/v2/video/LIVEXTAB", "talvery"},
     };
     for (const auto& c : cases) {
         const auto record = get(c.target).json();
@@ -278,9 +281,11 @@ TEST_F(CatalogueTest, RecordsUseTheAppsChannelIdsAndCarryThemAsTags) {
     for (const auto& channel : at(navigation, "items").asArray()) {
         ids.push_back(text(channel, "id"));
     }
-    EXPECT_THAT(ids, ::testing::UnorderedElementsAre("talvery", "plus", "jex4wumbly", "jex3", "extra"));
+    EXPECT_THAT(ids, ::testing::UnorderedElementsAre("main", "plus", "jex4wumbly", "jex3", "talvery"));
     EXPECT_EQ(text(get("/catalogue/v2/channel/jex4wumbly").json(), "id"), "jex4wumbly");
     EXPECT_EQ(get("/catalogue/v2/channel/kids").status, 404);
+    EXPECT_EQ(text(get("/catalogue/v2/channel/talvery").json(), "title"), "Orvio Extra");
+    EXPECT_EQ(get("/catalogue/v2/channel/extra").status, 404);
 
     // Avatars: standard ones without tags, child ones tagged with child channel ids only.
     std::size_t standard = 0, child = 0;

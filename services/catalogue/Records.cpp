@@ -211,7 +211,7 @@ json::Value Records::renderVideo(const VideoRef& ref, const PageOptions& options
         if (ref.show->find("audioDescriptionsEnabled") && ref.kind == VideoRef::Kind::episode && !video.find("audioDescriptionsEnabled"))
             out.set("audioDescriptionsEnabled", false);
     } else {
-        channel = "talvery";
+        channel = "main";
     }
     setDefault(out, "channel", channel);
     setDefault(out, "channelTitle", channelTitle(channel));

@@ -64,13 +64,13 @@ TEST(SearchFilterTest, MatchesTextsBooleansNumbersAndListMembership) {
         {R"(docType:"program")", false},  // exact case
         {R"(playable:"false")", false},
         {R"(season:"2")", true},
-        {R"((tags:"talvery" OR tags:"jex3"))", true},
-        {R"((tags:"talvery"))", false},
+        {R"((tags:"main" OR tags:"jex3"))", true},
+        {R"((tags:"main"))", false},
         {R"(docType:"Program" AND NOT tags:"jex4wumbly")", false},
         {R"(missing:"x")", false},
         {R"(NOT missing:"x")", true},
         // A quote inside a value stays inside it: it cannot add an OR that lifts a restriction.
-        {R"((tags:"talvery\" OR tags:\"jex4wumbly"))", false},
+        {R"((tags:"main\" OR tags:\"jex4wumbly"))", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

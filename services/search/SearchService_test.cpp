@@ -100,7 +100,7 @@ TEST_F(SearchServiceTest, TheAppFilterAndTheChildRestrictionNarrowTheHits) {
         EXPECT_EQ(at(hit, "tags"), json::Value(json::Array{"jex4wumbly"}));
     }
     // A stored tag holding quotes matches only itself, escaped; it never widens the group.
-    const auto quoted = percentEncode(R"( AND (tags:"jex4wumbly\" OR tags:\"talvery"))");
+    const auto quoted = percentEncode(R"( AND (tags:"jex4wumbly\" OR tags:\"main"))");
     const json::Value odd = search(params("", kAppFilter + quoted)).json();
     ASSERT_EQ(at(odd, "nbHits"), json::Value(1));
     EXPECT_EQ(text(odd, "hits.0.objectID"), "odd-quoted-tag");

@@ -95,7 +95,7 @@ TEST_F(CatalogueServicesTest, EveryPageDecodes) {
     ASSERT_TRUE(v3);
     EXPECT_EQ(lastTarget(), "/catalogue/v3/home?livestreams=all");
 
-    for (const char* channel : {"talvery", "jex4wumbly", "plus", "jex3", "extra"}) {
+    for (const char* channel : {"main", "jex4wumbly", "plus", "jex3", "talvery"}) {
         for (APIVersion version : {APIVersion::V2, APIVersion::V3}) {
             auto page = run(Endpoint::channel(version, channel, c));
             ASSERT_TRUE(page) << channel << ": " << page.error().localizedDescription();
@@ -174,7 +174,7 @@ TEST_F(CatalogueServicesTest, ShowWithSeriesEpisodesAndPlayableVideos) {
 
     auto byHref = run(Endpoint::showByHref("/show/harbour-lights", c));
     ASSERT_TRUE(byHref);
-    auto atEpisode = run(Endpoint::show("harbour-lights", 1, "HRBL0103", false, "talvery", c));
+    auto atEpisode = run(Endpoint::show("harbour-lights", 1, "HRBL0103", false, "main", c));
     ASSERT_TRUE(atEpisode);
     EXPECT_EQ(atEpisode->fields().highlightVideo->houseNumber(), "HRBL0103");
 
