@@ -1,0 +1,51 @@
+#include "shared/DesignSystem/VELImageAsset.h"
+
+#include <array>
+
+namespace orvio::VELImageAsset {
+
+namespace {
+
+VELImageAssetType named(std::string_view base, std::string_view rendition) {
+    std::string name(base);
+    name += '/';
+    name += rendition;
+    return VELImageAssetType{std::move(name)};
+}
+
+#define VEL_IMAGE_ASSET_ENTRY(Enum, base) Icon{#Enum, base},
+constexpr std::array icons{VEL_IMAGE_ASSET_LIST(VEL_IMAGE_ASSET_ENTRY)};
+#undef VEL_IMAGE_ASSET_ENTRY
+
+}  // namespace
+
+VELImageAssetType getImage(std::string_view name) {
+    return VELImageAssetType{std::string(name)};
+}
+
+std::span<const Icon> allIcons() {
+    return icons;
+}
+
+// Function-local statics: each constant is built once, on its first read, whatever the thread.
+#define VEL_IMAGE_ASSET_DEFINE(Enum, base)                        \
+    const VELImageAssetType& Enum::_16() {                        \
+        static const VELImageAssetType value = named(base, "16"); \
+        return value;                                             \
+    }                                                             \
+    const VELImageAssetType& Enum::_24() {                        \
+        static const VELImageAssetType value = named(base, "24"); \
+        return value;                                             \
+    }                                                             \
+    const VELImageAssetType& Enum::_32() {                        \
+        static const VELImageAssetType value = named(base, "32"); \
+        return value;                                             \
+    }                                                             \
+    const VELImageAssetType& Enum::vector() {                     \
+        static const VELImageAssetType value = named(base, "vector"); \
+        return value;                                             \
+    }
+VEL_IMAGE_ASSET_LIST(VEL_IMAGE_ASSET_DEFINE)
+#undef VEL_IMAGE_ASSET_DEFINE
+
+}  // namespace orvio::VELImageAsset

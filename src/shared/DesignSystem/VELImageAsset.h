@@ -1,0 +1,50 @@
+#pragma once
+// The design system's icon catalogue: every icon in four renditions ("16", "24", "32", "vector"), each a typed
+// constant holding only its asset name, base + "/" + rendition ("play_from_beginning/32"). Constants are made on
+// first read (thread-safe) and cost nothing before.
+//
+//   VELImageAsset::Series::vector().name        // "series/vector"
+//   VELImageAsset::getImage("play/24").name     // any text, unchecked: names that come from data
+//
+// The base is the icon's name in lower case with "_" before each inner capital ("TextSms" → "text_sms"); `NavDown`
+// is the one icon with a hyphen ("nav-down").
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "shared/DesignSystem/VELImageAssetList.h"
+
+namespace orvio {
+
+/// One asset name of the catalogue (or any name a caller wraps). No equality: compare `name`.
+struct VELImageAssetType {
+    std::string name;
+};
+
+namespace VELImageAsset {
+
+/// Wraps the text unchanged; nothing checks that the catalogue or the bundle knows it.
+VELImageAssetType getImage(std::string_view name);
+
+/// One catalogue entry: the icon's name and the base of its asset names.
+struct Icon {
+    std::string_view enumName;
+    std::string_view baseName;
+};
+/// Every icon of the catalogue, in the order of the icon names.
+std::span<const Icon> allIcons();
+
+#define VEL_IMAGE_ASSET_DECLARE(Enum, base)                          \
+    struct Enum {                                                    \
+        static constexpr std::string_view baseName = base;           \
+        static const VELImageAssetType& _16();                       \
+        static const VELImageAssetType& _24();                       \
+        static const VELImageAssetType& _32();                       \
+        static const VELImageAssetType& vector();                    \
+    };
+VEL_IMAGE_ASSET_LIST(VEL_IMAGE_ASSET_DECLARE)
+#undef VEL_IMAGE_ASSET_DECLARE
+
+}  // namespace VELImageAsset
+
+}  // namespace orvio

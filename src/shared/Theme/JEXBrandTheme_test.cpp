@@ -1,0 +1,89 @@
+// The brand themes' colours and heading styles, and themes named by text.
+#include "shared/Theme/JEXBrandTheme.h"
+
+#include <gtest/gtest.h>
+
+#include "shared/DesignSystem/VELPalette.h"
+#include "shared/Extensions/UIColorExtensions.h"
+#include "testing/MainLoopTest.h"
+#include "ui/TestSeams.h"
+
+namespace orvio {
+namespace {
+
+TEST(JEXBrandTheme, ColoursOfTheTwoThemes) {
+    const JEXBrandTheme dark = JEXBrandTheme::defaultTheme;
+    const JEXBrandTheme light = JEXBrandTheme::light;
+    EXPECT_EQ(dark.backgroundColor(), orvioDarkCharcoal());
+    EXPECT_EQ(light.backgroundColor(), orvioWhite());
+    EXPECT_EQ(dark.primaryTextColor(), orvioWhite());
+    EXPECT_EQ(light.primaryTextColor(), color(VELPalette::darkCharcoal));
+    EXPECT_NE(light.primaryTextColor(), orvioDarkCharcoal()) << "#1E2124, not the brand #202020";
+    EXPECT_EQ(dark.secondaryTextColor(), orvioWhite70());
+    EXPECT_EQ(light.secondaryTextColor(), orvioDarkGrey());
+    EXPECT_EQ(dark.accentColor(), light.accentColor());
+    EXPECT_EQ(dark.accentAlternateColor(), orvioOrvioAccent());
+    EXPECT_EQ(light.accentAlternateColor(), orvioOrvioPrimaryDark());
+    EXPECT_EQ(dark.statusTextColor(), orvioBlack());
+    EXPECT_EQ(light.statusTextColor(), orvioWhite());
+    EXPECT_EQ(dark.cellOpenBackgroundColor(), orvioOrvioLegacyGrey());
+    EXPECT_EQ(light.cellOpenBackgroundColor(), orvioWumblyLightGrey());
+    EXPECT_EQ(dark.cellHighlightBackgroundColor(), orvioAaAccessibleGrey());
+    EXPECT_EQ(light.popoverViewBackgroundColor(), orvioLightGrey());
+    EXPECT_EQ(dark.imageBackgroundColor(), orvioDarkGrey());
+    EXPECT_EQ(dark.primaryTextColorWithWumblyDarkGrey(), dark.primaryTextColor());
+    EXPECT_EQ(light.secondaryTextColorWithWumblyDarkGrey(), orvioWumblyDarkGrey());
+    EXPECT_EQ(dark.secondaryTextColorWithDarkCharcoal(), orvioWhite70());
+    EXPECT_EQ(light.secondaryTextColorWithDarkCharcoal(), color(VELPalette::darkCharcoal));
+    EXPECT_EQ(dark.popOverDropDownButtonBackgroundColor(), orvioWhite10());
+    EXPECT_EQ(dark.popOverDropDownButtonBorderColor(), orvioWhite20());
+    EXPECT_EQ(dark.popOverDropDownChevronColor(), orvioOrvioAccent());
+    EXPECT_EQ(light.popOverDropDownChevronColor(), color(VELPalette::darkCharcoal));
+
+    EXPECT_EQ(dark.cellBackgroundDarkenColor(),
+              (std::vector<ui::Color>{orvioDarkCharcoal(), orvioDarkCharcoal(), orvioDarkCharcoal(),
+                                      ui::Color::grey(0, 0.7)}));
+    EXPECT_EQ(light.cellBackgroundDarkenColor(),
+              (std::vector<ui::Color>{ui::Color::white(), ui::Color::white(), ui::Color::grey(1, 0.7)}));
+    EXPECT_EQ(dark.cellCollapsedGradientColors(),
+              (std::vector<ui::Color>{ui::Color::grey(32 / 255.0, 0), orvioDarkCharcoal()}));
+    EXPECT_EQ(light.cellCollapsedGradientColors(),
+              (std::vector<ui::Color>{ui::Color::grey(1, 0), ui::Color::grey(1, 0.8), ui::Color::white()}));
+}
+
+TEST(JEXBrandTheme, ThemeFromText) {
+    struct Case {
+        const char* text;
+        JEXBrandTheme theme;
+    };
+    const Case cases[] = {
+        {"light", JEXBrandTheme::light},        {"LIGHT", JEXBrandTheme::light},
+        {"Light", JEXBrandTheme::light},        {"light ", JEXBrandTheme::defaultTheme},
+        {"dark", JEXBrandTheme::defaultTheme},  {"", JEXBrandTheme::defaultTheme},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(toJEXBrandTheme(c.text), c.theme);
+    }
+}
+
+class JEXBrandThemeTitleStyle : public testing_support::MainLoopTest {};
+
+TEST_F(JEXBrandThemeTitleStyle, HeadingsByWidth) {
+    const JEXBrandTheme theme = JEXBrandTheme::light;
+    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1, true), VELTextStyleName::headlineXLarge);
+    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1, false), VELTextStyleName::headlineLarge);
+    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading2, true), VELTextStyleName::headlineLarge);
+    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading2, false), VELTextStyleName::headlineSmall);
+    EXPECT_EQ(JEXBrandTheme::defaultTheme.titleStyle(JEXOrvioHeadingStyle::Heading2, false),
+              VELTextStyleName::headlineSmall);
+
+    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1), VELTextStyleName::headlineXLarge);
+    ui::TraitCollection compact;
+    compact.horizontalSizeClass = ui::SizeClass::compact;
+    ui::testing::ScopedTraits traits(compact);
+    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1), VELTextStyleName::headlineLarge);
+}
+
+}  // namespace
+}  // namespace orvio
