@@ -8,6 +8,7 @@
 #include "core/Misuse.h"
 #include "foundation/HTTPURLResponse.h"
 #include "foundation/URLError.h"
+#include "net/detail/TaskBase.h"
 
 namespace net {
 
@@ -15,11 +16,7 @@ namespace {
 
 using foundation::URLErrorCode;
 
-struct Outcome {
-    std::optional<foundation::Data> data;
-    ResponsePtr response;
-    foundation::ErrorPtr error;
-};
+using Outcome = detail::TaskOutcome;
 
 Outcome outcomeOf(const FakeSession::Answer& answer, const foundation::URLRequest& request) {
     using Answer = FakeSession::Answer;
@@ -109,73 +106,43 @@ struct FakeSession::State {
     }
 };
 
-class FakeTask final : public Task, public std::enable_shared_from_this<FakeTask> {
+class FakeTask final : public detail::TaskBase, public std::enable_shared_from_this<FakeTask> {
 public:
     FakeTask(std::shared_ptr<FakeSession::State> state, foundation::URLRequest request, DataTaskCompletion completion,
              bool refused)
-        : state_(std::move(state)),
-          request_(std::move(request)),
-          completion_(std::move(completion)),
-          identifier_(nextTaskIdentifier()),
-          refused_(refused) {}
+        : TaskBase(std::move(request), std::move(completion), refused), state_(std::move(state)) {}
 
     void resume() override {
-        {
-            std::lock_guard lock(mutex_);
-            if (taskState_ != State::Suspended) return;
-            taskState_ = State::Running;
-        }
-        if (refused_) {
-            deliver({std::nullopt, nullptr, foundation::makeURLError(URLErrorCode::Cancelled, request_.url())});
-            return;
-        }
-        if (auto valid = request_.validate(); !valid) {
-            deliver({std::nullopt, nullptr, valid.error()});
-            return;
-        }
+        if (!startRunning()) return;
         bool hold = false;
         {
             std::lock_guard lock(state_->mutex);
-            state_->requests.push_back(request_);
+            state_->requests.push_back(originalRequest());
             hold = state_->hold;
-            if (hold) state_->held.push_back({identifier_, shared_from_this(), {}});
+            if (hold) state_->held.push_back({taskIdentifier(), shared_from_this(), {}});
         }
         if (hold) {
             armTimeout();
             return;
         }
-        answer(state_->answerFor(request_));
+        answer(state_->answerFor(originalRequest()));
     }
 
     void cancel() override {
-        {
-            std::lock_guard lock(mutex_);
-            if (taskState_ == State::Completed || taskState_ == State::Canceling) return;
-            taskState_ = State::Canceling;
-        }
-        state_->release(identifier_);
-        deliver({std::nullopt, nullptr, foundation::makeURLError(URLErrorCode::Cancelled, request_.url())});
+        if (!startCanceling()) return;
+        state_->release(taskIdentifier());
+        deliverCancelled();
     }
 
-    State state() const override {
-        std::lock_guard lock(mutex_);
-        return taskState_;
-    }
-    const foundation::URLRequest& originalRequest() const override { return request_; }
-    std::uint64_t taskIdentifier() const override { return identifier_; }
-
-    void answer(const FakeSession::Answer& answer) {
-        auto outcome = outcomeOf(answer, request_);
-        deliver({std::move(outcome.data), std::move(outcome.response), std::move(outcome.error)});
-    }
+    void answer(const FakeSession::Answer& answer) { deliver(outcomeOf(answer, originalRequest())); }
 
 private:
     /// A held request times out like a real one when the installed clock passes its time-out.
     void armTimeout() {
-        const double seconds = Session::effectiveRequestTimeout(request_, state_->configuration);
+        const double seconds = Session::effectiveRequestTimeout(originalRequest(), state_->configuration);
         if (!(seconds > 0) || std::isinf(seconds)) return;
         std::weak_ptr<FakeSession::State> weakState = state_;
-        const auto id = identifier_;
+        const auto id = taskIdentifier();
         auto work = dispatch::Queue::main().asyncAfterCancellable(seconds, [weakState, id] {
             auto state = weakState.lock();
             if (!state) return;
@@ -190,20 +157,11 @@ private:
         // Otherwise it was answered meanwhile and `work` cancels itself as it goes.
     }
 
-    void deliver(Outcome outcome) {
-        DataTaskCompletion completion;
-        {
-            std::lock_guard lock(mutex_);
-            if (delivered_) return;
-            delivered_ = true;
-            taskState_ = State::Completed;
-            completion = std::move(completion_);
-        }
-        if (!completion) return;
+    void post(std::function<void()> delivery) override {
         auto state = state_;
         if (state->ownQueue) state->deliveriesInFlight.fetch_add(1);
-        state->queue.async([state, completion = std::move(completion), outcome = std::move(outcome)] {
-            completion(outcome.data, outcome.response, outcome.error);
+        state->queue.async([state, delivery = std::move(delivery)] {
+            delivery();
             if (state->ownQueue) {
                 state->deliveriesInFlight.fetch_sub(1);
                 dispatch::notifyActivityChanged();
@@ -212,14 +170,6 @@ private:
     }
 
     std::shared_ptr<FakeSession::State> state_;
-    const foundation::URLRequest request_;
-    DataTaskCompletion completion_;
-    const std::uint64_t identifier_;
-    const bool refused_;
-
-    mutable std::mutex mutex_;
-    State taskState_ = State::Suspended;
-    bool delivered_ = false;
 };
 
 // MARK: - Answers

@@ -10,6 +10,7 @@
 #include "core/Misuse.h"
 #include "foundation/URLError.h"
 #include "net/detail/CurlDriver.h"
+#include "net/detail/TaskBase.h"
 
 namespace net {
 
@@ -22,51 +23,36 @@ std::string nextQueueLabel() {
     return "net.session." + std::to_string(next.fetch_add(1));
 }
 
-class DataTask final : public Task, public std::enable_shared_from_this<DataTask> {
+class DataTask final : public detail::TaskBase, public std::enable_shared_from_this<DataTask> {
 public:
     DataTask(std::shared_ptr<URLSession> session, foundation::URLRequest request, DataTaskCompletion completion,
              bool refused)
-        : session_(std::move(session)),
-          request_(std::move(request)),
-          completion_(std::move(completion)),
-          identifier_(nextTaskIdentifier()),
-          refused_(refused) {}
+        : TaskBase(std::move(request), std::move(completion), refused), session_(std::move(session)) {}
 
     void resume() override {
-        {
-            std::lock_guard lock(mutex_);
-            if (state_ != State::Suspended) return;
-            state_ = State::Running;
-        }
-        if (refused_) {
-            deliver({std::nullopt, nullptr, foundation::makeURLError(URLErrorCode::Cancelled, request_.url())});
-            return;
-        }
-        if (auto valid = request_.validate(); !valid) {
-            deliver({std::nullopt, nullptr, valid.error()});
-            return;
-        }
-        const auto scheme = request_.url().scheme();
+        if (!startRunning()) return;
+        const auto& request = originalRequest();
+        const auto scheme = request.url().scheme();
         if (!scheme || (*scheme != "http" && *scheme != "https")) {
-            deliver({std::nullopt, nullptr, foundation::makeURLError(URLErrorCode::UnsupportedURL, request_.url())});
+            deliver({std::nullopt, nullptr, foundation::makeURLError(URLErrorCode::UnsupportedURL, request.url())});
             return;
         }
-        if (!request_.url().host()) {
-            deliver({std::nullopt, nullptr, foundation::makeURLError(URLErrorCode::BadURL, request_.url())});
+        if (!request.url().host()) {
+            deliver({std::nullopt, nullptr, foundation::makeURLError(URLErrorCode::BadURL, request.url())});
             return;
         }
         // The transfer holds the task: a running task keeps itself alive.
         detail::TransferJob job{
-            .request = request_,
-            .idleSeconds = Session::effectiveRequestTimeout(request_, session_->configuration()),
+            .request = request,
+            .idleSeconds = Session::effectiveRequestTimeout(request, session_->configuration()),
             .resourceSeconds = session_->configuration().timeoutIntervalForResource,
             .finish = [self = shared_from_this()](detail::TransferOutcome outcome) {
-                self->deliver(std::move(outcome));
+                self->deliver({std::move(outcome.data), std::move(outcome.response), std::move(outcome.error)});
             }};
         const auto id = detail::CurlDriver::shared().start(std::move(job));
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(taskMutex());
         transferId_ = id;
-        if (state_ == State::Canceling || state_ == State::Completed) {
+        if (endedLocked()) {
             // Cancelled while it was being handed to the network thread.
             detail::CurlDriver::shared().cancel(id);
         }
@@ -74,52 +60,16 @@ public:
 
     void cancel() override {
         std::optional<std::uint64_t> transfer;
-        {
-            std::lock_guard lock(mutex_);
-            if (state_ == State::Completed || state_ == State::Canceling) return;
-            state_ = State::Canceling;
-            transfer = transferId_;
-        }
+        if (!startCanceling([&] { transfer = transferId_; })) return;
         if (transfer) detail::CurlDriver::shared().cancel(*transfer);
-        deliver({std::nullopt, nullptr, foundation::makeURLError(URLErrorCode::Cancelled, request_.url())});
+        deliverCancelled();
     }
-
-    State state() const override {
-        std::lock_guard lock(mutex_);
-        return state_;
-    }
-
-    const foundation::URLRequest& originalRequest() const override { return request_; }
-    std::uint64_t taskIdentifier() const override { return identifier_; }
 
 private:
-    /// Hands the outcome to the callback queue, once: the first outcome wins (a cancel racing the end of the
-    /// transfer delivers only one of the two).
-    void deliver(detail::TransferOutcome outcome) {
-        DataTaskCompletion completion;
-        {
-            std::lock_guard lock(mutex_);
-            if (delivered_) return;
-            delivered_ = true;
-            state_ = State::Completed;
-            completion = std::move(completion_);
-        }
-        if (!completion) return;
-        session_->callbackQueue().async([completion = std::move(completion), outcome = std::move(outcome)] {
-            completion(outcome.data, outcome.response, outcome.error);
-        });
-    }
+    void post(std::function<void()> delivery) override { session_->callbackQueue().async(std::move(delivery)); }
 
     std::shared_ptr<URLSession> session_;
-    const foundation::URLRequest request_;
-    DataTaskCompletion completion_;
-    const std::uint64_t identifier_;
-    const bool refused_;
-
-    mutable std::mutex mutex_;
-    State state_ = State::Suspended;
-    bool delivered_ = false;
-    std::optional<std::uint64_t> transferId_;
+    std::optional<std::uint64_t> transferId_;  ///< guarded by taskMutex()
 };
 
 }  // namespace
