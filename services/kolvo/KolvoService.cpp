@@ -166,10 +166,12 @@ core::Result<KolvoService::State, std::string> KolvoService::load(const json::Va
             const std::string* parent = textMember(p, "parent_uid");
             const std::string account = parent ? *parent : *uid;
             if (!state.accounts.count(account)) return core::fail("profiles." + *uid + ": unknown account " + account);
+            // "created" may be left out (an undated container); when given, it and "updated" must be dates.
             auto created = dateMember(p, "created");
             auto updated = dateMember(p, "updated");
-            if (!created || !updated) return core::fail("profiles." + *uid + ": created and updated must be dates");
-            state.profiles.push_back(Profile{*uid, account, *oid, dataset->asObject(), *created, *updated});
+            if ((p.find("created") != nullptr && !created) || !updated)
+                return core::fail("profiles." + *uid + ": created (when given) and updated must be dates");
+            state.profiles.push_back(Profile{*uid, account, *oid, dataset->asObject(), created, *updated});
         }
     }
     if (const json::Value* history = document.find("history"); history != nullptr && history->isObject()) {
@@ -240,7 +242,7 @@ json::Value renderProfile(const KolvoService::Profile& p, const std::string& ori
     out.set("source", "orvio");
     out.set("namespace", "profile");
     out.set("dataset", std::move(dataset));
-    out.set("created", dates::rfc3339(p.created));
+    if (p.created) out.set("created", dates::rfc3339(*p.created));
     out.set("updated", dates::rfc3339(p.updated));
     return out;
 }
@@ -397,7 +399,9 @@ Response KolvoService::profiles(Call& call) {
                 const bool aMain = a->uid == a->account;
                 const bool bMain = b->uid == b->account;
                 if (aMain != bMain) return aMain;
-                return a->created < b->created;
+                // Undated containers go after the dated ones, in fixture order.
+                if (a->created.has_value() != b->created.has_value()) return a->created.has_value();
+                return a->created && *a->created < *b->created;
             });
             for (const auto* p : family) data.push_back(renderProfile(*p, origin, call.now));
         } else if (own != state_.profiles.end()) {
@@ -575,7 +579,7 @@ json::Value KolvoService::save(const State& state) {
                                         {"account", p.account},
                                         {"oid", p.oid},
                                         {"dataset", p.dataset},
-                                        {"created", p.created},
+                                        {"created", p.created ? json::Value(*p.created) : json::Value()},
                                         {"updated", p.updated}});
     }
     json::Object history;
@@ -657,7 +661,7 @@ core::Result<KolvoService::State, std::string> KolvoService::restore(const json:
         if (!dataset || !dataset->isObject() || text(p, "uid").empty())
             return core::fail(std::string("profiles: malformed"));
         state.profiles.push_back(Profile{text(p, "uid"), text(p, "account"), text(p, "oid"), dataset->asObject(),
-                                         number(p, "created").value_or(0), number(p, "updated").value_or(0)});
+                                         number(p, "created"), number(p, "updated").value_or(0)});
     }
     for (const auto& [uid, entries] : history->asObject()) {
         if (!entries.isArray()) return core::fail("history." + uid + ": not a list");

@@ -27,7 +27,7 @@ public:
         std::string account;  // the main profile's uid is the account's
         std::string oid;
         json::Object dataset;
-        double created = 0;
+        std::optional<double> created;  // a fixture may leave it out; the container is then sent without one
         double updated = 0;
     };
     struct HistoryEntry {

@@ -35,7 +35,7 @@ TEST_F(KolvoServiceTest, TokensNeedConsentAndALiveRefreshTokenOfTheFamily) {
     ASSERT_EQ(renewed.status, 200);
     EXPECT_EQ(at(renewed.json(), "auth.refresh_token").asString(), refresh) << "refresh tokens are not rotated";
 
-    EXPECT_EQ(send("GET", "v2/token?UID=acct-solo&source=orvio", refresh).status, 401) << "another family";
+    EXPECT_EQ(send("GET", "v2/token?UID=acct-new&source=orvio", refresh).status, 401) << "another family";
     EXPECT_EQ(send("GET", "v2/token?UID=acct-family&source=orvio", "rt-unknown").status, 401);
     auto refused = send("GET", "v2/token?UID=acct-reconsent&source=orvio");
     EXPECT_EQ(refused.status, 401);
@@ -47,7 +47,7 @@ TEST_F(KolvoServiceTest, TokensNeedConsentAndALiveRefreshTokenOfTheFamily) {
 TEST_F(KolvoServiceTest, DataNeedsALiveAccessTokenAndNearExpiryAnswersCarryANewOne) {
     const std::string token = accessToken();
     EXPECT_EQ(send("GET", "v2/saved/watchlist/show?UID=acct-family&raw=1&source=orvio").status, 401);
-    EXPECT_EQ(send("GET", "v2/saved/watchlist/show?UID=acct-solo&raw=1&source=orvio", token).status, 401);
+    EXPECT_EQ(send("GET", "v2/saved/watchlist/show?UID=acct-new&raw=1&source=orvio", token).status, 401);
 
     auto fresh = send("GET", "v2/saved/watchlist/show?UID=p-robin&raw=1&source=orvio", token);
     ASSERT_EQ(fresh.status, 200);
@@ -66,9 +66,23 @@ TEST_F(KolvoServiceTest, ProfilesAreCreatedListedUpdatedAndDeleted) {
     const std::string token = accessToken();
     auto family = send("GET", "v2/dataset/profile?UID=acct-family&source=orvio&include=private,family", token);
     ASSERT_EQ(family.status, 200);
-    ASSERT_EQ(at(family.json(), "data").asArray().size(), 2u);
+    // Main first (though created after Robin), then by creation date; Sky has none and comes last.
+    ASSERT_EQ(at(family.json(), "data").asArray().size(), 3u);
     EXPECT_EQ(at(family.json(), "data.0.uid").asString(), "acct-family");
-    EXPECT_EQ(at(family.json(), "data.1.dataset.avatar").asString(), origin() + "/images/i/avatars/owl.png");
+    EXPECT_EQ(at(family.json(), "data.0.dataset.displayName").asString(), "Alex");
+    EXPECT_EQ(at(family.json(), "data.0.created").asString(), "2024-03-04T08:00:00Z");
+    EXPECT_EQ(at(family.json(), "data.1.uid").asString(), "p-robin");
+    EXPECT_EQ(at(family.json(), "data.1.dataset.avatar").asString(), origin() + "/images/i/avatars/moth.png");
+    EXPECT_EQ(at(family.json(), "data.1.created").asString(), "2024-03-02T09:00:00Z");
+    EXPECT_EQ(at(family.json(), "data.2.uid").asString(), "p-sky");
+    EXPECT_EQ(at(family.json(), "data.2.parent_uid").asString(), "acct-family");
+    EXPECT_EQ(at(family.json(), "data.2.dataset.channelFilter").asString(), "jex3,jex4wumbly");
+    EXPECT_EQ(at(family.json(), "data.2.dataset.birthYear").asInt64(), 2012);
+    EXPECT_EQ(family.json().find("data")->asArray().at(2).find("created"), nullptr) << "an undated container";
+    auto own = send("GET", "v2/dataset/profile?UID=p-sky&source=orvio&include=private", token);
+    ASSERT_EQ(own.status, 200);
+    ASSERT_EQ(at(own.json(), "data").asArray().size(), 1u);
+    EXPECT_EQ(at(own.json(), "data.0.dataset.displayName").asString(), "Sky");
 
     auto created = send("POST", "v2/dataset/profile?UID=acct-family&source=orvio&include=private", token,
                         "dataset=%7B%22displayName%22%3A%22Kit%22%2C%22isChild%22%3Atrue%7D");
@@ -90,10 +104,40 @@ TEST_F(KolvoServiceTest, ProfilesAreCreatedListedUpdatedAndDeleted) {
     EXPECT_TRUE(at(deleted.json(), "data").asArray().empty());
     EXPECT_EQ(send("GET", "v2/dataset/profile?UID=" + uid + "&source=orvio", token).status, 404);
 
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {  // Alex, Robin and Sky: two more make five
         EXPECT_EQ(send("POST", "v2/dataset/profile?UID=acct-family&source=orvio", token, "dataset=%7B%7D").status, 200);
     }
     EXPECT_EQ(send("POST", "v2/dataset/profile?UID=acct-family&source=orvio", token, "dataset=%7B%7D").status, 409);
+}
+
+TEST_F(KolvoServiceTest, AnAccountWithoutProfilesHasNoDatasetUntilItsMainContainerIsMade) {
+    const std::string token = accessToken("acct-new");
+    for (const char* include : {"&include=private,family", "&include=family", ""}) {
+        auto listed = send("GET", std::string("v2/dataset/profile?UID=acct-new&source=orvio") + include, token);
+        EXPECT_EQ(listed.status, 404) << include;
+        EXPECT_EQ(at(listed.json(), "meta.status_code").asInt64(), 404) << include;
+    }
+    EXPECT_EQ(send("GET", "v2/dataset/profile?UID=acct-family&source=orvio&include=family", token).status, 401)
+        << "another family's token";
+
+    auto created = send("POST", "v2/dataset/profile?UID=acct-new&source=orvio&include=private", token,
+                        "dataset=%7B%22displayName%22%3A%22Jo%22%7D");
+    ASSERT_EQ(created.status, 200) << created.body;
+    EXPECT_EQ(at(created.json(), "data.0.uid").asString(), "acct-new") << "the main container takes the account uid";
+    EXPECT_EQ(created.json().find("data")->asArray().at(0).find("parent_uid"), nullptr);
+    auto listed = send("GET", "v2/dataset/profile?UID=acct-new&source=orvio&include=private,family", token);
+    ASSERT_EQ(listed.status, 200);
+    ASSERT_EQ(at(listed.json(), "data").asArray().size(), 1u);
+    EXPECT_EQ(at(listed.json(), "data.0.dataset.displayName").asString(), "Jo");
+}
+
+TEST_F(KolvoServiceTest, TheKidAccountHasItsOwnFamily) {
+    const std::string token = accessToken("acct-kid");
+    auto listed = send("GET", "v2/dataset/profile?UID=acct-kid&source=orvio&include=private,family", token);
+    ASSERT_EQ(listed.status, 200) << listed.body;
+    ASSERT_EQ(at(listed.json(), "data").asArray().size(), 1u);
+    EXPECT_EQ(at(listed.json(), "data.0.uid").asString(), "acct-kid");
+    EXPECT_EQ(send("GET", "v2/dataset/profile?UID=p-robin&source=orvio", token).status, 401);
 }
 
 TEST_F(KolvoServiceTest, ProgressHistoryAndSavedItemsRoundTrip) {
@@ -181,6 +225,18 @@ TEST(KolvoServicePersistenceTest, UserStateSurvivesARestartUntilReset) {
     }
 }
 
+TEST(KolvoServiceFixtureTest, AContainerMayLeaveOutItsCreationDate) {
+    auto loaded = KolvoService::load(*json::parse(
+        R"({"accounts":[{"uid":"a","consent":true}],"profiles":[{"uid":"a","oid":"o","dataset":{},)"
+        R"("updated":"2024-01-01T00:00:00Z"}]})"));
+    ASSERT_TRUE(loaded.has_value()) << loaded.error();
+    ASSERT_EQ(loaded->profiles.size(), 1u);
+    EXPECT_FALSE(loaded->profiles[0].created);
+    auto restored = KolvoService::restore(KolvoService::save(*loaded));
+    ASSERT_TRUE(restored.has_value()) << restored.error();
+    EXPECT_FALSE(restored->profiles.at(0).created) << "kept undated across a restart";
+}
+
 TEST(KolvoServiceFixtureTest, BrokenFixturesNameTheMember) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({})", "accounts"},
@@ -188,6 +244,10 @@ TEST(KolvoServiceFixtureTest, BrokenFixturesNameTheMember) {
         {R"({"accounts":[{"uid":"a","consent":true}],"profiles":[{"uid":"p","oid":"o","parent_uid":"b","dataset":{},)"
          R"("created":"2024-01-01T00:00:00Z","updated":"2024-01-01T00:00:00Z"}]})",
          "profiles.p"},
+        {R"({"accounts":[{"uid":"a","consent":true}],"profiles":[{"uid":"a","oid":"o","dataset":{},)"
+         R"("created":"yesterday","updated":"2024-01-01T00:00:00Z"}]})",
+         "profiles.a"},
+        {R"({"accounts":[{"uid":"a","consent":true}],"profiles":[{"uid":"a","oid":"o","dataset":{}}]})", "profiles.a"},
         {R"({"accounts":[],"history":{"a":[{"oid":"h"}]}})", "history.a"},
     };
     for (const auto& [text, member] : cases) {

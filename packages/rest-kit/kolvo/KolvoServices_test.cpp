@@ -75,10 +75,14 @@ TEST_F(KolvoServicesTest, ProfilesAreCreatedListedUpdatedAndDeleted) {
     const auto account = context("acct-family");
     auto listed = first(kolvo().getSubprofiles(account, true, true));
     ASSERT_TRUE(listed.has_value()) << listed.error().errorDescription();
-    ASSERT_EQ(listed->size(), 2u);
+    ASSERT_EQ(listed->size(), 3u);  // Alex, Robin, Sky
+    EXPECT_EQ((*listed)[0].displayName(), "Alex");
     EXPECT_EQ((*listed)[1].displayName(), "Robin");
     EXPECT_TRUE((*listed)[1].isChild());
     EXPECT_EQ((*listed)[1].birthYear(), 2019);
+    EXPECT_EQ((*listed)[2].displayName(), "Sky");
+    EXPECT_EQ((*listed)[2].channelFilter(), "jex3,jex4wumbly");
+    EXPECT_FALSE((*listed)[2].created()) << "Sky's container has no creation date";
 
     auto created = first(kolvo().createSubprofile(
         account, Dataset{{"displayName", std::string("Kit & Co")}, {"isChild", false}, {"avatarId", std::int64_t{4}}}));
@@ -102,7 +106,7 @@ TEST_F(KolvoServicesTest, ProfilesAreCreatedListedUpdatedAndDeleted) {
     ASSERT_TRUE(deleted.has_value()) << deleted.error().errorDescription();
     auto after = call<ProfilesResult>([&](auto done) { kolvo().getSubprofiles(account, false, true, done); });
     ASSERT_TRUE(after.has_value());
-    EXPECT_EQ(after->size(), 2u);
+    EXPECT_EQ(after->size(), 3u);
 
     auto gone = first(kolvo().getSubprofiles(profile));
     ASSERT_FALSE(gone.has_value());

@@ -1,4 +1,6 @@
-// The profile manager against the stand-in user-data service: create a profile, list, switch to it, delete it.
+// The profile manager against the stand-in user-data service: the family's list in creation order, create a profile,
+// list, switch to it, delete it; the parental filter of each family profile; the first profile of an account without
+// any.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,7 +75,7 @@ protected:
 TEST_F(SubprofilesIntegrationTest, CreateListSwitchAndDelete) {
     auto listed = await(manager->loadSubprofiles(std::nullopt));
     ASSERT_TRUE(listed);
-    EXPECT_EQ(names(*listed), (std::vector<std::string>{"Sam", "Robin"}));
+    EXPECT_EQ(names(*listed), (std::vector<std::string>{"Robin", "Alex", "Sky"}));
 
     auto created = await(manager->createSubprofile(
         {.displayName = "Kim", .isChild = true, .birthYear = 2016, .channelFilter = "jex4wumbly", .avatarId = 7,
@@ -85,7 +87,7 @@ TEST_F(SubprofilesIntegrationTest, CreateListSwitchAndDelete) {
     listed = await(manager->loadSubprofiles(std::nullopt));  // the change mark sends it to the service
     ASSERT_TRUE(listed);
     // Made "now" on the test clock, which is earlier than the fixtures' dates.
-    ASSERT_EQ(names(*listed), (std::vector<std::string>{"Kim", "Sam", "Robin"}));
+    ASSERT_EQ(names(*listed), (std::vector<std::string>{"Kim", "Robin", "Alex", "Sky"}));
     const auto kim = listed->front();
     EXPECT_EQ(kim.uid(), created->uid());
     EXPECT_EQ(kim.birthYear(), 2016);
@@ -108,7 +110,96 @@ TEST_F(SubprofilesIntegrationTest, CreateListSwitchAndDelete) {
 
     listed = await(manager->loadSubprofiles(std::nullopt));
     ASSERT_TRUE(listed);
-    EXPECT_EQ(names(*listed), (std::vector<std::string>{"Sam", "Robin"}));
+    EXPECT_EQ(names(*listed), (std::vector<std::string>{"Robin", "Alex", "Sky"}));
+}
+
+TEST_F(SubprofilesIntegrationTest, FamilyListFollowsCreationDatesWhereBothProfilesHaveOne) {
+    // The service sends Alex (the main profile, made 4 March), Robin (2 March), then Sky (no date). Robin goes before
+    // Alex; Sky, without a date, is ordered against nobody and keeps its place.
+    const auto listed = await(manager->loadSubprofiles(std::nullopt));
+    ASSERT_TRUE(listed);
+    struct Expected {
+        const char* uid;
+        const char* name;
+        std::optional<double> created;
+        bool isChild;
+    };
+    const Expected expected[] = {
+        {"p-robin", "Robin", 1709370000, true},      // 2024-03-02T09:00:00Z
+        {"acct-family", "Alex", 1709539200, false},  // 2024-03-04T08:00:00Z
+        {"p-sky", "Sky", std::nullopt, true},
+    };
+    ASSERT_EQ(listed->size(), std::size(expected)) << ::testing::PrintToString(names(*listed));
+    for (std::size_t i = 0; i < listed->size(); ++i) {
+        const auto& p = (*listed)[i];
+        const auto& e = expected[i];
+        EXPECT_EQ(p.uid(), e.uid) << i;
+        EXPECT_EQ(p.displayName(), e.name) << i;
+        EXPECT_EQ(p.isChild(), e.isChild) << e.name;
+        ASSERT_EQ(p.created().has_value(), e.created.has_value()) << e.name;
+        if (e.created) {
+            EXPECT_DOUBLE_EQ(p.created()->timeIntervalSince1970(), *e.created) << e.name;
+        }
+    }
+    const auto cached = manager->cachedSubprofiles();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(names(*cached), names(*listed)) << "the family list is what the manager keeps";
+}
+
+TEST_F(SubprofilesIntegrationTest, ActiveProfileSetsTheParentalFilterOfItsChildChannels) {
+    const auto listed = await(manager->loadSubprofiles(std::nullopt));
+    ASSERT_TRUE(listed);
+    struct Case {
+        const char* name;
+        std::optional<std::vector<std::string>> channelIds;
+    };
+    const Case cases[] = {
+        {"Sky", std::vector<std::string>{"jex3", "jex4wumbly"}},  // both child channels
+        {"Robin", std::vector<std::string>{"jex4wumbly"}},        // the children's channel only
+        {"Alex", std::nullopt},                                   // an adult profile filters nothing
+    };
+    for (const auto& c : cases) {
+        const auto found = std::find_if(listed->begin(), listed->end(),
+                                        [&](const restkit::Subprofile& p) { return p.displayName() == c.name; });
+        ASSERT_NE(found, listed->end()) << c.name;
+        manager->setActiveSubprofileWithSegment(SubprofileUserWithSegment{std::nullopt, *found});
+        settle();
+        ASSERT_TRUE(manager->activeSubprofile()) << c.name;
+        EXPECT_EQ(manager->activeSubprofile()->uid(), found->uid()) << c.name;
+        EXPECT_EQ(manager->parentalFilterChannelIds(), c.channelIds) << c.name;
+    }
+}
+
+TEST_F(SubprofilesIntegrationTest, AccountWithoutProfilesGetsItsFirstProfileOnLoad) {
+    // The linked account is the stand-in's "acct-new": its Kolvo token is asked for that uid, and its profile list
+    // answers "dataset does not exist".
+    gigya->accountUid = "acct-new";
+    gigya->name = "Jo";
+    gigya->mail = "jo@viewer.example";
+
+    const auto listed = await(manager->loadSubprofiles(std::nullopt));
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1u);
+    const auto first = listed->front();
+    EXPECT_EQ(first.uid(), "acct-new") << "the account's main profile";
+    EXPECT_FALSE(first.parentUid());
+    EXPECT_EQ(first.displayName(), "Jo") << "named after the linked account";
+    EXPECT_FALSE(first.isChild());
+    // The first avatar of the stand-in's list that carries a numeric id and no child channel tag.
+    EXPECT_EQ(first.avatarId(), 1);
+    EXPECT_EQ(first.avatar(), server_->origin() + "/images/i/avatars/fox.png");
+    EXPECT_EQ(first.avatarAccessibilityText(), "Fox");
+    EXPECT_FALSE(manager->activeSubprofile()) << "the first profile is not made active";
+    EXPECT_FALSE(manager->parentalFilterChannelIds());
+
+    // Past the write-read interval the list is asked for again and the service holds only the new profile.
+    advance(SubprofilesManager::kolvoWriteReadInterval + 1);
+    const auto again = await(manager->loadSubprofiles(std::nullopt));
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->size(), 1u);
+    EXPECT_EQ(again->front().uid(), "acct-new");
+    EXPECT_EQ(again->front().displayName(), "Jo");
+    EXPECT_EQ(again->front().avatarId(), 1);
 }
 
 TEST_F(SubprofilesIntegrationTest, ChildProfilePlaysOnlyWhatItsChannelsCarry) {
