@@ -27,7 +27,7 @@ core::Result<std::string, Error> readText(const fs::path& path) {
     return out.str();
 }
 
-core::Result<json::Value, Error> readJson(const fs::path& path) {
+core::Result<json::Value, Error> readJsonFile(const fs::path& path) {
     auto text = readText(path);
     if (!text) return core::fail(text.error());
     auto value = json::parse(*text);
@@ -88,6 +88,8 @@ std::optional<std::string> idText(const json::Value* value) {
     return std::nullopt;
 }
 
+core::Result<json::Value, std::string> Fixtures::readJson(const fs::path& path) { return readJsonFile(path); }
+
 core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::path& directory) {
     auto f = std::make_unique<Fixtures>();
     f->directory_ = directory;
@@ -97,7 +99,7 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
     // Settings.
     {
         auto path = directory / "settings.json";
-        auto doc = readJson(path);
+        auto doc = readJsonFile(path);
         if (!doc) return core::fail(doc.error());
         if (!doc->isObject()) return core::fail(memberError(path, "(root)", "not an object"));
         auto& s = f->settings_;
@@ -120,7 +122,7 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
     }
 
     auto loadObjectFile = [&](const fs::path& path, std::string_view member, json::Value& into) -> core::Result<core::Void, Error> {
-        auto doc = readJson(path);
+        auto doc = readJsonFile(path);
         if (!doc) return core::fail(doc.error());
         const json::Value* value = member.empty() ? &*doc : doc->find(member);
         if (!value) return core::fail(memberError(path, std::string(member), "missing"));
@@ -154,7 +156,7 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
         }
         std::sort(files.begin(), files.end());
         for (const auto& path : files) {
-            auto doc = readJson(path);
+            auto doc = readJsonFile(path);
             if (!doc) return core::fail(doc.error());
             if (!doc->isObject()) return core::fail(memberError(path, "(root)", "not an object"));
             auto result = body(path, std::move(*doc));
@@ -319,7 +321,7 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
     // Raw failure bodies.
     {
         auto path = cat / "raw" / "index.json";
-        auto doc = readJson(path);
+        auto doc = readJsonFile(path);
         if (!doc) return core::fail(doc.error());
         auto* entries = arrayMember(*doc, "entries");
         if (!entries) return core::fail(memberError(path, "entries", "missing"));

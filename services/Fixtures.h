@@ -59,6 +59,8 @@ class Fixtures {
 public:
     /// Reads every file; the error names the file and member of the first problem.
     static core::Result<std::unique_ptr<Fixtures>, std::string> load(const std::filesystem::path& directory);
+    /// One JSON file, for the modules that keep fixtures of their own; the error names the file.
+    static core::Result<json::Value, std::string> readJson(const std::filesystem::path& path);
 
     FixtureSettings& settings() { return settings_; }
     const FixtureSettings& settings() const { return settings_; }

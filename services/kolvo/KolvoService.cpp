@@ -91,12 +91,9 @@ void KolvoService::reset() {
 }
 
 void KolvoService::loadFixtures() {
-    std::ifstream in(context_.fixtures.directory() / kFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto document = json::parse(text.str());
-    if (!in || !document) {
-        loadError_ = std::string(kFile) + ": not readable JSON";
+    auto document = Fixtures::readJson(context_.fixtures.directory() / kFile);
+    if (!document) {
+        loadError_ = document.error();
         return;
     }
     auto loaded = load(*document);

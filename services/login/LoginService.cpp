@@ -1,8 +1,5 @@
 #include "services/login/LoginService.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "crypto/Digest.h"
 #include "json/Parse.h"
 #include "services/Dates.h"
@@ -70,12 +67,9 @@ std::string hostOf(const std::string& origin) {
 }  // namespace
 
 LoginService::LoginService(const ServiceContext& context) : context_(context) {
-    std::ifstream in(context.fixtures.directory() / kFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto document = json::parse(text.str());
-    if (!in || !document) {
-        loadError_ = std::string(kFile) + ": not readable JSON";
+    auto document = Fixtures::readJson(context.fixtures.directory() / kFile);
+    if (!document) {
+        loadError_ = document.error();
     } else if (auto loaded = load(*document, context.fixtures.settings().defaultAccount); !loaded) {
         loadError_ = std::string(kFile) + ": " + loaded.error();
     } else {

@@ -1,8 +1,5 @@
 #include "services/recs/RecommendationsService.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "json/Parse.h"
 #include "services/Fixtures.h"
 #include "services/JsonBodies.h"
@@ -62,12 +59,9 @@ json::Value answer(const std::string& moduleId, const RecommendationsService::Mo
 }  // namespace
 
 RecommendationsService::RecommendationsService(const ServiceContext& context) : context_(context) {
-    std::ifstream in(context.fixtures.directory() / kFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto document = json::parse(text.str());
-    if (!in || !document) {
-        loadError_ = std::string(kFile) + ": not readable JSON";
+    auto document = Fixtures::readJson(context.fixtures.directory() / kFile);
+    if (!document) {
+        loadError_ = document.error();
         return;
     }
     auto loaded = load(*document);

@@ -1,8 +1,5 @@
 #include "services/segments/SegmentsService.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "json/Parse.h"
 #include "services/Fixtures.h"
 #include "services/JsonBodies.h"
@@ -27,12 +24,9 @@ std::optional<std::string> bearer(const Request& request) {
 }  // namespace
 
 SegmentsService::SegmentsService(const ServiceContext& context) : context_(context) {
-    std::ifstream in(context.fixtures.directory() / kFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto document = json::parse(text.str());
-    if (!in || !document) {
-        loadError_ = std::string(kFile) + ": not readable JSON";
+    auto document = Fixtures::readJson(context.fixtures.directory() / kFile);
+    if (!document) {
+        loadError_ = document.error();
         return;
     }
     auto loaded = load(*document);
