@@ -44,24 +44,25 @@ LinkReferrer::LinkReferrer(MediaType contentType, std::string contentId, Content
                            std::optional<std::string> modulecontext, std::optional<std::string> recipeid,
                            std::optional<std::string> variantid, std::int64_t listPosition,
                            std::optional<std::string> modulePath)
-    : contentType_(LinkReferrerContentType::mediaType(contentType)),
-      contentId_(std::move(contentId)),
-      contentSource_(contentSource),
-      itemPosition_(itemPosition),
-      moduleLabel_(std::move(moduleLabel)),
-      moduleId_(std::move(moduleId)),
-      modulecontext_(std::move(modulecontext)),
-      modulePath_(std::move(modulePath)),
-      recipeid_(std::move(recipeid)),
-      variantid_(std::move(variantid)),
-      listPosition_(listPosition) {}
+    : LinkReferrer(LinkReferrerContentType::mediaType(contentType), std::move(contentId), contentSource, itemPosition, std::move(moduleLabel), std::move(moduleId),
+                   std::move(modulecontext), std::move(recipeid), std::move(variantid), listPosition,
+                   std::move(modulePath)) {}
 
 LinkReferrer::LinkReferrer(ModuleType contentType, std::string contentId, ContentSource contentSource,
                            std::int64_t itemPosition, std::string moduleLabel, std::optional<std::string> moduleId,
                            std::optional<std::string> modulecontext, std::optional<std::string> recipeid,
                            std::optional<std::string> variantid, std::int64_t listPosition,
                            std::optional<std::string> modulePath)
-    : contentType_(LinkReferrerContentType::moduleType(contentType)),
+    : LinkReferrer(LinkReferrerContentType::moduleType(contentType), std::move(contentId), contentSource, itemPosition, std::move(moduleLabel), std::move(moduleId),
+                   std::move(modulecontext), std::move(recipeid), std::move(variantid), listPosition,
+                   std::move(modulePath)) {}
+
+LinkReferrer::LinkReferrer(LinkReferrerContentType contentType, std::string contentId, ContentSource contentSource,
+                           std::int64_t itemPosition, std::string moduleLabel, std::optional<std::string> moduleId,
+                           std::optional<std::string> modulecontext, std::optional<std::string> recipeid,
+                           std::optional<std::string> variantid, std::int64_t listPosition,
+                           std::optional<std::string> modulePath)
+    : contentType_(std::move(contentType)),
       contentId_(std::move(contentId)),
       contentSource_(contentSource),
       itemPosition_(itemPosition),

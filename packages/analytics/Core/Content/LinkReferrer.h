@@ -51,6 +51,12 @@ public:
     friend bool operator==(const LinkReferrer& a, const LinkReferrer& b) { return a.hashValue() == b.hashValue(); }
 
 private:
+    LinkReferrer(LinkReferrerContentType contentType, std::string contentId, ContentSource contentSource,
+                 std::int64_t itemPosition, std::string moduleLabel, std::optional<std::string> moduleId,
+                 std::optional<std::string> modulecontext, std::optional<std::string> recipeid,
+                 std::optional<std::string> variantid, std::int64_t listPosition,
+                 std::optional<std::string> modulePath);
+
     LinkReferrerContentType contentType_;
     std::string contentId_;
     ContentSource contentSource_;
