@@ -2,7 +2,7 @@
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench format check-format clean
+.PHONY: all deps configure build test run bench format check-format check-includes clean
 
 all: build
 
@@ -41,6 +41,9 @@ format: deps
 
 check-format: deps
 	@scripts/check-format
+
+check-includes:
+	@scripts/check-includes
 
 clean:
 	rm -rf build
