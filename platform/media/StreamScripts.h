@@ -4,9 +4,9 @@
 // load their URL over HTTP.
 //
 //     media::ScopedStreamScripts scripts({"hdnea"});
-//     scripts->set("https://cdn.example/vod/A/720.m3u8", {.duration = 60});
-//     media::StreamScript refused{.outcome = {.after = 0.5}};
-//     refused.outcomeByToken["stale"] = {.after = 0.2, .failureCode = -1102};
+//     scripts->set("https://cdn.example/vod/A/720.m3u8", media::StreamScript::onDemand(60));
+//     auto refused = media::StreamScript::onDemand(60, 0.5);
+//     refused.outcomeByToken["stale"] = media::StreamScript::Outcome::failed(-1102, 0.2);
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,6 +28,17 @@ struct StreamScript {
         /// Fails with this code instead of becoming ready.
         std::optional<std::int64_t> failureCode;
         std::string failureDomain = "NSURLErrorDomain";
+
+        static Outcome ready(double after = 0) {
+            Outcome o;
+            o.after = after;
+            return o;
+        }
+        static Outcome failed(std::int64_t code, double after = 0) {
+            Outcome o = ready(after);
+            o.failureCode = code;
+            return o;
+        }
     };
     Outcome outcome;
     /// Outcomes for particular values of the token query item (e.g. a stale token refused, a fresh one accepted).
@@ -42,6 +53,24 @@ struct StreamScript {
     /// Whether seeks finish; consumed one per seek, then `seeksFinish`.
     std::vector<bool> seekOutcomes;
     bool seeksFinish = true;
+
+    static StreamScript onDemand(double duration, double readyAfter = 0) {
+        StreamScript s;
+        s.duration = duration;
+        s.outcome = Outcome::ready(readyAfter);
+        return s;
+    }
+    static StreamScript live(double window, double readyAfter = 0) {
+        StreamScript s;
+        s.liveWindow = window;
+        s.outcome = Outcome::ready(readyAfter);
+        return s;
+    }
+    static StreamScript failing(std::int64_t code, double after = 0) {
+        StreamScript s;
+        s.outcome = Outcome::failed(code, after);
+        return s;
+    }
 };
 
 class StreamScripts {
