@@ -171,6 +171,7 @@ void Player::currentChanged(const PlayerItemPtr& previous) {
     if (current == previous) return;
     nextEvent_.cancel();
     lastNanos_ = current ? current->timeNanos(clockNow()) : 0;
+    current_ = current;
     currentItem_.set(current);
     // An observer may have changed the queue again; that change did the rest.
     if ((items_.empty() ? nullptr : items_.front()) != current) return;
@@ -200,7 +201,7 @@ void QueuePlayer::advanceToNextItem() { advance(); }
 // MARK: - Rate and time
 
 double Player::effectiveRate() const {
-    auto item = currentItem();
+    const auto& item = current_;
     if (!item || item->status() != PlayerItemStatus::ReadyToPlay || !item->isPlaybackLikelyToKeepUp()) return 0;
     return rate_.get();
 }
@@ -220,25 +221,26 @@ Time Player::currentTime() const {
 
 void Player::retime() {
     auto item = currentItem();
+    const auto now = clockNow();
     if (item && item->status() == PlayerItemStatus::ReadyToPlay) {
-        const auto now = clockNow();
         item->rebase(now, effectiveRate());
         lastNanos_ = item->timeNanos(now);
     }
-    schedule();
+    schedule(now);
 }
 
-void Player::schedule() {
+void Player::schedule() { schedule(clockNow()); }
+
+void Player::schedule(std::int64_t now) {
     nextEvent_.cancel();
-    auto item = currentItem();
+    const auto& item = current_;
     if (!item || item->status() != PlayerItemStatus::ReadyToPlay) return;
-    const auto now = clockNow();
     const std::int64_t t = item->timeNanos(now);
     const double rate = item->rate_;
     std::int64_t best = std::numeric_limits<std::int64_t>::max();
     if (rate > 0) {
         for (const auto& [id, observer] : timeObservers_) {
-            const std::int64_t boundary = (floorDiv(t, observer.intervalNanos) + 1) * observer.intervalNanos;
+            const std::int64_t boundary = (floorDiv(t, observer->intervalNanos) + 1) * observer->intervalNanos;
             best = std::min(best, clockDelay(boundary - t, rate));
         }
         if (!item->live_) best = std::min(best, clockDelay(item->durationNanos_ - t, rate));
@@ -272,41 +274,41 @@ void Player::onClockEvent() {
         item->rebase(now, item->rate_);
         lastNanos_ = item->timeNanos(now);
         const Time time = Time::nanoseconds(lastNanos_);
-        std::vector<std::uint64_t> ids;
-        for (const auto& [id, observer] : timeObservers_) ids.push_back(id);
-        for (auto id : ids) {
-            auto it = timeObservers_.find(id);
-            if (it == timeObservers_.end()) continue;
-            auto callback = it->second.callback;
-            callback(time);
+        std::vector<std::shared_ptr<TimeObserver>> all;
+        for (const auto& [id, observer] : timeObservers_) all.push_back(observer);
+        for (const auto& observer : all) {
+            if (!observer->removed) observer->callback(time);
         }
-        if (currentItem() == item) schedule();
+        if (current_ == item) schedule(now);
         return;
     }
     const std::int64_t t = item->timeNanos(now);
     if (item->rate_ > 0) {
         fireCrossings(from, t);
-        if (currentItem() != item) return;
-        checkProposal(from, t, false);
-        if (currentItem() != item) return;
+        if (current_ != item) return;
+        if (!proposalObservers_.empty()) checkProposal(from, t, false);
+        if (current_ != item) return;
     }
     lastNanos_ = item->timeNanos(now);
     if (!item->live_ && item->rate_ > 0 && lastNanos_ >= item->durationNanos_) return playedToEnd(item);
-    schedule();
+    schedule(now);
 }
 
 void Player::fireCrossings(std::int64_t from, std::int64_t to) {
     if (to <= from || timeObservers_.empty()) return;
-    std::vector<std::uint64_t> due;
-    for (const auto& [id, observer] : timeObservers_) {
-        if (floorDiv(to, observer.intervalNanos) > floorDiv(from, observer.intervalNanos)) due.push_back(id);
-    }
     const Time time = Time::nanoseconds(to);
-    for (auto id : due) {
-        auto it = timeObservers_.find(id);
-        if (it == timeObservers_.end()) continue;
-        auto callback = it->second.callback;  // the callback may remove its own observer
-        callback(time);
+    if (timeObservers_.size() == 1) {
+        // The common case, without a snapshot: the callback may remove its own observer, so hold it.
+        auto observer = timeObservers_.begin()->second;
+        if (floorDiv(to, observer->intervalNanos) > floorDiv(from, observer->intervalNanos)) observer->callback(time);
+        return;
+    }
+    std::vector<std::shared_ptr<TimeObserver>> due;
+    for (const auto& [id, observer] : timeObservers_) {
+        if (floorDiv(to, observer->intervalNanos) > floorDiv(from, observer->intervalNanos)) due.push_back(observer);
+    }
+    for (const auto& observer : due) {
+        if (!observer->removed) observer->callback(time);
     }
 }
 
@@ -353,8 +355,8 @@ void Player::postTimeToObservers() {
             if (!self) return;
             auto it = self->timeObservers_.find(id);
             if (it == self->timeObservers_.end()) return;
-            auto callback = it->second.callback;
-            callback(time);
+            auto observer = it->second;
+            observer->callback(time);
         });
     }
 }
@@ -414,7 +416,26 @@ void Player::seek(Time to, std::function<void(bool)> completion) {
     seekItem(item, to, std::move(completion));
 }
 
-void Player::seekItem(const PlayerItemPtr& item, Time to, std::function<void(bool)> completion) {
+void Player::notifySeek(SeekPhase phase) {
+    if (seekObservers_.empty()) return;
+    const Time time = currentTime();
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, callback] : seekObservers_) ids.push_back(id);
+    for (auto id : ids) {
+        auto it = seekObservers_.find(id);
+        if (it == seekObservers_.end()) continue;
+        auto callback = it->second;
+        callback(phase, time);
+    }
+}
+
+void Player::seekItem(const PlayerItemPtr& item, Time to, std::function<void(bool)> userCompletion) {
+    notifySeek(SeekPhase::Began);
+    std::weak_ptr<Player> weak = weak_from_this();
+    std::function<void(bool)> completion = [weak, userCompletion = std::move(userCompletion)](bool finished) {
+        if (auto self = weak.lock()) self->notifySeek(SeekPhase::Ended);
+        if (userCompletion) userCompletion(finished);
+    };
     switch (item->status()) {
         case PlayerItemStatus::Failed:
             if (completion)
@@ -474,7 +495,7 @@ TimeObserverToken Player::addPeriodicTimeObserver(Time interval, std::function<v
         return {};
     }
     const auto id = nextObserverId_++;
-    timeObservers_.emplace(id, TimeObserver{nanos, std::move(callback)});
+    timeObservers_.emplace(id, std::make_shared<TimeObserver>(TimeObserver{nanos, std::move(callback), false}));
     schedule();
     return TimeObserverToken(weak_from_this(), id);
 }
@@ -487,11 +508,21 @@ TimeObserverToken Player::addContentProposalObserver(
     return TimeObserverToken(weak_from_this(), id);
 }
 
+TimeObserverToken Player::addSeekObserver(std::function<void(SeekPhase, Time)> callback) {
+    const auto id = nextObserverId_++;
+    seekObservers_.emplace(id, std::move(callback));
+    return TimeObserverToken(weak_from_this(), id);
+}
+
 void Player::removeTimeObserver(TimeObserverToken& token) { token.remove(); }
 
 void Player::removeObserver(std::uint64_t id) {
-    timeObservers_.erase(id);
+    if (auto it = timeObservers_.find(id); it != timeObservers_.end()) {
+        it->second->removed = true;
+        timeObservers_.erase(it);
+    }
     proposalObservers_.erase(id);
+    seekObservers_.erase(id);
 }
 
 }  // namespace media

@@ -30,6 +30,8 @@ namespace media {
 
 class Player;
 
+enum class SeekPhase { Began, Ended };
+
 /// Keeps a time or proposal observer registered while alive (or until `Player::removeTimeObserver`).
 class TimeObserverToken {
 public:
@@ -60,7 +62,7 @@ public:
 
     /// Replaces the current item (none stops playback of any); a queue player keeps the rest of its queue.
     void replaceCurrentItem(PlayerItemPtr item);
-    PlayerItemPtr currentItem() const { return currentItem_.get(); }
+    PlayerItemPtr currentItem() const { return current_; }
     [[nodiscard]] rx::Cancellable observeCurrentItem(std::function<void(const PlayerItemPtr&)> callback,
                                                      bool emitInitial) const {
         return currentItem_.observe(std::move(callback), emitInitial);
@@ -93,6 +95,10 @@ public:
     [[nodiscard]] TimeObserverToken addContentProposalObserver(
         std::function<void(const PlayerItemPtr&, const ContentProposalPtr&)> callback);
 
+    /// Called when a seek is asked (began, with the time it left) and when it completes (ended, with the time
+    /// then): what analytics adapters watch.
+    [[nodiscard]] TimeObserverToken addSeekObserver(std::function<void(SeekPhase, Time)> callback);
+
 protected:
     Player();
     void setUp() {}
@@ -112,8 +118,10 @@ private:
     struct TimeObserver {
         std::int64_t intervalNanos;
         std::function<void(Time)> callback;
+        bool removed;
     };
     using ProposalCallback = std::function<void(const PlayerItemPtr&, const ContentProposalPtr&)>;
+    using SeekCallback = std::function<void(SeekPhase, Time)>;
 
     void removeObserver(std::uint64_t id);
     void claim(const PlayerItemPtr& item);
@@ -123,6 +131,7 @@ private:
     /// Restarts the current item's time line at the effective rate and plans the next clock event.
     void retime();
     void schedule();
+    void schedule(std::int64_t now);
     void onClockEvent();
     void playedToEnd(const PlayerItemPtr& item);
     void removeFailed(const PlayerItemPtr& item);
@@ -138,13 +147,16 @@ private:
     /// Periodic observers with the time, from the main queue (jumps, rate and item changes).
     void postTimeToObservers();
     void fireCrossings(std::int64_t from, std::int64_t to);
+    void notifySeek(SeekPhase phase);
     void checkProposal(std::int64_t from, std::int64_t to, bool deferred);
 
     rx::Observable<PlayerItemPtr> currentItem_{nullptr};
+    PlayerItemPtr current_;  // the observable's value, for the hot paths
     rx::Observable<float> rate_{0.0F};
     bool muted_ = false;
-    std::map<std::uint64_t, TimeObserver> timeObservers_;
+    std::map<std::uint64_t, std::shared_ptr<TimeObserver>> timeObservers_;
     std::map<std::uint64_t, ProposalCallback> proposalObservers_;
+    std::map<std::uint64_t, SeekCallback> seekObservers_;
     std::uint64_t nextObserverId_ = 1;
     /// The current item's time when the clock events last looked (for crossings).
     std::int64_t lastNanos_ = 0;

@@ -36,7 +36,7 @@ PlayerItem::~PlayerItem() = default;
 std::int64_t PlayerItem::clockNanos() const { return dispatch::currentClock()->monotonicNanos(); }
 
 std::pair<std::int64_t, std::int64_t> PlayerItem::rangeNanos(std::int64_t now) const {
-    if (status_.get() != PlayerItemStatus::ReadyToPlay) return {0, 0};
+    if (statusValue_ != PlayerItemStatus::ReadyToPlay) return {0, 0};
     if (!live_) return {0, durationNanos_};
     const std::int64_t slid = std::max<std::int64_t>(0, now - readyAtNanos_);
     return {slid, slid + durationNanos_};
@@ -50,7 +50,7 @@ std::int64_t PlayerItem::rawTimeNanos(std::int64_t now) const {
 }
 
 std::int64_t PlayerItem::timeNanos(std::int64_t now) const {
-    if (status_.get() != PlayerItemStatus::ReadyToPlay) return baseNanos_;
+    if (statusValue_ != PlayerItemStatus::ReadyToPlay) return baseNanos_;
     const auto [start, end] = rangeNanos(now);
     return std::clamp(rawTimeNanos(now), start, end);
 }
@@ -62,12 +62,12 @@ void PlayerItem::rebase(std::int64_t now, double rate) {
 }
 
 Time PlayerItem::currentTime() const {
-    if (status_.get() != PlayerItemStatus::ReadyToPlay) return Time::zero();
+    if (statusValue_ != PlayerItemStatus::ReadyToPlay) return Time::zero();
     return Time::nanoseconds(timeNanos(clockNanos()));
 }
 
 std::vector<TimeRange> PlayerItem::seekableTimeRanges() const {
-    if (status_.get() != PlayerItemStatus::ReadyToPlay) return {};
+    if (statusValue_ != PlayerItemStatus::ReadyToPlay) return {};
     const auto [start, end] = rangeNanos(clockNanos());
     return {TimeRange(Time::nanoseconds(start), Time::nanoseconds(end - start))};
 }
@@ -78,7 +78,7 @@ void PlayerItem::seek(Time to, std::function<void(bool)> completion) {
     auto self = shared_from_this();
     if (auto player = player_.lock()) return player->seekItem(self, to, std::move(completion));
     // Outside a player: an item that is ready takes the time; anything else cannot seek.
-    const bool ready = status_.get() == PlayerItemStatus::ReadyToPlay;
+    const bool ready = statusValue_ == PlayerItemStatus::ReadyToPlay;
     if (ready && to.isValid() && !to.isIndefinite()) {
         const auto now = clockNanos();
         const auto [start, end] = rangeNanos(now);
@@ -91,7 +91,7 @@ void PlayerItem::seek(Time to, std::function<void(bool)> completion) {
 }
 
 void PlayerItem::startLoading() {
-    if (loading_ || status_.get() != PlayerItemStatus::Unknown) return;
+    if (loading_ || statusValue_ != PlayerItemStatus::Unknown) return;
     loading_ = true;
     std::weak_ptr<PlayerItem> weak = weak_from_this();
     auto& scripts = StreamScripts::shared();
@@ -140,14 +140,14 @@ void PlayerItem::becomeReady(bool live, double seconds, MediaSelectionGroups gro
             keepUpChanges_.push_back(dispatch::Queue::main().asyncAfterCancellable(after, [weak, value = value] {
                 auto self = weak.lock();
                 if (!self) return;
-                self->keepUp_.set(value);
+                self->setKeepUp(value);
                 if (auto player = self->player_.lock()) player->itemKeepUpChanged(self);
             }));
         }
     }
     auto self = shared_from_this();
-    keepUp_.set(true);
-    status_.set(PlayerItemStatus::ReadyToPlay);
+    setKeepUp(true);
+    setStatus(PlayerItemStatus::ReadyToPlay);
     publishSeekable();
     if (auto player = player_.lock()) player->itemBecameReady(self);
 }
@@ -162,7 +162,7 @@ void PlayerItem::fail(foundation::ErrorPtr error) {
         if (pending.completion)
             dispatch::Queue::main().async([completion = std::move(pending.completion)] { completion(false); });
     }
-    status_.set(PlayerItemStatus::Failed);
+    setStatus(PlayerItemStatus::Failed);
     if (auto player = player_.lock()) player->itemFailed(self);
 }
 

@@ -42,7 +42,7 @@ public:
     /// The asset's duration: invalid until ready, indefinite for live.
     Time duration() const { return asset_->duration(); }
 
-    PlayerItemStatus status() const { return status_.get(); }
+    PlayerItemStatus status() const { return statusValue_; }
     /// Set when the status is failed.
     const foundation::ErrorPtr& error() const { return error_; }
     [[nodiscard]] rx::Cancellable observeStatus(std::function<void(const PlayerItemStatus&)> callback,
@@ -50,7 +50,7 @@ public:
         return status_.observe(std::move(callback), emitInitial);
     }
 
-    bool isPlaybackLikelyToKeepUp() const { return keepUp_.get(); }
+    bool isPlaybackLikelyToKeepUp() const { return keepUpValue_; }
     [[nodiscard]] rx::Cancellable observePlaybackLikelyToKeepUp(std::function<void(const bool&)> callback,
                                                                 bool emitInitial) const {
         return keepUp_.observe(std::move(callback), emitInitial);
@@ -98,8 +98,20 @@ private:
 
     std::shared_ptr<URLAsset> asset_;
     std::weak_ptr<Player> player_;
+    void setStatus(PlayerItemStatus status) {
+        statusValue_ = status;
+        status_.set(status);
+    }
+    void setKeepUp(bool keepUp) {
+        keepUpValue_ = keepUp;
+        keepUp_.set(keepUp);
+    }
+
+    // The observables, and plain copies of their values for the player's hot paths.
     rx::Observable<PlayerItemStatus> status_{PlayerItemStatus::Unknown};
     rx::Observable<bool> keepUp_{false};
+    PlayerItemStatus statusValue_ = PlayerItemStatus::Unknown;
+    bool keepUpValue_ = false;
     rx::Observable<std::vector<TimeRange>> seekable_{std::vector<TimeRange>{}};
     foundation::ErrorPtr error_;
     std::vector<MetadataItem> externalMetadata_;
