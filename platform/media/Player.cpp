@@ -236,7 +236,9 @@ void Player::schedule(std::int64_t now) {
     const auto& item = current_;
     if (!item || item->status() != PlayerItemStatus::ReadyToPlay) return;
     const std::int64_t t = item->timeNanos(now);
-    const double rate = item->rate_;
+    double rate = item->rate_;
+    // A live playhead held at the edge moves with the clock, whatever the rate.
+    if (item->live_ && rate > 1 && item->rawTimeNanos(now) >= item->rangeNanos(now).second) rate = 1;
     std::int64_t best = std::numeric_limits<std::int64_t>::max();
     if (rate > 0) {
         for (const auto& [id, observer] : timeObservers_) {

@@ -419,6 +419,31 @@ TEST_F(PlayerTest, TheLiveWindowSlidesWithTheClockAndDragsAPausedPlayhead) {
     EXPECT_EQ(player->currentTime().seconds(), 30.5);
 }
 
+TEST_F(PlayerTest, AtTheLiveEdgeAFasterRateStillCrossesOncePerSecond) {
+    scripts_->set(kLive, StreamScript::live(60));
+    auto player = Player::make(url(kLive));
+    ASSERT_TRUE(settle());
+    player->setRate(2);
+    ASSERT_TRUE(settle());
+    auto token = logTimes(player);
+    advance(3);
+    EXPECT_THAT(takeLog(), ElementsAre("t=61", "t=62", "t=63"));
+}
+
+TEST_F(PlayerTest, SeekObserversSeeTheBeginningAndTheEndOfEachSeek) {
+    scripts_->set(kA, StreamScript::onDemand(100, 1));
+    auto player = Player::make(url(kA));
+    auto token = player->addSeekObserver([&](SeekPhase phase, Time t) {
+        log_.push_back(std::string(phase == SeekPhase::Began ? "began " : "ended ") + secondsText(t));
+    });
+    player->seek(Time::seconds(10));  // before readiness: ends when applied
+    advance(1);
+    player->seek(Time::seconds(20));
+    player->seek(Time::seconds(30));  // completes the first with false
+    ASSERT_TRUE(settle());
+    EXPECT_THAT(takeLog(), ElementsAre("began 0", "ended 10", "began 10", "began 20", "ended 30", "ended 30"));
+}
+
 // MARK: - Failure and the queue
 
 TEST_F(PlayerTest, AFailedItemLeavesAndTheItemItsObserverAppendedPlays) {
