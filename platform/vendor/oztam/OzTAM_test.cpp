@@ -106,6 +106,7 @@ TEST_F(OzTAMIntegrationTest, OneRecordingPerCallWithThePosition) {
     auto position = std::make_shared<ClockPosition>(30);
     service->beginPlayback("pub-test", "LIVEPLUS", "https://x/live.m3u8", 0.0F, position, {{"usr1", "a"}},
                            MediaType::Live);
+    ASSERT_TRUE(settle());  // the post lands before the clock moves
     advance(90);
     service->stop();
     auto& hits = server_->control().hits();

@@ -126,6 +126,8 @@ TEST_F(YouboraIntegrationTest, EachOptionChangeAdapterChangeAndEventIsOneRecordi
     auto player = media::Player::make(*foundation::URL::parse(kSource));
     plugin->setAdapter(player);
     player->play();
+    // Let the posts land before the clock moves (advance waits for transfers only briefly).
+    ASSERT_TRUE(settle());
     advance(5);
     player->pause();
     auto& hits = server_->control().hits();
