@@ -69,6 +69,7 @@ TEST(AttributedStringTest, ARangeBeyondTheEndChangesNothing) {
     text.addAttribute(AttributeKey::kern, 1.0, TextRange{2, 2});
     EXPECT_EQ(text, AttributedString("abc"));
 #else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
             AttributedString text("abc");
