@@ -1,6 +1,11 @@
 #pragma once
-// Test seams: set the screen scale or the process-wide traits for the life of a scope (on the main thread), and
-// put the previous value back at its end.
+// Test seams: set the screen scale, the process-wide traits or the system version for the life of a scope (on the
+// main thread), and put the previous value back at its end; read and clear the accessibility log; set the
+// accessibility flags (each change posts its notification, as the system does).
+#include <string>
+#include <vector>
+
+#include "ui/Accessibility.h"
 #include "ui/Screen.h"
 #include "ui/Traits.h"
 
@@ -29,5 +34,29 @@ public:
 private:
     TraitCollection previous_;
 };
+
+/// While it lives, the device reports `version` as its system version (Device::current().systemVersion()).
+class ScopedSystemVersion {
+public:
+    explicit ScopedSystemVersion(std::string version);
+    ~ScopedSystemVersion();
+    ScopedSystemVersion(const ScopedSystemVersion&) = delete;
+    ScopedSystemVersion& operator=(const ScopedSystemVersion&) = delete;
+
+private:
+    std::string previous_;
+};
+
+/// Every accessibility post since the last clear, oldest first.
+std::vector<AccessibilityPost> accessibilityLog();
+void clearAccessibilityLog();
+
+/// The flags; a change posts its notification on the default centre (setting the same value posts nothing).
+void setVoiceOverRunning(bool running);
+void setReduceMotionEnabled(bool enabled);
+void setVideoAutoplayEnabled(bool enabled);
+/// Clears the log and puts the flags back to their defaults (screen reader off, reduce motion off, autoplay on)
+/// without notifications: for fixtures.
+void resetAccessibility();
 
 }  // namespace ui::testing
