@@ -229,6 +229,9 @@ public:
         return nullptr;
     }
 
+    /// Select at the end of the responder chain on the focused view (a cell tells its list); true when handled.
+    virtual bool performDefaultSelect() { return false; }
+
     // Responder ----------------------------------------------------------------------------------------------
     std::shared_ptr<Responder> nextResponder() const override;
     std::shared_ptr<Window> responderWindow() const override { return window(); }
@@ -269,6 +272,9 @@ public:
     virtual void describeContent(DescribeInfo& info) const { (void)info; }
     /// A view that prints itself as one line, children included (an alert), returns it here.
     virtual std::optional<std::string> describeLine() const { return std::nullopt; }
+    /// A view that is part of its superview's own drawing (a button's title label) is not printed.
+    bool isDescribeInternal() const { return describeInternal_; }
+    void setDescribeInternal(bool internal) { describeInternal_ = internal; }
 
     // LayoutItem ---------------------------------------------------------------------------------------------
     View* layoutCoordinateView() const override { return superviewRaw_; }
@@ -283,6 +289,8 @@ public:
     bool descendantNeedsLayout_ = false;
 
 protected:
+    const std::optional<bool>& explicitAccessibilityElement() const { return accessibilityElement_; }
+    const std::optional<std::uint64_t>& explicitAccessibilityTraits() const { return accessibilityTraits_; }
     /// The layer class of this view; called once, on first use.
     virtual std::shared_ptr<Layer> makeLayer() const;
 
@@ -338,6 +346,7 @@ private:
     bool groupAccessibilityChildren_ = false;
     bool accessibilityElementsHidden_ = false;
     std::vector<AccessibilityCustomAction> customActions_;
+    bool describeInternal_ = false;
 };
 
 }  // namespace ui
