@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ui/Color.h"
-#include "ui/View.h"
+#include "ui/Control.h"
 
 namespace ui {
 

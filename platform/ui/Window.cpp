@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "dispatch/Queue.h"
 #include "dispatch/RunLoop.h"
 #include "ui/Application.h"
 #include "ui/FocusEngine.h"
