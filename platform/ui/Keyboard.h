@@ -38,7 +38,8 @@ public:
     bool typeText(const std::string& text);
     /// The return key: the field's primary action; the keyboard stays. False when the keyboard is down.
     bool pressReturn();
-    /// Deletes the last grapheme (asking the delegate); false when the keyboard is down.
+    /// Deletes the last grapheme (asking the delegate); false when the keyboard is down, the text is empty or the
+    /// delegate refused.
     bool deleteBackward();
 
 private:
