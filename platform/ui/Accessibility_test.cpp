@@ -65,9 +65,8 @@ TEST_F(AccessibilityTest, FlagsHaveDefaultsAndPostTheirNotificationOnChange) {
     std::vector<foundation::NotificationObserver> observers;
     for (const char* name : {Accessibility::kVoiceOverStatusDidChange, Accessibility::kReduceMotionStatusDidChange,
                              Accessibility::kVideoAutoplayStatusDidChange}) {
-        observers.push_back(center->addObserver(name, [&](const foundation::Notification& n) {
-            received.push_back(n.name);
-        }));
+        observers.push_back(
+            center->addObserver(name, [&](const foundation::Notification& n) { received.push_back(n.name); }));
     }
     testing::setVideoAutoplayEnabled(false);
     testing::setVideoAutoplayEnabled(false);  // no change, no notification

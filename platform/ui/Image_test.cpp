@@ -201,11 +201,17 @@ TEST(ImageRendererTest, ClipRadiusIsLimitedToHalfTheShorterSide) {
         std::vector<std::pair<Point, bool>> probes;  // pixel centres, inside or not
     };
     const std::vector<Case> cases = {
-        {"a square with a huge radius is a circle", {10, 10}, 1000,
+        {"a square with a huge radius is a circle",
+         {10, 10},
+         1000,
          {{{0.5, 0.5}, false}, {{5, 5}, true}, {{5, 0.5}, true}, {{9.5, 9.5}, false}, {{1.5, 5}, true}}},
-        {"a wide rectangle becomes a capsule", {20, 10}, 50,
+        {"a wide rectangle becomes a capsule",
+         {20, 10},
+         50,
          {{{0.5, 0.5}, false}, {{10, 0.5}, true}, {{15, 9.5}, true}, {{19.5, 9.5}, false}, {{0.5, 5}, true}}},
-        {"a small radius rounds only the corners", {20, 10}, 2,
+        {"a small radius rounds only the corners",
+         {20, 10},
+         2,
          {{{0.5, 0.5}, false}, {{1.5, 1.5}, true}, {{2.5, 0.5}, true}, {{19.5, 9.5}, false}}},
         {"no radius is a rectangle", {20, 10}, 0, {{{0.5, 0.5}, true}, {{19.5, 9.5}, true}}},
     };

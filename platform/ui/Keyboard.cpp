@@ -1,7 +1,7 @@
 #include "ui/Keyboard.h"
 
-#include "ui/TextField.h"
 #include "ui/TestSeams.h"
+#include "ui/TextField.h"
 #include "ui/ViewController.h"
 
 namespace ui {
@@ -16,7 +16,9 @@ bool Keyboard::isVisible() const {
     return field && field->isEditing();
 }
 
-std::shared_ptr<TextField> Keyboard::field() const { return isVisible() ? field_.lock() : nullptr; }
+std::shared_ptr<TextField> Keyboard::field() const {
+    return isVisible() ? field_.lock() : nullptr;
+}
 
 std::string Keyboard::text() const {
     auto f = field();
@@ -78,7 +80,9 @@ std::optional<ReturnKeyType> KeyboardDriver::returnKeyType() const {
     return f->returnKeyType();
 }
 
-bool KeyboardDriver::type(const std::string& text) { return Keyboard::shared().typeText(text); }
+bool KeyboardDriver::type(const std::string& text) {
+    return Keyboard::shared().typeText(text);
+}
 
 bool KeyboardDriver::insertWithoutAsking(const std::string& text) {
     auto f = field();
@@ -97,10 +101,16 @@ bool KeyboardDriver::replace(TextRange utf16Range, const std::string& text) {
     return f && f->replace(utf16Range, text);
 }
 
-bool KeyboardDriver::deleteBackward() { return Keyboard::shared().deleteBackward(); }
+bool KeyboardDriver::deleteBackward() {
+    return Keyboard::shared().deleteBackward();
+}
 
-bool KeyboardDriver::pressReturn() { return Keyboard::shared().pressReturn(); }
+bool KeyboardDriver::pressReturn() {
+    return Keyboard::shared().pressReturn();
+}
 
-bool KeyboardDriver::pressMenu() { return Keyboard::shared().handleMenu(); }
+bool KeyboardDriver::pressMenu() {
+    return Keyboard::shared().handleMenu();
+}
 
 }  // namespace ui::testing

@@ -15,10 +15,31 @@ namespace ui {
 class TextField;
 class View;
 
-enum class KeyboardType { standard, asciiCapable, numbersAndPunctuation, url, numberPad, emailAddress,
-                          decimalPad, webSearch, asciiCapableNumberPad };
-enum class ReturnKeyType { standard, go, google, join, next, route, search, send, yahoo, done, emergencyCall,
-                           continueKey };
+enum class KeyboardType {
+    standard,
+    asciiCapable,
+    numbersAndPunctuation,
+    url,
+    numberPad,
+    emailAddress,
+    decimalPad,
+    webSearch,
+    asciiCapableNumberPad
+};
+enum class ReturnKeyType {
+    standard,
+    go,
+    google,
+    join,
+    next,
+    route,
+    search,
+    send,
+    yahoo,
+    done,
+    emergencyCall,
+    continueKey
+};
 
 class Keyboard {
 public:

@@ -57,8 +57,8 @@ void SearchController::loadView() {
     if (results_) {
         addChild(results_);
         auto resultsView = results_->view();
-        resultsView->setFrame(Rect{{0, SearchBar::kHeight},
-                                   {root->bounds().width(), root->bounds().height() - SearchBar::kHeight}});
+        resultsView->setFrame(
+            Rect{{0, SearchBar::kHeight}, {root->bounds().width(), root->bounds().height() - SearchBar::kHeight}});
         root->addSubview(resultsView);
         results_->didMoveToParent(this);
     }

@@ -89,7 +89,9 @@ std::optional<std::string> TextField::accessibilityLabel() const {
     return placeholder_;
 }
 
-std::uint64_t TextField::accessibilityTraits() const { return Control::accessibilityTraits(); }
+std::uint64_t TextField::accessibilityTraits() const {
+    return Control::accessibilityTraits();
+}
 
 void TextField::describeContent(DescribeInfo& info) const {
     Control::describeContent(info);
@@ -163,9 +165,13 @@ void TextField::insertWithoutAsking(const std::string& text) {
     if (!text.empty()) applyChange(selection_, text, false);
 }
 
-bool TextField::paste(const std::string& text) { return !text.empty() && applyChange(selection_, text, true); }
+bool TextField::paste(const std::string& text) {
+    return !text.empty() && applyChange(selection_, text, true);
+}
 
-bool TextField::replace(TextRange range, const std::string& replacement) { return applyChange(range, replacement, true); }
+bool TextField::replace(TextRange range, const std::string& replacement) {
+    return applyChange(range, replacement, true);
+}
 
 bool TextField::deleteBackward() {
     if (!editing_ || text_.empty()) return false;

@@ -31,9 +31,15 @@ enum class KeyboardAppearance { automatic, light, dark };
 class TextFieldDelegate {
 public:
     virtual ~TextFieldDelegate() = default;
-    virtual bool textFieldShouldBeginEditing(TextField& field) { (void)field; return true; }
+    virtual bool textFieldShouldBeginEditing(TextField& field) {
+        (void)field;
+        return true;
+    }
     virtual void textFieldDidBeginEditing(TextField& field) { (void)field; }
-    virtual bool textFieldShouldEndEditing(TextField& field) { (void)field; return true; }
+    virtual bool textFieldShouldEndEditing(TextField& field) {
+        (void)field;
+        return true;
+    }
     virtual void textFieldDidEndEditing(TextField& field) { (void)field; }
     /// Asked before the keyboard replaces `range` (UTF-16) by `replacement`; false keeps the text.
     virtual bool shouldChangeCharacters(TextField& field, TextRange range, const std::string& replacement) {
@@ -44,7 +50,10 @@ public:
     }
     virtual void textFieldDidChangeSelection(TextField& field) { (void)field; }
     /// The return key; the primary action is sent whatever the answer.
-    virtual bool textFieldShouldReturn(TextField& field) { (void)field; return true; }
+    virtual bool textFieldShouldReturn(TextField& field) {
+        (void)field;
+        return true;
+    }
 };
 
 class TextField : public Control {

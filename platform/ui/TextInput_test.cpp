@@ -19,7 +19,9 @@ namespace {
 const std::string kFlag = "\U0001F1EC\U0001F1E7";                          // 4 UTF-16 units
 const std::string kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // 8 UTF-16 units
 
-std::string rangeText(TextRange r) { return std::to_string(r.location) + "+" + std::to_string(r.length); }
+std::string rangeText(TextRange r) {
+    return std::to_string(r.location) + "+" + std::to_string(r.length);
+}
 
 // Writes every delegate call and control event to one log.
 class RecordingDelegate : public TextFieldDelegate {
@@ -132,7 +134,9 @@ TEST_F(TextInputTest, TheDelegateIsAskedInUtf16RangesPerGraphemeOncePerPasteAndF
 
 TEST_F(TextInputTest, RefusedChangesLeaveTheTextAndSendNothing) {
     ASSERT_TRUE(field->becomeFirstResponder());
-    delegate->allow = [](TextRange, const std::string& s) { return s.empty() || !std::isdigit(static_cast<unsigned char>(s[0])); };
+    delegate->allow = [](TextRange, const std::string& s) {
+        return s.empty() || !std::isdigit(static_cast<unsigned char>(s[0]));
+    };
     auto keyboard = testing::keyboard();
     keyboard.type("a1b2");
     EXPECT_EQ(field->text(), "ab");
@@ -143,8 +147,8 @@ TEST_F(TextInputTest, RefusedChangesLeaveTheTextAndSendNothing) {
     EXPECT_FALSE(keyboard.replace(TextRange{0, 9}, "q")) << "beyond the text: refused without asking";
     EXPECT_FALSE(keyboard.replace(TextRange{1, 0}, "q"));
     EXPECT_EQ(field->text(), "ab");
-    EXPECT_EQ(delegate->log, (std::vector<std::string>{"shouldChange 2+0 \"zz\"", "shouldChange 1+1 \"\"",
-                                                       "shouldChange 1+0 \"q\""}));
+    EXPECT_EQ(delegate->log,
+              (std::vector<std::string>{"shouldChange 2+0 \"zz\"", "shouldChange 1+1 \"\"", "shouldChange 1+0 \"q\""}));
 
     delegate->log.clear();
     keyboard.insertWithoutAsking("!");
@@ -305,9 +309,7 @@ public:
         first->setTitle("Result");
         view()->addSubview(first);
     }
-    void updateSearchResults(SearchController& controller) override {
-        told.push_back(controller.searchBar()->text());
-    }
+    void updateSearchResults(SearchController& controller) override { told.push_back(controller.searchBar()->text()); }
 };
 
 TEST_F(TextInputTest, TheSearchUpdaterHearsEveryTextChangeAndDownEntersTheResults) {

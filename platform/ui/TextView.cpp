@@ -9,7 +9,9 @@ namespace ui {
 
 TextView::TextView(Rect frame) : View(frame), font_(Font::system(29)) {}
 
-std::string TextView::text() const { return attributedText_ ? attributedText_->string() : text_; }
+std::string TextView::text() const {
+    return attributedText_ ? attributedText_->string() : text_;
+}
 
 void TextView::setText(std::string text) {
     detail::requireMainThread("ui::TextView::setText");
@@ -57,15 +59,16 @@ Size TextView::contentSizeForWidth(double width) const {
     const double textWidth = bounded ? std::max(0.0, width - inset_.left - inset_.right - 2 * padding_)
                                      : std::numeric_limits<double>::infinity();
     // A text container narrower than one grapheme still wraps (one grapheme per line), never unbounded.
-    TextLayoutOptions options{bounded ? std::max(textWidth, std::numeric_limits<double>::min()) : textWidth,
-                              maxLines_};
-    const Size text = attributedText_ ? TextModel::size(*attributedText_, font_, options)
-                                      : TextModel::size(text_, font_, options);
+    TextLayoutOptions options{bounded ? std::max(textWidth, std::numeric_limits<double>::min()) : textWidth, maxLines_};
+    const Size text =
+        attributedText_ ? TextModel::size(*attributedText_, font_, options) : TextModel::size(text_, font_, options);
     const double fullWidth = bounded ? width : text.width + inset_.left + inset_.right + 2 * padding_;
     return {fullWidth, text.height + inset_.top + inset_.bottom};
 }
 
-Size TextView::contentSize() const { return contentSizeForWidth(bounds().width()); }
+Size TextView::contentSize() const {
+    return contentSizeForWidth(bounds().width());
+}
 
 void TextView::setContentOffset(Point offset) {
     detail::requireMainThread("ui::TextView::setContentOffset");
@@ -77,7 +80,9 @@ Size TextView::intrinsicContentSize() const {
     return contentSizeForWidth(bounds().width());
 }
 
-Size TextView::sizeThatFits(Size size) const { return contentSizeForWidth(size.width); }
+Size TextView::sizeThatFits(Size size) const {
+    return contentSizeForWidth(size.width);
+}
 
 void TextView::setFrame(Rect frame) {
     const bool widthChanged = frame.size.width != this->frame().size.width;

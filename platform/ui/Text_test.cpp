@@ -7,9 +7,9 @@
 namespace ui {
 namespace {
 
-const std::string kFlag = "\U0001F1EC\U0001F1E7";                            // 4 units, 1 grapheme
+const std::string kFlag = "\U0001F1EC\U0001F1E7";                          // 4 units, 1 grapheme
 const std::string kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // 8 units, 1 grapheme
-const std::string kAccented = "e\u0301";                                     // 2 units, 1 grapheme
+const std::string kAccented = "e\u0301";                                   // 2 units, 1 grapheme
 
 TEST(AttributedStringTest, RangesCountUtf16UnitsAcrossMultiUnitGraphemes) {
     AttributedString text(kFlag + "ab" + kFamily);  // 4 + 2 + 8 units
@@ -104,21 +104,39 @@ TEST(TextModelTest, AdvancesLineHeightsWrappingAndLineLimits) {
     const std::vector<LayoutCase> cases = {
         {"empty", "", 20, inf, 0, {}, {}, {}, {0, 0}},
         {"one line: 0.5 x size per grapheme, 1.2 x size high", "Hello", 20, inf, 0, {}, {}, {"Hello"}, {50, 24}},
-        {"graphemes, not code points or units", kFlag + kFamily + kAccented, 10, inf, 0, {}, {},
-         {kFlag + kFamily + kAccented}, {15, 12}},
+        {"graphemes, not code points or units",
+         kFlag + kFamily + kAccented,
+         10,
+         inf,
+         0,
+         {},
+         {},
+         {kFlag + kFamily + kAccented},
+         {15, 12}},
         {"kern adds to every grapheme", "abc", 10, inf, 0, 2.0, {}, {"abc"}, {21, 12}},
         {"negative kern", "abcd", 10, inf, 0, -1.0, {}, {"abcd"}, {16, 12}},
-        {"wraps at spaces; the space at the break takes no room", "aa bb cc", 10, 35, 0, {}, {},
-         {"aa bb", "cc"}, {25, 24}},
+        {"wraps at spaces; the space at the break takes no room",
+         "aa bb cc",
+         10,
+         35,
+         0,
+         {},
+         {},
+         {"aa bb", "cc"},
+         {25, 24}},
         {"a word that exactly fits", "aaaa bbbb", 10, 20, 0, {}, {}, {"aaaa", "bbbb"}, {20, 24}},
-        {"an over-long word breaks between graphemes", "abcdefg", 10, 15, 0, {}, {}, {"abc", "def", "g"},
-         {15, 36}},
-        {"an over-long word of multi-unit graphemes", kFlag + kFlag + kFlag, 10, 10, 0, {}, {},
-         {kFlag + kFlag, kFlag}, {10, 24}},
-        {"a narrower width than one grapheme still places one per line", "ab", 10, 1, 0, {}, {}, {"a", "b"},
-         {5, 24}},
-        {"newlines end lines; an empty paragraph is a line", "a\n\nbb", 10, inf, 0, {}, {}, {"a", "", "bb"},
-         {10, 36}},
+        {"an over-long word breaks between graphemes", "abcdefg", 10, 15, 0, {}, {}, {"abc", "def", "g"}, {15, 36}},
+        {"an over-long word of multi-unit graphemes",
+         kFlag + kFlag + kFlag,
+         10,
+         10,
+         0,
+         {},
+         {},
+         {kFlag + kFlag, kFlag},
+         {10, 24}},
+        {"a narrower width than one grapheme still places one per line", "ab", 10, 1, 0, {}, {}, {"a", "b"}, {5, 24}},
+        {"newlines end lines; an empty paragraph is a line", "a\n\nbb", 10, inf, 0, {}, {}, {"a", "", "bb"}, {10, 36}},
         {"numberOfLines keeps the first lines", "aa bb cc dd", 10, 10, 2, {}, {}, {"aa", "bb"}, {10, 24}},
         {"numberOfLines 0 is unlimited", "aa bb cc", 10, 10, 0, {}, {}, {"aa", "bb", "cc"}, {10, 36}},
         {"minimum line height raises", "a b", 10, 5, 0, {}, heights(30, {}), {"a", "b"}, {5, 60}},
@@ -128,13 +146,12 @@ TEST(TextModelTest, AdvancesLineHeightsWrappingAndLineLimits) {
         {"no wrapping at width 0", "aa bb", 10, 0, 0, {}, {}, {"aa bb"}, {25, 12}},
     };
     for (const auto& c : cases) {
-        const auto layout = TextModel::layout(c.text, Font::system(c.pointSize),
-                                              TextLayoutOptions{c.maxWidth, c.lines}, c.kern, c.paragraph);
+        const auto layout = TextModel::layout(c.text, Font::system(c.pointSize), TextLayoutOptions{c.maxWidth, c.lines},
+                                              c.kern, c.paragraph);
         std::vector<std::string> lines;
         for (const auto& line : layout.lines) lines.push_back(line.text);
         EXPECT_EQ(lines, c.expectedLines) << c.name;
-        EXPECT_EQ(layout.size, c.expectedSize)
-            << c.name << ": " << layout.size.width << " x " << layout.size.height;
+        EXPECT_EQ(layout.size, c.expectedSize) << c.name << ": " << layout.size.width << " x " << layout.size.height;
     }
 }
 
