@@ -61,9 +61,24 @@ std::shared_ptr<View> resolveIn(const FocusSystem& system, FocusEnvironment& env
         if (controller && controller.get() != from) return resolveIn(system, *controller, view, depth + 1);
         if (system.isFocusable(*view)) return std::static_pointer_cast<View>(view->shared_from_this());
     }
-    for (const auto& preferred : environment.preferredFocusEnvironments()) {
+    const auto preferences = environment.preferredFocusEnvironments();
+    for (const auto& preferred : preferences) {
         if (!preferred || preferred.get() == &environment) continue;
         if (auto found = resolveIn(system, *preferred, &environment, depth + 1)) return found;
+    }
+    // Preferences that lead nowhere fall back to the environment's own content, as the defaults would.
+    auto tried = [&](const FocusEnvironment* e) {
+        for (const auto& p : preferences)
+            if (p.get() == e) return true;
+        return false;
+    };
+    if (auto* controller = dynamic_cast<ViewController*>(&environment)) {
+        View* view = controller->viewIfLoaded();
+        if (view && !tried(view)) return resolveIn(system, *view, controller, depth + 1);
+    } else if (auto* view = dynamic_cast<View*>(&environment)) {
+        for (const auto& child : view->subviews())
+            if (!tried(child.get()))
+                if (auto found = resolveIn(system, *child, view, depth + 1)) return found;
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "ui/Layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -19,6 +20,11 @@ namespace {
 
 constexpr double kTolerance = 0.001;
 unsigned currentPass = 0;
+int passDepth = 0;
+/// Required constraints solved in this pass, checked once the whole pass is over.
+std::vector<std::shared_ptr<Constraint>> toCheck;
+/// Constraints reported as conflicting in this pass (not reported again as unsatisfied).
+std::vector<const Constraint*> conflicting;
 
 void diagnose(const std::string& line) {
     auto& lines = constraintDiagnostics();
@@ -199,8 +205,10 @@ bool solveItem(LayoutItem& item, View& space, bool force) {
     for (const auto& e : equations) {
         AxisState& s = axes[static_cast<int>(e.target.axis)];
         if (auto existing = s.derived(e.target.part)) {
-            if (std::abs(*existing - e.value) > kTolerance)
+            if (std::abs(*existing - e.value) > kTolerance) {
+                conflicting.push_back(e.constraint);
                 diagnose("Conflicting constraint ignored: " + e.constraint->describe() + " (an earlier one wins)");
+            }
             continue;
         }
         s.part[static_cast<int>(e.target.part)] = e.value;
@@ -281,16 +289,29 @@ void solveChildren(View& view) {
         pending = std::move(waiting);
     }
     for (LayoutItem* item : solvedItems)
-        for (const auto& c : item->constraints()) {
-            if (!c->isRequired()) continue;
-            if (!holds(*c, view)) diagnose("Unsatisfied constraint: " + c->describe());
-        }
+        for (const auto& c : item->constraints())
+            if (c->isRequired()) toCheck.push_back(c);
+}
+
+void checkAfterPass(View& top) {
+    auto list = std::move(toCheck);
+    toCheck.clear();
+    auto reported = std::move(conflicting);
+    conflicting.clear();
+    std::vector<const Constraint*> seen;
+    for (const auto& c : list) {
+        if (std::find(seen.begin(), seen.end(), c.get()) != seen.end()) continue;
+        seen.push_back(c.get());
+        if (std::find(reported.begin(), reported.end(), c.get()) != reported.end()) continue;
+        if (c->isActive() && !holds(*c, top)) diagnose("Unsatisfied constraint: " + c->describe());
+    }
 }
 
 }  // namespace
 
 void layoutView(View& view) {
     auto keep = view.shared_from_this();
+    ++passDepth;
     view.updateConstraintsIfNeeded();
     if (view.needsLayout_) {
         view.needsLayout_ = false;
@@ -305,6 +326,7 @@ void layoutView(View& view) {
     for (const auto& child : children)
         if (child->superviewRaw() == &view && (child->needsLayout() || child->descendantNeedsLayout_))
             layoutView(*child);
+    if (--passDepth == 0) checkAfterPass(view);
 }
 
 }  // namespace ui

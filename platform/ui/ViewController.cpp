@@ -166,10 +166,10 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     if (!controller->presenting_.expired() || controller->parent() || controller->focusWindow())
         return refuse("the controller is already on screen");
 
+    auto view = controller->view();
     container->presented_ = controller;
     controller->presenting_ = container;
     controller->window_ = window;
-    auto view = controller->view();
     view->setFrame(window->bounds());
     const bool covers = controller->coversPresenter();
     if (covers) container->beginAppearanceTransition(false, animated);

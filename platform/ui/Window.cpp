@@ -78,6 +78,7 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     detail::requireMainThread("ui::Window::setRootViewController");
     auto old = root_;
     if (old == controller) return;
+    if (controller) controller->view();
     std::vector<std::shared_ptr<ViewController>> leaving;
     if (old) {
         leaving = old->presentedChain();  // the old root and everything it presents, bottom first
