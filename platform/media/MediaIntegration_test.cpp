@@ -30,7 +30,7 @@ protected:
         options.clock = [] { return dispatch::currentClock()->now().timeIntervalSince1970(); };
         server_ = testing_support::startLocalServices(std::move(options));
     }
-    static void TearDownTestSuite() { testing_support::stopLocalServices(server_); }
+    static void TearDownTestSuite() { server_.reset(); }
 
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -64,7 +64,7 @@ protected:
         return item;
     }
 
-    static inline svc::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
     std::shared_ptr<net::Session> session_;
     std::optional<core::ScopedOverride<net::Session>> override_;
     ScopedStreamScripts scripts_{{"hdnea"}};

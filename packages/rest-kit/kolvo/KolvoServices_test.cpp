@@ -20,7 +20,7 @@ namespace {
 using testing::Box;
 using HistoryResult = core::Result<std::vector<HistoryData>, KolvoError>;
 using SavedResult = core::Result<std::vector<SavedData>, KolvoError>;
-using DoneResult = core::Result<void, KolvoError>;
+using DoneResult = core::Result<core::Void, KolvoError>;
 using ProfileResult = core::Result<Subprofile, KolvoError>;
 using ProfilesResult = core::Result<std::vector<Subprofile>, KolvoError>;
 
@@ -34,7 +34,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
     }
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -68,7 +68,7 @@ protected:
         return subscriber.values().at(0);
     }
 
-    static inline orvio::services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
 };
 
 TEST_F(KolvoServicesTest, ProfilesAreCreatedListedUpdatedAndDeleted) {

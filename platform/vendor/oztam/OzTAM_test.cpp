@@ -93,8 +93,8 @@ protected:
         options.settings.values = {{"oztamPublisherId", "pub-test"}};
         server_ = testing_support::startLocalServices(std::move(options));
     }
-    static void TearDownTestSuite() { testing_support::stopLocalServices(server_); }
-    static inline orvio::services::Server* server_ = nullptr;
+    static void TearDownTestSuite() { server_.reset(); }
+    static inline testing_support::LocalServicesPtr server_;
 };
 
 TEST_F(OzTAMIntegrationTest, OneRecordingPerCallWithThePosition) {

@@ -392,4 +392,8 @@ JEXLink JEXScreenTypeResolver::generateLink(const JEXScreenType& screenType) con
     return JEXLink("");  // every case with a payload returned above
 }
 
+JEXLink toLink(const JEXScreenType& screenType) {
+    return JEXScreenTypeResolver().generateLink(screenType);
+}
+
 }  // namespace orvio

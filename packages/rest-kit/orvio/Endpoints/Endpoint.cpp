@@ -33,11 +33,8 @@ namespace restkit {
 namespace detail {
 
 std::optional<foundation::URLRequest> encodedPathRequest(const ResourceURI& uri, const Context& context) {
-    const std::string path = uri.path();
-    auto request = context.generateURLRequest(path, uri.queryItems(), context.HTTPHeaderFields(), uri.httpMethod(),
-                                              context.requestTimeout(), uri.postData());
-    if (!request) return std::nullopt;
-    return URLBuilder::restoringEncodedPath(std::move(*request), path);
+    return context.generateURLRequest(RequestPath::encoded(uri.path()), uri.queryItems(), context.HTTPHeaderFields(),
+                                      uri.httpMethod(), context.requestTimeout(), uri.postData());
 }
 
 bool isUsableList(const std::vector<std::string>& identifiers) {

@@ -45,8 +45,8 @@ enum class ShowsFilterType;
 
 namespace detail {
 
-/// The request of an endpoint whose path holds segments encoded here. The URL builder escapes every "%" of a
-/// path once more; this undoes that for the part appended to the base URL, so "a/b" travels as "a%2Fb".
+/// The request of an endpoint whose path holds segments encoded here: the URL builder appends that encoded path
+/// as it stands, so "a/b" travels as "a%2Fb", one segment.
 std::optional<foundation::URLRequest> encodedPathRequest(const ResourceURI& uri, const Context& context);
 
 template <class T>

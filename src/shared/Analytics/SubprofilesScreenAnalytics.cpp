@@ -1,4 +1,4 @@
-#include "shared/Subprofiles/SubprofilesScreenAnalytics.h"
+#include "shared/Analytics/SubprofilesScreenAnalytics.h"
 
 #include "shared/Config/JEXConfig.h"
 

@@ -1,4 +1,4 @@
-#include "shared/Components/GradientView/JEXGradientColors.h"
+#include "shared/Theme/JEXGradientColors.h"
 
 #include "shared/Extensions/UIColorExtensions.h"
 

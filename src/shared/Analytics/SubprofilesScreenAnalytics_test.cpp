@@ -1,5 +1,5 @@
 // The profile screens' analytics identities.
-#include "shared/Subprofiles/SubprofilesScreenAnalytics.h"
+#include "shared/Analytics/SubprofilesScreenAnalytics.h"
 
 #include <gtest/gtest.h>
 

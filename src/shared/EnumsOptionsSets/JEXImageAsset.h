@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "analytics/Core/RawTable.h"
+#include "core/RawTable.h"
 
 namespace orvio {
 
@@ -35,9 +35,8 @@ std::optional<JEXImageAsset> imageAssetFromRaw(std::string_view raw);
 
 }  // namespace orvio
 
-namespace analytics {
 template <>
-struct RawValues<orvio::JEXImageAsset> {
+struct core::RawValues<orvio::JEXImageAsset> {
     using T = orvio::JEXImageAsset;
     static constexpr RawTable<T, 18> table{{
         {T::LogoHeader, "header_logo", "LogoHeader"},
@@ -60,13 +59,12 @@ struct RawValues<orvio::JEXImageAsset> {
         {T::brandShapeBlue, "brand-shape-blue", "brandShapeBlue"},
     }};
 };
-}  // namespace analytics
 
 namespace orvio {
 inline std::string_view toRaw(JEXImageAsset asset) {
-    return analytics::toRaw(asset);
+    return core::toRaw(asset);
 }
 inline std::optional<JEXImageAsset> imageAssetFromRaw(std::string_view raw) {
-    return analytics::fromRaw<JEXImageAsset>(raw);
+    return core::fromRaw<JEXImageAsset>(raw);
 }
 }  // namespace orvio

@@ -1,11 +1,13 @@
 #pragma once
 // Whether a profile creation or edit step runs while a new profile is created or an existing one edited, with the
-// edited-profile record the steps share (by reference: every copy sees the same pending edits).
+// edited-profile record the steps share (by reference: every copy sees the same pending edits). A payload of the
+// profile screens' screen types: the record stays an incomplete type here, so routing never includes the
+// profiles code (equality, which compares the records, is defined beside the record).
 #include <memory>
 
-#include "shared/Subprofiles/EditedSubprofile.h"
-
 namespace orvio {
+
+class EditedSubprofile;
 
 class SubprofileScreenContext {
 public:
@@ -23,11 +25,7 @@ public:
     bool editMode() const { return kind_ == Kind::editting; }
 
     /// Same case and equal records.
-    friend bool operator==(const SubprofileScreenContext& a, const SubprofileScreenContext& b) {
-        if (a.kind_ != b.kind_) return false;
-        if (a.edited_ == b.edited_) return true;
-        return a.edited_ && b.edited_ && *a.edited_ == *b.edited_;
-    }
+    friend bool operator==(const SubprofileScreenContext& a, const SubprofileScreenContext& b);
 
 private:
     SubprofileScreenContext(Kind kind, std::shared_ptr<EditedSubprofile> edited)
