@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "dispatch/Activity.h"
 #include "dispatch/Queue.h"
 #include "foundation/HTTPURLResponse.h"
 #include "foundation/URLError.h"
@@ -42,8 +43,7 @@ protected:
         settle();
     }
 
-    /// Runs the request to its end and answers the one delivery. (settle() alone would return early on a loaded
-    /// machine: a server silent for 200 ms counts as holding the request.)
+    /// Runs the request to its end and answers the one delivery.
     testing::Delivery fetch(const URLRequest& request, const std::shared_ptr<Session>& session = nullptr) {
         auto s = session ? session : session_;
         CompletionRecorder recorder;
@@ -162,6 +162,7 @@ TEST_F(URLSessionTest, HeldRequestsTimeOutWhenTheClockPassesTheirDeadline) {
         {"resource time-out bounds the exchange", std::nullopt, 60, 3, 3},
     };
     server_.holdOn("GET", "/held");
+    const dispatch::ExpectHeldRequests parked(1);  // each case's request, until its time-out ends it
     std::size_t held = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
