@@ -117,6 +117,8 @@ struct Server::Impl {
     FaultRules faults;
     HitStore hits;
     std::unique_ptr<Fixtures> fixtures;
+    AccountBook accounts;
+    std::unique_ptr<StateStore> state;
     std::unique_ptr<ServiceContext> context;
     std::vector<std::unique_ptr<ServiceModule>> modules;
     std::unique_ptr<Control> control;
@@ -135,6 +137,10 @@ struct Server::Impl {
     std::atomic<bool> httpDone{false};
 
     explicit Impl(Options o) : options(std::move(o)), clock(options.clock) {}
+    // The state file's sections belong to the modules: its last write comes before they go.
+    ~Impl() {
+        if (state) state->stop();
+    }
 
     Response route(const Request& request) {
         if (request.segments.empty()) return Response::json(404, notFoundBody());
@@ -262,6 +268,7 @@ struct Server::Impl {
 
     void resetModules() {
         for (auto& module : modules) module->reset();
+        state->removeFile();
     }
 };
 
@@ -284,10 +291,20 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     if (s.options.autoLinkAfterSeconds) s.fixtures->settings().autoLinkAfterSeconds = s.options.autoLinkAfterSeconds;
     if (s.options.seed) s.fixtures->settings().seed = *s.options.seed;
 
-    s.context = std::make_unique<ServiceContext>(ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits,
-                                                                 s.options.persist ? s.options.dataDir : std::nullopt});
+    const auto stateDirectory = s.options.persist ? s.options.dataDir : std::nullopt;
+    s.state = std::make_unique<StateStore>(stateDirectory ? std::optional(*stateDirectory / "state.json")
+                                                          : std::nullopt);
+    s.context = std::make_unique<ServiceContext>(
+        ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits, stateDirectory, s.accounts, *s.state});
     s.modules = makeServiceModules(*s.context);
-    s.control = std::make_unique<Control>(s.clock, s.recorder, s.faults, s.hits, [&s] { s.resetModules(); });
+    s.state->start();
+    s.control = std::make_unique<Control>(
+        s.clock, s.recorder, s.faults, s.hits, [&s] { s.resetModules(); },
+        [&s] {
+            auto document = s.state->document();
+            document.asObject().erase("version");
+            return document;
+        });
 
     auto tls = Certificate::loadOrCreate(s.options.dataDir);
     if (!tls) return core::fail(StartError{StartError::Kind::certificate, tls.error()});
@@ -389,6 +406,7 @@ void Server::stop() {
     if (impl_->http) impl_->http->stop();
     if (impl_->httpsThread.joinable()) impl_->httpsThread.join();
     if (impl_->httpThread.joinable()) impl_->httpThread.join();
+    impl_->state->stop();  // after the last request: what it changed is written
 }
 
 }  // namespace orvio::services

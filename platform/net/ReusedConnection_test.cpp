@@ -208,7 +208,9 @@ TEST_F(ReusedConnectionTest, ARequestLostOnAReusedConnectionIsSentAgainOnlyWhenT
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedServer server([&c](const Seen& seen) { return seen.path == "/warm" ? Fate::answer : c.fate(seen); });
-        if (c.warmConnection) ASSERT_EQ(statusOf(fetch("GET", server.url("/warm"))), 200);
+        if (c.warmConnection) {
+            ASSERT_EQ(statusOf(fetch("GET", server.url("/warm"))), 200);
+        }
 
         const auto delivery = fetch(c.method, server.url("/item"), c.body);
         EXPECT_EQ(statusOf(delivery), c.expectedStatus);

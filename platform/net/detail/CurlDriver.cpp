@@ -35,6 +35,8 @@ constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 constexpr int kVirtualClockPollMillis = 5;
 /// The longest the network thread sleeps without a look at deadlines.
 constexpr int kMaxPollMillis = 1000;
+/// Seconds a pooled keep-alive connection may have been idle and still be reused.
+constexpr long kMaxIdleReuseSeconds = 4;
 
 std::int64_t steadyNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -403,6 +405,10 @@ struct CurlDriver::Impl {
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
         curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+        // A pooled connection idle longer than this is not reused: common servers close idle connections after
+        // 5 s or more, and a request sent just as the server closes is lost (a POST that went out cannot be
+        // sent again safely).
+        curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, kMaxIdleReuseSeconds);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
