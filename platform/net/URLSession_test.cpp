@@ -287,9 +287,9 @@ TEST_F(URLSessionTest, CompletionsRunOnTheSessionQueueUnlessADelegateQueueIsGive
 
 TEST_F(URLSessionTest, DefaultHeadersGoOutUnlessTheRequestSetsItsOwn) {
     LoopbackServer server(std::nullopt, 1);  // keeps the connection open between the two requests
-    server.on("POST", "/h", [](const auto&) { return reply(201); });
+    server.on("PUT", "/h", [](const auto&) { return reply(201); });
     auto plain = requestFor(server.url("/h"));
-    plain.setHTTPMethod("POST");
+    plain.setHTTPMethod("PUT");  // idempotent: it may go out on a pooled connection
     plain.setHTTPBody(foundation::dataFromText("payload"));
     fetch(plain);
 
@@ -305,7 +305,7 @@ TEST_F(URLSessionTest, DefaultHeadersGoOutUnlessTheRequestSetsItsOwn) {
     EXPECT_EQ(received[0].headerValues("Accept-Language"), std::vector<std::string>{"en"});
     EXPECT_EQ(received[0].headerValues("User-Agent"), std::vector<std::string>{UserAgent::current()});
     EXPECT_EQ(received[0].body, "payload");
-    EXPECT_EQ(received[0].method, "POST");
+    EXPECT_EQ(received[0].method, "PUT");
     EXPECT_EQ(received[1].headerValues("Accept"), std::vector<std::string>{"application/json"});
     EXPECT_EQ(received[1].headerValues("Accept-Language"), std::vector<std::string>{"fr"});
     EXPECT_EQ(received[1].headerValues("User-Agent"), std::vector<std::string>{"Custom/2"});

@@ -169,7 +169,7 @@ bool isIdempotent(const std::string& method) {
 /// Whether a failed transfer is sent once more on a new connection: it failed as a connection fails that the
 /// server closed while it sat idle in the pool (the request went out on a reused connection and no byte of an
 /// answer came back). An idempotent request is always sent again; another one only when none of it was written,
-/// so a server can never act on it twice.
+/// so a server can never act on it twice (such requests take a new connection anyway, see configure).
 bool shouldResend(const Transfer& transfer, CURLcode result) {
     if (transfer.resent || transfer.answerBegan) return false;
     if (result != CURLE_SEND_ERROR && result != CURLE_RECV_ERROR && result != CURLE_GOT_NOTHING) return false;
@@ -432,6 +432,9 @@ struct CurlDriver::Impl {
         }
 
         const std::string method = request.httpMethod();
+        // curl sends a request once more by itself when a reused connection dies before any answer, whatever the
+        // method; a request that must not reach the server twice therefore never goes out on a reused connection.
+        if (!isIdempotent(method)) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
         if (request.httpBody()) {
             const auto& body = *request.httpBody();
             t.body.assign(body.begin(), body.end());
