@@ -164,31 +164,38 @@ void StateStore::run() {
         // At most once a second: wait out the rest of the second since the last write (stop ends the wait).
         if (wake_.wait_until(lock, lastWrite + std::chrono::seconds(1), [this] { return stopping_; })) return;
         dirty_ = false;
+        const auto generation = generation_;
         lock.unlock();
-        write();
+        write(generation);
         lastWrite = Clock::now();
         lock.lock();
     }
 }
 
-void StateStore::write() {
+void StateStore::write(std::uint64_t generation) {
     std::lock_guard writing(writeMutex_);
     if (!file_) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (generation != generation_) return;  // the file was removed since: nothing of before goes back in
+    }
     if (!writeFileAtomically(*file_, writeJson(document()))) warn("could not write " + file_->string());
 }
 
 void StateStore::stop() {
     bool wasDirty = false;
+    std::uint64_t generation = 0;
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         stopping_ = true;
         wasDirty = dirty_;
         dirty_ = false;
+        generation = generation_;
     }
     wake_.notify_all();
     if (writer_.joinable()) writer_.join();
-    if (wasDirty) write();
+    if (wasDirty) write(generation);
 }
 
 void StateStore::removeFile() {
@@ -196,6 +203,7 @@ void StateStore::removeFile() {
     {
         std::lock_guard lock(mutex_);
         dirty_ = false;
+        ++generation_;
     }
     std::lock_guard writing(writeMutex_);
     std::error_code ignored;

@@ -4,6 +4,7 @@
 // (with --persist: DIR/state.json, one section per module, written at most once a second after a change and at
 // stop, read at start).
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -98,7 +99,8 @@ public:
 
 private:
     void run();
-    void write();
+    /// Writes the document unless the file was removed after `generation` was read.
+    void write(std::uint64_t generation);
 
     std::optional<std::filesystem::path> file_;
     std::vector<Section> sections_;
@@ -106,6 +108,7 @@ private:
     std::condition_variable wake_;
     bool dirty_ = false;
     bool stopping_ = false;
+    std::uint64_t generation_ = 0;  // removals so far
     std::mutex writeMutex_;  // one write at a time (the writer, stop, reset)
     std::thread writer_;
 };
