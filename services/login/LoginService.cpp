@@ -97,7 +97,7 @@ LoginService::LoginService(const ServiceContext& context) : context_(context) {
 
 namespace {
 
-double numberOf(const json::Value& v) {
+double epochSecondsOf(const json::Value& v) {
     if (const double* d = v.ifDouble()) return *d;
     if (const std::int64_t* i = v.ifInt64()) return static_cast<double>(*i);
     return static_cast<double>(v.asUInt64());
@@ -135,7 +135,7 @@ core::Result<core::Void, std::string> LoginService::restore(const json::Value& s
         const json::Value* linkedAt = entry.find("linkedAt");
         if (!name || !account || !(account->isNull() || account->isString()) || !linkedAt || !linkedAt->isNumber())
             return core::fail("devices." + id + ": needs deviceName, account and linkedAt");
-        Device device{*name, std::nullopt, numberOf(*linkedAt)};
+        Device device{*name, std::nullopt, epochSecondsOf(*linkedAt)};
         if (account->isString()) device.account = account->asString();
         restoredDevices.emplace(id, std::move(device));
     }
@@ -149,7 +149,8 @@ core::Result<core::Void, std::string> LoginService::restore(const json::Value& s
         if (!device || !product || !issued || !issued->isNumber() || !expires || !expires->isNumber() || !linked ||
             !linked->isBool())
             return core::fail("codes." + code + ": needs deviceId, productId, issued, expires and linked");
-        restoredCodes.emplace(code, Code{*device, *product, numberOf(*issued), numberOf(*expires), linked->asBool()});
+        restoredCodes.emplace(
+            code, Code{*device, *product, epochSecondsOf(*issued), epochSecondsOf(*expires), linked->asBool()});
     }
     std::lock_guard lock(mutex_);
     devices_ = std::move(restoredDevices);
