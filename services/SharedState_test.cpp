@@ -87,7 +87,7 @@ TEST_F(SharedStateTest, ALinkedDeviceStaysLinkedAcrossARestartWithPersistence) {
     {
         auto server = start(false);  // without --persist nothing is read
         ASSERT_TRUE(server);
-        EXPECT_EQ(Wire{*server, dir_.path()}.status("DEV-1").status, 404);
+        EXPECT_EQ((Wire{*server, dir_.path()}.status("DEV-1").status), 404);
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(SharedStateTest, AStateFileOfAnotherVersionOrDamagedIsIgnoredAndResetDele
         std::ofstream(file, std::ios::trunc) << unreadable;
         auto server = start();
         ASSERT_TRUE(server) << "the services start with their fixtures";
-        EXPECT_EQ(Wire{*server, dir_.path()}.status("DEV-1").status, 404);
+        EXPECT_EQ((Wire{*server, dir_.path()}.status("DEV-1").status), 404);
         server->stop();
     }
     std::ofstream(file, std::ios::trunc) << saved;
