@@ -2,8 +2,6 @@
 
 #include <httplib.h>
 #include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "services/Certificate.h"
@@ -27,79 +24,10 @@ namespace {
 constexpr std::size_t workerThreads = 32;
 constexpr std::size_t maxBodyBytes = 8 * 1024 * 1024;
 /// How long an idle connection stays open for another request: what common web servers use, so that clients
-/// meet a server closing a connection they are about to reuse as rarely as they would in the field.
+/// meet a server closing a connection they are about to reuse as rarely as they would in the field. (stop() waits
+/// for a connection a client keeps open this long.)
 constexpr time_t keepAliveSeconds = 5;
 
-/// The TLS connections the listener has open. A worker serving a keep-alive connection waits out the keep-alive
-/// time before it looks at the server's state again, so stop() stops reading on each connection: an idle one ends
-/// at once, one in the middle of a request still writes its answer.
-class OpenConnections {
-public:
-    /// Starts counting the context's connections (from their handshake to the end of their TLS session).
-    void watch(SSL_CTX* context) {
-        SSL_CTX_set_ex_data(context, contextIndex(), this);
-        SSL_CTX_set_info_callback(context, &OpenConnections::onTlsEvent);
-    }
-
-    void stopReading() {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        for (const int fd : fds_) ::shutdown(fd, SHUT_RD);
-    }
-
-private:
-    struct Entry {
-        OpenConnections* owner;
-        int fd;
-    };
-
-    void add(int fd) {
-        std::lock_guard lock(mutex_);
-        fds_.insert(fd);
-        if (stopping_) ::shutdown(fd, SHUT_RD);
-    }
-
-    void remove(int fd) {
-        std::lock_guard lock(mutex_);
-        fds_.erase(fd);
-    }
-
-    static int contextIndex() {
-        static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
-        return index;
-    }
-
-    /// The session's entry, freed with the session: before the library closes its socket, so a descriptor is
-    /// never touched after it could belong to something else.
-    static int sessionIndex() {
-        static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, &OpenConnections::onSessionFreed);
-        return index;
-    }
-
-    static void onTlsEvent(const SSL* ssl, int where, int) {
-        if (!(where & SSL_CB_HANDSHAKE_START) || SSL_get_ex_data(ssl, sessionIndex())) return;
-        auto* owner = static_cast<OpenConnections*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), contextIndex()));
-        const int fd = SSL_get_fd(ssl);
-        if (!owner || fd < 0) return;
-        auto* entry = new Entry{owner, fd};
-        if (SSL_set_ex_data(const_cast<SSL*>(ssl), sessionIndex(), entry) != 1) {
-            delete entry;
-            return;
-        }
-        owner->add(fd);
-    }
-
-    static void onSessionFreed(void*, void* data, CRYPTO_EX_DATA*, int, long, void*) {
-        auto* entry = static_cast<Entry*>(data);
-        if (!entry) return;
-        entry->owner->remove(entry->fd);
-        delete entry;
-    }
-
-    std::mutex mutex_;
-    std::set<int> fds_;
-    bool stopping_ = false;
-};
 
 std::string notFoundBody() { return R"({"error":{"status":404,"message":"Not found"}})"; }
 
@@ -123,7 +51,6 @@ struct Server::Impl {
     std::vector<std::unique_ptr<ServiceModule>> modules;
     std::unique_ptr<Control> control;
     TlsMaterial tls;
-    OpenConnections openConnections;  // outlives the listener's sessions
     std::unique_ptr<httplib::SSLServer> https;
     std::unique_ptr<httplib::Server> http;
     std::thread httpsThread;
@@ -323,7 +250,6 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     }
     if (!s.https || !s.https->is_valid())
         return core::fail(StartError{StartError::Kind::certificate, "cannot set up TLS with the certificate"});
-    s.openConnections.watch(s.https->ssl_context());
 
     auto bindTo = [&](auto& server, int wanted, const char* what) -> core::Result<int, StartError> {
         if (wanted == 0) {
@@ -402,7 +328,6 @@ void Server::stop() {
     impl_->stopped = true;
     impl_->faults.shutdown();
     impl_->https->stop();
-    impl_->openConnections.stopReading();
     if (impl_->http) impl_->http->stop();
     if (impl_->httpsThread.joinable()) impl_->httpsThread.join();
     if (impl_->httpThread.joinable()) impl_->httpThread.join();
