@@ -433,8 +433,12 @@ struct CurlDriver::Impl {
 
         const std::string method = request.httpMethod();
         // curl sends a request once more by itself when a reused connection dies before any answer, whatever the
-        // method; a request that must not reach the server twice therefore never goes out on a reused connection.
-        if (!isIdempotent(method)) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        // method; a request that must not reach the server twice therefore never goes out on a reused connection,
+        // and its connection is closed after it (it would otherwise sit idle, holding a server's worker).
+        if (!isIdempotent(method)) {
+            curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+            curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        }
         if (request.httpBody()) {
             const auto& body = *request.httpBody();
             t.body.assign(body.begin(), body.end());
