@@ -172,13 +172,19 @@ bool isIdempotent(const std::string& method) {
 /// so a server can never act on it twice (such requests take a new connection anyway, see configure).
 bool shouldResend(const Transfer& transfer, CURLcode result) {
     if (transfer.resent || transfer.answerBegan) return false;
-    if (result != CURLE_SEND_ERROR && result != CURLE_RECV_ERROR && result != CURLE_GOT_NOTHING) return false;
+    const bool connectionLost =
+        result == CURLE_SEND_ERROR || result == CURLE_RECV_ERROR || result == CURLE_GOT_NOTHING;
+    long written = 0;
+    const bool nothingWritten =
+        curl_easy_getinfo(transfer.easy, CURLINFO_REQUEST_SIZE, &written) == CURLE_OK && written == 0;
+    // A connection that failed while it was being set up (the server dropped it during the TLS handshake, as a busy
+    // server may) carried none of the request: safe to send again whatever the method.
+    if ((connectionLost || result == CURLE_SSL_CONNECT_ERROR) && nothingWritten) return true;
+    if (!connectionLost) return false;
     long newConnections = 0;
     if (curl_easy_getinfo(transfer.easy, CURLINFO_NUM_CONNECTS, &newConnections) != CURLE_OK || newConnections != 0)
         return false;
-    if (isIdempotent(transfer.job.request.httpMethod())) return true;
-    long written = 0;
-    return curl_easy_getinfo(transfer.easy, CURLINFO_REQUEST_SIZE, &written) == CURLE_OK && written == 0;
+    return isIdempotent(transfer.job.request.httpMethod());
 }
 
 URLErrorCode errorCodeFor(CURLcode code) {
