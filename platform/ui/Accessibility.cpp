@@ -35,9 +35,12 @@ void setFlag(std::atomic<bool>& flag, bool value, const char* notification) {
 
 const char* describe(AccessibilityNotification kind) {
     switch (kind) {
-        case AccessibilityNotification::announcement: return "announcement";
-        case AccessibilityNotification::screenChanged: return "screenChanged";
-        case AccessibilityNotification::layoutChanged: return "layoutChanged";
+        case AccessibilityNotification::announcement:
+            return "announcement";
+        case AccessibilityNotification::screenChanged:
+            return "screenChanged";
+        case AccessibilityNotification::layoutChanged:
+            return "layoutChanged";
     }
     return "unknown";
 }
@@ -69,9 +72,15 @@ void Accessibility::post(AccessibilityNotification kind, AccessibilityArgument a
     s.log.push_back(AccessibilityPost{dispatch::currentClock()->now(), kind, std::move(argument)});
 }
 
-bool Accessibility::isVoiceOverRunning() { return state().voiceOver.load(); }
-bool Accessibility::isReduceMotionEnabled() { return state().reduceMotion.load(); }
-bool Accessibility::isVideoAutoplayEnabled() { return state().videoAutoplay.load(); }
+bool Accessibility::isVoiceOverRunning() {
+    return state().voiceOver.load();
+}
+bool Accessibility::isReduceMotionEnabled() {
+    return state().reduceMotion.load();
+}
+bool Accessibility::isVideoAutoplayEnabled() {
+    return state().videoAutoplay.load();
+}
 
 namespace testing {
 

@@ -13,30 +13,55 @@ void Attributes::set(AttributeKey key, const AttributeValue& value) {
     };
     switch (key) {
         case AttributeKey::font:
-            if (auto v = std::get_if<Font>(&value)) font = *v; else wrong("font");
+            if (auto v = std::get_if<Font>(&value))
+                font = *v;
+            else
+                wrong("font");
             break;
         case AttributeKey::foregroundColor:
-            if (auto v = std::get_if<Color>(&value)) foregroundColor = *v; else wrong("foreground colour");
+            if (auto v = std::get_if<Color>(&value))
+                foregroundColor = *v;
+            else
+                wrong("foreground colour");
             break;
         case AttributeKey::kern:
-            if (auto v = std::get_if<double>(&value)) kern = *v; else wrong("kern");
+            if (auto v = std::get_if<double>(&value))
+                kern = *v;
+            else
+                wrong("kern");
             break;
         case AttributeKey::paragraphStyle:
-            if (auto v = std::get_if<ParagraphStyle>(&value)) paragraphStyle = *v; else wrong("paragraph style");
+            if (auto v = std::get_if<ParagraphStyle>(&value))
+                paragraphStyle = *v;
+            else
+                wrong("paragraph style");
             break;
         case AttributeKey::speechQueueAnnouncement:
-            if (auto v = std::get_if<bool>(&value)) speechQueueAnnouncement = *v; else wrong("speech queue");
+            if (auto v = std::get_if<bool>(&value))
+                speechQueueAnnouncement = *v;
+            else
+                wrong("speech queue");
             break;
     }
 }
 
 void Attributes::remove(AttributeKey key) {
     switch (key) {
-        case AttributeKey::font: font.reset(); break;
-        case AttributeKey::foregroundColor: foregroundColor.reset(); break;
-        case AttributeKey::kern: kern.reset(); break;
-        case AttributeKey::paragraphStyle: paragraphStyle.reset(); break;
-        case AttributeKey::speechQueueAnnouncement: speechQueueAnnouncement.reset(); break;
+        case AttributeKey::font:
+            font.reset();
+            break;
+        case AttributeKey::foregroundColor:
+            foregroundColor.reset();
+            break;
+        case AttributeKey::kern:
+            kern.reset();
+            break;
+        case AttributeKey::paragraphStyle:
+            paragraphStyle.reset();
+            break;
+        case AttributeKey::speechQueueAnnouncement:
+            speechQueueAnnouncement.reset();
+            break;
     }
 }
 
@@ -120,7 +145,9 @@ void AttributedString::append(const AttributedString& other) {
     mergeNeighbours(runs_);
 }
 
-std::vector<AttributedString::Run> AttributedString::runs() const { return runs_; }
+std::vector<AttributedString::Run> AttributedString::runs() const {
+    return runs_;
+}
 
 Attributes AttributedString::attributes(std::size_t utf16Offset) const {
     for (const auto& run : runs_) {

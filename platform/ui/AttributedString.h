@@ -40,9 +40,7 @@ struct Attributes {
     /// The accessibility speech-queue flag: an announcement waits for the speech in progress.
     std::optional<bool> speechQueueAnnouncement;
 
-    bool empty() const {
-        return !font && !foregroundColor && !kern && !paragraphStyle && !speechQueueAnnouncement;
-    }
+    bool empty() const { return !font && !foregroundColor && !kern && !paragraphStyle && !speechQueueAnnouncement; }
     /// Sets one key (misuse when the value does not fit the key).
     void set(AttributeKey key, const AttributeValue& value);
     void remove(AttributeKey key);

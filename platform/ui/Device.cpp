@@ -10,7 +10,9 @@ namespace ui {
 
 namespace {
 
-std::shared_ptr<foundation::ProcessInfo> process() { return foundation::ProcessInfo::processInfo(); }
+std::shared_ptr<foundation::ProcessInfo> process() {
+    return foundation::ProcessInfo::processInfo();
+}
 
 // "17.0.1" → {17, 0, 1}; a missing or unreadable component counts 0.
 std::array<long long, 3> versionParts(const std::string& version) {
@@ -29,11 +31,21 @@ Device& Device::current() {
     return device;
 }
 
-std::string Device::systemName() const { return process()->operatingSystemName(); }
-std::string Device::systemVersion() const { return process()->operatingSystemVersion(); }
-std::string Device::model() const { return process()->deviceModel(); }
-std::string Device::name() const { return process()->deviceName(); }
-std::optional<std::string> Device::identifierForVendor() const { return process()->vendorIdentifier(); }
+std::string Device::systemName() const {
+    return process()->operatingSystemName();
+}
+std::string Device::systemVersion() const {
+    return process()->operatingSystemVersion();
+}
+std::string Device::model() const {
+    return process()->deviceModel();
+}
+std::string Device::name() const {
+    return process()->deviceName();
+}
+std::optional<std::string> Device::identifierForVendor() const {
+    return process()->vendorIdentifier();
+}
 
 bool Device::isSystemVersionAtLeast(int major, int minor, int patch) const {
     return versionParts(systemVersion()) >= std::array<long long, 3>{major, minor, patch};
@@ -45,7 +57,9 @@ ScopedSystemVersion::ScopedSystemVersion(std::string version) : previous_(proces
     process()->setOperatingSystemVersion(std::move(version));
 }
 
-ScopedSystemVersion::~ScopedSystemVersion() { process()->setOperatingSystemVersion(previous_); }
+ScopedSystemVersion::~ScopedSystemVersion() {
+    process()->setOperatingSystemVersion(previous_);
+}
 
 }  // namespace testing
 

@@ -23,15 +23,24 @@ Registry& registry() {
 
 const char* weightSuffix(FontWeight weight) {
     switch (weight) {
-        case FontWeight::ultraLight: return "Ultralight";
-        case FontWeight::thin: return "Thin";
-        case FontWeight::light: return "Light";
-        case FontWeight::regular: return "Regular";
-        case FontWeight::medium: return "Medium";
-        case FontWeight::semibold: return "Semibold";
-        case FontWeight::bold: return "Bold";
-        case FontWeight::heavy: return "Heavy";
-        case FontWeight::black: return "Black";
+        case FontWeight::ultraLight:
+            return "Ultralight";
+        case FontWeight::thin:
+            return "Thin";
+        case FontWeight::light:
+            return "Light";
+        case FontWeight::regular:
+            return "Regular";
+        case FontWeight::medium:
+            return "Medium";
+        case FontWeight::semibold:
+            return "Semibold";
+        case FontWeight::bold:
+            return "Bold";
+        case FontWeight::heavy:
+            return "Heavy";
+        case FontWeight::black:
+            return "Black";
     }
     return "Regular";
 }
@@ -76,14 +85,20 @@ Font Font::system(double size, FontWeight weight) {
     return Font(std::string(kSystemPrefix) + weightSuffix(weight), size, weight);
 }
 
-bool Font::isSystem() const { return postScriptName_.rfind(kSystemPrefix, 0) == 0; }
+bool Font::isSystem() const {
+    return postScriptName_.rfind(kSystemPrefix, 0) == 0;
+}
 
-Font Font::withSize(double size) const { return Font(postScriptName_, size, weight_); }
+Font Font::withSize(double size) const {
+    return Font(postScriptName_, size, weight_);
+}
 
 const char* describe(FontError error) {
     switch (error) {
-        case FontError::notAFont: return "the data is not a font file FreeType can read";
-        case FontError::noPostScriptName: return "the font has no PostScript name";
+        case FontError::notAFont:
+            return "the data is not a font file FreeType can read";
+        case FontError::noPostScriptName:
+            return "the font has no PostScript name";
     }
     return "unknown font error";
 }
@@ -133,24 +148,38 @@ std::optional<FontWeight> FontRegistry::weightOf(const std::string& postScriptNa
 double contentSizeScale(ContentSizeCategory category) {
     // The body text style's sizes per category, relative to its 17 points at "large".
     switch (category) {
-        case ContentSizeCategory::extraSmall: return 14.0 / 17.0;
-        case ContentSizeCategory::small: return 15.0 / 17.0;
-        case ContentSizeCategory::medium: return 16.0 / 17.0;
+        case ContentSizeCategory::extraSmall:
+            return 14.0 / 17.0;
+        case ContentSizeCategory::small:
+            return 15.0 / 17.0;
+        case ContentSizeCategory::medium:
+            return 16.0 / 17.0;
         case ContentSizeCategory::unspecified:
-        case ContentSizeCategory::large: return 1.0;
-        case ContentSizeCategory::extraLarge: return 19.0 / 17.0;
-        case ContentSizeCategory::extraExtraLarge: return 21.0 / 17.0;
-        case ContentSizeCategory::extraExtraExtraLarge: return 23.0 / 17.0;
-        case ContentSizeCategory::accessibilityMedium: return 28.0 / 17.0;
-        case ContentSizeCategory::accessibilityLarge: return 33.0 / 17.0;
-        case ContentSizeCategory::accessibilityExtraLarge: return 40.0 / 17.0;
-        case ContentSizeCategory::accessibilityExtraExtraLarge: return 47.0 / 17.0;
-        case ContentSizeCategory::accessibilityExtraExtraExtraLarge: return 53.0 / 17.0;
+        case ContentSizeCategory::large:
+            return 1.0;
+        case ContentSizeCategory::extraLarge:
+            return 19.0 / 17.0;
+        case ContentSizeCategory::extraExtraLarge:
+            return 21.0 / 17.0;
+        case ContentSizeCategory::extraExtraExtraLarge:
+            return 23.0 / 17.0;
+        case ContentSizeCategory::accessibilityMedium:
+            return 28.0 / 17.0;
+        case ContentSizeCategory::accessibilityLarge:
+            return 33.0 / 17.0;
+        case ContentSizeCategory::accessibilityExtraLarge:
+            return 40.0 / 17.0;
+        case ContentSizeCategory::accessibilityExtraExtraLarge:
+            return 47.0 / 17.0;
+        case ContentSizeCategory::accessibilityExtraExtraExtraLarge:
+            return 53.0 / 17.0;
     }
     return 1.0;
 }
 
-Font scaledFont(const Font& font) { return scaledFont(font, TraitCollection::current().preferredContentSizeCategory); }
+Font scaledFont(const Font& font) {
+    return scaledFont(font, TraitCollection::current().preferredContentSizeCategory);
+}
 
 Font scaledFont(const Font& font, ContentSizeCategory category) {
     const double scale = contentSizeScale(category);

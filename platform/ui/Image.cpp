@@ -124,11 +124,16 @@ std::uint8_t toByte(double component) {
 
 const char* describe(ImageError error) {
     switch (error) {
-        case ImageError::empty: return "the image data is empty";
-        case ImageError::unknownFormat: return "the image data is neither PNG nor JPEG";
-        case ImageError::damaged: return "the image data is damaged or truncated";
-        case ImageError::tooLarge: return "the image is larger than 16384 pixels on a side";
-        case ImageError::unreadable: return "the image file cannot be read";
+        case ImageError::empty:
+            return "the image data is empty";
+        case ImageError::unknownFormat:
+            return "the image data is neither PNG nor JPEG";
+        case ImageError::damaged:
+            return "the image data is damaged or truncated";
+        case ImageError::tooLarge:
+            return "the image is larger than 16384 pixels on a side";
+        case ImageError::unreadable:
+            return "the image file cannot be read";
     }
     return "unknown image error";
 }
@@ -144,9 +149,13 @@ std::optional<Image> Image::named(const std::string& name, const foundation::Bun
     return image->withName(name);
 }
 
-std::optional<Image> Image::named(const std::string& name) { return named(name, *foundation::Bundle::main()); }
+std::optional<Image> Image::named(const std::string& name) {
+    return named(name, *foundation::Bundle::main());
+}
 
-Image Image::empty() { return Image(); }
+Image Image::empty() {
+    return Image();
+}
 
 core::Result<Image, ImageError> Image::fromData(const foundation::Data& bytes, double scale) {
     if (bytes.empty()) return core::fail(ImageError::empty);

@@ -91,11 +91,13 @@ void ImageRenderer::fill(const Rect& rect, const Color& color) {
 
 void ImageRenderer::clip(const Rect& rect, double cornerRadius) {
     const double limit = std::min(rect.width(), rect.height()) / 2;
-    clips_.push_back(RoundedClip{rect, std::clamp(std::isfinite(cornerRadius) ? cornerRadius : limit, 0.0,
-                                                  std::max(0.0, limit))});
+    clips_.push_back(
+        RoundedClip{rect, std::clamp(std::isfinite(cornerRadius) ? cornerRadius : limit, 0.0, std::max(0.0, limit))});
 }
 
-void ImageRenderer::resetClip() { clips_.clear(); }
+void ImageRenderer::resetClip() {
+    clips_.clear();
+}
 
 void ImageRenderer::draw(const Image& image, const Rect& rect) {
     const Bitmap* source = image.bitmap();
@@ -109,8 +111,8 @@ void ImageRenderer::draw(const Image& image, const Rect& rect) {
         for (int x = x0; x < x1; ++x) {
             const double px = (x + 0.5) / scale_;
             if (!insideRounded(rect, 0, px, py) || !insideClipPixel(x, y)) continue;
-            const int sx = std::clamp(static_cast<int>((px - rect.minX()) / rect.width() * source->width), 0,
-                                      source->width - 1);
+            const int sx =
+                std::clamp(static_cast<int>((px - rect.minX()) / rect.width() * source->width), 0, source->width - 1);
             const int sy = std::clamp(static_cast<int>((py - rect.minY()) / rect.height() * source->height), 0,
                                       source->height - 1);
             const std::uint8_t* s = source->pixel(sx, sy);
@@ -119,8 +121,12 @@ void ImageRenderer::draw(const Image& image, const Rect& rect) {
     }
 }
 
-Image ImageRenderer::image() const { return Image::fromBitmap(bitmap_, scale_); }
+Image ImageRenderer::image() const {
+    return Image::fromBitmap(bitmap_, scale_);
+}
 
-foundation::Data ImageRenderer::pngData() const { return encodePng(bitmap_); }
+foundation::Data ImageRenderer::pngData() const {
+    return encodePng(bitmap_);
+}
 
 }  // namespace ui

@@ -15,10 +15,31 @@ namespace ui {
 class TextField;
 class View;
 
-enum class KeyboardType { standard, asciiCapable, numbersAndPunctuation, url, numberPad, emailAddress,
-                          decimalPad, webSearch, asciiCapableNumberPad };
-enum class ReturnKeyType { standard, go, google, join, next, route, search, send, yahoo, done, emergencyCall,
-                           continueKey };
+enum class KeyboardType {
+    standard,
+    asciiCapable,
+    numbersAndPunctuation,
+    url,
+    numberPad,
+    emailAddress,
+    decimalPad,
+    webSearch,
+    asciiCapableNumberPad
+};
+enum class ReturnKeyType {
+    standard,
+    go,
+    google,
+    join,
+    next,
+    route,
+    search,
+    send,
+    yahoo,
+    done,
+    emergencyCall,
+    continueKey
+};
 
 class Keyboard {
 public:
@@ -38,7 +59,8 @@ public:
     bool typeText(const std::string& text);
     /// The return key: the field's primary action; the keyboard stays. False when the keyboard is down.
     bool pressReturn();
-    /// Deletes the last grapheme (asking the delegate); false when the keyboard is down.
+    /// Deletes the last grapheme (asking the delegate); false when the keyboard is down, the text is empty or the
+    /// delegate refused.
     bool deleteBackward();
 
 private:

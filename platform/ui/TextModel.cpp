@@ -95,8 +95,8 @@ private:
         }
         if (!current_.empty()) {
             line.range.location = clusters_[current_.front()].location;
-            line.range.length = clusters_[current_.back()].location + clusters_[current_.back()].units -
-                                line.range.location;
+            line.range.length =
+                clusters_[current_.back()].location + clusters_[current_.back()].units - line.range.location;
         } else {
             line.range.location = nextLocation_;
         }

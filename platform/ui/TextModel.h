@@ -21,8 +21,8 @@
 namespace ui {
 
 struct TextLine {
-    std::string text;        // UTF-8, without the space or newline that ended it
-    TextRange range;         // UTF-16 range of `text` in the whole text
+    std::string text;  // UTF-8, without the space or newline that ended it
+    TextRange range;   // UTF-16 range of `text` in the whole text
     double width = 0;
     double height = 0;
     friend bool operator==(const TextLine&, const TextLine&) = default;
