@@ -25,7 +25,8 @@ int Application::run(std::shared_ptr<ApplicationDelegate> delegate, LaunchOption
     detail::requireMainThread("ui::Application::run");
     setDelegate(std::move(delegate));
     if (host) host->prepare();
-    launch(options);
+    // The loop's first turn launches, then activates.
+    dispatch::Queue::main().async([self = sharedPointer(), options] { self->launch(options); });
     if (host) return host->run(*this);
     dispatch::RunLoop::main().run();
     return 0;

@@ -365,6 +365,8 @@ private:
     friend class Window;
     friend void layoutView(View& view);
     void setWindowRecursive(Window* window);
+    /// Forgets the window in this subtree without hooks (the window is being destroyed).
+    void clearWindowSilently();
     void applyAutoresizing(Size oldSize);
     void detachFromSuperview(bool notifyFocus);
 
