@@ -58,7 +58,11 @@ private:
     std::weak_ptr<AlertAction> action_;
 };
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+void appendQuoted(std::string& out, const std::string& s) {
+    out += " \"";
+    out += s;
+    out += '"';
+}
 
 }  // namespace
 
@@ -109,9 +113,13 @@ void AlertController::choose(const std::shared_ptr<AlertAction>& action) {
 
 std::string AlertController::describeLine() const {
     std::string line = "Alert";
-    if (title()) line += " " + quoted(*title());
-    if (message_) line += " " + quoted(*message_);
-    for (const auto& a : actions_) line += " [" + a->title() + "]";
+    if (title()) appendQuoted(line, *title());
+    if (message_) appendQuoted(line, *message_);
+    for (const auto& a : actions_) {
+        line += " [";
+        line += a->title();
+        line += ']';
+    }
     return line;
 }
 

@@ -25,7 +25,8 @@ int Application::run(std::shared_ptr<ApplicationDelegate> delegate, LaunchOption
     detail::requireMainThread("ui::Application::run");
     setDelegate(std::move(delegate));
     if (host) host->prepare();
-    launch(options);
+    // The loop's first turn launches, then activates.
+    dispatch::Queue::main().async([self = sharedPointer(), options] { self->launch(options); });
     if (host) return host->run(*this);
     dispatch::RunLoop::main().run();
     return 0;
@@ -116,16 +117,27 @@ void Application::pressesEnded(const Press& press) {
         }
         case PressType::menu: {
             if (Keyboard::shared().isVisible() && Keyboard::shared().handleMenu()) return;
-            // The innermost navigation stack of two or more on the focused chain pops.
-            for (View* v = window->focusedView().get(); v; v = v->superviewRaw()) {
-                auto controller = v->owningViewController();
-                auto nav = std::dynamic_pointer_cast<NavigationController>(controller);
-                if (nav && nav->viewControllers().size() >= 2) {
-                    nav->popViewController(true);
-                    return;
+            // The innermost navigation stack of two or more on the focused chain pops (without focus: the one
+            // showing in the front-most controller).
+            auto front = window->frontMostViewController();
+            View* start = window->focusedView().get();
+            if (!start && front) start = front->viewIfLoaded();
+            std::shared_ptr<NavigationController> nav;
+            for (View* v = start; v && !nav; v = v->superviewRaw()) {
+                auto candidate = std::dynamic_pointer_cast<NavigationController>(v->owningViewController());
+                if (candidate && candidate->viewControllers().size() >= 2) nav = candidate;
+            }
+            if (!window->focusedView() && front && !nav) {
+                for (auto c = front; c;) {
+                    auto candidate = std::dynamic_pointer_cast<NavigationController>(c);
+                    if (candidate && candidate->viewControllers().size() >= 2) nav = candidate;
+                    c = candidate ? candidate->topViewController() : nullptr;
                 }
             }
-            auto front = window->frontMostViewController();
+            if (nav) {
+                nav->popViewController(true);
+                return;
+            }
             if (front && front != window->rootViewController()) {
                 front->dismiss(true);
                 return;

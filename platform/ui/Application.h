@@ -67,8 +67,8 @@ public:
     std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_; }
     void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    /// Starts: the host prepares, the application launches (delegate, notification) and becomes active, then the
-    /// host runs the loop (the plain main loop when `host` is null). Answers the exit status.
+    /// Starts: the host prepares, then the host runs the loop (the plain main loop when `host` is null), whose
+    /// first turn launches (delegate, notification) and activates. Answers the exit status.
     int run(std::shared_ptr<ApplicationDelegate> delegate, LaunchOptions options = {}, ApplicationHost* host = nullptr);
     /// Launch then activation, without running a loop (tests and hosts).
     bool launch(const LaunchOptions& options = {});

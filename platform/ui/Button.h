@@ -45,11 +45,23 @@ public:
     std::shared_ptr<ImageView> imageView() const { return imageView_; }
 
     EdgeInsets contentEdgeInsets() const { return contentInsets_; }
-    void setContentEdgeInsets(EdgeInsets i) { contentInsets_ = i; invalidateIntrinsicContentSize(); }
+    void setContentEdgeInsets(EdgeInsets i) {
+        detail::requireMainThread("ui::Button::setContentEdgeInsets");
+        contentInsets_ = i;
+        invalidateIntrinsicContentSize();
+    }
     EdgeInsets titleEdgeInsets() const { return titleInsets_; }
-    void setTitleEdgeInsets(EdgeInsets i) { titleInsets_ = i; setNeedsLayout(); }
+    void setTitleEdgeInsets(EdgeInsets i) {
+        detail::requireMainThread("ui::Button::setTitleEdgeInsets");
+        titleInsets_ = i;
+        setNeedsLayout();
+    }
     EdgeInsets imageEdgeInsets() const { return imageInsets_; }
-    void setImageEdgeInsets(EdgeInsets i) { imageInsets_ = i; setNeedsLayout(); }
+    void setImageEdgeInsets(EdgeInsets i) {
+        detail::requireMainThread("ui::Button::setImageEdgeInsets");
+        imageInsets_ = i;
+        setNeedsLayout();
+    }
 
     void stateDidChange() override;
     Size intrinsicContentSize() const override;

@@ -21,7 +21,10 @@ public:
     bool hidesWhenStopped() const { return hidesWhenStopped_; }
     void setHidesWhenStopped(bool h);
     std::optional<Color> color() const { return color_; }
-    void setColor(std::optional<Color> c) { color_ = c; }
+    void setColor(std::optional<Color> c) {
+        detail::requireMainThread("ui::ContentViews::setColor");
+        color_ = c;
+    }
     Size intrinsicContentSize() const override { return style_ == Style::large ? Size{64, 64} : Size{32, 32}; }
     void describeContent(DescribeInfo& info) const override { info.animating = animating_; }
 
@@ -40,7 +43,10 @@ public:
     int currentPage() const { return current_; }
     void setCurrentPage(int page);
     bool hidesForSinglePage() const { return hidesForSinglePage_; }
-    void setHidesForSinglePage(bool h) { hidesForSinglePage_ = h; }
+    void setHidesForSinglePage(bool h) {
+        detail::requireMainThread("ui::ContentViews::setHidesForSinglePage");
+        hidesForSinglePage_ = h;
+    }
     std::optional<Color> pageIndicatorTintColor;
     std::optional<Color> currentPageIndicatorTintColor;
     bool canBecomeFocused() const override { return false; }
@@ -75,7 +81,10 @@ public:
     void setUp() override;
     std::string typeName() const override { return "VisualEffectView"; }
     std::optional<BlurEffectStyle> effect() const { return effect_; }
-    void setEffect(std::optional<BlurEffectStyle> e) { effect_ = e; }
+    void setEffect(std::optional<BlurEffectStyle> e) {
+        detail::requireMainThread("ui::ContentViews::setEffect");
+        effect_ = e;
+    }
     std::shared_ptr<View> contentView() const { return content_; }
     void describeContent(DescribeInfo& info) const override;
 

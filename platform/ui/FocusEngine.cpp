@@ -172,6 +172,8 @@ bool FocusSystem::moveFocus(FocusHeading heading) {
         auto target = resetTarget();
         return target && updateFocus(target, heading);
     }
+    for (View* v = previous->superviewRaw(); v; v = v->superviewRaw())
+        if (auto inside = v->nextFocusedViewInside(heading, *previous)) return updateFocus(inside, heading);
     const Rect from = previous->frameInWindow();
     View* scope = focusScope();
     std::vector<Candidate> all;

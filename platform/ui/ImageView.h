@@ -19,16 +19,28 @@ public:
     const std::optional<Image>& image() const { return image_; }
     virtual void setImage(std::optional<Image> image);
     const std::optional<Image>& highlightedImage() const { return highlightedImage_; }
-    void setHighlightedImage(std::optional<Image> image) { highlightedImage_ = std::move(image); }
+    void setHighlightedImage(std::optional<Image> image) {
+        detail::requireMainThread("ui::ImageView::setHighlightedImage");
+        highlightedImage_ = std::move(image);
+    }
     const std::vector<Image>& animationImages() const { return animationImages_; }
-    void setAnimationImages(std::vector<Image> images) { animationImages_ = std::move(images); }
+    void setAnimationImages(std::vector<Image> images) {
+        detail::requireMainThread("ui::ImageView::setAnimationImages");
+        animationImages_ = std::move(images);
+    }
     double animationDuration() const { return animationDuration_; }
-    void setAnimationDuration(double d) { animationDuration_ = d; }
+    void setAnimationDuration(double d) {
+        detail::requireMainThread("ui::ImageView::setAnimationDuration");
+        animationDuration_ = d;
+    }
     void startAnimating() { animating_ = true; }
     void stopAnimating() { animating_ = false; }
     bool isAnimating() const { return animating_; }
     bool adjustsImageWhenAncestorFocused() const { return focusEffect_; }
-    void setAdjustsImageWhenAncestorFocused(bool v) { focusEffect_ = v; }
+    void setAdjustsImageWhenAncestorFocused(bool v) {
+        detail::requireMainThread("ui::ImageView::setAdjustsImageWhenAncestorFocused");
+        focusEffect_ = v;
+    }
     /// A container that sits over the image (made on first use).
     std::shared_ptr<View> overlayContentView();
 

@@ -28,23 +28,45 @@ public:
     Font font() const { return font_; }
     void setFont(Font font);
     Color textColor() const { return textColor_; }
-    void setTextColor(Color color) { textColor_ = color; }
+    void setTextColor(Color color) {
+        detail::requireMainThread("ui::Label::setTextColor");
+        textColor_ = color;
+    }
     TextAlignment textAlignment() const { return alignment_; }
     void setTextAlignment(TextAlignment alignment);
     std::size_t numberOfLines() const { return lines_; }
     void setNumberOfLines(std::size_t lines);
     LineBreakMode lineBreakMode() const { return lineBreak_; }
-    void setLineBreakMode(LineBreakMode mode) { lineBreak_ = mode; }
+    void setLineBreakMode(LineBreakMode mode) {
+        detail::requireMainThread("ui::Label::setLineBreakMode");
+        lineBreak_ = mode;
+    }
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
-    void setAdjustsFontSizeToFitWidth(bool v) { adjustsFontSize_ = v; }
+    void setAdjustsFontSizeToFitWidth(bool v) {
+        detail::requireMainThread("ui::Label::setAdjustsFontSizeToFitWidth");
+        adjustsFontSize_ = v;
+    }
     double minimumScaleFactor() const { return minimumScale_; }
-    void setMinimumScaleFactor(double v) { minimumScale_ = v; }
+    void setMinimumScaleFactor(double v) {
+        detail::requireMainThread("ui::Label::setMinimumScaleFactor");
+        minimumScale_ = v;
+    }
     BaselineAdjustment baselineAdjustment() const { return baseline_; }
-    void setBaselineAdjustment(BaselineAdjustment b) { baseline_ = b; }
+    void setBaselineAdjustment(BaselineAdjustment b) {
+        detail::requireMainThread("ui::Label::setBaselineAdjustment");
+        baseline_ = b;
+    }
     bool isMarqueeEnabled() const { return marquee_; }
-    void setMarqueeEnabled(bool v) { marquee_ = v; }
+    void setMarqueeEnabled(bool v) {
+        detail::requireMainThread("ui::Label::setMarqueeEnabled");
+        marquee_ = v;
+    }
     double preferredMaxLayoutWidth() const { return preferredMaxWidth_; }
-    void setPreferredMaxLayoutWidth(double w) { preferredMaxWidth_ = w; invalidateIntrinsicContentSize(); }
+    void setPreferredMaxLayoutWidth(double w) {
+        detail::requireMainThread("ui::Label::setPreferredMaxLayoutWidth");
+        preferredMaxWidth_ = w;
+        invalidateIntrinsicContentSize();
+    }
 
     /// The text laid out by the model for `width` (infinite: one line per paragraph).
     Size textSize(double width) const;

@@ -60,31 +60,70 @@ public:
     Layer() = default;
 
     Rect frame() const { return frame_; }
-    void setFrame(Rect frame) { frame_ = frame; }
+    void setFrame(Rect frame) {
+        detail::requireMainThread("ui::Layer::setFrame");
+        frame_ = frame;
+    }
     double cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(double r) { cornerRadius_ = r; }
+    void setCornerRadius(double r) {
+        detail::requireMainThread("ui::Layer::setCornerRadius");
+        cornerRadius_ = r;
+    }
     bool masksToBounds() const { return masksToBounds_; }
-    void setMasksToBounds(bool m) { masksToBounds_ = m; }
+    void setMasksToBounds(bool m) {
+        detail::requireMainThread("ui::Layer::setMasksToBounds");
+        masksToBounds_ = m;
+    }
     double borderWidth() const { return borderWidth_; }
-    void setBorderWidth(double w) { borderWidth_ = w; }
+    void setBorderWidth(double w) {
+        detail::requireMainThread("ui::Layer::setBorderWidth");
+        borderWidth_ = w;
+    }
     std::optional<Color> borderColor() const { return borderColor_; }
-    void setBorderColor(std::optional<Color> c) { borderColor_ = c; }
+    void setBorderColor(std::optional<Color> c) {
+        detail::requireMainThread("ui::Layer::setBorderColor");
+        borderColor_ = c;
+    }
     std::optional<Color> backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(std::optional<Color> c) { backgroundColor_ = c; }
+    void setBackgroundColor(std::optional<Color> c) {
+        detail::requireMainThread("ui::Layer::setBackgroundColor");
+        backgroundColor_ = c;
+    }
     double opacity() const { return opacity_; }
-    void setOpacity(double o) { opacity_ = o; }
+    void setOpacity(double o) {
+        detail::requireMainThread("ui::Layer::setOpacity");
+        opacity_ = o;
+    }
     double zPosition() const { return zPosition_; }
-    void setZPosition(double z) { zPosition_ = z; }
+    void setZPosition(double z) {
+        detail::requireMainThread("ui::Layer::setZPosition");
+        zPosition_ = z;
+    }
     std::optional<Color> shadowColor() const { return shadowColor_; }
-    void setShadowColor(std::optional<Color> c) { shadowColor_ = c; }
+    void setShadowColor(std::optional<Color> c) {
+        detail::requireMainThread("ui::Layer::setShadowColor");
+        shadowColor_ = c;
+    }
     double shadowOpacity() const { return shadowOpacity_; }
-    void setShadowOpacity(double o) { shadowOpacity_ = o; }
+    void setShadowOpacity(double o) {
+        detail::requireMainThread("ui::Layer::setShadowOpacity");
+        shadowOpacity_ = o;
+    }
     double shadowRadius() const { return shadowRadius_; }
-    void setShadowRadius(double r) { shadowRadius_ = r; }
+    void setShadowRadius(double r) {
+        detail::requireMainThread("ui::Layer::setShadowRadius");
+        shadowRadius_ = r;
+    }
     Size shadowOffset() const { return shadowOffset_; }
-    void setShadowOffset(Size s) { shadowOffset_ = s; }
+    void setShadowOffset(Size s) {
+        detail::requireMainThread("ui::Layer::setShadowOffset");
+        shadowOffset_ = s;
+    }
     std::shared_ptr<Layer> mask() const { return mask_; }
-    void setMask(std::shared_ptr<Layer> mask) { mask_ = std::move(mask); }
+    void setMask(std::shared_ptr<Layer> mask) {
+        detail::requireMainThread("ui::Layer::setMask");
+        mask_ = std::move(mask);
+    }
 
     /// Appends; a layer that has a superlayer moves to the top of this one.
     void addSublayer(const std::shared_ptr<Layer>& layer);
@@ -127,15 +166,30 @@ public:
     enum class Type { axial, radial };
 
     std::vector<Color> colors() const { return colors_; }
-    void setColors(std::vector<Color> colors) { colors_ = std::move(colors); }
+    void setColors(std::vector<Color> colors) {
+        detail::requireMainThread("ui::Layer::setColors");
+        colors_ = std::move(colors);
+    }
     std::optional<std::vector<double>> locations() const { return locations_; }
-    void setLocations(std::optional<std::vector<double>> l) { locations_ = std::move(l); }
+    void setLocations(std::optional<std::vector<double>> l) {
+        detail::requireMainThread("ui::Layer::setLocations");
+        locations_ = std::move(l);
+    }
     Point startPoint() const { return startPoint_; }
-    void setStartPoint(Point p) { startPoint_ = p; }
+    void setStartPoint(Point p) {
+        detail::requireMainThread("ui::Layer::setStartPoint");
+        startPoint_ = p;
+    }
     Point endPoint() const { return endPoint_; }
-    void setEndPoint(Point p) { endPoint_ = p; }
+    void setEndPoint(Point p) {
+        detail::requireMainThread("ui::Layer::setEndPoint");
+        endPoint_ = p;
+    }
     Type type() const { return type_; }
-    void setType(Type t) { type_ = t; }
+    void setType(Type t) {
+        detail::requireMainThread("ui::Layer::setType");
+        type_ = t;
+    }
     std::string typeName() const override { return "GradientLayer"; }
 
 private:
@@ -149,19 +203,40 @@ private:
 class ShapeLayer : public Layer {
 public:
     std::optional<BezierPath> path() const { return path_; }
-    void setPath(std::optional<BezierPath> p) { path_ = std::move(p); }
+    void setPath(std::optional<BezierPath> p) {
+        detail::requireMainThread("ui::Layer::setPath");
+        path_ = std::move(p);
+    }
     std::optional<Color> strokeColor() const { return strokeColor_; }
-    void setStrokeColor(std::optional<Color> c) { strokeColor_ = c; }
+    void setStrokeColor(std::optional<Color> c) {
+        detail::requireMainThread("ui::Layer::setStrokeColor");
+        strokeColor_ = c;
+    }
     std::optional<Color> fillColor() const { return fillColor_; }
-    void setFillColor(std::optional<Color> c) { fillColor_ = c; }
+    void setFillColor(std::optional<Color> c) {
+        detail::requireMainThread("ui::Layer::setFillColor");
+        fillColor_ = c;
+    }
     double lineWidth() const { return lineWidth_; }
-    void setLineWidth(double w) { lineWidth_ = w; }
+    void setLineWidth(double w) {
+        detail::requireMainThread("ui::Layer::setLineWidth");
+        lineWidth_ = w;
+    }
     LineCap lineCap() const { return lineCap_; }
-    void setLineCap(LineCap c) { lineCap_ = c; }
+    void setLineCap(LineCap c) {
+        detail::requireMainThread("ui::Layer::setLineCap");
+        lineCap_ = c;
+    }
     double strokeStart() const { return strokeStart_; }
-    void setStrokeStart(double s) { strokeStart_ = s; }
+    void setStrokeStart(double s) {
+        detail::requireMainThread("ui::Layer::setStrokeStart");
+        strokeStart_ = s;
+    }
     double strokeEnd() const { return strokeEnd_; }
-    void setStrokeEnd(double e) { strokeEnd_ = e; }
+    void setStrokeEnd(double e) {
+        detail::requireMainThread("ui::Layer::setStrokeEnd");
+        strokeEnd_ = e;
+    }
     std::string typeName() const override { return "ShapeLayer"; }
 
 private:

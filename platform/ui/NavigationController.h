@@ -54,7 +54,10 @@ public:
         barHidden_ = hidden;
     }
     std::shared_ptr<NavigationControllerDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(const std::shared_ptr<NavigationControllerDelegate>& d) { delegate_ = d; }
+    void setDelegate(const std::shared_ptr<NavigationControllerDelegate>& d) {
+        detail::requireMainThread("ui::NavigationController::setDelegate");
+        delegate_ = d;
+    }
 
     void loadView() override;
     std::vector<std::shared_ptr<FocusEnvironment>> preferredFocusEnvironments() const override;

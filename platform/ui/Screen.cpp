@@ -5,6 +5,8 @@
 
 #include "core/Misuse.h"
 #include "dispatch/Queue.h"
+#include "ui/Application.h"
+#include "ui/Window.h"
 
 namespace ui {
 
@@ -23,6 +25,11 @@ void Screen::setScale(double scale) {
     dispatch::assertMainThread("ui::Screen::setScale");
     if (!std::isfinite(scale) || scale <= 0) core::misuse("ui::Screen::setScale: the scale must be positive and finite");
     screenScale.store(scale);
+}
+
+std::shared_ptr<View> Screen::focusedItem() const {
+    auto window = Application::shared().keyWindow();
+    return window ? window->focusedView() : nullptr;
 }
 
 }  // namespace ui

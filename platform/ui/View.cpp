@@ -49,8 +49,14 @@ View::View(Rect frame) : frame_(frame) {}
 View::~View() {
     for (auto& child : subviews_) {
         child->superviewRaw_ = nullptr;
-        child->window_ = nullptr;
+        if (child->window_) child->clearWindowSilently();
     }
+}
+
+void View::clearWindowSilently() {
+    window_ = nullptr;
+    for (auto& child : subviews_)
+        if (child->window_) child->clearWindowSilently();
 }
 
 std::shared_ptr<Window> View::window() const {

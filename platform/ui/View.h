@@ -99,7 +99,10 @@ public:
     /// The first view (this one or below) tagged `tag`.
     std::shared_ptr<View> viewWithTag(int tag);
     int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag) {
+        detail::requireMainThread("ui::View::setTag");
+        tag_ = tag;
+    }
 
     // Geometry -----------------------------------------------------------------------------------------------
     Rect frame() const { return frame_; }
@@ -110,17 +113,30 @@ public:
     Point center() const { return frame_.center(); }
     void setCenter(Point center);
     unsigned autoresizingMask() const { return autoresizingMask_; }
-    void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+    void setAutoresizingMask(unsigned mask) {
+        detail::requireMainThread("ui::View::setAutoresizingMask");
+        autoresizingMask_ = mask;
+    }
     bool translatesAutoresizingMaskIntoConstraints() const { return translatesMask_; }
-    void setTranslatesAutoresizingMaskIntoConstraints(bool t) { translatesMask_ = t; }
+    void setTranslatesAutoresizingMaskIntoConstraints(bool t) {
+        detail::requireMainThread("ui::View::setTranslatesAutoresizingMaskIntoConstraints");
+        translatesMask_ = t;
+    }
     EdgeInsets layoutMargins() const { return layoutMargins_; }
     void setLayoutMargins(EdgeInsets margins);
     DirectionalEdgeInsets directionalLayoutMargins() const {
         return {layoutMargins_.top, layoutMargins_.left, layoutMargins_.bottom, layoutMargins_.right};
     }
-    void setDirectionalLayoutMargins(DirectionalEdgeInsets m) { setLayoutMargins({m.top, m.leading, m.bottom, m.trailing}); }
+    void setDirectionalLayoutMargins(DirectionalEdgeInsets m) {
+        detail::requireMainThread("ui::View::setDirectionalLayoutMargins");
+        setLayoutMargins({m.top, m.leading, m.bottom, m.trailing});
+    }
     bool insetsLayoutMarginsFromSafeArea() const { return insetsMarginsFromSafeArea_; }
-    void setInsetsLayoutMarginsFromSafeArea(bool v) { insetsMarginsFromSafeArea_ = v; setNeedsLayout(); }
+    void setInsetsLayoutMarginsFromSafeArea(bool v) {
+        detail::requireMainThread("ui::View::setInsetsLayoutMarginsFromSafeArea");
+        insetsMarginsFromSafeArea_ = v;
+        setNeedsLayout();
+    }
     /// The part of the window's safe-area insets (60 top and bottom, 80 left and right) that this view overlaps.
     virtual EdgeInsets safeAreaInsets() const;
 
@@ -148,11 +164,17 @@ public:
     bool clipsToBounds() const { return clipsToBounds_; }
     void setClipsToBounds(bool c);
     bool isOpaque() const { return opaque_; }
-    void setOpaque(bool o) { opaque_ = o; }
+    void setOpaque(bool o) {
+        detail::requireMainThread("ui::View::setOpaque");
+        opaque_ = o;
+    }
     bool isUserInteractionEnabled() const { return interactionEnabled_; }
     virtual void setUserInteractionEnabled(bool enabled);
     ContentMode contentMode() const { return contentMode_; }
-    virtual void setContentMode(ContentMode mode) { contentMode_ = mode; }
+    virtual void setContentMode(ContentMode mode) {
+        detail::requireMainThread("ui::View::setContentMode");
+        contentMode_ = mode;
+    }
 
     /// The view's layer (its class from `makeLayer`).
     Layer& layer();
@@ -172,7 +194,10 @@ public:
     void setNeedsUpdateConstraints();
     void updateConstraintsIfNeeded();
     void invalidateIntrinsicContentSize();
-    void setNeedsDisplay() { ++displayRequests_; }
+    void setNeedsDisplay() {
+        detail::requireMainThread("ui::View::setNeedsDisplay");
+        ++displayRequests_;
+    }
     int displayRequestCount() const { return displayRequests_; }
     bool needsLayout() const { return needsLayout_; }
 
@@ -232,6 +257,14 @@ public:
     /// Select at the end of the responder chain on the focused view (a cell tells its list); true when handled.
     virtual bool performDefaultSelect() { return false; }
 
+    /// A directional move from `from` (inside this view) may be answered here first (a list looks among all its
+    /// items by layout frame and scrolls to the one found); null lets the search over the window run.
+    virtual std::shared_ptr<View> nextFocusedViewInside(FocusHeading heading, const View& from) {
+        (void)heading;
+        (void)from;
+        return nullptr;
+    }
+
     // Responder ----------------------------------------------------------------------------------------------
     std::shared_ptr<Responder> nextResponder() const override;
     std::shared_ptr<Window> responderWindow() const override { return window(); }
@@ -239,31 +272,61 @@ public:
     // Accessibility ------------------------------------------------------------------------------------------
     /// Defaults per class (labels, controls and images that say so are elements); a set value wins.
     virtual bool isAccessibilityElement() const { return accessibilityElement_.value_or(false); }
-    void setIsAccessibilityElement(bool v) { accessibilityElement_ = v; }
+    void setIsAccessibilityElement(bool v) {
+        detail::requireMainThread("ui::View::setIsAccessibilityElement");
+        accessibilityElement_ = v;
+    }
     /// The set label, else the class's default (a label's text, a button's title).
     virtual std::optional<std::string> accessibilityLabel() const { return accessibilityLabel_; }
-    void setAccessibilityLabel(std::optional<std::string> label) { accessibilityLabel_ = std::move(label); }
+    void setAccessibilityLabel(std::optional<std::string> label) {
+        detail::requireMainThread("ui::View::setAccessibilityLabel");
+        accessibilityLabel_ = std::move(label);
+    }
     std::optional<std::string> accessibilityHint() const { return accessibilityHint_; }
-    void setAccessibilityHint(std::optional<std::string> hint) { accessibilityHint_ = std::move(hint); }
+    void setAccessibilityHint(std::optional<std::string> hint) {
+        detail::requireMainThread("ui::View::setAccessibilityHint");
+        accessibilityHint_ = std::move(hint);
+    }
     std::optional<std::string> accessibilityValue() const { return accessibilityValue_; }
-    void setAccessibilityValue(std::optional<std::string> v) { accessibilityValue_ = std::move(v); }
+    void setAccessibilityValue(std::optional<std::string> v) {
+        detail::requireMainThread("ui::View::setAccessibilityValue");
+        accessibilityValue_ = std::move(v);
+    }
     const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
-    void setAccessibilityIdentifier(std::string id) { accessibilityIdentifier_ = std::move(id); }
+    void setAccessibilityIdentifier(std::string id) {
+        detail::requireMainThread("ui::View::setAccessibilityIdentifier");
+        accessibilityIdentifier_ = std::move(id);
+    }
     virtual std::uint64_t accessibilityTraits() const { return accessibilityTraits_.value_or(AccessibilityTraits::none); }
-    void setAccessibilityTraits(std::uint64_t traits) { accessibilityTraits_ = traits; }
+    void setAccessibilityTraits(std::uint64_t traits) {
+        detail::requireMainThread("ui::View::setAccessibilityTraits");
+        accessibilityTraits_ = traits;
+    }
     /// An explicit reading order; when unset, element subviews are read in tree order.
     const std::optional<std::vector<std::shared_ptr<View>>>& accessibilityElements() const { return accessibilityElements_; }
     void setAccessibilityElements(std::optional<std::vector<std::shared_ptr<View>>> elements) {
         accessibilityElements_ = std::move(elements);
     }
     const std::vector<std::shared_ptr<View>>& accessibilityHeaderElements() const { return headerElements_; }
-    void setAccessibilityHeaderElements(std::vector<std::shared_ptr<View>> e) { headerElements_ = std::move(e); }
+    void setAccessibilityHeaderElements(std::vector<std::shared_ptr<View>> e) {
+        detail::requireMainThread("ui::View::setAccessibilityHeaderElements");
+        headerElements_ = std::move(e);
+    }
     bool shouldGroupAccessibilityChildren() const { return groupAccessibilityChildren_; }
-    void setShouldGroupAccessibilityChildren(bool g) { groupAccessibilityChildren_ = g; }
+    void setShouldGroupAccessibilityChildren(bool g) {
+        detail::requireMainThread("ui::View::setShouldGroupAccessibilityChildren");
+        groupAccessibilityChildren_ = g;
+    }
     bool accessibilityElementsHidden() const { return accessibilityElementsHidden_; }
-    void setAccessibilityElementsHidden(bool h) { accessibilityElementsHidden_ = h; }
+    void setAccessibilityElementsHidden(bool h) {
+        detail::requireMainThread("ui::View::setAccessibilityElementsHidden");
+        accessibilityElementsHidden_ = h;
+    }
     const std::vector<AccessibilityCustomAction>& accessibilityCustomActions() const { return customActions_; }
-    void setAccessibilityCustomActions(std::vector<AccessibilityCustomAction> a) { customActions_ = std::move(a); }
+    void setAccessibilityCustomActions(std::vector<AccessibilityCustomAction> a) {
+        detail::requireMainThread("ui::View::setAccessibilityCustomActions");
+        customActions_ = std::move(a);
+    }
     /// The screen reader moved its cursor here.
     virtual void accessibilityElementDidBecomeFocused() {}
 
@@ -274,7 +337,10 @@ public:
     virtual std::optional<std::string> describeLine() const { return std::nullopt; }
     /// A view that is part of its superview's own drawing (a button's title label) is not printed.
     bool isDescribeInternal() const { return describeInternal_; }
-    void setDescribeInternal(bool internal) { describeInternal_ = internal; }
+    void setDescribeInternal(bool internal) {
+        detail::requireMainThread("ui::View::setDescribeInternal");
+        describeInternal_ = internal;
+    }
 
     // LayoutItem ---------------------------------------------------------------------------------------------
     View* layoutCoordinateView() const override { return superviewRaw_; }
@@ -299,6 +365,8 @@ private:
     friend class Window;
     friend void layoutView(View& view);
     void setWindowRecursive(Window* window);
+    /// Forgets the window in this subtree without hooks (the window is being destroyed).
+    void clearWindowSilently();
     void applyAutoresizing(Size oldSize);
     void detachFromSuperview(bool notifyFocus);
 

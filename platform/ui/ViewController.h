@@ -76,12 +76,21 @@ public:
     bool isVisible() const { return appearance_ == AppearanceState::appeared || appearance_ == AppearanceState::appearing; }
 
     const std::optional<std::string>& title() const { return title_; }
-    virtual void setTitle(std::optional<std::string> title) { title_ = std::move(title); }
+    virtual void setTitle(std::optional<std::string> title) {
+        detail::requireMainThread("ui::ViewController::setTitle");
+        title_ = std::move(title);
+    }
     TabBarItem& tabBarItem() { return tabBarItem_; }
     const TabBarItem& tabBarItem() const { return tabBarItem_; }
-    void setTabBarItem(TabBarItem item) { tabBarItem_ = std::move(item); }
+    void setTabBarItem(TabBarItem item) {
+        detail::requireMainThread("ui::ViewController::setTabBarItem");
+        tabBarItem_ = std::move(item);
+    }
     ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
-    void setModalPresentationStyle(ModalPresentationStyle style) { presentationStyle_ = style; }
+    void setModalPresentationStyle(ModalPresentationStyle style) {
+        detail::requireMainThread("ui::ViewController::setModalPresentationStyle");
+        presentationStyle_ = style;
+    }
     /// Whether presenting this controller covers the presenter (full screen) or leaves it visible behind.
     bool coversPresenter() const;
     virtual std::shared_ptr<View> inputAccessoryView() const { return nullptr; }

@@ -6,6 +6,7 @@
 
 #include "ui/Screen.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
 
 namespace ui {
 

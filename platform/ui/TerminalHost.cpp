@@ -1,0 +1,348 @@
+#include "ui/TerminalHost.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "dispatch/Activity.h"
+#include "dispatch/Clock.h"
+#include "dispatch/Queue.h"
+#include "dispatch/RunLoop.h"
+#include "ui/Describe.h"
+#include "ui/Keyboard.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+std::string trim(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::optional<PressType> pressNamed(const std::string& name) {
+    std::string n;
+    for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (n == "up") return PressType::upArrow;
+    if (n == "down") return PressType::downArrow;
+    if (n == "left") return PressType::leftArrow;
+    if (n == "right") return PressType::rightArrow;
+    if (n == "select") return PressType::select;
+    if (n == "menu") return PressType::menu;
+    if (n == "playpause" || n == "play/pause" || n == "play") return PressType::playPause;
+    return std::nullopt;
+}
+
+/// The text of `expect "..."`: the quoted text (\" and \\ escape), or the rest of the line unquoted.
+std::optional<std::string> quotedArgument(const std::string& rest) {
+    if (rest.empty()) return std::nullopt;
+    if (rest.front() != '"') return rest;
+    std::string out;
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+        char c = rest[i];
+        if (c == '\\' && i + 1 < rest.size()) {
+            out += rest[++i];
+        } else if (c == '"') {
+            if (!trim(rest.substr(i + 1)).empty()) return std::nullopt;
+            return out;
+        } else {
+            out += c;
+        }
+    }
+    return std::nullopt;  // no closing quote
+}
+
+/// Restores the terminal's mode when it goes.
+class RawMode {
+public:
+    explicit RawMode(int fd) : fd_(fd) {
+        if (!isatty(fd) || tcgetattr(fd, &saved_) != 0) return;
+        termios raw = saved_;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | ISIG | IEXTEN));
+        raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        active_ = tcsetattr(fd, TCSAFLUSH, &raw) == 0;
+    }
+    ~RawMode() {
+        if (active_) tcsetattr(fd_, TCSAFLUSH, &saved_);
+    }
+    RawMode(const RawMode&) = delete;
+    RawMode& operator=(const RawMode&) = delete;
+
+private:
+    int fd_;
+    termios saved_{};
+    bool active_ = false;
+};
+
+}  // namespace
+
+TerminalHostOptions TerminalHost::parseArguments(const std::vector<std::string>& arguments) {
+    TerminalHostOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "--virtual-clock") options.virtualClock = true;
+        else if (a == "--script" && i + 1 < arguments.size()) options.script = arguments[++i];
+        else if (a.rfind("--script=", 0) == 0) options.script = a.substr(9);
+    }
+    return options;
+}
+
+TerminalHost::TerminalHost(TerminalHostOptions options, int inputFd)
+    : TerminalHost(std::move(options), inputFd, std::cout, std::cerr) {}
+
+TerminalHost::TerminalHost(TerminalHostOptions options, int inputFd, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), inputFd_(inputFd), out_(out), err_(err) {}
+
+TerminalHost::~TerminalHost() {
+    if (previousClock_) dispatch::installClock(previousClock_);
+}
+
+void TerminalHost::prepare() {
+    if (options_.virtualClock && !previousClock_) {
+        previousClock_ = dispatch::currentClock();
+        dispatch::installClock(std::make_shared<dispatch::VirtualClock>());
+    }
+}
+
+int TerminalHost::run(Application& application) {
+    if (!options_.script) return runInteractive(application);
+    if (*options_.script == "-") return runScript(std::cin, "<stdin>");
+    std::ifstream file(*options_.script);
+    if (!file) {
+        err_ << "cannot read the script " << *options_.script << "\n";
+        return 2;
+    }
+    return runScript(file, *options_.script);
+}
+
+void TerminalHost::settle() {
+    dispatch::settle();
+    dispatch::RunLoop::main().runUntilIdle();
+}
+
+std::string TerminalHost::screen() const {
+    auto window = Application::shared().keyWindow();
+    return window ? describe(*window) : std::string("(no window)\n");
+}
+
+void TerminalHost::sendPress(PressType type) {
+    auto window = Application::shared().keyWindow();
+    if (!window) return;
+    window->sendPress({type, PressPhase::began});
+    window->sendPress({type, PressPhase::ended});
+}
+
+int TerminalHost::runScript(std::istream& script, const std::string& name) {
+    int failures = 0;
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(script, raw)) {
+        ++lineNumber;
+        const std::string line = trim(raw);
+        if (line.empty() || line.front() == '#') continue;
+        const std::string where = name + ":" + std::to_string(lineNumber) + ": ";
+        const auto space = line.find_first_of(" \t");
+        const std::string command = line.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : trim(line.substr(space));
+        settle();
+        if (command == "press") {
+            auto type = pressNamed(rest);
+            if (!type) {
+                err_ << where << "unknown press \"" << rest << "\" (up, down, left, right, select, menu, playpause)\n";
+                return 2;
+            }
+            sendPress(*type);
+        } else if (command == "type") {
+            if (!Keyboard::shared().typeText(rest)) {
+                err_ << where << "cannot type \"" << rest << "\": no keyboard is up\n";
+                ++failures;
+            }
+        } else if (command == "wait") {
+            double seconds = -1;
+            auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), seconds);
+            if (ec != std::errc() || end != rest.data() + rest.size() || !std::isfinite(seconds) || seconds < 0) {
+                err_ << where << "wait needs a number of seconds, not \"" << rest << "\"\n";
+                return 2;
+            }
+            if (auto clock = dispatch::virtualClock()) {
+                clock->advance(seconds);
+            } else {
+                const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+                dispatch::RunLoop::main().runUntil([&] { return std::chrono::steady_clock::now() >= until; },
+                                                   std::chrono::milliseconds(static_cast<long long>(seconds * 1000) + 1000));
+            }
+        } else if (command == "expect" || command == "expect-not") {
+            auto text = quotedArgument(rest);
+            if (!text) {
+                err_ << where << command << " needs a text in double quotes\n";
+                return 2;
+            }
+            const std::string shown = screen();
+            const bool present = shown.find(*text) != std::string::npos;
+            if (present != (command == "expect")) {
+                ++failures;
+                err_ << where << (present ? "did not expect \"" : "expected \"") << *text << "\" on the screen:\n"
+                     << shown;
+            }
+        } else if (command == "describe") {
+            out_ << screen() << std::flush;
+        } else {
+            err_ << where << "unknown command \"" << command << "\" (press, type, wait, expect, expect-not, describe)\n";
+            return 2;
+        }
+    }
+    settle();
+    return failures == 0 ? 0 : 1;
+}
+
+std::vector<TerminalHost::Key> TerminalHost::decodeKeys(std::string_view bytes, std::string& pending) {
+    std::string data = pending + std::string(bytes);
+    pending.clear();
+    std::vector<Key> keys;
+    std::size_t i = 0;
+    auto press = [&](PressType t) { keys.push_back({Key::Kind::press, t, {}}); };
+    while (i < data.size()) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c == 0x1b) {
+            if (i + 1 >= data.size()) {  // a lone Esc at the end of what arrived
+                keys.push_back({Key::Kind::escape, PressType::menu, {}});
+                ++i;
+                continue;
+            }
+            if (data[i + 1] == '[' || data[i + 1] == 'O') {
+                if (i + 2 >= data.size()) {
+                    pending = data.substr(i);
+                    break;
+                }
+                std::size_t j = i + 2;
+                while (j < data.size() && !(data[j] >= 0x40 && data[j] <= 0x7e)) ++j;
+                if (j >= data.size()) {
+                    pending = data.substr(i);
+                    break;
+                }
+                switch (data[j]) {
+                    case 'A': press(PressType::upArrow); break;
+                    case 'B': press(PressType::downArrow); break;
+                    case 'C': press(PressType::rightArrow); break;
+                    case 'D': press(PressType::leftArrow); break;
+                    default: break;  // other keys (function keys, Home...) do nothing
+                }
+                i = j + 1;
+                continue;
+            }
+            keys.push_back({Key::Kind::escape, PressType::menu, {}});
+            ++i;
+            continue;
+        }
+        if (c == '\r' || c == '\n') keys.push_back({Key::Kind::enter, PressType::select, {}});
+        else if (c == 0x7f || c == 0x08) keys.push_back({Key::Kind::backspace, PressType::menu, {}});
+        else if (c == 0x03 || c == 0x04) keys.push_back({Key::Kind::quit, PressType::select, {}});
+        else if (c >= 0x20) {
+            // A whole UTF-8 sequence is one text key.
+            std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+            if (i + len > data.size()) {
+                pending = data.substr(i);
+                break;
+            }
+            keys.push_back({Key::Kind::text, PressType::select, data.substr(i, len)});
+            i += len;
+            continue;
+        }
+        ++i;
+    }
+    return keys;
+}
+
+bool TerminalHost::handleKey(const Key& key) {
+    Keyboard& keyboard = Keyboard::shared();
+    const bool typing = keyboard.isVisible();
+    switch (key.kind) {
+        case Key::Kind::quit: return false;
+        case Key::Kind::press: sendPress(key.press); return true;
+        case Key::Kind::enter:
+            if (typing) keyboard.pressReturn();
+            else sendPress(PressType::select);
+            return true;
+        case Key::Kind::backspace:
+            if (typing) keyboard.deleteBackward();
+            else sendPress(PressType::menu);
+            return true;
+        case Key::Kind::escape: sendPress(PressType::menu); return true;
+        case Key::Kind::text:
+            if (typing) {
+                keyboard.typeText(key.text);
+                return true;
+            }
+            if (key.text == "q") return false;
+            if (key.text == " ") sendPress(PressType::playPause);
+            return true;
+    }
+    return true;
+}
+
+int TerminalHost::runInteractive(Application&) {
+    RawMode raw(inputFd_);
+    const bool tty = isatty(inputFd_) != 0;
+    auto& loop = dispatch::RunLoop::main();
+    auto quit = std::make_shared<std::atomic<bool>>(false);
+    bool redrawPending = false;
+    auto draw = [&] {
+        redrawPending = false;
+        if (tty) out_ << "\x1b[H\x1b[2J";
+        out_ << screen() << std::flush;
+    };
+    loop.runUntilIdle();
+    draw();
+    const int hook = loop.addEndOfTurnHook([&] {
+        if (redrawPending && loop.pendingItemCount() == 0) draw();
+    });
+    std::string pending;
+    std::thread reader([fd = inputFd_, quit, &pending, this, &redrawPending] {
+        char buffer[256];
+        while (!quit->load()) {
+            pollfd p{fd, POLLIN, 0};
+            const int ready = ::poll(&p, 1, 100);
+            if (ready <= 0) continue;
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            std::string bytes = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+            const bool ended = n <= 0;
+            dispatch::Queue::main().async([this, bytes, ended, quit, &pending, &redrawPending] {
+                if (quit->load()) return;
+                bool goOn = !ended;
+                for (const auto& key : decodeKeys(bytes, pending))
+                    if (goOn && !handleKey(key)) goOn = false;
+                redrawPending = true;
+                if (!goOn) {
+                    quit->store(true);
+                    dispatch::RunLoop::main().stop();
+                }
+            });
+            if (ended) return;
+        }
+    });
+    loop.run();
+    quit->store(true);
+    reader.join();
+    loop.removeEndOfTurnHook(hook);
+    loop.runUntilIdle();
+    if (redrawPending) draw();  // the last keys' effect, so the final state stays on the terminal
+    if (tty) out_ << "\n";
+    out_ << std::flush;
+    return 0;
+}
+
+}  // namespace ui

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "dispatch/Queue.h"
+#include "testing/MainLoopTest.h"
+#include "testing/TempDir.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/TerminalHost.h"
+#include "ui/Window.h"
+
+namespace ui {
+namespace {
+
+using Key = TerminalHost::Key;
+
+TEST(TerminalKeysTest, DecodesArrowsControlKeysAndText) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Key> keys;
+        std::string pending;
+    };
+    const Case cases[] = {
+        {"arrows, both encodings",
+         "\x1b[A\x1b[B\x1b[C\x1b[D\x1bOC",
+         {{Key::Kind::press, PressType::upArrow, {}},
+          {Key::Kind::press, PressType::downArrow, {}},
+          {Key::Kind::press, PressType::rightArrow, {}},
+          {Key::Kind::press, PressType::leftArrow, {}},
+          {Key::Kind::press, PressType::rightArrow, {}}},
+         ""},
+        {"enter, backspace, a lone escape",
+         "\r\x7f\x1b",
+         {{Key::Kind::enter, PressType::select, {}},
+          {Key::Kind::backspace, PressType::menu, {}},
+          {Key::Kind::escape, PressType::menu, {}}},
+         ""},
+        {"Ctrl-C and Ctrl-D quit", "\x03\x04", {{Key::Kind::quit, PressType::select, {}}, {Key::Kind::quit, PressType::select, {}}}, ""},
+        {"text, a multi-byte character is one key",
+         "a \xc3\xa9",
+         {{Key::Kind::text, PressType::select, "a"}, {Key::Kind::text, PressType::select, " "},
+          {Key::Kind::text, PressType::select, "\xc3\xa9"}},
+         ""},
+        {"an escape sequence cut short waits for the rest", "x\x1b[", {{Key::Kind::text, PressType::select, "x"}}, "\x1b["},
+        {"other sequences (Home, F5) are ignored", "\x1b[H\x1b[15~", {}, ""},
+    };
+    for (const auto& tc : cases) {
+        std::string pending;
+        EXPECT_EQ(TerminalHost::decodeKeys(tc.bytes, pending), tc.keys) << tc.name;
+        EXPECT_EQ(pending, tc.pending) << tc.name;
+    }
+    std::string pending = "\x1b[";
+    EXPECT_EQ(TerminalHost::decodeKeys("B", pending), (std::vector<Key>{{Key::Kind::press, PressType::downArrow, {}}}));
+}
+
+TEST(TerminalKeysTest, ArgumentsChooseTheScriptAndTheClock) {
+    auto o = TerminalHost::parseArguments({"--data-dir", "x", "--script", "a.txt", "--virtual-clock"});
+    EXPECT_EQ(o.script, "a.txt");
+    EXPECT_TRUE(o.virtualClock);
+    o = TerminalHost::parseArguments({"--script=-"});
+    EXPECT_EQ(o.script, "-");
+    EXPECT_FALSE(o.virtualClock);
+    EXPECT_FALSE(TerminalHost::parseArguments({}).script);
+}
+
+/// A tiny screen: two buttons and a label that reads "Ready" two seconds after launch.
+class DemoDelegate : public ApplicationDelegate {
+public:
+    bool didFinishLaunching(Application&, const LaunchOptions&) override {
+        window = make<Window>();
+        auto root = make<ViewController>();
+        auto home = make<Button>();
+        home->setTitle(std::string("Home"));
+        home->setFrame({{100, 100}, {200, 80}});
+        auto settings = make<Button>();
+        settings->setTitle(std::string("Settings"));
+        settings->setFrame({{400, 100}, {200, 80}});
+        auto status = make<Label>();
+        status->setText(std::string("Loading"));
+        status->setFrame({{100, 300}, {400, 40}});
+        root->view()->addSubview(home);
+        root->view()->addSubview(settings);
+        root->view()->addSubview(status);
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        std::weak_ptr<Label> weakStatus = status;
+        dispatch::Queue::main().asyncAfter(2, [weakStatus] {
+            if (auto s = weakStatus.lock()) s->setText(std::string("Ready"));
+        });
+        return true;
+    }
+    std::shared_ptr<Window> window;
+};
+
+class TerminalHostTest : public testing_support::MainLoopTest {
+protected:
+    void TearDown() override {
+        Application::shared().resetForTesting();
+        MainLoopTest::TearDown();
+    }
+
+    int runScript(const std::string& script) {
+        const auto path = dir / "demo.script";
+        std::ofstream(path) << script;
+        TerminalHost host({path.string(), true}, 0, out, err);
+        auto delegate = std::make_shared<DemoDelegate>();
+        const int status = Application::shared().run(delegate, {}, &host);
+        delegate->window.reset();
+        return status;
+    }
+
+    testing_support::TempDir dir;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(TerminalHostTest, AScriptThatHoldsExitsWithZero) {
+    const int status = runScript(
+        "# the demo screen\n"
+        "expect \"* Button \\\"Home\\\"\"\n"
+        "press right\n"
+        "expect \"* Button \\\"Settings\\\"\"\n"
+        "expect-not \"Ready\"\n"
+        "\n"
+        "wait 2.5\n"
+        "expect \"Label \\\"Ready\\\"\"\n"
+        "describe\n");
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "Window\n"
+              "  @ViewController\n"
+              "  View\n"
+              "    Button \"Home\"\n"
+              "    * Button \"Settings\"\n"
+              "    Label \"Ready\"\n");
+}
+
+TEST_F(TerminalHostTest, AFalseExpectationFailsNamingTheLine) {
+    const int status = runScript("press right\nexpect \"Profiles\"\nexpect \"Settings\"\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.str().find("demo.script:2: expected \"Profiles\" on the screen:\n"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("demo.script:3"), std::string::npos) << "the later expectation held";
+}
+
+TEST_F(TerminalHostTest, AScriptThatCannotRunSaysWhy) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"press sideways\n", "demo.script:1: unknown press \"sideways\""},
+        {"\nwait soon\n", "demo.script:2: wait needs a number of seconds, not \"soon\""},
+        {"jump\n", "demo.script:1: unknown command \"jump\""},
+        {"expect \"open\n", "demo.script:1: expect needs a text in double quotes"},
+    };
+    for (const auto& tc : cases) {
+        err.str("");
+        EXPECT_EQ(runScript(tc.script), 2) << tc.script;
+        EXPECT_NE(err.str().find(tc.message), std::string::npos) << err.str();
+        Application::shared().resetForTesting();
+    }
+    err.str("");
+    EXPECT_EQ(runScript("type hello\n"), 1);
+    EXPECT_NE(err.str().find("demo.script:1: cannot type \"hello\": no keyboard is up"), std::string::npos);
+}
+
+TEST_F(TerminalHostTest, InteractiveKeysDriveTheScreenUntilTheInputEnds) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string keys = "\x1b[C";
+    ASSERT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    close(fds[1]);
+    TerminalHost host({std::nullopt, false}, fds[0], out, err);
+    auto delegate = std::make_shared<DemoDelegate>();
+    EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
+    close(fds[0]);
+    const std::string shown = out.str();
+    EXPECT_NE(shown.find("* Button \"Home\""), std::string::npos) << "the first screen is drawn";
+    EXPECT_NE(shown.rfind("* Button \"Settings\""), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("\x1b[2J"), std::string::npos) << "no screen clearing when the input is not a terminal";
+    delegate->window.reset();
+}
+
+}  // namespace
+}  // namespace ui
