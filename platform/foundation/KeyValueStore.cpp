@@ -274,8 +274,7 @@ private:
 
 }  // namespace
 
-core::Result<core::Void, PropertyListError> KeyValueStore::mutate(
-    const std::function<bool(PlistDictionary&)>& change) {
+core::Result<core::Void, PropertyListError> KeyValueStore::mutate(const std::function<bool(PlistDictionary&)>& change) {
     std::lock_guard lock(mutex_);
     DirectoryLock fileLock(directoryFd_, lockDepth_);
     refreshLocked();  // start from what other processes wrote last
