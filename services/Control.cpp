@@ -141,8 +141,44 @@ std::optional<double> finiteNumber(const json::Value* v) {
 }  // namespace
 
 Control::Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, HitStore& hits,
-                 std::function<void()> resetModules)
-    : clock_(clock), recorder_(recorder), faults_(faults), hits_(hits), resetModules_(std::move(resetModules)) {}
+                 std::function<void()> resetModules, std::function<json::Value()> state)
+    : clock_(clock),
+      recorder_(recorder),
+      faults_(faults),
+      hits_(hits),
+      resetModules_(std::move(resetModules)),
+      state_(std::move(state)) {}
+
+json::Value Control::state() const { return state_ ? state_() : json::Value(json::Object{}); }
+
+json::Value Control::help() {
+    json::Object routes{
+        {"GET /_control", "this description"},
+        {"GET /_control/state", "devices, codes, accounts, profiles, history, saved items and tokens"},
+        {"GET|DELETE /_control/hits", "collector hits (?collector=, ?since=)"},
+        {"GET|DELETE /_control/requests", "the request log (?prefix=, ?since=)"},
+        {"POST /_control/reset", "back to the fixtures ({\"keep\":[\"hits\",\"requests\",\"faults\",\"clock\"]})"},
+        {"GET|POST /_control/clock", "{\"offsetSeconds\":…} or {\"now\":…}"},
+        {"PUT|DELETE /_control/remote-config", "remote configuration overrides"},
+        {"POST /_control/link", "{\"code\":…,\"account\":…}"},
+        {"POST /_control/devices/{id}/link|unlink", "link or unlink a device without a code"},
+        {"GET /_control/codes, GET /_control/devices", "link codes and devices"},
+        {"GET|PATCH /_control/accounts/{uid}", "an account: consent, accountType, displayName"},
+        {"POST /_control/kolvo/expire-tokens", "end the user-data access tokens (all, or {\"uid\":…}'s family)"},
+        {"GET|POST|DELETE /_control/faults[/{id}[/release]]", "fault rules"},
+    };
+    json::Object members{
+        {"method, path, match, query", "which requests a rule takes (match: exact, prefix, glob)"},
+        {"status, body, contentType", "answer this instead; the real handler does not run"},
+        {"empty", "the real handler runs and keeps its side effects (an unlink unlinks); its body is dropped"},
+        {"malformed", "the real handler runs and keeps its side effects; its body is cut in half"},
+        {"delayMs", "wait this long (real time), then answer as usual"},
+        {"hold", "park the request until POST /_control/faults/{id}/release or reset"},
+        {"dropConnection", "close without answering; the real handler does not run"},
+        {"times", "apply to the next n matches, then remove"},
+    };
+    return json::Object{{"routes", std::move(routes)}, {"faultRule", std::move(members)}};
+}
 
 std::vector<RecordedRequest> Control::requests(std::string_view prefix, std::uint64_t since) const {
     return recorder_.requests(prefix, since);
@@ -179,6 +215,14 @@ Response Control::handle(const Request& request) {
         return std::move(*parsed);
     };
 
+    if (s.size() == 1) {
+        if (method != "GET") return Response::json(405, "{}");
+        return jsonResponse(help());
+    }
+    if (s.size() == 2 && s[1] == "state") {
+        if (method != "GET") return Response::json(405, "{}");
+        return jsonResponse(state());
+    }
     if (s.size() == 2 && s[1] == "requests") {
         if (method == "DELETE") {
             recorder_.clear();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json/Value.h"
 #include "services/Exchange.h"
 #include "services/FaultRules.h"
 #include "services/HitStore.h"
@@ -18,7 +19,8 @@ namespace orvio::services {
 
 class Control {
 public:
-    Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, HitStore& hits, std::function<void()> resetModules);
+    Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, HitStore& hits, std::function<void()> resetModules,
+            std::function<json::Value()> state = {});
 
     /// What the collectors received (collector modules record into the same store).
     HitStore& hits() { return hits_; }
@@ -46,8 +48,16 @@ public:
     /// the parts named in `keep` ("hits", "requests", "faults", "clock"), and clears the collectors' hits.
     void reset(const std::set<std::string>& keep = {});
 
-    /// Answers a request under /_control.
+    /// The user-visible state (devices, codes, accounts, profiles, history, saved items, tokens): what
+    /// GET /_control/state answers and what --persist keeps.
+    json::Value state() const;
+
+    /// Answers a request under /_control. GET /_control answers a short description of the routes and of the fault
+    /// rule members.
     Response handle(const Request& request);
+
+    /// What GET /_control answers.
+    static json::Value help();
 
 private:
     ServiceClock& clock_;
@@ -55,6 +65,7 @@ private:
     FaultRules& faults_;
     HitStore& hits_;
     std::function<void()> resetModules_;
+    std::function<json::Value()> state_;
 };
 
 }  // namespace orvio::services

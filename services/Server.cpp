@@ -19,8 +19,15 @@ namespace orvio::services {
 
 namespace {
 
-constexpr std::size_t workerThreads = 8;
+/// Each open connection takes a worker for as long as it stays open (keep-alive included), so there are enough
+/// for the app's parallel loads (pictures of a whole screen) without one waiting for another's keep-alive to end.
+constexpr std::size_t workerThreads = 32;
 constexpr std::size_t maxBodyBytes = 8 * 1024 * 1024;
+/// How long an idle connection stays open for another request: what common web servers use, so that clients
+/// meet a server closing a connection they are about to reuse as rarely as they would in the field. (stop() waits
+/// for a connection a client keeps open this long.)
+constexpr time_t keepAliveSeconds = 5;
+
 
 std::string notFoundBody() { return R"({"error":{"status":404,"message":"Not found"}})"; }
 
@@ -38,6 +45,8 @@ struct Server::Impl {
     FaultRules faults;
     HitStore hits;
     std::unique_ptr<Fixtures> fixtures;
+    AccountBook accounts;
+    std::unique_ptr<StateStore> state;
     std::unique_ptr<ServiceContext> context;
     std::vector<std::unique_ptr<ServiceModule>> modules;
     std::unique_ptr<Control> control;
@@ -55,6 +64,10 @@ struct Server::Impl {
     std::atomic<bool> httpDone{false};
 
     explicit Impl(Options o) : options(std::move(o)), clock(options.clock) {}
+    // The state file's sections belong to the modules: its last write comes before they go.
+    ~Impl() {
+        if (state) state->stop();
+    }
 
     Response route(const Request& request) {
         if (request.segments.empty()) return Response::json(404, notFoundBody());
@@ -163,7 +176,7 @@ struct Server::Impl {
     template <class S>
     void configure(S& server, const std::string& origin) {
         server.new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
-        server.set_keep_alive_timeout(1);
+        server.set_keep_alive_timeout(keepAliveSeconds);
         server.set_read_timeout(5);
         server.set_payload_max_length(maxBodyBytes);
         auto handler = [this, origin](const httplib::Request& in, httplib::Response& out) { handle(in, out, origin); };
@@ -182,6 +195,7 @@ struct Server::Impl {
 
     void resetModules() {
         for (auto& module : modules) module->reset();
+        state->removeFile();
     }
 };
 
@@ -204,10 +218,20 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     if (s.options.autoLinkAfterSeconds) s.fixtures->settings().autoLinkAfterSeconds = s.options.autoLinkAfterSeconds;
     if (s.options.seed) s.fixtures->settings().seed = *s.options.seed;
 
-    s.context = std::make_unique<ServiceContext>(ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits,
-                                                                 s.options.persist ? s.options.dataDir : std::nullopt});
+    const auto stateDirectory = s.options.persist ? s.options.dataDir : std::nullopt;
+    s.state = std::make_unique<StateStore>(stateDirectory ? std::optional(*stateDirectory / "state.json")
+                                                          : std::nullopt);
+    s.context = std::make_unique<ServiceContext>(
+        ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits, stateDirectory, s.accounts, *s.state});
     s.modules = makeServiceModules(*s.context);
-    s.control = std::make_unique<Control>(s.clock, s.recorder, s.faults, s.hits, [&s] { s.resetModules(); });
+    s.state->start();
+    s.control = std::make_unique<Control>(
+        s.clock, s.recorder, s.faults, s.hits, [&s] { s.resetModules(); },
+        [&s] {
+            auto document = s.state->document();
+            document.asObject().erase("version");
+            return document;
+        });
 
     auto tls = Certificate::loadOrCreate(s.options.dataDir);
     if (!tls) return core::fail(StartError{StartError::Kind::certificate, tls.error()});
@@ -307,6 +331,7 @@ void Server::stop() {
     if (impl_->http) impl_->http->stop();
     if (impl_->httpsThread.joinable()) impl_->httpsThread.join();
     if (impl_->httpThread.joinable()) impl_->httpThread.join();
+    impl_->state->stop();  // after the last request: what it changed is written
 }
 
 }  // namespace orvio::services

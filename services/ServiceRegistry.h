@@ -9,6 +9,7 @@
 #include "services/Options.h"
 #include "services/ServiceClock.h"
 #include "services/ServiceModule.h"
+#include "services/SharedState.h"
 
 namespace orvio::services {
 
@@ -22,6 +23,10 @@ struct ServiceContext {
     HitStore& hits;  // collectors record what they receive here
     /// Where modules keep user-visible state across runs (--data DIR --persist); none: in memory only.
     std::optional<std::filesystem::path> stateDirectory;
+    /// The account records every module shares.
+    AccountBook& accounts;
+    /// The state file: modules with user-visible state add a section and report changes.
+    StateStore& state;
 };
 
 std::vector<std::unique_ptr<ServiceModule>> makeServiceModules(const ServiceContext& context);

@@ -6,25 +6,22 @@
 
 namespace testing_support {
 
-orvio::services::Server* startLocalServices(orvio::services::Options options) {
+void StopLocalServices::operator()(orvio::services::Server* server) const {
+    delete server;
+    net::TLSTrust::removeAddedCertificates();
+}
+
+LocalServicesPtr startLocalServices(orvio::services::Options options) {
     auto started = orvio::services::Server::start(std::move(options));
     if (!started) {
         ADD_FAILURE() << "the local services did not start: " << started.error().description();
         return nullptr;
     }
-    orvio::services::Server* server = started->release();
-    if (!net::TLSTrust::addCertificatePEM(server->certificatePem())) {
+    if (!net::TLSTrust::addCertificatePEM((*started)->certificatePem())) {
         ADD_FAILURE() << "the local services' certificate could not be trusted";
-        delete server;
         return nullptr;
     }
-    return server;
-}
-
-void stopLocalServices(orvio::services::Server*& server) {
-    delete server;
-    server = nullptr;
-    net::TLSTrust::removeAddedCertificates();
+    return LocalServicesPtr(started->release());
 }
 
 }  // namespace testing_support

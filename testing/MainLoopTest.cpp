@@ -26,6 +26,11 @@ void MainLoopTest::advance(double seconds) { clock_->advance(seconds); }
 
 bool MainLoopTest::settle() { return dispatch::settle(kRunUntilLimit); }
 
+bool MainLoopTest::settleHolding(std::size_t held) {
+    const dispatch::ExpectHeldRequests expected(held);
+    return dispatch::settle(kRunUntilLimit);
+}
+
 bool MainLoopTest::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds realLimit) {
     return runMainLoopUntil(condition, realLimit);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -25,7 +26,11 @@ protected:
     /// Moves the virtual clock forward, firing due timers and delayed work in order (no sleeping).
     void advance(double seconds);
     /// Drains the main queue and waits for background work (see dispatch::settle), as long as runUntil would.
+    /// Every request in flight must end: a test whose server holds requests on purpose says how many with
+    /// settleHolding, or with a dispatch::ExpectHeldRequests scope around advance() and settle().
     bool settle();
+    /// Settles while up to `held` requests stay unanswered at their server on purpose (a held fault rule).
+    bool settleHolding(std::size_t held);
     /// Runs the main loop until `condition` holds or `realLimit` real time passes; false on time-out.
     bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds realLimit = kRunUntilLimit);
 

@@ -43,7 +43,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
     }
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -82,7 +82,7 @@ protected:
                        found);
     }
 
-    static inline orvio::services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
     std::shared_ptr<net::Session> session_;
     std::optional<core::ScopedOverride<hostedsearch::Backend>> installed_;
     std::optional<std::string> channels_;

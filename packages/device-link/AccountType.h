@@ -4,17 +4,28 @@
 #include <optional>
 #include <string_view>
 
+#include "core/RawTable.h"
 #include "foundation/PropertyList.h"
 #include "json/Value.h"
 
 namespace devicelink {
 
+using core::fromRaw;
+using core::toRaw;
+
 enum class AccountType { Standard, Kid };
 
-/// "JEX_Standard", "JEX_Kid".
-std::string_view toRaw(AccountType type);
-/// The case whose raw value equals the text exactly, or none.
-std::optional<AccountType> accountTypeFromRaw(std::string_view raw);
+}  // namespace devicelink
+
+/// "JEX_Standard", "JEX_Kid"; `fromRaw` gives the case whose raw value equals the text exactly, or none.
+template <>
+struct core::RawValues<devicelink::AccountType> {
+    using T = devicelink::AccountType;
+    static constexpr RawTable<T, 2> table{{{T::Standard, "JEX_Standard"}, {T::Kid, "JEX_Kid"}}};
+};
+
+namespace devicelink {
+
 /// The lenient reading: the exact raw value's case, else Standard (also for numbers, booleans, objects).
 AccountType accountTypeLenient(const json::Value& value);
 

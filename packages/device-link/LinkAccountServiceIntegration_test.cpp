@@ -34,7 +34,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
         delete scratch_;
         scratch_ = nullptr;
     }
@@ -67,7 +67,7 @@ protected:
     }
 
     std::shared_ptr<foundation::KeyValueStore> store = foundation::KeyValueStore::inMemory();
-    static inline orvio::services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
     static inline testing_support::TempDir* scratch_ = nullptr;
 };
 

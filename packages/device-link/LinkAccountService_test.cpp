@@ -238,7 +238,7 @@ TEST_F(LinkAccountServiceTest, LinkCodeCarriesTheDeviceNameAndLeavesTheStateAlon
 class UnformableContext final : public restkit::Context {
 public:
     foundation::URL baseURL() const override { return testing::url(kBase); }
-    std::optional<foundation::URLRequest> generateURLRequest(std::string_view, const restkit::QueryItems&,
+    std::optional<foundation::URLRequest> generateURLRequest(const restkit::RequestPath&, const restkit::QueryItems&,
                                                              const restkit::HeaderMap&,
                                                              const std::optional<std::string>&, std::optional<double>,
                                                              const std::optional<foundation::Data>&) const override {

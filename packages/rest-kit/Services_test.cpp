@@ -60,7 +60,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
     }
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -91,7 +91,7 @@ protected:
             legacy);
     }
 
-    static inline orvio::services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
 };
 
 TEST_F(ServicesTest, V3ModuleIsCutToTheLimitAndItsReferencesRead) {

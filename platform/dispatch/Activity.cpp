@@ -17,7 +17,7 @@ namespace dispatch {
 
 namespace {
 
-using Source = std::function<std::vector<std::string>()>;
+using Source = std::function<std::vector<PendingRequest>()>;
 
 struct Registry {
     std::mutex mutex;
@@ -26,6 +26,7 @@ struct Registry {
     std::function<void(const std::string&)> failureHandler;
     std::atomic<long long> guardMillis{2000};
     std::atomic<bool> expireAtOnce{false};
+    std::size_t expectedHeld = 0;  // main thread only
 };
 
 Registry& registry() {
@@ -55,11 +56,18 @@ std::vector<std::shared_ptr<Source>> sourcesSnapshot() {
 }
 
 /// Labels of everything still pending; empty when idle. Sources first, then the pool, then the main loop: work
-/// moves only in that direction, so nothing handed on during the check is missed.
+/// moves only in that direction, so nothing handed on during the check is missed. Quiet requests count only
+/// beyond the number expected to be held; when they count, all of them are named.
 std::vector<std::string> pendingLabels() {
     std::vector<std::string> labels;
+    std::vector<std::string> quiet;
     for (const auto& source : sourcesSnapshot()) {
-        for (auto& label : (*source)()) labels.push_back(std::move(label));
+        for (auto& request : (*source)()) {
+            (request.quiet ? quiet : labels).push_back(std::move(request.label));
+        }
+    }
+    if (quiet.size() > registry().expectedHeld) {
+        for (auto& label : quiet) labels.push_back(std::move(label) + " (silent)");
     }
     for (auto& label : detail::Pool::shared().busyLabels()) labels.push_back("queue " + label);
     auto& loop = detail::mainLoop().impl();
@@ -92,7 +100,7 @@ ActivityRegistration& ActivityRegistration::operator=(ActivityRegistration&& o) 
 
 ActivityRegistration::~ActivityRegistration() { unregister(id_); }
 
-ActivityRegistration registerActivitySource(std::function<std::vector<std::string>()> pending) {
+ActivityRegistration registerRequestSource(std::function<std::vector<PendingRequest>()> pending) {
     int id = 0;
     {
         std::lock_guard lock(registry().mutex);
@@ -101,6 +109,21 @@ ActivityRegistration registerActivitySource(std::function<std::vector<std::strin
     }
     return ActivityRegistration(id);
 }
+
+ActivityRegistration registerActivitySource(std::function<std::vector<std::string>()> pending) {
+    return registerRequestSource([pending = std::move(pending)] {
+        std::vector<PendingRequest> work;
+        for (auto& label : pending()) work.push_back({std::move(label), false});
+        return work;
+    });
+}
+
+ExpectHeldRequests::ExpectHeldRequests(std::size_t count) : previous_(registry().expectedHeld) {
+    assertMainThread("dispatch::ExpectHeldRequests");
+    registry().expectedHeld = count;
+}
+
+ExpectHeldRequests::~ExpectHeldRequests() { registry().expectedHeld = previous_; }
 
 void notifyActivityChanged() { detail::Wake::shared().notify(); }
 
@@ -160,7 +183,9 @@ bool mainThreadWaitLooksDeadlocked() {
     if (mainLoop().impl().queuedCount() == 0) return false;
     if (!Pool::shared().idle()) return false;
     for (const auto& source : sourcesSnapshot()) {
-        if (!(*source)().empty()) return false;
+        for (const auto& request : (*source)()) {
+            if (!request.quiet) return false;
+        }
     }
     return true;
 }

@@ -95,6 +95,44 @@ TEST_F(SettleTest, ReleasedRegistrationNoLongerCounts) {
     EXPECT_TRUE(failures.empty());
 }
 
+// A quiet request (silent for a while: held by its server, or only slow) keeps settle waiting unless the test
+// declared that many held requests; a second quiet one beyond the declared number is waited for too, and named.
+TEST_F(SettleTest, QuietRequestsCountAsHeldOnlyWhenTheTestExpectsThem) {
+    captureFailures();
+    std::mutex mutex;
+    std::vector<dispatch::PendingRequest> requests{{"net GET /held", true}};
+    auto registration = dispatch::registerRequestSource([&] {
+        std::lock_guard lock(mutex);
+        return requests;
+    });
+    const auto set = [&](std::vector<dispatch::PendingRequest> now) {
+        std::lock_guard lock(mutex);
+        requests = std::move(now);
+    };
+
+    EXPECT_FALSE(dispatch::settle(std::chrono::milliseconds(30)));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_THAT(failures[0], HasSubstr("net GET /held (silent)"));
+    {
+        const dispatch::ExpectHeldRequests held(1);
+        EXPECT_TRUE(dispatch::settle(std::chrono::milliseconds(30)));
+        set({{"net GET /held", true}, {"net GET /slow", true}});
+        EXPECT_FALSE(dispatch::settle(std::chrono::milliseconds(30)));
+        ASSERT_EQ(failures.size(), 2u);
+        EXPECT_THAT(failures[1], HasSubstr("net GET /slow (silent)"));
+        set({{"net GET /held", true}, {"net GET /answering", false}});
+        EXPECT_FALSE(dispatch::settle(std::chrono::milliseconds(30)));
+        ASSERT_EQ(failures.size(), 3u);
+        EXPECT_THAT(failures[2], HasSubstr("net GET /answering"));
+        EXPECT_THAT(failures[2], Not(HasSubstr("/held")));
+        set({});
+        EXPECT_TRUE(dispatch::settle(std::chrono::milliseconds(30)));  // fewer than expected is fine
+        set({{"net GET /held", true}});
+    }
+    EXPECT_FALSE(dispatch::settle(std::chrono::milliseconds(30)));  // the scope has ended
+    EXPECT_EQ(failures.size(), 4u);
+}
+
 TEST_F(SettleTest, DoesNotWaitForFutureDelays) {
     bool ran = false;
     Queue::main().asyncAfter(60, [&] { ran = true; });

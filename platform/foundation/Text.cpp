@@ -211,6 +211,17 @@ std::string prefixGraphemes(std::string_view text, std::size_t graphemes) {
     return input.substr(0, boundaries[graphemes]);
 }
 
+std::vector<std::string> graphemes(std::string_view text) {
+    const std::string input = wellFormed(text);
+    const auto boundaries = graphemeBoundaries(input);
+    std::vector<std::string> clusters;
+    clusters.reserve(boundaries.size() - 1);
+    for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+        clusters.push_back(input.substr(boundaries[i], boundaries[i + 1] - boundaries[i]));
+    }
+    return clusters;
+}
+
 std::string dropLastGrapheme(std::string_view text) {
     const std::string input = wellFormed(text);
     const auto boundaries = graphemeBoundaries(input);

@@ -29,6 +29,8 @@ std::optional<std::string> replaceUtf16Range(std::string_view text, std::int64_t
 /// The first `graphemes` clusters (the whole text when it has fewer).
 std::string prefixGraphemes(std::string_view text, std::size_t graphemes);
 std::string dropLastGrapheme(std::string_view text);
+/// The extended grapheme clusters of the text, in order (ill-formed UTF-8 read as U+FFFD).
+std::vector<std::string> graphemes(std::string_view text);
 std::string dropFirstGrapheme(std::string_view text);
 
 // ---- Case ------------------------------------------------------------------------------------------------

@@ -90,6 +90,9 @@ TEST(Text, GraphemeSlicing) {
     EXPECT_EQ(dropFirstGrapheme(text), kFamily + "e\u0301x");
     EXPECT_EQ(dropFirstGrapheme("e\u0301"), "");
     EXPECT_EQ(dropFirstGrapheme(""), "");
+    EXPECT_EQ(graphemes(text), (std::vector<std::string>{kFlagGB, kFamily, "e\u0301", "x"}));
+    EXPECT_EQ(graphemes(""), std::vector<std::string>{});
+    EXPECT_EQ(graphemes("a\xFF"), (std::vector<std::string>{"a", "\uFFFD"}));
 }
 
 TEST(Text, FullUnicodeCaseMappingInTheRootLocale) {

@@ -187,7 +187,28 @@ URL URL::deletingPathExtension() const {
 
 URL URL::appendingPathComponent(std::string_view component) const {
     if (component.empty()) return *this;
-    const std::string encoded = percentEncode(component, PercentEncodeSet::Path);
+    return appendingValidEncodedPath(percentEncode(component, PercentEncodeSet::Path));
+}
+
+std::optional<URL> URL::appendingPercentEncodedPath(std::string_view encodedPath) const {
+    const auto isHex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    for (std::size_t i = 0; i < encodedPath.size(); ++i) {
+        const char c = encodedPath[i];
+        if (c == '%') {
+            if (i + 2 >= encodedPath.size()) return std::nullopt;
+            if (!isHex(encodedPath[i + 1]) || !isHex(encodedPath[i + 2])) return std::nullopt;
+            i += 2;
+        } else if (!isAllowed(c, PercentEncodeSet::Path)) {
+            return std::nullopt;
+        }
+    }
+    if (encodedPath.empty()) return *this;
+    return appendingValidEncodedPath(encodedPath);
+}
+
+URL URL::appendingValidEncodedPath(std::string_view encoded) const {
     // Exactly one "/" at the join, whatever the base ends with and the text starts with.
     const std::size_t leadingSlashes = encoded.find_first_not_of('/');
     const std::string_view rest =

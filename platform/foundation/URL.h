@@ -43,6 +43,10 @@ public:
     /// anything outside unreserved and "!$&'()*+,;=:@/" escaped ("%" too); "" leaves the URL unchanged; query and
     /// fragment of the base kept after the new path.
     URL appendingPathComponent(std::string_view component) const;
+    /// Appends a path that is already percent-encoded, as it stands (nothing escaped again, nothing decoded):
+    /// exactly one "/" at the join, query and fragment of the base kept. None when the text holds a character
+    /// outside the path set or a "%" not followed by two hex digits; "" leaves the URL unchanged.
+    std::optional<URL> appendingPercentEncodedPath(std::string_view encodedPath) const;
 
     /// Raw; absent without "?", "" for a trailing "?".
     std::optional<std::string> query() const;
@@ -72,6 +76,8 @@ private:
     std::optional<std::string_view> part(const Span& span) const;
     std::string_view encodedPath() const { return std::string_view(text_).substr(path_.begin, path_.length); }
     URL withEncodedPath(std::string_view path) const;
+    /// `encoded` is made of the path set and valid escapes.
+    URL appendingValidEncodedPath(std::string_view encoded) const;
 
     std::string text_;
     Span scheme_, userinfo_, host_, port_, path_, query_, fragment_;

@@ -177,6 +177,36 @@ TEST(URLAppendingPathComponent, JoinsAndEscapesExactly) {
     EXPECT_EQ(url("https://api/v1").appendingPathComponent("a b").path(), "/v1/a b");
 }
 
+TEST(URLValue, AppendingAnEncodedPathKeepsItsEscapesAndRefusesWhatIsNotEncoded) {
+    struct Case {
+        const char* base;
+        const char* encoded;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"https://api/v1", "video/a%2Fb%3Fc%25", "https://api/v1/video/a%2Fb%3Fc%25"},
+        {"https://api/a%20b/", "x%2fy", "https://api/a%20b/x%2fy"},
+        {"https://api/v1?k=1#f", "/a//b", "https://api/v1/a//b?k=1#f"},
+        {"https://api/v1", "", "https://api/v1"},
+        {"https://api/v1", "a b", std::nullopt},
+        {"https://api/v1", "a?b", std::nullopt},
+        {"https://api/v1", "a#b", std::nullopt},
+        {"https://api/v1", "100%", std::nullopt},
+        {"https://api/v1", "a%2", std::nullopt},
+        {"https://api/v1", "a%zz", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto result = url(c.base).appendingPercentEncodedPath(c.encoded);
+        if (!c.expected) {
+            EXPECT_FALSE(result) << c.encoded;
+            continue;
+        }
+        ASSERT_TRUE(result) << c.encoded;
+        EXPECT_EQ(result->absoluteString(), *c.expected);
+        EXPECT_EQ(URL::parse(result->absoluteString()), *result);
+    }
+}
+
 TEST(URLValue, ComparesAndHashesByText) {
     const URL a = url("https://host/a");
     const URL sameText = url("https://host/a");

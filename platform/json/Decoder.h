@@ -71,6 +71,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/RawTable.h"
 #include "core/Result.h"
 #include "json/DecodingError.h"
 #include "json/Parse.h"
@@ -85,6 +86,13 @@ class UnkeyedContainer;
 /// Specialise to read T from a JSON string or integer; see the header comment.
 template <class T>
 struct RawValue {};
+
+/// An enumeration with a raw-value table (core/RawTable.h) reads from its raw text: a text outside the table is
+/// dataCorrupted, another kind typeMismatch.
+template <core::HasRawValues E>
+struct RawValue<E> {
+    static std::optional<E> fromRaw(std::string_view s) { return core::fromRaw<E>(s); }
+};
 
 /// A list whose elements that fail to decode are dropped; decodes to std::vector<T>.
 template <class T>

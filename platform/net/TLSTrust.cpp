@@ -24,6 +24,7 @@ namespace {
 struct Store {
     std::mutex mutex;
     std::vector<std::shared_ptr<X509>> certificates;
+    std::optional<std::filesystem::path> systemBundle;  // set by tests
 };
 
 Store& store() {
@@ -83,6 +84,19 @@ core::Result<core::Void, foundation::ErrorPtr> TLSTrust::addCertificateFile(cons
     std::lock_guard lock(store().mutex);
     for (auto& cert : *certificates) store().certificates.push_back(std::move(cert));
     return core::Void{};
+}
+
+std::filesystem::path TLSTrust::systemBundle() {
+    {
+        std::lock_guard lock(store().mutex);
+        if (store().systemBundle) return *store().systemBundle;
+    }
+    return detail::defaultSystemBundle();
+}
+
+void TLSTrust::setSystemBundleForTest(std::optional<std::filesystem::path> path) {
+    std::lock_guard lock(store().mutex);
+    store().systemBundle = std::move(path);
 }
 
 std::size_t TLSTrust::addedCount() {

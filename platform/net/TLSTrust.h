@@ -4,6 +4,7 @@
 // afterwards. Safe from any thread.
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "core/Result.h"
@@ -19,6 +20,14 @@ public:
     /// Trusts every certificate in the PEM text; no certificate (or a damaged one) is an error and adds nothing.
     static core::Result<core::Void, foundation::ErrorPtr> addCertificatePEM(std::string_view pem);
 
+    /// The system's bundle of certificate authorities that HTTPS trusts besides the added certificates (libcurl's
+    /// built-in default, /etc/ssl/certs/ca-certificates.crt on Debian). Where it is missing (a minimal system
+    /// without the ca-certificates package) HTTPS goes on with the added certificates alone.
+    static std::filesystem::path systemBundle();
+    /// Points the system bundle elsewhere (tests: a missing file stands for a system without one); none restores
+    /// the default.
+    static void setSystemBundleForTest(std::optional<std::filesystem::path> path);
+
     /// How many certificates were added.
     static std::size_t addedCount();
     /// Forgets the added certificates (tests).
@@ -30,6 +39,8 @@ public:
 namespace detail {
 /// Adds the trusted extra certificates to an OpenSSL SSL_CTX's store (called by the transport).
 void addTrustedCertificates(void* sslContext);
+/// libcurl's built-in CA bundle path (empty when it has none); defined by the transport.
+std::filesystem::path defaultSystemBundle();
 }  // namespace detail
 
 }  // namespace net

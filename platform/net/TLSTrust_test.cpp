@@ -26,6 +26,7 @@ protected:
     }
     void TearDown() override {
         TLSTrust::removeAddedCertificates();
+        TLSTrust::setSystemBundleForTest(std::nullopt);
         MainLoopTest::TearDown();
     }
 
@@ -47,10 +48,16 @@ protected:
     testing_support::TempDir dir_;
 };
 
+// Whether or not the system has a CA bundle (a minimal system may lack the package that provides it).
 TEST_F(TLSTrustTest, AnAddedCertificateIsTrustedAndOnlyThen) {
     enum class How { NotAdded, AsText, AsFile };
+    ASSERT_FALSE(TLSTrust::systemBundle().empty());
+    for (const bool withoutSystemBundle : {false, true})
     for (const How how : {How::NotAdded, How::AsText, How::AsFile}) {
-        SCOPED_TRACE(static_cast<int>(how));
+        SCOPED_TRACE(::testing::Message() << "how " << static_cast<int>(how) << ", system bundle "
+                                          << (withoutSystemBundle ? "missing" : "present"));
+        TLSTrust::setSystemBundleForTest(withoutSystemBundle ? std::optional(dir_ / "no-such-bundle.crt")
+                                                             : std::nullopt);
         TLSTrust::removeAddedCertificates();
         const auto identity = TLSIdentity::makeSelfSigned();
         LoopbackServer server(identity);

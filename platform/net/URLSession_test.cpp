@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "dispatch/Activity.h"
 #include "dispatch/Queue.h"
 #include "foundation/HTTPURLResponse.h"
 #include "foundation/URLError.h"
@@ -42,8 +43,7 @@ protected:
         settle();
     }
 
-    /// Runs the request to its end and answers the one delivery. (settle() alone would return early on a loaded
-    /// machine: a server silent for 200 ms counts as holding the request.)
+    /// Runs the request to its end and answers the one delivery.
     testing::Delivery fetch(const URLRequest& request, const std::shared_ptr<Session>& session = nullptr) {
         auto s = session ? session : session_;
         CompletionRecorder recorder;
@@ -162,6 +162,7 @@ TEST_F(URLSessionTest, HeldRequestsTimeOutWhenTheClockPassesTheirDeadline) {
         {"resource time-out bounds the exchange", std::nullopt, 60, 3, 3},
     };
     server_.holdOn("GET", "/held");
+    const dispatch::ExpectHeldRequests parked(1);  // each case's request, until its time-out ends it
     std::size_t held = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,9 +287,9 @@ TEST_F(URLSessionTest, CompletionsRunOnTheSessionQueueUnlessADelegateQueueIsGive
 
 TEST_F(URLSessionTest, DefaultHeadersGoOutUnlessTheRequestSetsItsOwn) {
     LoopbackServer server(std::nullopt, 1);  // keeps the connection open between the two requests
-    server.on("POST", "/h", [](const auto&) { return reply(201); });
+    server.on("PUT", "/h", [](const auto&) { return reply(201); });
     auto plain = requestFor(server.url("/h"));
-    plain.setHTTPMethod("POST");
+    plain.setHTTPMethod("PUT");  // idempotent: it may go out on a pooled connection
     plain.setHTTPBody(foundation::dataFromText("payload"));
     fetch(plain);
 
@@ -304,7 +305,7 @@ TEST_F(URLSessionTest, DefaultHeadersGoOutUnlessTheRequestSetsItsOwn) {
     EXPECT_EQ(received[0].headerValues("Accept-Language"), std::vector<std::string>{"en"});
     EXPECT_EQ(received[0].headerValues("User-Agent"), std::vector<std::string>{UserAgent::current()});
     EXPECT_EQ(received[0].body, "payload");
-    EXPECT_EQ(received[0].method, "POST");
+    EXPECT_EQ(received[0].method, "PUT");
     EXPECT_EQ(received[1].headerValues("Accept"), std::vector<std::string>{"application/json"});
     EXPECT_EQ(received[1].headerValues("Accept-Language"), std::vector<std::string>{"fr"});
     EXPECT_EQ(received[1].headerValues("User-Agent"), std::vector<std::string>{"Custom/2"});

@@ -98,8 +98,19 @@ TEST(Cancellable, NoCallbackStartsOnAnotherThreadAfterCancelReturns) {
                 ++received;
             });
             std::atomic<bool> stop{false};
+            // The sender keeps a bounded number of values in flight: enough that hops are still queued when
+            // cancel runs, never so many that an unhindered sender floods the queue's memory.
+            constexpr int kInFlight = 64;
             std::thread sender([&] {
-                while (!stop) subject.send(1);
+                int sent = 0;
+                while (!stop) {
+                    if (sent - received.load() >= kInFlight) {
+                        std::this_thread::yield();
+                        continue;
+                    }
+                    subject.send(1);
+                    ++sent;
+                }
             });
             while (received < 50) std::this_thread::yield();
             sub.cancel();

@@ -19,7 +19,6 @@ namespace orvio::services {
 namespace {
 
 constexpr const char* kFile = "kolvo.json";
-constexpr const char* kStateFile = "kolvo-state.json";
 constexpr std::size_t kMaxProfiles = 5;
 
 Response failure(int status, const std::string& text) {
@@ -57,37 +56,30 @@ struct KolvoService::Call {
 };
 
 KolvoService::KolvoService(const ServiceContext& context) : context_(context) {
-    if (context.stateDirectory) stateFile_ = *context.stateDirectory / kStateFile;
-    std::lock_guard lock(mutex_);
-    loadFixtures();
-    if (!stateFile_ || loadError_) return;
-    std::ifstream in(*stateFile_);
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
-    auto document = json::parse(text.str());
-    auto restored =
-        document ? restore(*document) : core::Result<State, std::string>(core::fail(std::string("not JSON")));
-    if (!restored) {
-        std::cerr << "orvio-services: " << kStateFile << " ignored: " << restored.error() << "\n";
-        return;
+    {
+        std::lock_guard lock(mutex_);
+        loadFixtures();
     }
-    state_ = std::move(*restored);
+    context_.state.addSection({"kolvo",
+                               [this] {
+                                   std::lock_guard lock(mutex_);
+                                   return save(state_);
+                               },
+                               [this](const json::Value& section) -> core::Result<core::Void, std::string> {
+                                   std::lock_guard lock(mutex_);
+                                   if (loadError_) return core::fail(*loadError_);
+                                   auto restored = restore(section);
+                                   if (!restored) return core::fail(restored.error());
+                                   state_ = std::move(*restored);
+                                   return core::Void{};
+                               }});
 }
 
-KolvoService::~KolvoService() {
-    std::lock_guard lock(mutex_);
-    persist(true);
-}
+KolvoService::~KolvoService() = default;
 
 void KolvoService::reset() {
     std::lock_guard lock(mutex_);
     loadFixtures();
-    dirty_ = false;
-    if (stateFile_) {
-        std::error_code ignored;
-        std::filesystem::remove(*stateFile_, ignored);
-    }
 }
 
 void KolvoService::loadFixtures() {
@@ -103,43 +95,6 @@ void KolvoService::loadFixtures() {
     }
     loadError_.reset();
     state_ = std::move(*loaded);
-}
-
-namespace {
-
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& text) {
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return false;
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced) return false;
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
-}
-
-}  // namespace
-
-void KolvoService::persist(bool now) {
-    if (!stateFile_ || !dirty_) return;
-    const auto clock = std::chrono::steady_clock::now();
-    if (!now && clock - lastWrite_ < std::chrono::seconds(1)) return;
-    if (!writeFileAtomically(*stateFile_, writeJson(save(state_)))) {
-        std::cerr << "orvio-services: could not write " << kStateFile << "\n";
-        return;
-    }
-    dirty_ = false;
-    lastWrite_ = clock;
 }
 
 core::Result<KolvoService::State, std::string> KolvoService::load(const json::Value& document) {
@@ -293,6 +248,7 @@ std::optional<std::int64_t> integer(const std::string& text) {
 
 std::optional<Response> KolvoService::handle(const Request& request, const std::vector<std::string>& rest) {
     std::lock_guard lock(mutex_);
+    if (!request.segments.empty() && request.segments.front() == "_control") return control(request, rest);
     if (loadError_) return failure(500, *loadError_);
     if (rest.size() < 2 || rest[0] != "v2") return std::nullopt;
     auto uid = request.queryValue("UID");
@@ -300,11 +256,33 @@ std::optional<Response> KolvoService::handle(const Request& request, const std::
     if (request.queryValue("source") != std::optional<std::string>("orvio")) return failure(400, "unknown source");
     Call call{request, *uid, familyOf(state_, *uid), context_.clock.now(), std::nullopt};
     auto answer = route(call, rest);
-    if (request.method != "GET" || call.renewed || rest[1] == "token") {
-        dirty_ = true;
-        persist(false);
-    }
+    if (request.method != "GET" || call.renewed || rest[1] == "token") context_.state.changed();
     return answer;
+}
+
+std::optional<Response> KolvoService::control(const Request& request, const std::vector<std::string>& rest) {
+    if (rest.size() != 1 || rest[0] != "expire-tokens") return std::nullopt;
+    if (request.method != "POST") return Response::empty(405);
+    std::optional<std::string> family;
+    if (!request.body.empty()) {
+        auto body = json::parse(request.body);
+        if (!body || !body->isObject()) return failure(400, "the body must be a JSON object");
+        if (const json::Value* uid = body->find("uid"); uid && !uid->isNull()) {
+            if (!uid->isString()) return failure(400, "uid must be a text");
+            family = familyOf(state_, uid->asString());
+            if (family->empty()) return failure(404, "unknown uid");
+        }
+    }
+    // Access tokens end now; refresh tokens live on, so the app's next refresh gets a new access token.
+    const double now = context_.clock.now();
+    std::int64_t expired = 0;
+    for (auto& [access, token] : state_.accessTokens) {
+        if ((family && token.account != *family) || token.expiry <= now) continue;
+        token.expiry = now;
+        ++expired;
+    }
+    context_.state.changed();
+    return jsonResponse(json::Object{{"expired", expired}});
 }
 
 std::optional<Response> KolvoService::route(Call& call, const std::vector<std::string>& rest) {
@@ -352,14 +330,23 @@ Response envelope(json::Array data, const std::optional<json::Value>& auth) {
     return envelope(json::Value(std::move(data)), count, auth);
 }
 
+/// A delete that went through: 204 without a body, as the service answers deletes, unless the answer must carry a
+/// renewed token (then the envelope with an empty list and `auth`).
+Response deleted(const std::optional<json::Value>& auth) {
+    return auth ? envelope(json::Array{}, auth) : Response::empty(204);
+}
+
 }  // namespace
 
 Response KolvoService::token(Call& call) {
     const auto& settings = context_.fixtures.settings();
-    auto consent = state_.accounts.find(call.account);
-    if (call.account.empty() || consent == state_.accounts.end() || !consent->second) {
-        return failure(401, "reconsent required");
-    }
+    // Consent lives in the account record the login API shares; an account only this service knows keeps its own.
+    auto known = state_.accounts.find(call.account);
+    const auto shared = context_.accounts.consentGranted(call.account);
+    const bool consented = call.account.empty() || known == state_.accounts.end() ? false
+                           : shared                                           ? *shared
+                                                                              : known->second;
+    if (!consented) return failure(401, "reconsent required");
     std::string refresh;
     if (auto presented = bearer(call.request)) {
         auto known = state_.refreshTokens.find(*presented);
@@ -437,7 +424,7 @@ Response KolvoService::profiles(Call& call) {
         if (own == state_.profiles.end()) return failure(404, "dataset not found");
         if (own->uid == own->account) return failure(400, "the main profile cannot be deleted");
         state_.profiles.erase(own);
-        return envelope(json::Array{}, call.renewed);
+        return deleted(call.renewed);
     }
     return Response::empty(405);
 }
@@ -468,7 +455,7 @@ std::optional<Response> KolvoService::history(Call& call, const std::vector<std:
         if (method != "DELETE") return Response::empty(405);
         if (entries.empty()) return failure(404, "no history");
         entries.clear();
-        return envelope(json::Array{}, call.renewed);
+        return deleted(call.renewed);
     }
     if (rest[2] == "video" && rest.size() <= 4) {
         if (method != "GET") return Response::empty(405);
@@ -523,7 +510,7 @@ std::optional<Response> KolvoService::saved(Call& call, const std::vector<std::s
         if (rest.size() == 3) {
             if (method != "DELETE") return Response::empty(405);
             list.clear();
-            return envelope(json::Array{}, call.renewed);
+            return deleted(call.renewed);
         }
         if (rest[3] != "show") return std::nullopt;
         if (rest.size() == 4) {
@@ -543,7 +530,7 @@ std::optional<Response> KolvoService::saved(Call& call, const std::vector<std::s
         }
         if (method == "DELETE") {
             if (found != list.end()) list.erase(found);
-            return envelope(json::Array{}, call.renewed);
+            return deleted(call.renewed);
         }
         return Response::empty(405);
     }

@@ -2,8 +2,9 @@
 // The Kolvo user-data service under /kolvo: bearer tokens with expiry (access and refresh), profile datasets,
 // viewing history and progress, the watchlist and favourite live streams, per account family. The starting state
 // comes from kolvo.json; everything lives in memory behind one mutex and returns to the fixtures on reset. When the
-// embedder persists user-visible state, the state is also kept in "kolvo-state.json" of the data directory (written
-// at most once a second after a change and at stop, read at start; reset deletes it).
+// embedder persists user-visible state, it is the "kolvo" section of the shared state file. Consent is read from
+// the account records shared with the login API. POST /_control/kolvo/expire-tokens ends the access tokens of
+// every family, or of {"uid":…}'s family.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -61,7 +62,7 @@ public:
 
     explicit KolvoService(const ServiceContext& context);
     ~KolvoService() override;
-    std::vector<std::string> prefixes() const override { return {"/kolvo"}; }
+    std::vector<std::string> prefixes() const override { return {"/kolvo", "/_control/kolvo"}; }
     std::optional<Response> handle(const Request& request, const std::vector<std::string>& rest) override;
     void reset() override;
 
@@ -79,15 +80,11 @@ private:
     std::optional<Response> history(Call& call, const std::vector<std::string>& rest);
     std::optional<Response> saved(Call& call, const std::vector<std::string>& rest);
 
+    std::optional<Response> control(const Request& request, const std::vector<std::string>& rest);
     void loadFixtures();
-    /// Writes the state file when one is kept and the state changed (at most once a second unless `now`).
-    void persist(bool now);
 
     ServiceContext context_;
-    std::optional<std::filesystem::path> stateFile_;
-    std::mutex mutex_;
-    bool dirty_ = false;
-    std::chrono::steady_clock::time_point lastWrite_{};
+    std::mutex mutex_;  // taken before the account book's
     State state_;
     std::optional<std::string> loadError_;
 };

@@ -100,8 +100,8 @@ TEST_F(KolvoServiceTest, ProfilesAreCreatedListedUpdatedAndDeleted) {
     EXPECT_EQ(send("POST", "v2/dataset/profile?UID=acct-family&source=orvio", token, "dataset=%5B%5D").status, 400);
     EXPECT_EQ(send("DELETE", "v2/dataset/profile?UID=acct-family&source=orvio", token).status, 400);
     auto deleted = send("DELETE", "v2/dataset/profile?UID=" + uid + "&source=orvio", token);
-    ASSERT_EQ(deleted.status, 200);
-    EXPECT_TRUE(at(deleted.json(), "data").asArray().empty());
+    EXPECT_EQ(deleted.status, 204);
+    EXPECT_TRUE(deleted.body.empty());
     EXPECT_EQ(send("GET", "v2/dataset/profile?UID=" + uid + "&source=orvio", token).status, 404);
 
     for (int i = 0; i < 2; ++i) {  // Alex, Robin and Sky: two more make five
@@ -159,14 +159,14 @@ TEST_F(KolvoServiceTest, ProgressHistoryAndSavedItemsRoundTrip) {
     auto finished = send("GET", "v2/history/show/1001?UID=acct-family&slug=watchlist&source=orvio&raw=1&done=1", token);
     ASSERT_EQ(at(finished.json(), "data").asArray().size(), 1u);
 
-    EXPECT_EQ(send("DELETE", "v2/history?" + q + "&slug=watchlist", token).status, 200);
+    EXPECT_EQ(send("DELETE", "v2/history?" + q + "&slug=watchlist", token).status, 204);
     EXPECT_EQ(send("DELETE", "v2/history?" + q + "&slug=watchlist", token).status, 404);
 
     auto added = send("POST", "v2/saved/watchlist/show/2002?UID=acct-family&raw=1&source=orvio", token);
     ASSERT_EQ(at(added.json(), "data").asArray().size(), 2u);
     EXPECT_EQ(at(added.json(), "data.0.key").asString(), "2002");
     send("POST", "v2/saved/watchlist/show/2002?UID=acct-family&raw=1&source=orvio", token);
-    EXPECT_EQ(send("DELETE", "v2/saved/watchlist/show/1001?" + q, token).status, 200);
+    EXPECT_EQ(send("DELETE", "v2/saved/watchlist/show/1001?" + q, token).status, 204);
     auto list = send("GET", "v2/saved/watchlist/show?UID=acct-family&raw=1&source=orvio", token);
     ASSERT_EQ(at(list.json(), "data").asArray().size(), 1u);
 
@@ -210,7 +210,7 @@ TEST(KolvoServicePersistenceTest, UserStateSurvivesARestartUntilReset) {
         uid = at(created.json(), "data.0.uid").asString();
         send(*server, "PATCH", "v2/history/show/5/video/HN5/progress/42?UID=acct-family&source=orvio&done=0", token);
     }
-    ASSERT_TRUE(std::filesystem::exists(dir.path() / "kolvo-state.json"));
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / "state.json"));
     {
         auto server = start();
         ASSERT_TRUE(server);
@@ -220,7 +220,7 @@ TEST(KolvoServicePersistenceTest, UserStateSurvivesARestartUntilReset) {
         auto progress = send(*server, "GET", "v2/history/show/5/video/HN5?UID=acct-family&source=orvio", token);
         EXPECT_EQ(at(progress.json(), "data.0.progress").asInt64(), 42);
         server->control().reset();
-        EXPECT_FALSE(std::filesystem::exists(dir.path() / "kolvo-state.json"));
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "state.json"));
         EXPECT_EQ(send(*server, "GET", "v2/dataset/profile?UID=" + uid + "&source=orvio", token).status, 401);
     }
 }

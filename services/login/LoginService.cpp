@@ -75,8 +75,87 @@ LoginService::LoginService(const ServiceContext& context) : context_(context) {
     } else {
         fixtures_ = std::move(*loaded);
     }
+    {
+        std::lock_guard lock(mutex_);
+        resetLocked();
+    }
+    context_.state.addSection({"accounts", [this] { return context_.accounts.save(); },
+                               [this](const json::Value& section) -> core::Result<core::Void, std::string> {
+                                   auto restored = AccountBook::restore(section);
+                                   if (!restored) return core::fail(restored.error());
+                                   std::lock_guard lock(mutex_);
+                                   context_.accounts.access().accounts() = std::move(*restored);
+                                   return core::Void{};
+                               }});
+    context_.state.addSection({"login",
+                               [this] {
+                                   std::lock_guard lock(mutex_);
+                                   return saveLocked();
+                               },
+                               [this](const json::Value& section) { return restore(section); }});
+}
+
+namespace {
+
+double epochSecondsOf(const json::Value& v) {
+    if (const double* d = v.ifDouble()) return *d;
+    if (const std::int64_t* i = v.ifInt64()) return static_cast<double>(*i);
+    return static_cast<double>(v.asUInt64());
+}
+
+}  // namespace
+
+json::Value LoginService::saveLocked() const {
+    json::Object devices;
+    for (const auto& [id, device] : devices_) {
+        devices.set(id, json::Object{{"deviceName", device.name},
+                                     {"account", device.account ? json::Value(*device.account) : json::Value()},
+                                     {"linkedAt", device.linkedAt}});
+    }
+    json::Object codes;
+    for (const auto& [code, entry] : codes_) {
+        codes.set(code, json::Object{{"deviceId", entry.deviceId},
+                                     {"productId", entry.product},
+                                     {"issued", entry.issued},
+                                     {"expires", entry.expires},
+                                     {"linked", entry.linked}});
+    }
+    return json::Object{{"devices", std::move(devices)}, {"codes", std::move(codes)}};
+}
+
+core::Result<core::Void, std::string> LoginService::restore(const json::Value& section) {
+    const json::Value* devices = section.find("devices");
+    const json::Value* codes = section.find("codes");
+    if (!devices || !devices->isObject() || !codes || !codes->isObject())
+        return core::fail(std::string("devices and codes are required"));
+    std::map<std::string, Device> restoredDevices;
+    for (const auto& [id, entry] : devices->asObject()) {
+        const std::string* name = textMember(entry, "deviceName");
+        const json::Value* account = entry.find("account");
+        const json::Value* linkedAt = entry.find("linkedAt");
+        if (!name || !account || !(account->isNull() || account->isString()) || !linkedAt || !linkedAt->isNumber())
+            return core::fail("devices." + id + ": needs deviceName, account and linkedAt");
+        Device device{*name, std::nullopt, epochSecondsOf(*linkedAt)};
+        if (account->isString()) device.account = account->asString();
+        restoredDevices.emplace(id, std::move(device));
+    }
+    std::map<std::string, Code> restoredCodes;
+    for (const auto& [code, entry] : codes->asObject()) {
+        const std::string* device = textMember(entry, "deviceId");
+        const std::string* product = textMember(entry, "productId");
+        const json::Value* issued = entry.find("issued");
+        const json::Value* expires = entry.find("expires");
+        const json::Value* linked = entry.find("linked");
+        if (!device || !product || !issued || !issued->isNumber() || !expires || !expires->isNumber() || !linked ||
+            !linked->isBool())
+            return core::fail("codes." + code + ": needs deviceId, productId, issued, expires and linked");
+        restoredCodes.emplace(
+            code, Code{*device, *product, epochSecondsOf(*issued), epochSecondsOf(*expires), linked->asBool()});
+    }
     std::lock_guard lock(mutex_);
-    resetLocked();
+    devices_ = std::move(restoredDevices);
+    codes_ = std::move(restoredCodes);
+    return core::Void{};
 }
 
 core::Result<LoginService::Table, std::string> LoginService::load(const json::Value& document,
@@ -144,7 +223,7 @@ void LoginService::reset() {
 }
 
 void LoginService::resetLocked() {
-    accounts_ = fixtures_.accounts;
+    context_.accounts.access().accounts() = fixtures_.accounts;
     devices_ = fixtures_.devices;
     for (auto& [id, device] : devices_) device.linkedAt = context_.clock.now();
     codes_.clear();
@@ -174,8 +253,9 @@ LoginService::LinkOutcome LoginService::linkCodeLocked(const std::string& code, 
     if (found->second.linked) return LinkOutcome::alreadyLinked;
     if (now >= found->second.expires) return LinkOutcome::expired;
     const std::string uid = account.value_or(fixtures_.defaultAccount);
-    if (!accounts_.count(uid)) return LinkOutcome::unknownAccount;
+    if (!context_.accounts.contains(uid)) return LinkOutcome::unknownAccount;
     found->second.linked = true;
+    context_.state.changed();
     Device& device = devices_[found->second.deviceId];
     device.account = uid;
     device.linkedAt = now;
@@ -263,16 +343,19 @@ std::optional<Response> LoginService::api(const Request& request, const std::vec
         const double lifetime = context_.fixtures.settings().codeLifetimeSeconds;
         codes_[code] = Code{*deviceId, *productId, now, now + lifetime, false};
         devices_[*deviceId].name = *deviceName;
+        context_.state.changed();
         return jsonResponse(json::Object{{"code", code},
                                          {"url", hostOf(request.origin) + "/activate"},
                                          {"expiryAt", dates::isoMillis(now + lifetime)}});
     }
 
     autoLinkLocked(*deviceId, now);
+    auto book = context_.accounts.access();
+    auto& accounts = book.accounts();
     auto device = devices_.find(*deviceId);
-    const bool linked = device != devices_.end() && device->second.account && accounts_.count(*device->second.account);
+    const bool linked = device != devices_.end() && device->second.account && accounts.count(*device->second.account);
     if (!linked) return message(404, "device not linked");
-    Account& account = accounts_.at(*device->second.account);
+    Account& account = accounts.at(*device->second.account);
 
     if (operation == "status") return jsonResponse(detailLocked(*deviceId, device->second, account));
     if (operation == "unlink") {
@@ -281,12 +364,15 @@ std::optional<Response> LoginService::api(const Request& request, const std::vec
         for (auto it = codes_.begin(); it != codes_.end();) {
             it = it->second.deviceId == *deviceId ? codes_.erase(it) : std::next(it);
         }
+        context_.state.changed();
         return jsonResponse(json::Object{{"requestId", nextRequestIdLocked()}});
     }
-    // consent: granted, the request's texts dropped; the app sees it at its next status check.
+    // consent: granted, the request's texts dropped; the app sees it at its next status check, and the user-data
+    // service's next token request succeeds (the account record is shared).
     account.consentGranted = true;
     account.consentMessage.reset();
     account.whatsChanged.reset();
+    context_.state.changed();
     return jsonResponse(json::Object{{"requestId", nextRequestIdLocked()}});
 }
 
@@ -378,20 +464,24 @@ std::optional<Response> LoginService::control(const Request& request) {
             auto device = devices_.find(s[2]);
             if (device == devices_.end() || !device->second.account) return message(404, "device not linked");
             device->second.account.reset();
+            context_.state.changed();
             return jsonResponse(json::Object{{"deviceId", s[2]}});
         }
         const std::string uid = account.value_or(fixtures_.defaultAccount);
-        if (!accounts_.count(uid)) return message(404, "unknown account");
+        if (!context_.accounts.contains(uid)) return message(404, "unknown account");
         Device& device = devices_[s[2]];
         if (device.name.empty()) device.name = "Apple TV";
         device.account = uid;
         device.linkedAt = now;
+        context_.state.changed();
         return jsonResponse(json::Object{{"deviceId", s[2]}, {"account", uid}});
     }
     if (s.size() == 3 && s[1] == "accounts") {
         std::lock_guard lock(mutex_);
-        auto found = accounts_.find(s[2]);
-        if (found == accounts_.end()) return message(404, "unknown account");
+        auto book = context_.accounts.access();
+        auto& accounts = book.accounts();
+        auto found = accounts.find(s[2]);
+        if (found == accounts.end()) return message(404, "unknown account");
         if (request.method == "GET") return jsonResponse(accountJson(found->second));
         if (request.method != "PATCH") return Response::empty(405);
         auto doc = body();
@@ -423,6 +513,7 @@ std::optional<Response> LoginService::control(const Request& request) {
         }
         if (bad) return message(400, "texts must be texts (or null to remove them)");
         found->second = std::move(changed);
+        context_.state.changed();
         return jsonResponse(accountJson(found->second));
     }
     return std::nullopt;

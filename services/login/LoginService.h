@@ -21,22 +21,13 @@
 #include "json/Value.h"
 #include "services/ServiceModule.h"
 #include "services/ServiceRegistry.h"
+#include "services/SharedState.h"
 
 namespace orvio::services {
 
 class LoginService : public ServiceModule {
 public:
-    struct Account {
-        std::string uid;
-        std::string email;
-        std::string displayName;
-        std::optional<std::string> accountType;
-        bool consentGranted = true;
-        std::optional<std::string> consentMessage;
-        std::optional<std::string> whatsChanged;
-        std::optional<json::Value> lastLoginLocation;
-        bool isDefault = false;
-    };
+    using Account = services::Account;
     struct Device {
         std::string name;
         std::optional<std::string> account;
@@ -83,13 +74,14 @@ private:
                                std::string* deviceId);
     void autoLinkLocked(const std::string& deviceId, double now);
     json::Value detailLocked(const std::string& deviceId, const Device& device, const Account& account) const;
+    json::Value saveLocked() const;
+    core::Result<core::Void, std::string> restore(const json::Value& section);
 
     ServiceContext context_;
     Table fixtures_;
     std::optional<std::string> loadError_;
 
-    mutable std::mutex mutex_;
-    std::map<std::string, Account> accounts_;
+    mutable std::mutex mutex_;  // taken before the account book's
     std::map<std::string, Device> devices_;
     std::map<std::string, Code> codes_;  // code → its device; one live code per device
     std::mt19937_64 random_;

@@ -87,9 +87,11 @@ enum class DataLayer {
 
 }  // namespace ParameterKey
 
+}  // namespace analytics
+
 template <>
-struct RawValues<ParameterKey::DataLayer> {
-    using K = ParameterKey::DataLayer;
+struct core::RawValues<analytics::ParameterKey::DataLayer> {
+    using K = analytics::ParameterKey::DataLayer;
     static constexpr RawTable<K, 71> table{{
         {K::a_environment, "a_environment", "a_environment"},
         {K::a_generatorName, "a_generatorName", "a_generatorName"},
@@ -165,4 +167,3 @@ struct RawValues<ParameterKey::DataLayer> {
     }};
 };
 
-}  // namespace analytics

@@ -6,13 +6,14 @@ namespace analytics {
 
 enum class DebugViewIndentifiers { TextView, CloseButton };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<DebugViewIndentifiers> {
-    using D = DebugViewIndentifiers;
+struct core::RawValues<analytics::DebugViewIndentifiers> {
+    using D = analytics::DebugViewIndentifiers;
     static constexpr RawTable<D, 2> table{{
         {D::TextView, "AnalyticsDebugTextView", "textView"},
         {D::CloseButton, "AnalyticsDebugCloseButton", "closeButton"},
     }};
 };
 
-}  // namespace analytics

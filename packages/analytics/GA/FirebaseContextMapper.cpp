@@ -12,6 +12,7 @@
 #include "analytics/Core/AppLaunchEvents/AppLaunchEventContext.h"
 #include "analytics/Core/ArticleEvents/Location.h"
 #include "analytics/Core/Content/ContentSource.h"
+#include "analytics/Core/Context/ContextReaders.h"
 #include "analytics/Core/Context/UserConsent.h"
 #include "foundation/URLComponents.h"
 #include "json/Parse.h"
@@ -21,25 +22,13 @@ namespace {
 
 using Dict = ContextDict;
 
-std::optional<std::string> text(const Dict& c, std::string_view key) {
-    if (const auto* v = get_as<std::string>(c, key)) return *v;
-    return std::nullopt;
-}
+using readers::flag;
+using readers::integer;
+using readers::number;
+using readers::text;
+
 std::optional<std::string> text(const Dict& c, std::string_view key, std::string_view fallback) {
-    if (auto v = text(c, key)) return v;
-    return text(c, fallback);
-}
-std::optional<bool> flag(const Dict& c, std::string_view key) {
-    if (const auto* v = get_as<bool>(c, key)) return *v;
-    return std::nullopt;
-}
-std::optional<double> number(const Dict& c, std::string_view key) {
-    if (const auto* v = get_as<double>(c, key)) return *v;
-    return std::nullopt;
-}
-std::optional<std::int64_t> integer(const Dict& c, std::string_view key) {
-    if (const auto* v = get_as<std::int64_t>(c, key)) return *v;
-    return std::nullopt;
+    return readers::firstText(c, key, fallback);
 }
 std::string trueFalse(bool b) {
     return b ? "true" : "false";
@@ -67,16 +56,8 @@ std::optional<std::string> contentSource(const Dict& c) {
     return std::nullopt;
 }
 
-std::optional<std::string> accountType(const Dict& c) {
-    // The account type travels as its raw text; only the two known account types count.
-    auto t = text(c, "accountType");
-    if (t && (*t == "JEX_Standard" || *t == "JEX_Kid")) return t;
-    return std::nullopt;
-}
-
 std::optional<ConsentStatus> consent(const Dict& c) {
-    if (const auto* s = get_as<ConsentStatus>(c, "consented")) return *s;
-    return std::nullopt;
+    return readers::consentStatus(c);
 }
 
 bool hasSubprofileInfo(const Dict& c) {
@@ -197,7 +178,7 @@ ParameterDict FirebaseContextMapper::add(const Dict& c, ParameterDict p, bool is
     setIf(p, "u_p_castenabled", castEnabled(c, isScreenViewEvent));
 
     auto status = consent(c);
-    p["u_accounttype"] = accountType(c).value_or("unknown");
+    p["u_accounttype"] = readers::accountTypeText(c).value_or("unknown");
     p["u_userid"] = std::string(toRaw(status.value_or(ConsentStatus::Guest)));
     p["u_consentstatus"] = trueFalse(status == ConsentStatus::Authenticated);
     const bool subprofile = hasSubprofileInfo(c);

@@ -56,9 +56,11 @@ enum class ReservedGA360EventName {
     Focus
 };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<ReservedGA360EventName> {
-    using N = ReservedGA360EventName;
+struct core::RawValues<analytics::ReservedGA360EventName> {
+    using N = analytics::ReservedGA360EventName;
     static constexpr RawTable<N, 31> table{{
         {N::Add, "add", "add"},
         {N::Complete, "complete", "complete"},
@@ -93,6 +95,8 @@ struct RawValues<ReservedGA360EventName> {
         {N::Focus, "focus", "focus"},
     }};
 };
+
+namespace analytics {
 
 /// Keys of the three campaign entries of a deep-link launch (each constant's own name).
 inline constexpr std::string_view AnalyticsParameterSource = "AnalyticsParameterSource";

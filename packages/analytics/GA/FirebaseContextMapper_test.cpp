@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/Core/ABTesting/Experiment.h"
+#include "analytics/Core/Context/UserDetails.h"
 #include "analytics/Core/AppLaunchEvents/AppLaunchEventContext.h"
 #include "analytics/Core/ArticleEvents/Location.h"
 #include "analytics/Core/Content/ContentSource.h"
@@ -157,7 +158,7 @@ TEST(FirebaseContextMapperTest, ConsentAndSubprofileEntries) {
     ContextDict profile{{"hasSubprofile", V::boolean(true)},   {"subProfileType", V::text("kid")},
                         {"subProfileId", V::text("p1")},       {"subProfileDisplayName", V::text("Sam")},
                         {"subProfileTotalCount", V::int64(3)}, {"subProfileYOB", V::int64(2015)},
-                        {"accountType", V::text("JEX_Kid")}};
+                        {"accountType", V::typed(AccountDetails::AccountType::Kid)}};
     FirebaseContextMapper mapper;
 
     auto authenticated = profile;

@@ -34,7 +34,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
     }
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -64,7 +64,7 @@ protected:
         MainLoopTest::TearDown();
     }
 
-    static inline orvio::services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
     std::shared_ptr<net::Session> session_;
     std::optional<core::ScopedOverride<collect::Sender>> senderScope_;
     std::optional<core::ScopedOverride<firebase::Analytics>> analyticsScope_;

@@ -6,6 +6,7 @@
 #include "analytics/Core/ABTesting/Experiment.h"
 #include "analytics/Core/CollectionEvents/CollectionEventContext.h"
 #include "analytics/Core/Content/LinkReferrer.h"
+#include "analytics/Core/Context/ContextReaders.h"
 #include "analytics/Core/Context/UserConsent.h"
 #include "analytics/Core/SearchEvents/ShareEventContext.h"
 #include "analytics/SnowPlow/SnowplowConversions.h"
@@ -14,15 +15,8 @@ namespace analytics {
 
 namespace {
 
-std::optional<std::string> text(const ContextDict& context, std::string_view key) {
-    if (const auto* value = get_as<std::string>(context, key)) return *value;
-    return std::nullopt;
-}
-
-std::optional<double> number(const ContextDict& context, std::string_view key) {
-    if (const auto* value = get_as<double>(context, key)) return *value;
-    return std::nullopt;
-}
+using readers::number;
+using readers::text;
 
 std::string sharedTo(const ContextDict& context) {
     if (const auto* share = get_as<ShareEventContext>(context, "ShareContext")) return share->sharedTo();
@@ -218,7 +212,7 @@ std::optional<tracker::LinkReferrer> SnowPlowContextMapper::linkReferrer(const C
 }
 
 tracker::ConsentStatus SnowPlowContextMapper::consentStatus(const ContextDict& c) const {
-    const auto* status = get_as<ConsentStatus>(c, UserConsent::InfoKeys::consented);
+    const auto status = readers::consentStatus(c);
     if (!status) return tracker::consent::guest;
     switch (*status) {
         case ConsentStatus::Authenticated:
@@ -232,10 +226,14 @@ tracker::ConsentStatus SnowPlowContextMapper::consentStatus(const ContextDict& c
 }
 
 std::optional<tracker::AccountType> SnowPlowContextMapper::accountType(const ContextDict& c) const {
-    // The account type travels as its raw text.
-    const auto type = text(c, UserConsent::InfoKeys::accountType);
-    if (type == "JEX_Standard") return tracker::account::standard;
-    if (type == "JEX_Kid") return tracker::account::kid;
+    const auto type = readers::accountType(c);
+    if (!type) return std::nullopt;
+    switch (*type) {
+        case AccountDetails::AccountType::Standard:
+            return tracker::account::standard;
+        case AccountDetails::AccountType::Kid:
+            return tracker::account::kid;
+    }
     return std::nullopt;
 }
 
@@ -247,9 +245,8 @@ std::optional<tracker::SubprofileInfo> SnowPlowContextMapper::subprofileInfo(con
     info.subprofileType = text(c, "subProfileType").value_or("");
     info.subprofileId = *id;
     info.subprofileName = text(c, "subProfileDisplayName").value_or("");
-    const auto* yob = get_as<std::int64_t>(c, "subProfileYOB");
-    info.subprofileYearOfBirth = yob ? *yob : -1;
-    if (const auto* count = get_as<std::int64_t>(c, "subProfileTotalCount")) info.totalSubprofileCount = *count;
+    info.subprofileYearOfBirth = readers::integer(c, "subProfileYOB").value_or(-1);
+    if (const auto count = readers::integer(c, "subProfileTotalCount")) info.totalSubprofileCount = *count;
     return info;
 }
 

@@ -35,9 +35,11 @@ enum class Media {
 };
 }  // namespace SnowplowEvent
 
+}  // namespace analytics
+
 template <>
-struct RawValues<SnowplowEvent::Media> {
-    using M = SnowplowEvent::Media;
+struct core::RawValues<analytics::SnowplowEvent::Media> {
+    using M = analytics::SnowplowEvent::Media;
     static constexpr RawTable<M, 12> table{{
         {M::play, "play", "play"},
         {M::preroll, "preroll", "preroll"},
@@ -53,6 +55,8 @@ struct RawValues<SnowplowEvent::Media> {
         {M::share, "share", "share"},
     }};
 };
+
+namespace analytics {
 
 /// A screen's content source: a tracker code, or a custom text sent as it is.
 struct SnowplowContentSource {

@@ -1,4 +1,5 @@
 #include "analytics/SnowPlow/SnowPlowContextMapper.h"
+#include "analytics/Core/Context/UserDetails.h"
 
 #include <gtest/gtest.h>
 
@@ -164,9 +165,10 @@ TEST(SnowPlowContextMapper, ConsentGatesTheSubprofile) {
                              {"subProfileId", text("sp-1")}};
     EXPECT_EQ(mapper.subprofileInfo(onlyId), (tracker::SubprofileInfo{"", "sp-1", "", -1, std::nullopt}));
     EXPECT_EQ(mapper.consentStatus({}), 0u);
-    EXPECT_EQ(mapper.accountType({{"accountType", text("JEX_Standard")}}), 0u);
-    EXPECT_EQ(mapper.accountType({{"accountType", text("JEX_Kid")}}), 1u);
-    EXPECT_FALSE(mapper.accountType({{"accountType", text("jex")}}));
+    using Type = AccountDetails::AccountType;
+    EXPECT_EQ(mapper.accountType({{"accountType", ContextValue::typed(Type::Standard)}}), 0u);
+    EXPECT_EQ(mapper.accountType({{"accountType", ContextValue::typed(Type::Kid)}}), 1u);
+    EXPECT_FALSE(mapper.accountType({{"accountType", text("JEX_Kid")}}));  // only the typed value counts
 }
 
 TEST(SnowPlowContextMapper, ExperimentsAndAudioDescription) {

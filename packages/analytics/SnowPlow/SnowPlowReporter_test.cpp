@@ -1,4 +1,5 @@
 #include "analytics/SnowPlow/SnowPlowReporter.h"
+#include "analytics/Core/Context/UserDetails.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ TEST_F(SnowPlowReporterTest, MapsEachFamilyToItsTrackerCall) {
          context("App", {{"LaunchMethod", text("deepLink")},
                          {"LaunchInfo", text("orvio://show/1")},
                          {"accountId", text("acc-1")},
-                         {"accountType", text("JEX_Kid")},
+                         {"accountType", ContextValue::typed(AccountDetails::AccountType::Kid)},
                          {"consented", ContextValue::typed(ConsentStatus::Authenticated)},
                          {"subProfileId", text("sp-2")},
                          {"subProfileType", text("kid")},

@@ -30,7 +30,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
     }
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -52,7 +52,7 @@ protected:
         return server_->control().hits().hits(collector);
     }
 
-    static inline orvio::services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
     std::shared_ptr<net::Session> session_;
     std::shared_ptr<AnalyticsLastContextHolder> holder_ = std::make_shared<AnalyticsLastContextHolder>();
     core::ScopedOverride<AnalyticsLastContextHolder> holderScope_ =

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "analytics/Core/AppLaunchEvents/AppLaunchEventContext.h"
+#include "analytics/Core/Context/ContextReaders.h"
 #include "analytics/Core/Context/UserConsent.h"
 #include "analytics/Core/SearchEvents/ShareEventContext.h"
 #include "analytics/SnowPlow/SnowPlowContextMapper.h"
@@ -20,15 +21,8 @@ namespace {
 
 using DataLayer = TealiumContextMapper::DataLayer;
 
-std::optional<std::string> text(const ContextDict& context, std::string_view key) {
-    if (const auto* value = get_as<std::string>(context, key)) return *value;
-    return std::nullopt;
-}
-
-std::optional<std::string> firstText(const ContextDict& context, std::string_view key, std::string_view fallback) {
-    if (auto value = text(context, key)) return value;
-    return text(context, fallback);
-}
+using readers::firstText;
+using readers::text;
 
 void setIf(DataLayer& layer, std::string key, const std::optional<std::string>& value) {
     if (value) layer.set(std::move(key), *value);
@@ -61,16 +55,16 @@ void setInfoSource(const ContextDict& c, DataLayer& layer) {
 }
 
 void setLocationsAndSubjects(const ContextDict& c, DataLayer& layer) {
-    if (const auto* locations = get_as<std::vector<std::string>>(c, "ArticleLocations")) {
+    if (const auto* locations = readers::textList(c, "ArticleLocations")) {
         layer.set("d_locations", textArray(*locations));
     }
-    if (const auto* subjects = get_as<std::vector<std::string>>(c, "ArticleSubjects")) {
+    if (const auto* subjects = readers::textList(c, "ArticleSubjects")) {
         layer.set("d_subjects", textArray(*subjects));
     }
 }
 
 void setUserConsentStatus(const ContextDict& c, DataLayer& layer) {
-    const auto* status = get_as<ConsentStatus>(c, UserConsent::InfoKeys::consented);
+    const auto status = readers::consentStatus(c);
     if (!status) return;
     if (*status == ConsentStatus::Authenticated)
         layer.set("u_consentstatus", "true");
@@ -189,8 +183,7 @@ std::string tealiumPlatformID() {
 }
 
 bool TealiumContextMapper::consented(const ContextDict& c) const {
-    const auto* status = get_as<ConsentStatus>(c, UserConsent::InfoKeys::consented);
-    return status && *status == ConsentStatus::Authenticated;
+    return readers::consentStatus(c) == ConsentStatus::Authenticated;
 }
 
 bool TealiumContextMapper::subprofileApplies(const ContextDict& c) const {
@@ -427,7 +420,7 @@ DataLayer TealiumContextMapper::userEventParameters(const ContextDict& c, std::s
     }
     if (!found) return {};
     DataLayer layer = baseEventParameters(c);
-    const auto accountType = text(c, UserConsent::InfoKeys::accountType);
+    const auto accountType = readers::accountTypeText(c);
     switch (*found) {
         case Event::User::LinkedDevice:
             layer.set("tealium_event", "login");

@@ -1,4 +1,5 @@
 #include "analytics/Tealium/TealiumContextMapper.h"
+#include "analytics/Core/Context/UserDetails.h"
 
 #include <gtest/gtest.h>
 
@@ -368,7 +369,7 @@ TEST_F(TealiumMapperTest, WireNames) {
 TEST_F(TealiumMapperTest, UserEventParameters) {
     const ContextDict consenting{{"consented", consent(ConsentStatus::Authenticated)},
                                  {"accountId", text("acc")},
-                                 {"accountType", text("JEX_Standard")},
+                                 {"accountType", ContextValue::typed(AccountDetails::AccountType::Standard)},
                                  {"UserEventElement", text("reconsent-screen")}};
     struct Case {
         std::string wire;

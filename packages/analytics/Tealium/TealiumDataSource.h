@@ -34,9 +34,11 @@ enum class TealiumDataSource {
     OrvioMobileSandbox,
 };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<TealiumDataSource> {
-    using S = TealiumDataSource;
+struct core::RawValues<analytics::TealiumDataSource> {
+    using S = analytics::TealiumDataSource;
     static constexpr RawTable<S, 20> table{{
         {S::JexNews, "JEX News", "jexNews"},
         {S::JexNewsSandbox, "JEX News (Sandbox Environment)", "jexNewsSandbox"},
@@ -60,6 +62,8 @@ struct RawValues<TealiumDataSource> {
         {S::OrvioMobileSandbox, "Orvio Mobile (Sandbox Environment)", "orvioMobileSandbox"},
     }};
 };
+
+namespace analytics {
 
 /// "main" for production rows, "sandbox" for sandbox rows.
 std::string_view profile(TealiumDataSource source);

@@ -7,7 +7,7 @@ std::shared_ptr<Serviceable> Context::service(const foundation::URLRequest& requ
 }
 
 std::optional<foundation::URLRequest> Context::generateURLRequest(
-    std::string_view path, const QueryItems& queryItems, const HeaderMap& additionalHTTPHeaders,
+    const RequestPath& path, const QueryItems& queryItems, const HeaderMap& additionalHTTPHeaders,
     const std::optional<std::string>& httpMethod, std::optional<double> timeout,
     const std::optional<foundation::Data>& postData) const {
     HeaderMap headers = HTTPHeaderFields();

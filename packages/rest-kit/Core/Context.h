@@ -33,7 +33,7 @@ public:
     /// The additional headers merged over the context's own (an additional value wins), the given time-out or
     /// the context's, then the URL builder. None when no request can be built.
     virtual std::optional<foundation::URLRequest> generateURLRequest(
-        std::string_view path, const QueryItems& queryItems, const HeaderMap& additionalHTTPHeaders,
+        const RequestPath& path, const QueryItems& queryItems, const HeaderMap& additionalHTTPHeaders,
         const std::optional<std::string>& httpMethod, std::optional<double> timeout,
         const std::optional<foundation::Data>& postData) const;
 };

@@ -79,33 +79,44 @@ TEST(URLBuilder, SetsHeadersMethodBodyAndTimeOut) {
     EXPECT_EQ(post->allHTTPHeaderFields().size(), 2u);
 }
 
-TEST(URLBuilder, RestoresSegmentsTheCallerEncoded) {
+TEST(URLBuilder, AnEncodedPathIsAppendedAsItStands) {
     struct Case {
         const char* base;
         const char* encodedPath;
-        const char* expected;
+        std::optional<std::string> expected;
     };
     const Case cases[] = {
         // An identifier with "/", "?" and "%" stays one segment, escaped once.
         {"https://h/api/", "v2/video/a%2Fb%3Fc%25", "https://h/api/v2/video/a%2Fb%3Fc%25?x=1"},
-        // Nothing encoded: the builder's own escaping stands.
         {"https://h/api", "v2/show/plain", "https://h/api/v2/show/plain?x=1"},
         // A base path that itself holds an escape is left alone.
         {"https://h/a%20b/", "v2/video/a%2Fb", "https://h/a%20b/v2/video/a%2Fb?x=1"},
+        {"https://h/api/", "v2//show/x", "https://h/api/v2//show/x?x=1"},
+        // Not an encoded path: nothing is built rather than a path the endpoint did not mean.
+        {"https://h/api/", "v2/video/a b", std::nullopt},
+        {"https://h/api/", "v2/video/a%zz", std::nullopt},
+        // Dot segments, written plainly or encoded, climb out of the base path: refused.
+        {"https://h/api/", "v2/..", std::nullopt},
+        {"https://h/api/", "./v2", std::nullopt},
+        {"https://h/api/", "v2/%2E%2e/x", std::nullopt},
+        {"https://h/api/", "v2/%2E", std::nullopt},
+        {"https://h/api/", "v2/.%2E.", "https://h/api/v2/.%2E.?x=1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encodedPath);
-        auto request = URLBuilder::urlrequest(url(c.base), c.encodedPath, {{"x", "1"}}, {}, std::nullopt,
-                                              std::nullopt, 30);
+        auto request = URLBuilder::urlrequest(url(c.base), RequestPath::encoded(c.encodedPath), {{"x", "1"}}, {},
+                                              std::nullopt, std::nullopt, 30);
+        if (!c.expected) {
+            EXPECT_FALSE(request);
+            continue;
+        }
         ASSERT_TRUE(request);
-        const auto restored = URLBuilder::restoringEncodedPath(*request, c.encodedPath);
-        EXPECT_EQ(restored.url().absoluteString(), c.expected);
+        EXPECT_EQ(request->url().absoluteString(), *c.expected);
     }
-    // A path that does not end the request's path changes nothing.
-    auto other = URLBuilder::urlrequest(url("https://h/"), "v2/x%2Fy", {}, {}, std::nullopt, std::nullopt, 30);
-    ASSERT_TRUE(other);
-    EXPECT_EQ(URLBuilder::restoringEncodedPath(*other, "v3/z%2Fw").url().absoluteString(),
-              other->url().absoluteString());
+    // The same text as a plain path is escaped by the builder.
+    auto plain = URLBuilder::urlrequest(url("https://h/api/"), "v2/video/a%2F", {}, {}, std::nullopt, std::nullopt, 30);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->url().absoluteString(), "https://h/api/v2/video/a%252F");
 }
 
 TEST(ContextRequest, AdditionalHeadersWinAndTimeOutFallsBackToTheContext) {

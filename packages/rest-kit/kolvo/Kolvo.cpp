@@ -159,7 +159,7 @@ core::Result<std::vector<SavedData>, KolvoError> savedList(const LoadResult<Save
 }
 
 template <class Response>
-core::Result<void, KolvoError> doneOrGeneral(const LoadResult<Response>& result, bool) {
+core::Result<core::Void, KolvoError> doneOrGeneral(const LoadResult<Response>& result, bool) {
     if (!result) return core::fail(KolvoError::general(result.error()));
     return {};
 }
@@ -419,7 +419,7 @@ void Kolvo::updateDataset(ContextPtr context, std::string ns, Dataset dataset,
 }
 
 void Kolvo::deleteDataset(ContextPtr context, std::string ns, DoneCompletion completionHandler) {
-    run<DatasetResponse, void>(
+    run<DatasetResponse, core::Void>(
         context, "deleteDataset",
         [&](const std::string& uid, SourceSystem source) { return DeleteDatasetURI(uid, source, ns); }, true, true,
         doneOrGeneral<DatasetResponse>, std::move(completionHandler));
@@ -481,13 +481,13 @@ void Kolvo::updateSubprofile(ContextPtr context, Dataset dataset, Completion<Sub
 }
 
 void Kolvo::deleteSubprofile(ContextPtr context, DoneCompletion completionHandler) {
-    deleteHistory(context, [this, context, completionHandler](const core::Result<void, KolvoError>& history) {
+    deleteHistory(context, [this, context, completionHandler](const core::Result<core::Void, KolvoError>& history) {
         if (!history) {
             completionHandler(history);
             return;
         }
         continueInBackground([this, context, completionHandler] {
-            deleteWatchlist(context, [this, context, completionHandler](const core::Result<void, KolvoError>& saved) {
+            deleteWatchlist(context, [this, context, completionHandler](const core::Result<core::Void, KolvoError>& saved) {
                 if (!saved && !isNotFound(saved.error())) {
                     completionHandler(saved);
                     return;
@@ -503,10 +503,10 @@ void Kolvo::deleteSubprofile(ContextPtr context, DoneCompletion completionHandle
 // MARK: - History
 
 void Kolvo::deleteHistory(ContextPtr context, DoneCompletion completionHandler) {
-    run<HistoryResponse, void>(
+    run<HistoryResponse, core::Void>(
         context, "deleteHistory",
         [](const std::string& uid, SourceSystem source) { return DeleteHistoryURI(uid, source); }, true, true,
-        [](const LoadResult<HistoryResponse>& result, bool clientGone) -> core::Result<void, KolvoError> {
+        [](const LoadResult<HistoryResponse>& result, bool clientGone) -> core::Result<core::Void, KolvoError> {
             if (clientGone) return core::fail(KolvoError::unknown("Kolvo deallocated when request returned"));
             if (!result && result.error().is404Error()) return {};  // nothing to delete
             if (!result) return core::fail(KolvoError::general(result.error()));
@@ -602,7 +602,7 @@ void Kolvo::addWatchlistShow(std::int64_t showId, ContextPtr context, SavedCompl
 }
 
 void Kolvo::deleteShow(std::int64_t showId, ContextPtr context, DoneCompletion completionHandler) {
-    run<SavedResponse, void>(
+    run<SavedResponse, core::Void>(
         context, "deleteShow",
         [&](const std::string& uid, SourceSystem source) {
             return DeleteShowURI(uid, showId, source, KolvoSlug::watchlist);
@@ -611,7 +611,7 @@ void Kolvo::deleteShow(std::int64_t showId, ContextPtr context, DoneCompletion c
 }
 
 void Kolvo::deleteWatchlist(ContextPtr context, DoneCompletion completionHandler) {
-    run<SavedResponse, void>(
+    run<SavedResponse, core::Void>(
         context, "deleteWatchlist",
         [](const std::string& uid, SourceSystem source) { return DeleteSavedURI(uid, source, KolvoSlug::watchlist); },
         true, true, doneOrGeneral<SavedResponse>, std::move(completionHandler));

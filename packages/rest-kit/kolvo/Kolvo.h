@@ -40,7 +40,7 @@ public:
     using ContextPtr = std::shared_ptr<const KolvoContext>;
     template <class T>
     using Completion = std::function<void(const core::Result<T, KolvoError>&)>;
-    using DoneCompletion = std::function<void(const core::Result<void, KolvoError>&)>;
+    using DoneCompletion = std::function<void(const core::Result<core::Void, KolvoError>&)>;
     using HistoryCompletion = Completion<std::vector<HistoryData>>;
     using SavedCompletion = Completion<std::vector<SavedData>>;
 

@@ -29,7 +29,7 @@ public:
         return decorated_->service(request);
     }
     std::optional<foundation::URLRequest> generateURLRequest(
-        std::string_view path, const QueryItems& queryItems, const HeaderMap& additionalHTTPHeaders,
+        const RequestPath& path, const QueryItems& queryItems, const HeaderMap& additionalHTTPHeaders,
         const std::optional<std::string>& httpMethod, std::optional<double> timeout,
         const std::optional<foundation::Data>& postData) const override {
         return decorated_->generateURLRequest(path, queryItems, additionalHTTPHeaders, httpMethod, timeout, postData);

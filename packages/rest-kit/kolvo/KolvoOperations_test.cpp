@@ -14,7 +14,7 @@ using Answer = net::FakeSession::Answer;
 using testing::Box;
 using HistoryResult = core::Result<std::vector<HistoryData>, KolvoError>;
 using SavedResult = core::Result<std::vector<SavedData>, KolvoError>;
-using DoneResult = core::Result<void, KolvoError>;
+using DoneResult = core::Result<core::Void, KolvoError>;
 using ProfileResult = core::Result<Subprofile, KolvoError>;
 
 const std::string kEntry =

@@ -8,12 +8,10 @@ std::optional<foundation::URLRequest> kolvoRequest(const KolvoURI& endpoint, con
     if (!endpoint.isBuildable()) return std::nullopt;
     auto body = endpoint.encodedPostData();
     if (!body) return std::nullopt;
-    const std::string path = endpoint.path();
-    auto request = context.generateURLRequest(path, endpoint.queryItems(), context.HTTPHeaderFields(),
-                                              endpoint.httpMethod(), context.requestTimeout(), *body);
-    if (!request) return request;
-    // The endpoint's segments are already escaped.
-    return URLBuilder::restoringEncodedPath(std::move(*request), path);
+    // The endpoint's segments are already escaped, each once: the builder appends them as they stand.
+    return context.generateURLRequest(RequestPath::encoded(endpoint.path()), endpoint.queryItems(),
+                                      context.HTTPHeaderFields(), endpoint.httpMethod(), context.requestTimeout(),
+                                      *body);
 }
 
 }  // namespace restkit::kolvo_detail

@@ -1,7 +1,6 @@
 #pragma once
 // Builds the resource of one user-data request. Path values are percent-encoded by the endpoint as whole
-// segments; the URL builder escapes "%" once more, so that second escape is undone here for the endpoint's own
-// path (never for the base URL's). An unbuildable endpoint, a body that cannot be encoded or a context that
+// segments, once; the URL builder appends that encoded path as it stands. An unbuildable endpoint, a body that cannot be encoded or a context that
 // produces no request give no resource, and nothing is sent.
 #include <optional>
 #include <string>

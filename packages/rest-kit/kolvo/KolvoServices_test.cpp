@@ -20,7 +20,7 @@ namespace {
 using testing::Box;
 using HistoryResult = core::Result<std::vector<HistoryData>, KolvoError>;
 using SavedResult = core::Result<std::vector<SavedData>, KolvoError>;
-using DoneResult = core::Result<void, KolvoError>;
+using DoneResult = core::Result<core::Void, KolvoError>;
 using ProfileResult = core::Result<Subprofile, KolvoError>;
 using ProfilesResult = core::Result<std::vector<Subprofile>, KolvoError>;
 
@@ -34,7 +34,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
     }
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -68,7 +68,16 @@ protected:
         return subscriber.values().at(0);
     }
 
-    static inline orvio::services::Server* server_ = nullptr;
+    /// The statuses the stand-in answered to the deletes under the path prefix, in order.
+    static std::vector<int> deleteStatuses(std::string_view prefix) {
+        std::vector<int> statuses;
+        for (const auto& request : server_->control().requests(prefix)) {
+            if (request.method == "DELETE") statuses.push_back(request.status);
+        }
+        return statuses;
+    }
+
+    static inline testing_support::LocalServicesPtr server_;
 };
 
 TEST_F(KolvoServicesTest, ProfilesAreCreatedListedUpdatedAndDeleted) {
@@ -104,6 +113,8 @@ TEST_F(KolvoServicesTest, ProfilesAreCreatedListedUpdatedAndDeleted) {
     // A profile without history: the history deletion's 404 means nothing to delete.
     auto deleted = call<DoneResult>([&](auto done) { kolvo().deleteSubprofile(profile, done); });
     ASSERT_TRUE(deleted.has_value()) << deleted.error().errorDescription();
+    // The stand-in answers a delete with 204 and no body: the client's empty answer is a success.
+    EXPECT_EQ(deleteStatuses("/kolvo/v2/dataset/profile"), std::vector<int>{204});
     auto after = call<ProfilesResult>([&](auto done) { kolvo().getSubprofiles(account, false, true, done); });
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(after->size(), 3u);
@@ -134,11 +145,13 @@ TEST_F(KolvoServicesTest, ProgressAndHistoryRoundTrip) {
     EXPECT_EQ(recent->front().key, "hrbl0104");
 
     ASSERT_TRUE(call<DoneResult>([&](auto done) { kolvo().deleteHistory(robin, done); }).has_value());
+    EXPECT_EQ(deleteStatuses("/kolvo/v2/history"), std::vector<int>{204});
     auto empty = call<HistoryResult>([&](auto done) { kolvo().viewingHistory(5, robin, done); });
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->empty());
     EXPECT_TRUE(call<DoneResult>([&](auto done) { kolvo().deleteHistory(robin, done); }).has_value())
         << "nothing left to delete still succeeds";
+    EXPECT_EQ(deleteStatuses("/kolvo/v2/history"), (std::vector<int>{204, 404}));
 }
 
 TEST_F(KolvoServicesTest, WatchlistAndLiveStreamsAddAndRemove) {
@@ -153,6 +166,7 @@ TEST_F(KolvoServicesTest, WatchlistAndLiveStreamsAddAndRemove) {
     EXPECT_EQ(keys(*added), (std::vector<std::string>{"2002", "1001"}));
 
     ASSERT_TRUE(call<DoneResult>([&](auto done) { kolvo().deleteShow(1001, account, done); }).has_value());
+    EXPECT_EQ(deleteStatuses("/kolvo/v2/saved/watchlist"), std::vector<int>{204});
     auto listed = call<SavedResult>([&](auto done) { kolvo().listWatchlistShowIds(account, done); });
     ASSERT_TRUE(listed.has_value());
     EXPECT_EQ(keys(*listed), std::vector<std::string>{"2002"});

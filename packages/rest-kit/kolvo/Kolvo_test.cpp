@@ -16,7 +16,7 @@ using Answer = net::FakeSession::Answer;
 using testing::Box;
 using HistoryResult = core::Result<std::vector<HistoryData>, KolvoError>;
 using SavedResult = core::Result<std::vector<SavedData>, KolvoError>;
-using DoneResult = core::Result<void, KolvoError>;
+using DoneResult = core::Result<core::Void, KolvoError>;
 
 constexpr const char* kTokenTarget = "/kolvo/v2/token?UID=u1&source=orvio";
 constexpr const char* kWatchlistTarget = "/kolvo/v2/saved/watchlist/show?UID=u1&raw=1&source=orvio";

@@ -37,7 +37,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
     }
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -67,7 +67,7 @@ protected:
 
     static std::filesystem::path fixtures() { return orvio::services::defaultFixturesDirectory() / "catalogue"; }
 
-    static inline orvio::services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
 };
 
 struct Kinds {

@@ -1,24 +1,24 @@
 #pragma once
-// The system that owns a recommended or context item.
-#include <optional>
-#include <string_view>
-
+// The system that owns a recommended or context item ("orvio", "corvana", matched exactly).
 #include "json/Decoder.h"
+#include "rest-kit/orvio/Support/RawTable.h"
 
 namespace restkit {
 
 enum class RecsContentSource { Orvio, Corvana };
 
-/// Exact, case-sensitive match of a raw value.
-std::optional<RecsContentSource> recsContentSourceFromRaw(std::string_view raw);
-std::string_view toRaw(RecsContentSource source);
-
 }  // namespace restkit
+
+template <>
+struct core::RawValues<restkit::RecsContentSource> {
+    using T = restkit::RecsContentSource;
+    static constexpr RawTable<T, 2> table{{{T::Orvio, "orvio"}, {T::Corvana, "corvana"}}};
+};
 
 template <>
 struct json::RawValue<restkit::RecsContentSource> {
     static std::optional<restkit::RecsContentSource> fromRaw(std::string_view raw) {
-        return restkit::recsContentSourceFromRaw(raw);
+        return core::fromRaw<restkit::RecsContentSource>(raw);
     }
-    static std::string_view toRaw(restkit::RecsContentSource v) { return restkit::toRaw(v); }
+    static std::string_view toRaw(restkit::RecsContentSource v) { return core::toRaw(v); }
 };

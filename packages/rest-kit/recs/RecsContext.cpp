@@ -3,7 +3,7 @@
 namespace restkit {
 
 std::optional<foundation::URLRequest> RecsContext::generateURLRequest(
-    std::string_view path, const QueryItems& queryItems, const HeaderMap& additionalHTTPHeaders,
+    const RequestPath& path, const QueryItems& queryItems, const HeaderMap& additionalHTTPHeaders,
     const std::optional<std::string>& httpMethod, std::optional<double> timeout,
     const std::optional<foundation::Data>& postData) const {
     QueryItems items = queryItems;

@@ -16,7 +16,7 @@ public:
     /// time-out or the context's, and the additional headers only: unlike Context's, the context's own headers
     /// are not merged in (a typed resource passes them as the additional headers).
     std::optional<foundation::URLRequest> generateURLRequest(
-        std::string_view path, const QueryItems& queryItems, const HeaderMap& additionalHTTPHeaders,
+        const RequestPath& path, const QueryItems& queryItems, const HeaderMap& additionalHTTPHeaders,
         const std::optional<std::string>& httpMethod, std::optional<double> timeout,
         const std::optional<foundation::Data>& postData) const override;
 };

@@ -70,19 +70,19 @@ TEST_F(RecsThroughResource, ARequestBuiltByAResourceCarriesTheContextsHeaders) {
 }
 
 TEST(RecsVocabulary, RawValuesMatchExactly) {
-    EXPECT_EQ(recsContentSourceFromRaw("orvio"), RecsContentSource::Orvio);
-    EXPECT_EQ(recsContentSourceFromRaw("corvana"), RecsContentSource::Corvana);
-    EXPECT_EQ(recsContentSourceFromRaw("Orvio"), std::nullopt);
-    EXPECT_EQ(recsContentSourceFromRaw(" orvio"), std::nullopt);
+    EXPECT_EQ(fromRaw<RecsContentSource>("orvio"), RecsContentSource::Orvio);
+    EXPECT_EQ(fromRaw<RecsContentSource>("corvana"), RecsContentSource::Corvana);
+    EXPECT_EQ(fromRaw<RecsContentSource>("Orvio"), std::nullopt);
+    EXPECT_EQ(fromRaw<RecsContentSource>(" orvio"), std::nullopt);
     const char* types[] = {"audio",        "audioepisode", "audiosegment", "program", "recipe", "video",
                            "videoepisode", "videosegment", "article",      "channel", "show",   "category"};
     for (const char* raw : types) {
-        auto type = recsContentTypeFromRaw(raw);
+        auto type = fromRaw<RecsContentType>(raw);
         ASSERT_TRUE(type) << raw;
         EXPECT_EQ(toRaw(*type), raw);
     }
-    EXPECT_EQ(recsContentTypeFromRaw("Show"), std::nullopt);
-    EXPECT_EQ(recsContentTypeFromRaw(""), std::nullopt);
+    EXPECT_EQ(fromRaw<RecsContentType>("Show"), std::nullopt);
+    EXPECT_EQ(fromRaw<RecsContentType>(""), std::nullopt);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
@@ -34,6 +35,8 @@ constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 constexpr int kVirtualClockPollMillis = 5;
 /// The longest the network thread sleeps without a look at deadlines.
 constexpr int kMaxPollMillis = 1000;
+/// Seconds a pooled keep-alive connection may have been idle and still be reused.
+constexpr long kMaxIdleReuseSeconds = 4;
 
 std::int64_t steadyNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -95,6 +98,8 @@ struct Transfer {
     foundation::HTTPHeaders responseHeaders;
     curl_off_t lastUploaded = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    bool answerBegan = false;  // a byte of the answer (status line, field or body) arrived
+    bool resent = false;       // already sent once more on a fresh connection
 
     std::int64_t deadline() const {
         const auto idle = addSaturating(lastActivityClock.load(), idleNanos);
@@ -118,6 +123,7 @@ struct Transfer {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
+    transfer->answerBegan = true;
     transfer->received.insert(transfer->received.end(), reinterpret_cast<const std::uint8_t*>(data),
                               reinterpret_cast<const std::uint8_t*>(data) + bytes);
     transfer->noteActivity();
@@ -128,6 +134,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
     const std::string_view line(data, bytes);
+    transfer->answerBegan = true;
     transfer->noteActivity();
     if (line.starts_with("HTTP/")) {
         // A new response begins (after a redirect or an interim 1xx): only the last one's fields count.
@@ -151,6 +158,33 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
 CURLcode onSslContext(CURL*, void* sslContext, void*) {
     addTrustedCertificates(sslContext);
     return CURLE_OK;
+}
+
+/// Methods a server may receive twice without a different outcome.
+bool isIdempotent(const std::string& method) {
+    return method == "GET" || method == "HEAD" || method == "PUT" || method == "DELETE" || method == "OPTIONS" ||
+           method == "TRACE";
+}
+
+/// Whether a failed transfer is sent once more on a new connection: it failed as a connection fails that the
+/// server closed while it sat idle in the pool (the request went out on a reused connection and no byte of an
+/// answer came back). An idempotent request is always sent again; another one only when none of it was written,
+/// so a server can never act on it twice (such requests take a new connection anyway, see configure).
+bool shouldResend(const Transfer& transfer, CURLcode result) {
+    if (transfer.resent || transfer.answerBegan) return false;
+    const bool connectionLost =
+        result == CURLE_SEND_ERROR || result == CURLE_RECV_ERROR || result == CURLE_GOT_NOTHING;
+    long written = 0;
+    const bool nothingWritten =
+        curl_easy_getinfo(transfer.easy, CURLINFO_REQUEST_SIZE, &written) == CURLE_OK && written == 0;
+    // A connection that failed while it was being set up (the server dropped it during the TLS handshake, as a busy
+    // server may) carried none of the request: safe to send again whatever the method.
+    if ((connectionLost || result == CURLE_SSL_CONNECT_ERROR) && nothingWritten) return true;
+    if (!connectionLost) return false;
+    long newConnections = 0;
+    if (curl_easy_getinfo(transfer.easy, CURLINFO_NUM_CONNECTS, &newConnections) != CURLE_OK || newConnections != 0)
+        return false;
+    return isIdempotent(transfer.job.request.httpMethod());
 }
 
 URLErrorCode errorCodeFor(CURLcode code) {
@@ -199,7 +233,34 @@ foundation::ErrorPtr tooManyRedirects(const foundation::URLRequest& request) {
     return foundation::Error::make(std::string(foundation::kURLErrorDomain), kTooManyRedirectsCode, std::move(info));
 }
 
+/// The URL error of a failed transfer. Curl reports a reply that is not HTTP at all (no status line) as an
+/// unsupported protocol; the scheme was checked before any I/O, so that is the server's bad answer unless a
+/// redirect led to another scheme.
+URLErrorCode errorCodeFor(const Transfer& transfer, CURLcode code) {
+    if (code != CURLE_UNSUPPORTED_PROTOCOL) return errorCodeFor(code);
+    char* effective = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
+    const std::string_view url = effective ? effective : "";
+    const bool http = url.starts_with("http://") || url.starts_with("https://") || url.starts_with("HTTP://") ||
+                      url.starts_with("HTTPS://");
+    return http ? URLErrorCode::BadServerResponse : URLErrorCode::UnsupportedURL;
+}
+
 }  // namespace
+
+std::filesystem::path defaultSystemBundle() {
+    static const std::filesystem::path bundle = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        std::filesystem::path path;
+        if (CURL* easy = curl_easy_init()) {
+            char* info = nullptr;
+            if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &info) == CURLE_OK && info) path = info;
+            curl_easy_cleanup(easy);
+        }
+        return path;
+    }();
+    return bundle;
+}
 
 std::string transferLabel(const foundation::URLRequest& request) {
     std::string url = request.url().absoluteString();
@@ -232,24 +293,26 @@ struct CurlDriver::Impl {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi = curl_multi_init();
         if (!multi) core::fatal("net: curl_multi_init failed");
-        activity = dispatch::registerActivitySource([this] { return pendingLabels(); });
+        activity = dispatch::registerRequestSource([this] { return pendingRequests(); });
         thread = std::thread([this] { run(); });
     }
 
-    std::vector<std::string> pendingLabels() {
+    /// Every live transfer; quiet when it has started, the network thread is not working, nothing came for
+    /// kHeldAfterMillis of real time and no time-out is due.
+    std::vector<dispatch::PendingRequest> pendingRequests() {
         const bool working = gWorking.load();
         const auto nowSteady = steadyNanos();
         const auto nowClock = clockNanos();
         const auto heldAfter = kHeldAfterMillis * 1'000'000;
-        std::vector<std::string> labels;
+        std::vector<dispatch::PendingRequest> requests;
         std::lock_guard lock(mutex);
         for (const auto& [id, transfer] : live) {
             const bool waitingToStart = !transfer->started.load() || working;
             const bool receivingLately = transfer->silenceNanos(nowSteady) < heldAfter;
             const bool dueToTimeOut = transfer->started.load() && transfer->deadline() <= nowClock;
-            if (waitingToStart || receivingLately || dueToTimeOut) labels.push_back(transfer->label);
+            requests.push_back({transfer->label, !(waitingToStart || receivingLately || dueToTimeOut)});
         }
-        return labels;
+        return requests;
     }
 
     void wake() { curl_multi_wakeup(multi); }
@@ -348,6 +411,10 @@ struct CurlDriver::Impl {
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
         curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+        // A pooled connection idle longer than this is not reused: common servers close idle connections after
+        // 5 s or more, and a request sent just as the server closes is lost (a POST that went out cannot be
+        // sent again safely).
+        curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, kMaxIdleReuseSeconds);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
@@ -361,8 +428,23 @@ struct CurlDriver::Impl {
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
         curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &onSslContext);
+        // curl refuses to start TLS when its CA bundle is missing, even where only added certificates matter.
+        std::error_code ignored;
+        const auto bundle = TLSTrust::systemBundle();
+        if (!bundle.empty() && std::filesystem::is_regular_file(bundle, ignored)) {
+            curl_easy_setopt(easy, CURLOPT_CAINFO, bundle.c_str());
+        } else {
+            curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+        }
 
         const std::string method = request.httpMethod();
+        // curl sends a request once more by itself when a reused connection dies before any answer, whatever the
+        // method; a request that must not reach the server twice therefore never goes out on a reused connection,
+        // and its connection is closed after it (it would otherwise sit idle, holding a server's worker).
+        if (!isIdempotent(method)) {
+            curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+            curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        }
         if (request.httpBody()) {
             const auto& body = *request.httpBody();
             t.body.assign(body.begin(), body.end());
@@ -402,13 +484,17 @@ struct CurlDriver::Impl {
     }
 
     void complete(const std::shared_ptr<Transfer>& transfer, CURLcode result) {
+        if (result != CURLE_OK && shouldResend(*transfer, result)) {
+            resend(*transfer);
+            return;
+        }
         if (result == CURLE_TOO_MANY_REDIRECTS) {
             end(transfer, TransferOutcome{std::nullopt, nullptr, tooManyRedirects(transfer->job.request)});
             return;
         }
         if (result != CURLE_OK) {
             end(transfer, TransferOutcome{std::nullopt, nullptr,
-                                          transportError(errorCodeFor(result), transfer->job.request,
+                                          transportError(errorCodeFor(*transfer, result), transfer->job.request,
                                                          transfer->errorBuffer[0] ? transfer->errorBuffer
                                                                                   : curl_easy_strerror(result))});
             return;
@@ -424,6 +510,19 @@ struct CurlDriver::Impl {
         auto response = std::make_shared<const foundation::HTTPURLResponse>(
             std::move(finalURL), static_cast<int>(status), std::move(transfer->responseHeaders));
         end(transfer, TransferOutcome{std::move(transfer->received), std::move(response), nullptr});
+    }
+
+    /// Starts the transfer again on a connection of its own (the resource time-out runs on from the first attempt).
+    void resend(Transfer& transfer) {
+        curl_multi_remove_handle(multi, transfer.easy);
+        transfer.resent = true;
+        transfer.received.clear();
+        transfer.responseHeaders = foundation::HTTPHeaders();
+        transfer.lastUploaded = 0;
+        transfer.errorBuffer[0] = '\0';
+        curl_easy_setopt(transfer.easy, CURLOPT_FRESH_CONNECT, 1L);
+        transfer.noteActivity();
+        curl_multi_add_handle(multi, transfer.easy);
     }
 
     /// Ends a running transfer: releases curl's side, hands the outcome over, then forgets it (in that order, so

@@ -39,7 +39,8 @@ public:
     /// Drops the transfer without calling its `finish`. Unknown or finished ids are ignored.
     void cancel(std::uint64_t id);
 
-    /// Real time a transfer may go without receiving anything before settle() counts it as held by the server.
+    /// Real time a transfer may go without receiving anything before settle() reports it as quiet: one a server
+    /// may be holding, which a settle that expects held requests lets stay in flight.
     static constexpr std::int64_t kHeldAfterMillis = 200;
 
     struct Impl;

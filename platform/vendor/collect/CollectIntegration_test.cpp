@@ -33,7 +33,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
     }
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -57,7 +57,7 @@ protected:
         return hits.empty() ? orvio::services::Hit{} : hits.front();
     }
 
-    static inline orvio::services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
     std::shared_ptr<net::Session> session_;
 };
 

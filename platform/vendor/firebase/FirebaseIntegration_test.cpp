@@ -39,7 +39,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
         delete testOptions_;
         testOptions_ = nullptr;
     }
@@ -76,7 +76,7 @@ protected:
         return svc::test::Client(server_->port(), server_->certificatePem(), scratch_.path());
     }
 
-    static inline svc::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
     static inline FirebaseOptions* testOptions_ = nullptr;
     testing_support::TempDir scratch_;
     std::shared_ptr<net::Session> session_;

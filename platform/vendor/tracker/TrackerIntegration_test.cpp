@@ -20,7 +20,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
     }
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -38,7 +38,7 @@ protected:
         return server_->control().hits().hits("tracker");
     }
 
-    static inline orvio::services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
     std::shared_ptr<net::Session> session_;
 };
 

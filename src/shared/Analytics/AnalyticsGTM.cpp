@@ -29,7 +29,7 @@ public:
         if (const auto renderType = gtm.renderContextType()) {
             if (auto renderId = gtm.renderContextId()) {
                 renderContext_.emplace(ContentSource::Orvio, *renderType, std::move(*renderId),
-                                       std::string(analytics::toRaw(ContentSource::Orvio)));
+                                       std::string(core::toRaw(ContentSource::Orvio)));
             }
         }
         programId_ = gtm.programId();
@@ -67,7 +67,7 @@ private:
     static analytics::ContentType mapContentType(const std::optional<std::string>& text) {
         using analytics::PredefinedContentType;
         if (!text) return analytics::ContentType::predefined(PredefinedContentType::Screen);
-        if (const auto type = analytics::fromRaw<PredefinedContentType>(*text)) {
+        if (const auto type = core::fromRaw<PredefinedContentType>(*text)) {
             return analytics::ContentType::predefined(*type);
         }
         return analytics::ContentType::custom(*text);
@@ -107,7 +107,7 @@ std::shared_ptr<const analytics::ScreenEventContextProtocol> AnalyticsGTM::scree
 }
 
 std::optional<std::string> AnalyticsGTM::contentSource() const {
-    return std::string(analytics::toRaw(ContentSource::Orvio));
+    return std::string(core::toRaw(ContentSource::Orvio));
 }
 
 std::optional<std::string> AnalyticsGTM::uriFormat(AnalyticsURISchemeType scheme,

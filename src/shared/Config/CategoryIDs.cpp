@@ -3,11 +3,11 @@
 namespace orvio {
 
 std::string_view toRaw(CategoryIDs category) {
-    return analytics::toRaw(category);
+    return core::toRaw(category);
 }
 
 std::optional<CategoryIDs> categoryIDsFromRaw(std::string_view raw) {
-    return analytics::fromRaw<CategoryIDs>(raw);
+    return core::fromRaw<CategoryIDs>(raw);
 }
 
 std::optional<std::string> recommendationsModuleId(CategoryIDs category) {

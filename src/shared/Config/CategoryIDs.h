@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "analytics/Core/RawTable.h"
+#include "core/RawTable.h"
 
 namespace orvio {
 
@@ -19,9 +19,8 @@ std::optional<std::string> recommendationsModuleId(CategoryIDs category);
 
 }  // namespace orvio
 
-namespace analytics {
 template <>
-struct RawValues<orvio::CategoryIDs> {
+struct core::RawValues<orvio::CategoryIDs> {
     static constexpr RawTable<orvio::CategoryIDs, 6> table{{
         {orvio::CategoryIDs::Home, "home", "home"},
         {orvio::CategoryIDs::Factual, "factual", "factual"},
@@ -31,4 +30,4 @@ struct RawValues<orvio::CategoryIDs> {
         {orvio::CategoryIDs::Unknown, "unknown", "unknown"},
     }};
 };
-}  // namespace analytics
+

@@ -3,11 +3,11 @@
 namespace orvio {
 
 std::string_view toRaw(ChannelIDs channel) {
-    return analytics::toRaw(channel);
+    return core::toRaw(channel);
 }
 
 std::optional<ChannelIDs> channelIDsFromRaw(std::string_view raw) {
-    return analytics::fromRaw<ChannelIDs>(raw);
+    return core::fromRaw<ChannelIDs>(raw);
 }
 
 std::optional<std::string> recommendationsModuleId(ChannelIDs channel) {
@@ -24,11 +24,11 @@ std::optional<std::string> recommendationsModuleId(ChannelIDs channel) {
 }
 
 std::string_view toRaw(SupportedPlaylistChannelIDs channel) {
-    return analytics::toRaw(channel);
+    return core::toRaw(channel);
 }
 
 std::optional<SupportedPlaylistChannelIDs> supportedPlaylistChannelIDsFromRaw(std::string_view raw) {
-    return analytics::fromRaw<SupportedPlaylistChannelIDs>(raw);
+    return core::fromRaw<SupportedPlaylistChannelIDs>(raw);
 }
 
 }  // namespace orvio

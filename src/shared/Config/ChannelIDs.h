@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "analytics/Core/RawTable.h"
+#include "core/RawTable.h"
 
 namespace orvio {
 
@@ -26,9 +26,8 @@ std::optional<SupportedPlaylistChannelIDs> supportedPlaylistChannelIDsFromRaw(st
 
 }  // namespace orvio
 
-namespace analytics {
 template <>
-struct RawValues<orvio::ChannelIDs> {
+struct core::RawValues<orvio::ChannelIDs> {
     static constexpr RawTable<orvio::ChannelIDs, 4> table{{
         {orvio::ChannelIDs::JexTalvery, "talvery", "jexTalvery"},
         {orvio::ChannelIDs::JexBexil, "jex3", "jexBexil"},
@@ -36,10 +35,11 @@ struct RawValues<orvio::ChannelIDs> {
         {orvio::ChannelIDs::Unknown, "unknown", "unknown"},
     }};
 };
+
 template <>
-struct RawValues<orvio::SupportedPlaylistChannelIDs> {
+struct core::RawValues<orvio::SupportedPlaylistChannelIDs> {
     static constexpr RawTable<orvio::SupportedPlaylistChannelIDs, 1> table{{
         {orvio::SupportedPlaylistChannelIDs::Jex4wumbly, "jex4wumbly", "jex4wumbly"},
     }};
 };
-}  // namespace analytics
+

@@ -10,7 +10,6 @@
 #include "json/Decoder.h"
 #include "json/Parse.h"
 #include "shared/Config/JEXFirebaseRemoteConfig.h"
-#include "shared/Recommendations/RecommendationsService.h"
 
 namespace orvio {
 namespace {
@@ -183,21 +182,6 @@ int JEXConfig::playerInactionPeriod() const {
         if (auto seconds = parseWholeSeconds(*stored)) return *seconds;
     }
     return playerDefaultInactionDuration;
-}
-
-std::shared_ptr<RecommendationsService> JEXConfig::recommendationService(ChannelIDs channel) const {
-    return recommendationService(recommendationsModuleId(channel));
-}
-
-std::shared_ptr<RecommendationsService> JEXConfig::recommendationService(CategoryIDs category) const {
-    return recommendationService(recommendationsModuleId(category));
-}
-
-std::shared_ptr<RecommendationsService> JEXConfig::recommendationService(
-    const std::optional<std::string>& moduleId) const {
-    if (!moduleId) return nullptr;
-    return std::make_shared<RecommendationsService>(*moduleId, RecommendationsService::kDefaultLimit,
-                                                    std::const_pointer_cast<JEXConfig>(shared_from_this()));
 }
 
 // MARK: Remote configuration

@@ -3,11 +3,11 @@
 namespace orvio {
 
 std::string_view toRaw(JEXEnvironmentType type) {
-    return analytics::toRaw(type);
+    return core::toRaw(type);
 }
 
 std::optional<JEXEnvironmentType> environmentTypeFromRaw(std::string_view raw) {
-    return analytics::fromRaw<JEXEnvironmentType>(raw);
+    return core::fromRaw<JEXEnvironmentType>(raw);
 }
 
 LinkAccountEnv linkAccountEnv(JEXEnvironmentType type) {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "analytics/Core/RawTable.h"
+#include "core/RawTable.h"
 
 namespace orvio {
 
@@ -22,9 +22,8 @@ std::string_view firebaseOptionsSuffix(JEXEnvironmentType type);
 
 }  // namespace orvio
 
-namespace analytics {
 template <>
-struct RawValues<orvio::JEXEnvironmentType> {
+struct core::RawValues<orvio::JEXEnvironmentType> {
     static constexpr RawTable<orvio::JEXEnvironmentType, 4> table{{
         {orvio::JEXEnvironmentType::Production, "production", "production"},
         {orvio::JEXEnvironmentType::Staging, "staging", "staging"},
@@ -32,4 +31,4 @@ struct RawValues<orvio::JEXEnvironmentType> {
         {orvio::JEXEnvironmentType::Test, "test", "test"},
     }};
 };
-}  // namespace analytics
+

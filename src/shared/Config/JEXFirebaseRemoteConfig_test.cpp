@@ -33,7 +33,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
     }
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -67,7 +67,7 @@ protected:
 
     testing::ConfigFixture fixture;
     std::shared_ptr<foundation::NotificationCenter> center = foundation::NotificationCenter::make();
-    static inline orvio::services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
 };
 
 TEST_F(JEXFirebaseRemoteConfigTest, DefaultsAtOnceRemoteValuesTwoSecondsLater) {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "shared/Components/JEXImageAsset.h"
+#include "shared/EnumsOptionsSets/JEXImageAsset.h"
 
 namespace orvio {
 

@@ -2,8 +2,6 @@
 
 #include "core/Overloaded.h"
 #include "foundation/Text.h"
-#include "shared/Routing/JEXLink.h"
-#include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Utilities/StringExtensions.h"
 
 namespace orvio {
@@ -113,7 +111,6 @@ std::optional<JEXRoutingPresentType> JEXScreenType::preferredPresentationMode() 
     return std::nullopt;
 }
 
-JEXLink JEXScreenType::toLink() const { return JEXScreenTypeResolver().generateLink(*this); }
 
 std::string JEXScreenType::playerQueryString(bool shouldPlay, std::optional<std::uint64_t> resumeTime) {
     std::string text = std::string("?play=") + (shouldPlay ? "1" : "0");

@@ -23,11 +23,9 @@
 #include "rest-kit/orvio/Image/Image.h"
 #include "shared/Player/JEXPlayerInfo.h"
 #include "shared/Routing/JEXRoutingPresentType.h"
-#include "shared/Subprofiles/SubprofileScreenContext.h"
+#include "shared/Routing/SubprofileScreenContext.h"
 
 namespace orvio {
-
-class JEXLink;
 
 /// The avatar step's payload, and the user information of its link.
 using SubprofileAvatarListInfo = std::pair<SubprofileScreenContext, std::vector<restkit::Image>>;
@@ -153,9 +151,6 @@ public:
     /// The presentation the screen insists on, over the caller's: a full-screen modal without navigation for the
     /// content and tab screens; none for channel, category, link-your-TV, the login prompt and the profile screens.
     std::optional<JEXRoutingPresentType> preferredPresentationMode() const;
-
-    /// The link of this screen (link generation over the default configuration).
-    JEXLink toLink() const;
 
     // MARK: Parameters of the show and player cases
 

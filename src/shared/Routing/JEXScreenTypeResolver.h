@@ -94,4 +94,7 @@ private:
     std::shared_ptr<JEXConfig> config_;
 };
 
+/// The link of a screen (link generation over the default configuration).
+JEXLink toLink(const JEXScreenType& screenType);
+
 }  // namespace orvio

@@ -157,17 +157,17 @@ TEST_F(ResolverTest, GeneratedLinksResolveBack) {
                       S::Subprofiles{false}, S::SubprofileYOBInput{ctx}, S::SubprofileChannelFilter{ctx},
                       S::Reconsent{{true, {}, {}}}, S::show({"abc", "series", "2"})};
     for (const auto& t : same) {
-        const auto back = resolver->resolveLinkToScreenType(t.toLink());
-        ASSERT_TRUE(back) << t.toLink().path();
-        EXPECT_EQ(*back, t) << t.toLink().path();
+        const auto back = resolver->resolveLinkToScreenType(toLink(t));
+        ASSERT_TRUE(back) << toLink(t).path();
+        EXPECT_EQ(*back, t) << toLink(t).path();
     }
-    const auto channel = resolver->resolveLinkToScreenType(S::channel("c9", "T", true).toLink());
+    const auto channel = resolver->resolveLinkToScreenType(toLink(S::channel("c9", "T", true)));
     ASSERT_TRUE(channel);
     EXPECT_FALSE(channel->as<S::Channel>()->isTabbarItem);
     EXPECT_EQ(channel->as<S::Channel>()->defaultTitle, std::nullopt);
     // "videos", "channelsCatgories" and "settings" have no row: with remapping forbidden they resolve to nothing.
     for (const S& t : {S::player(JEXPlayerInfo{"h", "play=1", {}, {}, {}}), S(S::ChannelsCategories{}), S(S::Settings{})}) {
-        EXPECT_FALSE(resolver->resolveLinkToScreenType(t.toLink(), false)) << t.toLink().path();
+        EXPECT_FALSE(resolver->resolveLinkToScreenType(toLink(t), false)) << toLink(t).path();
     }
     EXPECT_EQ(fake->requestCount(), 0u);
 }

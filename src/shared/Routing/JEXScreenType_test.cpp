@@ -196,7 +196,7 @@ TEST(LinkGeneration, EveryCase) {
         const JEXLink link = resolver.generateLink(c.type);
         EXPECT_EQ(link.path(), c.path);
         EXPECT_EQ(link, JEXLink(c.path)) << c.path << ": no title, image or spoken text";
-        EXPECT_EQ(c.type.toLink(), link);
+        EXPECT_EQ(toLink(c.type), link);
         const bool carries = c.type.is<S::Reconsent>() || c.type.is<S::Subprofiles>() ||
                              c.type.is<S::EditSubprofile>() || c.type.is<S::SubprofileNameInput>() ||
                              c.type.is<S::SubprofileAvatarList>() || c.type.is<S::SubprofileType>() ||

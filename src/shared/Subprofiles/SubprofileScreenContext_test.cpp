@@ -1,7 +1,9 @@
 // Whether a creation or edit step runs for a new or an existing profile, and the record the steps share.
-#include "shared/Subprofiles/SubprofileScreenContext.h"
+#include "shared/Routing/SubprofileScreenContext.h"
 
 #include <gtest/gtest.h>
+
+#include "shared/Subprofiles/EditedSubprofile.h"
 
 namespace orvio {
 namespace {

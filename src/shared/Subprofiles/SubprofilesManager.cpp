@@ -6,7 +6,8 @@
 #include "dispatch/Clock.h"
 #include "dispatch/Queue.h"
 #include "rest-kit/kolvo/Kolvo.h"
-#include "rest-kit/orvio/Endpoints/Endpoint.h"
+#include "rest-kit/orvio/Endpoints/EndpointTable.h"
+#include "rest-kit/orvio/Image/Image.h"
 #include "shared/Config/ActiveSubprofile.h"
 #include "shared/Networking/OrvioAPIContext.h"
 

@@ -95,7 +95,7 @@ public:
     using AvatarsResourceFactory = std::function<std::optional<AvatarsResource>()>;
     using AvatarsCompletion = std::function<void(const core::Result<Images, SubprofilesError>&)>;
     using UpdateCompletion = std::function<void(const core::Result<restkit::Subprofile, restkit::KolvoError>&)>;
-    using DeleteCompletion = std::function<void(const core::Result<void, SubprofilesError>&)>;
+    using DeleteCompletion = std::function<void(const core::Result<core::Void, SubprofilesError>&)>;
 
     /// The message of the failure an update gets for a record that has no stored profile.
     static constexpr const char* noStoredSubprofileMessage = "The edited subprofile has no stored subprofile to update";

@@ -47,7 +47,7 @@ analytics::UserConsent SubprofilesManager::consent(bool mainProfileFallback) con
 analytics::AccountDetails::AccountType SubprofilesManager::analyticsAccountTYpe() const {
     const auto text = gigyaUserContextProvider_ ? gigyaUserContextProvider_->accountType() : std::nullopt;
     if (!text) return AccountDetails::AccountType::Standard;
-    return analytics::fromRaw<AccountDetails::AccountType>(*text).value_or(AccountDetails::AccountType::Standard);
+    return core::fromRaw<AccountDetails::AccountType>(*text).value_or(AccountDetails::AccountType::Standard);
 }
 
 std::optional<analytics::SubProfileUser> SubprofilesManager::analyticsSubprofileUser(

@@ -32,7 +32,7 @@ protected:
         server_ = testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);
     }
-    static void TearDownTestSuite() { testing_support::stopLocalServices(server_); }
+    static void TearDownTestSuite() { server_.reset(); }
 
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -69,7 +69,7 @@ protected:
     std::shared_ptr<testing::FakeGigya> gigya = std::make_shared<testing::FakeGigya>();
     std::shared_ptr<SubprofilesManager> manager;
     std::optional<core::ScopedOverride<const GigyaUserContextProvider>> gigyaScope_;
-    static inline services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
 };
 
 TEST_F(SubprofilesIntegrationTest, CreateListSwitchAndDelete) {
@@ -102,8 +102,8 @@ TEST_F(SubprofilesIntegrationTest, CreateListSwitchAndDelete) {
     EXPECT_EQ(changedTo, kim.uid());
     EXPECT_EQ(manager->parentalFilterChannelIds(), std::vector<std::string>{"jex4wumbly"});
 
-    std::optional<core::Result<void, SubprofilesError>> deleted;
-    manager->deleteSubprofile(kim, [&](const core::Result<void, SubprofilesError>& r) { deleted = r; });
+    std::optional<core::Result<core::Void, SubprofilesError>> deleted;
+    manager->deleteSubprofile(kim, [&](const core::Result<core::Void, SubprofilesError>& r) { deleted = r; });
     ASSERT_TRUE(runUntil([&] { return deleted.has_value(); }));
     ASSERT_TRUE(*deleted) << deleted->error().errorDescription();
     EXPECT_FALSE(manager->activeSubprofile());

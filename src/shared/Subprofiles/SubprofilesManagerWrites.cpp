@@ -46,7 +46,7 @@ void SubprofilesManager::deleteSubprofile(const restkit::Subprofile& subprofile,
     std::weak_ptr<SubprofilesManager> weak = weak_from_this();
     restkit::Kolvo::shared().deleteSubprofile(
         std::move(context), [weak, subprofile, completionHandler = std::move(completionHandler)](
-                                const core::Result<void, restkit::KolvoError>& result) {
+                                const core::Result<core::Void, restkit::KolvoError>& result) {
             dispatch::Queue::main().async([weak, subprofile, completionHandler, result] {
                 if (!result) return completionHandler(core::fail(SubprofilesError::kolvoError(result.error())));
                 if (auto self = weak.lock()) {

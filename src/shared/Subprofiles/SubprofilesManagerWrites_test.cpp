@@ -12,7 +12,7 @@ using analytics::get_as;
 using testing::envelope;
 using testing::profile;
 using testing::profileJson;
-using DeleteResult = core::Result<void, SubprofilesError>;
+using DeleteResult = core::Result<core::Void, SubprofilesError>;
 
 class SubprofilesWritesTest : public testing::SubprofilesFixture {
 protected:
@@ -214,7 +214,8 @@ TEST_F(SubprofilesWritesTest, TheCurrentOperatorIsTheActiveProfileElseTheCachedM
     EXPECT_EQ(*get_as<std::int64_t>(c, "subProfileTotalCount"), 0);
     EXPECT_EQ(*get_as<std::string>(c, "subProfileType"), "kid");
     EXPECT_EQ(*get_as<std::int64_t>(c, "subProfileYOB"), 2019);
-    EXPECT_EQ(*get_as<std::string>(c, "accountType"), "JEX_Standard");
+    EXPECT_EQ(*get_as<analytics::AccountDetails::AccountType>(c, "accountType"),
+              analytics::AccountDetails::AccountType::Standard);
     EXPECT_EQ(*get_as<std::string>(c, "accountId"), "acct-family");
 
     // Nothing active: the cached main profile, or nobody when the list lacks it.

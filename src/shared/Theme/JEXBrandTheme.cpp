@@ -1,7 +1,7 @@
 #include "shared/Theme/JEXBrandTheme.h"
 
 #include "foundation/Text.h"
-#include "shared/Components/GradientView/JEXGradientColors.h"
+#include "shared/Theme/JEXGradientColors.h"
 #include "shared/DesignSystem/VELPalette.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "ui/Traits.h"

@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "rest-kit/kolvo/Kolvo.h"
-#include "rest-kit/orvio/Endpoints/Endpoint.h"
+#include "rest-kit/orvio/Endpoints/EndpointTable.h"
+#include "rest-kit/orvio/Show/Show.h"
+#include "rest-kit/orvio/Video/VideoList.h"
 #include "rx/Sources.h"
 #include "shared/Config/ActiveSubprofile.h"
 #include "shared/Networking/OrvioAPIContext.h"
@@ -89,7 +91,7 @@ void JEXKolvoManager::addWatchlistShow(std::int64_t showId, Completion<bool> com
 void JEXKolvoManager::removeWatchlistShow(std::int64_t showId, Completion<bool> completion) {
     auto context = contextOrNone();
     if (!context) return completion(core::fail(Error::userNotLoggedIn()));
-    kolvo_.deleteShow(showId, context, [completion](const core::Result<void, restkit::KolvoError>& result) {
+    kolvo_.deleteShow(showId, context, [completion](const core::Result<core::Void, restkit::KolvoError>& result) {
         if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
         completion(true);
     });
@@ -214,7 +216,7 @@ void JEXKolvoManager::clearAllVideoProgress(std::optional<restkit::Subprofile> s
         context = contextOrNone();
     }
     if (!context) return completion(core::fail(Error::userNotLoggedIn()));
-    kolvo_.deleteHistory(context, [completion](const core::Result<void, restkit::KolvoError>& result) {
+    kolvo_.deleteHistory(context, [completion](const core::Result<core::Void, restkit::KolvoError>& result) {
         if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
         completion(true);
     });

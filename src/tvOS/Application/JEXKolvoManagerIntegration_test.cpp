@@ -31,7 +31,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
     }
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -75,7 +75,7 @@ protected:
 
     testing::ConfigFixture fixture;
     std::shared_ptr<JEXKolvoManager> manager;
-    static inline orvio::services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
 };
 
 TEST_F(KolvoManagerIntegrationTest, ProgressAndWatchlistRoundTrips) {

@@ -33,7 +33,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
     }
     void SetUp() override {
         MainLoopTest::SetUp();
@@ -66,7 +66,7 @@ protected:
     std::shared_ptr<JEXLinkAccountManager> manager;
     testing_support::TempDir scratch_;
     std::optional<core::ScopedOverride<foundation::KeyValueStore>> standardOverride_;
-    static inline orvio::services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
 };
 
 TEST_F(LinkManagerIntegrationTest, ThePollNoticesTheLinkThenUnlink) {

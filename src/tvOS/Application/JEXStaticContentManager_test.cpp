@@ -44,7 +44,7 @@ protected:
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() {
-        testing_support::stopLocalServices(server_);
+        server_.reset();
     }
 
     std::shared_ptr<Manager> manager(const std::string& staticBase) {
@@ -71,7 +71,7 @@ protected:
     }
 
     testing::ConfigFixture fixture;
-    static inline orvio::services::Server* server_ = nullptr;
+    static inline testing_support::LocalServicesPtr server_;
 };
 
 bool isPNG(const foundation::Data& bytes) {

@@ -21,11 +21,15 @@ public:
 
 enum class ExperimentContextKeys { ExperimentsInfo };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<ExperimentContextKeys> {
-    static constexpr RawTable<ExperimentContextKeys, 1> table{
-        {{ExperimentContextKeys::ExperimentsInfo, "experimentsInfo", "experimentsInfo"}}};
+struct core::RawValues<analytics::ExperimentContextKeys> {
+    static constexpr RawTable<analytics::ExperimentContextKeys, 1> table{
+        {{analytics::ExperimentContextKeys::ExperimentsInfo, "experimentsInfo", "experimentsInfo"}}};
 };
+
+namespace analytics {
 
 class ExperimentsContextGenerator {
 public:

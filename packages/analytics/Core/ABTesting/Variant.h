@@ -9,9 +9,11 @@ namespace analytics {
 
 enum class Variant { Baseline, VariantA, VariantB, VariantC, VariantD, VariantE, NotInExperiment };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<Variant> {
-    using V = Variant;
+struct core::RawValues<analytics::Variant> {
+    using V = analytics::Variant;
     static constexpr RawTable<V, 7> table{{
         {V::Baseline, "baseline", "baseline"},
         {V::VariantA, "variant_a", "variantA"},
@@ -22,6 +24,8 @@ struct RawValues<Variant> {
         {V::NotInExperiment, "default", "notInExperiment"},
     }};
 };
+
+namespace analytics {
 
 inline bool isBaseline(Variant v) {
     return v == Variant::Baseline;

@@ -17,9 +17,11 @@ enum class AppLaunchMethod { AppIcon, PushNotification, Widget, HandOff, Deeplin
 /// The campaign query parameters taken from a launch URL.
 enum class AppLaunchKeys { UtmSrc, UtmCampaign };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<AppLaunchMethod> {
-    using M = AppLaunchMethod;
+struct core::RawValues<analytics::AppLaunchMethod> {
+    using M = analytics::AppLaunchMethod;
     static constexpr RawTable<M, 6> table{{
         {M::AppIcon, "appIcon", "appIcon"},
         {M::PushNotification, "pushNotification", "pushNotification"},
@@ -31,10 +33,12 @@ struct RawValues<AppLaunchMethod> {
 };
 
 template <>
-struct RawValues<AppLaunchKeys> {
-    using K = AppLaunchKeys;
+struct core::RawValues<analytics::AppLaunchKeys> {
+    using K = analytics::AppLaunchKeys;
     static constexpr RawTable<K, 2> table{{{K::UtmSrc, "utm_src", "utmSrc"}, {K::UtmCampaign, "utm_campaign", "utmCampaign"}}};
 };
+
+namespace analytics {
 
 class AppLaunchEventContext final : public AnalyticEventContextProtocol {
 public:
@@ -66,11 +70,15 @@ private:
     ContextDict customParameters_;
 };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<AppLaunchEventContext::InfoKey> {
-    static constexpr RawTable<AppLaunchEventContext::InfoKey, 1> table{
-        {{AppLaunchEventContext::InfoKey::DataLayerContext, "dataLayerData", "DataLayerContext"}}};
+struct core::RawValues<analytics::AppLaunchEventContext::InfoKey> {
+    static constexpr RawTable<analytics::AppLaunchEventContext::InfoKey, 1> table{
+        {{analytics::AppLaunchEventContext::InfoKey::DataLayerContext, "dataLayerData", "DataLayerContext"}}};
 };
+
+namespace analytics {
 
 /// Facts about the running app, read afresh at every access.
 struct AppInfo {

@@ -90,10 +90,11 @@ private:
     std::optional<ContextDict> dataLayer_;
 };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<ArticleEventContext::AccessMethod> {
-    using M = ArticleEventContext::AccessMethod;
+struct core::RawValues<analytics::ArticleEventContext::AccessMethod> {
+    using M = analytics::ArticleEventContext::AccessMethod;
     static constexpr RawTable<M, 2> table{{{M::App, "App", "app"}, {M::Widget, "Widget", "widget"}}};
 };
 
-}  // namespace analytics

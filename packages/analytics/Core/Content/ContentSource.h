@@ -6,10 +6,8 @@
 // source's case name, or of "custom_" plus the text, so a custom "orvio" never equals the predefined orvio.
 #include <cstddef>
 #include <string>
-#include <string_view>
-#include <variant>
 
-#include "analytics/Core/RawTable.h"
+#include "analytics/Core/Helpers/PredefinedOrCustomName.h"
 
 namespace analytics {
 
@@ -35,9 +33,11 @@ enum class ContentSource {
     Unknown,
 };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<ContentSource> {
-    using S = ContentSource;
+struct core::RawValues<analytics::ContentSource> {
+    using S = analytics::ContentSource;
     static constexpr RawTable<S, 19> table{{
         {S::Corvana, "corvana", "corvana"},
         {S::Orvio, "orvio", "orvio"},
@@ -61,23 +61,17 @@ struct RawValues<ContentSource> {
     }};
 };
 
-class ContentSourceType {
-public:
-    struct Predefined {
-        ContentSource source;
-    };
-    struct Custom {
-        std::string text;
-    };
+namespace analytics {
 
-    static ContentSourceType predefined(ContentSource source) { return ContentSourceType(Predefined{source}); }
-    static ContentSourceType custom(std::string text) { return ContentSourceType(Custom{std::move(text)}); }
+class ContentSourceType : public PredefinedOrCustomName<ContentSource> {
+public:
+    static ContentSourceType predefined(ContentSource source) { return ContentSourceType(Base::predefined(source)); }
+    static ContentSourceType custom(std::string text) { return ContentSourceType(Base::custom(std::move(text))); }
 
     /// The source's raw text, or the custom text unchanged.
-    std::string asString() const;
+    std::string asString() const { return value(); }
     /// The predefined source, or nullptr for a custom one.
-    const ContentSource* predefinedSource() const;
-    const std::variant<Predefined, Custom>& value() const { return value_; }
+    const ContentSource* predefinedSource() const { return predefinedName(); }
 
     std::size_t hashValue() const;
     friend bool operator==(const ContentSourceType& a, const ContentSourceType& b) {
@@ -85,8 +79,8 @@ public:
     }
 
 private:
-    explicit ContentSourceType(std::variant<Predefined, Custom> v) : value_(std::move(v)) {}
-    std::variant<Predefined, Custom> value_;
+    using Base = PredefinedOrCustomName<ContentSource>;
+    explicit ContentSourceType(Base base) : Base(std::move(base)) {}
 };
 
 inline std::size_t hashValue(const ContentSourceType& type) {

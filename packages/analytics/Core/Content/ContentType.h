@@ -1,10 +1,7 @@
 #pragma once
 // What kind of content something is: the closed list `PredefinedContentType` and `ContentType`, a predefined
 // type or free text. `ContentType` only turns into text (`value()`); it has no equality.
-#include <string>
-#include <variant>
-
-#include "analytics/Core/RawTable.h"
+#include "analytics/Core/Helpers/PredefinedOrCustomName.h"
 
 namespace analytics {
 
@@ -37,9 +34,11 @@ enum class PredefinedContentType {
     PushNotification,
 };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<PredefinedContentType> {
-    using T = PredefinedContentType;
+struct core::RawValues<analytics::PredefinedContentType> {
+    using T = analytics::PredefinedContentType;
     static constexpr RawTable<T, 26> table{{
         {T::Aggregation, "aggregation", "aggregation"},
         {T::Article, "article", "article"},
@@ -70,28 +69,9 @@ struct RawValues<PredefinedContentType> {
     }};
 };
 
-class ContentType {
-public:
-    struct Predefined {
-        PredefinedContentType type;
-    };
-    struct Custom {
-        std::string text;
-    };
+namespace analytics {
 
-    static ContentType predefined(PredefinedContentType type) { return ContentType(Predefined{type}); }
-    static ContentType custom(std::string text) { return ContentType(Custom{std::move(text)}); }
-
-    /// The predefined type's raw text, or the custom text unchanged.
-    std::string value() const {
-        if (const auto* p = std::get_if<Predefined>(&value_)) return std::string(toRaw(p->type));
-        return std::get<Custom>(value_).text;
-    }
-    const std::variant<Predefined, Custom>& kind() const { return value_; }
-
-private:
-    explicit ContentType(std::variant<Predefined, Custom> v) : value_(std::move(v)) {}
-    std::variant<Predefined, Custom> value_;
-};
+/// A predefined type (its raw text) or a custom text (unchanged); no equality.
+using ContentType = PredefinedOrCustomName<PredefinedContentType>;
 
 }  // namespace analytics

@@ -9,9 +9,11 @@ namespace analytics {
 
 enum class MediaType { Article, Video, Audio, Game, Show, VideoEpisode, InlineVideo, InlineAudio, Collection };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<MediaType> {
-    using T = MediaType;
+struct core::RawValues<analytics::MediaType> {
+    using T = analytics::MediaType;
     static constexpr RawTable<T, 9> table{{
         {T::Article, "Article", "Article"},
         {T::Video, "Video", "Video"},
@@ -25,17 +27,23 @@ struct RawValues<MediaType> {
     }};
 };
 
+namespace analytics {
+
 enum class ModuleType { Screen, Button, SearchIndex };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<ModuleType> {
-    using T = ModuleType;
+struct core::RawValues<analytics::ModuleType> {
+    using T = analytics::ModuleType;
     static constexpr RawTable<T, 3> table{{
         {T::Screen, "screen", "Screen"},
         {T::Button, "button", "Button"},
         {T::SearchIndex, "searchindex", "SearchIndex"},
     }};
 };
+
+namespace analytics {
 
 /// The content type of a link referrer: a media type or a module type. Equal when the same alternative holds
 /// equal payloads.
@@ -65,9 +73,11 @@ inline std::size_t hashValue(const LinkReferrerContentType& type) {
 /// "UNKNOWN".
 enum class ConnectionType { Lan, Wifi, Cell, Unknown };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<ConnectionType> {
-    using T = ConnectionType;
+struct core::RawValues<analytics::ConnectionType> {
+    using T = analytics::ConnectionType;
     static constexpr RawTable<T, 4> table{{
         {T::Lan, "LAN", "LAN"},
         {T::Wifi, "WIFI", "WIFI"},
@@ -76,4 +86,3 @@ struct RawValues<ConnectionType> {
     }};
 };
 
-}  // namespace analytics

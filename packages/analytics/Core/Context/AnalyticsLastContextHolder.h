@@ -98,9 +98,11 @@ private:
     ReportedValues lastReportedValues_;
 };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<AnalyticsLastContextHolder::ReporterTool> {
-    using T = AnalyticsLastContextHolder::ReporterTool;
+struct core::RawValues<analytics::AnalyticsLastContextHolder::ReporterTool> {
+    using T = analytics::AnalyticsLastContextHolder::ReporterTool;
     static constexpr RawTable<T, 6> table{{
         {T::Flurry, "Flurry", "flurry"},
         {T::Facebook, "Facebook", "facebook"},
@@ -111,4 +113,3 @@ struct RawValues<AnalyticsLastContextHolder::ReporterTool> {
     }};
 };
 
-}  // namespace analytics

@@ -16,15 +16,19 @@ namespace analytics {
 
 enum class ConsentStatus { Authenticated, AuthenticatedNoConsent, Guest };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<ConsentStatus> {
-    using S = ConsentStatus;
+struct core::RawValues<analytics::ConsentStatus> {
+    using S = analytics::ConsentStatus;
     static constexpr RawTable<S, 3> table{{
         {S::Authenticated, "authenticated", "authenticated"},
         {S::AuthenticatedNoConsent, "authenticated-no-consent", "authenticatedNoConsent"},
         {S::Guest, "guest", "guest"},
     }};
 };
+
+namespace analytics {
 
 /// The account details carried by a consent that allows tracking.
 class UserDetails {

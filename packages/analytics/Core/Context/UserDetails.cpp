@@ -31,7 +31,7 @@ AccountDetails::AccountDetails(Key, std::string accountId, std::optional<std::st
 ContextDict AccountDetails::analyticsContext() const {
     ContextDict context;
     context.set(UserConsent::InfoKeys::accountId, ContextValue::text(accountId_));
-    context.set(UserConsent::InfoKeys::accountType, ContextValue::text(std::string(toRaw(accountType_))));
+    context.set(UserConsent::InfoKeys::accountType, ContextValue::typed(accountType_));
     if (!currentOperator_) {
         context.set(SubProfileInfoKeys::hasSubprofile, ContextValue::boolean(false));
         return context;

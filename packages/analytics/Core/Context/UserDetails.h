@@ -6,7 +6,7 @@
 //                                              {main, watching}, "viewer@example.org");
 //   UserConsent::allowTracking(details).addUserContext({});
 //
-// Context entries: "accountId" (text), "accountType" (the type's raw text, which the reporters read), and
+// Context entries: "accountId" (text), "accountType" (the typed `AccountType`, which the reporters cast back), and
 // "hasSubprofile"; with a profile watching also "subProfileTotalCount", "subProfileType", "subProfileId",
 // "subProfileDisplayName" and "subProfileYOB" (left out when the year is unknown). The hashed e-mail is kept on
 // the record; no context entry carries it.
@@ -45,15 +45,19 @@ struct SubProfileUser {
     friend bool operator==(const SubProfileUser&, const SubProfileUser&) = default;
 };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<SubProfileUser::ProfileType> {
-    using T = SubProfileUser::ProfileType;
+struct core::RawValues<analytics::SubProfileUser::ProfileType> {
+    using T = analytics::SubProfileUser::ProfileType;
     static constexpr RawTable<T, 3> table{{
         {T::MainProfile, "main profile", "mainProfile"},
         {T::Adult, "adult", "adult"},
         {T::Child, "kid", "child"},
     }};
 };
+
+namespace analytics {
 
 class AccountDetails final : public UserDetails {
 public:
@@ -98,13 +102,14 @@ private:
     std::optional<SubProfileUser> currentOperator_;
 };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<AccountDetails::AccountType> {
-    using T = AccountDetails::AccountType;
+struct core::RawValues<analytics::AccountDetails::AccountType> {
+    using T = analytics::AccountDetails::AccountType;
     static constexpr RawTable<T, 2> table{{
         {T::Standard, "JEX_Standard", "standard"},
         {T::Kid, "JEX_Kid", "kid"},
     }};
 };
 
-}  // namespace analytics

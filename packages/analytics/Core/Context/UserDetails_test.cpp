@@ -28,7 +28,8 @@ TEST(AccountDetailsTest, AddsTheAccountAndTheWatchingProfileAsTheReportersReadTh
     EXPECT_EQ(keysOf(context), (std::vector<std::string>{"accountId", "accountType", "consented", "hasSubprofile",
                                                          "subProfileDisplayName", "subProfileId",
                                                          "subProfileTotalCount", "subProfileType", "subProfileYOB"}));
-    EXPECT_EQ(*get_as<std::string>(context, "accountType"), "JEX_Kid");  // text: the reporters read it so
+    ASSERT_NE(get_as<Type>(context, "accountType"), nullptr);  // typed: the reporters cast it back
+    EXPECT_EQ(*get_as<Type>(context, "accountType"), Type::Kid);
     EXPECT_EQ(*get_as<bool>(context, "hasSubprofile"), true);
     EXPECT_EQ(*get_as<std::int64_t>(context, "subProfileTotalCount"), 2);
     EXPECT_EQ(*get_as<std::string>(context, "subProfileType"), "kid");

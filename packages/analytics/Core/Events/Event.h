@@ -131,9 +131,11 @@ enum class GADirectSupportedApps { Orvio };
 
 // ---- raw tables ------------------------------------------------------------------------------------------
 
+}  // namespace analytics
+
 template <>
-struct RawValues<Event::Family> {
-    using F = Event::Family;
+struct core::RawValues<analytics::Event::Family> {
+    using F = analytics::Event::Family;
     static constexpr RawTable<F, 15> table{{
         {F::App, "App", "app"},
         {F::Screen, "Screen", "screen"},
@@ -154,8 +156,8 @@ struct RawValues<Event::Family> {
 };
 
 template <>
-struct RawValues<Event::App> {
-    using E = Event::App;
+struct core::RawValues<analytics::Event::App> {
+    using E = analytics::Event::App;
     static constexpr RawTable<E, 5> table{{
         {E::Launched, "App.Launched", "launched"},
         {E::LinkOut, "App.Linkout", "linkOut"},
@@ -166,8 +168,8 @@ struct RawValues<Event::App> {
 };
 
 template <>
-struct RawValues<Event::Screen> {
-    using E = Event::Screen;
+struct core::RawValues<analytics::Event::Screen> {
+    using E = analytics::Event::Screen;
     static constexpr RawTable<E, 2> table{{
         {E::Viewed, "Screen.Viewed", "viewed"},
         {E::ItemTapped, "Screen.ItemTapped", "itemTapped"},
@@ -175,8 +177,8 @@ struct RawValues<Event::Screen> {
 };
 
 template <>
-struct RawValues<Event::User> {
-    using E = Event::User;
+struct core::RawValues<analytics::Event::User> {
+    using E = analytics::Event::User;
     static constexpr RawTable<E, 19> table{{
         {E::Created, "User.Created", "created"},
         {E::Switched, "User.Switched", "switched"},
@@ -201,8 +203,8 @@ struct RawValues<Event::User> {
 };
 
 template <>
-struct RawValues<Event::Media> {
-    using E = Event::Media;
+struct core::RawValues<analytics::Event::Media> {
+    using E = analytics::Event::Media;
     static constexpr RawTable<E, 21> table{{
         {E::PlayerLoaded, "Media.PlayerLoaded", "playerLoaded"},
         {E::Read, "Media.Read", "read"},
@@ -229,8 +231,8 @@ struct RawValues<Event::Media> {
 };
 
 template <>
-struct RawValues<Event::Article> {
-    using E = Event::Article;
+struct core::RawValues<analytics::Event::Article> {
+    using E = analytics::Event::Article;
     static constexpr RawTable<E, 7> table{{
         {E::View, "Article.View", "view"},
         {E::Read, "Article.Read", "read"},
@@ -243,8 +245,8 @@ struct RawValues<Event::Article> {
 };
 
 template <>
-struct RawValues<Event::LiveBlog> {
-    using E = Event::LiveBlog;
+struct core::RawValues<analytics::Event::LiveBlog> {
+    using E = analytics::Event::LiveBlog;
     static constexpr RawTable<E, 2> table{{
         {E::View, "LiveBlog.View", "view"},
         {E::Ping, "LiveBlog.Ping", "ping"},
@@ -252,8 +254,8 @@ struct RawValues<Event::LiveBlog> {
 };
 
 template <>
-struct RawValues<Event::SystemLog> {
-    using E = Event::SystemLog;
+struct core::RawValues<analytics::Event::SystemLog> {
+    using E = analytics::Event::SystemLog;
     static constexpr RawTable<E, 7> table{{
         {E::IncorrectItemCount, "StatusLogIncorrectItemCount", "IncorrectItemCount"},
         {E::HeadlineTruncation, "StatusLogHeadlineTruncation", "HeadlineTruncation"},
@@ -266,20 +268,20 @@ struct RawValues<Event::SystemLog> {
 };
 
 template <>
-struct RawValues<Event::Search> {
-    using E = Event::Search;
+struct core::RawValues<analytics::Event::Search> {
+    using E = analytics::Event::Search;
     static constexpr RawTable<E, 1> table{{{E::Queried, "Search.Queried", "queried"}}};
 };
 
 template <>
-struct RawValues<Event::Collection> {
-    using E = Event::Collection;
+struct core::RawValues<analytics::Event::Collection> {
+    using E = analytics::Event::Collection;
     static constexpr RawTable<E, 1> table{{{E::View, "Collection.View", "view"}}};
 };
 
 template <>
-struct RawValues<Event::Module> {
-    using E = Event::Module;
+struct core::RawValues<analytics::Event::Module> {
+    using E = analytics::Event::Module;
     static constexpr RawTable<E, 2> table{{
         {E::View, "Module.View", "view"},
         {E::Interact, "Module.Interact", "interact"},
@@ -287,8 +289,8 @@ struct RawValues<Event::Module> {
 };
 
 template <>
-struct RawValues<Event::Experiment> {
-    using E = Event::Experiment;
+struct core::RawValues<analytics::Event::Experiment> {
+    using E = analytics::Event::Experiment;
     static constexpr RawTable<E, 3> table{{
         {E::View, "Experiment.View", "view"},
         {E::Entered, "Experiment.Entered", "entered"},
@@ -297,14 +299,14 @@ struct RawValues<Event::Experiment> {
 };
 
 template <>
-struct RawValues<Event::SdkCacheControl> {
-    using E = Event::SdkCacheControl;
+struct core::RawValues<analytics::Event::SdkCacheControl> {
+    using E = analytics::Event::SdkCacheControl;
     static constexpr RawTable<E, 1> table{{{E::MediaProgressCache, "SDK.Media.Progress.Cache", "MediaProgressCache"}}};
 };
 
 template <>
-struct RawValues<Event::PushNotification> {
-    using E = Event::PushNotification;
+struct core::RawValues<analytics::Event::PushNotification> {
+    using E = analytics::Event::PushNotification;
     static constexpr RawTable<E, 2> table{{
         {E::Received, "PushNotification.Received", "received"},
         {E::Opened, "PushNotificaion.Opened", "opened"},
@@ -312,8 +314,8 @@ struct RawValues<Event::PushNotification> {
 };
 
 template <>
-struct RawValues<Event::LocalNotification> {
-    using E = Event::LocalNotification;
+struct core::RawValues<analytics::Event::LocalNotification> {
+    using E = analytics::Event::LocalNotification;
     static constexpr RawTable<E, 2> table{{
         {E::Received, "LocalNotification.Received", "received"},
         {E::Opened, "LocalNotificaion.Opened", "opened"},
@@ -321,8 +323,8 @@ struct RawValues<Event::LocalNotification> {
 };
 
 template <>
-struct RawValues<Event::SubjectPreferences> {
-    using E = Event::SubjectPreferences;
+struct core::RawValues<analytics::Event::SubjectPreferences> {
+    using E = analytics::Event::SubjectPreferences;
     static constexpr RawTable<E, 2> table{{
         {E::Interact, "SubjectPreferences.Interact", "interact"},
         {E::Nudge, "SubjectPreferences.Nudge", "nudge"},
@@ -330,8 +332,8 @@ struct RawValues<Event::SubjectPreferences> {
 };
 
 template <>
-struct RawValues<Event::MediaProgressAmount> {
-    using E = Event::MediaProgressAmount;
+struct core::RawValues<analytics::Event::MediaProgressAmount> {
+    using E = analytics::Event::MediaProgressAmount;
     static constexpr RawTable<E, 9> table{{
         {E::Progress_15Sec, "Media.Progress_15_sec", "progress_15Sec"},
         {E::Progress_30Sec, "Media.Progress_30_sec", "progress_30Sec"},
@@ -346,8 +348,8 @@ struct RawValues<Event::MediaProgressAmount> {
 };
 
 template <>
-struct RawValues<Event::MediaPlaybackTypeItem> {
-    using E = Event::MediaPlaybackTypeItem;
+struct core::RawValues<analytics::Event::MediaPlaybackTypeItem> {
+    using E = analytics::Event::MediaPlaybackTypeItem;
     static constexpr RawTable<E, 4> table{{
         {E::Preroll, "Media.playbackItemType.preroll", "preroll"},
         {E::Classification, "Media.playbackItemType.classification", "classification"},
@@ -357,8 +359,8 @@ struct RawValues<Event::MediaPlaybackTypeItem> {
 };
 
 template <>
-struct RawValues<Event::MediaSeekActionAttribute> {
-    using E = Event::MediaSeekActionAttribute;
+struct core::RawValues<analytics::Event::MediaSeekActionAttribute> {
+    using E = analytics::Event::MediaSeekActionAttribute;
     static constexpr RawTable<E, 2> table{{
         {E::Begin, "Media.SeekAttribute.Begin", "begin"},
         {E::End, "Media.SeekAttribute.End", "end"},
@@ -366,8 +368,8 @@ struct RawValues<Event::MediaSeekActionAttribute> {
 };
 
 template <>
-struct RawValues<Event::MediaSeekDirectionAttribute> {
-    using E = Event::MediaSeekDirectionAttribute;
+struct core::RawValues<analytics::Event::MediaSeekDirectionAttribute> {
+    using E = analytics::Event::MediaSeekDirectionAttribute;
     static constexpr RawTable<E, 2> table{{
         {E::Forward, "Media.SeekAttribute.Forward", "forward"},
         {E::Backward, "Media.SeekAttribute.Backward", "backward"},
@@ -375,8 +377,8 @@ struct RawValues<Event::MediaSeekDirectionAttribute> {
 };
 
 template <>
-struct RawValues<GAHitType> {
-    using E = GAHitType;
+struct core::RawValues<analytics::GAHitType> {
+    using E = analytics::GAHitType;
     static constexpr RawTable<E, 7> table{{
         {E::Pageview, "pageview", "pageview"},
         {E::Screenview, "screenview", "screenview"},
@@ -389,9 +391,11 @@ struct RawValues<GAHitType> {
 };
 
 template <>
-struct RawValues<GADirectSupportedApps> {
-    static constexpr RawTable<GADirectSupportedApps, 1> table{{{GADirectSupportedApps::Orvio, "orvio", "orvio"}}};
+struct core::RawValues<analytics::GADirectSupportedApps> {
+    static constexpr RawTable<analytics::GADirectSupportedApps, 1> table{{{analytics::GADirectSupportedApps::Orvio, "orvio", "orvio"}}};
 };
+
+namespace analytics {
 
 // ---- family namespaces -----------------------------------------------------------------------------------
 
@@ -422,7 +426,7 @@ ORVIO_ANALYTICS_EVENT_FAMILY(SubjectPreferences, SubjectPreferences)
 #undef ORVIO_ANALYTICS_EVENT_FAMILY
 
 template <class E>
-concept EventEnumeration = RawValued<E> && requires {
+concept EventEnumeration = core::HasRawValues<E> && requires {
     EventFamilyNamespace<E>::eventFamily;
 };
 

@@ -150,9 +150,11 @@ inline std::size_t hashValue(const MediaEventContext::MediaPlaybackRoute& route)
 
 std::string_view name(CastType type);
 
+}  // namespace analytics
+
 template <>
-struct RawValues<MediaEventContext::InfoKey> {
-    using K = MediaEventContext::InfoKey;
+struct core::RawValues<analytics::MediaEventContext::InfoKey> {
+    using K = analytics::MediaEventContext::InfoKey;
     static constexpr RawTable<K, 46> table{{
         {K::MediaSource, "MediaSource", "MediaSource"},
         {K::MediaId, "MediaId", "MediaId"},
@@ -204,14 +206,14 @@ struct RawValues<MediaEventContext::InfoKey> {
 };
 
 template <>
-struct RawValues<MediaEventContext::GFK> {
-    using K = MediaEventContext::GFK;
+struct core::RawValues<analytics::MediaEventContext::GFK> {
+    using K = analytics::MediaEventContext::GFK;
     static constexpr RawTable<K, 2> table{{{K::ContentID, "GFKContentID", "ContentID"}, {K::MediaID, "GFKMediaID", "MediaID"}}};
 };
 
 template <>
-struct RawValues<MediaEventContext::EventKey> {
-    using K = MediaEventContext::EventKey;
+struct core::RawValues<analytics::MediaEventContext::EventKey> {
+    using K = analytics::MediaEventContext::EventKey;
     static constexpr RawTable<K, 8> table{{
         {K::Source, "Source", "Source"},
         {K::Trigger, "Trigger", "Trigger"},
@@ -225,8 +227,8 @@ struct RawValues<MediaEventContext::EventKey> {
 };
 
 template <>
-struct RawValues<MediaEventContext::UserKey> {
-    using K = MediaEventContext::UserKey;
+struct core::RawValues<analytics::MediaEventContext::UserKey> {
+    using K = analytics::MediaEventContext::UserKey;
     static constexpr RawTable<K, 2> table{{
         {K::CaptionsEnabled, "CaptionsEnabled", "CaptionsEnabled"},
         {K::CastEnabled, "CastEnabled", "CastEnabled"},
@@ -234,14 +236,14 @@ struct RawValues<MediaEventContext::UserKey> {
 };
 
 template <>
-struct RawValues<MediaEventContext::ApplicationKey> {
-    using K = MediaEventContext::ApplicationKey;
+struct core::RawValues<analytics::MediaEventContext::ApplicationKey> {
+    using K = analytics::MediaEventContext::ApplicationKey;
     static constexpr RawTable<K, 1> table{{{K::Environment, "Environment", "Environment"}}};
 };
 
 template <>
-struct RawValues<MediaEventContext::PlayBackRoute> {
-    using K = MediaEventContext::PlayBackRoute;
+struct core::RawValues<analytics::MediaEventContext::PlayBackRoute> {
+    using K = analytics::MediaEventContext::PlayBackRoute;
     static constexpr RawTable<K, 4> table{{
         {K::Airplay, "Airplay", "airplay"},
         {K::ChromeCast, "ChromeCast", "chromeCast"},
@@ -251,13 +253,12 @@ struct RawValues<MediaEventContext::PlayBackRoute> {
 };
 
 template <>
-struct RawValues<CastType> {
-    static constexpr RawTable<CastType, 4> table{{
-        {CastType::False, "false", "false"},
-        {CastType::Airplay, "airplay", "airplay"},
-        {CastType::Chromecast, "chromecast", "chromecast"},
-        {CastType::Carplay, "carplay", "carplay"},
+struct core::RawValues<analytics::CastType> {
+    static constexpr RawTable<analytics::CastType, 4> table{{
+        {analytics::CastType::False, "false", "false"},
+        {analytics::CastType::Airplay, "airplay", "airplay"},
+        {analytics::CastType::Chromecast, "chromecast", "chromecast"},
+        {analytics::CastType::Carplay, "carplay", "carplay"},
     }};
 };
 
-}  // namespace analytics

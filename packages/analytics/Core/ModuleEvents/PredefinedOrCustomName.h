@@ -4,59 +4,11 @@
 //
 //   PredefinedOrCustomName<ModuleLabel>::predefined(ModuleLabel::view_content).value();   // "view_content"
 //   PredefinedOrCustomName<ModuleAction>::custom("switch").value();                     // "switch"
-#include <concepts>
-#include <string>
 #include <string_view>
-#include <variant>
 
-#include "analytics/Core/RawTable.h"
+#include "analytics/Core/Helpers/PredefinedOrCustomName.h"
 
 namespace analytics {
-
-/// The text of a predefined value. By default the raw value; a type with a text of its own specialises this.
-template <class T>
-struct PredefinedValueOf {
-    static std::string value(T v) { return std::string(toRaw(v)); }
-};
-
-template <class T>
-concept PredefinedValue = requires(T v) {
-    { PredefinedValueOf<T>::value(v) } -> std::convertible_to<std::string>;
-};
-
-/// A predefined name or a custom text. No equality of its own.
-template <PredefinedValue T>
-class PredefinedOrCustomName {
-public:
-    struct Predefined {
-        T name;
-    };
-    struct Custom {
-        std::string text;
-    };
-
-    static PredefinedOrCustomName predefined(T name) { return PredefinedOrCustomName(Predefined{name}); }
-    static PredefinedOrCustomName custom(std::string text) { return PredefinedOrCustomName(Custom{std::move(text)}); }
-
-    /// The custom text unchanged, or the predefined value's text.
-    std::string value() const {
-        if (const auto* p = std::get_if<Predefined>(&value_)) return PredefinedValueOf<T>::value(p->name);
-        return std::get<Custom>(value_).text;
-    }
-    const std::variant<Predefined, Custom>& kind() const { return value_; }
-    const T* predefinedName() const {
-        const auto* p = std::get_if<Predefined>(&value_);
-        return p ? &p->name : nullptr;
-    }
-    const std::string* customText() const {
-        const auto* c = std::get_if<Custom>(&value_);
-        return c ? &c->text : nullptr;
-    }
-
-private:
-    explicit PredefinedOrCustomName(std::variant<Predefined, Custom> v) : value_(std::move(v)) {}
-    std::variant<Predefined, Custom> value_;
-};
 
 enum class ModuleCategory { Module, Reconsent, PushNotification };
 
@@ -79,9 +31,11 @@ enum class ModuleLabel {
 
 enum class ModuleAction { Display, View };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<ModuleCategory> {
-    using C = ModuleCategory;
+struct core::RawValues<analytics::ModuleCategory> {
+    using C = analytics::ModuleCategory;
     static constexpr RawTable<C, 3> table{{
         {C::Module, "module", "module"},
         {C::Reconsent, "reconsent", "reconsent"},
@@ -90,8 +44,8 @@ struct RawValues<ModuleCategory> {
 };
 
 template <>
-struct RawValues<ModuleLabel> {
-    using L = ModuleLabel;
+struct core::RawValues<analytics::ModuleLabel> {
+    using L = analytics::ModuleLabel;
     static constexpr RawTable<L, 13> table{{
         {L::app_installs, "app_installs", "app_installs"},
         {L::view_content, "view_content", "view_content"},
@@ -110,10 +64,12 @@ struct RawValues<ModuleLabel> {
 };
 
 template <>
-struct RawValues<ModuleAction> {
-    using A = ModuleAction;
+struct core::RawValues<analytics::ModuleAction> {
+    using A = analytics::ModuleAction;
     static constexpr RawTable<A, 2> table{{{A::Display, "display", "display"}, {A::View, "view", "view"}}};
 };
+
+namespace analytics {
 
 /// The notification-permission prompt's identifiers, screen types, unstructured event names and button names.
 struct PushNotificationEventContextConstants {

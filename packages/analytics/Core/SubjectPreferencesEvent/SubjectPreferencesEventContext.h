@@ -105,17 +105,21 @@ private:
     std::optional<double> value_;
 };
 
+}  // namespace analytics
+
 template <>
-struct RawValues<SubjectPreferencesEventContext::Category> {
-    using C = SubjectPreferencesEventContext::Category;
+struct core::RawValues<analytics::SubjectPreferencesEventContext::Category> {
+    using C = analytics::SubjectPreferencesEventContext::Category;
     static constexpr RawTable<C, 2> table{{{C::Module, "module", "module"}, {C::Subject, "subject", "subject"}}};
 };
 
 template <>
-struct RawValues<SubjectPreferencesEventContext::ContentSource> {
-    using S = SubjectPreferencesEventContext::ContentSource;
+struct core::RawValues<analytics::SubjectPreferencesEventContext::ContentSource> {
+    using S = analytics::SubjectPreferencesEventContext::ContentSource;
     static constexpr RawTable<S, 2> table{{{S::App, "app", "app"}, {S::Corvana, "corvana", "corvana"}}};
 };
+
+namespace analytics {
 
 class SubjectPreferencesAnalyticsEmitter : public virtual AnalyticsEmitter {
 public:

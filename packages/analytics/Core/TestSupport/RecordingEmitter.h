@@ -9,6 +9,7 @@
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
 #include "analytics/Core/Context/AnalyticsLastContextHolder.h"
 #include "analytics/Core/Context/UserConsent.h"
+#include "analytics/Core/Context/UserDetails.h"
 #include "foundation/NotificationCenter.h"
 
 namespace analytics::testing_support {
@@ -55,7 +56,7 @@ public:
     explicit FakeUserDetails(std::string accountId) : accountId_(std::move(accountId)) {}
     ContextDict analyticsContext() const override {
         return {{std::string(UserConsent::InfoKeys::accountId), ContextValue::text(accountId_)},
-                {std::string(UserConsent::InfoKeys::accountType), ContextValue::text("jex")}};
+                {std::string(UserConsent::InfoKeys::accountType), ContextValue::typed(AccountDetails::AccountType::Standard)}};
     }
 
 private:

@@ -85,10 +85,10 @@ TEST(KolvoAuthTest, DecoratorAddsBothBearerHeadersOrNeither) {
 }
 
 TEST(KolvoAuthTest, RawValuesMatchExactly) {
-    EXPECT_FALSE(sourceSystemFromRaw("Orvio"));
-    EXPECT_EQ(sourceSystemFromRaw("talvery"), SourceSystem::talvery);
-    EXPECT_EQ(historyTypeFromRaw("audio"), HistoryType::audio);
-    EXPECT_FALSE(historyTypeFromRaw("Audio"));
+    EXPECT_FALSE(fromRaw<SourceSystem>("Orvio"));
+    EXPECT_EQ(fromRaw<SourceSystem>("talvery"), SourceSystem::talvery);
+    EXPECT_EQ(fromRaw<HistoryType>("audio"), HistoryType::audio);
+    EXPECT_FALSE(fromRaw<HistoryType>("Audio"));
 }
 
 }  // namespace

@@ -1,36 +1,24 @@
 #pragma once
 // The product user data belongs to, and the kind of item in an article-history request. Both travel as their raw
 // texts (compared exactly, letter case included).
-#include <optional>
-#include <string>
-#include <string_view>
-
-#include "json/Decoder.h"
+#include "rest-kit/orvio/Support/RawTable.h"
 
 namespace restkit {
 
 enum class SourceSystem { talvery, orvio };
 
-std::string_view rawValue(SourceSystem source);
-std::optional<SourceSystem> sourceSystemFromRaw(std::string_view raw);
-
 enum class HistoryType { article, video, audio };
-
-std::string_view rawValue(HistoryType type);
-std::optional<HistoryType> historyTypeFromRaw(std::string_view raw);
 
 }  // namespace restkit
 
 template <>
-struct json::RawValue<restkit::SourceSystem> {
-    static std::optional<restkit::SourceSystem> fromRaw(std::string_view raw) {
-        return restkit::sourceSystemFromRaw(raw);
-    }
+struct core::RawValues<restkit::SourceSystem> {
+    using T = restkit::SourceSystem;
+    static constexpr RawTable<T, 2> table{{{T::talvery, "talvery"}, {T::orvio, "orvio"}}};
 };
 
 template <>
-struct json::RawValue<restkit::HistoryType> {
-    static std::optional<restkit::HistoryType> fromRaw(std::string_view raw) {
-        return restkit::historyTypeFromRaw(raw);
-    }
+struct core::RawValues<restkit::HistoryType> {
+    using T = restkit::HistoryType;
+    static constexpr RawTable<T, 3> table{{{T::article, "article"}, {T::video, "video"}, {T::audio, "audio"}}};
 };

@@ -15,7 +15,7 @@ std::string DatasetURIBase::path() const {
 }
 
 QueryItems DatasetURIBase::baseQuery() const {
-    return {{"UID", uid_}, {"source", std::string(rawValue(source_))}};
+    return {{"UID", uid_}, {"source", std::string(toRaw(source_))}};
 }
 
 QueryItems GetDatasetURI::queryItems() const {

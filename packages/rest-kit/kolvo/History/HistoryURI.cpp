@@ -8,10 +8,10 @@ std::string flag(bool value) {
     return value ? "1" : "0";
 }
 std::string text(SourceSystem source) {
-    return std::string(rawValue(source));
+    return std::string(toRaw(source));
 }
 std::string text(KolvoSlug slug) {
-    return std::string(rawValue(slug));
+    return std::string(toRaw(slug));
 }
 /// A value already checked by isBuildable(); an unbuildable one leaves an empty segment.
 std::string segment(std::string_view value) {
@@ -35,7 +35,7 @@ QueryItems DeleteHistoryURI::queryItems() const {
 std::string ListArticleHistoryURI::path() const {
     std::string path = "v2/history/" + text(slug_);
     if (articleContentSource_) path += "/" + segment(*articleContentSource_);
-    if (historyType_) path += "/" + std::string(rawValue(*historyType_));
+    if (historyType_) path += "/" + std::string(toRaw(*historyType_));
     return path;
 }
 

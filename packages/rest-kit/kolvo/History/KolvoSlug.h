@@ -1,21 +1,15 @@
 #pragma once
-// The name of a list of the user-data service.
-#include <optional>
-#include <string_view>
-
-#include "json/Decoder.h"
+// The name of a list of the user-data service; its raw text is compared exactly, letter case included.
+#include "rest-kit/orvio/Support/RawTable.h"
 
 namespace restkit {
 
 enum class KolvoSlug { watchlist, feed };
 
-std::string_view rawValue(KolvoSlug slug);
-/// Exact match, letter case included.
-std::optional<KolvoSlug> kolvoSlugFromRaw(std::string_view raw);
-
 }  // namespace restkit
 
 template <>
-struct json::RawValue<restkit::KolvoSlug> {
-    static std::optional<restkit::KolvoSlug> fromRaw(std::string_view raw) { return restkit::kolvoSlugFromRaw(raw); }
+struct core::RawValues<restkit::KolvoSlug> {
+    using T = restkit::KolvoSlug;
+    static constexpr RawTable<T, 2> table{{{T::watchlist, "watchlist"}, {T::feed, "feed"}}};
 };

@@ -5,10 +5,10 @@ namespace restkit {
 namespace {
 
 std::string text(SourceSystem source) {
-    return std::string(rawValue(source));
+    return std::string(toRaw(source));
 }
 std::string text(KolvoSlug slug) {
-    return std::string(rawValue(slug));
+    return std::string(toRaw(slug));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 namespace restkit {
 
 QueryItems TokenURI::queryItems() const {
-    return {{"UID", uid_}, {"source", std::string(rawValue(source_))}};
+    return {{"UID", uid_}, {"source", std::string(toRaw(source_))}};
 }
 
 }  // namespace restkit

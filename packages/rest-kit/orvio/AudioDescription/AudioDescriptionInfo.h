@@ -6,10 +6,11 @@ namespace restkit {
 
 enum class AudioDescriptionInfo { All, Partial };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<AudioDescriptionInfo> {
-    static constexpr RawTable<AudioDescriptionInfo, 2> table{
-        {{AudioDescriptionInfo::All, "all"}, {AudioDescriptionInfo::Partial, "partial"}}};
+struct core::RawValues<restkit::AudioDescriptionInfo> {
+    static constexpr RawTable<restkit::AudioDescriptionInfo, 2> table{
+        {{restkit::AudioDescriptionInfo::All, "all"}, {restkit::AudioDescriptionInfo::Partial, "partial"}}};
 };
 
-}  // namespace restkit

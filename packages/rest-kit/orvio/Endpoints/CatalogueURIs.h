@@ -14,10 +14,14 @@ namespace restkit {
 
 enum class APIVersion { V2, V3 };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<APIVersion> {
-    static constexpr RawTable<APIVersion, 2> table{{{APIVersion::V2, "v2"}, {APIVersion::V3, "v3"}}};
+struct core::RawValues<restkit::APIVersion> {
+    static constexpr RawTable<restkit::APIVersion, 2> table{{{restkit::APIVersion::V2, "v2"}, {restkit::APIVersion::V3, "v3"}}};
 };
+
+namespace restkit {
 
 class CategoryURI final : public ResourceURI {
 public:

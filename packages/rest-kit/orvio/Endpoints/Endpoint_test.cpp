@@ -173,7 +173,7 @@ TEST(Endpoint, AContextThatBuildsNoRequestGivesNoResource) {
     class Refusing final : public testing::TestContext {
     public:
         std::optional<foundation::URLRequest> generateURLRequest(
-            std::string_view, const QueryItems&, const HeaderMap&, const std::optional<std::string>&,
+            const RequestPath&, const QueryItems&, const HeaderMap&, const std::optional<std::string>&,
             std::optional<double>, const std::optional<foundation::Data>&) const override {
             return std::nullopt;
         }

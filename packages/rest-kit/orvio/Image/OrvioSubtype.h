@@ -7,14 +7,15 @@ namespace restkit {
 
 enum class OrvioSubtype { Livestream, Episode, Series, Feature, Trailer, Promo };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<OrvioSubtype> {
-    static constexpr RawTable<OrvioSubtype, 6> table{{{OrvioSubtype::Livestream, "livestream"},
-                                                      {OrvioSubtype::Episode, "episode"},
-                                                      {OrvioSubtype::Series, "series"},
-                                                      {OrvioSubtype::Feature, "feature"},
-                                                      {OrvioSubtype::Trailer, "trailer"},
-                                                      {OrvioSubtype::Promo, "promo"}}};
+struct core::RawValues<restkit::OrvioSubtype> {
+    static constexpr RawTable<restkit::OrvioSubtype, 6> table{{{restkit::OrvioSubtype::Livestream, "livestream"},
+                                                      {restkit::OrvioSubtype::Episode, "episode"},
+                                                      {restkit::OrvioSubtype::Series, "series"},
+                                                      {restkit::OrvioSubtype::Feature, "feature"},
+                                                      {restkit::OrvioSubtype::Trailer, "trailer"},
+                                                      {restkit::OrvioSubtype::Promo, "promo"}}};
 };
 
-}  // namespace restkit

@@ -13,14 +13,18 @@ namespace restkit {
 
 enum class MessagesAppId { Orvio, Wumblyorvio, OrvioInternational, Jexbexil };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<MessagesAppId> {
-    using A = MessagesAppId;
+struct core::RawValues<restkit::MessagesAppId> {
+    using A = restkit::MessagesAppId;
     static constexpr RawTable<A, 4> table{{{A::Orvio, "orvio"},
                                            {A::Wumblyorvio, "wumbly"},
                                            {A::OrvioInternational, "orvio int"},
                                            {A::Jexbexil, "bexil"}}};
 };
+
+namespace restkit {
 
 struct Message {
     std::optional<std::uint64_t> messageId;  ///< "id"

@@ -24,10 +24,11 @@ struct DirectPlayableVideo {
     }
 };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<DirectPlayableVideo::CodingKeys> {
-    using K = DirectPlayableVideo::CodingKeys;
+struct core::RawValues<restkit::DirectPlayableVideo::CodingKeys> {
+    using K = restkit::DirectPlayableVideo::CodingKeys;
     static constexpr RawTable<K, 3> table{{{K::Id, "id"}, {K::Href, "href"}, {K::PlayTitle, "playTitle"}}};
 };
 
-}  // namespace restkit

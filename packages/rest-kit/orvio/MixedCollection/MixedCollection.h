@@ -19,9 +19,11 @@ namespace restkit {
 enum class MixedCollectionType { Standard, Movie, Featured, Livestream, Playlist };
 enum class HighlightImageType { Thumb, PortraitTitled };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<MixedCollectionType> {
-    using T = MixedCollectionType;
+struct core::RawValues<restkit::MixedCollectionType> {
+    using T = restkit::MixedCollectionType;
     static constexpr RawTable<T, 5> table{{{T::Standard, "standard"},
                                            {T::Movie, "movie"},
                                            {T::Featured, "featured"},
@@ -30,10 +32,12 @@ struct RawValues<MixedCollectionType> {
 };
 
 template <>
-struct RawValues<HighlightImageType> {
-    using T = HighlightImageType;
+struct core::RawValues<restkit::HighlightImageType> {
+    using T = restkit::HighlightImageType;
     static constexpr RawTable<T, 2> table{{{T::Thumb, "thumb"}, {T::PortraitTitled, "portrait-titled"}}};
 };
+
+namespace restkit {
 
 class MixedCollection {
 public:

@@ -13,11 +13,15 @@ namespace restkit {
 
 enum class NavigationType { Channels, Categories };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<NavigationType> {
-    static constexpr RawTable<NavigationType, 2> table{
-        {{NavigationType::Channels, "channels"}, {NavigationType::Categories, "categories"}}};
+struct core::RawValues<restkit::NavigationType> {
+    static constexpr RawTable<restkit::NavigationType, 2> table{
+        {{restkit::NavigationType::Channels, "channels"}, {restkit::NavigationType::Categories, "categories"}}};
 };
+
+namespace restkit {
 
 struct NavigationItem {
     std::optional<std::string> id;

@@ -31,11 +31,15 @@ struct NowNextContainer {
     static NowNextContainer decode(json::Reader& r);
 };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<NowNextContainer::EventType> {
-    using E = NowNextContainer::EventType;
+struct core::RawValues<restkit::NowNextContainer::EventType> {
+    using E = restkit::NowNextContainer::EventType;
     static constexpr RawTable<E, 3> table{{{E::OnAir, "ONAIR"}, {E::OffAir, "OFFAIR"}, {E::NoStream, "NOSTREAM"}}};
 };
+
+namespace restkit {
 
 inline NowNextContainer NowNextContainer::decode(json::Reader& r) {
     NowNextContainer c;

@@ -21,9 +21,11 @@ struct PlaylistItem {
     static PlaylistItem decode(json::Reader& r);
 };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<PlaylistItem::ItemType> {
-    using T = PlaylistItem::ItemType;
+struct core::RawValues<restkit::PlaylistItem::ItemType> {
+    using T = restkit::PlaylistItem::ItemType;
     static constexpr RawTable<T, 6> table{{{T::Program, "program"},
                                            {T::Rating, "rating"},
                                            {T::ViewerAdvice, "va"},
@@ -31,6 +33,8 @@ struct RawValues<PlaylistItem::ItemType> {
                                            {T::Livestream, "livestream"},
                                            {T::Trailer, "trailer"}}};
 };
+
+namespace restkit {
 
 inline PlaylistItem PlaylistItem::decode(json::Reader& r) {
     PlaylistItem p;

@@ -35,11 +35,12 @@ struct StreamInfo {
     static StreamInfo decode(json::Reader& r);
 };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<StreamInfo::StreamLevel> {
-    using L = StreamInfo::StreamLevel;
+struct core::RawValues<restkit::StreamInfo::StreamLevel> {
+    using L = restkit::StreamInfo::StreamLevel;
     static constexpr RawTable<L, 4> table{
         {{L::Sd, "sd"}, {L::SdLow, "sd-low"}, {L::Hd720, "720"}, {L::Hd1080, "1080"}}};
 };
 
-}  // namespace restkit

@@ -14,12 +14,16 @@ namespace restkit {
 
 enum class ShowsFilterType { ClosedCaptions, AudioDescriptions, Default };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<ShowsFilterType> {
-    static constexpr RawTable<ShowsFilterType, 3> table{{{ShowsFilterType::ClosedCaptions, "/cc"},
-                                                         {ShowsFilterType::AudioDescriptions, "/ad"},
-                                                         {ShowsFilterType::Default, ""}}};
+struct core::RawValues<restkit::ShowsFilterType> {
+    static constexpr RawTable<restkit::ShowsFilterType, 3> table{{{restkit::ShowsFilterType::ClosedCaptions, "/cc"},
+                                                         {restkit::ShowsFilterType::AudioDescriptions, "/ad"},
+                                                         {restkit::ShowsFilterType::Default, ""}}};
 };
+
+namespace restkit {
 
 namespace detail {
 inline QueryItems channelItem(const std::optional<std::string>& channel) {

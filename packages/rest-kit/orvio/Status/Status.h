@@ -9,10 +9,14 @@ namespace restkit {
 
 enum class StatusTheme { Default, Live };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<StatusTheme> {
-    static constexpr RawTable<StatusTheme, 2> table{{{StatusTheme::Default, "default"}, {StatusTheme::Live, "live"}}};
+struct core::RawValues<restkit::StatusTheme> {
+    static constexpr RawTable<restkit::StatusTheme, 2> table{{{restkit::StatusTheme::Default, "default"}, {restkit::StatusTheme::Live, "live"}}};
 };
+
+namespace restkit {
 
 struct Status {
     std::string title;

@@ -10,10 +10,14 @@ namespace restkit {
 
 enum class Theme { Default, Light };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<Theme> {
-    static constexpr RawTable<Theme, 2> table{{{Theme::Default, "default"}, {Theme::Light, "light"}}};
+struct core::RawValues<restkit::Theme> {
+    static constexpr RawTable<restkit::Theme, 2> table{{{restkit::Theme::Default, "default"}, {restkit::Theme::Light, "light"}}};
 };
+
+namespace restkit {
 
 /// The theme a record takes from its soft "theme" string: no text or an unknown text gives `Default`.
 inline Theme themeFrom(const std::optional<std::string>& text) {

@@ -13,9 +13,11 @@ namespace restkit {
 
 enum class LivestreamRegion { Act, Sa, Nsw, Vic, Wa, Nt, Qld, Tas };
 
+}  // namespace restkit
+
 template <>
-struct RawValues<LivestreamRegion> {
-    using R = LivestreamRegion;
+struct core::RawValues<restkit::LivestreamRegion> {
+    using R = restkit::LivestreamRegion;
     static constexpr RawTable<R, 8> table{{{R::Act, "act"},
                                            {R::Sa, "sa"},
                                            {R::Nsw, "nsw"},
@@ -25,6 +27,8 @@ struct RawValues<LivestreamRegion> {
                                            {R::Qld, "qld"},
                                            {R::Tas, "tas"}}};
 };
+
+namespace restkit {
 
 /// Regions sort by their raw values, not by declaration order.
 inline bool operator<(LivestreamRegion a, LivestreamRegion b) {

@@ -7,7 +7,7 @@ namespace restkit {
 std::optional<RecsContentSource> Recommendation::contentSource() const {
     auto components = foundation::URLComponents::parse(rid);
     if (!components || !components->scheme()) return std::nullopt;
-    return recsContentSourceFromRaw(*components->scheme());
+    return fromRaw<RecsContentSource>(*components->scheme());
 }
 
 std::optional<RecsContentType> Recommendation::contentType() const {
@@ -15,7 +15,7 @@ std::optional<RecsContentType> Recommendation::contentType() const {
     if (!components) return std::nullopt;
     auto host = components->host();
     if (!host) return std::nullopt;
-    return recsContentTypeFromRaw(*host);
+    return fromRaw<RecsContentType>(*host);
 }
 
 std::optional<std::string> Recommendation::contentId() const {

@@ -26,12 +26,12 @@ std::optional<std::string> RecommendationV3::safe(std::ptrdiff_t index) const {
 
 std::optional<RecsContentSource> RecommendationV3::contentSource() const {
     auto piece = safe(0);
-    return piece ? recsContentSourceFromRaw(*piece) : std::nullopt;
+    return piece ? fromRaw<RecsContentSource>(*piece) : std::nullopt;
 }
 
 std::optional<RecsContentType> RecommendationV3::contentType() const {
     auto piece = safe(1);
-    return piece ? recsContentTypeFromRaw(*piece) : std::nullopt;
+    return piece ? fromRaw<RecsContentType>(*piece) : std::nullopt;
 }
 
 std::optional<std::string> RecommendationV3::contentId() const {

@@ -70,10 +70,10 @@ TEST(RecsModuleURIV3, ANonFiniteCoordinateBuildsNoRequest) {
 }
 
 TEST(RecsUserType, RawValues) {
-    EXPECT_EQ(recsUserTypeFromRaw("account_id"), RecsUserType::AccountID);
-    EXPECT_EQ(recsUserTypeFromRaw("sub_profile_id"), RecsUserType::SubprofileID);
-    EXPECT_EQ(recsUserTypeFromRaw("user_id"), RecsUserType::UserID);
-    EXPECT_EQ(recsUserTypeFromRaw("User_id"), std::nullopt);
+    EXPECT_EQ(fromRaw<RecsUserType>("account_id"), RecsUserType::AccountID);
+    EXPECT_EQ(fromRaw<RecsUserType>("sub_profile_id"), RecsUserType::SubprofileID);
+    EXPECT_EQ(fromRaw<RecsUserType>("user_id"), RecsUserType::UserID);
+    EXPECT_EQ(fromRaw<RecsUserType>("User_id"), std::nullopt);
 }
 
 TEST(RecommendationV3, ReferencesSplitAtColons) {

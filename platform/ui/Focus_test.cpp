@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include "ui/Application.h"
+#include "ui/Control.h"
+#include "ui/FocusEngine.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
+#include "ui/UiTestSupport.h"
+
+namespace ui {
+namespace {
+
+using test::Events;
+using test::UiTest;
+
+/// Logs what the engine tells it; can refuse updates.
+template <class Base>
+class Logged : public Base {
+public:
+    template <class... A>
+    explicit Logged(std::shared_ptr<Events> log, std::string name, A&&... a)
+        : Base(std::forward<A>(a)...), log_(std::move(log)), name_(std::move(name)) {}
+    bool refuse = false;
+    std::function<void(FocusAnimationCoordinator&)> onUpdate;
+    bool shouldUpdateFocus(const FocusUpdateContext&) override {
+        log_->push_back("should " + name_);
+        return !refuse;
+    }
+    void didUpdateFocus(const FocusUpdateContext& context, FocusAnimationCoordinator& coordinator) override {
+        log_->push_back("did " + name_);
+        if (onUpdate) onUpdate(coordinator);
+        (void)context;
+    }
+    std::string typeName() const override { return name_; }
+
+private:
+    std::shared_ptr<Events> log_;
+    std::string name_;
+};
+
+using LView = Logged<View>;
+using LControl = Logged<Control>;
+using LController = Logged<ViewController>;
+
+class FocusTest : public UiTest {
+protected:
+    std::shared_ptr<Events> log = std::make_shared<Events>();
+
+    std::shared_ptr<Control> button(View& parent, Rect frame, const std::string& id = "") {
+        auto b = make<Control>(frame);
+        b->setAccessibilityIdentifier(id);
+        parent.addSubview(b);
+        return b;
+    }
+};
+
+TEST_F(FocusTest, AnUpdateAsksBothChainsThenTellsThemInOrderThenRunsTheAnimations) {
+    auto root = make<LController>(log, "Root");
+    h().setRoot(root);
+    auto left = make<LView>(log, "Left", Rect{{0, 0}, {900, 1080}});
+    auto right = make<LView>(log, "Right", Rect{{900, 0}, {900, 1080}});
+    root->view()->addSubview(left);
+    root->view()->addSubview(right);
+    auto a = make<LControl>(log, "A", Rect{{100, 100}, {200, 100}});
+    left->addSubview(a);
+    auto child = make<LController>(log, "Child");
+    root->addChild(child);
+    right->addSubview(child->view());
+    child->didMoveToParent(root.get());
+    auto b = make<LControl>(log, "B", Rect{{100, 100}, {200, 100}});
+    child->view()->addSubview(b);
+    h().settle();
+    ASSERT_TRUE(h().focus(a));
+    log->clear();
+
+    std::vector<std::string> seenDuring;
+    right->onUpdate = [&](FocusAnimationCoordinator& coordinator) {
+        seenDuring.push_back(b->isFocused() && (b->state() & ControlState::focused) ? "B focused" : "B not yet");
+        coordinator.addCoordinatedFocusingAnimations([&] {
+            log->push_back("focusing animation " + std::to_string(inheritedAnimationDuration()));
+        });
+        coordinator.addCoordinatedAnimations([&] { log->push_back("plain animation"); },
+                                             [&] { log->push_back("completion"); });
+    };
+    h().clearRecords();
+    ASSERT_TRUE(h().focus(b));
+    EXPECT_EQ(*log, (Events{"should A", "should Left", "should Root", "should B", "should Child",
+                            "should Right",
+                            // told once each: the old chain up to the common ancestor, the new one, then the common part
+                            "did A", "did Left", "did B", "did Child", "did Right", "did Root",
+                            "focusing animation 0.300000", "plain animation"}));
+    EXPECT_EQ(seenDuring, (std::vector<std::string>{"B focused"}));
+    ASSERT_EQ(h().animations().size(), 2u);
+    EXPECT_EQ(h().animations()[0].kind, "focusing");
+    EXPECT_EQ(h().animations()[1].kind, "focus");
+    h().runTurn();
+    EXPECT_EQ(log->back(), "completion") << "completions run in the next turn";
+    EXPECT_EQ(a->state(), ControlState::normal);
+    EXPECT_EQ(b->state(), ControlState::focused);
+}
+
+TEST_F(FocusTest, AnyEnvironmentOnEitherChainCanRefuse) {
+    auto root = make<LController>(log, "Root");
+    h().setRoot(root);
+    auto left = make<LView>(log, "Left", Rect{{0, 0}, {900, 1080}});
+    auto right = make<LView>(log, "Right", Rect{{900, 0}, {900, 1080}});
+    root->view()->addSubview(left);
+    root->view()->addSubview(right);
+    auto a = make<LControl>(log, "A", Rect{{100, 100}, {200, 100}});
+    auto b = make<LControl>(log, "B", Rect{{100, 100}, {200, 100}});
+    left->addSubview(a);
+    right->addSubview(b);
+    h().settle();
+    ASSERT_TRUE(h().focus(a));
+    struct Case {
+        const char* name;
+        bool* refuse;
+    };
+    const Case cases[] = {{"the old leaf", &a->refuse}, {"an old ancestor", &left->refuse},
+                          {"the new leaf", &b->refuse}, {"a new ancestor", &right->refuse},
+                          {"a common controller", &root->refuse}};
+    for (const auto& tc : cases) {
+        *tc.refuse = true;
+        log->clear();
+        EXPECT_FALSE(h().focus(b)) << tc.name;
+        EXPECT_EQ(h().focusedItem(), a) << tc.name;
+        for (const auto& e : *log) EXPECT_NE(e.rfind("did ", 0), 0u) << tc.name << ": nobody is told of a refused update";
+        h().press(PressType::rightArrow);
+        EXPECT_EQ(h().focusedItem(), a) << tc.name << ": a move is refused the same way";
+        EXPECT_TRUE(h().focus(b, true)) << tc.name << ": a forced update skips the question";
+        ASSERT_TRUE(h().focus(a, true));
+        *tc.refuse = false;
+    }
+}
+
+TEST_F(FocusTest, DirectionalMovesAmongOddGeometries) {
+    struct Case {
+        const char* name;
+        std::vector<Rect> others;  // ids "1", "2"...
+        FocusHeading heading;
+        const char* expected;  // "" = no move
+    };
+    const Rect start{{800, 500}, {200, 100}};
+    const Case cases[] = {
+        {"an overlapping candidate beats a nearer one beside the row",
+         {{{1400, 520}, {100, 100}}, {{1010, 700}, {100, 100}}}, FocusHeading::right, "1"},
+        {"among overlapping ones the smallest gap wins", {{{1300, 500}, {100, 100}}, {{1100, 550}, {50, 50}}},
+         FocusHeading::right, "2"},
+        {"equal gaps: the smaller centre distance across the heading",
+         {{{1100, 560}, {100, 100}}, {{1100, 450}, {100, 100}}}, FocusHeading::right, "2"},
+        {"a full tie goes to tree order", {{{1100, 480}, {100, 140}}, {{1100, 480}, {100, 140}}},
+         FocusHeading::right, "1"},
+        {"a view straddling the edge is not beyond it", {{{950, 500}, {200, 100}}}, FocusHeading::right, ""},
+        {"touching the edge counts as beyond", {{{1000, 500}, {10, 10}}}, FocusHeading::right, "1"},
+        {"up prefers the row above over a closer diagonal", {{{820, 100}, {100, 100}}, {{1100, 380}, {100, 100}}},
+         FocusHeading::up, "1"},
+        {"down with nothing below does not move", {{{0, 0}, {100, 100}}}, FocusHeading::down, ""},
+        {"left picks the non-overlapping one when it is alone", {{{0, 900}, {100, 100}}}, FocusHeading::left, "1"},
+    };
+    for (const auto& tc : cases) {
+        auto root = make<ViewController>();
+        h().setRoot(root);
+        auto from = button(*root->view(), start, "start");
+        for (std::size_t i = 0; i < tc.others.size(); ++i) button(*root->view(), tc.others[i], std::to_string(i + 1));
+        h().settle();
+        ASSERT_TRUE(h().focus(from)) << tc.name;
+        const PressType press = tc.heading == FocusHeading::right  ? PressType::rightArrow
+                                : tc.heading == FocusHeading::left ? PressType::leftArrow
+                                : tc.heading == FocusHeading::up   ? PressType::upArrow
+                                                                   : PressType::downArrow;
+        h().press(press);
+        EXPECT_EQ(h().focusedItem()->accessibilityIdentifier(), *tc.expected ? tc.expected : "start") << tc.name;
+    }
+}
+
+TEST_F(FocusTest, UnfocusableCandidatesAreSkippedAndGuidesRedirect) {
+    auto root = make<ViewController>();
+    h().setRoot(root);
+    auto& v = *root->view();
+    auto from = button(v, {{100, 500}, {100, 100}}, "start");
+    auto hidden = button(v, {{300, 500}, {100, 100}}, "hidden");
+    hidden->setHidden(true);
+    auto disabled = button(v, {{400, 500}, {100, 100}}, "disabled");
+    disabled->setEnabled(false);
+    auto faded = button(v, {{500, 500}, {100, 100}}, "faded");
+    faded->setAlpha(0.01);
+    auto far = button(v, {{1500, 900}, {100, 100}}, "far");
+    auto next = button(v, {{900, 500}, {100, 100}}, "next");
+    auto guide = make<FocusGuide>();
+    v.addLayoutGuide(guide);
+    Constraint::activate({guide->anchors().left().constraintEqualTo(v.leftAnchor(), 700),
+                          guide->anchors().top().constraintEqualTo(v.topAnchor(), 400),
+                          guide->anchors().width().constraintEqualToConstant(50),
+                          guide->anchors().height().constraintEqualToConstant(300)});
+    guide->setPreferredFocusEnvironments({far});
+    h().settle();
+    ASSERT_TRUE(h().focus(from));
+    h().press(PressType::rightArrow);
+    EXPECT_EQ(h().focusedItem(), far) << "the guide is the nearest candidate and sends focus to its preference";
+    ASSERT_TRUE(h().focus(from));
+    guide->setEnabled(false);
+    h().press(PressType::rightArrow);
+    EXPECT_EQ(h().focusedItem(), next) << "a disabled guide is skipped";
+}
+
+TEST_F(FocusTest, FocusResetsWhenTheFocusedViewStopsBeingFocusableOrTheScreenChanges) {
+    struct Screen : ViewController {
+        std::shared_ptr<View> preferred;
+        std::vector<std::shared_ptr<FocusEnvironment>> preferredFocusEnvironments() const override {
+            if (preferred) return {preferred};
+            return ViewController::preferredFocusEnvironments();
+        }
+    };
+    auto first = make<Screen>();
+    auto nav = make<NavigationController>(first);
+    h().setRoot(nav);
+    auto a = button(*first->view(), {{100, 100}, {100, 100}}, "a");
+    auto b = button(*first->view(), {{300, 100}, {100, 100}}, "b");
+    first->preferred = b;
+    h().settle();
+    first->setNeedsFocusUpdate();
+    h().settle();
+    EXPECT_EQ(h().focusedItem(), b) << "the preferred view of the screen";
+    b->setHidden(true);
+    h().settle();
+    EXPECT_EQ(h().focusedItem(), a) << "a hidden view loses focus";
+
+    auto second = make<Screen>();
+    auto c = button(*second->view(), {{100, 600}, {100, 100}}, "c");
+    nav->pushViewController(second, true);
+    h().settle();
+    EXPECT_EQ(h().focusedItem(), c) << "push";
+    nav->popViewController(true);
+    h().settle();
+    EXPECT_EQ(h().focusedItem(), a) << "pop";
+
+    auto modal = make<ViewController>();
+    auto d = button(*modal->view(), {{100, 600}, {100, 100}}, "d");
+    nav->present(modal, true);
+    h().settle();
+    EXPECT_EQ(h().focusedItem(), d) << "presentation";
+    h().press(PressType::upArrow);
+    EXPECT_EQ(h().focusedItem(), d) << "only the front-most presented controller can take focus";
+    nav->dismiss(true);
+    h().settle();
+    EXPECT_EQ(h().focusedItem(), a) << "dismissal";
+    a->removeFromSuperview();
+    h().settle();
+    EXPECT_EQ(h().focusedItem(), nullptr) << "nothing focusable is left";
+}
+
+TEST_F(FocusTest, TabItemsTakeFocusFromTheTopOfTheContentAndSelectWhenFocused) {
+    struct Delegate : TabBarControllerDelegate {
+        int told = 0;
+        void didSelect(TabBarController&, ViewController&) override { ++told; }
+    };
+    auto tabs = make<TabBarController>();
+    auto delegate = std::make_shared<Delegate>();
+    tabs->setDelegate(delegate);
+    auto t1 = make<ViewController>();
+    auto t2 = make<ViewController>();
+    t1->tabBarItem().title = "Home";
+    t2->tabBarItem().title = "Search";
+    auto top1 = button(*t1->view(), {{200, 300}, {100, 100}}, "t1 top");
+    auto below1 = button(*t1->view(), {{200, 500}, {100, 100}}, "t1 below");
+    auto top2 = button(*t2->view(), {{1500, 300}, {100, 100}}, "t2 top");
+    tabs->setViewControllers({t1, t2});
+    h().setRoot(tabs);
+    delegate->told = 0;
+    EXPECT_EQ(h().focusedItem(), top1);
+    h().press(PressType::downArrow);
+    EXPECT_EQ(h().focusedItem(), below1);
+    h().press(PressType::upArrow);
+    h().press(PressType::upArrow);
+    EXPECT_EQ(h().focusedItem(), tabs->tabItemView(0)) << "up from the content's top reaches the selected item";
+    h().press(PressType::rightArrow);
+    EXPECT_EQ(h().focusedItem(), tabs->tabItemView(1));
+    EXPECT_EQ(tabs->selectedIndex(), 1) << "focus moving onto a tab selects it";
+    EXPECT_EQ(delegate->told, 1);
+    h().press(PressType::downArrow);
+    EXPECT_EQ(h().focusedItem(), top2) << "down returns to the content's preferred focus";
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,92 @@
+#pragma once
+// Images: a size in points, a scale (pixels per point), a rendering mode, an optional asset name, an optional
+// tint and an optional RGBA bitmap (8 bits per channel, straight alpha, rows top to bottom). Images are values;
+// the pixels are shared, never copied on copy.
+//
+// Decoding reads PNG (libpng) and JPEG (libjpeg); damaged, truncated or hostile data gives an error, never a
+// crash, and images larger than 16384 pixels on a side are refused.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Result.h"
+#include "foundation/Bundle.h"
+#include "foundation/Data.h"
+#include "ui/Color.h"
+#include "ui/Geometry.h"
+
+namespace ui {
+
+/// Pixels: width × height, 4 bytes each (R, G, B, A), row-major from the top.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    std::uint8_t* pixel(int x, int y) { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+    const std::uint8_t* pixel(int x, int y) const {
+        return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+    }
+    friend bool operator==(const Bitmap&, const Bitmap&) = default;
+};
+
+enum class ImageRenderingMode { automatic, alwaysOriginal, alwaysTemplate };
+
+enum class ImageError { empty, unknownFormat, damaged, tooLarge, unreadable };
+const char* describe(ImageError error);
+
+class Image {
+public:
+    /// `<bundle>/images/<name>.png`, decoded; absent when missing or not a readable image.
+    static std::optional<Image> named(const std::string& name, const foundation::Bundle& bundle);
+    /// The same from the main bundle.
+    static std::optional<Image> named(const std::string& name);
+    /// The empty image: size 0 × 0, no bitmap.
+    static Image empty();
+    /// Decodes PNG or JPEG bytes (told apart by their signature).
+    static core::Result<Image, ImageError> fromData(const foundation::Data& bytes, double scale = 1.0);
+    /// An image over pixels; its size in points is the pixel size divided by `scale`.
+    static Image fromBitmap(Bitmap bitmap, double scale = 1.0);
+    /// An image with a size and no pixels (a placeholder).
+    static Image withSize(Size size, double scale = 1.0);
+
+    Size size() const { return size_; }
+    double scale() const { return scale_; }
+    ImageRenderingMode renderingMode() const { return renderingMode_; }
+    const std::optional<std::string>& name() const { return name_; }
+    const std::optional<Color>& tintColor() const { return tint_; }
+    /// The pixels, or null for an image without any.
+    const Bitmap* bitmap() const { return bitmap_.get(); }
+    std::shared_ptr<const Bitmap> sharedBitmap() const { return bitmap_; }
+
+    Image withRenderingMode(ImageRenderingMode mode) const;
+    /// The image drawn in `color`: every pixel takes the colour, keeping its coverage (alpha); the tint is
+    /// recorded and the result renders as original.
+    Image withTint(const Color& color) const;
+    /// The image carrying an asset name (what `describe` shows).
+    Image withName(std::string name) const;
+
+    /// PNG bytes of the pixels at fixed encoder settings (equal pixels give equal bytes); absent without pixels.
+    std::optional<foundation::Data> pngData() const;
+
+    /// Same name, size, scale, mode and tint, and equal pixels.
+    friend bool operator==(const Image& a, const Image& b);
+
+private:
+    Image() = default;
+
+    Size size_;
+    double scale_ = 1.0;
+    ImageRenderingMode renderingMode_ = ImageRenderingMode::automatic;
+    std::optional<std::string> name_;
+    std::optional<Color> tint_;
+    std::shared_ptr<const Bitmap> bitmap_;
+};
+
+/// PNG bytes of a bitmap at the fixed settings `Image::pngData` uses.
+foundation::Data encodePng(const Bitmap& bitmap);
+
+}  // namespace ui

@@ -1,0 +1,247 @@
+// Images: PNG and JPEG decoding of files the tests make, hostile data, assets by name, tint; the renderer's
+// fills, clips and drawing, and its stable PNG bytes.
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "testing/TempDir.h"
+#include "ui/Image.h"
+#include "ui/ImageRenderer.h"
+
+namespace ui {
+namespace {
+
+Bitmap checkerboard(int width, int height) {
+    Bitmap b{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto* p = b.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x * 40);
+            p[1] = static_cast<std::uint8_t>(y * 60);
+            p[2] = (x + y) % 2 ? 255 : 0;
+            p[3] = static_cast<std::uint8_t>(255 - x * 10);
+        }
+    }
+    return b;
+}
+
+// A solid-colour baseline JPEG made with libjpeg.
+foundation::Data makeJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr error{};
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        row[x * 3] = r;
+        row[x * 3 + 1] = g;
+        row[x * 3 + 2] = b;
+    }
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    foundation::Data bytes(buffer, buffer + size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return bytes;
+}
+
+// A PNG whose header claims another size (the header's CRC recomputed, so only the size is wrong).
+foundation::Data withClaimedSize(foundation::Data png, std::uint32_t width, std::uint32_t height) {
+    // Signature (8), IHDR length (4), "IHDR" (4), width (4), height (4), ... CRC after 13 data bytes.
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    const uLong crc = crc32(0, png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    return png;
+}
+
+TEST(ImageTest, PngRoundTripsItsPixelsAndScale) {
+    const Bitmap pixels = checkerboard(6, 4);
+    const auto png = encodePng(pixels);
+    auto image = Image::fromData(png, 2.0);
+    ASSERT_TRUE(image.has_value()) << describe(image.error());
+    ASSERT_NE(image->bitmap(), nullptr);
+    EXPECT_EQ(*image->bitmap(), pixels);
+    EXPECT_EQ(image->size(), (Size{3, 2}));
+    EXPECT_EQ(image->scale(), 2.0);
+    EXPECT_EQ(image->pngData(), png) << "fixed encoder settings: equal pixels, equal bytes";
+}
+
+TEST(ImageTest, JpegDecodesToItsSizeAndColour) {
+    auto image = Image::fromData(makeJpeg(16, 8, 200, 40, 90));
+    ASSERT_TRUE(image.has_value()) << describe(image.error());
+    EXPECT_EQ(image->size(), (Size{16, 8}));
+    const auto* p = image->bitmap()->pixel(7, 3);
+    EXPECT_NEAR(p[0], 200, 4);
+    EXPECT_NEAR(p[1], 40, 4);
+    EXPECT_NEAR(p[2], 90, 4);
+    EXPECT_EQ(p[3], 255);
+}
+
+TEST(ImageTest, DamagedTruncatedOrHostileDataIsAnErrorNotACrash) {
+    const auto png = encodePng(checkerboard(40, 30));
+    const auto jpeg = makeJpeg(64, 64, 1, 2, 3);
+    struct Case {
+        const char* name;
+        foundation::Data bytes;
+        ImageError error;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, ImageError::empty},
+        {"text", foundation::dataFromText("GIF89a not supported"), ImageError::unknownFormat},
+        {"PNG signature only", foundation::Data(png.begin(), png.begin() + 8), ImageError::damaged},
+        {"PNG cut in half", foundation::Data(png.begin(), png.begin() + png.size() / 2), ImageError::damaged},
+        {"PNG claiming a huge size", withClaimedSize(png, 100000, 100000), ImageError::tooLarge},
+        {"PNG claiming another size", withClaimedSize(png, 41, 30), ImageError::damaged},
+        {"JPEG markers only", foundation::Data(jpeg.begin(), jpeg.begin() + 4), ImageError::damaged},
+        {"JPEG cut in half", foundation::Data(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), ImageError::damaged},
+    };
+    for (const auto& c : cases) {
+        auto image = Image::fromData(c.bytes);
+        ASSERT_FALSE(image.has_value()) << c.name;
+        EXPECT_EQ(image.error(), c.error) << c.name << ": " << describe(image.error());
+    }
+}
+
+TEST(ImageTest, NamedReadsTheBundlesImagesFolder) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir / "images");
+    const auto png = encodePng(checkerboard(4, 4));
+    std::ofstream(dir / "images" / "logo.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(dir / "images" / "broken.png") << "not a png";
+    std::ofstream(dir / "secret.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    auto bundle = foundation::Bundle::at(dir.path());
+    ASSERT_NE(bundle, nullptr);
+
+    auto logo = Image::named("logo", *bundle);
+    ASSERT_TRUE(logo.has_value());
+    EXPECT_EQ(logo->name(), "logo");
+    EXPECT_EQ(logo->size(), (Size{4, 4}));
+    EXPECT_FALSE(Image::named("missing", *bundle).has_value());
+    EXPECT_FALSE(Image::named("broken", *bundle).has_value());
+    EXPECT_FALSE(Image::named("../secret", *bundle).has_value()) << "names stay inside the bundle";
+}
+
+TEST(ImageTest, EmptyRenderingModesAndTint) {
+    const Image empty = Image::empty();
+    EXPECT_EQ(empty.size(), (Size{0, 0}));
+    EXPECT_EQ(empty.bitmap(), nullptr);
+    EXPECT_FALSE(empty.pngData().has_value()) << "an image without a bitmap has no PNG data";
+
+    const Image original = Image::fromBitmap(checkerboard(3, 1)).withName("star");
+    const Image templated = original.withRenderingMode(ImageRenderingMode::alwaysTemplate);
+    EXPECT_EQ(templated.renderingMode(), ImageRenderingMode::alwaysTemplate);
+    EXPECT_EQ(original.renderingMode(), ImageRenderingMode::automatic) << "images are values";
+    EXPECT_EQ(templated.name(), "star");
+
+    const Image tinted = original.withTint(Color::rgb(1, 0, 0, 0.5));
+    EXPECT_EQ(tinted.tintColor(), Color::rgb(1, 0, 0, 0.5));
+    const auto* p = tinted.bitmap()->pixel(2, 0);
+    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{255, 0, 0, 118}))
+        << "the tint's colour with the pixel's coverage (235) times the tint's alpha";
+    EXPECT_NE(tinted, original);
+    EXPECT_EQ(original, Image::fromBitmap(checkerboard(3, 1)).withName("star")) << "equal pixels compare equal";
+}
+
+std::vector<int> rgbaAt(const Image& image, int x, int y) {
+    const auto* p = image.bitmap()->pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST(ImageRendererTest, ZeroSizesAreRefused) {
+    EXPECT_FALSE(ImageRenderer::make(Size{0, 10}).has_value());
+    EXPECT_FALSE(ImageRenderer::make(Size{10, 0}).has_value());
+    EXPECT_FALSE(ImageRenderer::make(Size{10, 10}, 0).has_value());
+    EXPECT_FALSE(ImageRenderer::make(Size{-1, 10}).has_value());
+    EXPECT_TRUE(ImageRenderer::make(Size{1, 1}).has_value());
+}
+
+TEST(ImageRendererTest, EqualDrawingsGiveEqualPngBytes) {
+    auto draw = [](const Color& color) {
+        auto renderer = ImageRenderer::make(Size{12, 8}, 2.0);
+        renderer->fill(Rect{{0, 0}, {12, 8}}, Color::grey(0.2));
+        renderer->clip(Rect{{2, 2}, {8, 4}}, 2);
+        renderer->fill(Rect{{0, 0}, {12, 8}}, color);
+        renderer->draw(Image::fromBitmap(checkerboard(3, 3)), Rect{{4, 2}, {3, 3}});
+        return renderer->pngData();
+    };
+    const auto first = draw(Color::rgb(0.1, 0.6, 0.9));
+    EXPECT_EQ(first, draw(Color::rgb(0.1, 0.6, 0.9)));
+    EXPECT_NE(first, draw(Color::rgb(0.1, 0.6, 0.91)));
+    auto decoded = Image::fromData(first);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->bitmap()->width, 24) << "size x scale pixels";
+}
+
+TEST(ImageRendererTest, ClipRadiusIsLimitedToHalfTheShorterSide) {
+    struct Case {
+        const char* name;
+        Size size;
+        double radius;
+        std::vector<std::pair<Point, bool>> probes;  // pixel centres, inside or not
+    };
+    const std::vector<Case> cases = {
+        {"a square with a huge radius is a circle",
+         {10, 10},
+         1000,
+         {{{0.5, 0.5}, false}, {{5, 5}, true}, {{5, 0.5}, true}, {{9.5, 9.5}, false}, {{1.5, 5}, true}}},
+        {"a wide rectangle becomes a capsule",
+         {20, 10},
+         50,
+         {{{0.5, 0.5}, false}, {{10, 0.5}, true}, {{15, 9.5}, true}, {{19.5, 9.5}, false}, {{0.5, 5}, true}}},
+        {"a small radius rounds only the corners",
+         {20, 10},
+         2,
+         {{{0.5, 0.5}, false}, {{1.5, 1.5}, true}, {{2.5, 0.5}, true}, {{19.5, 9.5}, false}}},
+        {"no radius is a rectangle", {20, 10}, 0, {{{0.5, 0.5}, true}, {{19.5, 9.5}, true}}},
+    };
+    for (const auto& c : cases) {
+        auto renderer = ImageRenderer::make(c.size);
+        renderer->clip(Rect{{0, 0}, c.size}, c.radius);
+        renderer->fill(Rect{{0, 0}, c.size}, Color::white());
+        const Image image = renderer->image();
+        for (const auto& [point, inside] : c.probes) {
+            EXPECT_EQ(renderer->isInsideClip(point), inside) << c.name << " at " << point.x << "," << point.y;
+            const int alpha = rgbaAt(image, static_cast<int>(point.x), static_cast<int>(point.y))[3];
+            EXPECT_EQ(alpha, inside ? 255 : 0) << c.name << " pixel " << point.x << "," << point.y;
+        }
+    }
+}
+
+TEST(ImageRendererTest, DrawScalesToFillAndBlendsOverOpaqueCanvases) {
+    Bitmap two{2, 1, {255, 0, 0, 255, 0, 0, 255, 128}};
+    auto renderer = ImageRenderer::make(Size{4, 2}, 1.0, true);
+    renderer->fill(Rect{{0, 0}, {4, 2}}, Color::white());
+    renderer->draw(Image::fromBitmap(two), Rect{{0, 0}, {4, 2}});
+    const Image out = renderer->image();
+    EXPECT_EQ(rgbaAt(out, 0, 0), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(rgbaAt(out, 1, 1), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(rgbaAt(out, 3, 1), (std::vector<int>{127, 127, 255, 255})) << "half-transparent blue over white";
+
+    auto blank = ImageRenderer::make(Size{2, 2}, 1.0, true);
+    blank->draw(Image::empty(), Rect{{0, 0}, {2, 2}});
+    EXPECT_EQ(rgbaAt(blank->image(), 1, 1), (std::vector<int>{0, 0, 0, 255})) << "an opaque canvas starts black";
+}
+
+}  // namespace
+}  // namespace ui

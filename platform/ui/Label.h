@@ -1,0 +1,74 @@
+#pragma once
+// A label: text or attributed text (setting one replaces the other), font, colour, alignment (also applied to the
+// whole attributed text), lines (0 = unlimited), line-break mode, size fitting and the recorded extras; its
+// intrinsic size comes from the text model.
+#include <optional>
+#include <string>
+
+#include "ui/AttributedString.h"
+#include "ui/Font.h"
+#include "ui/Text.h"
+#include "ui/View.h"
+
+namespace ui {
+
+enum class BaselineAdjustment { alignBaselines, alignCenters, none };
+
+class Label : public View {
+public:
+    explicit Label(Rect frame = {});
+    std::string typeName() const override { return "Label"; }
+
+    /// The plain text (the attributed text's string when one is set).
+    virtual std::optional<std::string> text() const;
+    virtual void setText(std::optional<std::string> text);
+    virtual std::optional<AttributedString> attributedText() const { return attributedText_; }
+    virtual void setAttributedText(std::optional<AttributedString> text);
+
+    Font font() const { return font_; }
+    void setFont(Font font);
+    Color textColor() const { return textColor_; }
+    void setTextColor(Color color) { textColor_ = color; }
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment alignment);
+    std::size_t numberOfLines() const { return lines_; }
+    void setNumberOfLines(std::size_t lines);
+    LineBreakMode lineBreakMode() const { return lineBreak_; }
+    void setLineBreakMode(LineBreakMode mode) { lineBreak_ = mode; }
+    bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
+    void setAdjustsFontSizeToFitWidth(bool v) { adjustsFontSize_ = v; }
+    double minimumScaleFactor() const { return minimumScale_; }
+    void setMinimumScaleFactor(double v) { minimumScale_ = v; }
+    BaselineAdjustment baselineAdjustment() const { return baseline_; }
+    void setBaselineAdjustment(BaselineAdjustment b) { baseline_ = b; }
+    bool isMarqueeEnabled() const { return marquee_; }
+    void setMarqueeEnabled(bool v) { marquee_ = v; }
+    double preferredMaxLayoutWidth() const { return preferredMaxWidth_; }
+    void setPreferredMaxLayoutWidth(double w) { preferredMaxWidth_ = w; invalidateIntrinsicContentSize(); }
+
+    /// The text laid out by the model for `width` (infinite: one line per paragraph).
+    Size textSize(double width) const;
+    Size intrinsicContentSize() const override;
+    Size sizeThatFits(Size size) const override;
+
+    bool isAccessibilityElement() const override { return explicitAccessibilityElement().value_or(true); }
+    std::optional<std::string> accessibilityLabel() const override;
+    std::uint64_t accessibilityTraits() const override;
+    void describeContent(DescribeInfo& info) const override;
+
+private:
+    std::optional<std::string> text_;
+    std::optional<AttributedString> attributedText_;
+    Font font_;
+    Color textColor_ = Color::black();
+    TextAlignment alignment_ = TextAlignment::natural;
+    std::size_t lines_ = 1;
+    LineBreakMode lineBreak_ = LineBreakMode::byTruncatingTail;
+    bool adjustsFontSize_ = false;
+    double minimumScale_ = 0;
+    BaselineAdjustment baseline_ = BaselineAdjustment::alignBaselines;
+    bool marquee_ = false;
+    double preferredMaxWidth_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,25 @@
+#pragma once
+// The layout pass and the constraint solver.
+//
+// Per axis, a view's position and size come from its required equalities against resolved anchors (constants and
+// multipliers); an undetermined size falls back to the intrinsic size (clamped by size inequalities against
+// constants), then to the frame set by code. Inequalities and lower priorities are checked afterwards: a violated
+// required one is a diagnostic line; they never move frames. Between two conflicting required equalities the first
+// wins and the second is logged. A view without constraints keeps its frame (adjusted by its autoresizing mask).
+//
+// The pass runs top-down from the end-of-turn hook for windows with pending layout: solve the children, then
+// `layoutSubviews`, then the children that need it.
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class View;
+
+/// Lays out `view` and the parts of its subtree that need it.
+void layoutView(View& view);
+
+/// Diagnostic lines of the solver (violated required constraints, conflicts), oldest first; tests clear it.
+std::vector<std::string>& constraintDiagnostics();
+
+}  // namespace ui

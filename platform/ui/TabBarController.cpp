@@ -1,0 +1,221 @@
+#include "ui/TabBarController.h"
+
+#include <algorithm>
+
+#include "dispatch/Queue.h"
+#include "ui/Control.h"
+#include "ui/FocusEngine.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kBarHeight = 140;
+constexpr double kItemWidth = 240;
+constexpr double kItemHeight = 68;
+constexpr double kItemSpacing = 20;
+
+/// One tab in the bar.
+class TabItemView : public Control {
+public:
+    TabItemView(int index, std::string title) : index_(index), title_(std::move(title)) {}
+    std::string typeName() const override { return "TabBarItem"; }
+    int index() const { return index_; }
+    void describeContent(DescribeInfo& info) const override {
+        info.text = title_;
+        info.selected = isSelected();
+    }
+    std::optional<std::string> accessibilityLabel() const override {
+        if (auto set = View::accessibilityLabel()) return set;
+        return title_;
+    }
+
+private:
+    int index_;
+    std::string title_;
+};
+
+/// The bar: focus arriving from outside goes to the selected item.
+class TabBar : public View {
+public:
+    explicit TabBar(std::weak_ptr<TabBarController> owner) : owner_(std::move(owner)) {}
+    std::string typeName() const override { return "TabBar"; }
+    std::shared_ptr<View> redirectFocus(const std::shared_ptr<View>&, const View* from) override {
+        if (from && from->isDescendant(*this)) return nullptr;
+        auto owner = owner_.lock();
+        return owner ? owner->tabItemView(owner->selectedIndex()) : nullptr;
+    }
+    std::vector<std::shared_ptr<FocusEnvironment>> preferredFocusEnvironments() const override {
+        auto owner = owner_.lock();
+        if (auto item = owner ? owner->tabItemView(owner->selectedIndex()) : nullptr) return {item};
+        return View::preferredFocusEnvironments();
+    }
+
+private:
+    std::weak_ptr<TabBarController> owner_;
+};
+
+/// The content area: focus arriving from the bar goes to the selected content's preferred focus.
+class TabContent : public View {
+public:
+    explicit TabContent(std::weak_ptr<TabBarController> owner) : owner_(std::move(owner)) {}
+    std::string typeName() const override { return "TabContent"; }
+    std::shared_ptr<View> redirectFocus(const std::shared_ptr<View>&, const View* from) override {
+        if (from && from->isDescendant(*this)) return nullptr;
+        auto owner = owner_.lock();
+        auto selected = owner ? owner->selectedViewController() : nullptr;
+        auto w = window();
+        if (!selected || !w) return nullptr;
+        return w->focusSystem().resolve(*selected);
+    }
+
+private:
+    std::weak_ptr<TabBarController> owner_;
+};
+
+}  // namespace
+
+void TabBarController::loadView() {
+    auto root = make<View>(Screen::main().bounds());
+    setView(root);
+    auto weakSelf = std::weak_ptr<TabBarController>(std::static_pointer_cast<TabBarController>(shared_from_this()));
+    content_ = make<TabContent>(weakSelf);
+    content_->setFrame(root->bounds());
+    content_->setAutoresizingMask(Autoresizing::flexibleWidth | Autoresizing::flexibleHeight);
+    bar_ = make<TabBar>(weakSelf);
+    bar_->setFrame({{0, 0}, {root->bounds().width(), kBarHeight}});
+    bar_->setAutoresizingMask(Autoresizing::flexibleWidth);
+    root->addSubview(content_);
+    root->addSubview(bar_);
+}
+
+void TabBarController::viewDidLoad() {
+    rebuildBar();
+    showSelected(nullptr);
+}
+
+std::shared_ptr<View> TabBarController::tabBar() {
+    view();
+    return bar_;
+}
+
+std::shared_ptr<View> TabBarController::tabItemView(int index) {
+    if (!bar_ || index < 0 || index >= static_cast<int>(bar_->subviews().size())) return nullptr;
+    return bar_->subviews()[static_cast<std::size_t>(index)];
+}
+
+void TabBarController::rebuildBar() {
+    if (!bar_) return;
+    while (!bar_->subviews().empty()) bar_->subviews().back()->removeFromSuperview();
+    const double total = controllers_.size() * kItemWidth + (controllers_.empty() ? 0 : (controllers_.size() - 1) * kItemSpacing);
+    double x = (bar_->bounds().width() - total) / 2;
+    for (std::size_t i = 0; i < controllers_.size(); ++i) {
+        const auto& c = controllers_[i];
+        std::string title = c->tabBarItem().title;
+        if (title.empty() && c->title()) title = *c->title();
+        auto item = make<TabItemView>(static_cast<int>(i), title);
+        item->setFrame({{x, (kBarHeight - kItemHeight) / 2}, {kItemWidth, kItemHeight}});
+        if (c->tabBarItem().accessibilityIdentifier) item->setAccessibilityIdentifier(*c->tabBarItem().accessibilityIdentifier);
+        item->setSelected(static_cast<int>(i) == selected_);
+        bar_->addSubview(item);
+        x += kItemWidth + kItemSpacing;
+    }
+}
+
+void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool) {
+    detail::requireMainThread("ui::TabBarController::setViewControllers");
+    auto previous = selectedViewController();
+    auto old = std::move(controllers_);
+    controllers_.clear();
+    for (auto& c : controllers)
+        if (c && std::find(controllers_.begin(), controllers_.end(), c) == controllers_.end()) controllers_.push_back(c);
+    for (auto& c : old)
+        if (std::find(controllers_.begin(), controllers_.end(), c) == controllers_.end()) {
+            c->willMoveToParent(nullptr);
+            if (c->viewIfLoaded() && c->viewIfLoaded()->superviewRaw() == content_.get()) c->view()->removeFromSuperview();
+            c->removeFromParent();
+        }
+    for (auto& c : controllers_)
+        if (c->parent().get() != this) {
+            addChild(c);
+            c->didMoveToParent(this);
+        }
+    if (auto it = std::find(controllers_.begin(), controllers_.end(), previous); previous && it != controllers_.end())
+        selected_ = static_cast<int>(it - controllers_.begin());
+    else
+        selected_ = controllers_.empty() ? 0 : std::clamp(selected_, 0, static_cast<int>(controllers_.size()) - 1);
+    if (isViewLoaded()) {
+        rebuildBar();
+        showSelected(previous);
+    }
+    if (focusWindow()) tellDelegateNextTurn();
+}
+
+std::shared_ptr<ViewController> TabBarController::selectedViewController() const {
+    if (selected_ < 0 || selected_ >= static_cast<int>(controllers_.size())) return nullptr;
+    return controllers_[static_cast<std::size_t>(selected_)];
+}
+
+void TabBarController::setSelectedIndex(int index) {
+    detail::requireMainThread("ui::TabBarController::setSelectedIndex");
+    if (index < 0 || index >= static_cast<int>(controllers_.size()) || index == selected_) return;
+    auto previous = selectedViewController();
+    selected_ = index;
+    if (bar_)
+        for (std::size_t i = 0; i < bar_->subviews().size(); ++i)
+            if (auto item = std::dynamic_pointer_cast<Control>(bar_->subviews()[i])) item->setSelected(static_cast<int>(i) == selected_);
+    if (isViewLoaded()) showSelected(previous);
+}
+
+void TabBarController::setSelectedViewController(const std::shared_ptr<ViewController>& controller) {
+    auto it = std::find(controllers_.begin(), controllers_.end(), controller);
+    if (it != controllers_.end()) setSelectedIndex(static_cast<int>(it - controllers_.begin()));
+}
+
+void TabBarController::showSelected(const std::shared_ptr<ViewController>& previous) {
+    auto selected = selectedViewController();
+    if (!content_) return;
+    if (previous && previous != selected && previous->viewIfLoaded() &&
+        previous->viewIfLoaded()->superviewRaw() == content_.get())
+        previous->view()->removeFromSuperview();
+    if (selected && selected->view()->superviewRaw() != content_.get()) {
+        auto v = selected->view();
+        v->setFrame(content_->bounds());
+        v->setAutoresizingMask(Autoresizing::flexibleWidth | Autoresizing::flexibleHeight);
+        content_->addSubview(v);
+    }
+    if (auto w = content_->window()) {
+        // A switch made by focus moving onto a tab keeps focus there; one made in code resets it.
+        auto focused = w->focusedView();
+        if (!(focused && bar_ && focused->isDescendant(*bar_))) w->focusSystem().setNeedsReset();
+    }
+}
+
+std::vector<std::shared_ptr<FocusEnvironment>> TabBarController::preferredFocusEnvironments() const {
+    if (auto selected = selectedViewController()) return {selected};
+    return ViewController::preferredFocusEnvironments();
+}
+
+void TabBarController::didUpdateFocus(const FocusUpdateContext& context, FocusAnimationCoordinator&) {
+    auto item = std::dynamic_pointer_cast<TabItemView>(context.nextFocusedView);
+    if (!item || !bar_ || item->superviewRaw() != bar_.get() || item->index() == selected_) return;
+    setSelectedIndex(item->index());
+    if (auto d = delegate())
+        if (auto selected = selectedViewController()) d->didSelect(*this, *selected);
+}
+
+void TabBarController::didBecomeWindowRoot() { tellDelegateNextTurn(); }
+
+void TabBarController::tellDelegateNextTurn() {
+    std::weak_ptr<TabBarController> weakSelf = std::static_pointer_cast<TabBarController>(shared_from_this());
+    dispatch::Queue::main().async([weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        auto d = self->delegate();
+        auto selected = self->selectedViewController();
+        if (d && selected) d->didSelect(*self, *selected);
+    });
+}
+
+}  // namespace ui

@@ -1,0 +1,59 @@
+#pragma once
+// Tabs. The tab items are focusable views in a row at the top; focus moving onto one selects it and tells the
+// delegate; up from the selected content's top reaches the selected item; down returns to the content's preferred
+// focus. Setting the selection in code does not tell the delegate. After `setViewControllers` while in a window,
+// and when the controller becomes a window's root, the delegate is told once, in the next turn, about the
+// selected tab.
+#include <memory>
+#include <vector>
+
+#include "ui/ViewController.h"
+
+namespace ui {
+
+class TabBarController;
+class View;
+
+class TabBarControllerDelegate {
+public:
+    virtual ~TabBarControllerDelegate() = default;
+    virtual void didSelect(TabBarController&, ViewController&) {}
+};
+
+class TabBarController : public ViewController {
+public:
+    std::string typeName() const override { return "TabBarController"; }
+
+    const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return controllers_; }
+    void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated = false);
+    int selectedIndex() const { return selected_; }
+    void setSelectedIndex(int index);
+    std::shared_ptr<ViewController> selectedViewController() const;
+    void setSelectedViewController(const std::shared_ptr<ViewController>& controller);
+    std::shared_ptr<TabBarControllerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<TabBarControllerDelegate>& d) { delegate_ = d; }
+
+    /// The bar holding the tab items.
+    std::shared_ptr<View> tabBar();
+    /// The item view of tab `index` (null when out of range).
+    std::shared_ptr<View> tabItemView(int index);
+
+    void loadView() override;
+    void viewDidLoad() override;
+    std::vector<std::shared_ptr<FocusEnvironment>> preferredFocusEnvironments() const override;
+    void didUpdateFocus(const FocusUpdateContext& context, FocusAnimationCoordinator& coordinator) override;
+    void didBecomeWindowRoot() override;
+
+private:
+    void rebuildBar();
+    void showSelected(const std::shared_ptr<ViewController>& previous);
+    void tellDelegateNextTurn();
+
+    std::vector<std::shared_ptr<ViewController>> controllers_;
+    int selected_ = 0;
+    std::weak_ptr<TabBarControllerDelegate> delegate_;
+    std::shared_ptr<View> bar_;
+    std::shared_ptr<View> content_;
+};
+
+}  // namespace ui

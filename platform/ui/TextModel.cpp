@@ -1,0 +1,196 @@
+#include "ui/TextModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Text.h"
+
+namespace ui {
+
+namespace {
+
+struct Cluster {
+    std::string text;
+    std::size_t location = 0;  // UTF-16
+    std::size_t units = 0;     // UTF-16
+    double advance = 0;
+    double pointSize = 0;
+    bool space = false;
+    bool newline = false;
+};
+
+bool isNewline(const std::string& g) {
+    return g == "\n" || g == "\r" || g == "\r\n" || g == "\u2028" || g == "\u2029";
+}
+
+class LineBuilder {
+public:
+    LineBuilder(const std::vector<Cluster>& clusters, double maxWidth, const std::optional<ParagraphStyle>& paragraph,
+                double defaultPointSize)
+        : clusters_(clusters), maxWidth_(maxWidth), paragraph_(paragraph), defaultPointSize_(defaultPointSize) {}
+
+    std::vector<TextLine> build() {
+        std::size_t i = 0;
+        const std::size_t n = clusters_.size();
+        while (i < n) {
+            if (clusters_[i].newline) {
+                for (std::size_t s : pendingSpaces_) append(s);
+                pendingSpaces_.clear();
+                finishLine(clusters_[i].pointSize);
+                nextLocation_ = clusters_[i].location + clusters_[i].units;
+                ++i;
+                continue;
+            }
+            if (clusters_[i].space) {
+                pendingSpaces_.push_back(i);
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            double wordWidth = 0;
+            while (end < n && !clusters_[end].space && !clusters_[end].newline) wordWidth += clusters_[end++].advance;
+            placeWord(i, end, wordWidth);
+            i = end;
+        }
+        // Spaces at the very end belong to the last line.
+        for (std::size_t s : pendingSpaces_) append(s);
+        pendingSpaces_.clear();
+        if (!current_.empty() || (n > 0 && clusters_.back().newline)) finishLine(defaultPointSize_);
+        return std::move(lines_);
+    }
+
+private:
+    double spacesWidth() const {
+        double w = 0;
+        for (std::size_t s : pendingSpaces_) w += clusters_[s].advance;
+        return w;
+    }
+
+    void placeWord(std::size_t begin, std::size_t end, double wordWidth) {
+        const bool wraps = std::isfinite(maxWidth_) && maxWidth_ > 0;
+        if (!current_.empty() && wraps && width_ + spacesWidth() + wordWidth > maxWidth_) {
+            pendingSpaces_.clear();  // the space at a break takes no room
+            finishLine(defaultPointSize_);
+        }
+        for (std::size_t s : pendingSpaces_) append(s);
+        pendingSpaces_.clear();
+        for (std::size_t k = begin; k < end; ++k) {
+            // An over-long word breaks between graphemes; a line always takes at least one.
+            if (wraps && !current_.empty() && width_ + clusters_[k].advance > maxWidth_) finishLine(defaultPointSize_);
+            append(k);
+        }
+    }
+
+    void append(std::size_t k) {
+        current_.push_back(k);
+        width_ += clusters_[k].advance;
+    }
+
+    void finishLine(double emptyPointSize) {
+        TextLine line;
+        double pointSize = current_.empty() ? emptyPointSize : 0;
+        for (std::size_t k : current_) {
+            line.text += clusters_[k].text;
+            pointSize = std::max(pointSize, clusters_[k].pointSize);
+        }
+        if (!current_.empty()) {
+            line.range.location = clusters_[current_.front()].location;
+            line.range.length =
+                clusters_[current_.back()].location + clusters_[current_.back()].units - line.range.location;
+        } else {
+            line.range.location = nextLocation_;
+        }
+        line.width = width_;
+        line.height = TextModel::lineHeight(Font::system(pointSize), paragraph_);
+        nextLocation_ = line.range.end();
+        lines_.push_back(std::move(line));
+        current_.clear();
+        width_ = 0;
+    }
+
+    const std::vector<Cluster>& clusters_;
+    double maxWidth_;
+    const std::optional<ParagraphStyle>& paragraph_;
+    double defaultPointSize_;
+    std::vector<TextLine> lines_;
+    std::vector<std::size_t> current_;
+    std::vector<std::size_t> pendingSpaces_;
+    double width_ = 0;
+    std::size_t nextLocation_ = 0;
+};
+
+TextLayout finish(std::vector<TextLine> lines, TextLayoutOptions options,
+                  const std::optional<ParagraphStyle>& paragraph) {
+    TextLayout layout;
+    if (options.numberOfLines > 0 && lines.size() > options.numberOfLines) {
+        lines.resize(options.numberOfLines);
+        layout.truncated = true;
+    }
+    const double spacing = paragraph && paragraph->lineSpacing ? std::max(0.0, *paragraph->lineSpacing) : 0.0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        layout.size.width = std::max(layout.size.width, lines[i].width);
+        layout.size.height += lines[i].height + (i > 0 ? spacing : 0.0);
+    }
+    layout.lines = std::move(lines);
+    return layout;
+}
+
+std::vector<Cluster> clustersOf(const std::string& text) {
+    std::vector<Cluster> clusters;
+    std::size_t location = 0;
+    for (auto& g : foundation::text::graphemes(text)) {
+        Cluster c;
+        c.units = foundation::text::utf16Length(g);
+        c.location = location;
+        location += c.units;
+        c.space = g == " ";
+        c.newline = isNewline(g);
+        c.text = std::move(g);
+        clusters.push_back(std::move(c));
+    }
+    return clusters;
+}
+
+}  // namespace
+
+double TextModel::lineHeight(const Font& font, const std::optional<ParagraphStyle>& paragraph) {
+    double height = 1.2 * font.pointSize();
+    if (paragraph) {
+        if (paragraph->minimumLineHeight && *paragraph->minimumLineHeight > 0) {
+            height = std::max(height, *paragraph->minimumLineHeight);
+        }
+        if (paragraph->maximumLineHeight && *paragraph->maximumLineHeight > 0) {
+            height = std::min(height, *paragraph->maximumLineHeight);
+        }
+    }
+    return height;
+}
+
+TextLayout TextModel::layout(const std::string& text, const Font& font, TextLayoutOptions options,
+                             std::optional<double> kern, const std::optional<ParagraphStyle>& paragraph) {
+    auto clusters = clustersOf(text);
+    for (auto& c : clusters) {
+        c.pointSize = font.pointSize();
+        c.advance = c.newline ? 0 : advance(font, kern);
+    }
+    return finish(LineBuilder(clusters, options.maxWidth, paragraph, font.pointSize()).build(), options, paragraph);
+}
+
+TextLayout TextModel::layout(const AttributedString& text, const Font& defaultFont, TextLayoutOptions options) {
+    auto clusters = clustersOf(text.string());
+    const auto runs = text.runs();
+    std::optional<ParagraphStyle> paragraph;
+    if (!runs.empty()) paragraph = runs.front().attributes.paragraphStyle;
+    std::size_t r = 0;
+    for (auto& c : clusters) {
+        while (r + 1 < runs.size() && c.location >= runs[r].range.end()) ++r;
+        const Attributes* attributes = r < runs.size() ? &runs[r].attributes : nullptr;
+        const Font& font = attributes && attributes->font ? *attributes->font : defaultFont;
+        c.pointSize = font.pointSize();
+        c.advance = c.newline ? 0 : advance(font, attributes ? attributes->kern : std::nullopt);
+    }
+    return finish(LineBuilder(clusters, options.maxWidth, paragraph, defaultFont.pointSize()).build(), options,
+                  paragraph);
+}
+
+}  // namespace ui

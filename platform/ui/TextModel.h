@@ -1,0 +1,70 @@
+#pragma once
+// The deterministic text model every view sizes its text with (not glyph metrics, so sizes are the same on every
+// machine):
+//   - each grapheme cluster advances 0.5 × its font's point size plus the kern in force;
+//   - a line is 1.2 × the largest point size on it, raised to the paragraph's minimum line height and capped by
+//     its maximum line height (0 or unset means no bound); the paragraph's line spacing separates lines;
+//   - lines wrap at spaces (the space at a break takes no room); a word longer than the width breaks between
+//     graphemes; "\n" ends a line;
+//   - at most `numberOfLines` lines are kept (0 = no limit); the kept text is what a view shows.
+// The measured width is that of the widest line; an empty text measures 0 × 0.
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/AttributedString.h"
+#include "ui/Font.h"
+#include "ui/Geometry.h"
+
+namespace ui {
+
+struct TextLine {
+    std::string text;  // UTF-8, without the space or newline that ended it
+    TextRange range;   // UTF-16 range of `text` in the whole text
+    double width = 0;
+    double height = 0;
+    friend bool operator==(const TextLine&, const TextLine&) = default;
+};
+
+struct TextLayout {
+    std::vector<TextLine> lines;
+    Size size;
+    /// True when lines were dropped by `numberOfLines`.
+    bool truncated = false;
+};
+
+struct TextLayoutOptions {
+    /// The width lines wrap at; infinite, 0 or negative means no wrapping.
+    double maxWidth = std::numeric_limits<double>::infinity();
+    /// 0 = no limit.
+    std::size_t numberOfLines = 0;
+};
+
+class TextModel {
+public:
+    /// Plain text in one font, with an optional kern and paragraph style.
+    static TextLayout layout(const std::string& text, const Font& font, TextLayoutOptions options = {},
+                             std::optional<double> kern = std::nullopt,
+                             const std::optional<ParagraphStyle>& paragraph = std::nullopt);
+    /// Attributed text: each run's font and kern; `defaultFont` where a run has none; the paragraph style of the
+    /// first run applies to the whole text.
+    static TextLayout layout(const AttributedString& text, const Font& defaultFont, TextLayoutOptions options = {});
+
+    static Size size(const std::string& text, const Font& font, TextLayoutOptions options = {}) {
+        return layout(text, font, options).size;
+    }
+    static Size size(const AttributedString& text, const Font& defaultFont, TextLayoutOptions options = {}) {
+        return layout(text, defaultFont, options).size;
+    }
+
+    /// One line's height for a font under a paragraph style.
+    static double lineHeight(const Font& font, const std::optional<ParagraphStyle>& paragraph = std::nullopt);
+    /// The advance of one grapheme.
+    static double advance(const Font& font, std::optional<double> kern = std::nullopt) {
+        return 0.5 * font.pointSize() + kern.value_or(0);
+    }
+};
+
+}  // namespace ui

@@ -1,0 +1,232 @@
+// The state the modules share, tried from outside: the account record the login API and the user-data service both
+// read, the state file kept across a restart, the state and token-expiry control routes, and what the fault rules
+// that keep the real handler do to its side effects.
+#include "services/SharedState.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "services/ServicesTestSupport.h"
+
+namespace orvio::services::test {
+namespace {
+
+const std::string kKey = "TESTLOGINKEY0000000000000000000000000000";
+
+Options optionsFor(const std::filesystem::path& dataDir, bool persist) {
+    Options options;
+    options.fixtures = fixturesDirectory();
+    options.seed = 7;
+    options.clock = [] { return startNow; };
+    options.settings.values["loginApiKey"] = kKey;
+    options.dataDir = dataDir;
+    options.persist = persist;
+    return options;
+}
+
+/// A client of one server for the login API, the user-data service and the control routes.
+struct Wire {
+    Server& server;
+    const std::filesystem::path& scratch;
+
+    Answer send(const std::string& method, const std::string& target, const std::string& body = "",
+                httplib::Headers headers = {}) {
+        return Client(server.port(), server.certificatePem(), scratch).send(method, target, body, headers);
+    }
+    Answer login(const std::string& method, const std::string& target, const std::string& body = "") {
+        return send(method, "/login/latest/" + target, body, {{"X-API-KEY", kKey}});
+    }
+    Answer status(const std::string& device) { return login("GET", "ctv/status?deviceId=" + device + "&productId=orvio"); }
+    Answer kolvo(const std::string& method, const std::string& target, const std::string& token = "") {
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        return send(method, "/kolvo/" + target, "", headers);
+    }
+    /// Requests a code for the device and links it through the control interface.
+    void link(const std::string& device) {
+        auto code = login("POST", "ctv/link", R"({"deviceId":")" + device + R"(","deviceName":"Den","productId":"orvio"})");
+        ASSERT_EQ(code.status, 200) << code.body;
+        auto linked = send("POST", "/_control/link", R"({"code":")" + text(code.json(), "code") + R"("})");
+        ASSERT_EQ(linked.status, 200) << linked.body;
+    }
+};
+
+class SharedStateTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Server> start(bool persist = true) {
+        auto started = Server::start(optionsFor(dir_.path(), persist));
+        EXPECT_TRUE(started.has_value()) << (started ? "" : started.error().description());
+        return started ? std::move(*started) : nullptr;
+    }
+    testing_support::TempDir dir_;
+};
+
+// Stop is what SIGTERM does to the executable: open requests end, then the state is written.
+TEST_F(SharedStateTest, ALinkedDeviceStaysLinkedAcrossARestartWithPersistence) {
+    {
+        auto server = start();
+        ASSERT_TRUE(server);
+        Wire wire{*server, dir_.path()};
+        wire.link("DEV-1");
+        ASSERT_EQ(wire.status("DEV-1").status, 200);
+        EXPECT_EQ(wire.send("PATCH", "/_control/accounts/acct-family", R"({"displayName":"Alexandra"})").status, 200);
+        server->stop();
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir_.path() / "state.json"));
+    {
+        auto server = start();
+        ASSERT_TRUE(server);
+        Wire wire{*server, dir_.path()};
+        auto status = wire.status("DEV-1");
+        ASSERT_EQ(status.status, 200) << status.body;
+        EXPECT_EQ(text(status.json(), "UID"), "acct-family");
+        EXPECT_EQ(text(status.json(), "displayName"), "Alexandra");
+        EXPECT_EQ(text(status.json(), "deviceName"), "Den");
+    }
+    {
+        auto server = start(false);  // without --persist nothing is read
+        ASSERT_TRUE(server);
+        EXPECT_EQ((Wire{*server, dir_.path()}.status("DEV-1").status), 404);
+    }
+}
+
+TEST_F(SharedStateTest, AStateFileOfAnotherVersionOrDamagedIsIgnoredAndResetDeletesIt) {
+    {
+        auto server = start();
+        ASSERT_TRUE(server);
+        Wire{*server, dir_.path()}.link("DEV-1");
+    }
+    const auto file = dir_.path() / "state.json";
+    std::string saved;
+    {
+        std::ifstream in(file);
+        saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_NE(saved.find(R"("version":1)"), std::string::npos);
+    const std::string versionTwo = std::string(saved).replace(saved.find(R"("version":1)"), 11, R"("version":2)");
+    for (const std::string& unreadable : {versionTwo, std::string("{\"version\":1,\"login\":"), std::string("[]")}) {
+        SCOPED_TRACE(unreadable.substr(0, 40));
+        std::ofstream(file, std::ios::trunc) << unreadable;
+        auto server = start();
+        ASSERT_TRUE(server) << "the services start with their fixtures";
+        EXPECT_EQ((Wire{*server, dir_.path()}.status("DEV-1").status), 404);
+        server->stop();
+    }
+    std::ofstream(file, std::ios::trunc) << saved;
+    auto server = start();
+    ASSERT_TRUE(server);
+    Wire wire{*server, dir_.path()};
+    EXPECT_EQ(wire.status("DEV-1").status, 200);
+    EXPECT_EQ(wire.send("POST", "/_control/reset").status, 200);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(wire.status("DEV-1").status, 404);
+}
+
+TEST_F(SharedStateTest, ConsentGivenOrWithdrawnAnywhereReachesTheUserDataTokens) {
+    auto server = start(false);
+    ASSERT_TRUE(server);
+    Wire wire{*server, dir_.path()};
+    const std::string token = "v2/token?UID=acct-family&source=orvio";
+    ASSERT_EQ(wire.kolvo("GET", token).status, 200);
+
+    ASSERT_EQ(wire.send("PATCH", "/_control/accounts/acct-family",
+                        R"({"consent":{"isConsentGranted":false,"consentMessage":"New terms."}})")
+                  .status,
+              200);
+    auto refused = wire.kolvo("GET", token);
+    EXPECT_EQ(refused.status, 401);
+    EXPECT_EQ(text(refused.json(), "meta.data"), "reconsent required");
+
+    // The app's re-consent flow: the linked device gives consent through the login API.
+    wire.link("DEV-1");
+    EXPECT_FALSE(at(wire.status("DEV-1").json(), "consent.isConsentGranted").asBool());
+    ASSERT_EQ(wire.login("PUT", "ctv/consent?deviceId=DEV-1&productId=orvio").status, 200);
+    EXPECT_EQ(wire.kolvo("GET", token).status, 200);
+    EXPECT_TRUE(at(wire.status("DEV-1").json(), "consent.isConsentGranted").asBool());
+
+    // An account the fixtures leave without consent gets tokens once it is given.
+    EXPECT_EQ(wire.kolvo("GET", "v2/token?UID=acct-reconsent&source=orvio").status, 401);
+    EXPECT_EQ(wire.send("PATCH", "/_control/accounts/acct-reconsent", R"({"consent":{"isConsentGranted":true}})").status,
+              200);
+    EXPECT_EQ(wire.kolvo("GET", "v2/token?UID=acct-reconsent&source=orvio").status, 200);
+}
+
+TEST_F(SharedStateTest, TheStateRouteShowsWhatIsKeptAndExpiringTokensEndsAccessTokens) {
+    auto server = start(false);
+    ASSERT_TRUE(server);
+    Wire wire{*server, dir_.path()};
+    wire.link("DEV-1");
+    const auto family = at(wire.kolvo("GET", "v2/token?UID=acct-family&source=orvio").json(), "auth");
+    const auto other = at(wire.kolvo("GET", "v2/token?UID=acct-new&source=orvio").json(), "auth");
+    const std::string familyToken = at(family, "access_token").asString();
+    const std::string otherToken = at(other, "access_token").asString();
+    const std::string watchlist = "v2/saved/watchlist/show?raw=1&source=orvio&UID=";
+
+    auto state = wire.send("GET", "/_control/state");
+    ASSERT_EQ(state.status, 200);
+    const auto document = state.json();
+    EXPECT_EQ(text(document, "login.devices.DEV-1.account"), "acct-family");
+    EXPECT_GT(count(document, "kolvo.profiles"), 0u);
+    EXPECT_TRUE(at(document, "accounts.acct-family.consent.isConsentGranted").asBool());
+    EXPECT_NE(document.find("kolvo"), nullptr);
+    EXPECT_NE(at(document, "kolvo").find("accessTokens"), nullptr);
+
+    // One family's tokens end; the other's live on, and the refresh token still gets a new access token.
+    auto one = wire.send("POST", "/_control/kolvo/expire-tokens", R"({"uid":"p-robin"})");
+    ASSERT_EQ(one.status, 200) << one.body;
+    EXPECT_EQ(wire.kolvo("GET", watchlist + "acct-family", familyToken).status, 401);
+    EXPECT_EQ(wire.kolvo("GET", watchlist + "acct-new", otherToken).status, 200);
+    EXPECT_EQ(wire.kolvo("GET", "v2/token?UID=acct-family&source=orvio", at(family, "refresh_token").asString()).status,
+              200);
+    EXPECT_EQ(wire.send("POST", "/_control/kolvo/expire-tokens", R"({"uid":"nobody"})").status, 404);
+    EXPECT_EQ(wire.send("POST", "/_control/kolvo/expire-tokens", R"({"uid":5})").status, 400);
+    EXPECT_EQ(wire.send("POST", "/_control/kolvo/expire-tokens").status, 200);
+    EXPECT_EQ(wire.kolvo("GET", watchlist + "acct-new", otherToken).status, 401);
+}
+
+// A delete answers 204 without a body, unless it must carry a renewed token.
+TEST_F(SharedStateTest, DeletesAnswerNoContentUnlessATokenIsRenewed) {
+    auto server = start(false);
+    ASSERT_TRUE(server);
+    Wire wire{*server, dir_.path()};
+    const std::string token =
+        at(wire.kolvo("GET", "v2/token?UID=acct-family&source=orvio").json(), "auth.access_token").asString();
+    auto removed = wire.kolvo("DELETE", "v2/saved/watchlist/show/1001?UID=acct-family&source=orvio", token);
+    EXPECT_EQ(removed.status, 204);
+    EXPECT_TRUE(removed.body.empty());
+    EXPECT_EQ(removed.header("Content-Type"), "");
+
+    server->control().setClockOffset(3600 - 300);  // the token is near its end
+    auto renewing = wire.kolvo("DELETE", "v2/saved/watchlist?UID=acct-family&source=orvio", token);
+    ASSERT_EQ(renewing.status, 200);
+    EXPECT_FALSE(text(renewing.json(), "auth.access_token").empty());
+}
+
+// The empty and malformed rules run the real handler for its status: what it changes stays changed, and the
+// control help says so.
+TEST_F(SharedStateTest, EmptyAndMalformedRulesKeepTheHandlersSideEffects) {
+    auto server = start(false);
+    ASSERT_TRUE(server);
+    Wire wire{*server, dir_.path()};
+    for (const char* rule : {"empty", "malformed"}) {
+        SCOPED_TRACE(rule);
+        wire.link("DEV-1");
+        ASSERT_EQ(wire.send("POST", "/_control/faults",
+                            std::string(R"({"path":"/login/latest/ctv/unlink","times":1,")") + rule + R"(":true})")
+                      .status,
+                  200);
+        auto unlinked =
+            wire.login("POST", "ctv/unlink", R"({"deviceId":"DEV-1","UID":"acct-family","productId":"orvio"})");
+        EXPECT_EQ(unlinked.status, 200);
+        EXPECT_FALSE(json::parse(unlinked.body).has_value()) << unlinked.body;
+        EXPECT_EQ(wire.status("DEV-1").status, 404) << "the unlink happened";
+    }
+    auto help = wire.send("GET", "/_control");
+    ASSERT_EQ(help.status, 200);
+    EXPECT_NE(text(help.json(), "faultRule.empty").find("side effects"), std::string::npos);
+    EXPECT_NE(text(help.json(), "faultRule.malformed").find("side effects"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvio::services::test
