@@ -221,20 +221,28 @@ PlistDictionary KeyValueStore::dictionaryRepresentation() const {
 
 // MARK: - Writes
 
-void KeyValueStore::set(const std::string& key, std::optional<PlistValue> value) {
-    mutate([&](PlistDictionary& values) {
+core::Result<core::Void, PropertyListError> KeyValueStore::set(const std::string& key,
+                                                               std::optional<PlistValue> value) {
+    // Check the new entry on its own first: a refused value never reaches memory or the file, whatever the store.
+    PlistDictionary entry{{key, value ? *value : PlistValue()}};
+    if (auto checked = PropertyList::writeXml(PlistValue(std::move(entry))); !checked) {
+        console::print("Key-value store \"" + name_ + "\": the value for \"" + key +
+                       "\" cannot be stored: " + checked.error().description());
+        return core::fail(std::move(checked.error()));
+    }
+    return mutate([&](PlistDictionary& values) {
         if (!value) return values.erase(key) > 0;
         values.insert_or_assign(key, std::move(*value));
         return true;
     });
 }
 
-void KeyValueStore::remove(const std::string& key) {
-    set(key, std::nullopt);
+core::Result<core::Void, PropertyListError> KeyValueStore::remove(const std::string& key) {
+    return set(key, std::nullopt);
 }
 
-void KeyValueStore::reset() {
-    mutate([](PlistDictionary& values) {
+core::Result<core::Void, PropertyListError> KeyValueStore::reset() {
+    return mutate([](PlistDictionary& values) {
         values.clear();
         return true;
     });
@@ -266,11 +274,19 @@ private:
 
 }  // namespace
 
-void KeyValueStore::mutate(const std::function<bool(PlistDictionary&)>& change) {
+core::Result<core::Void, PropertyListError> KeyValueStore::mutate(const std::function<bool(PlistDictionary&)>& change) {
     std::lock_guard lock(mutex_);
     DirectoryLock fileLock(directoryFd_, lockDepth_);
     refreshLocked();  // start from what other processes wrote last
-    if (change(values_) && path_) saveLocked();
+    if (!path_) {
+        change(values_);
+        return core::Void{};
+    }
+    PlistDictionary before = values_;
+    if (!change(values_)) return core::Void{};
+    auto saved = saveLocked();
+    if (!saved) values_ = std::move(before);  // memory keeps agreeing with the file
+    return saved;
 }
 
 // MARK: - Files
@@ -352,22 +368,23 @@ void KeyValueStore::setAsideDamagedLocked(const std::string& why) const {
     }
     values_.clear();
     stamp_.reset();
-    saveLocked();
+    (void)saveLocked();  // a failure is on the console; the store is empty either way
 }
 
-bool KeyValueStore::saveLocked() const {
+core::Result<core::Void, PropertyListError> KeyValueStore::saveLocked() const {
     auto bytes = PropertyList::writeXml(PlistValue(values_));
     if (!bytes) {
         console::print("Key-value store \"" + name_ + "\" cannot be saved: " + bytes.error().description());
-        return false;
+        return core::fail(std::move(bytes.error()));
     }
     std::filesystem::path temp = *path_;
     temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++tempCounter_);
     auto failed = [&](const char* step) {
         int error = errno;
         ::unlink(temp.c_str());
-        console::print("Key-value store \"" + name_ + "\" cannot be saved (" + step + "): " + errnoText(error));
-        return false;
+        std::string detail = std::string(step) + ": " + errnoText(error);
+        console::print("Key-value store \"" + name_ + "\" cannot be saved (" + detail + ")");
+        return core::fail(PropertyListError{PropertyListError::Kind::Io, std::move(detail)});
     };
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return failed("create");
@@ -399,7 +416,7 @@ bool KeyValueStore::saveLocked() const {
                            static_cast<long long>(st.st_size),
                            static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec};
     }
-    return true;
+    return core::Void{};
 }
 
 void KeyValueStore::removeLeftoversLocked() const {

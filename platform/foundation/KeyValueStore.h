@@ -75,13 +75,17 @@ public:
     PlistDictionary dictionaryRepresentation() const;
 
     // MARK: Writes (each one is saved before it returns)
+    //
+    // A write that cannot be saved changes nothing: memory and file always agree. A key or value the file cannot
+    // hold (text that is not UTF-8, a control character other than tab, line feed and carriage return) is refused
+    // as `UnrepresentableValue`, by in-memory stores too; a failed save is `Io`. Either is also a console line.
 
     /// Stores the value; `std::nullopt` removes the key. Integers of any width are stored as integers, string
     /// literals as text.
-    void set(const std::string& key, std::optional<PlistValue> value);
-    void remove(const std::string& key);
+    core::Result<core::Void, PropertyListError> set(const std::string& key, std::optional<PlistValue> value);
+    core::Result<core::Void, PropertyListError> remove(const std::string& key);
     /// Removes every key.
-    void reset();
+    core::Result<core::Void, PropertyListError> reset();
 
     /// The file behind the store; absent for an in-memory store.
     const std::optional<std::filesystem::path>& filePath() const { return path_; }
@@ -99,10 +103,10 @@ private:
 
     template <class T, class Get>
     std::optional<T> read(const std::string& key, Get get) const;
-    void mutate(const std::function<bool(PlistDictionary&)>& change);
+    core::Result<core::Void, PropertyListError> mutate(const std::function<bool(PlistDictionary&)>& change);
     void refreshLocked() const;
     void loadLocked() const;
-    bool saveLocked() const;
+    core::Result<core::Void, PropertyListError> saveLocked() const;
     void setAsideDamagedLocked(const std::string& why) const;
     void removeLeftoversLocked() const;
     void holdLocked(int fd) const;

@@ -197,6 +197,42 @@ TEST_F(KeyValueStoreTest, UnopenableStoreIsInMemoryWithAConsoleLine) {
     EXPECT_TRUE(mentions(capture.lines(), "group.x"));
 }
 
+TEST_F(KeyValueStoreTest, AValueTheFileCannotHoldIsRefusedAndLaterWritesStillSave) {
+    struct Case {
+        const char* what;
+        std::string key;
+        PlistValue value;
+    };
+    const std::vector<Case> cases{
+        {"control character in text", "name", PlistValue(std::string("a\x01b"))},
+        {"text that is not UTF-8", "name", PlistValue(std::string("caf\xE9"))},
+        {"control character in a key", std::string("na\x02me"), PlistValue("fine")},
+        {"control character deep inside", "list", PlistArray{PlistDictionary{{"k", std::string("\x1F")}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir caseDir;
+        auto store = KeyValueStore::open(caseDir.path(), "standard");
+        auto memory = KeyValueStore::inMemory();
+        for (auto& s : {store, memory}) {
+            ASSERT_TRUE(s->set("kept", "yes"));
+            console::Capture capture;
+            auto refused = s->set(c.key, c.value);
+            ASSERT_FALSE(refused);
+            EXPECT_EQ(refused.error().kind, PropertyListError::Kind::UnrepresentableValue);
+            EXPECT_TRUE(mentions(capture.lines(), "cannot be stored")) << ::testing::PrintToString(capture.lines());
+            // The store keeps its last good state, and the next write is saved as usual.
+            EXPECT_EQ(s->dictionaryRepresentation(), (PlistDictionary{{"kept", "yes"}}));
+            EXPECT_TRUE(s->set("after", 2));
+        }
+        EXPECT_EQ(KeyValueStore::open(caseDir.path(), "standard")->dictionaryRepresentation(),
+                  (PlistDictionary{{"kept", "yes"}, {"after", 2}}));
+        // Text with tabs, line breaks and carriage returns is fine and comes back as written.
+        ASSERT_TRUE(store->set("lines", "a\tb\r\nc"));
+        EXPECT_EQ(KeyValueStore::open(caseDir.path(), "standard")->string("lines"), "a\tb\r\nc");
+    }
+}
+
 TEST_F(KeyValueStoreTest, ConcurrentWritersLoseNothing) {
     auto a = KeyValueStore::open(dir.path(), "standard");
     auto b = KeyValueStore::open(dir.path(), "standard");

@@ -109,7 +109,8 @@ core::Result<std::int64_t, DecodingError> readInt64(const Value& v, const Where&
         return static_cast<std::int64_t>(*u);
     }
     if (const double* d = v.ifDouble()) {
-        if (std::trunc(*d) != *d || *d < -kTwoTo63 || *d >= kTwoTo63) return core::fail(doesNotFit(at, v, typeName));
+        if (v.isIntegerBeyond64Bits() || std::trunc(*d) != *d || *d < -kTwoTo63 || *d >= kTwoTo63)
+            return core::fail(doesNotFit(at, v, typeName));
         const auto i = static_cast<std::int64_t>(*d);
         if (i < min || i > max) return core::fail(doesNotFit(at, v, typeName));
         return i;
@@ -128,7 +129,8 @@ core::Result<std::uint64_t, DecodingError> readUInt64(const Value& v, const Wher
         return static_cast<std::uint64_t>(*i);
     }
     if (const double* d = v.ifDouble()) {
-        if (std::trunc(*d) != *d || *d < 0 || *d >= kTwoTo64) return core::fail(doesNotFit(at, v, typeName));
+        if (v.isIntegerBeyond64Bits() || std::trunc(*d) != *d || *d < 0 || *d >= kTwoTo64)
+            return core::fail(doesNotFit(at, v, typeName));
         const auto u = static_cast<std::uint64_t>(*d);
         if (u > max) return core::fail(doesNotFit(at, v, typeName));
         return u;

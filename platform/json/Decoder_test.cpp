@@ -62,7 +62,11 @@ TEST(DecoderStrictness, SignedIntegers) {
                               {"5.0", "ok"},
                               {"5e0", "ok"},
                               {"-9223372036854775808", "ok"},
+                              {"-9223372036854775808.0", "ok"},
                               {"9223372036854775808", "dataCorrupted"},
+                              // Integers just below the minimum round to it as doubles, but are out of range.
+                              {"-9223372036854775809", "dataCorrupted"},
+                              {"-9223372036854776832", "dataCorrupted"},
                               {"9.3e18", "dataCorrupted"},
                               {"1.5", "dataCorrupted"},
                               {"\"5\"", "typeMismatch"},

@@ -128,6 +128,8 @@ public:
         }
         double exact = d;
         const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), exact);
+        // Only an integer beyond 64 bits comes here without a fraction or an exponent.
+        const bool integerLiteral = text.find_first_of(".eE") == std::string_view::npos;
         number_.clear();
         if (err == std::errc::result_out_of_range) {
             // Underflow rounds to zero like every reader does; overflow has no double to stand for it.
@@ -140,7 +142,7 @@ public:
         } else if (err != std::errc() || end != text.data() + text.size()) {
             exact = d;
         }
-        values_.emplace_back(exact);
+        values_.push_back(integerLiteral ? Value::integerBeyond64Bits(exact) : Value(exact));
         return true;
     }
     bool on_bool(bool b, error_code&) {

@@ -37,6 +37,8 @@ TEST(Parse, IntegersAndDoublesStayApart) {
     EXPECT_EQ(json::parse("9223372036854775808")->asUInt64(), 9223372036854775808ull);
     // Beyond 64 bits an integer can only be a double.
     EXPECT_EQ(json::parse("18446744073709551616")->asDouble(), 18446744073709551616.0);
+    EXPECT_EQ(*json::parse("-9223372036854775809"), Value(-9223372036854775808.0));
+    EXPECT_EQ(json::parse("-9223372036854775809")->kind(), Kind::Double);
     // Doubles are correctly rounded.
     EXPECT_EQ(json::parse("0.1")->asDouble(), 0.1);
     EXPECT_EQ(json::parse("2.2250738585072011e-308")->asDouble(), 2.2250738585072011e-308);

@@ -31,7 +31,36 @@ void appendDouble(std::string& out, double value) {
     out.append(buf, r.ptr);
 }
 
-void appendString(std::string& out, std::string_view s) {
+// The length of the well-formed UTF-8 sequence that starts at s[i] (a byte of 0x80 or more), 0 when there is
+// none: no stray continuation bytes, overlong forms, encoded surrogates or code points beyond U+10FFFF.
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() - i < length) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    }
+    return length;
+}
+
+// Appends the quoted, escaped text; false (nothing useful appended) when it is not valid UTF-8.
+bool appendString(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     std::size_t run = 0;  // start of the current run of bytes that need no escaping
@@ -64,6 +93,12 @@ void appendString(std::string& out, std::string_view s) {
                 escape = "\\f";
                 break;
             default:
+                if (c >= 0x80) {
+                    const std::size_t length = utf8SequenceLength(s, i);
+                    if (length == 0) return false;
+                    i += length - 1;
+                    continue;
+                }
                 if (c >= 0x20) continue;
         }
         out.append(s.data() + run, i - run);
@@ -77,6 +112,7 @@ void appendString(std::string& out, std::string_view s) {
     }
     out.append(s.data() + run, s.size() - run);
     out += '"';
+    return true;
 }
 
 class Serializer {
@@ -112,7 +148,7 @@ public:
                 return true;
             }
             case Value::Kind::String:
-                appendString(out, value.asString());
+                if (!appendString(out, value.asString())) return notUtf8();
                 return true;
             case Value::Kind::Array:
                 return writeArray(value.asArray(), depth);
@@ -126,6 +162,12 @@ public:
     std::optional<EncodingError> error;
 
 private:
+    bool notUtf8() {
+        error = EncodingError{EncodingError::Kind::InvalidValue, path_,
+                              "Unable to encode a string that is not valid UTF-8."};
+        return false;
+    }
+
     template <class I>
     void appendInteger(I i) {
         char buf[24];
@@ -173,7 +215,7 @@ private:
             if (!first) out += ',';
             first = false;
             newline(depth + 1);
-            appendString(out, m->key);
+            if (!appendString(out, m->key)) return notUtf8();
             out += options_.prettyPrinted ? " : " : ":";
             path_.push_back(CodingKey::key(m->key));
             if (!write(m->value, depth + 1)) return false;

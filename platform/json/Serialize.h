@@ -6,7 +6,8 @@
 //     everything else, non-ASCII included, is written as raw UTF-8;
 //   - integers as integers; a double as its shortest round-trip text, an integral one within ±2^53 without
 //     fraction or exponent (30.0 -> "30"), exponents as "1e+20" / "1e-05";
-//   - a NaN or infinite double fails the whole encoding with invalidValue.
+//   - a NaN or infinite double, or text (a value or a key) that is not valid UTF-8, fails the whole encoding with
+//     invalidValue.
 #include <string>
 #include <string_view>
 

@@ -91,6 +91,30 @@ TEST(Serialize, Escapes) {
     EXPECT_EQ(compact(Object{{"a/b", "https://x.test/p?q=1"}}), R"({"a\/b":"https:\/\/x.test\/p?q=1"})");
 }
 
+TEST(Serialize, TextThatIsNotUtf8FailsTheWholeEncoding) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"Latin-1 byte", "caf\xe9"},    {"lone continuation byte", "a\x80"},   {"sequence cut short", "\xe2\x82"},
+        {"overlong slash", "\xc0\xaf"}, {"encoded surrogate", "\xed\xa0\x80"}, {"beyond U+10FFFF", "\xf4\x90\x80\x80"},
+        {"invalid lead byte", "\xff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto inValue = json::serialize(Object{{"ok", "fine"}, {"list", Array{1, Object{{"x", c.bytes}}}}});
+        ASSERT_FALSE(inValue.has_value()) << *inValue;
+        EXPECT_EQ(inValue.error().kind, json::EncodingError::Kind::InvalidValue);
+        EXPECT_EQ(json::describePath(inValue.error().codingPath), "list.Index 1.x");
+        auto inKey = json::serialize(Object{{"a", Object{{c.bytes, 1}}}});
+        ASSERT_FALSE(inKey.has_value()) << *inKey;
+        EXPECT_EQ(json::describePath(inKey.error().codingPath), "a");
+    }
+    // The largest code points of each length are fine.
+    EXPECT_EQ(compact("\u007f\u07ff\uffff\U0010FFFF"), "\"\u007f\u07ff\uffff\U0010FFFF\"");
+}
+
 TEST(Serialize, InsertionOrderUnlessSorted) {
     Value doc = Object{{"zeta", 1}, {"alpha", Object{{"y", 1}, {"b", 2}}}, {"Mid", true}};
     EXPECT_EQ(compact(doc), R"({"zeta":1,"alpha":{"y":1,"b":2},"Mid":true})");

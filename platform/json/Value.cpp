@@ -136,6 +136,7 @@ bool operator==(const Value& a, const Value& b) {
         const std::uint64_t u = a.ifUInt64() ? *a.ifUInt64() : *b.ifUInt64();
         return s >= 0 && static_cast<std::uint64_t>(s) == u;
     }
+    if (a.kind() == Value::Kind::Double && b.kind() == Value::Kind::Double) return *a.ifDouble() == *b.ifDouble();
     return a.v_ == b.v_;
 }
 

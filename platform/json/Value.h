@@ -83,7 +83,16 @@ public:
     Value(json::Array a) : v_(std::move(a)) {}
     Value(json::Object o) : v_(std::move(o)) {}
 
-    Kind kind() const { return static_cast<Kind>(v_.index()); }
+    /// A double read from an integer literal beyond the 64-bit range ("-9223372036854775809"): it holds the
+    /// nearest double (kind `Double`), and integer reads refuse it even where that double itself would fit.
+    static Value integerBeyond64Bits(double nearest) {
+        Value v;
+        v.v_.template emplace<WideInteger>(WideInteger{nearest});
+        return v;
+    }
+    bool isIntegerBeyond64Bits() const { return std::holds_alternative<WideInteger>(v_); }
+
+    Kind kind() const { return isIntegerBeyond64Bits() ? Kind::Double : static_cast<Kind>(v_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
     bool isBool() const { return kind() == Kind::Boolean; }
     /// An integer of either signedness (never a bool, never a double).
@@ -97,7 +106,10 @@ public:
     const bool* ifBool() const { return std::get_if<bool>(&v_); }
     const std::int64_t* ifInt64() const { return std::get_if<std::int64_t>(&v_); }
     const std::uint64_t* ifUInt64() const { return std::get_if<std::uint64_t>(&v_); }
-    const double* ifDouble() const { return std::get_if<double>(&v_); }
+    const double* ifDouble() const {
+        if (const auto* wide = std::get_if<WideInteger>(&v_)) return &wide->nearest;
+        return std::get_if<double>(&v_);
+    }
     const std::string* ifString() const { return std::get_if<std::string>(&v_); }
     const json::Array* ifArray() const { return std::get_if<json::Array>(&v_); }
     json::Array* ifArray() { return std::get_if<json::Array>(&v_); }
@@ -126,7 +138,14 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
-    std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, json::Array, json::Object> v_;
+    struct WideInteger {
+        double nearest;
+        friend bool operator==(const WideInteger&, const WideInteger&) = default;
+    };
+    // The alternatives follow `Kind`, with the wide integer last.
+    std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, json::Array, json::Object,
+                 WideInteger>
+        v_;
 };
 
 struct Member {

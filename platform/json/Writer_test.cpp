@@ -108,6 +108,13 @@ TEST(Writer, NonFiniteNumberFailsTheWholeEncoding) {
     json::Writer w;
     w.unkeyed().encode(std::vector<float>{1.5f, std::numeric_limits<float>::infinity()});
     EXPECT_FALSE(w.finish().has_value());
+
+    e.position = 1;
+    e.name = "caf\xe9";  // Latin-1, not UTF-8
+    auto text = json::encode(e);
+    ASSERT_FALSE(text.has_value()) << *text;
+    EXPECT_EQ(text.error().kind, json::EncodingError::Kind::InvalidValue);
+    EXPECT_EQ(json::describePath(text.error().codingPath), "name");
 }
 
 TEST(Writer, TopLevelValuesAndRoundTrip) {

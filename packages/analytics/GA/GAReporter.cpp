@@ -1,7 +1,5 @@
 #include "analytics/GA/GAReporter.h"
 
-#include <sys/utsname.h>
-
 #include <cctype>
 
 #include "analytics/Core/AppLaunchEvents/AppLaunchEventContext.h"
@@ -9,6 +7,7 @@
 #include "collect/Endpoints.h"
 #include "collect/MeasurementHit.h"
 #include "collect/Sender.h"
+#include "foundation/ProcessInfo.h"
 #include "foundation/Text.h"
 
 namespace analytics {
@@ -32,13 +31,8 @@ std::string rfc3986PercentEncoded(std::string_view text) {
 }
 
 GADevice GADevice::current() {
-    GADevice device;
-    utsname names{};
-    if (uname(&names) == 0) {
-        device.modelName = names.machine;
-        device.systemVersion = names.release;
-    }
-    return device;
+    auto info = foundation::ProcessInfo::processInfo();
+    return GADevice{info->deviceModel(), info->operatingSystemVersion(), info->vendorIdentifier()};
 }
 
 GAReporter::GAReporter(std::string trackingId, GADirectSupportedApps app, const GADevice& device)

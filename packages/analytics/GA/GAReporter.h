@@ -26,7 +26,8 @@ struct GADevice {
     /// The vendor identifier as 36-character upper-case UUID text; absent when the device gives none.
     std::optional<std::string> vendorIdentifier;
 
-    /// This machine: its hardware name and kernel release; no vendor identifier.
+    /// This device as the process information describes it: its model ("Apple TV"), its system version and its
+    /// vendor identifier.
     static GADevice current();
 };
 

@@ -11,6 +11,7 @@
 #include "collect/Endpoints.h"
 #include "collect/FakeSender.h"
 #include "foundation/Bundle.h"
+#include "foundation/ProcessInfo.h"
 #include "foundation/URLComponents.h"
 #include "testing/TempDir.h"
 
@@ -327,12 +328,39 @@ TEST_F(GAReporterTest, TranslatesThroughTheSpecificationAndKeepsTheDashClientIdW
     EXPECT_EQ(all[4], std::make_pair(std::string("cid"), std::string("-")));
 }
 
-TEST_F(GAReporterTest, AHitWithoutURLIsDroppedButStillRecorded) {
+TEST_F(GAReporterTest, AnEmptyTrackingIdOrParameterNameStillSendsTheHit) {
     SpecBundle bundle({});
     GAReporter ga("", GADirectSupportedApps::Orvio, device_);
-    ga.send(Event::Search::Queried, {{"el", "q"}});
-    EXPECT_EQ(sender_->requestCount(), 0u);
+    ga.send(Event::Search::Queried, {{"el", "q"}, {"", "unnamed"}});
+    ASSERT_EQ(sender_->requestCount(), 1u);
+    auto all = items(sender_->requests().at(0));
+    EXPECT_EQ(all[2], std::make_pair(std::string("tid"), std::string()));
+    EXPECT_THAT(std::vector(all.begin() + 8, all.end()), ElementsAre(Pair("", "unnamed"), Pair("el", "q")));
     EXPECT_EQ(holder_->lastReportedValues().at(AnalyticsLastContextHolder::ReporterTool::Firebase).event, "Search");
+}
+
+TEST(GADeviceTest, CurrentDescribesTheDeviceFromTheProcessInformation) {
+    auto info = foundation::ProcessInfo::make();
+    auto scoped = foundation::ProcessInfo::overrideForTest(info);
+    foundation::DeviceIdentity identity;
+    identity.model = "Apple TV";
+    identity.systemVersion = "17.2";
+    identity.machine = "AppleTV14,1";
+    identity.vendorIdentifier = "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
+    info->setDeviceIdentity(identity);
+
+    auto device = GADevice::current();
+    EXPECT_EQ(device.modelName, "Apple TV");
+    EXPECT_EQ(device.systemVersion, "17.2");
+    EXPECT_EQ(device.vendorIdentifier, "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+    GAReporter ga("UA-TEST", GADirectSupportedApps::Orvio);
+    EXPECT_EQ(ga.ua(), "Analytics SDK tvOS / Apple TV; 17.2");
+    EXPECT_EQ(ga.cid(), "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+
+    identity.vendorIdentifierAvailable = false;
+    info->setDeviceIdentity(identity);
+    EXPECT_EQ(GADevice::current().vendorIdentifier, std::nullopt);
+    EXPECT_EQ(GAReporter("UA-TEST", GADirectSupportedApps::Orvio).cid(), "-");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "analytics/Core/SearchEvents/ShareEventContext.h"
 #include "analytics/SnowPlow/SnowPlowContextMapper.h"
 #include "foundation/ProcessInfo.h"
+#include "foundation/Text.h"
 #include "json/Parse.h"
 
 namespace analytics {
@@ -41,10 +42,8 @@ std::string formatWhole(double value) {
 }
 
 std::string trim(std::string_view piece) {
-    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!piece.empty() && isSpace(piece.front())) piece.remove_prefix(1);
-    while (!piece.empty() && isSpace(piece.back())) piece.remove_suffix(1);
-    return std::string(piece);
+    static const auto space = foundation::text::CharacterSet::whitespacesAndNewlines();
+    return foundation::text::trim(piece, space);
 }
 
 void setLanguage(const ContextDict& c, DataLayer& layer) {

@@ -198,6 +198,10 @@ TEST_F(TealiumMapperTest, CommonContentKeys) {
     };
     for (const auto& [k, v] : expected) EXPECT_EQ(textAt(layer, k), v) << k;
     EXPECT_EQ(*layer.find("d_categories"), (json::Value(json::Array{"Drama", "Comedy"})));
+    // Unicode white space and line breaks are trimmed too (no-break, em and ideographic spaces, line separator,
+    // next line); a space inside a piece stays.
+    EXPECT_EQ(mapper.categories({{"Categories", text("\u00a0Drama\u2003,\u2028Comedy\u0085,\u3000,Film Noir\r\n")}}),
+              (std::vector<std::string>{"Drama", "Comedy", "Film Noir"}));
 
     const ContextDict article{{"ArticleId", text("a-1")},
                               {"ArticleCategory", text("News")},

@@ -18,11 +18,6 @@ std::vector<std::pair<std::string, std::string>> MeasurementHit::items() const {
 }
 
 core::Result<foundation::URLRequest, RequestError> MeasurementHit::request(const foundation::URL& endpoint) const {
-    if (trackingId.empty()) return tl::unexpected(RequestError{"a measurement hit needs a tracking id (tid)"});
-    if (hitType.empty()) return tl::unexpected(RequestError{"a measurement hit needs a hit type (t)"});
-    for (const auto& [name, value] : parameters)
-        if (name.empty()) return tl::unexpected(RequestError{"a measurement parameter has an empty name"});
-
     std::string query;
     for (const auto& [name, value] : items()) {
         if (!query.empty()) query += '&';

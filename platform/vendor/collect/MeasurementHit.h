@@ -27,7 +27,8 @@ struct MeasurementHit {
 
     /// The query items in wire order (decoded).
     std::vector<std::pair<std::string, std::string>> items() const;
-    /// Fails on an empty tracking id, hit type or parameter name.
+    /// Empty names and values are written as they are ("tid=", "=x"): the collector decides what it accepts.
+    /// Fails only when the endpoint makes no URL with the query.
     core::Result<foundation::URLRequest, RequestError> request(const foundation::URL& endpoint) const;
 };
 

@@ -105,28 +105,25 @@ TEST(MeasurementHitTest, EightFixedItemsFirstThenTheParametersInOrder) {
     EXPECT_EQ(extended->url().query()->rfind("debug=1&v=1&an=", 0), 0u);
 }
 
-TEST(MeasurementHitTest, RefusesHitsTheCollectorCouldNotRead) {
+TEST(MeasurementHitTest, EmptyNamesAndValuesStillFormTheURL) {
     struct Case {
         const char* name;
         std::function<void(MeasurementHit&)> change;
-        const char* message;
+        const char* inQuery;
     };
     const std::vector<Case> cases{
-        {"tracking id", [](MeasurementHit& h) { h.trackingId.clear(); }, "a measurement hit needs a tracking id (tid)"},
-        {"hit type", [](MeasurementHit& h) { h.hitType.clear(); }, "a measurement hit needs a hit type (t)"},
-        {"parameter",
-         [](MeasurementHit& h) {
-             h.parameters.push_back({"", "x"});
-         },
-         "a measurement parameter has an empty name"},
+        {"tracking id", [](MeasurementHit& h) { h.trackingId.clear(); }, "&tid=&av="},
+        {"hit type", [](MeasurementHit& h) { h.hitType.clear(); }, "&t=&ua="},
+        {"parameter name", [](MeasurementHit& h) { h.parameters = {{"", "x"}}; }, "&ul=en&=x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MeasurementHit h = hit();
         c.change(h);
         auto request = h.request(url("https://measure.test/collect"));
-        ASSERT_FALSE(request.has_value());
-        EXPECT_EQ(request.error().describe(), c.message);
+        ASSERT_TRUE(request.has_value()) << request.error().describe();
+        EXPECT_NE(request->url().absoluteString().find(c.inQuery), std::string::npos)
+            << request->url().absoluteString();
     }
 }
 

@@ -46,13 +46,6 @@ std::optional<std::int64_t> wholeNumber(const coresearch::Hit* dict, std::string
     return std::nullopt;
 }
 
-/// A count of seconds or episodes: a whole number that is not negative.
-std::optional<std::int64_t> count(const coresearch::Hit* dict, std::string_view key) {
-    auto n = wholeNumber(dict, key);
-    if (n && *n < 0) return std::nullopt;
-    return n;
-}
-
 /// "status" as an object whose every value is text.
 const coresearch::Hit* statusObject(const coresearch::Hit& dict) {
     const coresearch::Hit* status = object(&dict, "status");
@@ -73,7 +66,8 @@ struct DisplayDuration {
 };
 
 /// The badge texts of a duration in seconds: "1h 2m" / "duration, 1 hour 2 minutes". Seconds show only below five
-/// minutes; hours drop them. Integer division truncates toward zero (no overflow for any 64-bit input).
+/// minutes; hours drop them. Integer division truncates toward zero and the remainder keeps the sign, so a negative
+/// count gives negative parts (no overflow for any 64-bit input, the minimum included).
 DisplayDuration displayDuration(std::int64_t seconds) {
     const std::int64_t h = seconds / 3600;
     const std::int64_t r = seconds % 3600;
@@ -164,11 +158,10 @@ std::optional<JEXAlgoliaSearchResult> JEXAlgoliaSearchResult::make(const coresea
     if (statusTheme && statusTitle) record.statusItem_ = JEXStatusTheme::from(*statusTheme, *statusTitle);
 
     // Overlay badge: the duration wins over the episode count.
-    if (auto seconds = count(&dict, "duration")) {
+    if (auto seconds = wholeNumber(&dict, "duration")) {
         DisplayDuration d = displayDuration(*seconds);
-        record.richMediaOverlayType_ =
-            JEXRichMediaType::small(std::nullopt, std::move(d.visible), std::move(d.spoken));
-    } else if (auto episodes = count(object(&dict, "series"), "episodeCount")) {
+        record.richMediaOverlayType_ = JEXRichMediaType::small(std::nullopt, std::move(d.visible), std::move(d.spoken));
+    } else if (auto episodes = wholeNumber(object(&dict, "series"), "episodeCount")) {
         const std::string n = std::to_string(*episodes);
         record.richMediaOverlayType_ = JEXRichMediaType::small(JEXRichMediaIcon::collections.image(), n,
                                                                n + (*episodes <= 1 ? "episode" : "episodes"));

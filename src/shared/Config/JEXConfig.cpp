@@ -188,17 +188,11 @@ int JEXConfig::playerInactionPeriod() const {
 
 std::shared_ptr<JEXRemoteConfigurable> JEXConfig::jexRemoteConfigurable() const {
     if (unitTestHost_) return nullptr;
-    RemoteConfigFactory factory;
-    {
-        std::lock_guard lock(remoteMutex_);
-        if (remoteMade_) return remote_;
-        remoteMade_ = true;
-        factory = remoteConfigFactory_;
-    }
-    // Made outside the lock: the factory may read this configuration (the environment's options file).
-    std::shared_ptr<JEXRemoteConfigurable> made = factory ? factory(*this) : nullptr;
-    std::lock_guard lock(remoteMutex_);
-    if (!remote_) remote_ = std::move(made);
+    // Made once; a concurrent first reader waits for it instead of reading the code defaults. The factory may
+    // read this configuration's other values (the environment's options file), never the remote one.
+    std::call_once(remoteOnce_, [this] {
+        if (remoteConfigFactory_) remote_ = remoteConfigFactory_(*this);
+    });
     return remote_;
 }
 

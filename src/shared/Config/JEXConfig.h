@@ -198,9 +198,8 @@ private:
     RemoteConfigFactory remoteConfigFactory_;
     std::function<std::string()> userAgent_;
 
-    mutable std::mutex remoteMutex_;
-    mutable bool remoteMade_ = false;
-    mutable std::shared_ptr<JEXRemoteConfigurable> remote_;
+    mutable std::once_flag remoteOnce_;
+    mutable std::shared_ptr<JEXRemoteConfigurable> remote_;  // written once, under remoteOnce_
 };
 
 }  // namespace orvio

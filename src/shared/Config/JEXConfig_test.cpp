@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "foundation/PropertyList.h"
 #include "shared/Recommendations/RecommendationsService.h"
@@ -138,6 +142,50 @@ TEST(JEXConfigRemote, WithoutRemoteConfigurationEveryFallbackApplies) {
     EXPECT_FALSE(config->playlistConfigs().has_value());
     EXPECT_EQ(config->playerDefaultOztamInactionDuration(), 14400);
     EXPECT_EQ(config->childSegmentedHomeCategories(), std::vector<std::string>{});
+}
+
+TEST(JEXConfigRemote, AConcurrentFirstReaderWaitsForTheOneRemoteConfiguration) {
+    ConfigFixture f;
+    f.remote->set("watchliveCollectionID", "1234");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool factoryEntered = false;
+    bool secondReaderDone = false;
+    int made = 0;
+    JEXConfig::Dependencies d;
+    d.localStorage = f.storage;
+    d.unitTestHost = false;
+    d.environments = testing::bundleEnvironments();
+    d.userAgent = [] { return std::string("OrvioTest/1.0"); };
+    d.remoteConfigFactory = [&](const JEXConfig&) -> std::shared_ptr<JEXRemoteConfigurable> {
+        std::unique_lock lock(mutex);
+        ++made;
+        factoryEntered = true;
+        changed.notify_all();
+        // A second reader that does not wait for this factory comes back while it still runs. One that waits
+        // cannot come back before it returns: the window only bounds how long the factory looks for the fault.
+        changed.wait_for(lock, std::chrono::milliseconds(200), [&] { return secondReaderDone; });
+        return f.remote;
+    };
+    auto config = JEXConfig::make(std::move(d));
+
+    std::shared_ptr<JEXRemoteConfigurable> first;
+    std::thread firstReader([&] { first = config->jexRemoteConfigurable(); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return factoryEntered; });
+    }
+    const std::string second = config->watchliveCollectionID();  // a first read on another thread
+    {
+        std::lock_guard lock(mutex);
+        secondReaderDone = true;
+        changed.notify_all();
+    }
+    firstReader.join();
+    EXPECT_EQ(second, "1234") << "the concurrent reader fell back to the code default";
+    EXPECT_EQ(first, f.remote);
+    EXPECT_EQ(config->jexRemoteConfigurable(), f.remote);
+    EXPECT_EQ(made, 1);
 }
 
 TEST(JEXConfigRemote, UnitTestHostHasNoRemoteConfigurationAndFixedValues) {

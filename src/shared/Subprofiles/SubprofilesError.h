@@ -13,6 +13,10 @@
 
 namespace orvio {
 
+/// Posted on the default notification centre by the poster card cell each time its focus changes, with the cell
+/// as the object and no user information; nothing in the app observes it.
+inline constexpr const char* kRailCellDidUpdateFocusNotification = "RailCellDidUpdateFocus";
+
 class SubprofilesError {
 public:
     /// What an avatar load failed with: the completion form reports the loader's error, the publisher form the
@@ -32,8 +36,8 @@ public:
         std::optional<std::string> message;
     };
     struct MainSubprofileNotDeletable {};
-    using Case = std::variant<KolvoErrorCase, LinkedAccountError, AvatarsUnavailable, Unknown,
-                              MainSubprofileNotDeletable>;
+    using Case =
+        std::variant<KolvoErrorCase, LinkedAccountError, AvatarsUnavailable, Unknown, MainSubprofileNotDeletable>;
 
     static SubprofilesError kolvoError(restkit::KolvoError error) {
         return SubprofilesError(KolvoErrorCase{std::move(error)});

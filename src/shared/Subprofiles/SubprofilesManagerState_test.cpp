@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "foundation/NotificationCenter.h"
 #include "rest-kit/kolvo/Dataset/ChannelFilter.h"
 #include "shared/Config/ActiveSubprofile.h"
 #include "shared/Subprofiles/SubprofilesTestSupport.h"
@@ -10,8 +11,8 @@
 namespace orvio {
 namespace {
 
-using testing::profile;
 using testing::PostedNotification;
+using testing::profile;
 
 constexpr const char* kChanged = "ActiveSubprofileChanged";
 constexpr const char* kReassigned = "ReassignedActiveSubprofile";
@@ -39,7 +40,7 @@ TEST_F(SubprofilesStateTest, EachAssignmentResetsTheUserAndPostsChangedOrReassig
     settle();
     manager->setActiveSubprofile(kid);
     settle();
-    manager->setActiveSubprofile(kid);            // same uid, same filter
+    manager->setActiveSubprofile(kid);  // same uid, same filter
     settle();
     manager->setActiveSubprofile(kidRefiltered);  // same uid, another filter
     settle();
@@ -172,7 +173,8 @@ TEST(SubprofilesErrorTest, DescribesEachCase) {
         {SubprofilesError::linkedAccountError(""), "Linked account error: "},
         {SubprofilesError::linkedAccountError("gone"), "Linked account error: gone"},
         {SubprofilesError::avatarsUnavailable(std::nullopt), "No available avatars: No more information available"},
-        {SubprofilesError::avatarsUnavailable(SubprofilesError::AvatarsLoadError(restkit::LoaderError::serverError(nullptr))),
+        {SubprofilesError::avatarsUnavailable(
+             SubprofilesError::AvatarsLoadError(restkit::LoaderError::serverError(nullptr))),
          "No available avatars: Unknown server error"},
         {SubprofilesError::unknown(std::nullopt), "Unknown error: No more information available"},
         {SubprofilesError::unknown("Unable to initialize avatar loader"),
@@ -180,6 +182,15 @@ TEST(SubprofilesErrorTest, DescribesEachCase) {
         {SubprofilesError::mainSubprofileNotDeletable(), "The main subprofile cannot be deleted"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.error.errorDescription(), c.description);
+}
+
+TEST(SubprofilesErrorTest, TheRailCellFocusNotificationReachesItsObservers) {
+    auto center = foundation::NotificationCenter::make();
+    std::vector<std::string> seen;
+    auto observer = center->addObserver(kRailCellDidUpdateFocusNotification,
+                                        [&](const foundation::Notification& n) { seen.push_back(n.name); });
+    center->post("RailCellDidUpdateFocus");
+    EXPECT_EQ(seen, std::vector<std::string>{"RailCellDidUpdateFocus"});
 }
 
 }  // namespace

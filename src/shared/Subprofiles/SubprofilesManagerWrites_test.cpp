@@ -207,11 +207,11 @@ TEST_F(SubprofilesWritesTest, TheCurrentOperatorIsTheActiveProfileElseTheCachedM
         return id ? std::optional<std::string>(*id) : std::nullopt;
     };
 
-    // An active profile while nothing is cached: reported, with itself as the only profile.
+    // An active profile while nothing is cached: reported as the operator, with the empty profile list.
     manager->setActiveSubprofile(profile("p-robin", "Robin", R"(,"isChild":true,"birthYear":2019)"));
     auto c = context();
     EXPECT_EQ(subId(c), "p-robin");
-    EXPECT_EQ(*get_as<std::int64_t>(c, "subProfileTotalCount"), 1);
+    EXPECT_EQ(*get_as<std::int64_t>(c, "subProfileTotalCount"), 0);
     EXPECT_EQ(*get_as<std::string>(c, "subProfileType"), "kid");
     EXPECT_EQ(*get_as<std::int64_t>(c, "subProfileYOB"), 2019);
     EXPECT_EQ(*get_as<analytics::AccountDetails::AccountType>(c, "accountType"),

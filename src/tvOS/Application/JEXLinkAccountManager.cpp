@@ -116,8 +116,8 @@ std::optional<std::string> JEXLinkAccountManager::linkedAccountUID() const {
 std::optional<std::string> JEXLinkAccountManager::linkedAccountEmail() const {
     const auto state = linkState();
     const auto* detail = state.linkedAccountDetail();
-    if (!detail || detail->email.empty()) return std::nullopt;
-    return detail->email;
+    if (!detail) return std::nullopt;
+    return detail->email;  // the empty text included: the account is linked
 }
 
 std::optional<devicelink::AccountType> JEXLinkAccountManager::linkedAccountType() const {

@@ -61,6 +61,7 @@ public:
     void setLinkState(devicelink::LinkState state);
     bool isLinked() const;
     std::optional<std::string> linkedAccountUID() const;
+    /// The linked account's e-mail as received, the empty text included; none when the device is not linked.
     std::optional<std::string> linkedAccountEmail() const;
     std::optional<devicelink::AccountType> linkedAccountType() const;
     std::optional<devicelink::LinkedAccountConsent> consentModel() const;

@@ -120,6 +120,15 @@ TEST_F(JEXLinkAccountManagerTest, ConsentRequiredOnEveryStoreOfALinkedStateWitho
     EXPECT_FALSE(manager->isConsentGranted());
 }
 
+TEST_F(JEXLinkAccountManagerTest, AnEmptyEmailOfALinkedAccountIsAValueNotAbsence) {
+    EXPECT_EQ(manager->linkedAccountEmail(), std::nullopt);  // not linked
+    routeStatus(Answer::json(200, R"({"UID":"acct-quiet","email":"","displayName":"Quinn","deviceName":"Den"})"));
+    ASSERT_TRUE(check().has_value());
+    ASSERT_TRUE(manager->isLinked());
+    EXPECT_EQ(manager->linkedAccountEmail(), std::optional<std::string>(""));
+    EXPECT_EQ(manager->email(), std::optional<std::string>(""));
+}
+
 TEST_F(JEXLinkAccountManagerTest, StatusPollRunsEveryFiveSecondsUntilTheCodeExpires) {
     fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/link"); },
                 Answer::json(200, R"({"code":"K7Q2XZ","url":"u","expiryAt":"2023-11-14T22:13:32.000Z"})"));

@@ -14,7 +14,6 @@ std::shared_ptr<const AccountDetails> AccountDetails::withGigyaId(std::string gi
                                                                   std::optional<SubProfileUser> currentOperator,
                                                                   std::vector<SubProfileUser> subProfiles,
                                                                   const std::optional<std::string>& email) {
-    if (currentOperator && subProfiles.empty()) subProfiles.push_back(*currentOperator);
     std::optional<std::string> hashed = email ? SHA256hash(*email) : std::nullopt;
     return std::make_shared<const AccountDetails>(Key{}, std::move(gigyaId), std::move(hashed), accountType,
                                                   std::move(subProfiles), std::move(currentOperator));

@@ -72,9 +72,9 @@ public:
         static constexpr std::string_view subProfileTotalCount = "subProfileTotalCount";
     };
 
-    /// A current operator with an empty profile list is taken as the account's only profile (the list then holds
-    /// that operator), so the record is always consistent. Only the e-mail's hash is kept (none when the e-mail
-    /// is absent or not valid UTF-8).
+    /// The list is kept as given, also empty next to a current operator (a profile active before the list was
+    /// cached): the operator is still reported, with a total count of 0. Only the e-mail's hash is kept (none
+    /// when the e-mail is absent or not valid UTF-8).
     static std::shared_ptr<const AccountDetails> withGigyaId(std::string gigyaId, AccountType accountType,
                                                              std::optional<SubProfileUser> currentOperator,
                                                              std::vector<SubProfileUser> subProfiles,

@@ -49,11 +49,13 @@ TEST(AccountDetailsTest, ProfileTypesYearsAndTheHashedEmail) {
     EXPECT_EQ(*get_as<bool>(none->analyticsContext(), "hasSubprofile"), false);
     EXPECT_EQ(none->hashedEmail(), std::nullopt);
 
-    // No year: the key is left out. An operator with an empty list is the account's only profile.
+    // No year: the key is left out. An operator with an empty list (nothing cached yet) keeps the empty list.
     const auto alone =
         AccountDetails::withGigyaId("acct-1", Type::Standard, user("p-1", false, false, std::nullopt), {}, "abc");
-    EXPECT_EQ(alone->subProfiles().size(), 1u);
-    EXPECT_EQ(*get_as<std::int64_t>(alone->analyticsContext(), "subProfileTotalCount"), 1);
+    EXPECT_TRUE(alone->subProfiles().empty());
+    EXPECT_EQ(alone->currentOperator()->id, "p-1");
+    EXPECT_EQ(*get_as<std::int64_t>(alone->analyticsContext(), "subProfileTotalCount"), 0);
+    EXPECT_EQ(*get_as<std::string>(alone->analyticsContext(), "subProfileId"), "p-1");
     EXPECT_EQ(get_as<std::int64_t>(alone->analyticsContext(), "subProfileYOB"), nullptr);
     EXPECT_EQ(alone->hashedEmail(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }

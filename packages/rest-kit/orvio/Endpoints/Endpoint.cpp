@@ -38,6 +38,9 @@ std::optional<foundation::URLRequest> encodedPathRequest(const ResourceURI& uri,
 }
 
 bool isUsableList(const std::vector<std::string>& identifiers) {
+    for (const auto& identifier : identifiers) {
+        if (identifier.empty()) return false;
+    }
     return !(identifiers.size() == 1 && (identifiers[0] == "." || identifiers[0] == ".."));
 }
 

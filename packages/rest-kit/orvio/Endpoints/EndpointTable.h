@@ -56,7 +56,8 @@ std::optional<Resource<T>> encodedPathResource(const ResourceURI& uri, const Con
     return Resource<T>::withService(context.service(*request), JSONDecoder{});
 }
 
-/// A list of identifiers joined into one segment may be empty, but never "." or "..".
+/// A list of identifiers joined into one segment may be empty, but holds no empty identifier and is never "." or
+/// "..".
 bool isUsableList(const std::vector<std::string>& identifiers);
 
 }  // namespace detail
@@ -88,6 +89,13 @@ struct Endpoint {
     static Made<Show> show(std::string showSlugOrId, std::optional<std::uint64_t> selectedSeries,
                            std::optional<std::string> selectedVideo, bool embedSeries,
                            std::optional<std::string> channel, const Context& context);
+    /// The same with the series embedded (the default).
+    static Made<Show> show(std::string showSlugOrId, std::optional<std::uint64_t> selectedSeries,
+                           std::optional<std::string> selectedVideo, std::optional<std::string> channel,
+                           const Context& context) {
+        return show(std::move(showSlugOrId), selectedSeries, std::move(selectedVideo), true, std::move(channel),
+                    context);
+    }
     static Made<Show> showByHref(std::string href, const Context& context);
     static Made<std::vector<Show>> shows(std::vector<std::string> showSlugsOrIds, const Context& context);
     static Made<Series> seriesByHref(std::string href, const Context& context);

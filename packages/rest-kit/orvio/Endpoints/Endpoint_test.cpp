@@ -86,6 +86,9 @@ TEST(Endpoint, PathsAndQueries) {
         {"show bare",
          [](auto& c) { return req(E::show("1001", std::nullopt, std::nullopt, true, std::nullopt, c), c); },
          "v2/show/1001?embed=highlightVideo,selectedSeries,seriesList"},
+        {"show embeds the series by default",
+         [](auto& c) { return req(E::show("1001", 2, std::nullopt, "main", c), c); },
+         "v2/show/1001/series/2?channel=main&embed=highlightVideo,selectedSeries,seriesList"},
         {"show href", [](auto& c) { return req(E::showByHref("/show/x", c), c); }, "v2//show/x"},
         {"series href", [](auto& c) { return req(E::seriesByHref("/show/x", c), c); }, "v2//show/x"},
         {"resource href", [](auto& c) { return req(E::resourceEndpoint<MixedCollection>("/collection/1", c), c); },
@@ -152,6 +155,12 @@ TEST(Endpoint, IdentifiersStayOneSegment) {
          "<none>"},
         {"empty slug", [](auto& c) { return req(E::relatedShows("", std::nullopt, c), c); }, "<none>"},
         {"dot list", [](auto& c) { return req(E::shows({"."}, c), c); }, "<none>"},
+        {"empty identifier in a list", [](auto& c) { return req(E::videos({""}, c), c); }, "<none>"},
+        {"empty identifier among others",
+         [](auto& c) {
+             return req(E::shows({"a", ""}, c), c);
+         },
+         "<none>"},
         {"remap dot segment", [](auto& c) { return req(E::remap("/a/../kolvo", {}, c), c); }, "<none>"},
     };
     for (const Row& row : rows) {
