@@ -68,8 +68,8 @@ public:
     CollectionEventContext(ContentSource contentSource, std::string collectionId, std::string variantId,
                            std::string moduleId, std::string moduleLabel, std::string moduleContext,
                            std::int64_t listPosition, std::vector<CollectionItem> items,
-                           std::optional<CollectionLaunchContext> launchContext,
-                           std::optional<std::string> contentType, UserConsent userConsent = UserConsent::guest());
+                           std::optional<CollectionLaunchContext> launchContext, std::optional<std::string> contentType,
+                           UserConsent userConsent = UserConsent::guest());
 
     const std::optional<std::string>& contentType() const { return contentType_; }
     ContentSource contentSource() const { return contentSource_; }
@@ -114,10 +114,8 @@ inline std::size_t hashValue(const CollectionEventContext& v) {
     return static_cast<std::size_t>(v.hashValue());
 }
 
-class CollectionAnalyticsEmitter : public virtual AnalyticsEmitter {
-public:
-    /// Posts "Collection.View" with the context's dictionary.
-    virtual void emitCollectionShown(const CollectionEventContext& context) const;
-};
+// Collection events: free functions over an emitter.
+/// Posts "Collection.View" with the context's dictionary.
+void emitCollectionShown(const AnalyticsEmitter& emitter, const CollectionEventContext& context);
 
 }  // namespace analytics

@@ -39,7 +39,8 @@ TEST(InteractedElementTest, UriLabelAndAction) {
     } cases[] = {
         {InteractedElement::button("Play"), "app://button/Play", "Play", "click"},
         {InteractedElement::custom("button", "kid", "switch"), "app://button/kid", "kid", "switch"},
-        {InteractedElement::contentSelection(ContentSourceType::predefined(ContentSource::Search), "show", "42", "open"),
+        {InteractedElement::contentSelection(ContentSourceType::predefined(ContentSource::Search), "show", "42",
+                                             "open"),
          "search://show/42", "42", "open"},
         {InteractedElement::contentSelection(ContentSourceType::custom("corvana web"), "a b", "", "view"),
          "corvana web://a b/", "", "view"},
@@ -125,10 +126,21 @@ ModuleEventContext::Fields minimalFields() {
     };
 }
 
-const Keys kFifteen{"ContentType",       "EventFamilyNameKey", "Language",      "ModuleActionKey",
-                    "ModuleCategoryKey", "ModuleEventKey",     "ModuleLabelKey", "ModulePropertyKey",
-                    "ModuleRichLabelKey", "ModuleSubCategoryKey", "ScreenType",  "TitleTitle",
-                    "URI",               "consented",          "screenContentSource"};
+const Keys kFifteen{"ContentType",
+                    "EventFamilyNameKey",
+                    "Language",
+                    "ModuleActionKey",
+                    "ModuleCategoryKey",
+                    "ModuleEventKey",
+                    "ModuleLabelKey",
+                    "ModulePropertyKey",
+                    "ModuleRichLabelKey",
+                    "ModuleSubCategoryKey",
+                    "ScreenType",
+                    "TitleTitle",
+                    "URI",
+                    "consented",
+                    "screenContentSource"};
 
 TEST(ModuleDictionaryTest, KeysFollowTheContext) {
     const ContextDict plain = ModuleEventContext(minimalFields()).eventContext();
@@ -182,12 +194,12 @@ TEST(ModuleDictionaryDeathTest, InteractWithoutElementIsAProgrammingError) {
 }
 
 TEST(ModuleEmitterTest, TheArgumentNamesTheEventAndTheContextBuildsTheDictionary) {
-    testing_support::RecordingEmitter<ModuleEventEmitter> emitter;
+    testing_support::RecordingEmitter emitter;
     auto fields = minimalFields();
     fields.event = Event::Module::Interact;
     fields.interactedElement = InteractedElement::custom("button", "kid", "switch");
     const ModuleEventContext context(fields);
-    emitter.emitModuleEvent(Event::Module::View, context);
+    emitModuleEvent(emitter, Event::Module::View, context);
 
     struct Own : ModuleEventContextProtocol {
         explicit Own(const ModuleEventContext& c) : inner(c) {}
@@ -217,7 +229,7 @@ TEST(ModuleEmitterTest, TheArgumentNamesTheEventAndTheContextBuildsTheDictionary
         ContextDict eventContext() const override { return {{"own", ContextValue::boolean(true)}}; }
         ModuleEventContext inner;
     };
-    emitter.emitModuleEventWithContext(Event::Module::Interact, Own(context));
+    emitModuleEventWithContext(emitter, Event::Module::Interact, Own(context));
 
     ASSERT_EQ(emitter.posted.size(), 2u);
     EXPECT_EQ(emitter.posted[0].event, "Module.View");

@@ -31,7 +31,8 @@ public:
         /// "article" or "subject".
         std::string title() const { return std::holds_alternative<Article>(value_) ? "article" : "subject"; }
         const std::string& id() const {
-            return std::holds_alternative<Article>(value_) ? std::get<Article>(value_).id : std::get<Subject>(value_).id;
+            return std::holds_alternative<Article>(value_) ? std::get<Article>(value_).id
+                                                           : std::get<Subject>(value_).id;
         }
 
     private:
@@ -117,11 +118,9 @@ struct RawValues<SubjectPreferencesEventContext::ContentSource> {
     static constexpr RawTable<S, 2> table{{{S::App, "app", "app"}, {S::Corvana, "corvana", "corvana"}}};
 };
 
-class SubjectPreferencesAnalyticsEmitter : public virtual AnalyticsEmitter {
-public:
-    /// The event's name with the context's `eventContext()` (no trace id).
-    virtual void emitSubjectPreferencesEvent(Event::SubjectPreferences event,
-                                             const SubjectPreferencesEventContextProtocol& eventContextInfo) const;
-};
+// Subject-preference events: free functions over an emitter.
+/// The event's name with the context's `eventContext()` (no trace id).
+void emitSubjectPreferencesEvent(const AnalyticsEmitter& emitter, Event::SubjectPreferences event,
+                                 const SubjectPreferencesEventContextProtocol& eventContextInfo);
 
 }  // namespace analytics
