@@ -11,20 +11,23 @@ void SubprofilesManager::updateSubprofile(const EditedSubprofile& editedSubprofi
                                           UpdateCompletion completionHandler) {
     const auto& stored = editedSubprofile.subprofile();
     if (!stored) {
-        completionHandler(core::fail(restkit::KolvoError::unknown(noStoredSubprofileMessage)));
+        dispatch::Queue::main().async([completionHandler = std::move(completionHandler)] {
+            completionHandler(core::fail(restkit::KolvoError::unknown(noStoredSubprofileMessage)));
+        });
         return;
     }
     auto dataset = editedSubprofile.pendingDataset();
     if (!editedSubprofile.hasPendingChanges() || !dataset) {
-        completionHandler(*stored);
+        dispatch::Queue::main().async(
+            [completionHandler = std::move(completionHandler), stored = *stored] { completionHandler(stored); });
         return;
     }
     auto context = std::make_shared<const OrvioKolvoContext>(stored->uid(), jexConfig_);
     std::weak_ptr<SubprofilesManager> weak = weak_from_this();
     restkit::Kolvo::shared().updateSubprofile(
         std::move(context), std::move(*dataset),
-        [weak, completionHandler = std::move(completionHandler)](
-            const core::Result<restkit::Subprofile, restkit::KolvoError>& result) {
+        [weak, completionHandler =
+                   std::move(completionHandler)](const core::Result<restkit::Subprofile, restkit::KolvoError>& result) {
             dispatch::Queue::main().async([weak, completionHandler, result] {
                 if (!result) return completionHandler(result);
                 const restkit::Subprofile& updated = *result;
