@@ -6,6 +6,7 @@
 #include "dispatch/Clock.h"
 #include "dispatch/Queue.h"
 #include "rest-kit/kolvo/Kolvo.h"
+#include "shared/Environment/AppEnvironment.h"
 #include "rest-kit/orvio/Endpoints/Endpoint.h"
 #include "shared/Config/ActiveSubprofile.h"
 #include "shared/Networking/OrvioAPIContext.h"
@@ -64,7 +65,8 @@ SubprofilesManager::SubprofilesManager(Key, std::shared_ptr<const GigyaUserConte
                                        std::shared_ptr<JEXConfig> jexConfig, AvatarsResourceFactory avatarsResource)
     : gigyaUserContextProvider_(std::move(gigyaUserContextProvider)),
       jexConfig_(std::move(jexConfig)),
-      avatarsResource_(std::move(avatarsResource)) {}
+      avatarsResource_(std::move(avatarsResource)),
+      emitter_(AppEnvironment::currentEmitter()) {}
 
 void SubprofilesManager::installAsActiveSubprofileUidProvider() {
     std::weak_ptr<SubprofilesManager> weak = weak_from_this();
