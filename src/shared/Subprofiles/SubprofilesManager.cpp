@@ -6,9 +6,9 @@
 #include "dispatch/Clock.h"
 #include "dispatch/Queue.h"
 #include "rest-kit/kolvo/Kolvo.h"
-#include "shared/Environment/AppEnvironment.h"
 #include "rest-kit/orvio/Endpoints/Endpoint.h"
 #include "shared/Config/ActiveSubprofile.h"
+#include "shared/Environment/AppEnvironment.h"
 #include "shared/Networking/OrvioAPIContext.h"
 
 namespace orvio {

@@ -10,8 +10,8 @@
 namespace orvio {
 namespace {
 
-using testing::PostedNotification;
 using testing::profile;
+using testing::PostedNotification;
 
 constexpr const char* kChanged = "ActiveSubprofileChanged";
 constexpr const char* kReassigned = "ReassignedActiveSubprofile";
@@ -39,7 +39,7 @@ TEST_F(SubprofilesStateTest, EachAssignmentResetsTheUserAndPostsChangedOrReassig
     settle();
     manager->setActiveSubprofile(kid);
     settle();
-    manager->setActiveSubprofile(kid);  // same uid, same filter
+    manager->setActiveSubprofile(kid);            // same uid, same filter
     settle();
     manager->setActiveSubprofile(kidRefiltered);  // same uid, another filter
     settle();
@@ -172,8 +172,7 @@ TEST(SubprofilesErrorTest, DescribesEachCase) {
         {SubprofilesError::linkedAccountError(""), "Linked account error: "},
         {SubprofilesError::linkedAccountError("gone"), "Linked account error: gone"},
         {SubprofilesError::avatarsUnavailable(std::nullopt), "No available avatars: No more information available"},
-        {SubprofilesError::avatarsUnavailable(
-             SubprofilesError::AvatarsLoadError(restkit::LoaderError::serverError(nullptr))),
+        {SubprofilesError::avatarsUnavailable(SubprofilesError::AvatarsLoadError(restkit::LoaderError::serverError(nullptr))),
          "No available avatars: Unknown server error"},
         {SubprofilesError::unknown(std::nullopt), "Unknown error: No more information available"},
         {SubprofilesError::unknown("Unable to initialize avatar loader"),
