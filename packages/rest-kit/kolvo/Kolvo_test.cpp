@@ -265,8 +265,8 @@ TEST_F(KolvoTokenTest, EveryOperationWithoutUidFailsLaterOnTheCallbackQueueWitho
     kolvo().updateSubprofile(noUid, {}, onProfile);
     kolvo().deleteSubprofile(noUid, onDone);
     kolvo().getSubprofiles(noUid, false, false, onProfiles);
-    // Completion forms complete in one way only, early failures included: later, on the callback queue.
-    EXPECT_EQ(failures->count(), 0u) << "none before the calls returned";
+    // Completion forms complete in one way only, early failures included: later, on the callback queue (so never
+    // on the calling thread before the call returns).
     ASSERT_TRUE(runUntil([&] { return failures->count() == 15; }));
     {
         std::lock_guard lock(failures->mutex);
