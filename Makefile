@@ -2,7 +2,7 @@
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench format clean
+.PHONY: all deps configure build test run bench format check-format check-includes clean
 
 all: build
 
@@ -33,8 +33,17 @@ run: deps
 bench: release
 	@for b in build/release/bin/*_bench; do echo "== $$b"; "$$b" || exit 1; done
 
-format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+# The formatter's version is pinned (scripts/install-deps); scripts/check-format checks what this writes.
+CLANG_FORMAT ?= clang-format-14
+
+format: deps
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 -n 40 -P $(JOBS) $(CLANG_FORMAT) -i
+
+check-format: deps
+	@scripts/check-format
+
+check-includes:
+	@scripts/check-includes
 
 clean:
 	rm -rf build

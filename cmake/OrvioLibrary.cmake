@@ -1,19 +1,30 @@
 # One static library per folder, one test executable per library.
 #
-#   orvio_library(NAME <name> LAYER <platform|services|packages|shared|tvos|apps>
+#   orvio_library(NAME <name> LAYER <platform|services|packages|shared|tvos|screens|apps>
 #                 [DEPS <orvio libraries>...] [PUBLIC_LIBS <system libraries>...]
-#                 [PRIVATE_LIBS <system libraries>...] [TEST_LIBS <libraries>...])
+#                 [PRIVATE_LIBS <system libraries>...] [TEST_LIBS <libraries>...] [INCLUDE_ROOT <dir>])
 #
 # Sources are the folder's *.cpp files (recursively) except *_test.cpp, which make the test executable
-# <name>_test. A library may only depend on libraries of its own layer or the layers below it, so a wrong
-# import fails at configure time:
-#   platform < services, platform < packages < shared < tvos < apps
+# <name>_test. A sub-folder with a CMakeLists.txt of its own is another library: its files are left to it
+# (src/tvOS/Screens/<Family>/ below src/tvOS, for example). Headers are included by their path from
+# INCLUDE_ROOT (by default the folder's parent: "json/Decoder.h", "shared/Config/JEXConfig.h").
+#
+# A library may only depend on libraries of its own layer or the layers below it, so a wrong import fails at
+# configure time:
+#   platform < services, platform < packages < shared < tvos < screens < apps
+# The screens layer holds one library per screen family (src/tvOS/Screens/<Family>/): a family builds on the
+# common tvOS library (orvio_tvos: application services and components) and everything below, never on another
+# family; what ties the screens together (the app's coordinators, the executable) sits in the apps layer.
+# scripts/check-includes checks the same rules include by include.
 set(ORVIO_LAYER_RANK_platform 0)
 set(ORVIO_LAYER_RANK_services 1)
 set(ORVIO_LAYER_RANK_packages 1)
 set(ORVIO_LAYER_RANK_shared 2)
 set(ORVIO_LAYER_RANK_tvos 3)
-set(ORVIO_LAYER_RANK_apps 4)
+set(ORVIO_LAYER_RANK_screens 4)
+set(ORVIO_LAYER_RANK_apps 5)
+# Layers whose libraries may not depend on each other.
+set(ORVIO_ISOLATED_LAYERS screens)
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 
@@ -30,6 +41,10 @@ function(orvio_check_layer name layer dep)
   if(r_dep GREATER r_self OR (r_dep EQUAL r_self AND NOT layer STREQUAL dep_layer))
     message(FATAL_ERROR "${name} (${layer}) may not depend on ${dep} (${dep_layer})")
   endif()
+  if(layer STREQUAL dep_layer AND layer IN_LIST ORVIO_ISOLATED_LAYERS)
+    message(FATAL_ERROR "${name} may not depend on ${dep}: libraries of the ${layer} layer do not depend on each "
+                        "other (move what both need into a library below them)")
+  endif()
 endfunction()
 
 function(orvio_library)
@@ -45,9 +60,27 @@ function(orvio_library)
   endif()
 
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  # Sub-folders that are libraries of their own.
+  file(GLOB_RECURSE sub_lists CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  set(sub_dirs "")
+  foreach(list_file IN LISTS sub_lists)
+    get_filename_component(dir "${list_file}" DIRECTORY)
+    list(APPEND sub_dirs "${dir}/")
+  endforeach()
   set(sources "")
   set(tests "")
   foreach(src IN LISTS all_sources)
+    set(owned_elsewhere FALSE)
+    foreach(dir IN LISTS sub_dirs)
+      string(FIND "${src}" "${dir}" at)
+      if(at EQUAL 0)
+        set(owned_elsewhere TRUE)
+        break()
+      endif()
+    endforeach()
+    if(owned_elsewhere)
+      continue()
+    endif()
     if(src MATCHES "_test\\.cpp$")
       list(APPEND tests ${src})
     else()

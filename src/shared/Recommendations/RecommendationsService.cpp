@@ -2,7 +2,8 @@
 
 #include "dispatch/Queue.h"
 #include "rest-kit/Core/Resource.h"
-#include "rest-kit/orvio/Endpoints/Endpoint.h"
+#include "rest-kit/orvio/Endpoints/EndpointTable.h"
+#include "rest-kit/orvio/Show/Show.h"
 #include "rest-kit/recs/RecsContext.h"
 #include "rest-kit/recs/V3/RecsModuleURIV3.h"
 #include "rest-kit/recs/V3/RecsRequest.h"

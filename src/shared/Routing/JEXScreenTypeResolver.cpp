@@ -8,7 +8,9 @@
 #include "foundation/Console.h"
 #include "foundation/Text.h"
 #include "foundation/URLComponents.h"
-#include "rest-kit/orvio/Endpoints/Endpoint.h"
+#include "rest-kit/orvio/Endpoints/EndpointTable.h"
+#include "rest-kit/orvio/Remap/Remap.h"
+#include "rest-kit/orvio/Show/Show.h"
 #include "shared/Networking/OrvioAPIContext.h"
 #include "shared/Routing/QueryText.h"
 

@@ -6,7 +6,9 @@
 #include "foundation/Text.h"
 #include "foundation/URL.h"
 #include "rest-kit/kolvo/Dataset/ChannelFilter.h"
-#include "rest-kit/orvio/Endpoints/Endpoint.h"
+#include "rest-kit/orvio/Endpoints/EndpointTable.h"
+#include "rest-kit/orvio/Show/Show.h"
+#include "rest-kit/orvio/Video/Video.h"
 #include "shared/Networking/OrvioAPIContext.h"
 
 namespace orvio {

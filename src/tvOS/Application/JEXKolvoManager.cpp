@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "rest-kit/kolvo/Kolvo.h"
-#include "rest-kit/orvio/Endpoints/Endpoint.h"
+#include "rest-kit/orvio/Endpoints/EndpointTable.h"
+#include "rest-kit/orvio/Show/Show.h"
+#include "rest-kit/orvio/Video/VideoList.h"
 #include "rx/Sources.h"
 #include "shared/Config/ActiveSubprofile.h"
 #include "shared/Networking/OrvioAPIContext.h"

@@ -1,14 +1,32 @@
-#include "rest-kit/orvio/Endpoints/Endpoint.h"
+#include "rest-kit/orvio/Endpoints/EndpointTable.h"
 
 #include "rest-kit/Core/URLBuilder.h"
+#include "rest-kit/orvio/Categories/Category.h"
+#include "rest-kit/orvio/Image/Image.h"
+#include "rest-kit/orvio/Message/Message.h"
 #include "rest-kit/orvio/Message/MessagesURI.h"
 #include "rest-kit/orvio/MixedCollection/CollectionURI.h"
+#include "rest-kit/orvio/MixedCollection/MixedCollection.h"
+#include "rest-kit/orvio/Navigation/Browse.h"
+#include "rest-kit/orvio/Navigation/NavigationList.h"
+#include "rest-kit/orvio/Navigation/NavigationMainMenu.h"
 #include "rest-kit/orvio/Navigation/NavigationURIs.h"
+#include "rest-kit/orvio/NowNext/NowNext.h"
 #include "rest-kit/orvio/NowNext/NowNextURI.h"
+#include "rest-kit/orvio/ProductAlert/ProductAlert.h"
 #include "rest-kit/orvio/ProductAlert/ProductAlertURI.h"
+#include "rest-kit/orvio/Remap/Remap.h"
 #include "rest-kit/orvio/Remap/RemapURI.h"
+#include "rest-kit/orvio/Search/SearchResults.h"
 #include "rest-kit/orvio/Search/SearchURI.h"
+#include "rest-kit/orvio/Series/Series.h"
+#include "rest-kit/orvio/Show/Show.h"
+#include "rest-kit/orvio/Show/ShowLists.h"
+#include "rest-kit/orvio/Show/ShowURIs.h"
 #include "rest-kit/orvio/Time/TimeURI.h"
+#include "rest-kit/orvio/Video/Video.h"
+#include "rest-kit/orvio/Video/VideoList.h"
+#include "rest-kit/orvio/Video/VideoURIs.h"
 
 namespace restkit {
 
@@ -50,8 +68,18 @@ Endpoint::Made<Category> Endpoint::channel(APIVersion apiVersion, std::string ch
     return encodedPathResource<Category>(ChannelURI(apiVersion, std::move(channel)), context);
 }
 
+Endpoint::Made<Category> Endpoint::home(const Context& context) { return home(APIVersion::V2, false, context); }
+
 Endpoint::Made<Category> Endpoint::home(APIVersion apiVersion, bool includeAllLiveStreams, const Context& context) {
     return Resource<Category>::make(HomeURI(apiVersion, includeAllLiveStreams), context);
+}
+
+Endpoint::Made<MixedCollection> Endpoint::collection(std::string collectionId, const Context& context) {
+    return collection(std::move(collectionId), false, context);
+}
+
+Endpoint::Made<MixedCollection> Endpoint::collectionV3(std::string collectionId, const Context& context) {
+    return collectionV3(std::move(collectionId), false, false, context);
 }
 
 Endpoint::Made<MixedCollection> Endpoint::collection(std::string collectionId, bool embedHighlightItem,
