@@ -82,9 +82,8 @@ AppEnvironment::Installation::~Installation() {
 }
 
 AppEnvironment::Installation AppEnvironment::install(AppEnvironment e) {
-    if (!e.clock || !e.session || !e.standardStore || !e.groupStore || !e.notificationCenter ||
-        !e.analyticsHolder || !e.localStorage || !e.configuration || !e.tokens || !e.collectSender ||
-        !e.searchBackend || !e.account) {
+    if (!e.clock || !e.session || !e.standardStore || !e.groupStore || !e.notificationCenter || !e.analyticsHolder ||
+        !e.localStorage || !e.configuration || !e.tokens || !e.collectSender || !e.searchBackend || !e.account) {
         core::fatal("AppEnvironment::install: every seam must be given");
     }
     auto previousClock = dispatch::currentClock();

@@ -72,10 +72,9 @@ private:
 
     void fail(State shownBefore) {
         state_.send(State::failed);
-        dispatch::Queue::main().asyncAfter(kFailureShownFor, weak_from_this(),
-                                           [shownBefore](WatchlistButtonViewModel& self) {
-                                               self.state_.send(shownBefore);
-                                           });
+        dispatch::Queue::main().asyncAfter(
+            kFailureShownFor, weak_from_this(),
+            [shownBefore](WatchlistButtonViewModel& self) { self.state_.send(shownBefore); });
     }
 
     std::int64_t showId_;
