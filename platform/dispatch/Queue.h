@@ -35,11 +35,29 @@ public:
 
     void async(std::function<void()> fn) const;
     void async(const WorkItem& item) const;
+    /// Runs `fn(owner)` on this queue if the owner still lives then; otherwise drops the call. The owner is held
+    /// weakly until the call runs, and the strong reference taken for the call is released on this queue. This is
+    /// the hop to main of every result that reaches a view model, view or coordinator:
+    ///
+    ///     dispatch::Queue::main().async(weak_from_this(), [page](Screen& screen) { screen.show(page); });
+    template <class Owner, class Fn>
+    void async(std::weak_ptr<Owner> owner, Fn fn) const {
+        async(std::function<void()>([owner = std::move(owner), fn = std::move(fn)]() mutable {
+            if (auto strong = owner.lock()) fn(*strong);
+        }));
+    }
 
     /// Runs fn after `seconds` on this queue (deadline = now + seconds truncated to whole nanoseconds;
     /// ≤ 0 and NaN run in the next turn, never inline; +∞ clamps). Cannot be cancelled.
     void asyncAfter(double seconds, std::function<void()> fn) const;
     void asyncAfter(double seconds, const WorkItem& item) const;
+    /// The same, holding the owner weakly as `async(owner, fn)` does.
+    template <class Owner, class Fn>
+    void asyncAfter(double seconds, std::weak_ptr<Owner> owner, Fn fn) const {
+        asyncAfter(seconds, std::function<void()>([owner = std::move(owner), fn = std::move(fn)]() mutable {
+                       if (auto strong = owner.lock()) fn(*strong);
+                   }));
+    }
     /// The same, with a handle: releasing or cancelling it drops the work if it has not started.
     [[nodiscard]] ScheduledWork asyncAfterCancellable(double seconds, std::function<void()> fn) const;
 

@@ -77,6 +77,43 @@ TEST_F(QueueTest, HopsSerialToMainToSerial) {
     EXPECT_THAT(where, ElementsAre("serial", "main", "serial"));
 }
 
+TEST_F(QueueTest, AMainQueuePostWithAWeakOwnerRunsOnlyWhileTheOwnerLives) {
+    struct Owner {
+        std::vector<int> seen;
+        bool onMain = true;
+    };
+    auto kept = std::make_shared<Owner>();
+    auto gone = std::make_shared<Owner>();
+    std::weak_ptr<Owner> goneWeak = gone;
+    Queue::main().async(std::weak_ptr<Owner>(kept), [](Owner& o) { o.seen.push_back(1); });
+    Queue::main().async(goneWeak, [](Owner& o) { o.seen.push_back(2); });
+    EXPECT_TRUE(kept->seen.empty()) << "never inline";
+    gone.reset();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(kept->seen, std::vector<int>{1});
+    EXPECT_TRUE(goneWeak.expired());
+
+    // Posted from another thread, and after a delay on the clock.
+    auto later = std::make_shared<Owner>();
+    std::weak_ptr<Owner> laterWeak = later;
+    std::thread([laterWeak] {
+        Queue::main().async(laterWeak, [](Owner& o) {
+            o.seen.push_back(3);
+            o.onMain = o.onMain && dispatch::isMainThread();
+        });
+    }).join();
+    Queue::main().asyncAfter(0.5, laterWeak, [](Owner& o) { o.seen.push_back(4); });
+    Queue::main().asyncAfter(1.0, laterWeak, [](Owner& o) { o.seen.push_back(5); });
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(later->seen, std::vector<int>{3});
+    EXPECT_TRUE(later->onMain);
+    advance(0.5);
+    EXPECT_EQ(later->seen, (std::vector<int>{3, 4}));
+    later.reset();
+    advance(0.5);  // the owner is gone: the last one is dropped
+    EXPECT_TRUE(laterWeak.expired());
+}
+
 TEST_F(QueueTest, IsCurrentOnlyInsideThatQueuesItems) {
     auto a = SerialQueue::make("a");
     auto b = SerialQueue::make("b");

@@ -65,6 +65,7 @@ struct FakeSession::State {
 
     mutable std::mutex mutex;
     std::vector<Route> routes;
+    std::function<void(const foundation::URLRequest&)> unrouted;
     bool hold = false;
     bool invalidated = false;
     std::vector<foundation::URLRequest> requests;
@@ -76,6 +77,7 @@ struct FakeSession::State {
 
     Answer answerFor(const foundation::URLRequest& request) const {
         Responder responder;
+        std::function<void(const foundation::URLRequest&)> report;
         {
             std::lock_guard lock(mutex);
             for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
@@ -84,8 +86,12 @@ struct FakeSession::State {
                     break;
                 }
             }
+            if (!responder) report = unrouted;
         }
-        if (!responder) return Answer::status(404);
+        if (!responder) {
+            if (report) report(request);
+            return Answer::status(404);
+        }
         return responder(request);
     }
 
@@ -248,6 +254,11 @@ void FakeSession::route(Predicate predicate, Responder responder) {
 void FakeSession::removeAllRoutes() {
     std::lock_guard lock(state_->mutex);
     state_->routes.clear();
+}
+
+void FakeSession::setUnroutedHandler(std::function<void(const foundation::URLRequest&)> handler) {
+    std::lock_guard lock(state_->mutex);
+    state_->unrouted = std::move(handler);
 }
 
 void FakeSession::setHoldMode(bool hold) {

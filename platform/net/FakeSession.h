@@ -74,13 +74,17 @@ public:
     static std::shared_ptr<FakeSession> make(SessionConfiguration configuration = {},
                                              std::optional<dispatch::Queue> delegateQueue = std::nullopt);
 
-    // MARK: Routes (the newest matching route answers; unmatched requests get 404 with an empty body)
+    // MARK: Routes (the newest matching route answers; unmatched requests get 404 with an empty body, after the
+    // unrouted handler has seen them)
 
     /// Method (exact, upper-case as sent; "*" for any) and URL (the exact absolute text).
     void route(std::string method, std::string url, Answer answer);
     void route(Predicate predicate, Answer answer);
     void route(Predicate predicate, Responder responder);
     void removeAllRoutes();
+    /// Called with each request that no route answers, on the answering thread, before it gets its 404. A strict
+    /// fixture fails the test there: a request nobody routed is a fault of the test or of the code, not a 404.
+    void setUnroutedHandler(std::function<void(const foundation::URLRequest&)> handler);
 
     // MARK: Hold mode
 

@@ -103,6 +103,13 @@ void continueInBackground(std::function<void()> step) {
     dispatch::Queue::global().async(std::move(step));
 }
 
+/// Runs a completion where the answers complete: later, on the networking callback queue. Early failures go this
+/// way, so that every completion form completes in one way only (never before the call returns, never on the
+/// calling thread).
+void completeLater(std::function<void()> completion) {
+    net::Session::shared()->callbackQueue().async(std::move(completion));
+}
+
 /// Subscribes once and hands the single value (or the failure) to the completion; the subscription is held until
 /// then and released afterwards, outside the delivery.
 template <class T>
@@ -112,6 +119,7 @@ void deliverOnce(const rx::Publisher<T, KolvoError>& publisher, Kolvo::Completio
         std::optional<rx::Cancellable> subscription;
         std::optional<T> value;
         bool done = false;
+        bool subscribed = false;  ///< the subscription call has returned
     };
     auto holder = std::make_shared<Holder>();
     auto subscription = publisher.sink(
@@ -122,23 +130,31 @@ void deliverOnce(const rx::Publisher<T, KolvoError>& publisher, Kolvo::Completio
         [holder, completion](const rx::Completion<KolvoError>& end) {
             std::optional<T> value;
             std::shared_ptr<rx::Cancellable> release;
+            bool duringSubscription = false;
             {
                 std::lock_guard lock(holder->mutex);
                 holder->done = true;
+                duringSubscription = !holder->subscribed;
                 value = std::move(holder->value);
                 if (holder->subscription) release = std::make_shared<rx::Cancellable>(std::move(*holder->subscription));
                 holder->subscription.reset();
             }
+            core::Result<T, KolvoError> result = core::fail(KolvoError::unknown(std::nullopt));
             if (!end.isFinished()) {
-                completion(core::fail(end.error()));
+                result = core::fail(end.error());
             } else if (value) {
-                completion(std::move(*value));
+                result = std::move(*value);
+            }
+            if (duringSubscription) {
+                // An early failure (no uid, no token): complete as an answer would.
+                completeLater([completion, result = std::move(result)] { completion(result); });
             } else {
-                completion(core::fail(KolvoError::unknown(std::nullopt)));
+                completion(result);
             }
             if (release) dispatch::Queue::global().async([release] {});
         });
     std::lock_guard lock(holder->mutex);
+    holder->subscribed = true;
     if (!holder->done) holder->subscription = std::move(subscription);
 }
 
@@ -168,7 +184,26 @@ core::Result<core::Void, KolvoError> doneOrGeneral(const LoadResult<Response>& r
 
 // MARK: - Token state
 
-Kolvo::Kolvo() : store_(std::make_shared<TokenStore>()) {}
+Kolvo::Kolvo() = default;
+
+namespace {
+core::SingletonSlot<Kolvo::TokenStore>& storeSlot() {
+    static core::SingletonSlot<Kolvo::TokenStore> slot(&Kolvo::makeTokenStore);
+    return slot;
+}
+}  // namespace
+
+std::shared_ptr<Kolvo::TokenStore> Kolvo::makeTokenStore() {
+    return std::make_shared<TokenStore>();
+}
+
+core::ScopedOverride<Kolvo::TokenStore> Kolvo::installTokenStore(std::shared_ptr<TokenStore> store) {
+    return core::ScopedOverride<TokenStore>(storeSlot(), store ? std::move(store) : makeTokenStore());
+}
+
+std::shared_ptr<Kolvo::TokenStore> Kolvo::tokenStore() {
+    return storeSlot().get();
+}
 
 Kolvo& Kolvo::shared() {
     static Kolvo* const instance = new Kolvo();  // lives until the process ends
@@ -176,25 +211,27 @@ Kolvo& Kolvo::shared() {
 }
 
 std::optional<Auth> Kolvo::auth() const {
-    return store_->snapshot().auth;
+    return tokenStore()->snapshot().auth;
 }
 
 void Kolvo::setAuth(std::optional<Auth> auth) {
-    std::lock_guard lock(store_->mutex);
-    store_->auth = std::move(auth);
+    const auto tokens = tokenStore();
+    std::lock_guard lock(tokens->mutex);
+    tokens->auth = std::move(auth);
 }
 
 std::optional<KolvoError> Kolvo::authError() const {
-    return store_->snapshot().authError;
+    return tokenStore()->snapshot().authError;
 }
 
 void Kolvo::setAuthError(std::optional<KolvoError> error) {
-    std::lock_guard lock(store_->mutex);
-    store_->authError = std::move(error);
+    const auto tokens = tokenStore();
+    std::lock_guard lock(tokens->mutex);
+    tokens->authError = std::move(error);
 }
 
 void Kolvo::clearAuth() {
-    store_->clear();
+    tokenStore()->clear();
 }
 
 namespace {
@@ -217,16 +254,20 @@ std::optional<Resource<TokenResponse>> tokenResource(const Kolvo::ContextPtr& co
 std::optional<dispatch::Group> Kolvo::refreshAuth(const ContextPtr& context) {
     const auto uid = context->uid();
     if (!uid) return std::nullopt;
-    const auto snapshot = store_->snapshot();
+    const auto snapshot = tokenStore()->snapshot();
     if (!refreshDue(snapshot.auth)) return std::nullopt;
     auto resource = tokenResource(context, *uid, snapshot.auth);
     if (!resource) return std::nullopt;
     if (net::Session::shared()->callbackQueue().isCurrent()) {
         core::misuse("Kolvo: a token refresh cannot be waited for on the networking callback thread");
     }
+    if (dispatch::isMainThread()) {
+        // The wait would freeze the interface for up to a request's time-out: callers hop to a queue first.
+        core::misuse("Kolvo: a token refresh cannot be waited for on the main thread");
+    }
     dispatch::Group group;
     group.enter();
-    StoreRef weak = store_;
+    StoreRef weak = tokenStore();
     const std::uint64_t generation = snapshot.generation;
     resource->load([weak, group, generation](const LoadResult<TokenResponse>& result) {
         if (auto store = weak.lock()) {
@@ -243,11 +284,11 @@ std::optional<dispatch::Group> Kolvo::refreshAuth(const ContextPtr& context) {
 
 rx::Publisher<std::optional<Auth>, KolvoError> Kolvo::refreshAuthPublisher(const ContextPtr& context) {
     const auto uid = context->uid();
-    const auto snapshot = store_->snapshot();
+    const auto snapshot = tokenStore()->snapshot();
     if (!uid || !refreshDue(snapshot.auth)) return rx::Just<KolvoError>(snapshot.auth);
     auto resource = tokenResource(context, *uid, snapshot.auth);
     if (!resource) return rx::Just<KolvoError>(snapshot.auth);
-    StoreRef weak = store_;
+    StoreRef weak = tokenStore();
     return rx::Deferred([weak, resource = *resource] {
         const auto store = weak.lock();
         const std::uint64_t generation = store ? store->currentGeneration() : 0;
@@ -277,7 +318,7 @@ std::optional<Kolvo::Prepared> Kolvo::prepare(const ContextPtr& context, std::st
         return std::nullopt;
     }
     if (auto group = refreshAuth(context)) group->wait();
-    const auto snapshot = store_->snapshot();
+    const auto snapshot = tokenStore()->snapshot();
     if (!snapshot.auth) {
         fail(noTokenError(snapshot.authError, name));
         return std::nullopt;
@@ -289,28 +330,36 @@ std::optional<Kolvo::Prepared> Kolvo::prepare(const ContextPtr& context, std::st
 template <class Response, class T, class MakeURI, class Map>
 void Kolvo::run(const ContextPtr& context, std::string_view name, MakeURI makeURI, bool keepsAuth, bool emptyBodyIsOk,
                 Map map, Completion<T> completion) {
-    auto prepared = prepare(context, name, [&completion](const KolvoError& e) { completion(core::fail(e)); });
-    if (!prepared) return;
-    const auto uri = makeURI(prepared->uid, prepared->decorator->source());
-    auto resource = makeKolvoResource<Response>(uri, *prepared->decorator);
-    if (!resource) {
-        completion(core::fail(KolvoError::unknown(kNoDataLoader)));
-        return;
-    }
-    StoreRef weak = store_;
-    const std::uint64_t generation = prepared->generation;
-    const auto loader = resource->loader();
-    loader->load(
-        // The step holds the resource (and so its loader) until the load has ended.
-        [resource = *resource,
-         emptyBodyIsOk](const foundation::Data& data) -> core::Result<Response, foundation::ErrorPtr> {
-            if (emptyBodyIsOk && data.empty()) return Response{};
-            return resource.decoder().template decode<Response>(data);
-        },
-        [weak, generation, keepsAuth, map, completion](const LoadResult<Response>& result) {
-            if (result && keepsAuth) keepAnswerAuth(weak, generation, result->auth);
-            completion(map(result, weak.expired()));
+    if (!context) core::fatal("Kolvo: an operation needs a context");
+    // The preparation may wait for a token refresh: it never runs on the caller's thread, so no caller (the main
+    // thread least of all) blocks, and the wait is never on the networking callback thread.
+    continueInBackground([this, context, name = std::string(name), makeURI = std::move(makeURI), keepsAuth,
+                          emptyBodyIsOk, map = std::move(map), completion = std::move(completion)] {
+        auto prepared = prepare(context, name, [&completion](const KolvoError& e) {
+            completeLater([completion, e] { completion(core::fail(e)); });
         });
+        if (!prepared) return;
+        const auto uri = makeURI(prepared->uid, prepared->decorator->source());
+        auto resource = makeKolvoResource<Response>(uri, *prepared->decorator);
+        if (!resource) {
+            completeLater([completion] { completion(core::fail(KolvoError::unknown(kNoDataLoader))); });
+            return;
+        }
+        StoreRef weak = tokenStore();
+        const std::uint64_t generation = prepared->generation;
+        const auto loader = resource->loader();
+        loader->load(
+            // The step holds the resource (and so its loader) until the load has ended.
+            [resource = *resource,
+             emptyBodyIsOk](const foundation::Data& data) -> core::Result<Response, foundation::ErrorPtr> {
+                if (emptyBodyIsOk && data.empty()) return Response{};
+                return resource.decoder().template decode<Response>(data);
+            },
+            [weak, generation, keepsAuth, map, completion](const LoadResult<Response>& result) {
+                if (result && keepsAuth) keepAnswerAuth(weak, generation, result->auth);
+                completion(map(result, weak.expired()));
+            });
+    });
 }
 
 // MARK: - Datasets
@@ -321,8 +370,8 @@ rx::Publisher<std::vector<DatasetContainer>, KolvoError> Kolvo::getDataset(Conte
     using Out = std::vector<DatasetContainer>;
     const auto uid = context->uid();
     if (!uid) return rx::Fail<Out>(KolvoError::noUid());
-    StoreRef weak = store_;
-    const std::uint64_t generation = store_->currentGeneration();
+    StoreRef weak = tokenStore();
+    const std::uint64_t generation = tokenStore()->currentGeneration();
     return refreshAuthPublisher(context).flatMap(
         [weak, generation, context, uid = *uid, ns, includePrivateData,
          includeFamilyData](const std::optional<Auth>& auth) -> rx::Publisher<Out, KolvoError> {
@@ -349,8 +398,8 @@ rx::Publisher<std::vector<DatasetContainer>, KolvoError> Kolvo::getDataset(Conte
 rx::Publisher<DatasetContainer, KolvoError> Kolvo::createDataset(ContextPtr context, std::string ns, Dataset dataset) {
     const auto uid = context->uid();
     if (!uid) return rx::Fail<DatasetContainer>(KolvoError::noUid());
-    StoreRef weak = store_;
-    const std::uint64_t generation = store_->currentGeneration();
+    StoreRef weak = tokenStore();
+    const std::uint64_t generation = tokenStore()->currentGeneration();
     return refreshAuthPublisher(context)
         .mapError([](const KolvoError& error) { return KolvoError::general(error); })
         .flatMap([weak, generation, context, uid = *uid, ns,
@@ -386,7 +435,7 @@ void Kolvo::createDataset(ContextPtr context, std::string ns, Dataset dataset,
                           Completion<DatasetContainer> completionHandler) {
     run<DatasetResponse, DatasetContainer>(
         context, "createDataset",
-        [&](const std::string& uid, SourceSystem source) { return CreateDatasetURI(uid, source, ns, dataset); }, true,
+        [=](const std::string& uid, SourceSystem source) { return CreateDatasetURI(uid, source, ns, dataset); }, true,
         false,
         [](const LoadResult<DatasetResponse>& result, bool) -> core::Result<DatasetContainer, KolvoError> {
             if (!result) return core::fail(KolvoError::general(result.error()));
@@ -404,7 +453,7 @@ void Kolvo::updateDataset(ContextPtr context, std::string ns, Dataset dataset,
                           Completion<DatasetContainer> completionHandler) {
     run<DatasetResponse, DatasetContainer>(
         context, "updateDataset",
-        [&](const std::string& uid, SourceSystem source) { return UpdateDatasetURI(uid, source, ns, dataset); }, true,
+        [=](const std::string& uid, SourceSystem source) { return UpdateDatasetURI(uid, source, ns, dataset); }, true,
         false,
         [](const LoadResult<DatasetResponse>& result, bool) -> core::Result<DatasetContainer, KolvoError> {
             if (!result) return core::fail(KolvoError::general(result.error()));
@@ -421,7 +470,7 @@ void Kolvo::updateDataset(ContextPtr context, std::string ns, Dataset dataset,
 void Kolvo::deleteDataset(ContextPtr context, std::string ns, DoneCompletion completionHandler) {
     run<DatasetResponse, core::Void>(
         context, "deleteDataset",
-        [&](const std::string& uid, SourceSystem source) { return DeleteDatasetURI(uid, source, ns); }, true, true,
+        [=](const std::string& uid, SourceSystem source) { return DeleteDatasetURI(uid, source, ns); }, true, true,
         doneOrGeneral<DatasetResponse>, std::move(completionHandler));
 }
 
@@ -520,7 +569,7 @@ void Kolvo::listArticleHistory(ContextPtr context, std::optional<std::string> ar
                                HistoryCompletion completionHandler) {
     run<HistoryResponse, std::vector<HistoryData>>(
         context, "listArticleHistory",
-        [&](const std::string& uid, SourceSystem source) {
+        [=](const std::string& uid, SourceSystem source) {
             return ListArticleHistoryURI(uid, articleContentSource, source, slug, historyType, limit);
         },
         false, false, historyList, std::move(completionHandler));
@@ -529,7 +578,7 @@ void Kolvo::listArticleHistory(ContextPtr context, std::optional<std::string> ar
 void Kolvo::viewingHistory(std::uint64_t limit, ContextPtr context, HistoryCompletion completionHandler) {
     run<HistoryResponse, std::vector<HistoryData>>(
         context, "viewingHistory",
-        [&](const std::string& uid, SourceSystem source) {
+        [=](const std::string& uid, SourceSystem source) {
             return VideoHistoryURI(uid, source, KolvoSlug::watchlist, limit);
         },
         false, false, historyList, std::move(completionHandler));
@@ -539,7 +588,7 @@ void Kolvo::listRecentVideos(std::uint64_t limit, bool markedAsDone, ContextPtr 
                              HistoryCompletion completionHandler) {
     run<HistoryResponse, std::vector<HistoryData>>(
         context, "listRecentVideos",
-        [&](const std::string& uid, SourceSystem source) {
+        [=](const std::string& uid, SourceSystem source) {
             return RecentVideoHistoryURI(uid, source, KolvoSlug::watchlist, markedAsDone, limit);
         },
         false, false, historyList, std::move(completionHandler));
@@ -549,7 +598,7 @@ void Kolvo::listVideosForShow(ContextPtr context, std::int64_t showId, std::opti
                               HistoryCompletion completionHandler) {
     run<HistoryResponse, std::vector<HistoryData>>(
         context, "listVideosForShow",
-        [&](const std::string& uid, SourceSystem source) {
+        [=](const std::string& uid, SourceSystem source) {
             return VideoHistoryForShowURI(uid, showId, source, KolvoSlug::watchlist, markedAsDone);
         },
         false, false, historyList, std::move(completionHandler));
@@ -559,7 +608,7 @@ void Kolvo::getVideoProgress(ContextPtr context, std::int64_t showId, std::strin
                              HistoryCompletion completionHandler) {
     run<HistoryResponse, std::vector<HistoryData>>(
         context, "getVideoProgress",
-        [&](const std::string& uid, SourceSystem source) { return VideoProgressURI(uid, source, showId, houseNumber); },
+        [=](const std::string& uid, SourceSystem source) { return VideoProgressURI(uid, source, showId, houseNumber); },
         false, false, historyList, std::move(completionHandler));
 }
 
@@ -567,7 +616,7 @@ void Kolvo::updateVideoProgress(ContextPtr context, std::int64_t showId, std::st
                                 bool isDone, HistoryCompletion completionHandler) {
     run<HistoryResponse, std::vector<HistoryData>>(
         context, "updateVideoProgress",
-        [&](const std::string& uid, SourceSystem source) {
+        [=](const std::string& uid, SourceSystem source) {
             return UpdateVideoProgressURI(uid, source, showId, houseNumber, progress, isDone);
         },
         false, false, historyList, std::move(completionHandler));
@@ -577,7 +626,7 @@ void Kolvo::addArticleRead(ContextPtr context, std::string articleContentSource,
                            SourceSystem source, KolvoSlug slug, HistoryCompletion completionHandler) {
     run<HistoryResponse, std::vector<HistoryData>>(
         context, "addArticleRead",
-        [&](const std::string& uid, SourceSystem) {
+        [=](const std::string& uid, SourceSystem) {
             return AddArticleHistoryURI(uid, articleContentSource, articleId, true, source, slug);
         },
         false, false, historyList, std::move(completionHandler));
@@ -595,7 +644,7 @@ void Kolvo::listWatchlistShowIds(ContextPtr context, SavedCompletion completionH
 void Kolvo::addWatchlistShow(std::int64_t showId, ContextPtr context, SavedCompletion completionHandler) {
     run<SavedResponse, std::vector<SavedData>>(
         context, "addWatchlistShow",
-        [&](const std::string& uid, SourceSystem source) {
+        [=](const std::string& uid, SourceSystem source) {
             return AddShowURI(uid, showId, source, KolvoSlug::watchlist);
         },
         true, false, savedList, std::move(completionHandler));
@@ -604,7 +653,7 @@ void Kolvo::addWatchlistShow(std::int64_t showId, ContextPtr context, SavedCompl
 void Kolvo::deleteShow(std::int64_t showId, ContextPtr context, DoneCompletion completionHandler) {
     run<SavedResponse, core::Void>(
         context, "deleteShow",
-        [&](const std::string& uid, SourceSystem source) {
+        [=](const std::string& uid, SourceSystem source) {
             return DeleteShowURI(uid, showId, source, KolvoSlug::watchlist);
         },
         true, true, doneOrGeneral<SavedResponse>, std::move(completionHandler));
@@ -633,12 +682,12 @@ rx::Publisher<std::vector<SavedData>, KolvoError> Kolvo::getLiveStreamResource(c
                                                                                const ContextPtr& context) {
     using Out = std::vector<SavedData>;
     if (auto group = refreshAuth(context)) group->wait();
-    const auto snapshot = store_->snapshot();
+    const auto snapshot = tokenStore()->snapshot();
     if (!snapshot.auth) return rx::Fail<Out>(noTokenError(snapshot.authError, "getLiveStreamResource"));
     const KolvoContextAuthDecorator decorator(context, snapshot.auth->accessToken);
     auto resource = makeKolvoResource<SavedResponse>(uri, decorator);
     if (!resource) return rx::Fail<Out>(KolvoError::unknown("Unable to initialize resource "));
-    StoreRef weak = store_;
+    StoreRef weak = tokenStore();
     const std::uint64_t generation = snapshot.generation;
     return resource->resourceLoader()
         .mapError([](const foundation::ErrorPtr& error) { return KolvoError::general(error); })

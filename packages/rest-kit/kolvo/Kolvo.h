@@ -3,12 +3,14 @@
 // renews it when 5 seconds or less remain, and offers the typed operations (profiles, history and progress,
 // watchlist and favourite live streams).
 //
-// Threads. Completion-form operations check the uid, wait for a token refresh on the calling thread when one is
-// due, and complete on the networking callback thread (early failures: on the calling thread, before they
-// return). They must never be called on the networking callback thread while a refresh may be due: the wait
-// would hold the thread the token answer needs (a debug build stops there). Publisher forms of the profile list
-// and of profile creation never block. The live-stream operations wait for a due refresh while they build their
-// publisher. Nothing is moved to the main queue here.
+// Threads. Completion-form operations return at once and never block their caller: they check the uid and wait
+// for a due token refresh on a background queue, then complete on the networking callback thread, early failures
+// (no uid, no token after the refresh, no request) included: never before they return, never on the calling
+// thread. Publisher forms of the profile list and of profile creation never block. The live-stream operations
+// wait for a due refresh while they build their publisher: they must not be called on the main thread (the
+// interface would freeze for up to a request's time-out; a debug build stops there) nor on the networking
+// callback thread while a refresh may be due (the wait would hold the thread the token answer needs). Nothing is
+// moved to the main queue here.
 //
 // Token state. `auth` and `authError` are read on calling threads and replaced on the callback thread, each under
 // one mutex held only while a value is read or replaced. `clearAuth()` wins over answers in flight: an answer to
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "core/Result.h"
+#include "core/ScopedOverride.h"
 #include "dispatch/Group.h"
 #include "rest-kit/kolvo/Common/Auth.h"
 #include "rest-kit/kolvo/Common/KolvoURI.h"
@@ -103,7 +106,14 @@ public:
     rx::Publisher<std::vector<SavedData>, KolvoError> addLivestream(std::string houseNumber, ContextPtr context);
     rx::Publisher<std::vector<SavedData>, KolvoError> listLivestreams(ContextPtr context);
 
+    /// The token state (record, failure, the generation `clearAuth` advances). It belongs to the app environment:
+    /// the client works on the installed store, a fresh store holds nothing.
     struct TokenStore;
+    static std::shared_ptr<TokenStore> makeTokenStore();
+    /// The store in use.
+    static std::shared_ptr<TokenStore> tokenStore();
+    /// Makes `store` the one in use while the handle lives (the app environment installs its own).
+    [[nodiscard]] static core::ScopedOverride<TokenStore> installTokenStore(std::shared_ptr<TokenStore> store);
 
 private:
     Kolvo();
@@ -136,7 +146,6 @@ private:
     void run(const ContextPtr& context, std::string_view name, MakeURI makeURI, bool keepsAuth, bool emptyBodyIsOk,
              Map map, Completion<T> completion);
 
-    std::shared_ptr<TokenStore> store_;
 };
 
 }  // namespace restkit

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include "rest-kit/kolvo/Kolvo.h"
 #include "rest-kit/kolvo/KolvoTestSupport.h"
@@ -187,11 +188,12 @@ TEST_F(KolvoOperationsTest, LiveStreamPublishersWrapEveryFailure) {
     ASSERT_TRUE(unsafe.failure());
     EXPECT_EQ(unsafe.failure()->errorDescription(), "Unknown error: Unable to initialize resource ");
 
-    // Built but never subscribed: the token is renewed, no saved-item request is sent.
+    // Built but never subscribed: the token is renewed, no saved-item request is sent. Building waits for the
+    // renewal, so it happens off the main thread.
     kolvo().clearAuth();
     routeToken(Answer::json(200, tokenBody("at-new", now().timeIntervalSince1970() + 3600)));
     fake->clearRequests();
-    auto unused = kolvo().listLivestreams(ctx);
+    std::thread([this] { auto unused = kolvo().listLivestreams(ctx); }).join();
     settle();
     EXPECT_EQ(targets(), std::vector<std::string>{"/kolvo/v2/token?UID=u1&source=orvio"});
 }

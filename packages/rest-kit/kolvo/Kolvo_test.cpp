@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "foundation/URLError.h"
@@ -225,14 +226,29 @@ TEST_F(KolvoTokenTest, ClearAuthWinsOverAnswersInFlight) {
     EXPECT_FALSE(kolvo().auth());
 }
 
-TEST_F(KolvoTokenTest, EveryOperationWithoutUidFailsAtOnceWithoutTraffic) {
+TEST_F(KolvoTokenTest, EveryOperationWithoutUidFailsLaterOnTheCallbackQueueWithoutTraffic) {
     const auto noUid = TestKolvoContext::make(std::nullopt);
-    std::vector<std::string> failures;
-    auto record = [&failures](const KolvoError& e) { failures.push_back(e.errorDescription()); };
-    auto onDone = [&](const DoneResult& r) { record(r.error()); };
-    auto onHistory = [&](const HistoryResult& r) { record(r.error()); };
-    auto onSaved = [&](const SavedResult& r) { record(r.error()); };
-    auto onProfile = [&](const core::Result<Subprofile, KolvoError>& r) { record(r.error()); };
+    struct Failures {
+        std::mutex mutex;
+        std::vector<std::string> descriptions;
+        bool offTheCallbackQueue = false;
+        std::size_t count() {
+            std::lock_guard lock(mutex);
+            return descriptions.size();
+        }
+    };
+    auto failures = std::make_shared<Failures>();
+    const auto callbackQueue = fake->callbackQueue();
+    auto record = [failures, callbackQueue](const KolvoError& e) {
+        std::lock_guard lock(failures->mutex);
+        failures->descriptions.push_back(e.errorDescription());
+        if (!callbackQueue.isCurrent()) failures->offTheCallbackQueue = true;
+    };
+    auto onDone = [record](const DoneResult& r) { record(r.error()); };
+    auto onHistory = [record](const HistoryResult& r) { record(r.error()); };
+    auto onSaved = [record](const SavedResult& r) { record(r.error()); };
+    auto onProfile = [record](const core::Result<Subprofile, KolvoError>& r) { record(r.error()); };
+    auto onProfiles = [record](const core::Result<std::vector<Subprofile>, KolvoError>& r) { record(r.error()); };
 
     kolvo().deleteHistory(noUid, onDone);
     kolvo().listArticleHistory(noUid, "news", HistoryType::article, KolvoSlug::feed, 5, onHistory);
@@ -248,8 +264,15 @@ TEST_F(KolvoTokenTest, EveryOperationWithoutUidFailsAtOnceWithoutTraffic) {
     kolvo().createSubprofile(noUid, {}, onProfile);
     kolvo().updateSubprofile(noUid, {}, onProfile);
     kolvo().deleteSubprofile(noUid, onDone);
-    // Completion forms have answered before returning.
-    EXPECT_EQ(failures, std::vector<std::string>(14, "Got nil uid from KolvoContext."));
+    kolvo().getSubprofiles(noUid, false, false, onProfiles);
+    // Completion forms complete in one way only, early failures included: later, on the callback queue (so never
+    // on the calling thread before the call returns).
+    ASSERT_TRUE(runUntil([&] { return failures->count() == 15; }));
+    {
+        std::lock_guard lock(failures->mutex);
+        EXPECT_EQ(failures->descriptions, std::vector<std::string>(15, "Got nil uid from KolvoContext."));
+        EXPECT_FALSE(failures->offTheCallbackQueue);
+    }
 
     rx::TestSubscriber<std::vector<Subprofile>, KolvoError> list(kolvo().getSubprofiles(noUid));
     rx::TestSubscriber<Subprofile, KolvoError> create(kolvo().createSubprofile(noUid, {}));

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <variant>
 
 #include "analytics/Core/Content/ContentType.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
-#include "shared/Testing/ConfigTestSupport.h"
+#include "shared/Testing/AppTest.h"
 #include "testing/MainLoopTest.h"
 
 namespace orvio {
@@ -71,14 +72,23 @@ struct TrackingAccount final : GigyaUserContextProvider {
     std::optional<std::string> email() const override { return std::nullopt; }
 };
 
-/// The records read the user consent of the shared profile manager: here one over a test configuration and an
-/// account that allows tracking.
-class AnalyticsGTMTest : public testing_support::MainLoopTest {
+/// The records read the user consent of the shared profile manager: here one over the test environment's
+/// configuration and an account that allows tracking.
+class AnalyticsGTMTest : public testing::AppTest {
 protected:
-    testing::ConfigFixture configFixture;
-    std::shared_ptr<SubprofilesManager> manager = SubprofilesManager::make(
-        std::make_shared<TrackingAccount>(), configFixture.make(/*unitTestHost=*/true, /*withRemote=*/false));
-    core::ScopedOverride<SubprofilesManager> managerScope = SubprofilesManager::overrideForTest(manager);
+    void SetUp() override {
+        account = std::make_shared<TrackingAccount>();
+        AppTest::SetUp();
+        manager = SubprofilesManager::make(account, config);
+        managerScope.emplace(SubprofilesManager::overrideForTest(manager));
+    }
+    void TearDown() override {
+        managerScope.reset();
+        manager.reset();
+        AppTest::TearDown();
+    }
+    std::shared_ptr<SubprofilesManager> manager;
+    std::optional<core::ScopedOverride<SubprofilesManager>> managerScope;
 };
 
 TEST_F(AnalyticsGTMTest, DefaultsAreAbsentExceptTheContentSource) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/Config/JEXConfig.h"
-#include "shared/Testing/ConfigTestSupport.h"
+#include "shared/Testing/AppTest.h"
 
 namespace orvio {
 namespace {
@@ -62,10 +62,9 @@ TEST(SubprofilesScreenAnalytics, ThirteenScreens) {
     EXPECT_EQ(SSA::switchSubprofile().context(), std::nullopt);
 }
 
-TEST(SubprofilesScreenAnalytics, ScreenRecordAndConfigurationComeFromTheDefaults) {
-    testing::ConfigFixture f;
-    const auto config = f.make(true);
-    const auto installed = JEXConfig::overrideForTest(config);
+using SubprofilesScreenAnalyticsTest = testing::AppTest;
+
+TEST_F(SubprofilesScreenAnalyticsTest, ScreenRecordAndConfigurationComeFromTheDefaults) {
     const auto screen = SSA::avatarList(SSA::Context::edit);
     EXPECT_EQ(screen.jexConfig(), config);
     const auto record = screen.screenAnalyticsContext();

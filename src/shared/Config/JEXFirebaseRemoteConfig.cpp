@@ -69,10 +69,8 @@ JEXFirebaseRemoteConfig::JEXFirebaseRemoteConfig(std::shared_ptr<firebase::Remot
 
 void JEXFirebaseRemoteConfig::scheduleFetch() {
     std::weak_ptr<JEXFirebaseRemoteConfig> weak = weak_from_this();
-    dispatch::Queue::main().asyncAfter(kFetchDelay, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->remoteConfig_->fetchAndActivate(
+    dispatch::Queue::main().asyncAfter(kFetchDelay, weak, [weak](JEXFirebaseRemoteConfig& self) {
+        self.remoteConfig_->fetchAndActivate(
             [weak](firebase::FetchAndActivateStatus status, const foundation::ErrorPtr& error) {
                 if (status == firebase::FetchAndActivateStatus::Error && error) {
                     foundation::console::print("Remote config fetch failed: " + error->localizedDescription());

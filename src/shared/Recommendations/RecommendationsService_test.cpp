@@ -7,8 +7,7 @@
 #include "dispatch/Queue.h"
 #include "net/FakeSession.h"
 #include "shared/Config/ActiveSubprofile.h"
-#include "shared/Testing/ConfigTestSupport.h"
-#include "testing/MainLoopTest.h"
+#include "shared/Testing/AppTest.h"
 
 namespace orvio {
 namespace {
@@ -19,19 +18,16 @@ constexpr const char* kModule =
     R"({"moduleid":"5f2c8e1a9b7d4c3e6a12","variantid":"v-kids","label":"Kids Love","recommendations":[)"
     R"({"rid":"orvio:show:2001","recipeid":"r"},{"rid":"corvana:article:42","recipeid":"r"},{"rid":"orvio:show:2002","recipeid":"r"}]})";
 
-class RecommendationsServiceTest : public testing_support::MainLoopTest {
+class RecommendationsServiceTest : public testing::AppTest {
 protected:
     void SetUp() override {
-        MainLoopTest::SetUp();
-        fake = net::FakeSession::make();
-        sessionOverride_.emplace(net::Session::overrideSharedForTest(fake));
+        AppTest::SetUp();
         previous_ = installActiveSubprofileUidProvider([] { return std::optional<std::string>("p-robin"); });
     }
     void TearDown() override {
         settle();
         installActiveSubprofileUidProvider(std::move(previous_));
-        sessionOverride_.reset();
-        MainLoopTest::TearDown();
+        AppTest::TearDown();
     }
     core::Result<RecommendationsResult, foundation::ErrorPtr> load(RecommendationsService& service) {
         std::vector<core::Result<RecommendationsResult, foundation::ErrorPtr>> results;
@@ -45,11 +41,9 @@ protected:
         return results.empty() ? core::fail(foundation::ErrorPtr()) : results.front();
     }
 
-    testing::ConfigFixture fixture;
-    std::shared_ptr<net::FakeSession> fake;
+    testing::ConfigFixture& fixture = configFixture;
 
 private:
-    std::optional<core::ScopedOverride<net::Session>> sessionOverride_;
     ActiveSubprofileUidProvider previous_;
 };
 

@@ -9,6 +9,7 @@
 #include "rest-kit/orvio/Endpoints/EndpointTable.h"
 #include "rest-kit/orvio/Image/Image.h"
 #include "shared/Config/ActiveSubprofile.h"
+#include "shared/Environment/AppEnvironment.h"
 #include "shared/Networking/OrvioAPIContext.h"
 
 namespace orvio {
@@ -65,7 +66,8 @@ SubprofilesManager::SubprofilesManager(Key, std::shared_ptr<const GigyaUserConte
                                        std::shared_ptr<JEXConfig> jexConfig, AvatarsResourceFactory avatarsResource)
     : gigyaUserContextProvider_(std::move(gigyaUserContextProvider)),
       jexConfig_(std::move(jexConfig)),
-      avatarsResource_(std::move(avatarsResource)) {}
+      avatarsResource_(std::move(avatarsResource)),
+      emitter_(AppEnvironment::currentEmitter()) {}
 
 void SubprofilesManager::installAsActiveSubprofileUidProvider() {
     std::weak_ptr<SubprofilesManager> weak = weak_from_this();

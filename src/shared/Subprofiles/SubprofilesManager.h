@@ -11,10 +11,11 @@
 // these operations are delivered there too). The unlink observer runs on the posting thread and hops to the main
 // queue for its steps. Callers assign the active profile on the main queue. Screens read on the main queue; a
 // mutex held only while a field is copied makes reads from other threads (the active uid read by the user-data
-// layer, an analytics context built elsewhere) safe as well. Exceptions, given synchronously on the calling
-// thread before the call returns: a cached list (delivered at subscription), the refusal to delete the main
-// profile, an update with nothing pending or without a stored profile, and an avatar load whose request cannot
-// be built. `loadAvatars(completionHandler)` calls its handler on the loader's thread.
+// layer, an analytics context built elsewhere) safe as well. The completion forms (update, delete, play
+// eligibility) always complete in a later main-queue task, early outcomes included (the refusal to delete the
+// main profile, an update with nothing pending or without a stored profile). Exceptions: a cached list is delivered
+// at subscription, an avatar load whose request cannot be built fails at once, and `loadAvatars(completionHandler)`
+// calls its handler on the loader's thread.
 //
 // Every assignment of the active profile recomputes the parental channel ids at once and then, always in a later
 // main-queue task, resets the user-data user and posts "ActiveSubprofileChanged", or "ReassignedActiveSubprofile"
@@ -72,7 +73,6 @@ public:
 };
 
 class SubprofilesManager final : public JEXParentalFilterChannelIdProvider,
-                                 public analytics::ModuleEventEmitter,
                                  public SegmentedSubprofileProviderProtocol,
                                  public std::enable_shared_from_this<SubprofilesManager> {
 public:
@@ -182,15 +182,15 @@ public:
     /// (with `autoSelect`), is appended to the cache, the creation event is emitted and the change mark set; then
     /// it is delivered. A user-data failure arrives as `kolvoError`; nothing changes.
     rx::Publisher<restkit::Subprofile, SubprofilesError> createSubprofile(NewSubprofile subprofile);
-    /// Saves the record's pending changes. Nothing pending: success with the stored profile at once. No stored
-    /// profile: `KolvoError::unknown(noStoredSubprofileMessage)` at once. Otherwise, on the main queue once
-    /// saved: the cache entry is replaced, an active profile of that uid is replaced (then "EditedActiveSubprofile"
-    /// is posted), the change mark set, the modification event emitted, and the handler called. A user-data
-    /// failure reaches the handler unchanged (main queue); nothing changes.
+    /// Saves the record's pending changes. Nothing pending: success with the stored profile, sending nothing. No
+    /// stored profile: `KolvoError::unknown(noStoredSubprofileMessage)`, sending nothing. Otherwise, on the main queue
+    /// once saved: the cache entry is replaced, an active profile of that uid is replaced (then
+    /// "EditedActiveSubprofile" is posted), the change mark set, the modification event emitted, and the handler
+    /// called. A user-data failure reaches the handler unchanged (main queue); nothing changes.
     void updateSubprofile(const EditedSubprofile& editedSubprofile, UpdateCompletion completionHandler);
-    /// Deletes the profile (its history and watchlist first). The main profile is refused at once with
-    /// `mainSubprofileNotDeletable`. On the main queue once deleted: it leaves the cache, the deletion event is
-    /// emitted, an active profile of that uid becomes none, the change mark is set, and the handler is called.
+    /// Deletes the profile (its history and watchlist first). The main profile is refused with
+    /// `mainSubprofileNotDeletable`, sending nothing. On the main queue once deleted: it leaves the cache, the deletion
+    /// event is emitted, an active profile of that uid becomes none, the change mark is set, and the handler is called.
     void deleteSubprofile(const restkit::Subprofile& subprofile, DeleteCompletion completionHandler);
     /// Whether the profile's uid is the linked account's UID.
     bool isMainSubprofile(const restkit::Subprofile& subprofile) const;
@@ -200,7 +200,7 @@ public:
     /// Whether the active profile may open the link (see shared/Subprofiles/PlayEligibility.h): adults at once,
     /// child profiles (and no profile) by the link's channel or the catalogue tags of its episode or show. The
     /// link is resolved with the shared configuration's resolver, remapping allowed; the completion is called
-    /// once, on the calling thread or on the URL session's callback thread.
+    /// once, in a later main-queue task.
     void eligibleToPlay(const JEXLink& link, std::function<void(bool)> completion) const;
 
     // MARK: Analytics
@@ -245,6 +245,8 @@ private:
     std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider_;
     std::shared_ptr<JEXConfig> jexConfig_;
     AvatarsResourceFactory avatarsResource_;
+    /// Where the profile module events go (the environment's emitter).
+    analytics::AnalyticsEmitter emitter_;
     /// Links are resolved over the shared configuration, not the manager's own.
     JEXScreenTypeResolver screenTypeResolver_;
 

@@ -83,7 +83,7 @@ void SubprofilesManager::emitSubprofileModuleEvent(const restkit::Subprofile& su
         .campaignName = "subprofile",
         .humanReadableTitle = title,
     });
-    emitModuleEvent(analytics::Event::Module::Interact, context);
+    analytics::emitModuleEvent(emitter_, analytics::Event::Module::Interact, context);
 }
 
 void SubprofilesManager::emitSubprofileCreationModuleEvent(const restkit::Subprofile& createdSubprofile) const {

@@ -11,6 +11,7 @@
 #include "services/Server.h"
 #include "shared/Subprofiles/SubprofilesTestSupport.h"
 #include "testing/LocalServices.h"
+#include "shared/Testing/AppTest.h"
 #include "testing/MainLoopTest.h"
 
 namespace orvio {
@@ -22,7 +23,7 @@ std::vector<std::string> names(const SubprofilesManager::Profiles& profiles) {
     return out;
 }
 
-class SubprofilesIntegrationTest : public testing_support::MainLoopTest {
+class SubprofilesIntegrationTest : public testing::AppTest {
 protected:
     static void SetUpTestSuite() {
         services::Options options;
@@ -35,25 +36,26 @@ protected:
     static void TearDownTestSuite() { server_.reset(); }
 
     void SetUp() override {
-        MainLoopTest::SetUp();
         ASSERT_NE(server_, nullptr);
         server_->control().reset();
-        restkit::Kolvo::shared().clearAuth();
-        gigyaScope_.emplace(GigyaUserContextProvider::overrideForTest(gigya));
-        fixture.storage->setEnvironmentId("local");
-        JEXConfig::Dependencies d;
-        d.localStorage = fixture.storage;
-        d.unitTestHost = true;
-        d.environments = testing::bundleEnvironments(server_->origin());
-        d.userAgent = [] { return std::string("OrvioTV/1.0"); };
-        manager = SubprofilesManager::make(gigya, JEXConfig::make(std::move(d)));
+        session = net::Session::shared();  // the real one, to the local services
+        account = gigya;
+        AppTest::SetUp();
+        manager = SubprofilesManager::make(gigya, config);
     }
     void TearDown() override {
         settle();
         manager.reset();
-        gigyaScope_.reset();
-        restkit::Kolvo::shared().clearAuth();
-        MainLoopTest::TearDown();
+        AppTest::TearDown();
+    }
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        configFixture.storage->setEnvironmentId("local");
+        JEXConfig::Dependencies d;
+        d.localStorage = configFixture.storage;
+        d.unitTestHost = true;
+        d.environments = testing::bundleEnvironments(server_->origin());
+        d.userAgent = [] { return std::string("OrvioTV/1.0"); };
+        return JEXConfig::make(std::move(d));
     }
 
     template <class T>
@@ -65,10 +67,8 @@ protected:
         return sub.valueCount() == 1 ? std::optional<T>(sub.values().front()) : std::nullopt;
     }
 
-    testing::ConfigFixture fixture;
     std::shared_ptr<testing::FakeGigya> gigya = std::make_shared<testing::FakeGigya>();
     std::shared_ptr<SubprofilesManager> manager;
-    std::optional<core::ScopedOverride<const GigyaUserContextProvider>> gigyaScope_;
     static inline testing_support::LocalServicesPtr server_;
 };
 
@@ -77,9 +77,12 @@ TEST_F(SubprofilesIntegrationTest, CreateListSwitchAndDelete) {
     ASSERT_TRUE(listed);
     EXPECT_EQ(names(*listed), (std::vector<std::string>{"Robin", "Alex", "Sky"}));
 
-    auto created = await(manager->createSubprofile(
-        {.displayName = "Kim", .isChild = true, .birthYear = 2016, .channelFilter = "jex4wumbly", .avatarId = 7,
-         .autoSelect = false}));
+    auto created = await(manager->createSubprofile({.displayName = "Kim",
+                                                    .isChild = true,
+                                                    .birthYear = 2016,
+                                                    .channelFilter = "jex4wumbly",
+                                                    .avatarId = 7,
+                                                    .autoSelect = false}));
     ASSERT_TRUE(created);
     EXPECT_EQ(created->displayName(), "Kim");
     EXPECT_EQ(created->parentUid(), "acct-family");
@@ -203,13 +206,11 @@ TEST_F(SubprofilesIntegrationTest, AccountWithoutProfilesGetsItsFirstProfileOnLo
 }
 
 TEST_F(SubprofilesIntegrationTest, ChildProfilePlaysOnlyWhatItsChannelsCarry) {
-    // Links are resolved over the shared configuration, which here is the test's.
-    auto configScope = JEXConfig::overrideForTest(manager->jexConfig());
+    // Links are resolved over the shared configuration: the environment's, which the manager was given too.
     const auto listed = await(manager->loadSubprofiles(std::nullopt));
     ASSERT_TRUE(listed);
-    const auto robin = std::find_if(listed->begin(), listed->end(), [](const restkit::Subprofile& p) {
-        return p.displayName() == "Robin";
-    });
+    const auto robin = std::find_if(listed->begin(), listed->end(),
+                                    [](const restkit::Subprofile& p) { return p.displayName() == "Robin"; });
     ASSERT_NE(robin, listed->end());
     ASSERT_EQ(robin->channelFilter(), "jex4wumbly");
     manager->setActiveSubprofileWithSegment(SubprofileUserWithSegment{std::nullopt, *robin});
@@ -233,17 +234,16 @@ TEST_F(SubprofilesIntegrationTest, ChildProfilePlaysOnlyWhatItsChannelsCarry) {
         {"orvio://home", false},
     };
     for (const auto& c : cases) {
-        std::mutex mutex;
         std::optional<bool> answer;
+        bool onMain = false;
         manager->eligibleToPlay(JEXLink(c.link), [&](bool eligible) {
-            std::lock_guard lock(mutex);
             answer = eligible;
+            onMain = dispatch::isMainThread();
         });
-        ASSERT_TRUE(runUntil([&] {
-            std::lock_guard lock(mutex);
-            return answer.has_value();
-        })) << c.link;
+        EXPECT_FALSE(answer) << c.link << ": never before the call returns";
+        ASSERT_TRUE(runUntil([&] { return answer.has_value(); })) << c.link;
         EXPECT_EQ(answer, c.eligible) << c.link;
+        EXPECT_TRUE(onMain) << c.link;
     }
 }
 

@@ -11,12 +11,15 @@ void SubprofilesManager::updateSubprofile(const EditedSubprofile& editedSubprofi
                                           UpdateCompletion completionHandler) {
     const auto& stored = editedSubprofile.subprofile();
     if (!stored) {
-        completionHandler(core::fail(restkit::KolvoError::unknown(noStoredSubprofileMessage)));
+        dispatch::Queue::main().async([completionHandler = std::move(completionHandler)] {
+            completionHandler(core::fail(restkit::KolvoError::unknown(noStoredSubprofileMessage)));
+        });
         return;
     }
     auto dataset = editedSubprofile.pendingDataset();
     if (!editedSubprofile.hasPendingChanges() || !dataset) {
-        completionHandler(*stored);
+        dispatch::Queue::main().async(
+            [completionHandler = std::move(completionHandler), stored = *stored] { completionHandler(stored); });
         return;
     }
     auto context = std::make_shared<const OrvioKolvoContext>(stored->uid(), jexConfig_);

@@ -44,17 +44,23 @@ protected:
     }
 };
 
-TEST_F(SubprofilesUpdateTest, NothingPendingOrNoStoredProfileAnswersAtOnceAndSendsNothing) {
+TEST_F(SubprofilesUpdateTest, NothingPendingOrNoStoredProfileAnswersOnTheMainQueueAndSendsNothing) {
     const auto robin = profile("p-robin", "Robin");
     auto unchanged = save(edit(robin), /*wait=*/false);
+    EXPECT_EQ(unchanged->calls, 0) << "never before the call returns";
+    settle();
     ASSERT_EQ(unchanged->calls, 1);
+    EXPECT_TRUE(unchanged->onMain);
     ASSERT_TRUE(unchanged->result && *unchanged->result);
     EXPECT_EQ(**unchanged->result, robin);
 
     auto fresh = EditedSubprofile(std::nullopt, manager);
     fresh.setSubprofileName("New");
     auto unstored = save(fresh, /*wait=*/false);
-    ASSERT_EQ(unstored->calls, 1) << "called exactly once, at once";
+    EXPECT_EQ(unstored->calls, 0) << "never before the call returns";
+    settle();
+    ASSERT_EQ(unstored->calls, 1) << "called exactly once";
+    EXPECT_TRUE(unstored->onMain);
     ASSERT_TRUE(unstored->result && !*unstored->result);
     const auto* unknown = unstored->result->error().as<restkit::KolvoError::Unknown>();
     ASSERT_TRUE(unknown);
@@ -74,9 +80,13 @@ TEST_F(SubprofilesUpdateTest, SavingTheActiveProfileReplacesItAndAnnouncesTheEdi
         std::optional<std::vector<std::string>> ids;
     };
     const Case cases[] = {
-        {"same filter", "jex3", {"EditedActiveSubprofile", "ReassignedActiveSubprofile"},
+        {"same filter",
+         "jex3",
+         {"EditedActiveSubprofile", "ReassignedActiveSubprofile"},
          std::vector<std::string>{"jex3"}},
-        {"new filter", "jex4wumbly", {"EditedActiveSubprofile", "ActiveSubprofileChanged"},
+        {"new filter",
+         "jex4wumbly",
+         {"EditedActiveSubprofile", "ActiveSubprofileChanged"},
          std::vector<std::string>{"jex4wumbly"}},
     };
     for (const auto& c : cases) {
@@ -90,10 +100,10 @@ TEST_F(SubprofilesUpdateTest, SavingTheActiveProfileReplacesItAndAnnouncesTheEdi
         advance(1);
         const auto eventsBefore = events().size();
 
-        routeProfiles(Answer::json(200, envelope({profileJson("p-kid", "Kiddo", "2024-03-02T08:00:00Z",
-                                                              R"(,"isChild":true,"channelFilter":")" +
-                                                                  c.answerFilter + "\"")})),
-                      "PATCH");
+        routeProfiles(
+            Answer::json(200, envelope({profileJson("p-kid", "Kiddo", "2024-03-02T08:00:00Z",
+                                                    R"(,"isChild":true,"channelFilter":")" + c.answerFilter + "\"")})),
+            "PATCH");
         auto edited = edit(kid);
         edited.setSubprofileName("Kiddo");
         auto outcome = save(edited);

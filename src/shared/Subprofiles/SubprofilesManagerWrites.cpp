@@ -39,7 +39,9 @@ rx::Publisher<restkit::Subprofile, SubprofilesError> SubprofilesManager::createS
 
 void SubprofilesManager::deleteSubprofile(const restkit::Subprofile& subprofile, DeleteCompletion completionHandler) {
     if (isMainSubprofile(subprofile)) {
-        completionHandler(core::fail(SubprofilesError::mainSubprofileNotDeletable()));
+        dispatch::Queue::main().async([completionHandler = std::move(completionHandler)] {
+            completionHandler(core::fail(SubprofilesError::mainSubprofileNotDeletable()));
+        });
         return;
     }
     auto context = std::make_shared<const OrvioKolvoContext>(subprofile.uid(), jexConfig_);

@@ -29,7 +29,8 @@ protected:
         return {*result, *onMain};
     }
     std::string eventLabel(std::size_t i) const {
-        const auto* label = get_as<std::string>(events().at(i).context, "ModuleRichLabelKey");
+        const auto posted = events();
+        const auto* label = get_as<std::string>(posted.at(i).context, "ModuleRichLabelKey");
         return label ? *label : "";
     }
 };
@@ -74,9 +75,9 @@ TEST_F(SubprofilesWritesTest, ACreatedProfileIsCachedMarkedAnnouncedAndSelectedW
     EXPECT_EQ(events()[0].event, "Module.Interact");
     EXPECT_EQ(eventLabel(0), "app: accounts - app://subprofile/kid");
     // The event sees the new profile already active.
-    EXPECT_EQ(get_as<std::string>(events()[0].context, "subProfileId") ? *get_as<std::string>(events()[0].context,
-                                                                                               "subProfileId")
-                                                                        : "",
+    EXPECT_EQ(get_as<std::string>(events()[0].context, "subProfileId")
+                  ? *get_as<std::string>(events()[0].context, "subProfileId")
+                  : "",
               "p-new");
 
     routeProfiles(Answer::json(200, envelope({profileJson("p-two", "Two")})), "POST");
@@ -101,13 +102,20 @@ TEST_F(SubprofilesWritesTest, AFailedCreationChangesNothing) {
     EXPECT_TRUE(notifications().empty());
 }
 
-TEST_F(SubprofilesWritesTest, TheMainProfileIsRefusedAtOnceAndOthersAreDeletedOnTheMainQueue) {
+TEST_F(SubprofilesWritesTest, TheMainProfileIsRefusedWithoutTrafficAndEveryAnswerComesOnTheMainQueue) {
     cacheProfiles({profileJson("acct-family", "Alex"), profileJson("p-robin", "Robin", "2024-03-02T08:00:00Z"),
                    profileJson("p-kim", "Kim", "2024-03-03T08:00:00Z")});
     routeDeletions();
     std::optional<DeleteResult> refused;
-    manager->deleteSubprofile(profile("acct-family", "Alex"), [&](const DeleteResult& r) { refused = r; });
-    ASSERT_TRUE(refused) << "answered before the call returns";
+    bool refusedOnMain = false;
+    manager->deleteSubprofile(profile("acct-family", "Alex"), [&](const DeleteResult& r) {
+        refused = r;
+        refusedOnMain = dispatch::isMainThread();
+    });
+    EXPECT_FALSE(refused) << "never before the call returns";
+    settle();
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refusedOnMain);
     ASSERT_FALSE(*refused);
     EXPECT_TRUE(refused->error().as<SubprofilesError::MainSubprofileNotDeletable>());
     EXPECT_EQ(fake->requestCount(), 1u) << "only the list was requested";
@@ -138,8 +146,7 @@ TEST_F(SubprofilesWritesTest, TheMainProfileIsRefusedAtOnceAndOthersAreDeletedOn
 
 TEST_F(SubprofilesWritesTest, AFailedDeleteChangesNothingAndWithoutAccountUidAnyProfileMayGo) {
     cacheProfiles({profileJson("acct-family", "Alex"), profileJson("p-kim", "Kim", "2024-03-03T08:00:00Z")});
-    fake->route([](const foundation::URLRequest& r) { return r.httpMethod() == "DELETE"; },
-                Answer::json(500, "{}"));
+    fake->route([](const foundation::URLRequest& r) { return r.httpMethod() == "DELETE"; }, Answer::json(500, "{}"));
     const auto cached = manager->cachedSubprofiles();
     auto [failed, onMain] = remove(profile("p-kim", "Kim"));
     ASSERT_TRUE(failed && !*failed);
@@ -220,7 +227,8 @@ TEST_F(SubprofilesWritesTest, TheCurrentOperatorIsTheActiveProfileElseTheCachedM
 
     // Nothing active: the cached main profile, or nobody when the list lacks it.
     manager->setActiveSubprofile(std::nullopt);
-    cacheProfiles({profileJson("p-kim", "Kim", "2024-03-02T08:00:00Z"), profileJson("acct-family", "", "2024-03-03T08:00:00Z")});
+    cacheProfiles(
+        {profileJson("p-kim", "Kim", "2024-03-02T08:00:00Z"), profileJson("acct-family", "", "2024-03-03T08:00:00Z")});
     c = context();
     EXPECT_EQ(subId(c), "acct-family");
     EXPECT_EQ(*get_as<std::string>(c, "subProfileType"), "main profile");

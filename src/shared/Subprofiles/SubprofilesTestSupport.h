@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the profile manager's tests: a linked-account provider with settable answers, and a fixture with the
-// virtual clock, the fake URL session, a fresh default notification centre that records the profile notifications
-// and the analytics events, a configuration over in-memory stores and a manager over all of them.
+// Shared by the profile manager's tests: a linked-account provider with settable answers, and a fixture on the app
+// test fixture that adds a valid user-data token, that account, records of the profile notifications and the
+// analytics events on the environment's centre, and a manager over all of them.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
-#include "core/ScopedOverride.h"
 #include "dispatch/Queue.h"
 #include "json/Decoder.h"
 #include "net/FakeSession.h"
@@ -20,8 +19,7 @@
 #include "rx/TestSubscriber.h"
 #include "shared/Config/ActiveSubprofile.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
-#include "shared/Testing/ConfigTestSupport.h"
-#include "testing/MainLoopTest.h"
+#include "shared/Testing/AppTest.h"
 
 namespace orvio::testing {
 
@@ -75,32 +73,32 @@ struct PostedNotification {
     bool onMain = false;
 };
 
-class SubprofilesFixture : public testing_support::MainLoopTest {
+class SubprofilesFixture : public AppTest {
 protected:
     void SetUp() override {
-        MainLoopTest::SetUp();
-        fake = net::FakeSession::make();
-        sessionScope_.emplace(net::Session::overrideSharedForTest(fake));
-        restkit::Kolvo::shared().clearAuth();
+        account = gigya;
+        AppTest::SetUp();
         restkit::Kolvo::shared().setAuth(restkit::Auth{"at-1", now().addingTimeInterval(3600), "rt-1", "Bearer"});
-        gigyaScope_.emplace(GigyaUserContextProvider::overrideForTest(gigya));
-        bus_.emplace();
+        observers_.push_back(notificationCenter->addObserver("", [this](const foundation::Notification& n) {
+            if (const auto* dict = std::any_cast<analytics::ContextDict>(&n.userInfo)) {
+                std::lock_guard lock(mutex_);
+                events_.push_back({n.name, *dict});
+            }
+        }));
         for (const char* name : {SubprofilesManager::activeSubprofileChangedNotification,
                                  SubprofilesManager::reassignedActiveSubprofileNotification,
                                  SubprofilesManager::editedActiveSubprofileNotification}) {
-            observers_.push_back(foundation::NotificationCenter::defaultCenter()->addObserver(
-                name, [this](const foundation::Notification& n) {
-                    const auto* p = std::any_cast<restkit::Subprofile>(&n.object);
-                    std::lock_guard lock(mutex_);
-                    notifications_.push_back(
-                        {n.name, p ? std::optional<std::string>(p->uid()) : std::nullopt, dispatch::isMainThread()});
-                }));
+            observers_.push_back(notificationCenter->addObserver(name, [this](const foundation::Notification& n) {
+                const auto* p = std::any_cast<restkit::Subprofile>(&n.object);
+                std::lock_guard lock(mutex_);
+                notifications_.push_back(
+                    {n.name, p ? std::optional<std::string>(p->uid()) : std::nullopt, dispatch::isMainThread()});
+            }));
         }
         previousReset_ = installUserDataUserReset([this] {
             std::lock_guard lock(mutex_);
             ++userResets_;
         });
-        config = configFixture.make(/*unitTestHost=*/true, /*withRemote=*/false);
         manager = makeManager();
     }
     void TearDown() override {
@@ -108,11 +106,7 @@ protected:
         manager.reset();
         installUserDataUserReset(std::move(previousReset_));
         observers_.clear();
-        bus_.reset();
-        gigyaScope_.reset();
-        restkit::Kolvo::shared().clearAuth();
-        sessionScope_.reset();
-        MainLoopTest::TearDown();
+        AppTest::TearDown();
     }
 
     std::shared_ptr<SubprofilesManager> makeManager(SubprofilesManager::AvatarsResourceFactory avatars = {}) {
@@ -173,19 +167,18 @@ protected:
         std::lock_guard lock(mutex_);
         return userResets_;
     }
-    const std::vector<analytics::testing_support::Posted>& events() const { return bus_->posted; }
+    /// The analytics events posted on the bus, in posting order.
+    std::vector<analytics::testing_support::Posted> events() const {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
 
     std::shared_ptr<FakeGigya> gigya = std::make_shared<FakeGigya>();
-    std::shared_ptr<net::FakeSession> fake;
-    ConfigFixture configFixture;
-    std::shared_ptr<JEXConfig> config;
     std::shared_ptr<SubprofilesManager> manager;
 
 private:
-    std::optional<core::ScopedOverride<net::Session>> sessionScope_;
-    std::optional<core::ScopedOverride<const GigyaUserContextProvider>> gigyaScope_;
-    std::optional<analytics::testing_support::BusRecorder> bus_;
     std::vector<foundation::NotificationObserver> observers_;
+    std::vector<analytics::testing_support::Posted> events_;
     UserDataUserReset previousReset_;
     mutable std::mutex mutex_;
     std::vector<PostedNotification> notifications_;

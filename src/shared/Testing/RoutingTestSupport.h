@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "analytics/Core/Content/LinkReferrer.h"
-#include "core/ScopedOverride.h"
 #include "dispatch/Activity.h"
 #include "net/FakeSession.h"
 #include "rest-kit/kolvo/Dataset/Subprofile.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
-#include "shared/Testing/ConfigTestSupport.h"
-#include "testing/MainLoopTest.h"
+#include "shared/Testing/AppTest.h"
 
 namespace orvio::testing {
 
@@ -23,22 +21,18 @@ using TestResolver = ConfiguredScreenTypeResolver;
 
 inline constexpr const char* kCatalogue = "https://catalogue.orvio.example/";
 
-/// The virtual clock, the fake URL session and a resolver over a test configuration.
-class RoutingFixture : public testing_support::MainLoopTest {
+/// The app test fixture with a resolver over a test configuration (with remote configuration).
+class RoutingFixture : public AppTest {
 protected:
-    using Answer = net::FakeSession::Answer;
-
     void SetUp() override {
-        MainLoopTest::SetUp();
-        fake = net::FakeSession::make();
-        sessionOverride_.emplace(net::Session::overrideSharedForTest(fake));
+        AppTest::SetUp();
         resolver = std::make_unique<TestResolver>(fixture.make(/*unitTestHost=*/true));
     }
     void TearDown() override {
         dispatch::expireTimedWaitsAtOnce(false);
         settle();
-        sessionOverride_.reset();
-        MainLoopTest::TearDown();
+        resolver.reset();
+        AppTest::TearDown();
     }
 
     /// Answers the catalogue requests whose path starts with `pathPrefix`.
@@ -59,12 +53,8 @@ protected:
         return out;
     }
 
-    ConfigFixture fixture;
-    std::shared_ptr<net::FakeSession> fake;
+    ConfigFixture& fixture = configFixture;
     std::unique_ptr<TestResolver> resolver;
-
-private:
-    std::optional<core::ScopedOverride<net::Session>> sessionOverride_;
 };
 
 inline analytics::LinkReferrer referrer(const std::string& contentId = "show-1") {

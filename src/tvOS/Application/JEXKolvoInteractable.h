@@ -1,7 +1,8 @@
 #pragma once
 // The user-data operations the screens and the player call: watchlist, favourite live streams, viewing history
-// and progress. Every operation fails at once with `userNotLoggedIn`, on the calling thread and sending nothing,
-// when there is no current user; otherwise it completes on a networking thread (never moved to the main queue).
+// and progress. Every operation completes in one way only: later, off the main thread (on a networking thread or
+// the manager's queue), never before the call returns, and the caller hops to main. Without a current user it
+// fails with `userNotLoggedIn` and sends nothing. A call never blocks its caller.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -54,7 +54,36 @@ std::shared_ptr<JEXKolvoManager> JEXKolvoManager::make(std::shared_ptr<JEXConfig
 }
 
 JEXKolvoManager::JEXKolvoManager(std::shared_ptr<JEXConfig> config)
-    : config_(std::move(config)), kolvo_(restkit::Kolvo::shared()) {}
+    : config_(std::move(config)),
+      kolvo_(restkit::Kolvo::shared()),
+      queue_(dispatch::SerialQueue::make("orvio.kolvo")) {}
+
+template <class T, class Operation>
+void JEXKolvoManager::onQueue(std::shared_ptr<const restkit::KolvoContext> context, Completion<T> completion,
+                              Operation operation) {
+    // The client waits for a due token refresh on the calling thread: never let that be the caller's (main) one.
+    queue_.async([self = shared_from_this(), context = std::move(context), completion = std::move(completion),
+                  operation = std::move(operation)] {
+        if (!context) return completion(core::fail(Error::userNotLoggedIn()));
+        operation(*self, context, completion);
+    });
+}
+
+template <class Build>
+JEXKolvoInteractable::SavedPublisher JEXKolvoManager::builtOnQueue(std::shared_ptr<const restkit::KolvoContext> context,
+                                                                   Build build) {
+    // Built when subscribed, on the queue (building may wait for a token refresh); a missing user fails there too.
+    using Saved = std::vector<restkit::SavedData>;
+    return rx::Just<Error>(core::Void{})
+        .receiveOn(queue_)
+        .flatMap([self = shared_from_this(), context = std::move(context),
+                  build = std::move(build)](const core::Void&) -> SavedPublisher {
+            if (!context) return rx::Fail<Saved>(Error::userNotLoggedIn());
+            return build(*self, context).mapError([](const restkit::KolvoError& error) {
+                return Error::general(error.localizedDescription());
+            });
+        });
+}
 
 std::optional<KolvoUser> JEXKolvoManager::user() const {
     std::lock_guard lock(mutex_);
@@ -79,61 +108,76 @@ std::shared_ptr<const restkit::KolvoContext> JEXKolvoManager::contextOrNone() co
 
 // MARK: Watchlist
 
+using ContextPtr = std::shared_ptr<const restkit::KolvoContext>;
+
 void JEXKolvoManager::addWatchlistShow(std::int64_t showId, Completion<bool> completion) {
-    auto context = contextOrNone();
-    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
-    kolvo_.addWatchlistShow(showId, context, [completion](const auto& result) {
-        if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
-        completion(true);
-    });
+    onQueue(contextOrNone(), std::move(completion),
+            [showId](JEXKolvoManager& self, const ContextPtr& context, const Completion<bool>& completion) {
+                self.kolvo_.addWatchlistShow(showId, context, [completion](const auto& result) {
+                    if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
+                    completion(true);
+                });
+            });
 }
 
 void JEXKolvoManager::removeWatchlistShow(std::int64_t showId, Completion<bool> completion) {
-    auto context = contextOrNone();
-    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
-    kolvo_.deleteShow(showId, context, [completion](const core::Result<core::Void, restkit::KolvoError>& result) {
-        if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
-        completion(true);
-    });
+    onQueue(contextOrNone(), std::move(completion),
+            [showId](JEXKolvoManager& self, const ContextPtr& context, const Completion<bool>& completion) {
+                self.kolvo_.deleteShow(
+                    showId, context, [completion](const core::Result<core::Void, restkit::KolvoError>& result) {
+                        if (!result) {
+                            return completion(core::fail(Error::general(result.error().localizedDescription())));
+                        }
+                        completion(true);
+                    });
+            });
 }
 
 void JEXKolvoManager::listWatchlistShowIds(Completion<std::vector<std::string>> completion) {
-    auto context = contextOrNone();
-    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
-    kolvo_.listWatchlistShowIds(context, [completion](const auto& result) {
-        if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
-        std::vector<std::string> ids;
-        for (const auto& saved : *result) ids.push_back(saved.key);
-        completion(std::move(ids));
-    });
+    onQueue(
+        contextOrNone(), std::move(completion),
+        [](JEXKolvoManager& self, const ContextPtr& context, const Completion<std::vector<std::string>>& completion) {
+            self.kolvo_.listWatchlistShowIds(context, [completion](const auto& result) {
+                if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
+                std::vector<std::string> ids;
+                for (const auto& saved : *result) ids.push_back(saved.key);
+                completion(std::move(ids));
+            });
+        });
 }
 
 void JEXKolvoManager::listWatchlistEntries(Completion<Items> completion) {
-    auto context = contextOrNone();
-    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
-    std::weak_ptr<JEXKolvoManager> weak = weak_from_this();
-    kolvo_.listWatchlistShowIds(context, [weak, completion](const auto& result) {
-        if (!result) return completion(core::fail(Error::orvioError(result.error().localizedDescription())));
-        auto self = weak.lock();
-        std::vector<std::string> ids;
-        for (const auto& saved : *result) {
-            if (showIdOf(saved.key)) ids.push_back(saved.key);
-        }
-        if (!self || ids.empty()) return completion(Items{});
-        const OrvioAPIContext catalogue(std::nullopt, self->config_);
-        auto shows = restkit::Endpoint::shows(ids, catalogue);
-        if (!shows)
-            return completion(core::fail(Error::orvioError("No catalogue request could be made for the watchlist")));
-        shows->load([completion](const core::Result<std::vector<restkit::Show>, restkit::LoaderError>& loaded) {
-            if (!loaded) return completion(core::fail(Error::orvioError(loaded.error().localizedDescription())));
-            Items items;
-            for (const auto& show : *loaded) {
-                if (show.fields().unavailableMessage) continue;
-                items.push_back(std::make_shared<const restkit::Show>(show));
-            }
-            completion(std::move(items));
+    onQueue(
+        contextOrNone(), std::move(completion),
+        [](JEXKolvoManager& self, const ContextPtr& context, const Completion<Items>& completion) {
+            std::weak_ptr<JEXKolvoManager> weak = self.weak_from_this();
+            self.kolvo_.listWatchlistShowIds(context, [weak, completion](const auto& result) {
+                if (!result) return completion(core::fail(Error::orvioError(result.error().localizedDescription())));
+                auto manager = weak.lock();
+                std::vector<std::string> ids;
+                for (const auto& saved : *result) {
+                    if (showIdOf(saved.key)) ids.push_back(saved.key);
+                }
+                if (!manager || ids.empty()) return completion(Items{});
+                const OrvioAPIContext catalogue(std::nullopt, manager->config_);
+                auto shows = restkit::Endpoint::shows(ids, catalogue);
+                if (!shows) {
+                    return completion(
+                        core::fail(Error::orvioError("No catalogue request could be made for the watchlist")));
+                }
+                shows->load([completion](const core::Result<std::vector<restkit::Show>, restkit::LoaderError>& loaded) {
+                    if (!loaded) {
+                        return completion(core::fail(Error::orvioError(loaded.error().localizedDescription())));
+                    }
+                    Items items;
+                    for (const auto& show : *loaded) {
+                        if (show.fields().unavailableMessage) continue;
+                        items.push_back(std::make_shared<const restkit::Show>(show));
+                    }
+                    completion(std::move(items));
+                });
+            });
         });
-    });
 }
 
 // MARK: History and progress
@@ -167,76 +211,93 @@ void JEXKolvoManager::progressModel(const std::vector<restkit::HistoryData>& his
 
 void JEXKolvoManager::listRecentVideoEntries(std::uint64_t limit, std::optional<bool> markedAsDone,
                                              Completion<JEXProgressValuesModel> completion) {
-    auto context = contextOrNone();
-    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
-    std::weak_ptr<JEXKolvoManager> weak = weak_from_this();
-    kolvo_.listRecentVideos(limit, markedAsDone.value_or(false), context, [weak, completion](const auto& result) {
-        auto self = weak.lock();
-        if (!self) return completion(core::fail(Error::unknown()));
-        if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
-        self->progressModel(*result, completion);
-    });
+    onQueue(contextOrNone(), std::move(completion),
+            [limit, markedAsDone](JEXKolvoManager& self, const ContextPtr& context,
+                                  const Completion<JEXProgressValuesModel>& completion) {
+                std::weak_ptr<JEXKolvoManager> weak = self.weak_from_this();
+                self.kolvo_.listRecentVideos(
+                    limit, markedAsDone.value_or(false), context, [weak, completion](const auto& result) {
+                        auto manager = weak.lock();
+                        if (!manager) return completion(core::fail(Error::unknown()));
+                        if (!result) {
+                            return completion(core::fail(Error::general(result.error().localizedDescription())));
+                        }
+                        manager->progressModel(*result, completion);
+                    });
+            });
 }
 
 void JEXKolvoManager::listShowVideoProgressTimes(std::int64_t showId, Completion<JEXProgressValuesModel> completion) {
-    auto context = contextOrNone();
-    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
-    std::weak_ptr<JEXKolvoManager> weak = weak_from_this();
-    kolvo_.listVideosForShow(context, showId, std::nullopt, [weak, completion](const auto& result) {
-        auto self = weak.lock();
-        if (!self) return completion(core::fail(Error::general("Unable to parse recent videos endpoint results.")));
-        if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
-        self->progressModel(*result, completion);
-    });
+    onQueue(
+        contextOrNone(), std::move(completion),
+        [showId](JEXKolvoManager& self, const ContextPtr& context,
+                 const Completion<JEXProgressValuesModel>& completion) {
+            std::weak_ptr<JEXKolvoManager> weak = self.weak_from_this();
+            self.kolvo_.listVideosForShow(context, showId, std::nullopt, [weak, completion](const auto& result) {
+                auto manager = weak.lock();
+                if (!manager) {
+                    return completion(core::fail(Error::general("Unable to parse recent videos endpoint results.")));
+                }
+                if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
+                manager->progressModel(*result, completion);
+            });
+        });
 }
 
 void JEXKolvoManager::updateVideoProgress(std::string houseNumber, std::int64_t showId, std::uint64_t progress,
                                           bool isDone, Completion<bool> completion) {
     auto context = contextOrNone();
-    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
-    if (progress > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        return completion(core::fail(Error::general("The progress is out of range")));
+    if (context && progress > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        // Refused before anything is sent, but delivered as every other outcome is.
+        return onQueue(context, std::move(completion),
+                       [](JEXKolvoManager&, const ContextPtr&, const Completion<bool>& completion) {
+                           completion(core::fail(Error::general("The progress is out of range")));
+                       });
     }
-    kolvo_.updateVideoProgress(
-        context, showId, std::move(houseNumber), static_cast<std::int64_t>(progress), isDone,
-        [completion](const auto& result) {
-            if (!result) {
-                return completion(core::fail(Error::general(result.error().localizedDescription())));
-            }
-            completion(true);
-        });
+    onQueue(std::move(context), std::move(completion),
+            [houseNumber = std::move(houseNumber), showId, progress, isDone](
+                JEXKolvoManager& self, const ContextPtr& context, const Completion<bool>& completion) {
+                self.kolvo_.updateVideoProgress(
+                    context, showId, houseNumber, static_cast<std::int64_t>(progress), isDone,
+                    [completion](const auto& result) {
+                        if (!result) {
+                            return completion(core::fail(Error::general(result.error().localizedDescription())));
+                        }
+                        completion(true);
+                    });
+            });
 }
 
 void JEXKolvoManager::clearAllVideoProgress(std::optional<restkit::Subprofile> subprofile,
                                             Completion<bool> completion) {
-    std::shared_ptr<const restkit::KolvoContext> context;
+    ContextPtr context;
     if (subprofile && !subprofile->uid().empty()) {
         context = std::make_shared<const OrvioKolvoContext>(subprofile->uid(), config_);
     } else {
         context = contextOrNone();
     }
-    if (!context) return completion(core::fail(Error::userNotLoggedIn()));
-    kolvo_.deleteHistory(context, [completion](const core::Result<core::Void, restkit::KolvoError>& result) {
-        if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
-        completion(true);
-    });
+    onQueue(std::move(context), std::move(completion),
+            [](JEXKolvoManager& self, const ContextPtr& context, const Completion<bool>& completion) {
+                self.kolvo_.deleteHistory(context, [completion](const core::Result<core::Void, restkit::KolvoError>& result) {
+                    if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
+                    completion(true);
+                });
+            });
 }
 
 // MARK: Favourite live streams
 
 JEXKolvoInteractable::SavedPublisher JEXKolvoManager::listLivestreams() {
-    auto context = contextOrNone();
-    if (!context) return rx::Fail<std::vector<restkit::SavedData>>(Error::userNotLoggedIn());
-    return kolvo_.listLivestreams(context).mapError(
-        [](const restkit::KolvoError& error) { return Error::general(error.localizedDescription()); });
+    return builtOnQueue(contextOrNone(), [](JEXKolvoManager& self, const ContextPtr& context) {
+        return self.kolvo_.listLivestreams(context);
+    });
 }
 
 JEXKolvoInteractable::SavedPublisher JEXKolvoManager::addLivestream(std::string houseNumber) {
-    auto context = contextOrNone();
-    if (!context) return rx::Fail<std::vector<restkit::SavedData>>(Error::userNotLoggedIn());
-    return kolvo_.addLivestream(std::move(houseNumber), context).mapError([](const restkit::KolvoError& error) {
-        return Error::general(error.localizedDescription());
-    });
+    return builtOnQueue(contextOrNone(),
+                        [houseNumber = std::move(houseNumber)](JEXKolvoManager& self, const ContextPtr& context) {
+                            return self.kolvo_.addLivestream(houseNumber, context);
+                        });
 }
 
 }  // namespace orvio

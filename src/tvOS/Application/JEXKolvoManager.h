@@ -1,12 +1,15 @@
 #pragma once
 // The user-data interaction layer over the Kolvo client: its user is the active profile, every request goes
 // through an OrvioKolvoContext for that user, catalogue look-ups through an OrvioAPIContext. Safe from any thread.
+// Each operation takes its user when called, then moves to the manager's own serial queue before it asks the
+// client (which may wait there for a token refresh), so the caller, usually the main thread, never blocks.
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "core/ScopedOverride.h"
+#include "dispatch/Queue.h"
 #include "rest-kit/kolvo/History/HistoryData.h"
 #include "rest-kit/kolvo/KolvoContext.h"
 #include "shared/Config/JEXConfig.h"
@@ -57,6 +60,12 @@ public:
     explicit JEXKolvoManager(std::shared_ptr<JEXConfig> config);
 
 private:
+    /// Runs the operation on the queue with the context; without a context fails with `userNotLoggedIn` there.
+    template <class T, class Operation>
+    void onQueue(std::shared_ptr<const restkit::KolvoContext> context, Completion<T> completion, Operation operation);
+    /// A publisher built on the queue when subscribed, its failures mapped to `general`.
+    template <class Build>
+    SavedPublisher builtOnQueue(std::shared_ptr<const restkit::KolvoContext> context, Build build);
     /// The context of the current user; null when there is none.
     std::shared_ptr<const restkit::KolvoContext> contextOrNone() const;
     void progressModel(const std::vector<restkit::HistoryData>& history,
@@ -64,6 +73,7 @@ private:
 
     std::shared_ptr<JEXConfig> config_;
     restkit::Kolvo& kolvo_;
+    dispatch::Queue queue_;
     mutable std::mutex mutex_;
     std::optional<KolvoUser> user_;
 };

@@ -8,11 +8,9 @@
 namespace orvio {
 namespace {
 
-class KolvoManagerActiveProfileTest : public testing_support::MainLoopTest {};
+class KolvoManagerActiveProfileTest : public testing::AppTest {};
 
 TEST_F(KolvoManagerActiveProfileTest, TheSharedUserBecomesEachActiveProfileOnTheMainQueue) {
-    testing::ConfigFixture fixture;
-    auto configScope = JEXConfig::overrideForTest(fixture.make(/*unitTestHost=*/true, /*withRemote=*/false));
     auto previousProvider = installActiveSubprofileUidProvider(nullptr);
     auto previousReset = installUserDataUserReset(nullptr);
     const auto uid = [] {

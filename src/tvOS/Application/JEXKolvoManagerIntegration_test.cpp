@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
-#include <thread>
 
 #include "dispatch/Clock.h"
 #include "net/TLSTrust.h"
 #include "rest-kit/kolvo/Kolvo.h"
 #include "rest-kit/orvio/Video/Video.h"
 #include "services/Server.h"
-#include "shared/Testing/ConfigTestSupport.h"
+#include "shared/Testing/AppTest.h"
 #include "testing/MainLoopTest.h"
 #include "testing/LocalServices.h"
 #include "tvOS/Application/JEXKolvoManager.h"
@@ -20,7 +19,7 @@ namespace {
 
 using Error = JEXKolvoInteractError;
 
-class KolvoManagerIntegrationTest : public testing_support::MainLoopTest {
+class KolvoManagerIntegrationTest : public testing::AppTest {
 protected:
     static void SetUpTestSuite() {
         orvio::services::Options options;
@@ -34,35 +33,36 @@ protected:
         server_.reset();
     }
     void SetUp() override {
-        MainLoopTest::SetUp();
         ASSERT_NE(server_, nullptr);
         server_->control().reset();
-        restkit::Kolvo::shared().clearAuth();
-        fixture.storage->setEnvironmentId("local");
-        JEXConfig::Dependencies d;
-        d.localStorage = fixture.storage;
-        d.unitTestHost = true;
-        d.environments = testing::bundleEnvironments(server_->origin());
-        d.userAgent = [] { return std::string("OrvioTV/1.0"); };
-        manager = JEXKolvoManager::make(JEXConfig::make(std::move(d)));
+        session = net::Session::shared();  // the real one, to the local services
+        AppTest::SetUp();
+        manager = JEXKolvoManager::make(config);
         manager->setUser(KolvoUser{"p-robin", "", ""});
     }
     void TearDown() override {
         settle();
-        restkit::Kolvo::shared().clearAuth();
-        MainLoopTest::TearDown();
+        manager.reset();
+        AppTest::TearDown();
+    }
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        configFixture.storage->setEnvironmentId("local");
+        JEXConfig::Dependencies d;
+        d.localStorage = configFixture.storage;
+        d.unitTestHost = true;
+        d.environments = testing::bundleEnvironments(server_->origin());
+        d.userAgent = [] { return std::string("OrvioTV/1.0"); };
+        return JEXConfig::make(std::move(d));
     }
     template <class T, class Start>
     core::Result<T, Error> run(Start start) {
         auto mutex = std::make_shared<std::mutex>();
         auto result = std::make_shared<std::optional<core::Result<T, Error>>>();
-        // Started off the main thread: the client may wait there for its token.
-        std::thread([start, mutex, result] {
-            start([mutex, result](const core::Result<T, Error>& r) {
-                std::lock_guard lock(*mutex);
-                *result = r;
-            });
-        }).join();
+        // Started on the main thread, as a screen would: the layer never blocks its caller.
+        start([mutex, result](const core::Result<T, Error>& r) {
+            std::lock_guard lock(*mutex);
+            *result = r;
+        });
         EXPECT_TRUE(runUntil(
             [&] {
                 std::lock_guard lock(*mutex);
@@ -73,7 +73,6 @@ protected:
         return result->value_or(core::fail(Error::unknown()));
     }
 
-    testing::ConfigFixture fixture;
     std::shared_ptr<JEXKolvoManager> manager;
     static inline testing_support::LocalServicesPtr server_;
 };

@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <mutex>
+
 #include "net/FakeSession.h"
 #include "rest-kit/kolvo/Kolvo.h"
 #include "rest-kit/orvio/Show/Show.h"
 #include "rest-kit/orvio/Video/Video.h"
 #include "shared/Config/ActiveSubprofile.h"
-#include "shared/Testing/ConfigTestSupport.h"
-#include "testing/MainLoopTest.h"
+#include "shared/Testing/AppTest.h"
 
 namespace orvio {
 namespace {
@@ -51,22 +53,18 @@ struct Outcome {
     }
 };
 
-class JEXKolvoManagerTest : public testing_support::MainLoopTest {
+class JEXKolvoManagerTest : public testing::AppTest {
 protected:
     void SetUp() override {
-        MainLoopTest::SetUp();
-        fake = net::FakeSession::make();
-        sessionOverride_.emplace(net::Session::overrideSharedForTest(fake));
-        restkit::Kolvo::shared().clearAuth();
+        AppTest::SetUp();
         restkit::Kolvo::shared().setAuth(restkit::Auth{"at-1", now().addingTimeInterval(3600), "rt-1", "Bearer"});
-        manager = JEXKolvoManager::make(fixture.make(/*unitTestHost=*/true));
+        manager = JEXKolvoManager::make(config);
         manager->setUser(KolvoUser{"p-robin", "", ""});
     }
     void TearDown() override {
         settle();
-        restkit::Kolvo::shared().clearAuth();
-        sessionOverride_.reset();
-        MainLoopTest::TearDown();
+        manager.reset();
+        AppTest::TearDown();
     }
 
     void route(const std::string& pathPart, Answer answer) {
@@ -90,20 +88,31 @@ protected:
         return run<JEXProgressValuesModel>([&](auto done) { manager->listRecentVideoEntries(8, std::nullopt, done); });
     }
 
-    testing::ConfigFixture fixture;
-    std::shared_ptr<net::FakeSession> fake;
     std::shared_ptr<JEXKolvoManager> manager;
-
-private:
-    std::optional<core::ScopedOverride<net::Session>> sessionOverride_;
 };
 
-TEST_F(JEXKolvoManagerTest, WithoutAUserEveryOperationFailsAtOnceAndSendsNothing) {
+TEST_F(JEXKolvoManagerTest, WithoutAUserEveryOperationFailsLaterOffTheMainThreadAndSendsNothing) {
     manager->setUser(std::nullopt);
-    std::vector<std::string> failures;
-    auto expectNotLoggedIn = [&](const char* name) {
-        return [&failures, name](const auto& result) {
-            if (!result && result.error().template as<Error::UserNotLoggedIn>()) failures.push_back(name);
+    struct Failures {
+        std::mutex mutex;
+        std::vector<std::string> names;
+        bool onMain = false;
+        std::vector<std::string> sorted() {
+            std::lock_guard lock(mutex);
+            auto out = names;
+            std::sort(out.begin(), out.end());
+            return out;
+        }
+    };
+    auto failures = std::make_shared<Failures>();
+    auto record = [failures](const char* name) {
+        std::lock_guard lock(failures->mutex);
+        failures->names.push_back(name);
+        if (dispatch::isMainThread()) failures->onMain = true;
+    };
+    auto expectNotLoggedIn = [record](const char* name) {
+        return [record, name](const auto& result) {
+            if (!result && result.error().template as<Error::UserNotLoggedIn>()) record(name);
         };
     };
     manager->addWatchlistShow(1, expectNotLoggedIn("add"));
@@ -114,16 +123,20 @@ TEST_F(JEXKolvoManagerTest, WithoutAUserEveryOperationFailsAtOnceAndSendsNothing
     manager->listShowVideoProgressTimes(1001, expectNotLoggedIn("show"));
     manager->updateVideoProgress("HN1", 1001, 30, false, expectNotLoggedIn("progress"));
     manager->clearAllVideoProgress(std::nullopt, expectNotLoggedIn("clear"));
+    std::vector<rx::Cancellable> subscriptions;
     for (auto publisher : {manager->listLivestreams(), manager->addLivestream("LIVE1")}) {
-        auto c = publisher.sink([](const auto&) {},
-                                [&](const rx::Completion<Error>& completion) {
-                                    if (!completion.isFinished() && completion.error().as<Error::UserNotLoggedIn>())
-                                        failures.push_back("live");
-                                });
+        subscriptions.push_back(publisher.sink([](const auto&) {},
+                                               [record](const rx::Completion<Error>& completion) {
+                                                   if (!completion.isFinished() &&
+                                                       completion.error().as<Error::UserNotLoggedIn>())
+                                                       record("live");
+                                               }));
     }
-    // All on the calling thread, before the calls returned.
-    EXPECT_EQ(failures, (std::vector<std::string>{"add", "remove", "ids", "entries", "recent", "show", "progress",
-                                                  "clear", "live", "live"}));
+    // One way only, early failures included: later, and never on the calling (main) thread.
+    ASSERT_TRUE(runUntil([&] { return failures->sorted().size() == 10; }));
+    EXPECT_EQ(failures->sorted(), (std::vector<std::string>{"add", "clear", "entries", "ids", "live", "live",
+                                                            "progress", "recent", "remove", "show"}));
+    EXPECT_FALSE(failures->onMain);
     settle();
     EXPECT_EQ(fake->requestCount(), 0u);
 }

@@ -21,14 +21,6 @@ core::SingletonSlot<JEXLinkAccountManager>& slot() {
     return s;
 }
 
-/// Runs `fn` on the main queue with the manager, unless it is gone by then.
-template <class Fn>
-void onMain(const std::weak_ptr<JEXLinkAccountManager>& weak, Fn fn) {
-    dispatch::Queue::main().async([weak, fn = std::move(fn)]() mutable {
-        if (auto self = weak.lock()) fn(*self);
-    });
-}
-
 }  // namespace
 
 std::shared_ptr<JEXLinkAccountManager> JEXLinkAccountManager::shared() {
@@ -79,7 +71,8 @@ devicelink::LinkState JEXLinkAccountManager::linkState() const {
 
 void JEXLinkAccountManager::setLinkState(devicelink::LinkState state) {
     if (!dispatch::isMainThread()) {
-        onMain(weak_from_this(), [state = std::move(state)](JEXLinkAccountManager& self) { self.setLinkState(state); });
+        dispatch::Queue::main().async(
+            weak_from_this(), [state = std::move(state)](JEXLinkAccountManager& self) { self.setLinkState(state); });
         return;
     }
     storeOnMain(std::move(state));
@@ -159,10 +152,11 @@ void JEXLinkAccountManager::getLinkAccountCode(Completion<devicelink::LinkAccoun
     std::weak_ptr<JEXLinkAccountManager> weak = weak_from_this();
     service_->getLinkAccountCode(devicelink::Product::Orvio,
                                  [weak, completion](const devicelink::LinkResult<devicelink::LinkAccountCode>& result) {
-                                     onMain(weak, [result, completion](JEXLinkAccountManager& self) {
-                                         if (result) self.startPolling(result->expiryAt);
-                                         if (completion) completion(result);
-                                     });
+                                     dispatch::Queue::main().async(weak,
+                                                                   [result, completion](JEXLinkAccountManager& self) {
+                                                                       if (result) self.startPolling(result->expiryAt);
+                                                                       if (completion) completion(result);
+                                                                   });
                                  });
 }
 
@@ -170,7 +164,7 @@ void JEXLinkAccountManager::checkLinkedAccount(Completion<devicelink::LinkState>
     std::weak_ptr<JEXLinkAccountManager> weak = weak_from_this();
     service_->checkState(devicelink::Product::Orvio,
                          [weak, completion](const devicelink::LinkResult<devicelink::LinkState>& result) {
-                             onMain(weak, [result, completion](JEXLinkAccountManager& self) {
+                             dispatch::Queue::main().async(weak, [result, completion](JEXLinkAccountManager& self) {
                                  if (completion) completion(result);
                                  if (result) self.storeOnMain(*result);
                              });
@@ -179,7 +173,7 @@ void JEXLinkAccountManager::checkLinkedAccount(Completion<devicelink::LinkState>
 
 void JEXLinkAccountManager::invalidateCode() {
     if (!dispatch::isMainThread()) {
-        onMain(weak_from_this(), [](JEXLinkAccountManager& self) { self.invalidateCode(); });
+        dispatch::Queue::main().async(weak_from_this(), [](JEXLinkAccountManager& self) { self.invalidateCode(); });
         return;
     }
     stopPolling();
@@ -190,7 +184,7 @@ void JEXLinkAccountManager::unlinkAccount(Completion<core::Void> completion) {
     std::weak_ptr<JEXLinkAccountManager> weak = weak_from_this();
     service_->unlinkAccount(devicelink::Product::Orvio,
                             [weak, completion](const devicelink::LinkResult<core::Void>& result) {
-                                onMain(weak, [result, completion](JEXLinkAccountManager& self) {
+                                dispatch::Queue::main().async(weak, [result, completion](JEXLinkAccountManager& self) {
                                     if (completion) completion(result);
                                     if (result) self.storeOnMain(devicelink::LinkState::notLinked());
                                 });
@@ -201,7 +195,7 @@ void JEXLinkAccountManager::markAsConsented(Completion<core::Void> completion) {
     std::weak_ptr<JEXLinkAccountManager> weak = weak_from_this();
     service_->markAsConsented(devicelink::Product::Orvio,
                               [weak, completion](const devicelink::LinkResult<core::Void>& result) {
-                                  onMain(weak, [result, completion](JEXLinkAccountManager&) {
+                                  dispatch::Queue::main().async(weak, [result, completion](JEXLinkAccountManager&) {
                                       if (completion) completion(result);
                                   });
                               });

@@ -7,7 +7,7 @@
 #include "services/Server.h"
 #include "services/ServicesTestSupport.h"
 #include "shared/Config/JEXConfig.h"
-#include "shared/Testing/ConfigTestSupport.h"
+#include "shared/Testing/AppTest.h"
 #include "testing/MainLoopTest.h"
 #include "testing/LocalServices.h"
 #include "testing/TempDir.h"
@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kServerNow = 1'700'000'000.0;  // the virtual clock's start
 
-class LinkManagerIntegrationTest : public testing_support::MainLoopTest {
+class LinkManagerIntegrationTest : public testing::AppTest {
 protected:
     static void SetUpTestSuite() {
         auto environments = testing::bundleEnvironments();
@@ -36,36 +36,33 @@ protected:
         server_.reset();
     }
     void SetUp() override {
-        MainLoopTest::SetUp();
         ASSERT_NE(server_, nullptr);
         server_->control().reset();
-        standardOverride_.emplace(
-            foundation::KeyValueStore::overrideStandardForTest(foundation::KeyValueStore::inMemory()));
-        fixture.storage->setEnvironmentId("local");
-        JEXConfig::Dependencies d;
-        d.localStorage = fixture.storage;
-        d.unitTestHost = true;
-        d.environments = testing::bundleEnvironments(server_->origin());
-        d.userAgent = [] { return std::string("OrvioTV/1.0"); };
-        config = JEXConfig::make(std::move(d));
+        session = net::Session::shared();  // the real one, to the local services
+        AppTest::SetUp();
         manager = JEXLinkAccountManager::make(JEXLinkAccountManager::makeService(*config), center);
     }
     void TearDown() override {
         settle();
         manager.reset();
-        standardOverride_.reset();
-        MainLoopTest::TearDown();
+        AppTest::TearDown();
+    }
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        configFixture.storage->setEnvironmentId("local");
+        JEXConfig::Dependencies d;
+        d.localStorage = configFixture.storage;
+        d.unitTestHost = true;
+        d.environments = testing::bundleEnvironments(server_->origin());
+        d.userAgent = [] { return std::string("OrvioTV/1.0"); };
+        return JEXConfig::make(std::move(d));
     }
     orvio::services::test::Client control() {
         return orvio::services::test::Client(server_->port(), server_->certificatePem(), scratch_.path());
     }
 
-    testing::ConfigFixture fixture;
-    std::shared_ptr<JEXConfig> config;
-    std::shared_ptr<foundation::NotificationCenter> center = foundation::NotificationCenter::make();
+    std::shared_ptr<foundation::NotificationCenter>& center = notificationCenter;
     std::shared_ptr<JEXLinkAccountManager> manager;
     testing_support::TempDir scratch_;
-    std::optional<core::ScopedOverride<foundation::KeyValueStore>> standardOverride_;
     static inline testing_support::LocalServicesPtr server_;
 };
 

@@ -244,8 +244,8 @@ TEST_F(ExperimentTest, EqualityIgnoresTheRegister) {
 }
 
 TEST_F(ExperimentTest, ViewAndConversionEvents) {
-    registar->emitExperimentView("exp", "variant_d");
-    registar->emitExperimentConversion("signup");
+    emitExperimentView(registar->emitter(), "exp", "variant_d");
+    emitExperimentConversion(registar->emitter(), "signup");
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].first, "Experiment.View");
     EXPECT_EQ(events[0].second, enteredContext("exp", "variant_d"));

@@ -15,22 +15,24 @@ core::SingletonSlot<ExperimentsRegistar>& slot() {
 
 }  // namespace
 
-void ExperimentAnalyticsEmitter::emitExperimentView(const std::string& experimentId,
-                                                    const std::string& variantId) const {
-    emit(toRaw(Event::Experiment::View), ExperimentEventContext(experimentId, variantId).eventContext());
+void emitExperimentView(const AnalyticsEmitter& emitter, const std::string& experimentId,
+                        const std::string& variantId) {
+    emitter.emit(toRaw(Event::Experiment::View), ExperimentEventContext(experimentId, variantId).eventContext());
 }
 
-void ExperimentAnalyticsEmitter::emitExperimentEntered(const ExperimentEventContextProtocol& experimentContext) const {
-    emit(toRaw(Event::Experiment::Entered), experimentContext.eventContext());
+void emitExperimentEntered(const AnalyticsEmitter& emitter, const ExperimentEventContextProtocol& experimentContext) {
+    emitter.emit(toRaw(Event::Experiment::Entered), experimentContext.eventContext());
 }
 
-void ExperimentAnalyticsEmitter::emitExperimentConversion(const std::string& conversionName) const {
-    emit(toRaw(Event::Experiment::Conversion), ExperimentConversionEventContext(conversionName).contextInfo());
+void emitExperimentConversion(const AnalyticsEmitter& emitter, const std::string& conversionName) {
+    emitter.emit(toRaw(Event::Experiment::Conversion), ExperimentConversionEventContext(conversionName).contextInfo());
 }
 
-std::shared_ptr<ExperimentsRegistar> ExperimentsRegistar::make() {
-    struct Constructible : ExperimentsRegistar {};
-    return std::make_shared<Constructible>();
+std::shared_ptr<ExperimentsRegistar> ExperimentsRegistar::make(AnalyticsEmitter emitter) {
+    struct Constructible : ExperimentsRegistar {
+        explicit Constructible(AnalyticsEmitter e) : ExperimentsRegistar(std::move(e)) {}
+    };
+    return std::make_shared<Constructible>(std::move(emitter));
 }
 
 std::shared_ptr<ExperimentsRegistar> ExperimentsRegistar::shared() {
@@ -51,7 +53,7 @@ void ExperimentsRegistar::enterExperiment(const Experiment& experiment) {
         if (known) return;
         register_.emplace_back(id, experiment.variantId());
     }
-    emitExperimentEntered(experiment);
+    emitExperimentEntered(emitter_, experiment);
 }
 
 void ExperimentsRegistar::leaveExperiment(const Experiment& experiment) {

@@ -17,22 +17,18 @@
 
 namespace analytics {
 
-/// The experiment events, posted through the emitter's `emit`.
-class ExperimentAnalyticsEmitter : public virtual AnalyticsEmitter {
-public:
-    /// "Experiment.View" with the context of the two identifiers.
-    virtual void emitExperimentView(const std::string& experimentId, const std::string& variantId) const;
-    /// "Experiment.Entered" with the given context's `eventContext()`.
-    virtual void emitExperimentEntered(const ExperimentEventContextProtocol& experimentContext) const;
-    /// "Experiment.Conversion" with the `contextInfo()` of a conversion context of that name.
-    virtual void emitExperimentConversion(const std::string& conversionName) const;
-};
-
+/// The experiment events, posted through the given emitter.
+/// "Experiment.View" with the context of the two identifiers.
+void emitExperimentView(const AnalyticsEmitter& emitter, const std::string& experimentId, const std::string& variantId);
+/// "Experiment.Entered" with the given context's `eventContext()`.
+void emitExperimentEntered(const AnalyticsEmitter& emitter, const ExperimentEventContextProtocol& experimentContext);
+/// "Experiment.Conversion" with the `contextInfo()` of a conversion context of that name.
+void emitExperimentConversion(const AnalyticsEmitter& emitter, const std::string& conversionName);
 class ExperimentsRegistar : public ExperimentsGeneratorAndRegister,
-                            public ExperimentAnalyticsEmitter,
                             public std::enable_shared_from_this<ExperimentsRegistar> {
 public:
-    static std::shared_ptr<ExperimentsRegistar> make();
+    /// A register that emits through `emitter` (the bus emitter by default).
+    static std::shared_ptr<ExperimentsRegistar> make(AnalyticsEmitter emitter = {});
     /// The process's register (created on first use).
     static std::shared_ptr<ExperimentsRegistar> shared();
     [[nodiscard]] static core::ScopedOverride<ExperimentsRegistar> overrideForTest(
@@ -45,10 +41,14 @@ public:
     /// Removes every participation; emits nothing.
     void reset();
 
+    /// The emitter this register posts through.
+    const AnalyticsEmitter& emitter() const { return emitter_; }
+
 protected:
-    ExperimentsRegistar() = default;
+    explicit ExperimentsRegistar(AnalyticsEmitter emitter) : emitter_(std::move(emitter)) {}
 
 private:
+    AnalyticsEmitter emitter_;
     mutable std::mutex mutex_;
     std::vector<std::pair<std::string, std::string>> register_;  // (experiment id, variant id)
 };

@@ -19,7 +19,7 @@ const std::string* text(const ContextDict& d, std::string_view key) {
 }
 
 ContextDict posted(const std::function<void(const AnalyticsEmitter&)>& emit) {
-    testing_support::RecordingEmitter<> emitter;
+    testing_support::RecordingEmitter emitter;
     emit(emitter);
     EXPECT_EQ(emitter.posted.size(), 1u);
     EXPECT_EQ(emitter.posted.at(0).event, "App.Launched");
@@ -36,11 +36,13 @@ TEST(AppLaunchTest, TvFormUsesTheUrlAndTheDataLayerOnly) {
     EXPECT_EQ(*text(d, "LaunchInfo"), "orvio://show/abc?utm_src=tv");
     EXPECT_EQ(*text(d, "dataLayerData"), R"({"a_platform":"tvos"})");
 
-    const ContextDict bare = posted([](const AnalyticsEmitter& e) { emitLaunchEventForTVOS(e, std::nullopt, std::nullopt); });
+    const ContextDict bare =
+        posted([](const AnalyticsEmitter& e) { emitLaunchEventForTVOS(e, std::nullopt, std::nullopt); });
     EXPECT_EQ(bare, (ContextDict{{"EventFamilyNameKey", ContextValue::text("App")},
                                  {"LaunchMethod", ContextValue::text("appIcon")},
                                  {"LaunchInfo", ContextValue::text("user")}}));
-    const ContextDict empty = posted([](const AnalyticsEmitter& e) { emitLaunchEventForTVOS(e, ContextDict{}, std::nullopt); });
+    const ContextDict empty =
+        posted([](const AnalyticsEmitter& e) { emitLaunchEventForTVOS(e, ContextDict{}, std::nullopt); });
     EXPECT_EQ(*text(empty, "dataLayerData"), "{}");
 }
 

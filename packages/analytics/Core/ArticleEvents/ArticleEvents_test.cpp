@@ -60,16 +60,16 @@ TEST(ArticleEventContextTest, InterfaceBuilderWritesTextsAndOnlyPredefinedSource
 }
 
 TEST(ArticleEmitterTest, EachOperationPostsItsEventWithItsFields) {
-    testing_support::RecordingEmitter<ArticleAnalyticsEmitter> e;
-    e.emitArticleView("a", "T", std::nullopt, std::nullopt, std::nullopt);
-    e.emitArticleRead("a", std::nullopt, std::nullopt);
-    e.emitArticleShare("a", ShareEventContext("sms"), std::nullopt);
-    e.emitArticlePing("a", std::nullopt);
-    e.emitArticleStart("a", "T", foundation::Date(1.0), Access::Widget, std::nullopt);
-    e.emitArticleEnd("a", "T", foundation::Date(1.0), Access::App, "Sport");
-    e.emitInlineArticleTapped("a", "T", "https://x");
+    testing_support::RecordingEmitter e;
+    emitArticleView(e, "a", "T", std::nullopt, std::nullopt, std::nullopt);
+    emitArticleRead(e, "a", std::nullopt, std::nullopt);
+    emitArticleShare(e, "a", ShareEventContext("sms"), std::nullopt);
+    emitArticlePing(e, "a", std::nullopt);
+    emitArticleStart(e, "a", "T", foundation::Date(1.0), Access::Widget, std::nullopt);
+    emitArticleEnd(e, "a", "T", foundation::Date(1.0), Access::App, "Sport");
+    emitInlineArticleTapped(e, "a", "T", "https://x");
     const ArticleEventContext record("r", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-    e.emitArticleEvent(Event::Article::Read, record, std::string("t"));
+    emitArticleEvent(e, Event::Article::Read, record, std::string("t"));
     const struct {
         std::string name;
         Keys keys;
@@ -103,9 +103,9 @@ TEST(LocationTest, EqualityAndHashCoverAllSixFields) {
 }
 
 TEST(LiveBlogTest, ViewAndPing) {
-    testing_support::RecordingEmitter<LiveBlogAnalyticsEmitter> e;
-    e.emitLiveBlogView("");
-    e.emitLiveBlogPing("b", "");
+    testing_support::RecordingEmitter e;
+    emitLiveBlogView(e, "");
+    emitLiveBlogPing(e, "b", "");
     ASSERT_EQ(e.posted.size(), 2u);
     EXPECT_EQ(e.posted[0].event, "LiveBlog.View");
     EXPECT_EQ(e.posted[0].context, (ContextDict{{"EventFamilyNameKey", ContextValue::text("LiveBlog")},

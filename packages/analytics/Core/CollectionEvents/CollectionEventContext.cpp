@@ -69,8 +69,8 @@ bool operator==(const CollectionEventContext& a, const CollectionEventContext& b
            a.launchContext_ == b.launchContext_;
 }
 
-void CollectionAnalyticsEmitter::emitCollectionShown(const CollectionEventContext& context) const {
-    emit(toRaw(Event::Collection::View), context.eventContext());
+void emitCollectionShown(const AnalyticsEmitter& emitter, const CollectionEventContext& context) {
+    emitter.emit(toRaw(Event::Collection::View), context.eventContext());
 }
 
 }  // namespace analytics

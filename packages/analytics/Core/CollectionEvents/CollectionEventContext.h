@@ -114,10 +114,8 @@ inline std::size_t hashValue(const CollectionEventContext& v) {
     return static_cast<std::size_t>(v.hashValue());
 }
 
-class CollectionAnalyticsEmitter : public virtual AnalyticsEmitter {
-public:
-    /// Posts "Collection.View" with the context's dictionary.
-    virtual void emitCollectionShown(const CollectionEventContext& context) const;
-};
+// Collection events: free functions over an emitter.
+/// Posts "Collection.View" with the context's dictionary.
+void emitCollectionShown(const AnalyticsEmitter& emitter, const CollectionEventContext& context);
 
 }  // namespace analytics

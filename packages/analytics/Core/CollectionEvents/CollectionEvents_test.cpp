@@ -61,9 +61,9 @@ TEST(CollectionEventContextTest, EqualityAndHashFollowTheHashedFields) {
 }
 
 TEST(CollectionEmitterTest, PostsCollectionView) {
-    testing_support::RecordingEmitter<CollectionAnalyticsEmitter> emitter;
+    testing_support::RecordingEmitter emitter;
     const auto empty = rail({});
-    emitter.emitCollectionShown(empty);
+    emitCollectionShown(emitter, empty);
     ASSERT_EQ(emitter.posted.size(), 1u);
     EXPECT_EQ(emitter.posted[0].event, "Collection.View");
     EXPECT_EQ(emitter.posted[0].context, empty.eventContext());

@@ -10,12 +10,12 @@ ContextDict LiveBlogEventContext::eventContext() const {
     return dict;
 }
 
-void LiveBlogAnalyticsEmitter::emitLiveBlogView(const std::string& liveBlogId) const {
-    emit(toRaw(Event::LiveBlog::View), LiveBlogEventContext(liveBlogId, std::nullopt).eventContext());
+void emitLiveBlogView(const AnalyticsEmitter& emitter, const std::string& liveBlogId) {
+    emitter.emit(toRaw(Event::LiveBlog::View), LiveBlogEventContext(liveBlogId, std::nullopt).eventContext());
 }
 
-void LiveBlogAnalyticsEmitter::emitLiveBlogPing(const std::string& liveBlogId, const std::string& minute) const {
-    emit(toRaw(Event::LiveBlog::Ping), LiveBlogEventContext(liveBlogId, minute).eventContext());
+void emitLiveBlogPing(const AnalyticsEmitter& emitter, const std::string& liveBlogId, const std::string& minute) {
+    emitter.emit(toRaw(Event::LiveBlog::Ping), LiveBlogEventContext(liveBlogId, minute).eventContext());
 }
 
 }  // namespace analytics

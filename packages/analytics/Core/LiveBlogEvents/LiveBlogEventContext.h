@@ -30,10 +30,8 @@ private:
     std::optional<std::string> minute_;
 };
 
-class LiveBlogAnalyticsEmitter : public virtual AnalyticsEmitter {
-public:
-    void emitLiveBlogView(const std::string& liveBlogId) const;
-    void emitLiveBlogPing(const std::string& liveBlogId, const std::string& minute) const;
-};
+// Live-blog events: free functions over an emitter.
+void emitLiveBlogView(const AnalyticsEmitter& emitter, const std::string& liveBlogId);
+void emitLiveBlogPing(const AnalyticsEmitter& emitter, const std::string& liveBlogId, const std::string& minute);
 
 }  // namespace analytics

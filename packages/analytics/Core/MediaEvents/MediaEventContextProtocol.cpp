@@ -84,17 +84,16 @@ ContextDict MediaEventContextProtocol::eventContext() const {
     return addUserContext(userConsent(), std::move(dict));
 }
 
-void MediaAnalyticEmitter::emitMediaEvent(Event::Media event, MediaType type, const std::string& id,
-                                          const ContextDict& context,
-                                          const std::optional<ContextDict>& dataLayerContext,
-                                          ContentSource source) const {
+void emitMediaEvent(const AnalyticsEmitter& emitter, Event::Media event, MediaType type, const std::string& id,
+                    const ContextDict& context, const std::optional<ContextDict>& dataLayerContext,
+                    ContentSource source) {
     const MediaEventContext record(id, type, source, context, std::nullopt, dataLayerContext);
-    emit(toRaw(event), record.eventContext());
+    emitter.emit(toRaw(event), record.eventContext());
 }
 
-void MediaAnalyticEmitter::emitMediaEvent(Event::Media event, const MediaEventContextProtocol& context,
-                                          const std::optional<std::string>& traceId) const {
-    emit(toRaw(event), withTraceID(context.eventContext(), traceId));
+void emitMediaEvent(const AnalyticsEmitter& emitter, Event::Media event, const MediaEventContextProtocol& context,
+                    const std::optional<std::string>& traceId) {
+    emitter.emit(toRaw(event), withTraceID(context.eventContext(), traceId));
 }
 
 }  // namespace analytics

@@ -1,7 +1,7 @@
 #pragma once
 // One moment of a playback as analytics sees it: 45 read-only values (ten required, the rest absent by default)
-// and the media context dictionary built from them, carried by every media event. `MediaAnalyticEmitter` posts
-// media events through the adopter's `emit`.
+// and the media context dictionary built from them, carried by every media event. `emitMediaEvent` posts
+// media events through the given emitter.
 //
 // Unlike `MediaEventContext`, this dictionary carries the data layer as the map itself under "dataLayerData".
 #include <optional>
@@ -75,14 +75,13 @@ private:
     void addMediaDuration(ContextDict& dict) const;
 };
 
-class MediaAnalyticEmitter : public virtual AnalyticsEmitter {
-public:
-    /// Posts the event with the dictionary of a `MediaEventContext` of these values (no share context, value 0).
-    virtual void emitMediaEvent(Event::Media event, MediaType type, const std::string& id, const ContextDict& context,
-                                const std::optional<ContextDict>& dataLayerContext, ContentSource source) const;
-    /// Posts the event with the value's dictionary, plus "TraceID" when a trace id is given.
-    virtual void emitMediaEvent(Event::Media event, const MediaEventContextProtocol& context,
-                                const std::optional<std::string>& traceId = std::nullopt) const;
-};
+// Media events: free functions over an emitter.
+/// Posts the event with the dictionary of a `MediaEventContext` of these values (no share context, value 0).
+void emitMediaEvent(const AnalyticsEmitter& emitter, Event::Media event, MediaType type, const std::string& id,
+                    const ContextDict& context, const std::optional<ContextDict>& dataLayerContext,
+                    ContentSource source);
+/// Posts the event with the value's dictionary, plus "TraceID" when a trace id is given.
+void emitMediaEvent(const AnalyticsEmitter& emitter, Event::Media event, const MediaEventContextProtocol& context,
+                    const std::optional<std::string>& traceId = std::nullopt);
 
 }  // namespace analytics

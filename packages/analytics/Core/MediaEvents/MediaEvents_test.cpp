@@ -187,12 +187,12 @@ TEST(MediaContextDictionaryTest, ValuesLandUnderTheirKeys) {
 }
 
 TEST(MediaContextDictionaryTest, EmittersPostTheRightNamesAndDictionaries) {
-    testing_support::RecordingEmitter<MediaAnalyticEmitter> emitter;
+    testing_support::RecordingEmitter emitter;
     Moment m;
-    emitter.emitMediaEvent(Event::Media::Progress, m);
-    emitter.emitMediaEvent(Event::Media::Played, m, std::string("trace-1"));
-    emitter.emitMediaEvent(Event::Media::CaptionsTurnedOn, MediaType::Video, "v2",
-                           ContextDict{{"Trigger", ContextValue::text("user")}}, std::nullopt, ContentSource::Orvio);
+    emitMediaEvent(emitter, Event::Media::Progress, m);
+    emitMediaEvent(emitter, Event::Media::Played, m, std::string("trace-1"));
+    emitMediaEvent(emitter, Event::Media::CaptionsTurnedOn, MediaType::Video, "v2",
+                   ContextDict{{"Trigger", ContextValue::text("user")}}, std::nullopt, ContentSource::Orvio);
     ASSERT_EQ(emitter.posted.size(), 3u);
     EXPECT_EQ(emitter.posted[0].event, "Media.Progress");
     EXPECT_EQ(emitter.posted[0].context, m.eventContext());
@@ -300,10 +300,10 @@ TEST_F(ProgressOnTheBusTest, PlayedClearsTheCacheInPostingOrder) {
     struct Tick : Moment {
         explicit Tick(double s) { elapsed = s; }
     };
-    MediaAnalyticEmitter player;  // posts on the bus
-    for (double s : {30.0, 30.0, 60.0}) player.emitMediaEvent(Event::Media::Progress, Tick(s));
-    player.emitMediaEvent(Event::Media::Played, Tick(0));
-    for (double s : {30.0, 60.0, 60.0}) player.emitMediaEvent(Event::Media::Progress, Tick(s));
+    const AnalyticsEmitter player;  // posts on the bus
+    for (double s : {30.0, 30.0, 60.0}) emitMediaEvent(player, Event::Media::Progress, Tick(s));
+    emitMediaEvent(player, Event::Media::Played, Tick(0));
+    for (double s : {30.0, 60.0, 60.0}) emitMediaEvent(player, Event::Media::Progress, Tick(s));
     ASSERT_TRUE(settle());
     EXPECT_EQ(reporter->reported(), (std::vector<double>{30, 60, 30, 60}));
 }

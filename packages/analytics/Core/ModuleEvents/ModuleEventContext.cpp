@@ -148,13 +148,13 @@ ModuleEventContext ModuleEventContext::interact(InteractFields f) {
     });
 }
 
-void ModuleEventEmitter::emitModuleEvent(Event::Module event, const ModuleEventContext& eventContextInfo) const {
-    emit(toRaw(event), eventContextInfo.eventContext());
+void emitModuleEvent(const AnalyticsEmitter& emitter, Event::Module event, const ModuleEventContext& eventContextInfo) {
+    emitter.emit(toRaw(event), eventContextInfo.eventContext());
 }
 
-void ModuleEventEmitter::emitModuleEventWithContext(Event::Module event,
-                                                    const ModuleEventContextProtocol& context) const {
-    emit(toRaw(event), context.eventContext());
+void emitModuleEventWithContext(const AnalyticsEmitter& emitter, Event::Module event,
+                                const ModuleEventContextProtocol& context) {
+    emitter.emit(toRaw(event), context.eventContext());
 }
 
 }  // namespace analytics

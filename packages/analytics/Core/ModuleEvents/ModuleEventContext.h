@@ -153,13 +153,11 @@ private:
     std::optional<LinkReferrer> linkReferrer_;
 };
 
-/// Posts module events through the adopter's `emit`. The `event` argument only names the notification: the
+/// Module events, posted through the given emitter. The `event` argument only names the notification: the
 /// dictionary follows the context's own event.
-class ModuleEventEmitter : public virtual AnalyticsEmitter {
-public:
-    virtual void emitModuleEvent(Event::Module event, const ModuleEventContext& eventContextInfo) const;
-    /// The same for any module record, through its own `eventContext()`.
-    virtual void emitModuleEventWithContext(Event::Module event, const ModuleEventContextProtocol& context) const;
-};
+void emitModuleEvent(const AnalyticsEmitter& emitter, Event::Module event, const ModuleEventContext& eventContextInfo);
+/// The same for any module record, through its own `eventContext()`.
+void emitModuleEventWithContext(const AnalyticsEmitter& emitter, Event::Module event,
+                                const ModuleEventContextProtocol& context);
 
 }  // namespace analytics

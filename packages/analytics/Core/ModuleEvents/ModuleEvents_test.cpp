@@ -182,12 +182,12 @@ TEST(ModuleDictionaryDeathTest, InteractWithoutElementIsAProgrammingError) {
 }
 
 TEST(ModuleEmitterTest, TheArgumentNamesTheEventAndTheContextBuildsTheDictionary) {
-    testing_support::RecordingEmitter<ModuleEventEmitter> emitter;
+    testing_support::RecordingEmitter emitter;
     auto fields = minimalFields();
     fields.event = Event::Module::Interact;
     fields.interactedElement = InteractedElement::custom("button", "kid", "switch");
     const ModuleEventContext context(fields);
-    emitter.emitModuleEvent(Event::Module::View, context);
+    emitModuleEvent(emitter, Event::Module::View, context);
 
     struct Own : ModuleEventContextProtocol {
         explicit Own(const ModuleEventContext& c) : inner(c) {}
@@ -217,7 +217,7 @@ TEST(ModuleEmitterTest, TheArgumentNamesTheEventAndTheContextBuildsTheDictionary
         ContextDict eventContext() const override { return {{"own", ContextValue::boolean(true)}}; }
         ModuleEventContext inner;
     };
-    emitter.emitModuleEventWithContext(Event::Module::Interact, Own(context));
+    emitModuleEventWithContext(emitter, Event::Module::Interact, Own(context));
 
     ASSERT_EQ(emitter.posted.size(), 2u);
     EXPECT_EQ(emitter.posted[0].event, "Module.View");

@@ -1,8 +1,8 @@
 #pragma once
 // The notification-permission prompt and notifications, reported through events of other families: a screen
 // view for the shown prompt, a module interaction for the allow and deny buttons and for a notification tapped
-// or received, each optionally followed by an unstructured app event. Every call posts through a fresh
-// `InternalAnalyicsEmitterHelper` (the default bus emitter), never through the adopter's own `emit`.
+// or received, each optionally followed by an unstructured app event. Free functions over an emitter (the app's
+// is the bus emitter).
 #include <map>
 #include <optional>
 #include <string>
@@ -38,42 +38,33 @@ private:
     std::optional<LinkReferrer> linkReferrer_;
 };
 
-/// An emitter with every default: posts on the bus.
-class InternalAnalyicsEmitterHelper final : public ScreenAnalyticsEmitter,
-                                            public ModuleEventEmitter,
-                                            public UnstructuredEventEmitter {};
-
 using UnstructuredEventParameters = std::optional<std::map<std::string, std::string>>;
 
-class PushNotificationEventsEmitter {
-public:
-    virtual ~PushNotificationEventsEmitter() = default;
-
-    /// "Screen.Viewed" of the prompt (campaign and consent are not used), then "ue_noti_permission_shown".
-    virtual void emitSystemNotificationPermissionShown(const std::string& campaignName, const UserConsent& userConsent,
-                                                       const std::optional<LinkReferrer>& linkreferer,
-                                                       bool andAlsoSendFirebaseUnstructuredEvent,
-                                                       const UnstructuredEventParameters& unstructuredEventParameters) const;
-    /// "Module.Interact" of the allow button, then "ue_noti_permission_allow_tapped".
-    virtual void emitSystemNotificationPermissionAllowed(const std::string& campaignName, const UserConsent& userConsent,
-                                                         bool andAlsoSendFirebaseUnstructuredEvent,
-                                                         const UnstructuredEventParameters& unstructuredEventParameters) const;
-    /// "Module.Interact" of the deny button, then "ue_noti_permission_deny_tapped".
-    virtual void emitSystemNotificationPermissionDenied(const std::string& campaignName, const UserConsent& userConsent,
-                                                        bool andAlsoSendFirebaseUnstructuredEvent,
-                                                        const UnstructuredEventParameters& unstructuredEventParameters) const;
-    /// "Module.Interact" of the notification banner, then "ue_noti_tapped".
-    virtual void emitNotificationTapped(const std::string& notificationId, const std::string& notificationTitle,
-                                        const ContentType& contentType, const ContentSourceType& contentSource,
-                                        const std::string& campaignName, const UserConsent& userConsent,
-                                        bool andAlsoSendFirebaseUnstructuredEvent,
-                                        const UnstructuredEventParameters& unstructuredEventParameters) const;
-    /// "Module.Interact" of the operating system's receipt, then "ue_noti_received".
-    virtual void emitNotificationReceived(const std::string& notificationId, const std::string& notificationTitle,
-                                          const ContentType& contentType, const ContentSourceType& contentSource,
-                                          const std::string& campaignName, const UserConsent& userConsent,
-                                          bool andAlsoSendFirebaseUnstructuredEvent,
-                                          const UnstructuredEventParameters& unstructuredEventParameters) const;
-};
+/// "Screen.Viewed" of the prompt (campaign and consent are not used), then "ue_noti_permission_shown".
+void emitSystemNotificationPermissionShown(const AnalyticsEmitter& emitter, const std::string& campaignName,
+                                           const UserConsent& userConsent,
+                                           const std::optional<LinkReferrer>& linkreferer,
+                                           bool andAlsoSendFirebaseUnstructuredEvent,
+                                           const UnstructuredEventParameters& unstructuredEventParameters);
+/// "Module.Interact" of the allow button, then "ue_noti_permission_allow_tapped".
+void emitSystemNotificationPermissionAllowed(const AnalyticsEmitter& emitter, const std::string& campaignName,
+                                             const UserConsent& userConsent, bool andAlsoSendFirebaseUnstructuredEvent,
+                                             const UnstructuredEventParameters& unstructuredEventParameters);
+/// "Module.Interact" of the deny button, then "ue_noti_permission_deny_tapped".
+void emitSystemNotificationPermissionDenied(const AnalyticsEmitter& emitter, const std::string& campaignName,
+                                            const UserConsent& userConsent, bool andAlsoSendFirebaseUnstructuredEvent,
+                                            const UnstructuredEventParameters& unstructuredEventParameters);
+/// "Module.Interact" of the notification banner, then "ue_noti_tapped".
+void emitNotificationTapped(const AnalyticsEmitter& emitter, const std::string& notificationId,
+                            const std::string& notificationTitle, const ContentType& contentType,
+                            const ContentSourceType& contentSource, const std::string& campaignName,
+                            const UserConsent& userConsent, bool andAlsoSendFirebaseUnstructuredEvent,
+                            const UnstructuredEventParameters& unstructuredEventParameters);
+/// "Module.Interact" of the operating system's receipt, then "ue_noti_received".
+void emitNotificationReceived(const AnalyticsEmitter& emitter, const std::string& notificationId,
+                              const std::string& notificationTitle, const ContentType& contentType,
+                              const ContentSourceType& contentSource, const std::string& campaignName,
+                              const UserConsent& userConsent, bool andAlsoSendFirebaseUnstructuredEvent,
+                              const UnstructuredEventParameters& unstructuredEventParameters);
 
 }  // namespace analytics

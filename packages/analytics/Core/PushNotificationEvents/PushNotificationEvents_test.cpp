@@ -15,16 +15,16 @@ const std::string& text(const ContextDict& d, std::string_view key) {
     return value ? *value : missing;
 }
 
-struct Prompt : PushNotificationEventsEmitter {
-    // Its own emit is never used: the events go through a fresh helper onto the bus.
-};
+/// The app's emitter: the bus.
+const AnalyticsEmitter appEmitter = AnalyticsEmitter::bus();
 
 TEST(PushPromptTest, ShownPromptIsAScreenViewThenAnOptionalUnstructuredEvent) {
     BusRecorder bus;
     const LinkReferrer referrer(ModuleType::Button, "p", ContentSource::App, 0, "Prompt", std::nullopt, std::nullopt,
                                 std::nullopt, std::nullopt, 0, std::nullopt);
-    Prompt().emitSystemNotificationPermissionShown("c1", testing_support::trackingConsent(), referrer, false, std::nullopt);
-    Prompt().emitSystemNotificationPermissionShown("c2", UserConsent::guest(), referrer, true, std::nullopt);
+    emitSystemNotificationPermissionShown(appEmitter, "c1", testing_support::trackingConsent(), referrer, false,
+                                          std::nullopt);
+    emitSystemNotificationPermissionShown(appEmitter, "c2", UserConsent::guest(), referrer, true, std::nullopt);
     ASSERT_EQ(bus.posted.size(), 3u);
     EXPECT_EQ(bus.posted[0].event, "Screen.Viewed");
     const ContextDict& d = bus.posted[0].context;
@@ -45,13 +45,12 @@ TEST(PushPromptTest, ButtonsAndNotificationsAreModuleInteractions) {
     BusRecorder bus;
     const auto consent = UserConsent::disableTracking();
     const Params params{{"campaign", "spring"}};
-    Prompt p;
-    p.emitSystemNotificationPermissionAllowed("camp", consent, true, params);
-    p.emitSystemNotificationPermissionDenied("camp", consent, false, params);
-    p.emitNotificationTapped("n1", "Title", ContentType::custom("promo"), ContentSourceType::custom("braze"), "camp",
-                             consent, false, std::nullopt);
-    p.emitNotificationReceived("n1", "Title", ContentType::custom("promo"), ContentSourceType::custom("braze"), "camp",
-                               consent, true, std::nullopt);
+    emitSystemNotificationPermissionAllowed(appEmitter, "camp", consent, true, params);
+    emitSystemNotificationPermissionDenied(appEmitter, "camp", consent, false, params);
+    emitNotificationTapped(appEmitter, "n1", "Title", ContentType::custom("promo"), ContentSourceType::custom("braze"),
+                           "camp", consent, false, std::nullopt);
+    emitNotificationReceived(appEmitter, "n1", "Title", ContentType::custom("promo"),
+                             ContentSourceType::custom("braze"), "camp", consent, true, std::nullopt);
     ASSERT_EQ(bus.posted.size(), 6u);
     const struct {
         std::size_t index;
@@ -89,11 +88,11 @@ TEST(PushPromptTest, ButtonsAndNotificationsAreModuleInteractions) {
 }
 
 TEST(UnstructuredEventTest, LabelsAndParametersAreCut) {
-    testing_support::RecordingEmitter<UnstructuredEventEmitter> emitter;
+    testing_support::RecordingEmitter emitter;
     const std::string long50(50, 'x');
-    emitter.emitUnstructuredEvent(long50, Params{{"p", std::string(120, 'v')}});
-    emitter.emitUnstructuredEvent(long50, std::nullopt, false);
-    emitter.emitUnstructuredEvent("short", std::nullopt, false);
+    emitUnstructuredEvent(emitter, long50, Params{{"p", std::string(120, 'v')}});
+    emitUnstructuredEvent(emitter, long50, std::nullopt, false);
+    emitUnstructuredEvent(emitter, "short", std::nullopt, false);
     ASSERT_EQ(emitter.posted.size(), 3u);
     EXPECT_EQ(emitter.posted[0].event, "App.unstructured");
     EXPECT_EQ(text(emitter.posted[0].context, "label"), "ue_" + std::string(37, 'x'));

@@ -66,40 +66,39 @@ ContextDict ScreenEventContextProtocol::eventContext() const {
     return dict;
 }
 
-void ScreenAnalyticsEmitter::emitScreenViewEvent(const std::string& screenName, const ContentSourceType& contentSource,
-                                                 const std::optional<std::string>& screenItemName,
-                                                 const std::optional<ContextDict>& metaData) const {
+void emitScreenViewEvent(const AnalyticsEmitter& emitter, const std::string& screenName,
+                         const ContentSourceType& contentSource, const std::optional<std::string>& screenItemName,
+                         const std::optional<ContextDict>& metaData) {
     const ScreenEventContext context(screenName, contentSource, screenItemName, metaData);
-    emitScreenViewEvent(context.eventContext());
+    emitScreenViewEvent(emitter, context.eventContext());
 }
 
-void ScreenAnalyticsEmitter::emitScreenViewEvent(const ContextDict& eventItems) const {
-    emit(toRaw(Event::Screen::Viewed), eventItems);
+void emitScreenViewEvent(const AnalyticsEmitter& emitter, const ContextDict& eventItems) {
+    emitter.emit(toRaw(Event::Screen::Viewed), eventItems);
 }
 
-void ScreenAnalyticsEmitter::emitScreenItemTappedEvent(const std::string& screenName,
-                                                       const ContentSourceType& contentSource,
-                                                       const std::string& itemName) const {
+void emitScreenItemTappedEvent(const AnalyticsEmitter& emitter, const std::string& screenName,
+                               const ContentSourceType& contentSource, const std::string& itemName) {
     const ScreenEventContext context(screenName, contentSource, itemName);
-    emit(toRaw(Event::Screen::ItemTapped), context.eventContext());
+    emitter.emit(toRaw(Event::Screen::ItemTapped), context.eventContext());
 }
 
-void ScreenAnalyticsEmitter::emitScreenItemTappedEvent(const ContextDict& eventItems) const {
-    emit(toRaw(Event::Screen::ItemTapped), eventItems);
+void emitScreenItemTappedEvent(const AnalyticsEmitter& emitter, const ContextDict& eventItems) {
+    emitter.emit(toRaw(Event::Screen::ItemTapped), eventItems);
 }
 
-void ScreenAnalyticsEmitter::emitScreenViewEvent(const ScreenEventContextProtocol& context,
-                                                 const std::optional<std::string>& traceId) const {
-    emit(toRaw(Event::Screen::Viewed), withTraceID(context.eventContext(), traceId));
+void emitScreenViewEvent(const AnalyticsEmitter& emitter, const ScreenEventContextProtocol& context,
+                         const std::optional<std::string>& traceId) {
+    emitter.emit(toRaw(Event::Screen::Viewed), withTraceID(context.eventContext(), traceId));
 }
 
-void ScreenAnalyticsEmitter::emitScreenItemTappedEvent(const ScreenEventContextProtocol& context,
-                                                       const std::optional<std::string>& traceId) const {
-    emit(toRaw(Event::Screen::ItemTapped), withTraceID(context.eventContext(), traceId));
+void emitScreenItemTappedEvent(const AnalyticsEmitter& emitter, const ScreenEventContextProtocol& context,
+                               const std::optional<std::string>& traceId) {
+    emitter.emit(toRaw(Event::Screen::ItemTapped), withTraceID(context.eventContext(), traceId));
 }
 
-void ScreenAnalyticsEmitter::emitScreenViewEvent(const ScreenEventContextProtocol& context) const {
-    emitScreenViewEvent(context.eventContext());
+void emitScreenViewEvent(const AnalyticsEmitter& emitter, const ScreenEventContextProtocol& context) {
+    emitScreenViewEvent(emitter, context.eventContext());
 }
 
 }  // namespace analytics

@@ -1,7 +1,7 @@
 #pragma once
 // The screen family: "Screen.Viewed" and "Screen.ItemTapped", the screen record `ScreenEventContext`, the
-// interface `ScreenEventContextProtocol` that a screen's own analytics record adopts, and the emitter
-// `ScreenAnalyticsEmitter`.
+// interface `ScreenEventContextProtocol` that a screen's own analytics record adopts, and the emitting
+// functions.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,30 +76,27 @@ public:
     ContextDict eventContext() const override;
 };
 
-/// Posts screen events through the adopter's `emit`. The four virtual operations may be replaced; the
-/// operations that take a dictionary are reached through them. An adopter that replaces one overload adds
-/// `using ScreenAnalyticsEmitter::emitScreenViewEvent;` to keep the others visible.
-class ScreenAnalyticsEmitter : public virtual AnalyticsEmitter {
-public:
-    /// Builds a `ScreenEventContext` and hands its dictionary to `emitScreenViewEvent(eventItems)`.
-    virtual void emitScreenViewEvent(const std::string& screenName, const ContentSourceType& contentSource,
-                                     const std::optional<std::string>& screenItemName,
-                                     const std::optional<ContextDict>& metaData) const;
-    /// "Screen.Viewed" with the dictionary unchanged.
-    virtual void emitScreenViewEvent(const ContextDict& eventItems) const;
-    /// "Screen.ItemTapped" with a `ScreenEventContext` naming the item (posted directly).
-    virtual void emitScreenItemTappedEvent(const std::string& screenName, const ContentSourceType& contentSource,
-                                           const std::string& itemName) const;
-    /// "Screen.ItemTapped" with the dictionary unchanged.
-    virtual void emitScreenItemTappedEvent(const ContextDict& eventItems) const;
+/// Screen events, posted through the given emitter. The forms that build a context from a screen name, and the
+/// record form without trace id, go through the dictionary form of their event.
+/// Builds a `ScreenEventContext` and hands its dictionary to `emitScreenViewEvent(eventItems)`.
+void emitScreenViewEvent(const AnalyticsEmitter& emitter, const std::string& screenName,
+                         const ContentSourceType& contentSource, const std::optional<std::string>& screenItemName,
+                         const std::optional<ContextDict>& metaData);
+/// "Screen.Viewed" with the dictionary unchanged.
+void emitScreenViewEvent(const AnalyticsEmitter& emitter, const ContextDict& eventItems);
+/// "Screen.ItemTapped" with a `ScreenEventContext` naming the item (posted directly).
+void emitScreenItemTappedEvent(const AnalyticsEmitter& emitter, const std::string& screenName,
+                               const ContentSourceType& contentSource, const std::string& itemName);
+/// "Screen.ItemTapped" with the dictionary unchanged.
+void emitScreenItemTappedEvent(const AnalyticsEmitter& emitter, const ContextDict& eventItems);
 
-    /// "Screen.Viewed" with the record's dictionary, plus "TraceID" when a trace id is given.
-    void emitScreenViewEvent(const ScreenEventContextProtocol& context, const std::optional<std::string>& traceId) const;
-    /// "Screen.ItemTapped" likewise.
-    void emitScreenItemTappedEvent(const ScreenEventContextProtocol& context,
-                                   const std::optional<std::string>& traceId) const;
-    /// The record's dictionary through `emitScreenViewEvent(eventItems)`; no trace id.
-    void emitScreenViewEvent(const ScreenEventContextProtocol& context) const;
-};
+/// "Screen.Viewed" with the record's dictionary, plus "TraceID" when a trace id is given.
+void emitScreenViewEvent(const AnalyticsEmitter& emitter, const ScreenEventContextProtocol& context,
+                         const std::optional<std::string>& traceId);
+/// "Screen.ItemTapped" likewise.
+void emitScreenItemTappedEvent(const AnalyticsEmitter& emitter, const ScreenEventContextProtocol& context,
+                               const std::optional<std::string>& traceId);
+/// The record's dictionary through `emitScreenViewEvent(eventItems)`; no trace id.
+void emitScreenViewEvent(const AnalyticsEmitter& emitter, const ScreenEventContextProtocol& context);
 
 }  // namespace analytics

@@ -67,40 +67,46 @@ TEST(ScreenContextDictionaryTest, BuildsOnTheCommonParameters) {
     EXPECT_EQ(*get_as<ContentSource>(r, "MediaSource"), ContentSource::Orvio);
 }
 
-/// An adopter that replaces the dictionary operation of screen views.
-struct OwnViews : testing_support::RecordingEmitter<ScreenAnalyticsEmitter> {
-    using ScreenAnalyticsEmitter::emitScreenViewEvent;
-    void emitScreenViewEvent(const ContextDict& eventItems) const override {
-        ContextDict marked = eventItems;
-        marked.set("marked", ContextValue::boolean(true));
-        emit("Own.View", marked);
-    }
-};
-
-TEST(ScreenEmitterTest, OperationsPostTheirEventsAndRespectReplacements) {
-    OwnViews emitter;
+TEST(ScreenEmitterTest, OperationsPostTheirEventsThroughTheGivenEmitter) {
+    testing_support::RecordingEmitter emitter;
     const ScreenInfo info;
     const auto source = ContentSourceType::predefined(ContentSource::App);
-    emitter.emitScreenViewEvent(info, std::nullopt);
-    emitter.emitScreenViewEvent(info, std::string("t-1"));
-    emitter.emitScreenItemTappedEvent(info, std::nullopt);
-    emitter.emitScreenViewEvent(info);                                      // through the replacement
-    emitter.emitScreenViewEvent("Settings", source, std::nullopt, std::nullopt);  // through the replacement
-    emitter.emitScreenItemTappedEvent("Settings", source, "Sign out");      // posted directly
-    emitter.emitScreenItemTappedEvent(ContextDict{});
+    emitScreenViewEvent(emitter, info, std::nullopt);
+    emitScreenViewEvent(emitter, info, std::string("t-1"));
+    emitScreenItemTappedEvent(emitter, info, std::nullopt);
+    emitScreenViewEvent(emitter, info);
+    emitScreenViewEvent(emitter, "Settings", source, std::nullopt, std::nullopt);
+    emitScreenItemTappedEvent(emitter, "Settings", source, "Sign out");
+    emitScreenItemTappedEvent(emitter, ContextDict{});
 
     const auto& p = emitter.posted;
     ASSERT_EQ(p.size(), 7u);
-    const std::vector<std::string> names{"Screen.Viewed", "Screen.Viewed",    "Screen.ItemTapped", "Own.View",
-                                         "Own.View",      "Screen.ItemTapped", "Screen.ItemTapped"};
+    const std::vector<std::string> names{"Screen.Viewed", "Screen.Viewed",     "Screen.ItemTapped", "Screen.Viewed",
+                                         "Screen.Viewed", "Screen.ItemTapped", "Screen.ItemTapped"};
     for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(p[i].event, names[i]) << i;
     EXPECT_EQ(p[0].context, info.eventContext());
     EXPECT_EQ(p[1].context, withTraceID(info.eventContext(), std::string("t-1")));
-    EXPECT_TRUE(p[3].context.contains("marked"));
+    EXPECT_EQ(p[3].context, info.eventContext());
     EXPECT_EQ(*get_as<std::string>(p[4].context, "ScreenNameKey"), "Settings");
     EXPECT_EQ(*get_as<std::string>(p[5].context, "screenItemTappedNameKey"), "Sign out");
     EXPECT_EQ(*get_as<std::string>(p[5].context, "EventFamilyNameKey"), "Screen");
     EXPECT_TRUE(p[6].context.empty());
+}
+
+TEST(ScreenEmitterTest, AScreenDecoratesItsEventsByWrappingTheEmitItWasGiven) {
+    testing_support::RecordingEmitter recorder;
+    const AnalyticsEmitter given = recorder.emitter();
+    const AnalyticsEmitter decorated([given](std::string_view name, const ContextDict& context) {
+        ContextDict marked = context;
+        marked.set("marked", ContextValue::boolean(true));
+        given.emit(name, marked);
+    });
+    emitScreenViewEvent(decorated, "Settings", ContentSourceType::predefined(ContentSource::App), std::nullopt,
+                        std::nullopt);
+    ASSERT_EQ(recorder.posted.size(), 1u);
+    EXPECT_EQ(recorder.posted[0].event, "Screen.Viewed");
+    EXPECT_TRUE(recorder.posted[0].context.contains("marked"));
+    EXPECT_EQ(*get_as<std::string>(recorder.posted[0].context, "ScreenNameKey"), "Settings");
 }
 
 }  // namespace
@@ -113,12 +119,9 @@ TEST(ScreenEmitterTest, OperationsPostTheirEventsAndRespectReplacements) {
 namespace analytics {
 namespace {
 
-/// A screen that adopts several family emitters and keeps the default `emit`, which posts on the bus.
-struct BrowseScreen : ScreenAnalyticsEmitter, ModuleEventEmitter, CollectionAnalyticsEmitter, SearchAnalyticsEmitter {};
-
 TEST(EmittersOnTheBusTest, DefaultEmitPostsEachFamilyUnderItsName) {
     testing_support::BusRecorder bus;
-    BrowseScreen screen;
+    const AnalyticsEmitter screen;  // a screen's emitter: the bus emitter by default
     const ScreenInfo info;
     const CollectionEventContext rail(ContentSource::Orvio, "c", "", "m", "Rail", "orvio://home", 0, {}, std::nullopt,
                                       std::nullopt);
@@ -128,10 +131,10 @@ TEST(EmittersOnTheBusTest, DefaultEmitPostsEachFamilyUnderItsName) {
                                                       .screenType = "show",
                                                       .campaignName = "",
                                                       .humanReadableTitle = "Show"});
-    screen.emitScreenViewEvent(info, std::nullopt);
-    screen.emitCollectionShown(rail);
-    screen.emitModuleEvent(Event::Module::Interact, module);
-    screen.emitSearchEvent(ContextDict{{"Query", ContextValue::text("news")}});
+    emitScreenViewEvent(screen, info, std::nullopt);
+    emitCollectionShown(screen, rail);
+    emitModuleEvent(screen, Event::Module::Interact, module);
+    emitSearchEvent(screen, ContextDict{{"Query", ContextValue::text("news")}});
 
     const std::vector<testing_support::Posted> expected{
         {"Screen.Viewed", info.eventContext()},

@@ -56,8 +56,8 @@ ContextDict SearchEventContext::eventContext() const {
     return userConsent_.addUserContext(std::move(dict));
 }
 
-void SearchAnalyticsEmitter::emitSearchEvent(const ContextDict& eventItems) const {
-    emit(toRaw(Event::Search::Queried), eventItems);
+void emitSearchEvent(const AnalyticsEmitter& emitter, const ContextDict& eventItems) {
+    emitter.emit(toRaw(Event::Search::Queried), eventItems);
 }
 
 }  // namespace analytics

@@ -67,10 +67,8 @@ private:
     UserConsent userConsent_;
 };
 
-class SearchAnalyticsEmitter : public virtual AnalyticsEmitter {
-public:
-    /// "Search.Queried" with the dictionary unchanged.
-    virtual void emitSearchEvent(const ContextDict& eventItems) const;
-};
+// Search events: free functions over an emitter.
+/// "Search.Queried" with the dictionary unchanged.
+void emitSearchEvent(const AnalyticsEmitter& emitter, const ContextDict& eventItems);
 
 }  // namespace analytics

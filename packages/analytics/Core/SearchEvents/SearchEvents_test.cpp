@@ -37,8 +37,8 @@ TEST(SearchEventContextTest, FourteenEntriesThenConsent) {
 }
 
 TEST(SearchEmitterTest, PassesTheDictionaryThrough) {
-    testing_support::RecordingEmitter<SearchAnalyticsEmitter> emitter;
-    emitter.emitSearchEvent({});
+    testing_support::RecordingEmitter emitter;
+    emitSearchEvent(emitter, {});
     ASSERT_EQ(emitter.posted.size(), 1u);
     EXPECT_EQ(emitter.posted[0].event, "Search.Queried");
     EXPECT_TRUE(emitter.posted[0].context.empty());

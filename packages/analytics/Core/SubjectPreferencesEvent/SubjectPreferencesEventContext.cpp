@@ -45,9 +45,9 @@ ContextDict SubjectPreferencesEventContext::eventContext() const {
     return dict;
 }
 
-void SubjectPreferencesAnalyticsEmitter::emitSubjectPreferencesEvent(
-    Event::SubjectPreferences event, const SubjectPreferencesEventContextProtocol& eventContextInfo) const {
-    emit(toRaw(event), eventContextInfo.eventContext());
+void emitSubjectPreferencesEvent(const AnalyticsEmitter& emitter, Event::SubjectPreferences event,
+                                 const SubjectPreferencesEventContextProtocol& eventContextInfo) {
+    emitter.emit(toRaw(event), eventContextInfo.eventContext());
 }
 
 }  // namespace analytics

@@ -119,13 +119,9 @@ struct core::RawValues<analytics::SubjectPreferencesEventContext::ContentSource>
     static constexpr RawTable<S, 2> table{{{S::App, "app", "app"}, {S::Corvana, "corvana", "corvana"}}};
 };
 
-namespace analytics {
-
-class SubjectPreferencesAnalyticsEmitter : public virtual AnalyticsEmitter {
-public:
-    /// The event's name with the context's `eventContext()` (no trace id).
-    virtual void emitSubjectPreferencesEvent(Event::SubjectPreferences event,
-                                             const SubjectPreferencesEventContextProtocol& eventContextInfo) const;
-};
+// Subject-preference events: free functions over an emitter.
+/// The event's name with the context's `eventContext()` (no trace id).
+void emitSubjectPreferencesEvent(const AnalyticsEmitter& emitter, Event::SubjectPreferences event,
+                                 const SubjectPreferencesEventContextProtocol& eventContextInfo);
 
 }  // namespace analytics

@@ -52,11 +52,11 @@ TEST(SubjectPreferencesTest, DictionaryExtendsTheModuleView) {
 }
 
 TEST(SubjectPreferencesTest, EmitterPostsTheEventNameWithTheContext) {
-    testing_support::RecordingEmitter<SubjectPreferencesAnalyticsEmitter> emitter;
+    testing_support::RecordingEmitter emitter;
     const SP c = context(SP::Category::Module, SP::ContentType::article("a"), SP::Action::click(),
                          SP::Source::talveryContentPreference(), std::nullopt);
-    emitter.emitSubjectPreferencesEvent(Event::SubjectPreferences::Nudge, c);
-    emitter.emitSubjectPreferencesEvent(Event::SubjectPreferences::Interact, c);
+    emitSubjectPreferencesEvent(emitter, Event::SubjectPreferences::Nudge, c);
+    emitSubjectPreferencesEvent(emitter, Event::SubjectPreferences::Interact, c);
     ASSERT_EQ(emitter.posted.size(), 2u);
     EXPECT_EQ(emitter.posted[0].event, "SubjectPreferences.Nudge");
     EXPECT_EQ(emitter.posted[1].event, "SubjectPreferences.Interact");

@@ -19,13 +19,18 @@ struct Posted {
     ContextDict context;
 };
 
-/// Any mix of emitter interfaces whose one `emit` records instead of posting.
-template <class... Mixins>
-class RecordingEmitter : public virtual AnalyticsEmitter, public Mixins... {
+/// An emitter whose emit records instead of posting: hand `emitter()` to the family functions or to the object
+/// under test, then read `posted`. Recording is for one thread (the test's).
+class RecordingEmitter {
 public:
-    void emit(std::string_view eventName, const ContextDict& eventContextInfo) const override {
-        posted.push_back({std::string(eventName), eventContextInfo});
+    /// The recording emitter value (it refers to this recorder, which must outlive it).
+    AnalyticsEmitter emitter() const {
+        return AnalyticsEmitter([this](std::string_view eventName, const ContextDict& eventContextInfo) {
+            posted.push_back({std::string(eventName), eventContextInfo});
+        });
     }
+    operator AnalyticsEmitter() const { return emitter(); }  // NOLINT(google-explicit-constructor)
+
     mutable std::vector<Posted> posted;
 };
 

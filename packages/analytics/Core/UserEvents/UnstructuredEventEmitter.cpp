@@ -20,17 +20,17 @@ ContextDict UnstructuredEventContext::eventContext() const {
     return dict;
 }
 
-void UnstructuredEventEmitter::emitUnstructuredEvent(
-    const std::string& label, const std::optional<std::map<std::string, std::string>>& firebaseCustomDimensions,
-    bool shouldAddPrefixToLabel) const {
+void emitUnstructuredEvent(const AnalyticsEmitter& emitter, const std::string& label,
+                           const std::optional<std::map<std::string, std::string>>& firebaseCustomDimensions,
+                           bool shouldAddPrefixToLabel) {
     std::string name = foundation::text::prefixGraphemes(label, kNameLength);
     if (shouldAddPrefixToLabel) {
         name = foundation::text::prefixGraphemes(std::string(UnstructuredEventContext::eventStringKeyPrefix) + name,
                                                  kNameLength);
     }
-    const UnstructuredEventContext context(std::move(name), firebaseCustomDimensions.value_or(
-                                                                std::map<std::string, std::string>{}));
-    emit(toRaw(Event::App::Unstructured), context.contextInfo());
+    const UnstructuredEventContext context(std::move(name),
+                                           firebaseCustomDimensions.value_or(std::map<std::string, std::string>{}));
+    emitter.emit(toRaw(Event::App::Unstructured), context.contextInfo());
 }
 
 }  // namespace analytics

@@ -31,11 +31,9 @@ private:
     std::map<std::string, std::string> parameters_;
 };
 
-class UnstructuredEventEmitter : public virtual AnalyticsEmitter {
-public:
-    virtual void emitUnstructuredEvent(const std::string& label,
-                                       const std::optional<std::map<std::string, std::string>>& firebaseCustomDimensions,
-                                       bool shouldAddPrefixToLabel = true) const;
-};
+// Unstructured app events: free functions over an emitter.
+void emitUnstructuredEvent(const AnalyticsEmitter& emitter, const std::string& label,
+                           const std::optional<std::map<std::string, std::string>>& firebaseCustomDimensions,
+                           bool shouldAddPrefixToLabel = true);
 
 }  // namespace analytics
