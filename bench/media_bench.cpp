@@ -14,10 +14,12 @@
 namespace {
 
 std::string mediaPlaylist(int segments) {
-    std::string text = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:6\n#EXT-X-PLAYLIST-TYPE:VOD\n"
-                       "#EXT-X-MEDIA-SEQUENCE:0\n";
+    std::string text =
+        "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:6\n#EXT-X-PLAYLIST-TYPE:VOD\n"
+        "#EXT-X-MEDIA-SEQUENCE:0\n";
     for (int i = 0; i < segments; ++i)
-        text += "#EXTINF:6.000,\nseg-" + std::to_string(i) + ".ts?hdnea=v1-1714572000-HRBL0103-0123456789abcdef&cdn=local\n";
+        text += "#EXTINF:6.000,\nseg-" + std::to_string(i) +
+                ".ts?hdnea=v1-1714572000-HRBL0103-0123456789abcdef&cdn=local\n";
     text += "#EXT-X-ENDLIST\n";
     return text;
 }

@@ -47,7 +47,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
 }
 
 bool matches(const TlsMaterial& material) {
-    Owned<BIO> certBio(BIO_new_mem_buf(material.certificatePem.data(), static_cast<int>(material.certificatePem.size())));
+    Owned<BIO> certBio(
+        BIO_new_mem_buf(material.certificatePem.data(), static_cast<int>(material.certificatePem.size())));
     Owned<BIO> keyBio(BIO_new_mem_buf(material.keyPem.data(), static_cast<int>(material.keyPem.size())));
     Owned<X509> cert(PEM_read_bio_X509(certBio.get(), nullptr, nullptr, nullptr));
     Owned<EVP_PKEY> key(PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr));
@@ -92,7 +93,8 @@ core::Result<TlsMaterial, std::string> Certificate::create() {
         !addExtension(cert.get(), NID_ext_key_usage, "serverAuth") ||
         !addExtension(cert.get(), NID_subject_key_identifier, "hash"))
         return core::fail(std::string("cannot add the certificate extensions"));
-    if (X509_sign(cert.get(), key.get(), EVP_sha256()) == 0) return core::fail(std::string("cannot sign the certificate"));
+    if (X509_sign(cert.get(), key.get(), EVP_sha256()) == 0)
+        return core::fail(std::string("cannot sign the certificate"));
 
     Owned<BIO> certBio(BIO_new(BIO_s_mem()));
     Owned<BIO> keyBio(BIO_new(BIO_s_mem()));

@@ -22,7 +22,8 @@ json::Value parsedBody(const std::string& body) {
 
 json::Value queryJson(const std::vector<QueryItem>& query) {
     json::Array out;
-    for (const auto& item : query) out.push_back(json::Array{item.name, item.value ? json::Value(*item.value) : json::Value()});
+    for (const auto& item : query)
+        out.push_back(json::Array{item.name, item.value ? json::Value(*item.value) : json::Value()});
     return out;
 }
 
@@ -37,16 +38,28 @@ json::Value headersJson(const HeaderList& headers) {
 json::Value hitJson(const Hit& hit) {
     json::Array problems;
     for (const auto& p : hit.problems) problems.push_back(p);
-    return json::Object{{"seq", hit.seq},          {"collector", hit.collector},         {"receivedAt", hit.receivedAt},
-                        {"method", hit.method},    {"path", hit.path},                   {"query", queryJson(hit.query)},
-                        {"headers", headersJson(hit.headers)}, {"body", parsedBody(hit.body)}, {"accepted", hit.accepted},
+    return json::Object{{"seq", hit.seq},
+                        {"collector", hit.collector},
+                        {"receivedAt", hit.receivedAt},
+                        {"method", hit.method},
+                        {"path", hit.path},
+                        {"query", queryJson(hit.query)},
+                        {"headers", headersJson(hit.headers)},
+                        {"body", parsedBody(hit.body)},
+                        {"accepted", hit.accepted},
                         {"problems", std::move(problems)}};
 }
 
 json::Value requestJson(const RecordedRequest& r) {
-    return json::Object{{"seq", r.seq},       {"receivedAt", r.receivedAt}, {"method", r.method},
-                        {"path", r.path},     {"target", r.target},         {"query", queryJson(r.query)},
-                        {"headers", headersJson(r.headers)}, {"body", parsedBody(r.body)}, {"status", r.status},
+    return json::Object{{"seq", r.seq},
+                        {"receivedAt", r.receivedAt},
+                        {"method", r.method},
+                        {"path", r.path},
+                        {"target", r.target},
+                        {"query", queryJson(r.query)},
+                        {"headers", headersJson(r.headers)},
+                        {"body", parsedBody(r.body)},
+                        {"status", r.status},
                         {"durationMs", r.durationMs}};
 }
 
@@ -54,8 +67,11 @@ json::Value faultJson(const FaultRule& rule) {
     static constexpr const char* matches[] = {"exact", "prefix", "glob"};
     json::Object query;
     for (const auto& [name, value] : rule.query) query.set(name, value);
-    json::Object out{{"id", rule.id}, {"method", rule.method}, {"path", rule.path},
-                     {"match", matches[static_cast<int>(rule.match)]}, {"query", std::move(query)}};
+    json::Object out{{"id", rule.id},
+                     {"method", rule.method},
+                     {"path", rule.path},
+                     {"match", matches[static_cast<int>(rule.match)]},
+                     {"query", std::move(query)}};
     if (rule.status) out.set("status", *rule.status);
     if (rule.body) out.set("body", *rule.body);
     if (rule.contentType) out.set("contentType", *rule.contentType);
@@ -100,10 +116,14 @@ core::Result<FaultRule, std::string> parseFault(const json::Value& doc) {
     if (!text("method", rule.method) || !text("path", rule.path) || !text("match", match))
         return core::fail(std::string("method, path and match must be texts"));
     if (rule.path.empty() || rule.path[0] != '/') return core::fail(std::string("path must start with \"/\""));
-    if (match == "exact") rule.match = PathMatch::exact;
-    else if (match == "prefix") rule.match = PathMatch::prefix;
-    else if (match == "glob") rule.match = PathMatch::glob;
-    else return core::fail(std::string("match must be exact, prefix or glob"));
+    if (match == "exact")
+        rule.match = PathMatch::exact;
+    else if (match == "prefix")
+        rule.match = PathMatch::prefix;
+    else if (match == "glob")
+        rule.match = PathMatch::glob;
+    else
+        return core::fail(std::string("match must be exact, prefix or glob"));
     if (const json::Value* query = doc.find("query"); query && !query->isNull()) {
         if (!query->isObject()) return core::fail(std::string("query must be an object of texts"));
         for (const auto& member : query->asObject()) {
@@ -117,7 +137,8 @@ core::Result<FaultRule, std::string> parseFault(const json::Value& doc) {
     std::string body, contentType;
     bool hasBody = doc.find("body") && !doc.find("body")->isNull();
     bool hasType = doc.find("contentType") && !doc.find("contentType")->isNull();
-    if (!text("body", body) || !text("contentType", contentType)) return core::fail(std::string("body and contentType must be texts"));
+    if (!text("body", body) || !text("contentType", contentType))
+        return core::fail(std::string("body and contentType must be texts"));
     if (hasBody) rule.body = body;
     if (hasType) rule.contentType = contentType;
     if (!flag("empty", rule.empty) || !flag("malformed", rule.malformed) || !flag("hold", rule.hold) ||
@@ -149,7 +170,9 @@ Control::Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, Hi
       resetModules_(std::move(resetModules)),
       state_(std::move(state)) {}
 
-json::Value Control::state() const { return state_ ? state_() : json::Value(json::Object{}); }
+json::Value Control::state() const {
+    return state_ ? state_() : json::Value(json::Object{});
+}
 
 json::Value Control::help() {
     json::Object routes{
@@ -183,19 +206,39 @@ json::Value Control::help() {
 std::vector<RecordedRequest> Control::requests(std::string_view prefix, std::uint64_t since) const {
     return recorder_.requests(prefix, since);
 }
-void Control::clearRequests() { recorder_.clear(); }
-std::string Control::addFault(FaultRule rule) { return faults_.add(std::move(rule)); }
-std::vector<FaultRule> Control::faults() const { return faults_.list(); }
-bool Control::removeFault(const std::string& id) { return faults_.remove(id); }
-void Control::clearFaults() { faults_.clear(); }
-bool Control::releaseFault(const std::string& id) { return faults_.release(id); }
+void Control::clearRequests() {
+    recorder_.clear();
+}
+std::string Control::addFault(FaultRule rule) {
+    return faults_.add(std::move(rule));
+}
+std::vector<FaultRule> Control::faults() const {
+    return faults_.list();
+}
+bool Control::removeFault(const std::string& id) {
+    return faults_.remove(id);
+}
+void Control::clearFaults() {
+    faults_.clear();
+}
+bool Control::releaseFault(const std::string& id) {
+    return faults_.release(id);
+}
 bool Control::waitUntilHeld(const std::string& id, int count, double timeoutSeconds) const {
     return faults_.waitUntilHeld(id, count, timeoutSeconds);
 }
-double Control::now() const { return clock_.now(); }
-double Control::clockOffset() const { return clock_.offsetSeconds(); }
-void Control::setClockOffset(double seconds) { clock_.setOffsetSeconds(seconds); }
-void Control::setNow(double epochSeconds) { clock_.setNow(epochSeconds); }
+double Control::now() const {
+    return clock_.now();
+}
+double Control::clockOffset() const {
+    return clock_.offsetSeconds();
+}
+void Control::setClockOffset(double seconds) {
+    clock_.setOffsetSeconds(seconds);
+}
+void Control::setNow(double epochSeconds) {
+    clock_.setNow(epochSeconds);
+}
 
 void Control::reset(const std::set<std::string>& keep) {
     if (!keep.count("faults")) faults_.clear();
@@ -232,7 +275,8 @@ Response Control::handle(const Request& request) {
         std::uint64_t since = 0;
         if (auto value = request.queryValue("since")) since = std::strtoull(value->c_str(), nullptr, 10);
         json::Array list;
-        for (const auto& r : recorder_.requests(request.queryValue("prefix").value_or(""), since)) list.push_back(requestJson(r));
+        for (const auto& r : recorder_.requests(request.queryValue("prefix").value_or(""), since))
+            list.push_back(requestJson(r));
         return jsonResponse(json::Object{{"requests", std::move(list)}});
     }
     if (s.size() == 2 && s[1] == "hits") {
@@ -302,11 +346,13 @@ Response Control::handle(const Request& request) {
             return jsonResponse(json::Object{});
         }
         if (s.size() == 3 && method == "DELETE") {
-            if (!faults_.remove(s[2])) return Response::json(404, R"({"error":{"status":404,"message":"No such rule"}})");
+            if (!faults_.remove(s[2]))
+                return Response::json(404, R"({"error":{"status":404,"message":"No such rule"}})");
             return jsonResponse(json::Object{});
         }
         if (s.size() == 4 && s[3] == "release" && method == "POST") {
-            if (!faults_.release(s[2])) return Response::json(404, R"({"error":{"status":404,"message":"No such rule"}})");
+            if (!faults_.release(s[2]))
+                return Response::json(404, R"({"error":{"status":404,"message":"No such rule"}})");
             return jsonResponse(json::Object{});
         }
     }

@@ -19,8 +19,8 @@ namespace orvio::services {
 
 class Control {
 public:
-    Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, HitStore& hits, std::function<void()> resetModules,
-            std::function<json::Value()> state = {});
+    Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, HitStore& hits,
+            std::function<void()> resetModules, std::function<json::Value()> state = {});
 
     /// What the collectors received (collector modules record into the same store).
     HitStore& hits() { return hits_; }

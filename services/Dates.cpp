@@ -43,7 +43,9 @@ int digits(std::string_view text, std::size_t at, std::size_t count, bool& ok) {
 
 }  // namespace
 
-std::string catalogue(double epochSeconds) { return format("%Y-%m-%d %H:%M:%S", utc(epochSeconds, nullptr)); }
+std::string catalogue(double epochSeconds) {
+    return format("%Y-%m-%d %H:%M:%S", utc(epochSeconds, nullptr));
+}
 
 std::string isoMillis(double epochSeconds) {
     int ms = 0;
@@ -53,7 +55,9 @@ std::string isoMillis(double epochSeconds) {
     return format("%Y-%m-%dT%H:%M:%S", tm) + tail;
 }
 
-std::string rfc3339(double epochSeconds) { return format("%Y-%m-%dT%H:%M:%SZ", utc(std::floor(epochSeconds), nullptr)); }
+std::string rfc3339(double epochSeconds) {
+    return format("%Y-%m-%dT%H:%M:%SZ", utc(std::floor(epochSeconds), nullptr));
+}
 
 std::optional<double> parse(std::string_view text) {
     bool ok = true;

@@ -49,7 +49,9 @@ Response Response::text(int status, std::string contentType, std::string body) {
     return Response{status, std::move(contentType), std::move(body), {}};
 }
 
-Response Response::empty(int status) { return Response{status, "", "", {}}; }
+Response Response::empty(int status) {
+    return Response{status, "", "", {}};
+}
 
 std::string collapseSlashes(std::string_view path) {
     std::string out;
@@ -121,7 +123,8 @@ void parseTarget(Request& request, std::string target) {
     if (fragment != std::string_view::npos) view = view.substr(0, fragment);
     auto question = view.find('?');
     std::string_view rawPath = view.substr(0, question);
-    request.query = question == std::string_view::npos ? std::vector<QueryItem>{} : parseQuery(view.substr(question + 1));
+    request.query =
+        question == std::string_view::npos ? std::vector<QueryItem>{} : parseQuery(view.substr(question + 1));
     request.path = collapseSlashes(rawPath);
     request.segments.clear();
     std::string_view rest = request.path;

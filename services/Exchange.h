@@ -26,8 +26,8 @@ struct Request {
     std::vector<QueryItem> query;       // decoded, in order
     HeaderList headers;
     std::string body;
-    std::string origin;                 // "https://127.0.0.1:43123" of the listener that took the request
-    double receivedAt = 0;              // service clock, epoch seconds
+    std::string origin;     // "https://127.0.0.1:43123" of the listener that took the request
+    double receivedAt = 0;  // service clock, epoch seconds
 
     /// First header of that name, compared without regard to case.
     std::optional<std::string> header(std::string_view name) const;

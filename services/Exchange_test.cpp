@@ -31,7 +31,8 @@ TEST(RequestTarget, CollapsesSlashesDecodesSegmentsAndKeepsQueryOrder) {
     }
     Request request;
     parseTarget(request, "/x?b=2&a=%41+b&&flag&b=3&=v");
-    EXPECT_EQ(request.query, (std::vector<QueryItem>{{"b", "2"}, {"a", "A b"}, {"flag", std::nullopt}, {"b", "3"}, {"", "v"}}));
+    EXPECT_EQ(request.query,
+              (std::vector<QueryItem>{{"b", "2"}, {"a", "A b"}, {"flag", std::nullopt}, {"b", "3"}, {"", "v"}}));
     EXPECT_EQ(request.queryValue("b"), "2");
     EXPECT_EQ(request.queryValue("flag"), "");
     EXPECT_EQ(request.queryValue("B"), std::nullopt);
@@ -65,7 +66,7 @@ TEST(Recorder, KeepsTheNewestEntriesAndFiltersThem) {
     }
     auto all = recorder.requests();
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all.front().seq, 2u);  // the first one fell out
+    EXPECT_EQ(all.front().seq, 2u);                 // the first one fell out
     EXPECT_EQ(recorder.requests("/a").size(), 1u);  // "/ab/3" is not under "/a"
     EXPECT_EQ(recorder.requests("", 3).size(), 1u);
 }
@@ -78,7 +79,9 @@ TEST(Recorder, ConsoleLinesMaskSecrets) {
     entry.method = "POST";
     entry.target = "/recs/api/v3/recommendation/m1?apikey=0123456789&limit=8";
     entry.status = 200;
-    entry.headers = {{"Authorization", "Bearer at-7f3c9a1e"}, {"x-api-key", "segments-key"}, {"X-Algolia-API-Key", "0123abcd"},
+    entry.headers = {{"Authorization", "Bearer at-7f3c9a1e"},
+                     {"x-api-key", "segments-key"},
+                     {"X-Algolia-API-Key", "0123abcd"},
                      {"user-agent", "Orvio/1.0"}};
     std::string line = logLine(entry);
     EXPECT_THAT(line, ::testing::StartsWith("POST /recs/api/v3/recommendation/m1?apikey=0123…&limit=8 200 "));
@@ -111,7 +114,8 @@ TEST(FaultPaths, ExactPrefixAndGlob) {
         {PathMatch::glob, "/**/**/**/**/**/**/**/**/**/x", "/a/b/c", false},
         {PathMatch::glob, "/**/**/**/**/**/**/**/**/**/x", "/a/b/c/x", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(pathMatches(c.match, c.pattern, c.path), c.matches) << c.pattern << " " << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(pathMatches(c.match, c.pattern, c.path), c.matches) << c.pattern << " " << c.path;
 
     // A pattern built to backtrack forever still answers at once: no exponential search.
     std::string pattern, path;

@@ -88,7 +88,9 @@ std::optional<std::string> idText(const json::Value* value) {
     return std::nullopt;
 }
 
-core::Result<json::Value, std::string> Fixtures::readJson(const fs::path& path) { return readJsonFile(path); }
+core::Result<json::Value, std::string> Fixtures::readJson(const fs::path& path) {
+    return readJsonFile(path);
+}
 
 core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::path& directory) {
     auto f = std::make_unique<Fixtures>();
@@ -103,11 +105,13 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
         if (!doc) return core::fail(doc.error());
         if (!doc->isObject()) return core::fail(memberError(path, "(root)", "not an object"));
         auto& s = f->settings_;
-        if (auto seed = doc->find("seed"); seed && integerOf(*seed)) s.seed = static_cast<std::uint64_t>(*integerOf(*seed));
+        if (auto seed = doc->find("seed"); seed && integerOf(*seed))
+            s.seed = static_cast<std::uint64_t>(*integerOf(*seed));
         if (auto account = textMember(*doc, "defaultAccount")) s.defaultAccount = *account;
         s.autoLinkAfterSeconds = numberMember(*doc, "autoLinkAfterSeconds");
         s.strictUserAgent = boolMember(*doc, "strictUserAgent");
-        if (auto* link = doc->find("deviceLink")) s.codeLifetimeSeconds = numberMember(*link, "codeLifetimeSeconds").value_or(300);
+        if (auto* link = doc->find("deviceLink"))
+            s.codeLifetimeSeconds = numberMember(*link, "codeLifetimeSeconds").value_or(300);
         if (auto* kolvo = doc->find("kolvo")) {
             s.accessLifetimeSeconds = numberMember(*kolvo, "accessLifetimeSeconds").value_or(3600);
             s.refreshLifetimeSeconds = numberMember(*kolvo, "refreshLifetimeSeconds").value_or(30 * 86400);
@@ -121,7 +125,8 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
         if (s.streamKey.empty()) return core::fail(memberError(path, "streamToken.key", "missing"));
     }
 
-    auto loadObjectFile = [&](const fs::path& path, std::string_view member, json::Value& into) -> core::Result<core::Void, Error> {
+    auto loadObjectFile = [&](const fs::path& path, std::string_view member,
+                              json::Value& into) -> core::Result<core::Void, Error> {
         auto doc = readJsonFile(path);
         if (!doc) return core::fail(doc.error());
         const json::Value* value = member.empty() ? &*doc : doc->find(member);
@@ -129,14 +134,11 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
         into = *value;
         return core::Void{};
     };
-    for (auto [file, member, target] : {std::tuple{"channels.json", "channels", &f->channels_},
-                                        std::tuple{"navigation.json", "", &f->navigation_},
-                                        std::tuple{"avatars.json", "avatars", &f->avatars_},
-                                        std::tuple{"remap.json", "entries", &f->remap_},
-                                        std::tuple{"alerts.json", "alerts", &f->alerts_},
-                                        std::tuple{"messages.json", "messages", &f->messages_},
-                                        std::tuple{"livestreams.json", "streams", &f->liveStreams_},
-                                        std::tuple{"films.json", "films", &f->films_}}) {
+    for (auto [file, member, target] :
+         {std::tuple{"channels.json", "channels", &f->channels_}, std::tuple{"navigation.json", "", &f->navigation_},
+          std::tuple{"avatars.json", "avatars", &f->avatars_}, std::tuple{"remap.json", "entries", &f->remap_},
+          std::tuple{"alerts.json", "alerts", &f->alerts_}, std::tuple{"messages.json", "messages", &f->messages_},
+          std::tuple{"livestreams.json", "streams", &f->liveStreams_}, std::tuple{"films.json", "films", &f->films_}}) {
         auto loaded = loadObjectFile(cat / file, member, *target);
         if (!loaded) return core::fail(loaded.error());
     }
@@ -166,7 +168,8 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
     };
 
     // Shows, their videos, films and live streams.
-    auto registerVideo = [&](const fs::path& file, const std::string& where, VideoRef ref) -> core::Result<core::Void, Error> {
+    auto registerVideo = [&](const fs::path& file, const std::string& where,
+                             VideoRef ref) -> core::Result<core::Void, Error> {
         auto hn = textMember(*ref.video, "houseNumber");
         if (!hn || hn->empty()) return core::fail(memberError(file, where + ".houseNumber", "missing"));
         auto key = asciiUpper(*hn);
@@ -198,7 +201,8 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
         }
         if (auto* films = arrayMember(show, "films")) {
             for (std::size_t i = 0; i < films->size(); ++i) {
-                auto ok = registerVideo(path, "films." + std::to_string(i), {VideoRef::Kind::feature, &(*films)[i], &show, nullptr, 0, -1});
+                auto ok = registerVideo(path, "films." + std::to_string(i),
+                                        {VideoRef::Kind::feature, &(*films)[i], &show, nullptr, 0, -1});
                 if (!ok) return core::fail(ok.error());
             }
         }
@@ -207,11 +211,13 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
                 const json::Value& one = (*series)[s];
                 auto n = numberMember(one, "n");
                 if (!n) return core::fail(memberError(path, "series." + std::to_string(s) + ".n", "missing"));
-                for (auto [member, kind] : {std::pair{"episodes", VideoRef::Kind::episode}, std::pair{"extras", VideoRef::Kind::extra}}) {
+                for (auto [member, kind] :
+                     {std::pair{"episodes", VideoRef::Kind::episode}, std::pair{"extras", VideoRef::Kind::extra}}) {
                     if (auto* list = arrayMember(one, member)) {
                         for (std::size_t i = 0; i < list->size(); ++i) {
-                            auto ok = registerVideo(path, "series." + std::to_string(s) + "." + member + "." + std::to_string(i),
-                                                    {kind, &(*list)[i], &show, &one, static_cast<int>(*n), static_cast<int>(i)});
+                            auto ok = registerVideo(
+                                path, "series." + std::to_string(s) + "." + member + "." + std::to_string(i),
+                                {kind, &(*list)[i], &show, &one, static_cast<int>(*n), static_cast<int>(i)});
                             if (!ok) return core::fail(ok.error());
                         }
                     }
@@ -220,25 +226,30 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
         }
     }
     for (std::size_t i = 0; i < f->films_.asArray().size(); ++i) {
-        auto ok = registerVideo(cat / "films.json", "films." + std::to_string(i), {VideoRef::Kind::film, &f->films_.asArray()[i], nullptr, nullptr, 0, -1});
+        auto ok = registerVideo(cat / "films.json", "films." + std::to_string(i),
+                                {VideoRef::Kind::film, &f->films_.asArray()[i], nullptr, nullptr, 0, -1});
         if (!ok) return core::fail(ok.error());
     }
     for (std::size_t i = 0; i < f->liveStreams_.asArray().size(); ++i) {
         const json::Value& stream = f->liveStreams_.asArray()[i];
-        auto ok = registerVideo(cat / "livestreams.json", "streams." + std::to_string(i), {VideoRef::Kind::livestream, &stream, nullptr, nullptr, 0, -1});
+        auto ok = registerVideo(cat / "livestreams.json", "streams." + std::to_string(i),
+                                {VideoRef::Kind::livestream, &stream, nullptr, nullptr, 0, -1});
         if (!ok) return core::fail(ok.error());
         if (!textMember(stream, "channel") || !f->channel(*textMember(stream, "channel")))
-            return core::fail(memberError(cat / "livestreams.json", "streams." + std::to_string(i) + ".channel", "names no channel"));
+            return core::fail(
+                memberError(cat / "livestreams.json", "streams." + std::to_string(i) + ".channel", "names no channel"));
     }
 
     // Schedules.
-    auto schedules = eachJson(cat / "schedules", [&](const fs::path& path, json::Value doc) -> core::Result<core::Void, Error> {
-        std::string hn = asciiUpper(path.stem().string());
-        const VideoRef* ref = f->video(hn);
-        if (!ref || ref->kind != VideoRef::Kind::livestream) return core::fail(memberError(path, "(file name)", "names no live stream"));
-        f->scheduleFiles_[hn] = std::move(doc);
-        return core::Void{};
-    });
+    auto schedules =
+        eachJson(cat / "schedules", [&](const fs::path& path, json::Value doc) -> core::Result<core::Void, Error> {
+            std::string hn = asciiUpper(path.stem().string());
+            const VideoRef* ref = f->video(hn);
+            if (!ref || ref->kind != VideoRef::Kind::livestream)
+                return core::fail(memberError(path, "(file name)", "names no live stream"));
+            f->scheduleFiles_[hn] = std::move(doc);
+            return core::Void{};
+        });
     if (!schedules) return core::fail(schedules.error());
     for (auto& [hn, doc] : f->scheduleFiles_) {
         const fs::path path = cat / "schedules" / (hn + ".json");
@@ -262,14 +273,17 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
     }
 
     // Collections and pages, with their references.
-    auto collections = eachJson(cat / "collections", [&](const fs::path& path, json::Value doc) -> core::Result<core::Void, Error> {
-        auto id = idText(doc.find("id"));
-        if (!id || *id != path.stem().string()) return core::fail(memberError(path, "id", "does not match the file name"));
-        f->collections_[*id] = std::move(doc);
-        return core::Void{};
-    });
+    auto collections =
+        eachJson(cat / "collections", [&](const fs::path& path, json::Value doc) -> core::Result<core::Void, Error> {
+            auto id = idText(doc.find("id"));
+            if (!id || *id != path.stem().string())
+                return core::fail(memberError(path, "id", "does not match the file name"));
+            f->collections_[*id] = std::move(doc);
+            return core::Void{};
+        });
     if (!collections) return core::fail(collections.error());
-    auto checkItem = [&](const fs::path& path, const std::string& where, const json::Value& item) -> core::Result<core::Void, Error> {
+    auto checkItem = [&](const fs::path& path, const std::string& where,
+                         const json::Value& item) -> core::Result<core::Void, Error> {
         if (auto slug = textMember(item, "show")) {
             if (!f->show(*slug)) return core::fail(memberError(path, where + ".show", "unknown show " + *slug));
         } else if (auto hn = textMember(item, "video")) {
@@ -304,7 +318,8 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
     }
     auto pages = eachJson(cat / "pages", [&](const fs::path& path, json::Value doc) -> core::Result<core::Void, Error> {
         auto featured = idText(doc.find("featured"));
-        if (!featured || !f->collection(*featured)) return core::fail(memberError(path, "featured", "names no collection"));
+        if (!featured || !f->collection(*featured))
+            return core::fail(memberError(path, "featured", "names no collection"));
         auto* list = arrayMember(doc, "collections");
         if (!list) return core::fail(memberError(path, "collections", "missing"));
         for (std::size_t i = 0; i < list->size(); ++i) {
@@ -333,7 +348,10 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
             if (!entryPath || !file) return core::fail(memberError(path, where, "needs path and file"));
             auto body = readText(cat / "raw" / *file);
             if (!body) return core::fail(memberError(path, where + ".file", body.error()));
-            RawEntry entry{asciiLower(collapseSlashes(*entryPath)).substr(1), {}, static_cast<int>(numberMember(e, "status").value_or(200)), *body};
+            RawEntry entry{asciiLower(collapseSlashes(*entryPath)).substr(1),
+                           {},
+                           static_cast<int>(numberMember(e, "status").value_or(200)),
+                           *body};
             if (auto* query = arrayMember(e, "query")) {
                 for (const auto& pair : *query) {
                     auto* items = pair.ifArray();
@@ -347,7 +365,8 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
     }
 
     // Static descriptors and captions: kept as text, checked for well-formed JSON where they are JSON.
-    auto readDir = [&](const fs::path& dir, const std::string& extension, std::map<std::string, std::string>& into) -> core::Result<core::Void, Error> {
+    auto readDir = [&](const fs::path& dir, const std::string& extension,
+                       std::map<std::string, std::string>& into) -> core::Result<core::Void, Error> {
         if (!fs::is_directory(dir)) return core::Void{};
         for (const auto& entry : fs::directory_iterator(dir)) {
             if (!entry.is_regular_file() || entry.path().extension() != extension) continue;
@@ -358,16 +377,18 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
         }
         return core::Void{};
     };
-    for (auto [dir, extension, into] : {std::tuple{directory / "static", ".json", &f->static_},
-                                        std::tuple{directory / "captions", ".vtt", &f->vtt_},
-                                        std::tuple{directory / "captions" / "xml", ".xml", &f->xml_}}) {
+    for (auto [dir, extension, into] :
+         {std::tuple{directory / "static", ".json", &f->static_}, std::tuple{directory / "captions", ".vtt", &f->vtt_},
+          std::tuple{directory / "captions" / "xml", ".xml", &f->xml_}}) {
         auto ok = readDir(dir, extension, *into);
         if (!ok) return core::fail(ok.error());
     }
     return f;
 }
 
-const json::Array& Fixtures::channels() const { return channels_.asArray(); }
+const json::Array& Fixtures::channels() const {
+    return channels_.asArray();
+}
 
 const json::Value* Fixtures::channel(const std::string& id) const {
     if (!channels_.isArray()) return nullptr;
@@ -401,7 +422,9 @@ const VideoRef* Fixtures::video(const std::string& houseNumber) const {
     return it == videos_.end() ? nullptr : &it->second;
 }
 
-const json::Array& Fixtures::liveStreams() const { return liveStreams_.asArray(); }
+const json::Array& Fixtures::liveStreams() const {
+    return liveStreams_.asArray();
+}
 
 const Schedule* Fixtures::schedule(const std::string& houseNumber) const {
     auto it = schedules_.find(asciiUpper(houseNumber));

@@ -10,7 +10,9 @@ std::string writeJson(const json::Value& value) {
     return text ? *text : std::string("null");
 }
 
-Response jsonResponse(const json::Value& value, int status) { return Response::json(status, writeJson(value)); }
+Response jsonResponse(const json::Value& value, int status) {
+    return Response::json(status, writeJson(value));
+}
 
 void substitute(json::Value& value, const std::string& origin, double now) {
     if (auto* array = value.ifArray()) {
@@ -31,6 +33,8 @@ void substitute(json::Value& value, const std::string& origin, double now) {
     }
 }
 
-Response notFound() { return Response::json(404, R"({"error":{"status":404,"message":"Not found"}})"); }
+Response notFound() {
+    return Response::json(404, R"({"error":{"status":404,"message":"Not found"}})");
+}
 
 }  // namespace orvio::services

@@ -32,7 +32,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::function<double()> clock;  // epoch seconds; default: system clock
     Settings settings;
-    bool logRequests = false;       // one masked console line per request on standard error
+    bool logRequests = false;  // one masked console line per request on standard error
 };
 
 /// Why the services could not start.

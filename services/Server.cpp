@@ -28,8 +28,9 @@ constexpr std::size_t maxBodyBytes = 8 * 1024 * 1024;
 /// for a connection a client keeps open this long.)
 constexpr time_t keepAliveSeconds = 5;
 
-
-std::string notFoundBody() { return R"({"error":{"status":404,"message":"Not found"}})"; }
+std::string notFoundBody() {
+    return R"({"error":{"status":404,"message":"Not found"}})";
+}
 
 struct Outcome {
     Response response;
@@ -107,7 +108,8 @@ struct Server::Impl {
                 Response response;
                 response.status = *rule->status;
                 response.body = rule->body.value_or("");
-                response.contentType = rule->contentType.value_or(response.body.empty() ? "" : "application/json; charset=utf-8");
+                response.contentType =
+                    rule->contentType.value_or(response.body.empty() ? "" : "application/json; charset=utf-8");
                 return {response, false};
             }
         }
@@ -123,7 +125,8 @@ struct Server::Impl {
         request.method = in.method;
         parseTarget(request, in.target);
         for (const auto& [name, value] : in.headers) {
-            if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+            if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT")
+                continue;
             request.headers.emplace_back(name, value);
         }
         request.body = in.body;
@@ -143,8 +146,8 @@ struct Server::Impl {
         if (outcome.drop) {
             // Announce a body and never send it: the client sees the connection close mid-answer.
             out.status = 200;
-            out.set_content_provider(
-                64, "application/octet-stream", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            out.set_content_provider(64, "application/octet-stream",
+                                     [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
         } else {
             out.status = outcome.response.status;
             for (const auto& [name, value] : outcome.response.headers) out.set_header(name, value);
@@ -189,7 +192,8 @@ struct Server::Impl {
         server.Options(any, handler);
         server.set_exception_handler([](const httplib::Request&, httplib::Response& out, std::exception_ptr) {
             out.status = 500;
-            out.set_content(R"({"error":{"status":500,"message":"Internal error"}})", "application/json; charset=utf-8");
+            out.set_content(R"({"error":{"status":500,"message":"Internal error"}})",
+                            "application/json; charset=utf-8");
         });
     }
 
@@ -214,13 +218,14 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     auto fixtures = Fixtures::load(s.options.fixtures);
     if (!fixtures) return core::fail(StartError{StartError::Kind::fixtures, fixtures.error()});
     s.fixtures = std::move(*fixtures);
-    if (s.options.settings.strictUserAgent) s.fixtures->settings().strictUserAgent = *s.options.settings.strictUserAgent;
+    if (s.options.settings.strictUserAgent)
+        s.fixtures->settings().strictUserAgent = *s.options.settings.strictUserAgent;
     if (s.options.autoLinkAfterSeconds) s.fixtures->settings().autoLinkAfterSeconds = s.options.autoLinkAfterSeconds;
     if (s.options.seed) s.fixtures->settings().seed = *s.options.seed;
 
     const auto stateDirectory = s.options.persist ? s.options.dataDir : std::nullopt;
-    s.state = std::make_unique<StateStore>(stateDirectory ? std::optional(*stateDirectory / "state.json")
-                                                          : std::nullopt);
+    s.state =
+        std::make_unique<StateStore>(stateDirectory ? std::optional(*stateDirectory / "state.json") : std::nullopt);
     s.context = std::make_unique<ServiceContext>(
         ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits, stateDirectory, s.accounts, *s.state});
     s.modules = makeServiceModules(*s.context);
@@ -255,7 +260,8 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
         if (wanted == 0) {
             int port = server.bind_to_any_port(s.options.bind);
             if (port <= 0)
-                return core::fail(StartError{StartError::Kind::bind, std::string("cannot bind the ") + what + " listener"});
+                return core::fail(
+                    StartError{StartError::Kind::bind, std::string("cannot bind the ") + what + " listener"});
             return port;
         }
         if (!server.bind_to_port(s.options.bind, wanted))
@@ -302,25 +308,35 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
 
 Server::Server(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Server::~Server() { stop(); }
+Server::~Server() {
+    stop();
+}
 
-std::string Server::origin() const { return "https://" + impl_->options.bind + ":" + std::to_string(impl_->port); }
+std::string Server::origin() const {
+    return "https://" + impl_->options.bind + ":" + std::to_string(impl_->port);
+}
 
 std::optional<std::string> Server::httpOrigin() const {
     if (!impl_->httpPort) return std::nullopt;
     return "http://" + impl_->options.bind + ":" + std::to_string(*impl_->httpPort);
 }
 
-int Server::port() const { return impl_->port; }
+int Server::port() const {
+    return impl_->port;
+}
 
-std::string Server::certificatePem() const { return impl_->tls.certificatePem; }
+std::string Server::certificatePem() const {
+    return impl_->tls.certificatePem;
+}
 
 std::optional<std::filesystem::path> Server::certificatePath() const {
     if (!impl_->options.dataDir) return std::nullopt;
     return Certificate::certificatePath(*impl_->options.dataDir);
 }
 
-Control& Server::control() { return *impl_->control; }
+Control& Server::control() {
+    return *impl_->control;
+}
 
 void Server::stop() {
     std::lock_guard lock(impl_->stopMutex);

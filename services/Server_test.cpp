@@ -64,7 +64,8 @@ TEST(ServerStart, PortTakenAndBrokenFixturesAreStartErrors) {
          "collections/102.json: items.1.show: unknown show ghost-show"},
         {"catalogue/pages/home.json", R"({"id":"home","title":"Home","featured":100,"collections":[959,4242]})",
          "pages/home.json: collections.1: names no collection"},
-        {"catalogue/schedules/LIVEPLUS.json", R"({"anchor":"2024-01-01T00:00:00Z","entries":[{"displayTitle":"A","duration":0}]})",
+        {"catalogue/schedules/LIVEPLUS.json",
+         R"({"anchor":"2024-01-01T00:00:00Z","entries":[{"displayTitle":"A","duration":0}]})",
          "schedules/LIVEPLUS.json: entries.0.duration: not positive"},
         {"catalogue/schedules/LIVEKIDS.json",
          R"({"anchor":"2024-01-01T00:00:00Z","entries":[{"displayTitle":"A","duration":60,"showId":4242}]})",
@@ -267,7 +268,8 @@ TEST_F(ServerCoreTest, DroppedConnectionsAndDelaysStillAnswerOrFailAsTransport) 
 
 TEST_F(ServerCoreTest, TheRequestLogKeepsEverythingAndFiltersByPrefixAndSeq) {
     auto http = client();
-    http.get("/catalogue/v2/home?b=2&a=1&b=3", {{"Authorization", "Bearer secret-token"}, {"user-agent", "Orvio/1.0 (100)/x86_64/tvOS (17.0)"}});
+    http.get("/catalogue/v2/home?b=2&a=1&b=3",
+             {{"Authorization", "Bearer secret-token"}, {"user-agent", "Orvio/1.0 (100)/x86_64/tvOS (17.0)"}});
     http.get("/images/512/shows/harbour-lights/thumb-16x9.jpg");
     auto log = http.get("/_control/requests?prefix=/catalogue/v2/home").json();
     ASSERT_EQ(count(log, "requests"), 1u);
@@ -329,7 +331,8 @@ TEST_F(ServerCoreTest, CollectorHitsAreListedPerCollectorUntilCleared) {
 TEST_F(ServerCoreTest, ClockControl) {
     auto http = client();
     EXPECT_EQ(http.get("/_control/clock").body, R"({"now":1714550400.25,"offsetSeconds":0})");
-    EXPECT_EQ(http.post("/_control/clock", R"({"offsetSeconds":3600})").body, R"({"now":1714554000.25,"offsetSeconds":3600})");
+    EXPECT_EQ(http.post("/_control/clock", R"({"offsetSeconds":3600})").body,
+              R"({"now":1714554000.25,"offsetSeconds":3600})");
     EXPECT_EQ(http.post("/_control/clock", R"({"now":1714550000})").status, 200);
     EXPECT_EQ(at(http.get("/_control/clock").json(), "now"), json::Value(1714550000));
     EXPECT_EQ(http.post("/_control/clock", R"({"offsetSeconds":"soon"})").status, 400);

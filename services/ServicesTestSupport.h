@@ -18,7 +18,9 @@ namespace orvio::services::test {
 /// 2024-05-01 08:00:00 UTC plus a little, so fractional seconds show.
 constexpr double startNow = 1714550400.25;
 
-inline std::filesystem::path fixturesDirectory() { return ORVIO_SERVICES_FIXTURES; }
+inline std::filesystem::path fixturesDirectory() {
+    return ORVIO_SERVICES_FIXTURES;
+}
 
 struct Answer {
     int status = 0;  // 0: no answer (transport error)
@@ -40,8 +42,7 @@ struct Answer {
 /// A client that trusts exactly the PEM certificate it is given.
 class Client {
 public:
-    Client(int port, const std::string& trustedPem, const std::filesystem::path& scratch)
-        : client_("127.0.0.1", port) {
+    Client(int port, const std::string& trustedPem, const std::filesystem::path& scratch) : client_("127.0.0.1", port) {
         auto path = scratch / ("trust-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".pem");
         std::ofstream(path) << trustedPem;
         client_.set_ca_cert_path(path.string());
@@ -66,7 +67,9 @@ public:
         answer.headers = result->headers;
         return answer;
     }
-    Answer get(const std::string& target, const httplib::Headers& headers = {}) { return send("GET", target, "", headers); }
+    Answer get(const std::string& target, const httplib::Headers& headers = {}) {
+        return send("GET", target, "", headers);
+    }
     Answer post(const std::string& target, const std::string& body) { return send("POST", target, body); }
 
 private:
@@ -101,7 +104,9 @@ protected:
 
     Server& server() { return *server_; }
     Client client() { return Client(server_->port(), server_->certificatePem(), scratch_->path()); }
-    Answer get(const std::string& target, const httplib::Headers& headers = {}) { return client().get(target, headers); }
+    Answer get(const std::string& target, const httplib::Headers& headers = {}) {
+        return client().get(target, headers);
+    }
     static void setNow(double now) { now_ = now; }
     std::string origin() const { return server_->origin(); }
 

@@ -37,7 +37,9 @@ bool writeFileAtomically(const std::filesystem::path& path, const std::string& t
     return !error;
 }
 
-void warn(const std::string& text) { std::fprintf(stderr, "orvio-services: %s\n", text.c_str()); }
+void warn(const std::string& text) {
+    std::fprintf(stderr, "orvio-services: %s\n", text.c_str());
+}
 
 const std::string* optionalText(const json::Value& object, std::string_view key, bool& bad) {
     const json::Value* v = object.find(key);
@@ -72,7 +74,9 @@ json::Value AccountBook::save() const {
         json::Object consent{{"isConsentGranted", a.consentGranted}};
         if (a.consentMessage) consent.set("consentMessage", *a.consentMessage);
         if (a.whatsChanged) consent.set("whatsChanged", *a.whatsChanged);
-        json::Object record{{"email", a.email}, {"displayName", a.displayName}, {"consent", std::move(consent)},
+        json::Object record{{"email", a.email},
+                            {"displayName", a.displayName},
+                            {"consent", std::move(consent)},
                             {"default", a.isDefault}};
         if (a.accountType) record.set("accountType", *a.accountType);
         if (a.lastLoginLocation) record.set("lastLoginLocation", *a.lastLoginLocation);
@@ -115,9 +119,13 @@ core::Result<AccountBook::Map, std::string> AccountBook::restore(const json::Val
 
 StateStore::StateStore(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
 
-StateStore::~StateStore() { stop(); }
+StateStore::~StateStore() {
+    stop();
+}
 
-void StateStore::addSection(Section section) { sections_.push_back(std::move(section)); }
+void StateStore::addSection(Section section) {
+    sections_.push_back(std::move(section));
+}
 
 void StateStore::start() {
     if (!file_) return;

@@ -109,7 +109,7 @@ private:
     bool dirty_ = false;
     bool stopping_ = false;
     std::uint64_t generation_ = 0;  // removals so far
-    std::mutex writeMutex_;  // one write at a time (the writer, stop, reset)
+    std::mutex writeMutex_;         // one write at a time (the writer, stop, reset)
     std::thread writer_;
 };
 

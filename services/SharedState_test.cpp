@@ -37,7 +37,9 @@ struct Wire {
     Answer login(const std::string& method, const std::string& target, const std::string& body = "") {
         return send(method, "/login/latest/" + target, body, {{"X-API-KEY", kKey}});
     }
-    Answer status(const std::string& device) { return login("GET", "ctv/status?deviceId=" + device + "&productId=orvio"); }
+    Answer status(const std::string& device) {
+        return login("GET", "ctv/status?deviceId=" + device + "&productId=orvio");
+    }
     Answer kolvo(const std::string& method, const std::string& target, const std::string& token = "") {
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
@@ -45,7 +47,8 @@ struct Wire {
     }
     /// Requests a code for the device and links it through the control interface.
     void link(const std::string& device) {
-        auto code = login("POST", "ctv/link", R"({"deviceId":")" + device + R"(","deviceName":"Den","productId":"orvio"})");
+        auto code =
+            login("POST", "ctv/link", R"({"deviceId":")" + device + R"(","deviceName":"Den","productId":"orvio"})");
         ASSERT_EQ(code.status, 200) << code.body;
         auto linked = send("POST", "/_control/link", R"({"code":")" + text(code.json(), "code") + R"("})");
         ASSERT_EQ(linked.status, 200) << linked.body;
@@ -147,8 +150,9 @@ TEST_F(SharedStateTest, ConsentGivenOrWithdrawnAnywhereReachesTheUserDataTokens)
 
     // An account the fixtures leave without consent gets tokens once it is given.
     EXPECT_EQ(wire.kolvo("GET", "v2/token?UID=acct-reconsent&source=orvio").status, 401);
-    EXPECT_EQ(wire.send("PATCH", "/_control/accounts/acct-reconsent", R"({"consent":{"isConsentGranted":true}})").status,
-              200);
+    EXPECT_EQ(
+        wire.send("PATCH", "/_control/accounts/acct-reconsent", R"({"consent":{"isConsentGranted":true}})").status,
+        200);
     EXPECT_EQ(wire.kolvo("GET", "v2/token?UID=acct-reconsent&source=orvio").status, 200);
 }
 

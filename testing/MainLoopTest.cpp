@@ -22,9 +22,13 @@ void MainLoopTest::TearDown() {
     dispatch::installClock(std::make_shared<dispatch::RealClock>());
 }
 
-void MainLoopTest::advance(double seconds) { clock_->advance(seconds); }
+void MainLoopTest::advance(double seconds) {
+    clock_->advance(seconds);
+}
 
-bool MainLoopTest::settle() { return dispatch::settle(kRunUntilLimit); }
+bool MainLoopTest::settle() {
+    return dispatch::settle(kRunUntilLimit);
+}
 
 bool MainLoopTest::settleHolding(std::size_t held) {
     const dispatch::ExpectHeldRequests expected(held);

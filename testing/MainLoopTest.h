@@ -45,7 +45,6 @@ private:
 };
 
 /// Free form of runUntil for code without the fixture.
-bool runMainLoopUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds realLimit = kRunUntilLimit);
+bool runMainLoopUntil(const std::function<bool()>& condition, std::chrono::milliseconds realLimit = kRunUntilLimit);
 
 }  // namespace testing_support

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     if (autoLinkAfter >= 0) options.autoLinkAfterSeconds = autoLinkAfter;
     if (seedOption->count() > 0) options.seed = seed;
     if (config.empty()) {
-        auto bundled = orvio::services::defaultFixturesDirectory().parent_path() / "resources" / "config" / "environments.json";
+        auto bundled =
+            orvio::services::defaultFixturesDirectory().parent_path() / "resources" / "config" / "environments.json";
         if (std::filesystem::exists(bundled)) config = bundled.string();
     }
     if (!config.empty()) {

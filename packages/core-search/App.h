@@ -29,8 +29,10 @@ class App {
 public:
     enum class Case { orvio, jexbexil, wumblyorvio, wumblylumeno, jextalvery, fennic };
 
-    static App orvio(std::shared_ptr<const FilterProtocol> filter, std::shared_ptr<const ParentalFilterProvider> parental);
-    static App jexbexil(std::shared_ptr<const FilterProtocol> filter, std::shared_ptr<const ParentalFilterProvider> parental);
+    static App orvio(std::shared_ptr<const FilterProtocol> filter,
+                     std::shared_ptr<const ParentalFilterProvider> parental);
+    static App jexbexil(std::shared_ptr<const FilterProtocol> filter,
+                        std::shared_ptr<const ParentalFilterProvider> parental);
     static App wumblyorvio(std::shared_ptr<const FilterProtocol> filter,
                            std::shared_ptr<const ParentalFilterProvider> parental);
     static App wumblylumeno(std::shared_ptr<const FilterProtocol> filter,

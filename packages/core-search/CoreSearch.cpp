@@ -22,17 +22,17 @@ CoreSearch::CoreSearch(std::shared_ptr<const CoreSearchContextProtocol> context)
     }
 }
 
-void CoreSearch::search(const std::string& text, bool analyticsEnabled, std::uint64_t page,
-                        std::uint64_t itemsPerPage, std::function<void(SearchResult)> completion) {
+void CoreSearch::search(const std::string& text, bool analyticsEnabled, std::uint64_t page, std::uint64_t itemsPerPage,
+                        std::function<void(SearchResult)> completion) {
     if (auto pending = pendingRequest_.lock(); pending && !pending->isFinished()) pending->cancel();
     query_.analytics = analyticsEnabled;
     query_.hitsPerPage = itemsPerPage > 0 ? itemsPerPage : kDefaultHitsPerPage;
     query_.page = page;
     query_.filters = filter();
     query_.query = text;
-    auto operation = index_->search(
-        query_, [completion = std::move(completion)](const std::optional<json::Value>& response,
-                                                     const foundation::ErrorPtr& error) {
+    auto operation =
+        index_->search(query_, [completion = std::move(completion)](const std::optional<json::Value>& response,
+                                                                    const foundation::ErrorPtr& error) {
             completion(interpret(response, error));
         });
     pendingRequest_ = operation;
@@ -68,9 +68,13 @@ std::string CoreSearch::filter() const {
     return addParentalFilterQuery(text);
 }
 
-std::shared_ptr<const FilterProtocol> CoreSearch::searchFilterProvider() const { return app_.filter(); }
+std::shared_ptr<const FilterProtocol> CoreSearch::searchFilterProvider() const {
+    return app_.filter();
+}
 
-std::shared_ptr<const ParentalFilterProvider> CoreSearch::parentalFilterProvider() const { return app_.parentalFilter(); }
+std::shared_ptr<const ParentalFilterProvider> CoreSearch::parentalFilterProvider() const {
+    return app_.parentalFilter();
+}
 
 std::string CoreSearch::addParentalFilterQuery(const std::string& text) const {
     auto provider = parentalFilterProvider();

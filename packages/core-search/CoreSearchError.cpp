@@ -18,7 +18,8 @@ std::string CoreSearchError::describe() const {
 foundation::ErrorPtr CoreSearchError::asError() const {
     foundation::UserInfo info{{std::string(foundation::kLocalizedDescriptionKey), describe()}};
     if (error_) info.emplace(std::string(foundation::kUnderlyingErrorKey), error_);
-    return foundation::Error::make("JEXCoreSearch.CoreSearchError", kind_ == Kind::serverError ? 0 : 1, std::move(info));
+    return foundation::Error::make("JEXCoreSearch.CoreSearchError", kind_ == Kind::serverError ? 0 : 1,
+                                   std::move(info));
 }
 
 }  // namespace coresearch

@@ -38,7 +38,9 @@ private:
     std::vector<std::string> attributes_;
 };
 
-json::Value parse(const char* text) { return *json::parse(text); }
+json::Value parse(const char* text) {
+    return *json::parse(text);
+}
 
 class CoreSearchTest : public testing_support::MainLoopTest {
 protected:
@@ -52,10 +54,12 @@ protected:
     }
 
     std::shared_ptr<CoreSearch> make(std::vector<std::string> attributes = {"id", "title", "synopsis", "_embedded"}) {
-        return std::make_shared<CoreSearch>(std::make_shared<Context>(App::orvio(filter_, parental_), std::move(attributes)));
+        return std::make_shared<CoreSearch>(
+            std::make_shared<Context>(App::orvio(filter_, parental_), std::move(attributes)));
     }
     void run(CoreSearch& engine, const std::string& text, std::uint64_t page = 0, std::uint64_t perPage = 40) {
-        engine.search(text, true, page, perPage, [this, text](SearchResult r) { results_.emplace_back(text, std::move(r)); });
+        engine.search(text, true, page, perPage,
+                      [this, text](SearchResult r) { results_.emplace_back(text, std::move(r)); });
     }
 
     std::shared_ptr<FakeHostedSearch> fake_ = FakeHostedSearch::make();
@@ -156,7 +160,8 @@ TEST_F(CoreSearchTest, ResponsesBecomeHitsQueryIdsAndPagingRecords) {
         bool next;
     };
     const Case cases[] = {
-        {"first of two pages", R"({"hits":[{"objectID":"a"},{"objectID":"b"}],"queryID":"q","nbHits":45,"nbPages":2,"hitsPerPage":40,"page":0})",
+        {"first of two pages",
+         R"({"hits":[{"objectID":"a"},{"objectID":"b"}],"queryID":"q","nbHits":45,"nbPages":2,"hitsPerPage":40,"page":0})",
          2, "q", CoreSearchPage{45, 40, 2, 0}, true},
         {"last page", R"({"hits":[],"queryID":"q","nbHits":45,"nbPages":2,"hitsPerPage":40,"page":1})", 0, "q",
          CoreSearchPage{45, 40, 2, 1}, false},

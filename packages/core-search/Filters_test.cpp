@@ -28,11 +28,14 @@ TEST(FiltersTest, FacetsAndFiltersWriteQuotedEscapedConditions) {
         {"search tab", JEXAlgoliaSearchFilter({Facet::docTypeProgram(), Facet::playable()}).filterQuery(),
          R"((docType:"Program") AND (playable:"true"))"},
         {"with negation",
-         JEXAlgoliaSearchFilter({Facet::docTypeProgram(), Facet::playable()}, {Facet::subTypeLivestream()}).filterQuery(),
+         JEXAlgoliaSearchFilter({Facet::docTypeProgram(), Facet::playable()}, {Facet::subTypeLivestream()})
+             .filterQuery(),
          R"((docType:"Program") AND (playable:"true") AND NOT subType:"livestream")"},
-        {"two negations", JEXAlgoliaSearchFilter({Facet::playable()}, {Facet::docTypeCategory(), Facet::subTypeFeature()}).filterQuery(),
+        {"two negations",
+         JEXAlgoliaSearchFilter({Facet::playable()}, {Facet::docTypeCategory(), Facet::subTypeFeature()}).filterQuery(),
          R"((playable:"true") AND NOT docType:"category" AND NOT docType:"channel" AND NOT subType:"feature")"},
-        {"only negations", JEXAlgoliaSearchFilter({}, {Facet::subTypeFeature()}).filterQuery(), R"(NOT subType:"feature")"},
+        {"only negations", JEXAlgoliaSearchFilter({}, {Facet::subTypeFeature()}).filterQuery(),
+         R"(NOT subType:"feature")"},
         {"only empty facets", JEXAlgoliaSearchFilter({Facet("x", {})}).filterQuery(), ""},
     };
     for (const auto& c : cases) {

@@ -14,8 +14,10 @@ std::string escapeFilterValue(std::string_view value) {
     return out;
 }
 
-JEXAlgoliaSearchFacet::JEXAlgoliaSearchFacet(std::string name, std::vector<std::string> items) : name_(std::move(name)) {
-    std::copy_if(items.begin(), items.end(), std::back_inserter(items_), [](const std::string& s) { return !s.empty(); });
+JEXAlgoliaSearchFacet::JEXAlgoliaSearchFacet(std::string name, std::vector<std::string> items)
+    : name_(std::move(name)) {
+    std::copy_if(items.begin(), items.end(), std::back_inserter(items_),
+                 [](const std::string& s) { return !s.empty(); });
 }
 
 std::string JEXAlgoliaSearchFacet::condition(const std::string& item) const {
@@ -42,10 +44,10 @@ std::optional<std::string> JEXAlgoliaSearchFacet::asNegateFilterString() const {
     return out;
 }
 
-#define ORVIO_FACET(fn, name, ...)                                      \
-    const JEXAlgoliaSearchFacet& JEXAlgoliaSearchFacet::fn() {          \
-        static const JEXAlgoliaSearchFacet facet(name, {__VA_ARGS__});   \
-        return facet;                                                   \
+#define ORVIO_FACET(fn, name, ...)                                     \
+    const JEXAlgoliaSearchFacet& JEXAlgoliaSearchFacet::fn() {         \
+        static const JEXAlgoliaSearchFacet facet(name, {__VA_ARGS__}); \
+        return facet;                                                  \
     }
 ORVIO_FACET(playable, "playable", "true")
 ORVIO_FACET(docTypeCategory, "docType", "category", "channel")

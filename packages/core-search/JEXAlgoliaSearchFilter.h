@@ -11,7 +11,8 @@ namespace coresearch {
 
 class JEXAlgoliaSearchFilter final : public FilterProtocol {
 public:
-    JEXAlgoliaSearchFilter(std::vector<JEXAlgoliaSearchFacet> facets, std::vector<JEXAlgoliaSearchFacet> negateFacets = {});
+    JEXAlgoliaSearchFilter(std::vector<JEXAlgoliaSearchFacet> facets,
+                           std::vector<JEXAlgoliaSearchFacet> negateFacets = {});
 
     const std::vector<JEXAlgoliaSearchFacet>& facets() const { return facets_; }
     const std::vector<JEXAlgoliaSearchFacet>& negateFacets() const { return negateFacets_; }

@@ -35,7 +35,8 @@ public:
     JEXAlgoliaSearchService(SearchAccount account, ParentFilter::ActiveChannelFilter activeChannelFilter,
                             Options options, ModelFactory modelFactory)
         : itemsPerPage_(options.itemsPerPage), modelFactory_(std::move(modelFactory)) {
-        auto filter = std::make_shared<JEXAlgoliaSearchFilter>(std::move(options.facets), std::move(options.negateFacets));
+        auto filter =
+            std::make_shared<JEXAlgoliaSearchFilter>(std::move(options.facets), std::move(options.negateFacets));
         auto parental = std::make_shared<ParentFilter>(std::move(activeChannelFilter));
         auto context = std::make_shared<JEXAlgoliaSearchContext>(App::orvio(filter, parental), std::move(account));
         coreSearch_ = std::make_shared<CoreSearch>(std::move(context));

@@ -33,11 +33,12 @@ protected:
         MainLoopTest::TearDown();
     }
     Service searchTab() {
-        return Service(kAccount, [this] { return channels_; },
-                       {.itemsPerPage = 40,
-                        .facets = {JEXAlgoliaSearchFacet::docTypeProgram(), JEXAlgoliaSearchFacet::playable()},
-                        .negateFacets = {}},
-                       objectIds);
+        return Service(
+            kAccount, [this] { return channels_; },
+            {.itemsPerPage = 40,
+             .facets = {JEXAlgoliaSearchFacet::docTypeProgram(), JEXAlgoliaSearchFacet::playable()},
+             .negateFacets = {}},
+            objectIds);
     }
 
     std::shared_ptr<FakeHostedSearch> fake_ = FakeHostedSearch::make();
@@ -63,8 +64,7 @@ TEST_F(JEXAlgoliaSearchServiceTest, TheSearchTabSendsItsSettingsAndTheChildRestr
     EXPECT_EQ(sent[0].query.analyticsTags, (std::vector<std::string>{"ORVIO_tvOS", "orvio", "tvos"}));
     EXPECT_EQ(sent[0].query.facets, std::vector<std::string>{"*"});
     EXPECT_EQ(sent[1].query.page, 1u);
-    EXPECT_EQ(sent[1].query.filters,
-              R"((docType:"Program") AND (playable:"true") AND (tags:"kids" OR tags:"youth"))");
+    EXPECT_EQ(sent[1].query.filters, R"((docType:"Program") AND (playable:"true") AND (tags:"kids" OR tags:"youth"))");
     EXPECT_EQ(fake_->settingsWrites().at(0).settings,
               json::Value(json::Object{{"attributesToRetrieve", json::Array{"*"}}}));
     EXPECT_EQ(fake_->clients().at(0).apiKey, kAccount.apiKey);
@@ -73,8 +73,10 @@ TEST_F(JEXAlgoliaSearchServiceTest, TheSearchTabSendsItsSettingsAndTheChildRestr
 
 TEST_F(JEXAlgoliaSearchServiceTest, PagesGoThroughTheModelFactoryAndErrorsPassUnchanged) {
     auto service = searchTab();
-    fake_->script("a", 0, FakeHostedSearch::Answer::withResponse(*json::parse(
-                              R"({"hits":[{"objectID":1},{"title":"no id"}],"nbHits":90,"nbPages":3,"hitsPerPage":40,"page":0})")));
+    fake_->script(
+        "a", 0,
+        FakeHostedSearch::Answer::withResponse(*json::parse(
+            R"({"hits":[{"objectID":1},{"title":"no id"}],"nbHits":90,"nbPages":3,"hitsPerPage":40,"page":0})")));
     auto error = foundation::Error::make("net", -1009);
     fake_->script("b", 0, FakeHostedSearch::Answer::failure(error));
     auto collect = [this](core::Result<Service::Page, CoreSearchError> r) { pages_.push_back(std::move(r)); };

@@ -5,7 +5,8 @@
 
 namespace coresearch {
 
-ParentFilter::ParentFilter(ActiveChannelFilter activeChannelFilter) : activeChannelFilter_(std::move(activeChannelFilter)) {}
+ParentFilter::ParentFilter(ActiveChannelFilter activeChannelFilter)
+    : activeChannelFilter_(std::move(activeChannelFilter)) {}
 
 std::optional<std::string> ParentFilter::parentalFilterQuery() const {
     std::vector<std::string> tags;

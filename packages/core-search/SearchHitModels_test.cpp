@@ -9,7 +9,9 @@ namespace {
 
 using Doc = SearchHitModelDataTransformer::ResultDocType;
 
-Hit hit(const char* text) { return json::parse(text)->asObject(); }
+Hit hit(const char* text) {
+    return json::parse(text)->asObject();
+}
 
 TEST(SearchHitModelsTest, TheTransformerReadsSlugsIdsAndDocumentTypes) {
     SearchHitModelDataTransformer transformer;
@@ -18,13 +20,14 @@ TEST(SearchHitModelsTest, TheTransformerReadsSlugsIdsAndDocumentTypes) {
         std::optional<std::string> slug;
     };
     const Case cases[] = {
-        {R"("/show/abc/series/3")", "abc"}, {R"("/shows/abc")", "abc"},     {R"("/video/showcase-1")", "showcase-1"},
-        {R"("/video/abc")", std::nullopt},  {R"("/show")", std::nullopt},   {R"("/show//abc/")", "abc"},
-        {R"("/show/a%20b")", "a b"},        {R"(7)", std::nullopt},         {R"("/show/a b")", std::nullopt},
+        {R"("/show/abc/series/3")", "abc"}, {R"("/shows/abc")", "abc"},   {R"("/video/showcase-1")", "showcase-1"},
+        {R"("/video/abc")", std::nullopt},  {R"("/show")", std::nullopt}, {R"("/show//abc/")", "abc"},
+        {R"("/show/a%20b")", "a b"},        {R"(7)", std::nullopt},       {R"("/show/a b")", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.canonical);
-        EXPECT_EQ(transformer.seriesSlug(hit((std::string(R"({"canonicalURL":)") + c.canonical + "}").c_str())), c.slug);
+        EXPECT_EQ(transformer.seriesSlug(hit((std::string(R"({"canonicalURL":)") + c.canonical + "}").c_str())),
+                  c.slug);
     }
     EXPECT_EQ(transformer.episodeId(hit(R"({"id":"HN1-x"})")), "HN1-x");
     EXPECT_EQ(transformer.episodeId(hit(R"({"id":12})")), std::nullopt);
@@ -51,14 +54,17 @@ TEST(SearchHitModelsTest, ArticleRecordsKeepOptionalPartsApart) {
     EXPECT_EQ(full->publishedDate, foundation::Date(1682899200.0));
     EXPECT_EQ(full->updatedDate, std::nullopt);  // fractional seconds do not fit the pattern
     EXPECT_EQ(full->featuredMediaTypeList, (std::vector<std::string>{"Video", "Gallery"}));
-    auto mixed = SearchResultTalveryModel::make(hit(R"({"title":"T","id":"a1","featuredMedia":[{"docType":"Video","n":1}]})"));
+    auto mixed =
+        SearchResultTalveryModel::make(hit(R"({"title":"T","id":"a1","featuredMedia":[{"docType":"Video","n":1}]})"));
     EXPECT_TRUE(mixed->featuredMediaTypeList.empty());
 }
 
 TEST(SearchHitModelsTest, ProgrammeRecordsNeedTheThumbnailChainAndSplitTheirNames) {
     EXPECT_FALSE(SearchOrvioModel::make(hit(R"({"title":"T"})")).has_value());
-    EXPECT_FALSE(SearchOrvioModel::make(hit(R"({"title":"T","media":{"image":{"thumbnail":{"images":{"16x9":1}}}}})")).has_value());
-    auto model = SearchOrvioModel::make(hit(R"({"title":"Plain Title","media":{"image":{"thumbnail":{"images":{"16x9":"w.jpg"}},
+    EXPECT_FALSE(SearchOrvioModel::make(hit(R"({"title":"T","media":{"image":{"thumbnail":{"images":{"16x9":1}}}}})"))
+                     .has_value());
+    auto model =
+        SearchOrvioModel::make(hit(R"({"title":"Plain Title","media":{"image":{"thumbnail":{"images":{"16x9":"w.jpg"}},
         "portraits":{"images":{"character2":"c2.jpg"}}}}})"));
     ASSERT_TRUE(model.has_value());
     EXPECT_EQ(model->imageUrlString, "w.jpg");

@@ -5,8 +5,8 @@
 #include "hostedsearch/RestBackend.h"
 #include "net/TLSTrust.h"
 #include "services/Server.h"
-#include "testing/MainLoopTest.h"
 #include "testing/LocalServices.h"
+#include "testing/MainLoopTest.h"
 
 namespace coresearch {
 namespace {
@@ -27,8 +27,8 @@ std::vector<Found> found(const SearchSuccess& success) {
         const json::Value* id = hit.find("objectID");
         const json::Value* docType = hit.find("docType");
         const json::Value* tags = hit.find("tags");
-        out.push_back({id && id->isString() ? id->asString() : "", docType && docType->isString() ? docType->asString() : "",
-                       tags ? *tags : json::Value()});
+        out.push_back({id && id->isString() ? id->asString() : "",
+                       docType && docType->isString() ? docType->asString() : "", tags ? *tags : json::Value()});
     }
     return out;
 }
@@ -42,19 +42,17 @@ protected:
         server_ = testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);
     }
-    static void TearDownTestSuite() {
-        server_.reset();
-    }
+    static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
         MainLoopTest::SetUp();
         ASSERT_NE(server_, nullptr);
         server_->control().reset();
         hostedsearch::Insights::resetForTesting();
         session_ = net::Session::make();
-        installed_.emplace(hostedsearch::Backend::overrideSharedForTest(hostedsearch::RestBackend::make(
-            {.searchBaseUrl = foundation::URL::parse(server_->origin() + "/search"),
-             .insightsBaseUrl = foundation::URL::parse(server_->origin() + "/insights"),
-             .session = session_})));
+        installed_.emplace(hostedsearch::Backend::overrideSharedForTest(
+            hostedsearch::RestBackend::make({.searchBaseUrl = foundation::URL::parse(server_->origin() + "/search"),
+                                             .insightsBaseUrl = foundation::URL::parse(server_->origin() + "/insights"),
+                                             .session = session_})));
     }
     void TearDown() override {
         installed_.reset();
@@ -65,7 +63,8 @@ protected:
 
     Service::Page search(Service& service, const std::string& text, std::uint64_t page = 0) {
         std::optional<core::Result<Service::Page, CoreSearchError>> result;
-        service.search(text, page, [&result](core::Result<Service::Page, CoreSearchError> r) { result = std::move(r); });
+        service.search(text, page,
+                       [&result](core::Result<Service::Page, CoreSearchError> r) { result = std::move(r); });
         EXPECT_TRUE(runUntil([&result] { return result.has_value(); }));
         if (!result || !result->has_value()) {
             ADD_FAILURE() << (result ? result->error().describe() : "no answer");
@@ -75,11 +74,12 @@ protected:
     }
 
     Service searchTab(SearchAccount account = kAccount) {
-        return Service(std::move(account), [this] { return channels_; },
-                       {.itemsPerPage = 40,
-                        .facets = {JEXAlgoliaSearchFacet::docTypeProgram(), JEXAlgoliaSearchFacet::playable()},
-                        .negateFacets = {}},
-                       found);
+        return Service(
+            std::move(account), [this] { return channels_; },
+            {.itemsPerPage = 40,
+             .facets = {JEXAlgoliaSearchFacet::docTypeProgram(), JEXAlgoliaSearchFacet::playable()},
+             .negateFacets = {}},
+            found);
     }
 
     static inline testing_support::LocalServicesPtr server_;

@@ -8,7 +8,9 @@ AccountType accountTypeLenient(const json::Value& value) {
     return fromRaw<AccountType>(*text).value_or(AccountType::Standard);
 }
 
-foundation::PlistValue toPlist(AccountType type) { return foundation::PlistValue(toRaw(type)); }
+foundation::PlistValue toPlist(AccountType type) {
+    return foundation::PlistValue(toRaw(type));
+}
 
 core::Result<AccountType, foundation::PropertyListError> fromPlist(const foundation::PlistValue& value,
                                                                    foundation::PlistTag<AccountType>) {

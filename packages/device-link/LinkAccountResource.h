@@ -19,9 +19,9 @@ struct LinkAccountResource {
     static const restkit::JSONDecoder& defaultDecoder();
 
     static std::optional<restkit::Resource<LinkAccountCode>> linkAccountCode(const std::string& deviceID,
-                                                                              const std::string& deviceName,
-                                                                              const std::string& productID,
-                                                                              const restkit::Context& context);
+                                                                             const std::string& deviceName,
+                                                                             const std::string& productID,
+                                                                             const restkit::Context& context);
     static std::optional<restkit::Resource<LinkedAccountDetail>> validateLinkAccount(const std::string& deviceID,
                                                                                      const std::string& productID,
                                                                                      const restkit::Context& context);

@@ -23,7 +23,8 @@ TEST(EnvironmentTest, ContextHeadersFollowTheUserAgentGiven) {
     const Case cases[] = {
         {std::nullopt, {{"X-API-KEY", "k"}, {"Content-Type", "application/json; charset=utf-8"}}},
         {"", {{"X-API-KEY", "k"}, {"Content-Type", "application/json; charset=utf-8"}, {"user-agent", ""}}},
-        {"Orvio/7", {{"X-API-KEY", "k"}, {"Content-Type", "application/json; charset=utf-8"}, {"user-agent", "Orvio/7"}}},
+        {"Orvio/7",
+         {{"X-API-KEY", "k"}, {"Content-Type", "application/json; charset=utf-8"}, {"user-agent", "Orvio/7"}}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Environment::production().restContext("k", c.userAgent).HTTPHeaderFields(), c.expected)
@@ -95,8 +96,8 @@ TEST_F(LinkAccountResourceTest, StatusRequestIsAGetWithQueryItemsAndNoBody) {
 }
 
 TEST_F(LinkAccountResourceTest, UnlinkRequestPostsTheAccount) {
-    auto request = sent(LinkAccountResource::unlinkAccount("D-1", "acct-family", "orvio", context),
-                        R"({"requestId":"req-0009"})");
+    auto request =
+        sent(LinkAccountResource::unlinkAccount("D-1", "acct-family", "orvio", context), R"({"requestId":"req-0009"})");
     EXPECT_EQ(request.url().absoluteString(), kBase + "/ctv/unlink");
     EXPECT_EQ(request.httpMethod(), "POST");
     expectHeaders(request);

@@ -27,7 +27,9 @@ LinkAccountService::LinkAccountService(std::shared_ptr<const restkit::Context> c
                                        std::shared_ptr<foundation::KeyValueStore> userDefaults)
     : restContext_(std::move(context)), userDefaults_(std::move(userDefaults)) {}
 
-LinkState LinkAccountService::linkState() const { return devicelink::linkState(*userDefaults_); }
+LinkState LinkAccountService::linkState() const {
+    return devicelink::linkState(*userDefaults_);
+}
 
 void LinkAccountService::getLinkAccountCode(Product product, LinkCompletion<LinkAccountCode> completion) const {
     const std::string deviceName = foundation::ProcessInfo::processInfo()->deviceName();

@@ -60,7 +60,8 @@ protected:
         start([box](const LinkResult<T>& result) { box->put(result); });
         EXPECT_TRUE(runUntil([&] { return box->count() > 0; }, std::chrono::seconds(20)));
         EXPECT_FALSE(box->anyOnMain());
-        return box->count() ? box->at(0) : LinkResult<T>(core::fail(restkit::LoaderError(restkit::LoaderError::UnknowError{})));
+        return box->count() ? box->at(0)
+                            : LinkResult<T>(core::fail(restkit::LoaderError(restkit::LoaderError::UnknowError{})));
     }
     LinkResult<LinkState> checkState(const LinkAccountService& s) {
         return run<LinkState>([&](auto done) { s.checkState(Product::Orvio, done); });
@@ -108,7 +109,10 @@ TEST_F(LinkIntegrationTest, CodeLinkStatusConsentUnlink) {
 
     // Consent: the stored detail changes only with the next status check.
     auto consented = run<core::Void>([&](auto done) { link.markAsConsented(Product::Orvio, done); });
-    ASSERT_TRUE(consented.has_value()) << consented.error().localizedDescription() << " " << (consented.error().wrappedError() ? consented.error().wrappedError()->localizedDescription() : "");
+    ASSERT_TRUE(consented.has_value()) << consented.error().localizedDescription() << " "
+                                       << (consented.error().wrappedError()
+                                               ? consented.error().wrappedError()->localizedDescription()
+                                               : "");
     EXPECT_FALSE(link.linkState().linkedAccountDetail()->consent->isConsentGranted);
     ASSERT_TRUE(checkState(link).has_value());
     const LinkState refreshed = link.linkState();

@@ -25,8 +25,11 @@ const std::string kDetail =
     R"("consentMessage":"We have updated our terms."}})";
 
 LinkedAccountDetail storedDetail() {
-    return LinkedAccountDetail{"acct-old", "sig", std::nullopt, "old@viewer.example", "Old", AccountType::Standard,
-                               "Den", LinkedAccountConsent{true, std::nullopt, std::nullopt}, std::nullopt};
+    return LinkedAccountDetail{"acct-old",   "sig",
+                               std::nullopt, "old@viewer.example",
+                               "Old",        AccountType::Standard,
+                               "Den",        LinkedAccountConsent{true, std::nullopt, std::nullopt},
+                               std::nullopt};
 }
 
 bool isUpperCaseUUID(const std::string& text) {
@@ -83,7 +86,8 @@ TEST_F(LinkAccountServiceTest, TheFirstRequestMakesTheDeviceIdentifierAndEveryLa
 
     fake->route("POST", kBase + "/ctv/unlink", Answer::json(200, R"({"requestId":"r"})"));
     ASSERT_TRUE(unlink().has_value());
-    fake->route("PUT", kBase + "/ctv/consent?deviceId=" + *id + "&productId=orvio", Answer::json(200, R"({"requestId":"r"})"));
+    fake->route("PUT", kBase + "/ctv/consent?deviceId=" + *id + "&productId=orvio",
+                Answer::json(200, R"({"requestId":"r"})"));
     ASSERT_TRUE(consent().has_value());
     fake->route("POST", kBase + "/ctv/link",
                 Answer::json(200, R"({"code":"K7Q2XZ","url":"u","expiryAt":"2030-01-01T00:00:00.000Z"})"));
@@ -117,7 +121,10 @@ TEST_F(LinkAccountServiceTest, StatusAnswersAndTheStoredState) {
         {"500", Answer::status(500), false, "acct-old"},
         {"transfer failure", Answer::urlError(foundation::URLErrorCode::NetworkConnectionLost), false, "acct-old"},
         {"200 empty object", Answer::json(200, "{}"), false, "acct-old"},
-        {"200 bad consent", Answer::json(200, R"({"UID":"u","email":"e","displayName":"d","deviceName":"n","consent":{"isConsentGranted":"no"}})"), false, "acct-old"},
+        {"200 bad consent",
+         Answer::json(
+             200, R"({"UID":"u","email":"e","displayName":"d","deviceName":"n","consent":{"isConsentGranted":"no"}})"),
+         false, "acct-old"},
         {"200 no body", Answer::status(200), false, "acct-old"},
     };
     for (const auto& c : cases) {
@@ -217,7 +224,8 @@ TEST_F(LinkAccountServiceTest, ConsentLeavesTheStoredDetailAsItWas) {
 }
 
 TEST_F(LinkAccountServiceTest, LinkCodeCarriesTheDeviceNameAndLeavesTheStateAlone) {
-    answerAll(Answer::json(200, R"({"code":"K7Q2XZ","url":"127.0.0.1/activate","expiryAt":"2030-01-01T10:00:00.000+10:00"})"));
+    answerAll(Answer::json(
+        200, R"({"code":"K7Q2XZ","url":"127.0.0.1/activate","expiryAt":"2030-01-01T10:00:00.000+10:00"})"));
     auto code = linkCode();
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(code->code, "K7Q2XZ");

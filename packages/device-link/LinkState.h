@@ -21,7 +21,7 @@ public:
     };
     using Case = std::variant<NotLinked, Linked>;
 
-    LinkState() = default;  // not linked
+    LinkState() = default;                               // not linked
     LinkState(Case value) : value_(std::move(value)) {}  // NOLINT(google-explicit-constructor)
     static LinkState notLinked() { return LinkState(); }
     static LinkState linked(LinkedAccountDetail detail) { return LinkState(Case(Linked{std::move(detail)})); }

@@ -42,8 +42,8 @@ foundation::PlistValue toPlist(const LinkedAccountDetail& detail) {
         .finish();
 }
 
-core::Result<LinkedAccountDetail, foundation::PropertyListError> fromPlist(
-    const foundation::PlistValue& value, foundation::PlistTag<LinkedAccountDetail>) {
+core::Result<LinkedAccountDetail, foundation::PropertyListError> fromPlist(const foundation::PlistValue& value,
+                                                                           foundation::PlistTag<LinkedAccountDetail>) {
     LinkedAccountDetail detail;
     foundation::PlistRecordReader reader(value);
     reader.field("UID", detail.UID)

@@ -124,9 +124,10 @@ TEST(LinkedAccountDetailTest, ExtraKeysAreIgnoredAtEveryLevel) {
 }
 
 TEST(LinkAccountCodeTest, ReadsTheExpiryWithMillisecondsAndZone) {
-    auto utc = decodeJson<LinkAccountCode>(R"({"code":"K7Q2XZ","url":"x/activate","expiryAt":"2030-01-01T00:00:00.000Z"})");
-    auto plusTen =
-        decodeJson<LinkAccountCode>(R"({"code":"K7Q2XZ","url":"x/activate","expiryAt":"2030-01-01T10:00:00.000+10:00"})");
+    auto utc =
+        decodeJson<LinkAccountCode>(R"({"code":"K7Q2XZ","url":"x/activate","expiryAt":"2030-01-01T00:00:00.000Z"})");
+    auto plusTen = decodeJson<LinkAccountCode>(
+        R"({"code":"K7Q2XZ","url":"x/activate","expiryAt":"2030-01-01T10:00:00.000+10:00"})");
     auto millis = decodeJson<LinkAccountCode>(R"({"code":"c","url":"u","expiryAt":"2030-01-01T00:00:00.123Z"})");
     ASSERT_TRUE(utc && plusTen && millis);
     EXPECT_EQ(utc->code, "K7Q2XZ");
@@ -160,7 +161,9 @@ TEST(UnlinkAccountSuccessTest, NeedsTheRequestId) {
 
 // MARK: - Stored form
 
-LinkedAccountDetail fullDetail() { return *decodeJson<LinkedAccountDetail>(detailJson()); }
+LinkedAccountDetail fullDetail() {
+    return *decodeJson<LinkedAccountDetail>(detailJson());
+}
 
 TEST(LinkStateTest, NotLinkedIsOneKey) {
     PlistValue encoded = foundation::plistEncode(LinkState::notLinked());

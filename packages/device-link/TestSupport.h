@@ -15,8 +15,8 @@
 #include "foundation/KeyValueStore.h"
 #include "foundation/ProcessInfo.h"
 #include "net/FakeSession.h"
-#include "testing/MainLoopTest.h"
 #include "rest-kit/Core/TestSupport.h"
+#include "testing/MainLoopTest.h"
 
 namespace devicelink::testing {
 
@@ -65,9 +65,9 @@ protected:
 
     std::shared_ptr<net::FakeSession> fake;
     std::shared_ptr<foundation::KeyValueStore> store = foundation::KeyValueStore::inMemory();
-    LinkAccountService service{
-        std::make_shared<LinkAccountRESTContext>(Environment::custom(url(kBase)).restContext(kDummyApiKey, "OrvioTest/1")),
-        store};
+    LinkAccountService service{std::make_shared<LinkAccountRESTContext>(
+                                   Environment::custom(url(kBase)).restContext(kDummyApiKey, "OrvioTest/1")),
+                               store};
 
 private:
     std::optional<core::ScopedOverride<net::Session>> sessionOverride_;

@@ -8,6 +8,8 @@ UnlinkAccountSuccess UnlinkAccountSuccess::decode(json::Reader& r) {
     return result;
 }
 
-void UnlinkAccountSuccess::encode(json::KeyedWriter& w) const { w.encode("requestId", requestId); }
+void UnlinkAccountSuccess::encode(json::KeyedWriter& w) const {
+    w.encode("requestId", requestId);
+}
 
 }  // namespace devicelink

@@ -16,8 +16,8 @@
 #include "rest-kit/recs/V3/RecsModuleURIV3.h"
 #include "rx/TestSubscriber.h"
 #include "services/Server.h"
-#include "testing/MainLoopTest.h"
 #include "testing/LocalServices.h"
+#include "testing/MainLoopTest.h"
 
 namespace restkit {
 namespace {
@@ -59,9 +59,7 @@ protected:
         server_ = testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);
     }
-    static void TearDownTestSuite() {
-        server_.reset();
-    }
+    static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
         MainLoopTest::SetUp();
         ASSERT_NE(server_, nullptr);

@@ -98,7 +98,9 @@ ActivityRegistration& ActivityRegistration::operator=(ActivityRegistration&& o) 
     return *this;
 }
 
-ActivityRegistration::~ActivityRegistration() { unregister(id_); }
+ActivityRegistration::~ActivityRegistration() {
+    unregister(id_);
+}
 
 ActivityRegistration registerRequestSource(std::function<std::vector<PendingRequest>()> pending) {
     int id = 0;
@@ -123,9 +125,13 @@ ExpectHeldRequests::ExpectHeldRequests(std::size_t count) : previous_(registry()
     registry().expectedHeld = count;
 }
 
-ExpectHeldRequests::~ExpectHeldRequests() { registry().expectedHeld = previous_; }
+ExpectHeldRequests::~ExpectHeldRequests() {
+    registry().expectedHeld = previous_;
+}
 
-void notifyActivityChanged() { detail::Wake::shared().notify(); }
+void notifyActivityChanged() {
+    detail::Wake::shared().notify();
+}
 
 bool settle(std::chrono::milliseconds realGuard) {
     using std::chrono::steady_clock;
@@ -147,8 +153,8 @@ bool settle(std::chrono::milliseconds realGuard) {
                 std::lock_guard lock(registry().mutex);
                 handler = registry().failureHandler;
             }
-            const std::string description = "still pending after " + std::to_string(realGuard.count()) +
-                                            " ms: " + join(labels);
+            const std::string description =
+                "still pending after " + std::to_string(realGuard.count()) + " ms: " + join(labels);
             if (handler) {
                 handler(description);
             } else {
@@ -168,15 +174,23 @@ void setSettleFailureHandler(std::function<void(const std::string& description)>
     registry().failureHandler = std::move(handler);
 }
 
-void setTimedWaitRealGuard(std::chrono::milliseconds guard) { registry().guardMillis.store(guard.count()); }
+void setTimedWaitRealGuard(std::chrono::milliseconds guard) {
+    registry().guardMillis.store(guard.count());
+}
 
-void expireTimedWaitsAtOnce(bool value) { registry().expireAtOnce.store(value); }
+void expireTimedWaitsAtOnce(bool value) {
+    registry().expireAtOnce.store(value);
+}
 
 namespace detail {
 
-std::chrono::milliseconds timedWaitRealGuard() { return std::chrono::milliseconds(registry().guardMillis.load()); }
+std::chrono::milliseconds timedWaitRealGuard() {
+    return std::chrono::milliseconds(registry().guardMillis.load());
+}
 
-bool timedWaitsExpireAtOnce() { return registry().expireAtOnce.load(); }
+bool timedWaitsExpireAtOnce() {
+    return registry().expireAtOnce.load();
+}
 
 bool mainThreadWaitLooksDeadlocked() {
     if (!isMainThread()) return false;

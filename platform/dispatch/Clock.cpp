@@ -95,7 +95,9 @@ std::shared_ptr<VirtualClock> virtualClock() {
     return std::dynamic_pointer_cast<VirtualClock>(clock);
 }
 
-Date now() { return currentClock()->now(); }
+Date now() {
+    return currentClock()->now();
+}
 
 std::int64_t secondsToNanosClamped(double seconds) {
     if (std::isnan(seconds) || seconds <= 0) return 0;

@@ -46,9 +46,8 @@ TEST(SecondsToNanosTest, TruncatesAndClamps) {
 
 TEST(RealClockTest, DatesFollowTheSystemClockAndMonotonicNeverGoesBack) {
     dispatch::RealClock clock;
-    const double system = static_cast<double>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                  std::chrono::system_clock::now().time_since_epoch())
-                                                  .count());
+    const double system = static_cast<double>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
     EXPECT_NEAR(clock.now().timeIntervalSince1970(), system, 5.0);
     const auto a = clock.monotonicNanos();
     EXPECT_LE(a, clock.monotonicNanos());
@@ -77,7 +76,9 @@ TEST_F(ClockTest, VirtualClockIsReadableFromOtherThreads) {
 
 TEST_F(ClockTest, AdvanceRunsDelaysAtTheirDeadlinesInOrderAndStopsAtTheTarget) {
     std::vector<std::pair<std::string, double>> log;
-    auto at = [&](std::string what) { log.emplace_back(std::move(what), now().timeIntervalSince(Date(kStartSeconds))); };
+    auto at = [&](std::string what) {
+        log.emplace_back(std::move(what), now().timeIntervalSince(Date(kStartSeconds)));
+    };
     Queue::main().asyncAfter(3, [&] { at("3s"); });
     Queue::main().asyncAfter(1, [&] {
         at("1s");
@@ -88,9 +89,9 @@ TEST_F(ClockTest, AdvanceRunsDelaysAtTheirDeadlinesInOrderAndStopsAtTheTarget) {
     Queue::main().asyncAfter(10, [&] { at("10s"); });
 
     advance(5);
-    EXPECT_THAT(log, ElementsAre(std::pair<std::string, double>{"1s", 1.0}, std::pair<std::string, double>{"1s+hop", 1.0},
-                                 std::pair<std::string, double>{"1s+0.5s", 1.5},
-                                 std::pair<std::string, double>{"3s", 3.0}));
+    EXPECT_THAT(log,
+                ElementsAre(std::pair<std::string, double>{"1s", 1.0}, std::pair<std::string, double>{"1s+hop", 1.0},
+                            std::pair<std::string, double>{"1s+0.5s", 1.5}, std::pair<std::string, double>{"3s", 3.0}));
     EXPECT_DOUBLE_EQ(now().timeIntervalSince1970(), kStartSeconds + 5);
     EXPECT_EQ(dispatch::RunLoop::main().scheduledCount(), 1u);
 

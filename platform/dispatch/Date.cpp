@@ -4,8 +4,12 @@
 
 namespace dispatch {
 
-Date Date::now() { return dispatch::now(); }
+Date Date::now() {
+    return dispatch::now();
+}
 
-double Date::timeIntervalSinceNow() const { return seconds_ - dispatch::now().timeIntervalSince1970(); }
+double Date::timeIntervalSinceNow() const {
+    return seconds_ - dispatch::now().timeIntervalSince1970();
+}
 
 }  // namespace dispatch

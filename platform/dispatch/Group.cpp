@@ -45,12 +45,14 @@ void Group::leave() const {
 
 void Group::wait() const {
     std::unique_lock lock(state_->mutex);
-    detail::blockingWait(lock, state_->cv, std::nullopt, [&] { return state_->count == 0; }, "Group::wait");
+    detail::blockingWait(
+        lock, state_->cv, std::nullopt, [&] { return state_->count == 0; }, "Group::wait");
 }
 
 WaitResult Group::wait(double seconds) const {
     std::unique_lock lock(state_->mutex);
-    return detail::blockingWait(lock, state_->cv, seconds, [&] { return state_->count == 0; }, "Group::wait");
+    return detail::blockingWait(
+        lock, state_->cv, seconds, [&] { return state_->count == 0; }, "Group::wait");
 }
 
 void Group::notify(const Queue& queue, std::function<void()> fn) const {
@@ -70,7 +72,9 @@ struct Semaphore::State {
     long value = 0;
 };
 
-Semaphore::Semaphore(long value) : state_(std::make_shared<State>()) { state_->value = value; }
+Semaphore::Semaphore(long value) : state_(std::make_shared<State>()) {
+    state_->value = value;
+}
 
 void Semaphore::signal() const {
     {
@@ -82,16 +86,17 @@ void Semaphore::signal() const {
 
 void Semaphore::wait() const {
     std::unique_lock lock(state_->mutex);
-    if (detail::blockingWait(lock, state_->cv, std::nullopt, [&] { return state_->value > 0; },
-                             "Semaphore::wait") == WaitResult::success) {
+    if (detail::blockingWait(
+            lock, state_->cv, std::nullopt, [&] { return state_->value > 0; }, "Semaphore::wait") ==
+        WaitResult::success) {
         --state_->value;
     }
 }
 
 WaitResult Semaphore::wait(double seconds) const {
     std::unique_lock lock(state_->mutex);
-    const auto result =
-        detail::blockingWait(lock, state_->cv, seconds, [&] { return state_->value > 0; }, "Semaphore::wait");
+    const auto result = detail::blockingWait(
+        lock, state_->cv, seconds, [&] { return state_->value > 0; }, "Semaphore::wait");
     if (result == WaitResult::success) --state_->value;
     return result;
 }

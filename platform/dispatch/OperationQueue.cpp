@@ -45,7 +45,9 @@ std::shared_ptr<OperationQueue> OperationQueue::make(std::string name, int maxCo
     return std::shared_ptr<OperationQueue>(new OperationQueue(std::move(impl)));
 }
 
-const std::string& OperationQueue::name() const { return impl_->name; }
+const std::string& OperationQueue::name() const {
+    return impl_->name;
+}
 
 int OperationQueue::maxConcurrentOperationCount() const {
     std::lock_guard lock(impl_->mutex);
@@ -66,9 +68,9 @@ void OperationQueue::addOperation(std::function<void()> fn) {
 
 void OperationQueue::waitUntilAllOperationsAreFinished() {
     std::unique_lock lock(impl_->mutex);
-    detail::blockingWait(lock, impl_->finished, std::nullopt,
-                         [&] { return impl_->pending.empty() && impl_->running == 0; },
-                         "OperationQueue::waitUntilAllOperationsAreFinished");
+    detail::blockingWait(
+        lock, impl_->finished, std::nullopt, [&] { return impl_->pending.empty() && impl_->running == 0; },
+        "OperationQueue::waitUntilAllOperationsAreFinished");
 }
 
 std::size_t OperationQueue::operationCount() const {

@@ -165,7 +165,9 @@ Queue Queue::global() {
     return *queue;
 }
 
-void Queue::async(std::function<void()> fn) const { impl_->enqueue(std::move(fn)); }
+void Queue::async(std::function<void()> fn) const {
+    impl_->enqueue(std::move(fn));
+}
 
 void Queue::async(const WorkItem& item) const {
     impl_->enqueue([item] { item.perform(); });
@@ -186,9 +188,11 @@ void Queue::asyncAfter(double seconds, const WorkItem& item) const {
     const std::int64_t deadline = detail::deadlineAfter(seconds);
     auto cancelled = [item] { return item.isCancelled(); };
     if (isMain()) {
-        loop.schedule(deadline, [item] { item.perform(); }, cancelled);
+        loop.schedule(
+            deadline, [item] { item.perform(); }, cancelled);
     } else {
-        loop.schedule(deadline, [impl = impl_, item] { impl->enqueue([item] { item.perform(); }); }, cancelled);
+        loop.schedule(
+            deadline, [impl = impl_, item] { impl->enqueue([item] { item.perform(); }); }, cancelled);
     }
 }
 
@@ -220,11 +224,15 @@ void Queue::sync(const std::function<void()>& fn) const {
 
 // --- SerialQueue, ManualQueue ---
 
-Queue SerialQueue::make(std::string label) { return Queue(std::make_shared<SerialQueueImpl>(std::move(label))); }
+Queue SerialQueue::make(std::string label) {
+    return Queue(std::make_shared<SerialQueueImpl>(std::move(label)));
+}
 
 ManualQueue::ManualQueue(std::string label) : queue_(std::make_shared<ManualQueueImpl>(std::move(label))) {}
 
-bool ManualQueue::runNext() { return static_cast<ManualQueueImpl&>(*queue_.impl()).runNext(); }
+bool ManualQueue::runNext() {
+    return static_cast<ManualQueueImpl&>(*queue_.impl()).runNext();
+}
 
 std::size_t ManualQueue::drain() {
     std::size_t count = 0;
@@ -250,13 +258,17 @@ ScheduledWork& ScheduledWork::operator=(ScheduledWork&& other) noexcept {
     return *this;
 }
 
-ScheduledWork::~ScheduledWork() { cancel(); }
+ScheduledWork::~ScheduledWork() {
+    cancel();
+}
 
 void ScheduledWork::cancel() {
     if (item_) item_->cancel();
 }
 
-bool ScheduledWork::isCancelled() const { return !item_ || item_->isCancelled(); }
+bool ScheduledWork::isCancelled() const {
+    return !item_ || item_->isCancelled();
+}
 
 // --- threads ---
 

@@ -172,9 +172,13 @@ RunLoop& RunLoop::main() {
     return loop;
 }
 
-void RunLoop::bindToCurrentThread() { impl_->bind(std::this_thread::get_id()); }
+void RunLoop::bindToCurrentThread() {
+    impl_->bind(std::this_thread::get_id());
+}
 
-bool RunLoop::runOnce() { return impl_->runTurn(); }
+bool RunLoop::runOnce() {
+    return impl_->runTurn();
+}
 
 void RunLoop::runUntilIdle() {
     do {
@@ -222,8 +226,8 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, std::chrono::mill
         const auto clock = currentClock();
         const std::int64_t earliest = impl_->earliestLiveDeadline();
         if (earliest >= 0 && !clock->isVirtual()) {
-            until = std::min(until, now + std::chrono::nanoseconds(std::max<std::int64_t>(
-                                              0, earliest - clock->monotonicNanos())));
+            until = std::min(
+                until, now + std::chrono::nanoseconds(std::max<std::int64_t>(0, earliest - clock->monotonicNanos())));
         }
         wake.waitFor(seen, until);
     }
@@ -250,7 +254,9 @@ void RunLoop::removeEndOfTurnHook(int id) {
     impl_->hooks.erase(it);
 }
 
-std::size_t RunLoop::pendingItemCount() const { return impl_->queuedCount(); }
+std::size_t RunLoop::pendingItemCount() const {
+    return impl_->queuedCount();
+}
 
 std::size_t RunLoop::scheduledCount() const {
     std::vector<Impl::Entry> dropped;
@@ -259,7 +265,9 @@ std::size_t RunLoop::scheduledCount() const {
     return impl_->scheduled.size();
 }
 
-std::int64_t RunLoop::earliestDeadline() const { return impl_->earliestLiveDeadline(); }
+std::int64_t RunLoop::earliestDeadline() const {
+    return impl_->earliestLiveDeadline();
+}
 
 // --- threads ---
 

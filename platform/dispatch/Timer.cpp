@@ -31,7 +31,10 @@ struct Timer::State : std::enable_shared_from_this<Timer::State> {
     void arm(std::int64_t at) {
         std::weak_ptr<State> weak = weak_from_this();
         detail::mainLoop().impl().schedule(
-            at, [weak] { if (auto self = weak.lock()) self->fireScheduled(); },
+            at,
+            [weak] {
+                if (auto self = weak.lock()) self->fireScheduled();
+            },
             [flag = valid] { return !flag->load(); });
     }
 
@@ -119,12 +122,14 @@ Timer Timer::scheduled(double interval, bool repeats, Callback fn) {
     return Timer(makeState(clock->now().addingTimeInterval(first), deadline, interval, repeats, std::move(fn)));
 }
 
-Timer Timer::at(Date fireDate, Callback fn) { return at(fireDate, 0, false, std::move(fn)); }
+Timer Timer::at(Date fireDate, Callback fn) {
+    return at(fireDate, 0, false, std::move(fn));
+}
 
 Timer Timer::at(Date fireDate, double interval, bool repeats, Callback fn) {
     const auto clock = currentClock();
-    const std::int64_t deadline = detail::addClamped(
-        clock->monotonicNanos(), secondsToNanosClamped(fireDate.timeIntervalSince(clock->now())));
+    const std::int64_t deadline =
+        detail::addClamped(clock->monotonicNanos(), secondsToNanosClamped(fireDate.timeIntervalSince(clock->now())));
     return Timer(makeState(fireDate, deadline, interval, repeats, std::move(fn)));
 }
 
@@ -148,7 +153,9 @@ void Timer::invalidate() {
     if (state_) state_->invalidate();
 }
 
-bool Timer::isValid() const { return state_ && state_->valid->load(); }
+bool Timer::isValid() const {
+    return state_ && state_->valid->load();
+}
 
 void Timer::fire() {
     if (!isValid()) return;

@@ -30,6 +30,8 @@ void WorkItem::cancel() const {
     dropped = std::move(state_->fn);
 }
 
-bool WorkItem::isCancelled() const { return state_->cancelled.load(); }
+bool WorkItem::isCancelled() const {
+    return state_->cancelled.load();
+}
 
 }  // namespace dispatch

@@ -47,7 +47,7 @@ TEST(Console, CapturesEndingOutOfOrderNeverWriteToFreedState) {
     auto first = std::make_unique<Capture>();
     auto second = std::make_unique<Capture>();
     print("into second");
-    first.reset();   // restores guard's sink
+    first.reset();  // restores guard's sink
     print("into guard");
     second.reset();  // restores the first capture's sink, whose lines are gone
     print("to standard output");

@@ -88,17 +88,17 @@ TEST(DataBase64, RoundTripsEveryByteValue) {
 
 TEST(DataBase64, RefusesMalformedText) {
     const char* cases[] = {
-        "Zg",         // length not a multiple of 4
-        "Zg=",        // same, with partial padding
-        "Zm9v\n",     // whitespace
-        "Zm 9",       // space
-        "Zm9-",       // URL-safe alphabet is not standard base64
+        "Zg",      // length not a multiple of 4
+        "Zg=",     // same, with partial padding
+        "Zm9v\n",  // whitespace
+        "Zm 9",    // space
+        "Zm9-",    // URL-safe alphabet is not standard base64
         "Zm9_",
-        "Z===",       // too much padding
+        "Z===",  // too much padding
         "====",
-        "Zg==Zg==",   // padding before the end
-        "Zm=v",       // data after padding
-        "Zm9\xC3",    // non-ASCII
+        "Zg==Zg==",  // padding before the end
+        "Zm=v",      // data after padding
+        "Zm9\xC3",   // non-ASCII
     };
     for (const char* text : cases) EXPECT_FALSE(base64Decode(text).has_value()) << text;
 }

@@ -13,9 +13,15 @@ ErrorPtr Error::make(std::string domain, std::int64_t code, UserInfo userInfo) {
     return std::make_shared<const Error>(std::move(domain), code, std::move(userInfo));
 }
 
-std::string Error::domain() const { return domain_; }
-std::int64_t Error::code() const { return code_; }
-UserInfo Error::userInfo() const { return userInfo_; }
+std::string Error::domain() const {
+    return domain_;
+}
+std::int64_t Error::code() const {
+    return code_;
+}
+UserInfo Error::userInfo() const {
+    return userInfo_;
+}
 
 std::string Error::localizedDescription() const {
     const UserInfo info = userInfo();
@@ -24,8 +30,8 @@ std::string Error::localizedDescription() const {
 }
 
 std::string Error::debugDescription() const {
-    std::string out = "Error Domain=" + domain() + " Code=" + std::to_string(code()) + " \"" +
-                      localizedDescription() + "\"";
+    std::string out =
+        "Error Domain=" + domain() + " Code=" + std::to_string(code()) + " \"" + localizedDescription() + "\"";
     const UserInfo info = userInfo();
     if (!info.empty()) {
         out += " UserInfo={";

@@ -46,8 +46,8 @@ TEST(Error, DerivedErrorsBridgeThroughTheirAccessors) {
     const ErrorPtr server = std::make_shared<const LoadError>(500);
     EXPECT_EQ(server->localizedDescription(),
               "The operation couldn\xE2\x80\x99t be completed. (orvio.LoadError error 500.)");
-    EXPECT_EQ(server->debugDescription(), "Error Domain=orvio.LoadError Code=500 \"" +
-                                              server->localizedDescription() + "\"");
+    EXPECT_EQ(server->debugDescription(),
+              "Error Domain=orvio.LoadError Code=500 \"" + server->localizedDescription() + "\"");
 }
 
 TEST(Error, UserInfoReadsAreExactlyTyped) {
@@ -102,11 +102,11 @@ TEST(MaskSecrets, HidesKeysAndSignedTokensOnly) {
 TEST(MaskSecrets, DescriptionsNeverShowSecretsButTheErrorKeepsTheURL) {
     const std::string url = "https://api.example.com/v1/token?apikey=SECRET1&hdnea=SECRET2&sig=SECRET3";
     const auto inner = makeURLError(URLErrorCode::TimedOut, url);
-    const auto outer = Error::make("orvio.Stream", 5,
-                                   {{std::string(kUnderlyingErrorKey), inner},
-                                    {std::string(kLocalizedDescriptionKey), "Could not load " + url}});
-    for (const std::string& text : {inner->debugDescription(), outer->debugDescription(),
-                                    outer->localizedDescription()}) {
+    const auto outer = Error::make(
+        "orvio.Stream", 5,
+        {{std::string(kUnderlyingErrorKey), inner}, {std::string(kLocalizedDescriptionKey), "Could not load " + url}});
+    for (const std::string& text :
+         {inner->debugDescription(), outer->debugDescription(), outer->localizedDescription()}) {
         EXPECT_EQ(text.find("SECRET"), std::string::npos) << text;
         EXPECT_NE(text.find("apikey=***&hdnea=***&sig=***"), std::string::npos) << text;
     }

@@ -13,7 +13,16 @@ bool isUnreserved(char c) {
 
 bool isSubDelim(char c) {
     switch (c) {
-        case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',': case ';':
+        case '!':
+        case '$':
+        case '&':
+        case '\'':
+        case '(':
+        case ')':
+        case '*':
+        case '+':
+        case ',':
+        case ';':
         case '=':
             return true;
         default:
@@ -36,13 +45,20 @@ int hexValue(char c) {
 
 bool isAllowed(char c, PercentEncodeSet set) {
     switch (set) {
-        case PercentEncodeSet::Unreserved: return isUnreserved(c);
-        case PercentEncodeSet::PathSegment: return isUnreserved(c) || isSubDelim(c) || c == ':' || c == '@';
-        case PercentEncodeSet::Path: return isUnreserved(c) || isSubDelim(c) || c == ':' || c == '@' || c == '/';
-        case PercentEncodeSet::QueryName: return isQueryChar(c) && c != '&' && c != '=';
-        case PercentEncodeSet::QueryValue: return isQueryChar(c) && c != '&';
-        case PercentEncodeSet::Query: return isQueryChar(c);
-        case PercentEncodeSet::Host: return isUnreserved(c) || isSubDelim(c);
+        case PercentEncodeSet::Unreserved:
+            return isUnreserved(c);
+        case PercentEncodeSet::PathSegment:
+            return isUnreserved(c) || isSubDelim(c) || c == ':' || c == '@';
+        case PercentEncodeSet::Path:
+            return isUnreserved(c) || isSubDelim(c) || c == ':' || c == '@' || c == '/';
+        case PercentEncodeSet::QueryName:
+            return isQueryChar(c) && c != '&' && c != '=';
+        case PercentEncodeSet::QueryValue:
+            return isQueryChar(c) && c != '&';
+        case PercentEncodeSet::Query:
+            return isQueryChar(c);
+        case PercentEncodeSet::Host:
+            return isUnreserved(c) || isSubDelim(c);
     }
     return false;
 }

@@ -46,9 +46,9 @@ TEST(PercentDecode, DecodesEscapesAndRefusesMalformedOnes) {
         {"%G0", std::nullopt},
         {"%0G", std::nullopt},
         {"%%41", std::nullopt},
-        {"%C3", std::nullopt},      // a truncated UTF-8 sequence
-        {"%FF", std::nullopt},      // not UTF-8
-        {"%C0%AF", std::nullopt},   // overlong
+        {"%C3", std::nullopt},        // a truncated UTF-8 sequence
+        {"%FF", std::nullopt},        // not UTF-8
+        {"%C0%AF", std::nullopt},     // overlong
         {"%ED%A0%80", std::nullopt},  // surrogate
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(percentDecode(text), expected) << text;

@@ -307,7 +307,9 @@ CharacterSet CharacterSet::decimalDigits() {
     return CharacterSet(Kind::decimalDigits);
 }
 
-CharacterSet CharacterSet::alphanumerics() { return CharacterSet(Kind::alphanumerics); }
+CharacterSet CharacterSet::alphanumerics() {
+    return CharacterSet(Kind::alphanumerics);
+}
 
 CharacterSet CharacterSet::characters(std::string_view characters) {
     CharacterSet set(Kind::explicitList);

@@ -118,7 +118,8 @@ std::optional<std::string> URL::scheme() const {
 std::optional<std::string> URL::host() const {
     auto text = part(host_);
     if (!text || text->empty()) return std::nullopt;
-    if (text->size() >= 2 && text->front() == '[' && text->back() == ']') return std::string(text->substr(1, text->size() - 2));
+    if (text->size() >= 2 && text->front() == '[' && text->back() == ']')
+        return std::string(text->substr(1, text->size() - 2));
     if (auto decoded = percentDecode(*text)) return decoded;
     return std::string(*text);
 }

@@ -6,16 +6,26 @@ namespace foundation {
 
 std::string_view urlErrorDescription(URLErrorCode code) {
     switch (code) {
-        case URLErrorCode::Cancelled: return "cancelled";
-        case URLErrorCode::BadURL: return "bad URL";
-        case URLErrorCode::TimedOut: return "The request timed out.";
-        case URLErrorCode::UnsupportedURL: return "unsupported URL";
-        case URLErrorCode::CannotFindHost: return "A server with the specified hostname could not be found.";
-        case URLErrorCode::CannotConnectToHost: return "Could not connect to the server.";
-        case URLErrorCode::NetworkConnectionLost: return "The network connection was lost.";
-        case URLErrorCode::NotConnectedToInternet: return "The Internet connection appears to be offline.";
-        case URLErrorCode::BadServerResponse: return "bad server response";
-        case URLErrorCode::FileDoesNotExist: return "The requested URL was not found on this server.";
+        case URLErrorCode::Cancelled:
+            return "cancelled";
+        case URLErrorCode::BadURL:
+            return "bad URL";
+        case URLErrorCode::TimedOut:
+            return "The request timed out.";
+        case URLErrorCode::UnsupportedURL:
+            return "unsupported URL";
+        case URLErrorCode::CannotFindHost:
+            return "A server with the specified hostname could not be found.";
+        case URLErrorCode::CannotConnectToHost:
+            return "Could not connect to the server.";
+        case URLErrorCode::NetworkConnectionLost:
+            return "The network connection was lost.";
+        case URLErrorCode::NotConnectedToInternet:
+            return "The Internet connection appears to be offline.";
+        case URLErrorCode::BadServerResponse:
+            return "bad server response";
+        case URLErrorCode::FileDoesNotExist:
+            return "The requested URL was not found on this server.";
         case URLErrorCode::NoPermissionsToReadFile:
             return "You do not have permission to access the requested resource.";
         case URLErrorCode::SecureConnectionFailed:

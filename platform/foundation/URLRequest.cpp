@@ -36,8 +36,7 @@ core::Result<core::Void, ErrorPtr> URLRequest::validate() const {
         }
     }
     if (problem.empty()) return core::Void{};
-    return core::fail(makeURLError(URLErrorCode::BadURL, url_,
-                                   {{std::string(kDebugDescriptionKey), problem}}));
+    return core::fail(makeURLError(URLErrorCode::BadURL, url_, {{std::string(kDebugDescriptionKey), problem}}));
 }
 
 std::string URLRequest::description() const {

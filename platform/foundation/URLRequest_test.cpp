@@ -10,7 +10,9 @@
 namespace foundation {
 namespace {
 
-URL url(std::string_view text) { return *URL::parse(text); }
+URL url(std::string_view text) {
+    return *URL::parse(text);
+}
 
 TEST(URLRequest, DefaultsAsBuilt) {
     URLRequest request(url("https://api.example.com/v1/shows"));

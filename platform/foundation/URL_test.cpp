@@ -123,7 +123,10 @@ struct PathCase {
 
 TEST(URLAccessors, PathComponentsAndExtensions) {
     const PathCase cases[] = {
-        {"https://cdn/v/master.m3u8?token=a.b#t", {"v", "master.m3u8"}, "master.m3u8", "m3u8",
+        {"https://cdn/v/master.m3u8?token=a.b#t",
+         {"v", "master.m3u8"},
+         "master.m3u8",
+         "m3u8",
          "https://cdn/v/master?token=a.b#t"},
         {"https://cdn/a//b/", {"a", "b"}, "b", "", "https://cdn/a//b/"},
         {"https://cdn/archive.tar.gz/", {"archive.tar.gz"}, "archive.tar.gz", "gz", "https://cdn/archive.tar/"},

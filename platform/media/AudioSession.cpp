@@ -15,22 +15,27 @@ core::SingletonSlot<AudioSession>& slot() {
 
 std::string toRaw(AudioOutputPort port) {
     switch (port) {
-        case AudioOutputPort::BuiltInSpeaker: return "Speaker";
-        case AudioOutputPort::HDMI: return "HDMIOutput";
-        case AudioOutputPort::Wireless: return "BluetoothA2DPOutput";
+        case AudioOutputPort::BuiltInSpeaker:
+            return "Speaker";
+        case AudioOutputPort::HDMI:
+            return "HDMIOutput";
+        case AudioOutputPort::Wireless:
+            return "BluetoothA2DPOutput";
     }
     return "Speaker";
 }
 
-std::shared_ptr<AudioSession> AudioSession::shared() { return slot().get(); }
+std::shared_ptr<AudioSession> AudioSession::shared() {
+    return slot().get();
+}
 
 core::ScopedOverride<AudioSession> AudioSession::overrideSharedForTest(std::shared_ptr<AudioSession> replacement) {
     return core::ScopedOverride<AudioSession>(slot(), std::move(replacement));
 }
 
 core::Result<core::Void, foundation::ErrorPtr> AudioSession::setCategory(const std::string& category,
-                                                                       const std::string& mode,
-                                                                       const std::vector<std::string>& options) {
+                                                                         const std::string& mode,
+                                                                         const std::vector<std::string>& options) {
     std::lock_guard lock(mutex_);
     std::vector<std::string> arguments{category, mode};
     arguments.insert(arguments.end(), options.begin(), options.end());

@@ -36,7 +36,7 @@ public:
 
     /// Category ("playback", "ambient"…), mode ("moviePlayback", "default"…), option names.
     core::Result<core::Void, foundation::ErrorPtr> setCategory(const std::string& category, const std::string& mode,
-                                                             const std::vector<std::string>& options = {});
+                                                               const std::vector<std::string>& options = {});
     core::Result<core::Void, foundation::ErrorPtr> setActive(bool active);
 
     std::string category() const;

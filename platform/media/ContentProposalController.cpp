@@ -4,7 +4,9 @@
 
 namespace media {
 
-ui::Rect ContentProposalViewController::preferredPlayerViewFrame() const { return ui::Screen::main().bounds(); }
+ui::Rect ContentProposalViewController::preferredPlayerViewFrame() const {
+    return ui::Screen::main().bounds();
+}
 
 void ContentProposalViewController::dismissContentProposal(ContentProposalAction action, bool animated,
                                                            std::function<void()> completion) {

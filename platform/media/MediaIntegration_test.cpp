@@ -96,9 +96,9 @@ TEST_F(MediaIntegrationTest, RefusedAndMissingStreamsFailWithTheirCodes) {
         std::int64_t code;
     };
     const std::vector<Case> cases{
-        {"/streams/vod/HRBL0103/720.m3u8", -1102},                              // no token: 403
-        {"/streams/vod/HRBL0103/720.m3u8?hdnea=" + token("HRBL0104"), -1102},   // another title's token
-        {"/streams/vod/HRBL0103/4k.m3u8?hdnea=" + token("HRBL0103"), -1100},    // 404
+        {"/streams/vod/HRBL0103/720.m3u8", -1102},                             // no token: 403
+        {"/streams/vod/HRBL0103/720.m3u8?hdnea=" + token("HRBL0104"), -1102},  // another title's token
+        {"/streams/vod/HRBL0103/4k.m3u8?hdnea=" + token("HRBL0103"), -1100},   // 404
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -26,7 +26,9 @@ std::int64_t clockDelay(std::int64_t mediaNanos, double rate) {
     return static_cast<std::int64_t>(std::ceil(static_cast<double>(mediaNanos) / rate));
 }
 
-std::int64_t clockNow() { return dispatch::currentClock()->monotonicNanos(); }
+std::int64_t clockNow() {
+    return dispatch::currentClock()->monotonicNanos();
+}
 
 }  // namespace
 
@@ -44,7 +46,9 @@ TimeObserverToken& TimeObserverToken::operator=(TimeObserverToken&& other) noexc
     return *this;
 }
 
-TimeObserverToken::~TimeObserverToken() { remove(); }
+TimeObserverToken::~TimeObserverToken() {
+    remove();
+}
 
 void TimeObserverToken::remove() {
     if (id_ == 0) return;
@@ -66,9 +70,13 @@ Player::~Player() {
     }
 }
 
-std::shared_ptr<Player> Player::make() { return std::shared_ptr<Player>(new Player()); }
+std::shared_ptr<Player> Player::make() {
+    return std::shared_ptr<Player>(new Player());
+}
 
-std::shared_ptr<Player> Player::make(const foundation::URL& url) { return make(PlayerItem::make(url)); }
+std::shared_ptr<Player> Player::make(const foundation::URL& url) {
+    return make(PlayerItem::make(url));
+}
 
 std::shared_ptr<Player> Player::make(PlayerItemPtr item) {
     auto player = make();
@@ -185,7 +193,9 @@ void Player::currentChanged(const PlayerItemPtr& previous) {
 
 // MARK: - Queue player
 
-std::shared_ptr<QueuePlayer> QueuePlayer::make() { return std::shared_ptr<QueuePlayer>(new QueuePlayer()); }
+std::shared_ptr<QueuePlayer> QueuePlayer::make() {
+    return std::shared_ptr<QueuePlayer>(new QueuePlayer());
+}
 
 std::shared_ptr<QueuePlayer> QueuePlayer::make(std::vector<PlayerItemPtr> items) {
     auto player = make();
@@ -193,10 +203,18 @@ std::shared_ptr<QueuePlayer> QueuePlayer::make(std::vector<PlayerItemPtr> items)
     return player;
 }
 
-void QueuePlayer::insert(PlayerItemPtr item, const PlayerItemPtr& after) { insertItem(std::move(item), after); }
-void QueuePlayer::remove(const PlayerItemPtr& item) { removeItem(item); }
-void QueuePlayer::removeAllItems() { removeAll(); }
-void QueuePlayer::advanceToNextItem() { advance(); }
+void QueuePlayer::insert(PlayerItemPtr item, const PlayerItemPtr& after) {
+    insertItem(std::move(item), after);
+}
+void QueuePlayer::remove(const PlayerItemPtr& item) {
+    removeItem(item);
+}
+void QueuePlayer::removeAllItems() {
+    removeAll();
+}
+void QueuePlayer::advanceToNextItem() {
+    advance();
+}
 
 // MARK: - Rate and time
 
@@ -229,7 +247,9 @@ void Player::retime() {
     schedule(now);
 }
 
-void Player::schedule() { schedule(clockNow()); }
+void Player::schedule() {
+    schedule(clockNow());
+}
 
 void Player::schedule(std::int64_t now) {
     nextEvent_.cancel();
@@ -440,8 +460,7 @@ void Player::seekItem(const PlayerItemPtr& item, Time to, std::function<void(boo
     };
     switch (item->status()) {
         case PlayerItemStatus::Failed:
-            if (completion)
-                dispatch::Queue::main().async([completion = std::move(completion)] { completion(false); });
+            if (completion) dispatch::Queue::main().async([completion = std::move(completion)] { completion(false); });
             return;
         case PlayerItemStatus::Unknown:
             if (item->seekBeforeReady_ && item->seekBeforeReady_->completion) {
@@ -464,8 +483,7 @@ void Player::applySeek(const PlayerItemPtr& item, Time to, std::function<void(bo
         item->seekCompletion_ = nullptr;
     }
     const auto [start, end] = item->rangeNanos(now);
-    const std::int64_t target =
-        to.isValid() && !to.isIndefinite() ? std::clamp(to.nanoseconds(), start, end) : from;
+    const std::int64_t target = to.isValid() && !to.isIndefinite() ? std::clamp(to.nanoseconds(), start, end) : from;
     item->baseNanos_ = target;
     item->anchorNanos_ = now;
     const bool finished = StreamScripts::shared().takeSeekOutcome(item->source_);
@@ -516,7 +534,9 @@ TimeObserverToken Player::addSeekObserver(std::function<void(SeekPhase, Time)> c
     return TimeObserverToken(weak_from_this(), id);
 }
 
-void Player::removeTimeObserver(TimeObserverToken& token) { token.remove(); }
+void Player::removeTimeObserver(TimeObserverToken& token) {
+    token.remove();
+}
 
 void Player::removeObserver(std::uint64_t id) {
     if (auto it = timeObservers_.find(id); it != timeObservers_.end()) {

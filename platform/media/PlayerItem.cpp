@@ -21,7 +21,9 @@ std::int64_t secondsToNanos(double seconds) {
 
 }  // namespace
 
-std::shared_ptr<PlayerItem> PlayerItem::make(const foundation::URL& url) { return make(URLAsset::make(url)); }
+std::shared_ptr<PlayerItem> PlayerItem::make(const foundation::URL& url) {
+    return make(URLAsset::make(url));
+}
 
 std::shared_ptr<PlayerItem> PlayerItem::make(std::shared_ptr<URLAsset> asset) {
     return std::make_shared<PlayerItem>(std::move(asset));
@@ -33,7 +35,9 @@ PlayerItem::PlayerItem(std::shared_ptr<URLAsset> asset) : asset_(std::move(asset
 
 PlayerItem::~PlayerItem() = default;
 
-std::int64_t PlayerItem::clockNanos() const { return dispatch::currentClock()->monotonicNanos(); }
+std::int64_t PlayerItem::clockNanos() const {
+    return dispatch::currentClock()->monotonicNanos();
+}
 
 std::pair<std::int64_t, std::int64_t> PlayerItem::rangeNanos(std::int64_t now) const {
     if (statusValue_ != PlayerItemStatus::ReadyToPlay) return {0, 0};
@@ -72,7 +76,9 @@ std::vector<TimeRange> PlayerItem::seekableTimeRanges() const {
     return {TimeRange(Time::nanoseconds(start), Time::nanoseconds(end - start))};
 }
 
-void PlayerItem::publishSeekable() { seekable_.set(seekableTimeRanges()); }
+void PlayerItem::publishSeekable() {
+    seekable_.set(seekableTimeRanges());
+}
 
 void PlayerItem::seek(Time to, std::function<void(bool)> completion) {
     auto self = shared_from_this();
@@ -86,8 +92,7 @@ void PlayerItem::seek(Time to, std::function<void(bool)> completion) {
         anchorNanos_ = now;
         publishSeekable();
     }
-    if (completion)
-        dispatch::Queue::main().async([completion = std::move(completion), ready] { completion(ready); });
+    if (completion) dispatch::Queue::main().async([completion = std::move(completion), ready] { completion(ready); });
 }
 
 void PlayerItem::startLoading() {
@@ -98,19 +103,18 @@ void PlayerItem::startLoading() {
     source_ = scripts.source(asset_->url());
     if (auto script = scripts.find(asset_->url())) {
         const auto outcome = StreamScripts::outcomeFor(*script, scripts.tokenValue(asset_->url()));
-        scripted_ = dispatch::Queue::main().asyncAfterCancellable(
-            outcome.after, [weak, script = *script, outcome] {
-                auto self = weak.lock();
-                if (!self) return;
-                self->loading_ = false;
-                if (outcome.failureCode) {
-                    return self->fail(foundation::Error::make(
-                        outcome.failureDomain, *outcome.failureCode,
-                        {{std::string(foundation::kErrorFailingURLStringKey), self->asset_->url().absoluteString()}}));
-                }
-                self->becomeReady(script.liveWindow.has_value(), script.liveWindow.value_or(script.duration),
-                                  MediaSelectionGroups::fromRenditions(script.renditions), &script);
-            });
+        scripted_ = dispatch::Queue::main().asyncAfterCancellable(outcome.after, [weak, script = *script, outcome] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->loading_ = false;
+            if (outcome.failureCode) {
+                return self->fail(foundation::Error::make(
+                    outcome.failureDomain, *outcome.failureCode,
+                    {{std::string(foundation::kErrorFailingURLStringKey), self->asset_->url().absoluteString()}}));
+            }
+            self->becomeReady(script.liveWindow.has_value(), script.liveWindow.value_or(script.duration),
+                              MediaSelectionGroups::fromRenditions(script.renditions), &script);
+        });
         return;
     }
     load_ = detail::loadStream(asset_->url(), [weak](core::Result<detail::LoadedStream, foundation::ErrorPtr> result) {

@@ -59,8 +59,8 @@ public:
     /// Always current: on demand [0, duration]; live [d, d + W] d seconds after readiness; empty before.
     std::vector<TimeRange> seekableTimeRanges() const;
     /// Observers get the value at subscription, at readiness and after each seek.
-    [[nodiscard]] rx::Cancellable observeSeekableTimeRanges(
-        std::function<void(const std::vector<TimeRange>&)> callback, bool emitInitial) const {
+    [[nodiscard]] rx::Cancellable observeSeekableTimeRanges(std::function<void(const std::vector<TimeRange>&)> callback,
+                                                            bool emitInitial) const {
         return seekable_.observe(std::move(callback), emitInitial);
     }
 

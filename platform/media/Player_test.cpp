@@ -22,7 +22,9 @@ const std::string kA = "https://cdn.example/vod/A/720.m3u8";
 const std::string kB = "https://cdn.example/vod/B/720.m3u8";
 const std::string kLive = "https://cdn.example/live/L/720.m3u8";
 
-foundation::URL url(const std::string& text) { return *foundation::URL::parse(text); }
+foundation::URL url(const std::string& text) {
+    return *foundation::URL::parse(text);
+}
 
 std::string secondsText(Time t) {
     char buffer[32];
@@ -115,8 +117,8 @@ TEST_F(PlayerTest, LoadingFailuresMapToTheirCodes) {
          -1001},
         {"HTML", net::FakeSession::Answer::status(200, "<html>Sorry</html>"), "AVFoundationErrorDomain", -11828},
         {"empty", net::FakeSession::Answer::status(200, ""), "AVFoundationErrorDomain", -11828},
-        {"not HTTP", net::FakeSession::Answer::nonHTTP("application/x-mpegurl", "#EXTM3U\n"),
-         "AVFoundationErrorDomain", -11828},
+        {"not HTTP", net::FakeSession::Answer::nonHTTP("application/x-mpegurl", "#EXTM3U\n"), "AVFoundationErrorDomain",
+         -11828},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,7 +137,8 @@ TEST_F(PlayerTest, LoadingFailuresMapToTheirCodes) {
 }
 
 TEST_F(PlayerTest, AVariantFailureFailsTheItemToo) {
-    fake_->route("GET", kA + "?hdnea=t", net::FakeSession::Answer::status(200, "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\n720/index.m3u8\n"));
+    fake_->route("GET", kA + "?hdnea=t",
+                 net::FakeSession::Answer::status(200, "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\n720/index.m3u8\n"));
     fake_->route("GET", "https://cdn.example/vod/A/720/index.m3u8?hdnea=t", net::FakeSession::Answer::status(403));
     auto item = PlayerItem::make(url(kA + "?hdnea=t"));
     auto player = Player::make(item);
@@ -163,13 +166,14 @@ TEST_F(PlayerTest, MasterPlaylistLeadsToItsFirstVariantWithTheTokenQuery) {
         SCOPED_TRACE(c.variantLine);
         fake_->removeAllRoutes();
         fake_->clearRequests();
-        fake_->route("GET", c.master,
-                     net::FakeSession::Answer::status(
-                         200, "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=3000000\n" + c.variantLine +
-                                  "\n#EXT-X-STREAM-INF:BANDWIDTH=6000000\n1080/index.m3u8\n"));
-        fake_->route("GET", c.expectedVariant,
-                     net::FakeSession::Answer::status(
-                         200, "#EXTM3U\n#EXT-X-TARGETDURATION:6\n#EXTINF:6.0,\na.ts\n#EXTINF:4.5,\nb.ts\n#EXT-X-ENDLIST\n"));
+        fake_->route(
+            "GET", c.master,
+            net::FakeSession::Answer::status(200, "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=3000000\n" + c.variantLine +
+                                                      "\n#EXT-X-STREAM-INF:BANDWIDTH=6000000\n1080/index.m3u8\n"));
+        fake_->route(
+            "GET", c.expectedVariant,
+            net::FakeSession::Answer::status(
+                200, "#EXTM3U\n#EXT-X-TARGETDURATION:6\n#EXTINF:6.0,\na.ts\n#EXTINF:4.5,\nb.ts\n#EXT-X-ENDLIST\n"));
         auto player = Player::make(url(c.master));
         auto item = player->currentItem();
         ASSERT_TRUE(settle());
@@ -184,8 +188,11 @@ TEST_F(PlayerTest, MasterPlaylistLeadsToItsFirstVariantWithTheTokenQuery) {
 }
 
 TEST_F(PlayerTest, AMediaPlaylistWithoutEndIsLiveWithAWindowOfItsSegments) {
-    fake_->route("GET", kLive, net::FakeSession::Answer::status(200, "#EXTM3U\n#EXT-X-TARGETDURATION:6\n#EXT-X-MEDIA-SEQUENCE:90\n"
-                                                                 "#EXTINF:6.0,\ns90.ts\n#EXTINF:6.0,\ns91.ts\n#EXTINF:6.0,\ns92.ts\n"));
+    fake_->route(
+        "GET", kLive,
+        net::FakeSession::Answer::status(200,
+                                         "#EXTM3U\n#EXT-X-TARGETDURATION:6\n#EXT-X-MEDIA-SEQUENCE:90\n"
+                                         "#EXTINF:6.0,\ns90.ts\n#EXTINF:6.0,\ns91.ts\n#EXTINF:6.0,\ns92.ts\n"));
     auto player = Player::make(url(kLive));
     auto item = player->currentItem();
     ASSERT_TRUE(settle());
@@ -233,7 +240,8 @@ TEST_F(PlayerTest, PlaybackFiresTheObserverEverySecondAndEndsTheItemInOrder) {
                                             });
     auto itemSub = player->observeCurrentItem(
         [&](const PlayerItemPtr& current) { order.push_back(current ? "item" : "no item"); }, false);
-    auto rateSub = player->observeRate([&](const float& r) { order.push_back("rate " + std::to_string(int(r))); }, false);
+    auto rateSub =
+        player->observeRate([&](const float& r) { order.push_back("rate " + std::to_string(int(r))); }, false);
     ASSERT_TRUE(settle());
     player->play();
     ASSERT_TRUE(settle());
@@ -415,7 +423,7 @@ TEST_F(PlayerTest, TheLiveWindowSlidesWithTheClockAndDragsAPausedPlayhead) {
     advance(10);
     EXPECT_EQ(player->currentTime().seconds(), 30.5);
     EXPECT_THAT(takeLog(), ElementsAre());  // one jump, not one per instant
-    player->seek(Time::seconds(5));  // before the window: clamped to its start
+    player->seek(Time::seconds(5));         // before the window: clamped to its start
     EXPECT_EQ(player->currentTime().seconds(), 30.5);
 }
 

@@ -51,8 +51,9 @@ TEST(Playlist, MediaPlaylistsOnDemandAndLive) {
     EXPECT_EQ(m.segments[1].uri, "seg-1.ts");
     EXPECT_EQ(m.totalDuration, 11);
 
-    auto live = parse("#EXTM3U\n#EXT-X-TARGETDURATION:6\n#EXT-X-MEDIA-SEQUENCE:13200\n"
-                      "#EXT-X-PROGRAM-DATE-TIME:2024-01-01T00:00:00.000Z\n#EXTINF:6.000,\nseg-13200.ts\n");
+    auto live = parse(
+        "#EXTM3U\n#EXT-X-TARGETDURATION:6\n#EXT-X-MEDIA-SEQUENCE:13200\n"
+        "#EXT-X-PROGRAM-DATE-TIME:2024-01-01T00:00:00.000Z\n#EXTINF:6.000,\nseg-13200.ts\n");
     ASSERT_TRUE(live);
     const auto& l = std::get<MediaPlaylist>(*live);
     EXPECT_FALSE(l.endList);
@@ -126,10 +127,18 @@ TEST(Playlist, AnyBytesGiveAPlaylistOrAnError) {
         for (int e = 0; e < edits && !text.empty(); ++e) {
             const std::size_t at = random() % text.size();
             switch (random() % 4) {
-                case 0: text[at] = static_cast<char>(random() % 256); break;
-                case 1: text.erase(at, random() % 8); break;
-                case 2: text.insert(at, text.substr(at, random() % 16)); break;
-                default: text.resize(at); break;
+                case 0:
+                    text[at] = static_cast<char>(random() % 256);
+                    break;
+                case 1:
+                    text.erase(at, random() % 8);
+                    break;
+                case 2:
+                    text.insert(at, text.substr(at, random() % 16));
+                    break;
+                default:
+                    text.resize(at);
+                    break;
             }
         }
         if (round % 10 == 0) {

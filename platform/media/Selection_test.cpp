@@ -114,7 +114,7 @@ TEST_F(ItemSelectionTest, InitialSelectionAndNotificationsOnlyOnRealChanges) {
     item->select(nullptr, legible);  // the handler puts it back
     EXPECT_EQ(posts, 3);
     EXPECT_EQ(item->currentMediaSelection().selectedOption(legible), legible->options()[0]);
-    item->select(nullptr, audible);  // audible cannot be empty
+    item->select(nullptr, audible);                // audible cannot be empty
     item->select(legible->options()[0], audible);  // not an option of that group
     EXPECT_EQ(posts, 3);
     EXPECT_EQ(item->currentMediaSelection().selectedOption(audible)->displayName(), "Described");

@@ -2,7 +2,9 @@
 
 namespace media {
 
-std::shared_ptr<URLAsset> URLAsset::make(foundation::URL url) { return std::make_shared<URLAsset>(std::move(url)); }
+std::shared_ptr<URLAsset> URLAsset::make(foundation::URL url) {
+    return std::make_shared<URLAsset>(std::move(url));
+}
 
 Time URLAsset::duration() const {
     if (!loaded_) return Time::invalid();

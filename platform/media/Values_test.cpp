@@ -99,10 +99,10 @@ TEST(AudioSession, RecordsCallsAndFailsWhenTold) {
     EXPECT_EQ(failed.error()->code(), -1011);
     EXPECT_TRUE(session->isActive());  // a failed call changes nothing
     EXPECT_EQ(session->category(), "playback");
-    EXPECT_THAT(session->calls(),
-                ::testing::ElementsAre(AudioSessionCall{"setCategory", {"playback", "moviePlayback", "allowAirPlay"}},
-                                       AudioSessionCall{"setActive", {"true"}},
-                                       AudioSessionCall{"setActive", {"false"}}));
+    EXPECT_THAT(
+        session->calls(),
+        ::testing::ElementsAre(AudioSessionCall{"setCategory", {"playback", "moviePlayback", "allowAirPlay"}},
+                               AudioSessionCall{"setActive", {"true"}}, AudioSessionCall{"setActive", {"false"}}));
     session->setCurrentRoute({AudioOutputPort::Wireless});
     EXPECT_THAT(session->currentRoute(), ::testing::ElementsAre(AudioOutputPort::Wireless));
     EXPECT_EQ(toRaw(AudioOutputPort::HDMI), "HDMIOutput");
@@ -138,8 +138,8 @@ TEST(SystemPreferences, ChangesPostTheirNotificationsInRegistrationOrder) {
     setPreferredCaptioningCharacteristics({std::string(kMediaCharacteristicTranscribesSpokenDialog)});
     setPreferredCaptioningCharacteristics({std::string(kMediaCharacteristicTranscribesSpokenDialog)});  // same
     setPreferredAudibleCharacteristics({std::string(kMediaCharacteristicDescribesVideo)});
-    EXPECT_THAT(seen, ::testing::ElementsAre("captions 1: public.accessibility.transcribes-spoken-dialog",
-                                             "captions 2", "audible"));
+    EXPECT_THAT(seen, ::testing::ElementsAre("captions 1: public.accessibility.transcribes-spoken-dialog", "captions 2",
+                                             "audible"));
     EXPECT_THAT(preferredAudibleCharacteristics(), ::testing::ElementsAre("public.accessibility.describes-video"));
     resetSystemPreferencesForTest();
 }

@@ -24,8 +24,8 @@ Outcome outcomeOf(const FakeSession::Answer& answer, const foundation::URLReques
         [&](const auto& kind) -> Outcome {
             using K = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<K, Answer::HTTP>) {
-                return {kind.body, std::make_shared<const foundation::HTTPURLResponse>(request.url(), kind.status,
-                                                                                       kind.headers),
+                return {kind.body,
+                        std::make_shared<const foundation::HTTPURLResponse>(request.url(), kind.status, kind.headers),
                         nullptr};
             } else if constexpr (std::is_same_v<K, Answer::Failure>) {
                 return {std::nullopt, nullptr,
@@ -34,15 +34,17 @@ Outcome outcomeOf(const FakeSession::Answer& answer, const foundation::URLReques
                 return {};
             } else {
                 return {kind.body,
-                        std::make_shared<const foundation::URLResponse>(
-                            request.url(), kind.mimeType, static_cast<std::int64_t>(kind.body.size())),
+                        std::make_shared<const foundation::URLResponse>(request.url(), kind.mimeType,
+                                                                        static_cast<std::int64_t>(kind.body.size())),
                         nullptr};
             }
         },
         answer.kind);
 }
 
-foundation::Data bytes(std::string_view text) { return foundation::Data(text.begin(), text.end()); }
+foundation::Data bytes(std::string_view text) {
+    return foundation::Data(text.begin(), text.end());
+}
 
 }  // namespace
 
@@ -198,7 +200,9 @@ FakeSession::Answer FakeSession::Answer::urlError(foundation::URLErrorCode code)
     return Answer{Failure{nullptr, code}};
 }
 
-FakeSession::Answer FakeSession::Answer::nothing() { return Answer{Nothing{}}; }
+FakeSession::Answer FakeSession::Answer::nothing() {
+    return Answer{Nothing{}};
+}
 
 FakeSession::Answer FakeSession::Answer::nonHTTP(std::optional<std::string> mimeType, std::string_view body) {
     return Answer{NonHTTP{std::move(mimeType), bytes(body)}};
@@ -288,9 +292,13 @@ bool FakeSession::respondFromRoutes(std::uint64_t id) {
     return true;
 }
 
-bool FakeSession::fail(std::uint64_t id, foundation::URLErrorCode code) { return respond(id, Answer::urlError(code)); }
+bool FakeSession::fail(std::uint64_t id, foundation::URLErrorCode code) {
+    return respond(id, Answer::urlError(code));
+}
 
-bool FakeSession::timeOut(std::uint64_t id) { return fail(id, URLErrorCode::TimedOut); }
+bool FakeSession::timeOut(std::uint64_t id) {
+    return fail(id, URLErrorCode::TimedOut);
+}
 
 std::vector<foundation::URLRequest> FakeSession::requests() const {
     std::lock_guard lock(state_->mutex);

@@ -24,7 +24,9 @@ URLRequest requestFor(const std::string& url, const std::string& method = "GET")
     return request;
 }
 
-std::string text(const foundation::Data& data) { return std::string(data.begin(), data.end()); }
+std::string text(const foundation::Data& data) {
+    return std::string(data.begin(), data.end());
+}
 
 class FakeSessionTest : public testing_support::MainLoopTest {
 protected:

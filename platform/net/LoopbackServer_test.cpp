@@ -101,8 +101,7 @@ TLSIdentity TLSIdentity::makeSelfSigned() {
         pemOf([](BIO* bio, void* object) { return PEM_write_bio_X509(bio, static_cast<X509*>(object)); }, cert);
     identity.privateKeyPem = pemOf(
         [](BIO* bio, void* object) {
-            return PEM_write_bio_PrivateKey(bio, static_cast<EVP_PKEY*>(object), nullptr, nullptr, 0, nullptr,
-                                            nullptr);
+            return PEM_write_bio_PrivateKey(bio, static_cast<EVP_PKEY*>(object), nullptr, nullptr, 0, nullptr, nullptr);
         },
         key);
     X509_free(cert);
@@ -213,7 +212,9 @@ LoopbackServer::LoopbackServer(const std::optional<TLSIdentity>& tls, int keepAl
     impl_->start(std::move(server), "https", keepAliveSeconds);
 }
 
-LoopbackServer::~LoopbackServer() { impl_->stop(); }
+LoopbackServer::~LoopbackServer() {
+    impl_->stop();
+}
 
 void LoopbackServer::on(const std::string& method, const std::string& path, ServerHandler handler) {
     std::lock_guard lock(impl_->mutex);
@@ -243,7 +244,9 @@ std::vector<ReceivedRequest> LoopbackServer::received() const {
     return impl_->received;
 }
 
-int LoopbackServer::port() const { return impl_->port; }
+int LoopbackServer::port() const {
+    return impl_->port;
+}
 
 std::string LoopbackServer::url(std::string_view pathAndQuery) const {
     return impl_->scheme + "://127.0.0.1:" + std::to_string(impl_->port) + std::string(pathAndQuery);
@@ -265,8 +268,12 @@ int closedPort() {
     return ntohs(address.sin_port);
 }
 
-std::string gzipEncode(std::string_view bytes) { return encode(bytes, 15 + 16); }
+std::string gzipEncode(std::string_view bytes) {
+    return encode(bytes, 15 + 16);
+}
 
-std::string deflateEncode(std::string_view bytes) { return encode(bytes, 15); }
+std::string deflateEncode(std::string_view bytes) {
+    return encode(bytes, 15);
+}
 
 }  // namespace net::testing

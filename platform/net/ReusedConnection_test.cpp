@@ -115,10 +115,18 @@ private:
                 seen_.push_back(request);
             }
             switch (script_(request)) {
-                case Fate::answer: write(fd, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"); break;
-                case Fate::resetAfterReading: reset = true; return close(fd, reset);
-                case Fate::cutMidAnswer: write(fd, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nok"); return close(fd, true);
-                case Fate::notHTTP: write(fd, "SSH-2.0-OpenSSH_9.2\r\n"); return close(fd, false);
+                case Fate::answer:
+                    write(fd, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+                    break;
+                case Fate::resetAfterReading:
+                    reset = true;
+                    return close(fd, reset);
+                case Fate::cutMidAnswer:
+                    write(fd, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nok");
+                    return close(fd, true);
+                case Fate::notHTTP:
+                    write(fd, "SSH-2.0-OpenSSH_9.2\r\n");
+                    return close(fd, false);
             }
         }
     }
@@ -192,19 +200,42 @@ TEST_F(ReusedConnectionTest, ARequestLostOnAReusedConnectionIsSentAgainOnlyWhenT
         return [fate](const Seen& seen) { return seen.connection == 0 ? fate : Fate::answer; };
     };
     const Case cases[] = {
-        {"a GET reset on the reused connection goes out again on a new one", true, "GET", "",
-         onFirstConnection(Fate::resetAfterReading), 200, 0, {0, 1}},
+        {"a GET reset on the reused connection goes out again on a new one",
+         true,
+         "GET",
+         "",
+         onFirstConnection(Fate::resetAfterReading),
+         200,
+         0,
+         {0, 1}},
         {"so does a DELETE", true, "DELETE", "", onFirstConnection(Fate::resetAfterReading), 200, 0, {0, 1}},
-        {"a POST goes out on a connection of its own and is never sent twice", true, "POST", "hit=1",
-         always(Fate::resetAfterReading), -1, -1005, {1}},
+        {"a POST goes out on a connection of its own and is never sent twice",
+         true,
+         "POST",
+         "hit=1",
+         always(Fate::resetAfterReading),
+         -1,
+         -1005,
+         {1}},
         {"so does a PATCH", true, "PATCH", "", onFirstConnection(Fate::resetAfterReading), 200, 0, {1}},
-        {"once an answer began nothing is sent again", true, "GET", "", onFirstConnection(Fate::cutMidAnswer), -1,
-         -1005, {0}},
-        {"a request on a new connection is not sent again", false, "GET", "", always(Fate::resetAfterReading), -1,
-         -1005, {0}},
-        {"it is sent again once, no more", true, "GET", "", always(Fate::resetAfterReading), -1, -1005, {0, 1}},
-        {"a reply that is not HTTP is a bad server response", false, "GET", "", always(Fate::notHTTP), -1, -1011,
+        {"once an answer began nothing is sent again",
+         true,
+         "GET",
+         "",
+         onFirstConnection(Fate::cutMidAnswer),
+         -1,
+         -1005,
          {0}},
+        {"a request on a new connection is not sent again",
+         false,
+         "GET",
+         "",
+         always(Fate::resetAfterReading),
+         -1,
+         -1005,
+         {0}},
+        {"it is sent again once, no more", true, "GET", "", always(Fate::resetAfterReading), -1, -1005, {0, 1}},
+        {"a reply that is not HTTP is a bad server response", false, "GET", "", always(Fate::notHTTP), -1, -1011, {0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

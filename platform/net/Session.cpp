@@ -9,7 +9,9 @@ namespace net {
 
 namespace {
 
-std::shared_ptr<Session> makeShared() { return URLSession::makeShared(); }
+std::shared_ptr<Session> makeShared() {
+    return URLSession::makeShared();
+}
 
 core::SingletonSlot<Session>& sharedSlot() {
     static auto* slot = new core::SingletonSlot<Session>(&makeShared);
@@ -24,13 +26,16 @@ SessionConfiguration SessionConfiguration::sharedDefault() {
     return configuration;
 }
 
-std::shared_ptr<Session> Session::shared() { return sharedSlot().get(); }
+std::shared_ptr<Session> Session::shared() {
+    return sharedSlot().get();
+}
 
 core::ScopedOverride<Session> Session::overrideSharedForTest(std::shared_ptr<Session> replacement) {
     return core::ScopedOverride<Session>(sharedSlot(), std::move(replacement));
 }
 
-std::shared_ptr<Session> Session::make(SessionConfiguration configuration, std::optional<dispatch::Queue> delegateQueue) {
+std::shared_ptr<Session> Session::make(SessionConfiguration configuration,
+                                       std::optional<dispatch::Queue> delegateQueue) {
     return URLSession::make(std::move(configuration), std::move(delegateQueue));
 }
 
@@ -48,9 +53,9 @@ rx::Publisher<DataTaskOutput, foundation::ErrorPtr> Session::dataTaskPublisher(f
         [self = shared_from_this(), request = std::move(request)](rx::detail::ObserverPtr<Output, Failure> down) {
             // Checked on the delivering thread: once the subscription is cancelled nothing reaches `down`.
             auto alive = std::make_shared<std::atomic<bool>>(true);
-            auto task = self->dataTask(request, [down, alive, url = request.url()](const std::optional<foundation::Data>& data,
-                                                              const ResponsePtr& response,
-                                                              const foundation::ErrorPtr& error) {
+            auto task = self->dataTask(request, [down, alive, url = request.url()](
+                                                    const std::optional<foundation::Data>& data,
+                                                    const ResponsePtr& response, const foundation::ErrorPtr& error) {
                 if (!alive->exchange(false)) return;
                 if (error) {
                     down->complete(rx::Completion<Failure>::failure(error));

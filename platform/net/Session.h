@@ -41,8 +41,8 @@ struct SessionConfiguration {
 
 /// The completion of a data task. A finished HTTP exchange brings data (empty for an empty body) and a response,
 /// whatever the status; a transport failure brings only an error.
-using DataTaskCompletion = std::function<void(const std::optional<foundation::Data>& data,
-                                              const ResponsePtr& response, const foundation::ErrorPtr& error)>;
+using DataTaskCompletion = std::function<void(const std::optional<foundation::Data>& data, const ResponsePtr& response,
+                                              const foundation::ErrorPtr& error)>;
 
 /// The value of `dataTaskPublisher`.
 struct DataTaskOutput {

@@ -10,8 +10,8 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -40,8 +40,7 @@ foundation::ErrorPtr trustError(std::string description) {
 
 /// Every certificate in the text; absent when there is none or one is damaged.
 std::optional<std::vector<std::shared_ptr<X509>>> parse(std::string_view pem) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
-                                                  &BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), &BIO_free);
     if (!bio) return std::nullopt;
     std::vector<std::shared_ptr<X509>> certificates;
     for (;;) {

@@ -32,7 +32,9 @@ protected:
 
     testing::Delivery fetch(const std::string& url) {
         CompletionRecorder recorder;
-        Session::make()->dataTask(foundation::URLRequest(*foundation::URL::parse(url)), recorder.completion())->resume();
+        Session::make()
+            ->dataTask(foundation::URLRequest(*foundation::URL::parse(url)), recorder.completion())
+            ->resume();
         EXPECT_TRUE(runUntil([&] { return recorder.count() > 0; }, std::chrono::milliseconds(20000)));
         settle();
         auto delivery = recorder.single();
@@ -53,34 +55,34 @@ TEST_F(TLSTrustTest, AnAddedCertificateIsTrustedAndOnlyThen) {
     enum class How { NotAdded, AsText, AsFile };
     ASSERT_FALSE(TLSTrust::systemBundle().empty());
     for (const bool withoutSystemBundle : {false, true})
-    for (const How how : {How::NotAdded, How::AsText, How::AsFile}) {
-        SCOPED_TRACE(::testing::Message() << "how " << static_cast<int>(how) << ", system bundle "
-                                          << (withoutSystemBundle ? "missing" : "present"));
-        TLSTrust::setSystemBundleForTest(withoutSystemBundle ? std::optional(dir_ / "no-such-bundle.crt")
-                                                             : std::nullopt);
-        TLSTrust::removeAddedCertificates();
-        const auto identity = TLSIdentity::makeSelfSigned();
-        LoopbackServer server(identity);
-        server.on("GET", "/secure", [](const auto&) { return testing::reply(200, "secret"); });
-        if (how == How::AsText) {
-            ASSERT_TRUE(TLSTrust::addCertificatePEM(identity.certificatePem).has_value());
-        } else if (how == How::AsFile) {
-            // Another certificate before it: every one in the file counts.
-            write(dir_ / "trust.pem", TLSIdentity::makeSelfSigned().certificatePem + identity.certificatePem);
-            ASSERT_TRUE(TLSTrust::addCertificateFile(dir_ / "trust.pem").has_value());
-            EXPECT_EQ(TLSTrust::addedCount(), 2u);
+        for (const How how : {How::NotAdded, How::AsText, How::AsFile}) {
+            SCOPED_TRACE(::testing::Message() << "how " << static_cast<int>(how) << ", system bundle "
+                                              << (withoutSystemBundle ? "missing" : "present"));
+            TLSTrust::setSystemBundleForTest(withoutSystemBundle ? std::optional(dir_ / "no-such-bundle.crt")
+                                                                 : std::nullopt);
+            TLSTrust::removeAddedCertificates();
+            const auto identity = TLSIdentity::makeSelfSigned();
+            LoopbackServer server(identity);
+            server.on("GET", "/secure", [](const auto&) { return testing::reply(200, "secret"); });
+            if (how == How::AsText) {
+                ASSERT_TRUE(TLSTrust::addCertificatePEM(identity.certificatePem).has_value());
+            } else if (how == How::AsFile) {
+                // Another certificate before it: every one in the file counts.
+                write(dir_ / "trust.pem", TLSIdentity::makeSelfSigned().certificatePem + identity.certificatePem);
+                ASSERT_TRUE(TLSTrust::addCertificateFile(dir_ / "trust.pem").has_value());
+                EXPECT_EQ(TLSTrust::addedCount(), 2u);
+            }
+            const auto delivery = fetch(server.url("/secure"));
+            if (how == How::NotAdded) {
+                EXPECT_TRUE(foundation::isURLError(delivery.error, foundation::URLErrorCode::SecureConnectionFailed));
+                EXPECT_EQ(delivery.error->failingURLString(), server.url("/secure"));
+                EXPECT_TRUE(server.received().empty());
+            } else {
+                EXPECT_EQ(delivery.error, nullptr);
+                ASSERT_TRUE(delivery.data.has_value());
+                EXPECT_EQ(std::string(delivery.data->begin(), delivery.data->end()), "secret");
+            }
         }
-        const auto delivery = fetch(server.url("/secure"));
-        if (how == How::NotAdded) {
-            EXPECT_TRUE(foundation::isURLError(delivery.error, foundation::URLErrorCode::SecureConnectionFailed));
-            EXPECT_EQ(delivery.error->failingURLString(), server.url("/secure"));
-            EXPECT_TRUE(server.received().empty());
-        } else {
-            EXPECT_EQ(delivery.error, nullptr);
-            ASSERT_TRUE(delivery.data.has_value());
-            EXPECT_EQ(std::string(delivery.data->begin(), delivery.data->end()), "secret");
-        }
-    }
 }
 
 TEST_F(TLSTrustTest, UnusableInputIsRefusedAndAddsNothing) {

@@ -121,17 +121,16 @@ core::Result<foundation::Data, foundation::ErrorPtr> contentsOf(const foundation
         std::optional<detail::TransferOutcome> outcome;
     };
     auto wait = std::make_shared<Wait>();
-    detail::CurlDriver::shared().start(detail::TransferJob{
-        .request = request,
-        .idleSeconds = timeout,
-        .resourceSeconds = std::nullopt,
-        .finish = [wait](detail::TransferOutcome outcome) {
-            {
-                std::lock_guard lock(wait->mutex);
-                wait->outcome = std::move(outcome);
-            }
-            wait->cv.notify_all();
-        }});
+    detail::CurlDriver::shared().start(detail::TransferJob{.request = request,
+                                                           .idleSeconds = timeout,
+                                                           .resourceSeconds = std::nullopt,
+                                                           .finish = [wait](detail::TransferOutcome outcome) {
+                                                               {
+                                                                   std::lock_guard lock(wait->mutex);
+                                                                   wait->outcome = std::move(outcome);
+                                                               }
+                                                               wait->cv.notify_all();
+                                                           }});
     std::unique_lock lock(wait->mutex);
     wait->cv.wait(lock, [&] { return wait->outcome.has_value(); });
     if (wait->outcome->error) return core::fail(wait->outcome->error);

@@ -24,16 +24,22 @@ using testing::CompletionRecorder;
 using testing::LoopbackServer;
 using testing::reply;
 
-std::string text(const foundation::Data& data) { return std::string(data.begin(), data.end()); }
+std::string text(const foundation::Data& data) {
+    return std::string(data.begin(), data.end());
+}
 
-URLRequest requestFor(const std::string& url) { return URLRequest(*foundation::URL::parse(url)); }
+URLRequest requestFor(const std::string& url) {
+    return URLRequest(*foundation::URL::parse(url));
+}
 
 int statusOf(const ResponsePtr& response) {
     auto http = std::dynamic_pointer_cast<const foundation::HTTPURLResponse>(response);
     return http ? http->statusCode() : -1;
 }
 
-std::int64_t codeOf(const foundation::ErrorPtr& error) { return error ? error->code() : 0; }
+std::int64_t codeOf(const foundation::ErrorPtr& error) {
+    return error ? error->code() : 0;
+}
 
 class URLSessionTest : public testing_support::MainLoopTest {
 protected:
@@ -66,9 +72,7 @@ TEST_F(URLSessionTest, EveryStatusDeliversDataAndAnHTTPResponse) {
     const Case cases[] = {{200, "hello"}, {204, ""}, {404, "missing"}, {500, "boom"}};
     for (const auto& c : cases) {
         const std::string path = "/status/" + std::to_string(c.status);
-        server_.on("GET", path, [c](const auto&) {
-            return reply(c.status, c.body, {{"X-Trace", "t-1"}});
-        });
+        server_.on("GET", path, [c](const auto&) { return reply(c.status, c.body, {{"X-Trace", "t-1"}}); });
         const auto delivery = fetch(requestFor(server_.url(path)));
         SCOPED_TRACE(c.status);
         EXPECT_EQ(delivery.error, nullptr);
@@ -122,12 +126,8 @@ TEST_F(URLSessionTest, LargeAndCompressedBodiesArriveWhole) {
 }
 
 TEST_F(URLSessionTest, RedirectsAreFollowedToTheFinalURLWithinALimit) {
-    server_.on("GET", "/a", [](const auto&) {
-        return reply(302, "", {{"Location", "/b"}});
-    });
-    server_.on("GET", "/b", [this](const auto&) {
-        return reply(301, "", {{"Location", server_.url("/final")}});
-    });
+    server_.on("GET", "/a", [](const auto&) { return reply(302, "", {{"Location", "/b"}}); });
+    server_.on("GET", "/b", [this](const auto&) { return reply(301, "", {{"Location", server_.url("/final")}}); });
     server_.on("GET", "/final", [](const auto&) { return reply(200, "landed"); });
     const auto followed = fetch(requestFor(server_.url("/a")));
     ASSERT_TRUE(followed.data.has_value());
@@ -135,9 +135,7 @@ TEST_F(URLSessionTest, RedirectsAreFollowedToTheFinalURLWithinALimit) {
     EXPECT_EQ(statusOf(followed.response), 200);
     EXPECT_EQ(followed.response->url().absoluteString(), server_.url("/final"));
 
-    server_.on("GET", "/loop", [](const auto&) {
-        return reply(302, "", {{"Location", "/loop"}});
-    });
+    server_.on("GET", "/loop", [](const auto&) { return reply(302, "", {{"Location", "/loop"}}); });
     const auto looping = fetch(requestFor(server_.url("/loop")));
     EXPECT_EQ(codeOf(looping.error), -1007);
     EXPECT_EQ(looping.response, nullptr);
@@ -216,8 +214,7 @@ TEST_F(URLSessionTest, MalformedRequestsFailBeforeAnyIO) {
         {"LF in a header name", [](URLRequest& r) { r.setValue("v", "X-Bad\nName"); }, url, -1000},
         {"CR in the method", [](URLRequest& r) { r.setHTTPMethod("GET\r"); }, url, -1000},
         {"NUL in a header value", [](URLRequest& r) { r.setValue(std::string("a\0b", 3), "X-Note"); }, url, -1000},
-        {"unsupported scheme", [](URLRequest&) {}, "ftp://127.0.0.1:" + std::to_string(server_.port()) + "/f",
-         -1002},
+        {"unsupported scheme", [](URLRequest&) {}, "ftp://127.0.0.1:" + std::to_string(server_.port()) + "/f", -1002},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

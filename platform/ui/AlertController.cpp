@@ -13,7 +13,8 @@ constexpr double kButtonSpacing = 20;
 
 class AlertView : public View {
 public:
-    explicit AlertView(std::weak_ptr<AlertController> owner) : View(Screen::main().bounds()), owner_(std::move(owner)) {}
+    explicit AlertView(std::weak_ptr<AlertController> owner)
+        : View(Screen::main().bounds()), owner_(std::move(owner)) {}
     std::string typeName() const override { return "AlertView"; }
     std::optional<std::string> describeLine() const override {
         auto owner = owner_.lock();

@@ -21,7 +21,8 @@ public:
 
     AlertAction(std::string title, Style style, Handler handler = {})
         : title_(std::move(title)), style_(style), handler_(std::move(handler)) {}
-    static std::shared_ptr<AlertAction> make(std::string title, Style style = Style::defaultStyle, Handler handler = {}) {
+    static std::shared_ptr<AlertAction> make(std::string title, Style style = Style::defaultStyle,
+                                             Handler handler = {}) {
         return ui::make<AlertAction>(std::move(title), style, std::move(handler));
     }
 

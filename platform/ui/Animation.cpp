@@ -12,10 +12,14 @@ std::vector<double> durations;  // the blocks running now, innermost last
 
 AnimationCurve curveOf(unsigned options) {
     switch ((options >> 16) & 0xF) {
-        case 1: return AnimationCurve::easeIn;
-        case 2: return AnimationCurve::easeOut;
-        case 3: return AnimationCurve::linear;
-        default: return AnimationCurve::easeInOut;
+        case 1:
+            return AnimationCurve::easeIn;
+        case 2:
+            return AnimationCurve::easeOut;
+        case 3:
+            return AnimationCurve::linear;
+        default:
+            return AnimationCurve::easeInOut;
     }
 }
 
@@ -63,9 +67,13 @@ void setAnimationsEnabled(bool value) {
     enabled = value;
 }
 
-bool areAnimationsEnabled() { return enabled && withoutAnimationDepth == 0; }
+bool areAnimationsEnabled() {
+    return enabled && withoutAnimationDepth == 0;
+}
 
-double inheritedAnimationDuration() { return durations.empty() ? 0 : durations.back(); }
+double inheritedAnimationDuration() {
+    return durations.empty() ? 0 : durations.back();
+}
 
 namespace detail {
 void runCoordinatedFocusAnimation(const std::string& kind, const std::function<void()>& block) {

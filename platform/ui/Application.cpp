@@ -11,7 +11,9 @@
 namespace ui {
 
 namespace {
-void postNotification(const char* name) { foundation::NotificationCenter::defaultCenter()->post(name); }
+void postNotification(const char* name) {
+    foundation::NotificationCenter::defaultCenter()->post(name);
+}
 }  // namespace
 
 std::shared_ptr<Application> Application::sharedPointer() {
@@ -19,7 +21,9 @@ std::shared_ptr<Application> Application::sharedPointer() {
     return application;
 }
 
-Application& Application::shared() { return *sharedPointer(); }
+Application& Application::shared() {
+    return *sharedPointer();
+}
 
 int Application::run(std::shared_ptr<ApplicationDelegate> delegate, LaunchOptions options, ApplicationHost* host) {
     detail::requireMainThread("ui::Application::run");
@@ -42,7 +46,9 @@ bool Application::launch(const LaunchOptions& options) {
     return ok;
 }
 
-void Application::terminate() { dispatch::RunLoop::main().stop(); }
+void Application::terminate() {
+    dispatch::RunLoop::main().stop();
+}
 
 void Application::becomeActive() {
     detail::requireMainThread("ui::Application::becomeActive");
@@ -107,10 +113,18 @@ void Application::pressesEnded(const Press& press) {
     auto window = keyWindow();
     if (!window) return;
     switch (press.type) {
-        case PressType::upArrow: window->focusSystem().moveFocus(FocusHeading::up); return;
-        case PressType::downArrow: window->focusSystem().moveFocus(FocusHeading::down); return;
-        case PressType::leftArrow: window->focusSystem().moveFocus(FocusHeading::left); return;
-        case PressType::rightArrow: window->focusSystem().moveFocus(FocusHeading::right); return;
+        case PressType::upArrow:
+            window->focusSystem().moveFocus(FocusHeading::up);
+            return;
+        case PressType::downArrow:
+            window->focusSystem().moveFocus(FocusHeading::down);
+            return;
+        case PressType::leftArrow:
+            window->focusSystem().moveFocus(FocusHeading::left);
+            return;
+        case PressType::rightArrow:
+            window->focusSystem().moveFocus(FocusHeading::right);
+            return;
         case PressType::select: {
             if (auto focused = window->focusedView()) focused->performDefaultSelect();
             return;
@@ -146,7 +160,8 @@ void Application::pressesEnded(const Press& press) {
             enterBackground();
             return;
         }
-        case PressType::playPause: return;
+        case PressType::playPause:
+            return;
     }
 }
 

@@ -60,13 +60,13 @@ TEST_F(ApplicationTest, LaunchActivationAndTheLifeCyclePostTheirNotificationsAft
     app.enterForeground();
     app.receiveMemoryWarning();
     EXPECT_TRUE(app.openURLFromSystem(*foundation::URL::parse("orvio://live"), {std::string("com.example.remote")}));
-    EXPECT_EQ(*log, (Events{"launch orvio://show/42", Application::kDidFinishLaunchingNotification, "active",
-                            Application::kDidBecomeActiveNotification, "resign", Application::kWillResignActiveNotification,
-                            "background", Application::kDidEnterBackgroundNotification, "foreground",
-                            Application::kWillEnterForegroundNotification, "active",
-                            Application::kDidBecomeActiveNotification, "memory",
-                            Application::kDidReceiveMemoryWarningNotification,
-                            "open orvio://live from com.example.remote"}));
+    EXPECT_EQ(*log,
+              (Events{"launch orvio://show/42", Application::kDidFinishLaunchingNotification, "active",
+                      Application::kDidBecomeActiveNotification, "resign", Application::kWillResignActiveNotification,
+                      "background", Application::kDidEnterBackgroundNotification, "foreground",
+                      Application::kWillEnterForegroundNotification, "active",
+                      Application::kDidBecomeActiveNotification, "memory",
+                      Application::kDidReceiveMemoryWarningNotification, "open orvio://live from com.example.remote"}));
 }
 
 TEST_F(ApplicationTest, OutboundURLsAreRecordedAndTheScreenKnowsTheFocusedItem) {

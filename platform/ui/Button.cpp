@@ -20,17 +20,23 @@ void Button::setUp() {
 
 void Button::setTitle(std::optional<std::string> title, unsigned state) {
     detail::requireMainThread("ui::Button::setTitle");
-    if (title) titles_[state] = *title;
-    else titles_.erase(state);
+    if (title)
+        titles_[state] = *title;
+    else
+        titles_.erase(state);
     refresh();
 }
 
-std::optional<std::string> Button::title(unsigned state) const { return lookup(titles_, state); }
+std::optional<std::string> Button::title(unsigned state) const {
+    return lookup(titles_, state);
+}
 
 void Button::setAttributedTitle(std::optional<AttributedString> title, unsigned state) {
     detail::requireMainThread("ui::Button::setAttributedTitle");
-    if (title) attributedTitles_[state] = *title;
-    else attributedTitles_.erase(state);
+    if (title)
+        attributedTitles_[state] = *title;
+    else
+        attributedTitles_.erase(state);
     refresh();
 }
 
@@ -40,42 +46,58 @@ std::optional<AttributedString> Button::attributedTitle(unsigned state) const {
 
 void Button::setTitleColor(std::optional<Color> color, unsigned state) {
     detail::requireMainThread("ui::Button::setTitleColor");
-    if (color) titleColors_.insert_or_assign(state, *color);
-    else titleColors_.erase(state);
+    if (color)
+        titleColors_.insert_or_assign(state, *color);
+    else
+        titleColors_.erase(state);
     refresh();
 }
 
-std::optional<Color> Button::titleColor(unsigned state) const { return lookup(titleColors_, state); }
+std::optional<Color> Button::titleColor(unsigned state) const {
+    return lookup(titleColors_, state);
+}
 
 void Button::setImage(std::optional<Image> image, unsigned state) {
     detail::requireMainThread("ui::Button::setImage");
-    if (image) images_.insert_or_assign(state, *image);
-    else images_.erase(state);
+    if (image)
+        images_.insert_or_assign(state, *image);
+    else
+        images_.erase(state);
     refresh();
 }
 
-std::optional<Image> Button::image(unsigned state) const { return lookup(images_, state); }
+std::optional<Image> Button::image(unsigned state) const {
+    return lookup(images_, state);
+}
 
 void Button::setBackgroundImage(std::optional<Image> image, unsigned state) {
     detail::requireMainThread("ui::Button::setBackgroundImage");
-    if (image) backgroundImages_.insert_or_assign(state, *image);
-    else backgroundImages_.erase(state);
+    if (image)
+        backgroundImages_.insert_or_assign(state, *image);
+    else
+        backgroundImages_.erase(state);
 }
 
-std::optional<Image> Button::backgroundImage(unsigned state) const { return lookup(backgroundImages_, state); }
+std::optional<Image> Button::backgroundImage(unsigned state) const {
+    return lookup(backgroundImages_, state);
+}
 
 std::optional<std::string> Button::currentTitle() const {
     if (auto attributed = currentAttributedTitle()) return attributed->string();
     return title(state());
 }
 
-void Button::stateDidChange() { refresh(); }
+void Button::stateDidChange() {
+    refresh();
+}
 
 void Button::refresh() {
     if (!titleLabel_) return;
     const unsigned s = state();
-    if (auto attributed = attributedTitle(s)) titleLabel_->setAttributedText(attributed);
-    else titleLabel_->setText(title(s));
+    if (auto attributed = attributedTitle(s))
+        titleLabel_->setAttributedText(attributed);
+    else
+        titleLabel_->setText(title(s));
     if (auto color = titleColor(s)) titleLabel_->setTextColor(*color);
     imageView_->setImage(image(s));
     invalidateIntrinsicContentSize();

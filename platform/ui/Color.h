@@ -33,7 +33,8 @@ public:
     friend bool operator==(const Color& a, const Color& b);
 
 private:
-    Color(Model model, double r, double g, double b, double alpha) : model_(model), r_(r), g_(g), b_(b), alpha_(alpha) {}
+    Color(Model model, double r, double g, double b, double alpha)
+        : model_(model), r_(r), g_(g), b_(b), alpha_(alpha) {}
 
     Model model_;
     double r_;

@@ -11,23 +11,40 @@ namespace ui {
 
 std::string toString(LayoutAttribute a) {
     switch (a) {
-        case LayoutAttribute::notAnAttribute: return "none";
-        case LayoutAttribute::left: return "left";
-        case LayoutAttribute::right: return "right";
-        case LayoutAttribute::top: return "top";
-        case LayoutAttribute::bottom: return "bottom";
-        case LayoutAttribute::leading: return "leading";
-        case LayoutAttribute::trailing: return "trailing";
-        case LayoutAttribute::width: return "width";
-        case LayoutAttribute::height: return "height";
-        case LayoutAttribute::centerX: return "centerX";
-        case LayoutAttribute::centerY: return "centerY";
-        case LayoutAttribute::leftMargin: return "leftMargin";
-        case LayoutAttribute::rightMargin: return "rightMargin";
-        case LayoutAttribute::topMargin: return "topMargin";
-        case LayoutAttribute::bottomMargin: return "bottomMargin";
-        case LayoutAttribute::leadingMargin: return "leadingMargin";
-        case LayoutAttribute::trailingMargin: return "trailingMargin";
+        case LayoutAttribute::notAnAttribute:
+            return "none";
+        case LayoutAttribute::left:
+            return "left";
+        case LayoutAttribute::right:
+            return "right";
+        case LayoutAttribute::top:
+            return "top";
+        case LayoutAttribute::bottom:
+            return "bottom";
+        case LayoutAttribute::leading:
+            return "leading";
+        case LayoutAttribute::trailing:
+            return "trailing";
+        case LayoutAttribute::width:
+            return "width";
+        case LayoutAttribute::height:
+            return "height";
+        case LayoutAttribute::centerX:
+            return "centerX";
+        case LayoutAttribute::centerY:
+            return "centerY";
+        case LayoutAttribute::leftMargin:
+            return "leftMargin";
+        case LayoutAttribute::rightMargin:
+            return "rightMargin";
+        case LayoutAttribute::topMargin:
+            return "topMargin";
+        case LayoutAttribute::bottomMargin:
+            return "bottomMargin";
+        case LayoutAttribute::leadingMargin:
+            return "leadingMargin";
+        case LayoutAttribute::trailingMargin:
+            return "trailingMargin";
     }
     return "none";
 }
@@ -134,8 +151,10 @@ void Constraint::deactivate(const std::vector<std::shared_ptr<Constraint>>& cons
 namespace {
 std::string number(double v) {
     char buf[32];
-    if (v == static_cast<long long>(v)) std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
-    else std::snprintf(buf, sizeof buf, "%g", v);
+    if (v == static_cast<long long>(v))
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
 }
 }  // namespace
@@ -144,7 +163,9 @@ std::string Constraint::describe() const {
     std::string out;
     LayoutItem* first = firstItem();
     out += (first ? first->layoutItemName() : "?") + "." + toString(firstAttribute_);
-    out += relation_ == LayoutRelation::equal ? " == " : relation_ == LayoutRelation::greaterThanOrEqual ? " >= " : " <= ";
+    out += relation_ == LayoutRelation::equal                ? " == "
+           : relation_ == LayoutRelation::greaterThanOrEqual ? " >= "
+                                                             : " <= ";
     if (hasSecond_) {
         LayoutItem* second = secondItem();
         out += (second ? second->layoutItemName() : "?") + "." + toString(secondAttribute_);
@@ -158,13 +179,16 @@ std::string Constraint::describe() const {
     return out;
 }
 
-View* LayoutGuide::layoutCoordinateView() const { return owner_.expired() ? nullptr : owner_.lock().get(); }
+View* LayoutGuide::layoutCoordinateView() const {
+    return owner_.expired() ? nullptr : owner_.lock().get();
+}
 
 Rect LayoutGuide::layoutFrame() const {
     auto owner = owner_.lock();
     if (!owner) return frame_;
     switch (kind_) {
-        case Kind::safeArea: return inset(owner->bounds(), owner->safeAreaInsets());
+        case Kind::safeArea:
+            return inset(owner->bounds(), owner->safeAreaInsets());
         case Kind::margins: {
             EdgeInsets m = owner->layoutMargins();
             if (owner->insetsLayoutMarginsFromSafeArea()) {
@@ -173,7 +197,8 @@ Rect LayoutGuide::layoutFrame() const {
             }
             return inset(owner->bounds(), m);
         }
-        case Kind::custom: return frame_;
+        case Kind::custom:
+            return frame_;
     }
     return frame_;
 }
@@ -181,9 +206,12 @@ Rect LayoutGuide::layoutFrame() const {
 std::string LayoutGuide::layoutItemName() const {
     if (!identifier.empty()) return identifier;
     switch (kind_) {
-        case Kind::safeArea: return "SafeArea";
-        case Kind::margins: return "Margins";
-        case Kind::custom: return "LayoutGuide";
+        case Kind::safeArea:
+            return "SafeArea";
+        case Kind::margins:
+            return "Margins";
+        case Kind::custom:
+            return "LayoutGuide";
     }
     return "LayoutGuide";
 }
@@ -195,7 +223,9 @@ std::vector<std::shared_ptr<FocusEnvironment>> FocusGuide::preferredFocusEnviron
     return out;
 }
 
-std::shared_ptr<FocusEnvironment> FocusGuide::parentFocusEnvironment() const { return owningView(); }
+std::shared_ptr<FocusEnvironment> FocusGuide::parentFocusEnvironment() const {
+    return owningView();
+}
 
 std::shared_ptr<Window> FocusGuide::focusWindow() const {
     auto owner = owningView();

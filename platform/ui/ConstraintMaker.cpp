@@ -18,7 +18,9 @@ MadeList& madeList(View& view) {
     return *view.attachment<MadeList>(&kMadeKey);
 }
 
-bool isSize(LayoutAttribute a) { return a == LayoutAttribute::width || a == LayoutAttribute::height; }
+bool isSize(LayoutAttribute a) {
+    return a == LayoutAttribute::width || a == LayoutAttribute::height;
+}
 
 enum Mode { kMake = 0, kRemake = 1, kUpdate = 2 };
 
@@ -33,14 +35,27 @@ double MadeConstraint::constantFor(LayoutAttribute a) const {
         const EdgeInsets& i = *insets_;
         switch (a) {
             case LayoutAttribute::left:
-            case LayoutAttribute::leading: c += i.left; break;
+            case LayoutAttribute::leading:
+                c += i.left;
+                break;
             case LayoutAttribute::right:
-            case LayoutAttribute::trailing: c -= i.right; break;
-            case LayoutAttribute::top: c += i.top; break;
-            case LayoutAttribute::bottom: c -= i.bottom; break;
-            case LayoutAttribute::width: c -= i.left + i.right; break;
-            case LayoutAttribute::height: c -= i.top + i.bottom; break;
-            default: break;
+            case LayoutAttribute::trailing:
+                c -= i.right;
+                break;
+            case LayoutAttribute::top:
+                c += i.top;
+                break;
+            case LayoutAttribute::bottom:
+                c -= i.bottom;
+                break;
+            case LayoutAttribute::width:
+                c -= i.left + i.right;
+                break;
+            case LayoutAttribute::height:
+                c -= i.top + i.bottom;
+                break;
+            default:
+                break;
         }
     }
     return c;
@@ -63,8 +78,12 @@ void MadeConstraint::updatePriority(float priority) {
     for (auto& c : made_) c->setPriority(priority);
 }
 
-void MadeConstraint::activate() { Constraint::activate(made_); }
-void MadeConstraint::deactivate() { Constraint::deactivate(made_); }
+void MadeConstraint::activate() {
+    Constraint::activate(made_);
+}
+void MadeConstraint::deactivate() {
+    Constraint::deactivate(made_);
+}
 
 bool MadeConstraint::isActive() const {
     for (const auto& c : made_)
@@ -155,8 +174,9 @@ void apply(View& view, const std::function<void(ConstraintMaker&)>& fn, int mode
                                  toString(a) + " to update");
                 continue;
             }
-            auto c = Constraint::make(&view, a, d->relation_, other, other ? otherAttribute : LayoutAttribute::notAnAttribute,
-                                      d->multiplier_, constant);
+            auto c =
+                Constraint::make(&view, a, d->relation_, other,
+                                 other ? otherAttribute : LayoutAttribute::notAnAttribute, d->multiplier_, constant);
             c->setPriority(d->priority_);
             d->made_.push_back(c);
         }
@@ -167,9 +187,15 @@ void apply(View& view, const std::function<void(ConstraintMaker&)>& fn, int mode
     }
 }
 
-void make(View& view, const std::function<void(ConstraintMaker&)>& fn) { apply(view, fn, kMake); }
-void remake(View& view, const std::function<void(ConstraintMaker&)>& fn) { apply(view, fn, kRemake); }
-void update(View& view, const std::function<void(ConstraintMaker&)>& fn) { apply(view, fn, kUpdate); }
+void make(View& view, const std::function<void(ConstraintMaker&)>& fn) {
+    apply(view, fn, kMake);
+}
+void remake(View& view, const std::function<void(ConstraintMaker&)>& fn) {
+    apply(view, fn, kRemake);
+}
+void update(View& view, const std::function<void(ConstraintMaker&)>& fn) {
+    apply(view, fn, kUpdate);
+}
 
 void remove(View& view) {
     detail::requireMainThread("ui::constraints::remove");

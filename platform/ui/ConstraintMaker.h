@@ -46,10 +46,18 @@ private:
     friend void apply(View&, const std::function<void(class ConstraintMaker&)>&, int);
 
     struct SuperviewTarget {};
-    struct ItemTarget { LayoutItem* item; };
-    struct AnchorTarget { Anchor anchor; };
-    struct ConstantTarget { double value; };
-    struct SizeTarget { Size size; };
+    struct ItemTarget {
+        LayoutItem* item;
+    };
+    struct AnchorTarget {
+        Anchor anchor;
+    };
+    struct ConstantTarget {
+        double value;
+    };
+    struct SizeTarget {
+        Size size;
+    };
     using Target = std::variant<std::monostate, SuperviewTarget, ItemTarget, AnchorTarget, ConstantTarget, SizeTarget>;
 
     double constantFor(LayoutAttribute attribute) const;
@@ -95,7 +103,9 @@ public:
     ConstraintMakerExtendable& centerX() { return add(LayoutAttribute::centerX); }
     ConstraintMakerExtendable& centerY() { return add(LayoutAttribute::centerY); }
 
-    ConstraintMakerEditable equalToSuperview() { return relate(LayoutRelation::equal, MadeConstraint::SuperviewTarget{}); }
+    ConstraintMakerEditable equalToSuperview() {
+        return relate(LayoutRelation::equal, MadeConstraint::SuperviewTarget{});
+    }
     ConstraintMakerEditable greaterThanOrEqualToSuperview() {
         return relate(LayoutRelation::greaterThanOrEqual, MadeConstraint::SuperviewTarget{});
     }
@@ -103,12 +113,20 @@ public:
         return relate(LayoutRelation::lessThanOrEqual, MadeConstraint::SuperviewTarget{});
     }
     /// The same attributes of a view or guide.
-    ConstraintMakerEditable equalTo(LayoutItem& item) { return relate(LayoutRelation::equal, MadeConstraint::ItemTarget{&item}); }
+    ConstraintMakerEditable equalTo(LayoutItem& item) {
+        return relate(LayoutRelation::equal, MadeConstraint::ItemTarget{&item});
+    }
     ConstraintMakerEditable equalTo(const std::shared_ptr<View>& view);
     ConstraintMakerEditable equalTo(const std::shared_ptr<LayoutGuide>& guide);
-    ConstraintMakerEditable equalTo(const Anchor& anchor) { return relate(LayoutRelation::equal, MadeConstraint::AnchorTarget{anchor}); }
-    ConstraintMakerEditable equalTo(double constant) { return relate(LayoutRelation::equal, MadeConstraint::ConstantTarget{constant}); }
-    ConstraintMakerEditable equalTo(Size size) { return relate(LayoutRelation::equal, MadeConstraint::SizeTarget{size}); }
+    ConstraintMakerEditable equalTo(const Anchor& anchor) {
+        return relate(LayoutRelation::equal, MadeConstraint::AnchorTarget{anchor});
+    }
+    ConstraintMakerEditable equalTo(double constant) {
+        return relate(LayoutRelation::equal, MadeConstraint::ConstantTarget{constant});
+    }
+    ConstraintMakerEditable equalTo(Size size) {
+        return relate(LayoutRelation::equal, MadeConstraint::SizeTarget{size});
+    }
     ConstraintMakerEditable greaterThanOrEqualTo(const Anchor& anchor) {
         return relate(LayoutRelation::greaterThanOrEqual, MadeConstraint::AnchorTarget{anchor});
     }

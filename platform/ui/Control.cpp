@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/Window.h"
 #include "ui/FocusEngine.h"
+#include "ui/Window.h"
 
 namespace ui {
 
@@ -38,7 +38,9 @@ void Control::setHighlighted(bool highlighted) {
     stateDidChange();
 }
 
-void Control::focusStateChanged(bool) { stateDidChange(); }
+void Control::focusStateChanged(bool) {
+    stateDidChange();
+}
 
 void Control::addAction(std::uint64_t events, const std::string& key, Action fn) {
     detail::requireMainThread("ui::Control::addAction");

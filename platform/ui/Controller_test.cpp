@@ -46,33 +46,49 @@ TEST_F(ControllerTest, AppearanceSequences) {
     std::weak_ptr<LoggingController> weakA = a;
     const Step steps[] = {
         {"first root", [&] { h().window()->setRootViewController(a); }, {"A didLoad", "A willAppear"}, {"A didAppear"}},
-        {"root change", [&] {
+        {"root change",
+         [&] {
              h().window()->setRootViewController(b);
              a.reset();
          },
-         {"B didLoad", "A willDisappear", "B willAppear"}, {"A didDisappear", "B didAppear", "A released"}},
-        {"a navigation root", [&] { h().window()->setRootViewController(nav); },
-         {"N1 didLoad", "B willDisappear", "N1 willAppear"}, {"B didDisappear", "N1 didAppear"}},
-        {"push", [&] {
+         {"B didLoad", "A willDisappear", "B willAppear"},
+         {"A didDisappear", "B didAppear", "A released"}},
+        {"a navigation root",
+         [&] { h().window()->setRootViewController(nav); },
+         {"N1 didLoad", "B willDisappear", "N1 willAppear"},
+         {"B didDisappear", "N1 didAppear"}},
+        {"push",
+         [&] {
              nav->pushViewController(pushed, true);
              pushed.reset();
          },
-         {"N1 willDisappear", "N2 didLoad", "N2 willAppear"}, {"N1 didDisappear", "N2 didAppear"}},
-        {"full-screen present", [&] {
+         {"N1 willDisappear", "N2 didLoad", "N2 willAppear"},
+         {"N1 didDisappear", "N2 didAppear"}},
+        {"full-screen present",
+         [&] {
              nav->present(modal, true);
              modal.reset();
          },
-         {"M didLoad", "N2 willDisappear", "M willAppear"}, {"N2 didDisappear", "M didAppear"}},
-        {"dismiss", [&] { nav->dismiss(true); }, {"M willDisappear", "N2 willAppear"},
+         {"M didLoad", "N2 willDisappear", "M willAppear"},
+         {"N2 didDisappear", "M didAppear"}},
+        {"dismiss",
+         [&] { nav->dismiss(true); },
+         {"M willDisappear", "N2 willAppear"},
          {"M didDisappear", "N2 didAppear", "M released"}},
-        {"pop", [&] { nav->popViewController(true); }, {"N2 willDisappear", "N1 willAppear"},
+        {"pop",
+         [&] { nav->popViewController(true); },
+         {"N2 willDisappear", "N1 willAppear"},
          {"N2 didDisappear", "N2 released", "N1 didAppear"}},
-        {"tabs as root", [&] {
+        {"tabs as root",
+         [&] {
              tabs->setViewControllers({t1, t2});
              h().window()->setRootViewController(tabs);
          },
-         {"T1 didLoad", "N1 willDisappear", "T1 willAppear"}, {"N1 didDisappear", "T1 didAppear"}},
-        {"tab switch", [&] { tabs->setSelectedIndex(1); }, {"T1 willDisappear", "T2 didLoad", "T2 willAppear"},
+         {"T1 didLoad", "N1 willDisappear", "T1 willAppear"},
+         {"N1 didDisappear", "T1 didAppear"}},
+        {"tab switch",
+         [&] { tabs->setSelectedIndex(1); },
+         {"T1 willDisappear", "T2 didLoad", "T2 willAppear"},
          {"T1 didDisappear", "T2 didAppear"}},
     };
     for (const auto& step : steps) {
@@ -297,7 +313,8 @@ TEST_F(ControllerTest, APoppedControllerIsReleasedAndItsDestructorSeesTheStackLe
     take();
     nav->popViewController(false);
     h().settle();
-    EXPECT_EQ(take(), (Events{"W willDisappear", "A willAppear", "W didDisappear", "stack 1", "W released", "A didAppear"}));
+    EXPECT_EQ(take(),
+              (Events{"W willDisappear", "A willAppear", "W didDisappear", "stack 1", "W released", "A didAppear"}));
 }
 
 struct TabDelegate : TabBarControllerDelegate {
@@ -363,9 +380,11 @@ TEST_F(ControllerTest, MenuOnAnAlertChoosesTheCancelActionOrNothing) {
     for (bool withCancel : {true, false}) {
         std::vector<std::string> chosen;
         auto alert = make<AlertController>(std::string("Oops"), std::nullopt);
-        alert->addAction(AlertAction::make("OK", AlertAction::Style::defaultStyle, [&](auto& a) { chosen.push_back(a.title()); }));
+        alert->addAction(
+            AlertAction::make("OK", AlertAction::Style::defaultStyle, [&](auto& a) { chosen.push_back(a.title()); }));
         if (withCancel)
-            alert->addAction(AlertAction::make("Back", AlertAction::Style::cancel, [&](auto& a) { chosen.push_back(a.title()); }));
+            alert->addAction(
+                AlertAction::make("Back", AlertAction::Style::cancel, [&](auto& a) { chosen.push_back(a.title()); }));
         root->present(alert, false);
         h().settle();
         h().press(PressType::menu);

@@ -50,8 +50,8 @@ bool FocusSystem::isFocusable(const View& view) const {
 }
 
 namespace {
-std::shared_ptr<View> resolveIn(const FocusSystem& system, FocusEnvironment& environment,
-                                const FocusEnvironment* from, int depth) {
+std::shared_ptr<View> resolveIn(const FocusSystem& system, FocusEnvironment& environment, const FocusEnvironment* from,
+                                int depth) {
     if (depth > kMaxResolveDepth) return nullptr;
     if (auto* guide = dynamic_cast<FocusGuide*>(&environment)) {
         if (!guide->isEnabled()) return nullptr;
@@ -153,7 +153,8 @@ void FocusSystem::collectCandidates(View& view, Point origin, std::vector<Candid
     if (!visibleAndInteractive(view)) return;
     const Rect f = view.frame();
     const Rect frame{{f.origin.x + origin.x, f.origin.y + origin.y}, f.size};
-    if (view.canBecomeFocused()) out.push_back({frame, std::static_pointer_cast<View>(view.shared_from_this()), nullptr, out.size()});
+    if (view.canBecomeFocused())
+        out.push_back({frame, std::static_pointer_cast<View>(view.shared_from_this()), nullptr, out.size()});
     const Point inner{frame.origin.x - view.bounds().origin.x, frame.origin.y - view.bounds().origin.y};
     for (const auto& guide : view.layoutGuides()) {
         auto focusGuide = std::dynamic_pointer_cast<FocusGuide>(guide);
@@ -213,7 +214,8 @@ bool FocusSystem::moveFocus(FocusHeading heading) {
                 beyond = r.maxY() <= from.minY() + kEpsilon;
                 gap = from.minY() - r.maxY();
                 break;
-            default: return false;
+            default:
+                return false;
         }
         if (!beyond) continue;
         if (heading == FocusHeading::left || heading == FocusHeading::right) {

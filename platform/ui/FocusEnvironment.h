@@ -38,8 +38,7 @@ public:
     void addCoordinatedFocusingAnimations(std::function<void()> animations, std::function<void()> completion = {}) {
         entries_.push_back({Kind::focusing, std::move(animations), std::move(completion)});
     }
-    void addCoordinatedUnfocusingAnimations(std::function<void()> animations,
-                                            std::function<void()> completion = {}) {
+    void addCoordinatedUnfocusingAnimations(std::function<void()> animations, std::function<void()> completion = {}) {
         entries_.push_back({Kind::unfocusing, std::move(animations), std::move(completion)});
     }
     std::vector<Entry>& entries() { return entries_; }

@@ -76,19 +76,18 @@ TEST_F(FocusTest, AnUpdateAsksBothChainsThenTellsThemInOrderThenRunsTheAnimation
     std::vector<std::string> seenDuring;
     right->onUpdate = [&](FocusAnimationCoordinator& coordinator) {
         seenDuring.push_back(b->isFocused() && (b->state() & ControlState::focused) ? "B focused" : "B not yet");
-        coordinator.addCoordinatedFocusingAnimations([&] {
-            log->push_back("focusing animation " + std::to_string(inheritedAnimationDuration()));
-        });
+        coordinator.addCoordinatedFocusingAnimations(
+            [&] { log->push_back("focusing animation " + std::to_string(inheritedAnimationDuration())); });
         coordinator.addCoordinatedAnimations([&] { log->push_back("plain animation"); },
                                              [&] { log->push_back("completion"); });
     };
     h().clearRecords();
     ASSERT_TRUE(h().focus(b));
-    EXPECT_EQ(*log, (Events{"should A", "should Left", "should Root", "should B", "should Child",
-                            "should Right",
-                            // told once each: the old chain up to the common ancestor, the new one, then the common part
-                            "did A", "did Left", "did B", "did Child", "did Right", "did Root",
-                            "focusing animation 0.300000", "plain animation"}));
+    EXPECT_EQ(*log,
+              (Events{"should A", "should Left", "should Root", "should B", "should Child", "should Right",
+                      // told once each: the old chain up to the common ancestor, the new one, then the common part
+                      "did A", "did Left", "did B", "did Child", "did Right", "did Root", "focusing animation 0.300000",
+                      "plain animation"}));
     EXPECT_EQ(seenDuring, (std::vector<std::string>{"B focused"}));
     ASSERT_EQ(h().animations().size(), 2u);
     EXPECT_EQ(h().animations()[0].kind, "focusing");
@@ -116,15 +115,18 @@ TEST_F(FocusTest, AnyEnvironmentOnEitherChainCanRefuse) {
         const char* name;
         bool* refuse;
     };
-    const Case cases[] = {{"the old leaf", &a->refuse}, {"an old ancestor", &left->refuse},
-                          {"the new leaf", &b->refuse}, {"a new ancestor", &right->refuse},
+    const Case cases[] = {{"the old leaf", &a->refuse},
+                          {"an old ancestor", &left->refuse},
+                          {"the new leaf", &b->refuse},
+                          {"a new ancestor", &right->refuse},
                           {"a common controller", &root->refuse}};
     for (const auto& tc : cases) {
         *tc.refuse = true;
         log->clear();
         EXPECT_FALSE(h().focus(b)) << tc.name;
         EXPECT_EQ(h().focusedItem(), a) << tc.name;
-        for (const auto& e : *log) EXPECT_NE(e.rfind("did ", 0), 0u) << tc.name << ": nobody is told of a refused update";
+        for (const auto& e : *log)
+            EXPECT_NE(e.rfind("did ", 0), 0u) << tc.name << ": nobody is told of a refused update";
         h().press(PressType::rightArrow);
         EXPECT_EQ(h().focusedItem(), a) << tc.name << ": a move is refused the same way";
         EXPECT_TRUE(h().focus(b, true)) << tc.name << ": a forced update skips the question";
@@ -143,17 +145,27 @@ TEST_F(FocusTest, DirectionalMovesAmongOddGeometries) {
     const Rect start{{800, 500}, {200, 100}};
     const Case cases[] = {
         {"an overlapping candidate beats a nearer one beside the row",
-         {{{1400, 520}, {100, 100}}, {{1010, 700}, {100, 100}}}, FocusHeading::right, "1"},
-        {"among overlapping ones the smallest gap wins", {{{1300, 500}, {100, 100}}, {{1100, 550}, {50, 50}}},
-         FocusHeading::right, "2"},
+         {{{1400, 520}, {100, 100}}, {{1010, 700}, {100, 100}}},
+         FocusHeading::right,
+         "1"},
+        {"among overlapping ones the smallest gap wins",
+         {{{1300, 500}, {100, 100}}, {{1100, 550}, {50, 50}}},
+         FocusHeading::right,
+         "2"},
         {"equal gaps: the smaller centre distance across the heading",
-         {{{1100, 560}, {100, 100}}, {{1100, 450}, {100, 100}}}, FocusHeading::right, "2"},
-        {"a full tie goes to tree order", {{{1100, 480}, {100, 140}}, {{1100, 480}, {100, 140}}},
-         FocusHeading::right, "1"},
+         {{{1100, 560}, {100, 100}}, {{1100, 450}, {100, 100}}},
+         FocusHeading::right,
+         "2"},
+        {"a full tie goes to tree order",
+         {{{1100, 480}, {100, 140}}, {{1100, 480}, {100, 140}}},
+         FocusHeading::right,
+         "1"},
         {"a view straddling the edge is not beyond it", {{{950, 500}, {200, 100}}}, FocusHeading::right, ""},
         {"touching the edge counts as beyond", {{{1000, 500}, {10, 10}}}, FocusHeading::right, "1"},
-        {"up prefers the row above over a closer diagonal", {{{820, 100}, {100, 100}}, {{1100, 380}, {100, 100}}},
-         FocusHeading::up, "1"},
+        {"up prefers the row above over a closer diagonal",
+         {{{820, 100}, {100, 100}}, {{1100, 380}, {100, 100}}},
+         FocusHeading::up,
+         "1"},
         {"down with nothing below does not move", {{{0, 0}, {100, 100}}}, FocusHeading::down, ""},
         {"left picks the non-overlapping one when it is alone", {{{0, 900}, {100, 100}}}, FocusHeading::left, "1"},
     };

@@ -79,8 +79,8 @@ struct AffineTransform {
     bool isIdentity() const { return *this == AffineTransform{}; }
     /// This transform followed by `o`.
     AffineTransform concatenating(const AffineTransform& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-                tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
+        return {a * o.a + b * o.c, a * o.b + b * o.d,          c * o.a + d * o.c,
+                c * o.b + d * o.d, tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
     }
     friend bool operator==(const AffineTransform&, const AffineTransform&) = default;
 };

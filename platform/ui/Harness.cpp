@@ -41,12 +41,20 @@ void Harness::settle() {
     dispatch::RunLoop::main().runUntilIdle();
 }
 
-void Harness::runTurn() { dispatch::RunLoop::main().runOnce(); }
+void Harness::runTurn() {
+    dispatch::RunLoop::main().runOnce();
+}
 
-void Harness::advance(double seconds) { clock_->advance(seconds); }
+void Harness::advance(double seconds) {
+    clock_->advance(seconds);
+}
 
-void Harness::pressBegan(PressType type) { window_->sendPress({type, PressPhase::began}); }
-void Harness::pressEnded(PressType type) { window_->sendPress({type, PressPhase::ended}); }
+void Harness::pressBegan(PressType type) {
+    window_->sendPress({type, PressPhase::began});
+}
+void Harness::pressEnded(PressType type) {
+    window_->sendPress({type, PressPhase::ended});
+}
 
 void Harness::press(PressType type) {
     pressBegan(type);
@@ -59,7 +67,9 @@ bool Harness::focus(const std::shared_ptr<View>& view, bool forced) {
     return window_->focusSystem().updateFocus(view, FocusHeading::none, forced);
 }
 
-std::shared_ptr<View> Harness::focusedItem() const { return window_->focusedView(); }
+std::shared_ptr<View> Harness::focusedItem() const {
+    return window_->focusedView();
+}
 
 namespace {
 void collect(const std::shared_ptr<View>& view, const std::function<bool(const View&)>& predicate,
@@ -114,7 +124,9 @@ bool Harness::tapAction(const std::string& title) {
     return true;
 }
 
-std::string Harness::describe(DescribeOptions options) const { return ui::describe(*window_, options); }
+std::string Harness::describe(DescribeOptions options) const {
+    return ui::describe(*window_, options);
+}
 
 namespace {
 void readingOrder(const View& view, std::vector<std::string>& out) {
@@ -147,9 +159,13 @@ std::vector<std::string> Harness::accessibilityOrder(const View& view) {
     return out;
 }
 
-void Harness::screenReaderFocus(View& element) { element.accessibilityElementDidBecomeFocused(); }
+void Harness::screenReaderFocus(View& element) {
+    element.accessibilityElementDidBecomeFocused();
+}
 
-std::vector<std::string>& Harness::constraintDiagnostics() const { return ui::constraintDiagnostics(); }
+std::vector<std::string>& Harness::constraintDiagnostics() const {
+    return ui::constraintDiagnostics();
+}
 
 void Harness::clearRecords() {
     recordedAnimations().clear();

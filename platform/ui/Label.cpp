@@ -7,7 +7,9 @@
 
 namespace ui {
 
-Label::Label(Rect frame) : View(frame), font_(Font::system(17)) { setUserInteractionEnabled(false); }
+Label::Label(Rect frame) : View(frame), font_(Font::system(17)) {
+    setUserInteractionEnabled(false);
+}
 
 std::optional<std::string> Label::text() const {
     if (attributedText_) return attributedText_->string();
@@ -68,8 +70,10 @@ Size Label::textSize(double width) const {
 Size Label::intrinsicContentSize() const {
     double width = std::numeric_limits<double>::infinity();
     if (lines_ != 1) {
-        if (preferredMaxWidth_ > 0) width = preferredMaxWidth_;
-        else if (frame().width() > 0) width = frame().width();
+        if (preferredMaxWidth_ > 0)
+            width = preferredMaxWidth_;
+        else if (frame().width() > 0)
+            width = frame().width();
     }
     return textSize(width);
 }
@@ -87,6 +91,8 @@ std::uint64_t Label::accessibilityTraits() const {
     return explicitAccessibilityTraits().value_or(AccessibilityTraits::staticText);
 }
 
-void Label::describeContent(DescribeInfo& info) const { info.text = text(); }
+void Label::describeContent(DescribeInfo& info) const {
+    info.text = text();
+}
 
 }  // namespace ui

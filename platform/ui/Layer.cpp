@@ -8,7 +8,9 @@
 namespace ui {
 
 namespace {
-double clockSeconds() { return dispatch::now().timeIntervalSince1970(); }
+double clockSeconds() {
+    return dispatch::now().timeIntervalSince1970();
+}
 }  // namespace
 
 BezierPath BezierPath::oval(Rect rect) {
@@ -43,10 +45,14 @@ Rect BezierPath::bounds() const {
         add({r.maxX(), r.maxY()});
     };
     for (const auto& e : elements_) {
-        if (auto* o = std::get_if<Oval>(&e)) addRect(o->rect);
-        else if (auto* r = std::get_if<RoundedRect>(&e)) addRect(r->rect);
-        else if (auto* m = std::get_if<MoveTo>(&e)) add(m->point);
-        else if (auto* l = std::get_if<LineTo>(&e)) add(l->point);
+        if (auto* o = std::get_if<Oval>(&e))
+            addRect(o->rect);
+        else if (auto* r = std::get_if<RoundedRect>(&e))
+            addRect(r->rect);
+        else if (auto* m = std::get_if<MoveTo>(&e))
+            add(m->point);
+        else if (auto* l = std::get_if<LineTo>(&e))
+            add(l->point);
         else if (auto* a = std::get_if<ArcTo>(&e))
             addRect({{a->center.x - a->radius, a->center.y - a->radius}, {2 * a->radius, 2 * a->radius}});
     }
@@ -54,7 +60,9 @@ Rect BezierPath::bounds() const {
     return {{minX, minY}, {maxX - minX, maxY - minY}};
 }
 
-void Layer::addSublayer(const std::shared_ptr<Layer>& layer) { insertSublayer(layer, sublayers_.size() + 1); }
+void Layer::addSublayer(const std::shared_ptr<Layer>& layer) {
+    insertSublayer(layer, sublayers_.size() + 1);
+}
 
 void Layer::insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t index) {
     if (!layer || layer.get() == this) return;
@@ -78,8 +86,12 @@ void Layer::addAnimation(BasicAnimation animation, const std::string& key) {
     animations_[key] = std::move(animation);
 }
 
-void Layer::removeAnimation(const std::string& key) { animations_.erase(key); }
-void Layer::removeAllAnimations() { animations_.clear(); }
+void Layer::removeAnimation(const std::string& key) {
+    animations_.erase(key);
+}
+void Layer::removeAllAnimations() {
+    animations_.clear();
+}
 
 std::optional<BasicAnimation> Layer::animation(const std::string& key) const {
     auto it = animations_.find(key);

@@ -18,11 +18,26 @@ namespace ui {
 /// A path as recorded: ovals, rounded rectangles and line segments.
 class BezierPath {
 public:
-    struct Oval { Rect rect; };
-    struct RoundedRect { Rect rect; double cornerRadius = 0; };
-    struct MoveTo { Point point; };
-    struct LineTo { Point point; };
-    struct ArcTo { Point center; double radius = 0; double startAngle = 0; double endAngle = 0; bool clockwise = true; };
+    struct Oval {
+        Rect rect;
+    };
+    struct RoundedRect {
+        Rect rect;
+        double cornerRadius = 0;
+    };
+    struct MoveTo {
+        Point point;
+    };
+    struct LineTo {
+        Point point;
+    };
+    struct ArcTo {
+        Point center;
+        double radius = 0;
+        double startAngle = 0;
+        double endAngle = 0;
+        bool clockwise = true;
+    };
     struct Close {};
     using Element = std::variant<Oval, RoundedRect, MoveTo, LineTo, ArcTo, Close>;
 

@@ -45,22 +45,35 @@ struct AttributeInfo {
 std::optional<AttributeInfo> info(LayoutAttribute a) {
     switch (a) {
         case LayoutAttribute::left:
-        case LayoutAttribute::leading: return AttributeInfo{Axis::x, Part::min, 0};
+        case LayoutAttribute::leading:
+            return AttributeInfo{Axis::x, Part::min, 0};
         case LayoutAttribute::right:
-        case LayoutAttribute::trailing: return AttributeInfo{Axis::x, Part::max, 0};
-        case LayoutAttribute::centerX: return AttributeInfo{Axis::x, Part::mid, 0};
-        case LayoutAttribute::width: return AttributeInfo{Axis::x, Part::size, 0};
-        case LayoutAttribute::top: return AttributeInfo{Axis::y, Part::min, 0};
-        case LayoutAttribute::bottom: return AttributeInfo{Axis::y, Part::max, 0};
-        case LayoutAttribute::centerY: return AttributeInfo{Axis::y, Part::mid, 0};
-        case LayoutAttribute::height: return AttributeInfo{Axis::y, Part::size, 0};
+        case LayoutAttribute::trailing:
+            return AttributeInfo{Axis::x, Part::max, 0};
+        case LayoutAttribute::centerX:
+            return AttributeInfo{Axis::x, Part::mid, 0};
+        case LayoutAttribute::width:
+            return AttributeInfo{Axis::x, Part::size, 0};
+        case LayoutAttribute::top:
+            return AttributeInfo{Axis::y, Part::min, 0};
+        case LayoutAttribute::bottom:
+            return AttributeInfo{Axis::y, Part::max, 0};
+        case LayoutAttribute::centerY:
+            return AttributeInfo{Axis::y, Part::mid, 0};
+        case LayoutAttribute::height:
+            return AttributeInfo{Axis::y, Part::size, 0};
         case LayoutAttribute::leftMargin:
-        case LayoutAttribute::leadingMargin: return AttributeInfo{Axis::x, Part::min, 1};
+        case LayoutAttribute::leadingMargin:
+            return AttributeInfo{Axis::x, Part::min, 1};
         case LayoutAttribute::rightMargin:
-        case LayoutAttribute::trailingMargin: return AttributeInfo{Axis::x, Part::max, 2};
-        case LayoutAttribute::topMargin: return AttributeInfo{Axis::y, Part::min, 1};
-        case LayoutAttribute::bottomMargin: return AttributeInfo{Axis::y, Part::max, 2};
-        case LayoutAttribute::notAnAttribute: break;
+        case LayoutAttribute::trailingMargin:
+            return AttributeInfo{Axis::x, Part::max, 2};
+        case LayoutAttribute::topMargin:
+            return AttributeInfo{Axis::y, Part::min, 1};
+        case LayoutAttribute::bottomMargin:
+            return AttributeInfo{Axis::y, Part::max, 2};
+        case LayoutAttribute::notAnAttribute:
+            break;
     }
     return std::nullopt;
 }
@@ -75,10 +88,14 @@ double partOf(const Rect& r, Axis axis, Part part) {
     const double lo = axis == Axis::x ? r.minX() : r.minY();
     const double size = axis == Axis::x ? r.width() : r.height();
     switch (part) {
-        case Part::min: return lo;
-        case Part::max: return lo + size;
-        case Part::mid: return lo + size / 2;
-        case Part::size: return size;
+        case Part::min:
+            return lo;
+        case Part::max:
+            return lo + size;
+        case Part::mid:
+            return lo + size / 2;
+        case Part::size:
+            return size;
     }
     return 0;
 }
@@ -236,10 +253,14 @@ bool solveItem(LayoutItem& item, View& space, bool force) {
             s.part[3] = size;
         }
         double lo;
-        if (auto mn = s.derived(Part::min)) lo = *mn;
-        else lo = axis == Axis::x ? current.minX() : current.minY();
-        if (axis == Axis::x) frame = {{lo, frame.origin.y}, {*size, frame.size.height}};
-        else frame = {{frame.origin.x, lo}, {frame.size.width, *size}};
+        if (auto mn = s.derived(Part::min))
+            lo = *mn;
+        else
+            lo = axis == Axis::x ? current.minX() : current.minY();
+        if (axis == Axis::x)
+            frame = {{lo, frame.origin.y}, {*size, frame.size.height}};
+        else
+            frame = {{frame.origin.x, lo}, {frame.size.width, *size}};
     }
     item.setLayoutFrameFromSolver(frame);
     item.solvedPass = currentPass;
@@ -251,11 +272,15 @@ bool holds(const Constraint& c, View& space) {
     if (!first) return true;
     const double lhs = valueOf(*first, c.firstAttribute(), space);
     double rhs = c.constant();
-    if (LayoutItem* other = c.secondItem()) rhs = valueOf(*other, c.secondAttribute(), space) * c.multiplier() + c.constant();
+    if (LayoutItem* other = c.secondItem())
+        rhs = valueOf(*other, c.secondAttribute(), space) * c.multiplier() + c.constant();
     switch (c.relation()) {
-        case LayoutRelation::equal: return std::abs(lhs - rhs) <= 0.5;
-        case LayoutRelation::greaterThanOrEqual: return lhs >= rhs - 0.5;
-        case LayoutRelation::lessThanOrEqual: return lhs <= rhs + 0.5;
+        case LayoutRelation::equal:
+            return std::abs(lhs - rhs) <= 0.5;
+        case LayoutRelation::greaterThanOrEqual:
+            return lhs >= rhs - 0.5;
+        case LayoutRelation::lessThanOrEqual:
+            return lhs <= rhs + 0.5;
     }
     return true;
 }
@@ -264,20 +289,26 @@ void solveChildren(View& view) {
     ++currentPass;
     std::vector<LayoutItem*> pending;
     for (const auto& guide : view.layoutGuides()) {
-        if (!guide->constraints().empty()) pending.push_back(guide.get());
-        else guide->solvedPass = currentPass;
+        if (!guide->constraints().empty())
+            pending.push_back(guide.get());
+        else
+            guide->solvedPass = currentPass;
     }
     for (const auto& child : view.subviews()) {
-        if (child->hasConstraints()) pending.push_back(child.get());
-        else child->solvedPass = currentPass;
+        if (child->hasConstraints())
+            pending.push_back(child.get());
+        else
+            child->solvedPass = currentPass;
     }
     if (pending.empty()) return;
     std::vector<LayoutItem*> solvedItems;
     while (!pending.empty()) {
         std::vector<LayoutItem*> waiting;
         for (LayoutItem* item : pending) {
-            if (solveItem(*item, view, false)) solvedItems.push_back(item);
-            else waiting.push_back(item);
+            if (solveItem(*item, view, false))
+                solvedItems.push_back(item);
+            else
+                waiting.push_back(item);
         }
         if (waiting.size() == pending.size()) {  // a cycle among siblings: take the current frames
             for (LayoutItem* item : waiting) {

@@ -125,7 +125,8 @@ TEST_F(LayoutTest, TheFirstOfTwoConflictingEqualitiesWinsAndTheSecondIsLogged) {
     container->layoutIfNeeded();
     EXPECT_EQ(child->frame(), (Rect{{10, 0}, {100, 0}}));
     ASSERT_EQ(constraintDiagnostics().size(), 1u);
-    EXPECT_EQ(constraintDiagnostics().front(), "Conflicting constraint ignored: View.right == View.right (an earlier one wins)");
+    EXPECT_EQ(constraintDiagnostics().front(),
+              "Conflicting constraint ignored: View.right == View.right (an earlier one wins)");
 }
 
 TEST_F(LayoutTest, InequalitiesAreCheckedNotSolvedAndAViolatedRequiredOneIsADiagnostic) {
@@ -133,8 +134,8 @@ TEST_F(LayoutTest, InequalitiesAreCheckedNotSolvedAndAViolatedRequiredOneIsADiag
         m.left().top().equalToSuperview();
         m.width().equalTo(100.0);
         m.height().equalTo(50.0);
-        m.right().lessThanOrEqualTo(sibling->anchors().left());  // 100 <= 10: violated
-        m.bottom().greaterThanOrEqualTo(10.0).priority(LayoutPriority::defaultLow);  // holds anyway
+        m.right().lessThanOrEqualTo(sibling->anchors().left());                       // 100 <= 10: violated
+        m.bottom().greaterThanOrEqualTo(10.0).priority(LayoutPriority::defaultLow);   // holds anyway
         m.width().greaterThanOrEqualTo(500.0).priority(LayoutPriority::defaultHigh);  // violated, not required
     });
     container->layoutIfNeeded();
@@ -214,7 +215,8 @@ TEST_F(LayoutTest, AutoresizingMasksAdjustViewsWithoutConstraints) {
         {Autoresizing::none, {{100, 100}, {200, 100}}},
         {Autoresizing::flexibleWidth | Autoresizing::flexibleHeight, {{100, 100}, {400, 300}}},
         {Autoresizing::flexibleLeftMargin | Autoresizing::flexibleTopMargin, {{300, 300}, {200, 100}}},
-        {Autoresizing::flexibleLeftMargin | Autoresizing::flexibleRightMargin, {{200, 100}, {200, 100}}},  // shared by size
+        {Autoresizing::flexibleLeftMargin | Autoresizing::flexibleRightMargin,
+         {{200, 100}, {200, 100}}},  // shared by size
     };
     for (const auto& tc : cases) {
         auto box = make<View>(Rect{{0, 0}, {400, 400}});

@@ -64,7 +64,8 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& pre
         if (auto w = container->window()) w->focusSystem().setNeedsReset();
     }
     if (d && operation != NavigationOperation::none && top) {
-        std::weak_ptr<NavigationController> weakSelf = std::static_pointer_cast<NavigationController>(shared_from_this());
+        std::weak_ptr<NavigationController> weakSelf =
+            std::static_pointer_cast<NavigationController>(shared_from_this());
         std::weak_ptr<ViewController> weakTop = top;
         dispatch::Queue::main().async([weakSelf, weakTop, animated] {
             auto self = weakSelf.lock();

@@ -20,8 +20,8 @@ public:
     virtual void willShow(NavigationController&, ViewController&, bool animated) { (void)animated; }
     virtual void didShow(NavigationController&, ViewController&, bool animated) { (void)animated; }
     /// A custom transition object, or null for the default; only asked, never run.
-    virtual std::shared_ptr<void> animationControllerFor(NavigationController&, NavigationOperation, ViewController& from,
-                                                         ViewController& to) {
+    virtual std::shared_ptr<void> animationControllerFor(NavigationController&, NavigationOperation,
+                                                         ViewController& from, ViewController& to) {
         (void)from;
         (void)to;
         return nullptr;

@@ -34,9 +34,13 @@ protected:
     Object() = default;
 
     template <class T>
-    std::shared_ptr<T> self() { return std::static_pointer_cast<T>(shared_from_this()); }
+    std::shared_ptr<T> self() {
+        return std::static_pointer_cast<T>(shared_from_this());
+    }
     template <class T>
-    std::shared_ptr<const T> self() const { return std::static_pointer_cast<const T>(shared_from_this()); }
+    std::shared_ptr<const T> self() const {
+        return std::static_pointer_cast<const T>(shared_from_this());
+    }
 
 private:
     std::map<const void*, std::any> attachments_;

@@ -86,7 +86,8 @@ TEST_F(PressTest, TheInnermostTapRecognizerTakesAMatchingPressBeforeTheResponder
     h().press(PressType::playPause);
     h().press(PressType::menu);
     h().press(PressType::upArrow);
-    EXPECT_EQ(*log, (Events{"inner tap", "outer tap", "Leaf began up", "Outer began up", "Leaf ended up", "Outer ended up"}));
+    EXPECT_EQ(*log,
+              (Events{"inner tap", "outer tap", "Leaf began up", "Outer began up", "Leaf ended up", "Outer ended up"}));
     innerTap->setEnabled(false);
     log->clear();
     h().press(PressType::playPause);

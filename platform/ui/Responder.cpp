@@ -6,18 +6,27 @@ namespace ui {
 
 std::string toString(PressType type) {
     switch (type) {
-        case PressType::upArrow: return "up";
-        case PressType::downArrow: return "down";
-        case PressType::leftArrow: return "left";
-        case PressType::rightArrow: return "right";
-        case PressType::select: return "select";
-        case PressType::menu: return "menu";
-        case PressType::playPause: return "playPause";
+        case PressType::upArrow:
+            return "up";
+        case PressType::downArrow:
+            return "down";
+        case PressType::leftArrow:
+            return "left";
+        case PressType::rightArrow:
+            return "right";
+        case PressType::select:
+            return "select";
+        case PressType::menu:
+            return "menu";
+        case PressType::playPause:
+            return "playPause";
     }
     return "?";
 }
 
-bool isArrow(PressType type) { return static_cast<int>(type) <= 3; }
+bool isArrow(PressType type) {
+    return static_cast<int>(type) <= 3;
+}
 
 void Responder::pressesBegan(const Press& press) {
     if (auto next = nextResponder()) next->pressesBegan(press);

@@ -19,11 +19,14 @@ Screen& Screen::main() {
     return screen;
 }
 
-double Screen::scale() const { return screenScale.load(); }
+double Screen::scale() const {
+    return screenScale.load();
+}
 
 void Screen::setScale(double scale) {
     dispatch::assertMainThread("ui::Screen::setScale");
-    if (!std::isfinite(scale) || scale <= 0) core::misuse("ui::Screen::setScale: the scale must be positive and finite");
+    if (!std::isfinite(scale) || scale <= 0)
+        core::misuse("ui::Screen::setScale: the scale must be positive and finite");
     screenScale.store(scale);
 }
 

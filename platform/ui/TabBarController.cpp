@@ -108,7 +108,8 @@ std::shared_ptr<View> TabBarController::tabItemView(int index) {
 void TabBarController::rebuildBar() {
     if (!bar_) return;
     while (!bar_->subviews().empty()) bar_->subviews().back()->removeFromSuperview();
-    const double total = controllers_.size() * kItemWidth + (controllers_.empty() ? 0 : (controllers_.size() - 1) * kItemSpacing);
+    const double total =
+        controllers_.size() * kItemWidth + (controllers_.empty() ? 0 : (controllers_.size() - 1) * kItemSpacing);
     double x = (bar_->bounds().width() - total) / 2;
     for (std::size_t i = 0; i < controllers_.size(); ++i) {
         const auto& c = controllers_[i];
@@ -116,7 +117,8 @@ void TabBarController::rebuildBar() {
         if (title.empty() && c->title()) title = *c->title();
         auto item = make<TabItemView>(static_cast<int>(i), title);
         item->setFrame({{x, (kBarHeight - kItemHeight) / 2}, {kItemWidth, kItemHeight}});
-        if (c->tabBarItem().accessibilityIdentifier) item->setAccessibilityIdentifier(*c->tabBarItem().accessibilityIdentifier);
+        if (c->tabBarItem().accessibilityIdentifier)
+            item->setAccessibilityIdentifier(*c->tabBarItem().accessibilityIdentifier);
         item->setSelected(static_cast<int>(i) == selected_);
         bar_->addSubview(item);
         x += kItemWidth + kItemSpacing;
@@ -129,11 +131,13 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
     auto old = std::move(controllers_);
     controllers_.clear();
     for (auto& c : controllers)
-        if (c && std::find(controllers_.begin(), controllers_.end(), c) == controllers_.end()) controllers_.push_back(c);
+        if (c && std::find(controllers_.begin(), controllers_.end(), c) == controllers_.end())
+            controllers_.push_back(c);
     for (auto& c : old)
         if (std::find(controllers_.begin(), controllers_.end(), c) == controllers_.end()) {
             c->willMoveToParent(nullptr);
-            if (c->viewIfLoaded() && c->viewIfLoaded()->superviewRaw() == content_.get()) c->view()->removeFromSuperview();
+            if (c->viewIfLoaded() && c->viewIfLoaded()->superviewRaw() == content_.get())
+                c->view()->removeFromSuperview();
             c->removeFromParent();
         }
     for (auto& c : controllers_)
@@ -164,7 +168,8 @@ void TabBarController::setSelectedIndex(int index) {
     selected_ = index;
     if (bar_)
         for (std::size_t i = 0; i < bar_->subviews().size(); ++i)
-            if (auto item = std::dynamic_pointer_cast<Control>(bar_->subviews()[i])) item->setSelected(static_cast<int>(i) == selected_);
+            if (auto item = std::dynamic_pointer_cast<Control>(bar_->subviews()[i]))
+                item->setSelected(static_cast<int>(i) == selected_);
     if (isViewLoaded()) showSelected(previous);
 }
 
@@ -205,7 +210,9 @@ void TabBarController::didUpdateFocus(const FocusUpdateContext& context, FocusAn
         if (auto selected = selectedViewController()) d->didSelect(*this, *selected);
 }
 
-void TabBarController::didBecomeWindowRoot() { tellDelegateNextTurn(); }
+void TabBarController::didBecomeWindowRoot() {
+    tellDelegateNextTurn();
+}
 
 void TabBarController::tellDelegateNextTurn() {
     std::weak_ptr<TabBarController> weakSelf = std::static_pointer_cast<TabBarController>(shared_from_this());

@@ -94,9 +94,12 @@ TerminalHostOptions TerminalHost::parseArguments(const std::vector<std::string>&
     TerminalHostOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        if (a == "--virtual-clock") options.virtualClock = true;
-        else if (a == "--script" && i + 1 < arguments.size()) options.script = arguments[++i];
-        else if (a.rfind("--script=", 0) == 0) options.script = a.substr(9);
+        if (a == "--virtual-clock")
+            options.virtualClock = true;
+        else if (a == "--script" && i + 1 < arguments.size())
+            options.script = arguments[++i];
+        else if (a.rfind("--script=", 0) == 0)
+            options.script = a.substr(9);
     }
     return options;
 }
@@ -182,8 +185,9 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
                 clock->advance(seconds);
             } else {
                 const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-                dispatch::RunLoop::main().runUntil([&] { return std::chrono::steady_clock::now() >= until; },
-                                                   std::chrono::milliseconds(static_cast<long long>(seconds * 1000) + 1000));
+                dispatch::RunLoop::main().runUntil(
+                    [&] { return std::chrono::steady_clock::now() >= until; },
+                    std::chrono::milliseconds(static_cast<long long>(seconds * 1000) + 1000));
             }
         } else if (command == "expect" || command == "expect-not") {
             auto text = quotedArgument(rest);
@@ -201,7 +205,8 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
         } else if (command == "describe") {
             out_ << screen() << std::flush;
         } else {
-            err_ << where << "unknown command \"" << command << "\" (press, type, wait, expect, expect-not, describe)\n";
+            err_ << where << "unknown command \"" << command
+                 << "\" (press, type, wait, expect, expect-not, describe)\n";
             return 2;
         }
     }
@@ -235,11 +240,20 @@ std::vector<TerminalHost::Key> TerminalHost::decodeKeys(std::string_view bytes, 
                     break;
                 }
                 switch (data[j]) {
-                    case 'A': press(PressType::upArrow); break;
-                    case 'B': press(PressType::downArrow); break;
-                    case 'C': press(PressType::rightArrow); break;
-                    case 'D': press(PressType::leftArrow); break;
-                    default: break;  // other keys (function keys, Home...) do nothing
+                    case 'A':
+                        press(PressType::upArrow);
+                        break;
+                    case 'B':
+                        press(PressType::downArrow);
+                        break;
+                    case 'C':
+                        press(PressType::rightArrow);
+                        break;
+                    case 'D':
+                        press(PressType::leftArrow);
+                        break;
+                    default:
+                        break;  // other keys (function keys, Home...) do nothing
                 }
                 i = j + 1;
                 continue;
@@ -248,9 +262,12 @@ std::vector<TerminalHost::Key> TerminalHost::decodeKeys(std::string_view bytes, 
             ++i;
             continue;
         }
-        if (c == '\r' || c == '\n') keys.push_back({Key::Kind::enter, PressType::select, {}});
-        else if (c == 0x7f || c == 0x08) keys.push_back({Key::Kind::backspace, PressType::menu, {}});
-        else if (c == 0x03 || c == 0x04) keys.push_back({Key::Kind::quit, PressType::select, {}});
+        if (c == '\r' || c == '\n')
+            keys.push_back({Key::Kind::enter, PressType::select, {}});
+        else if (c == 0x7f || c == 0x08)
+            keys.push_back({Key::Kind::backspace, PressType::menu, {}});
+        else if (c == 0x03 || c == 0x04)
+            keys.push_back({Key::Kind::quit, PressType::select, {}});
         else if (c >= 0x20) {
             // A whole UTF-8 sequence is one text key.
             std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
@@ -271,17 +288,26 @@ bool TerminalHost::handleKey(const Key& key) {
     Keyboard& keyboard = Keyboard::shared();
     const bool typing = keyboard.isVisible();
     switch (key.kind) {
-        case Key::Kind::quit: return false;
-        case Key::Kind::press: sendPress(key.press); return true;
+        case Key::Kind::quit:
+            return false;
+        case Key::Kind::press:
+            sendPress(key.press);
+            return true;
         case Key::Kind::enter:
-            if (typing) keyboard.pressReturn();
-            else sendPress(PressType::select);
+            if (typing)
+                keyboard.pressReturn();
+            else
+                sendPress(PressType::select);
             return true;
         case Key::Kind::backspace:
-            if (typing) keyboard.deleteBackward();
-            else sendPress(PressType::menu);
+            if (typing)
+                keyboard.deleteBackward();
+            else
+                sendPress(PressType::menu);
             return true;
-        case Key::Kind::escape: sendPress(PressType::menu); return true;
+        case Key::Kind::escape:
+            sendPress(PressType::menu);
+            return true;
         case Key::Kind::text:
             if (typing) {
                 keyboard.typeText(key.text);

@@ -91,6 +91,8 @@ public:
     bool pressMenu();
 };
 
-inline KeyboardDriver keyboard() { return {}; }
+inline KeyboardDriver keyboard() {
+    return {};
+}
 
 }  // namespace ui::testing

@@ -7,8 +7,14 @@ namespace ui {
 
 enum class TextAlignment { left, center, right, justified, natural };
 
-enum class LineBreakMode { byWordWrapping, byCharWrapping, byClipping, byTruncatingHead, byTruncatingTail,
-                           byTruncatingMiddle };
+enum class LineBreakMode {
+    byWordWrapping,
+    byCharWrapping,
+    byClipping,
+    byTruncatingHead,
+    byTruncatingTail,
+    byTruncatingMiddle
+};
 
 /// A range of a text in UTF-16 code units: [location, location + length).
 struct TextRange {

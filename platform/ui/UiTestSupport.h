@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,8 +14,12 @@
 #include "ui/ViewController.h"
 
 namespace ui {
-inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
-inline void PrintTo(const Size& s, std::ostream* os) { *os << "(" << s.width << "x" << s.height << ")"; }
+inline void PrintTo(const Point& p, std::ostream* os) {
+    *os << "(" << p.x << "," << p.y << ")";
+}
+inline void PrintTo(const Size& s, std::ostream* os) {
+    *os << "(" << s.width << "x" << s.height << ")";
+}
 inline void PrintTo(const Rect& r, std::ostream* os) {
     *os << "(" << r.origin.x << "," << r.origin.y << "," << r.size.width << "," << r.size.height << ")";
 }

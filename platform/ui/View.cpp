@@ -12,7 +12,9 @@
 namespace ui {
 
 namespace detail {
-void requireMainThread(const char* what) { dispatch::assertMainThread(what); }
+void requireMainThread(const char* what) {
+    dispatch::assertMainThread(what);
+}
 }  // namespace detail
 
 namespace {
@@ -78,7 +80,9 @@ std::shared_ptr<View> View::viewWithTag(int tag) {
 
 // Tree ------------------------------------------------------------------------------------------------------------
 
-void View::addSubview(const std::shared_ptr<View>& view) { insertSubview(view, subviews_.size()); }
+void View::addSubview(const std::shared_ptr<View>& view) {
+    insertSubview(view, subviews_.size());
+}
 
 void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
     auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
@@ -247,7 +251,8 @@ EdgeInsets View::safeAreaInsets() const {
     const Rect f = frameInWindow();
     auto clamp = [](double v, double limit) { return std::clamp(v, 0.0, std::max(0.0, limit)); };
     return {clamp(w.top - f.minY(), f.height()), clamp(w.left - f.minX(), f.width()),
-            clamp(f.maxY() - (wb.height() - w.bottom), f.height()), clamp(f.maxX() - (wb.width() - w.right), f.width())};
+            clamp(f.maxY() - (wb.height() - w.bottom), f.height()),
+            clamp(f.maxX() - (wb.width() - w.right), f.width())};
 }
 
 Point View::convert(Point point, const View* to) const {
@@ -262,10 +267,16 @@ Point View::convertFrom(Point point, const View* from) const {
     return from->convert(point, this);
 }
 
-Rect View::convert(Rect rect, const View* to) const { return {convert(rect.origin, to), rect.size}; }
-Rect View::convertFrom(Rect rect, const View* from) const { return {convertFrom(rect.origin, from), rect.size}; }
+Rect View::convert(Rect rect, const View* to) const {
+    return {convert(rect.origin, to), rect.size};
+}
+Rect View::convertFrom(Rect rect, const View* from) const {
+    return {convertFrom(rect.origin, from), rect.size};
+}
 
-Rect View::frameInWindow() const { return {convert(boundsOrigin_, nullptr), frame_.size}; }
+Rect View::frameInWindow() const {
+    return {convert(boundsOrigin_, nullptr), frame_.size};
+}
 
 // Visual state ----------------------------------------------------------------------------------------------------
 
@@ -319,9 +330,13 @@ void View::setUserInteractionEnabled(bool enabled) {
     if (window_) window_->focusSystem().setNeedsValidation();
 }
 
-std::shared_ptr<Layer> View::makeLayer() const { return make<Layer>(); }
+std::shared_ptr<Layer> View::makeLayer() const {
+    return make<Layer>();
+}
 
-Layer& View::layer() { return *layerPointer(); }
+Layer& View::layer() {
+    return *layerPointer();
+}
 
 std::shared_ptr<Layer> View::layerPointer() {
     if (!layer_) {
@@ -336,7 +351,8 @@ std::shared_ptr<Layer> View::layerPointer() {
 
 Size View::sizeThatFits(Size size) const {
     const Size intrinsic = intrinsicContentSize();
-    return {intrinsic.width >= 0 ? intrinsic.width : size.width, intrinsic.height >= 0 ? intrinsic.height : size.height};
+    return {intrinsic.width >= 0 ? intrinsic.width : size.width,
+            intrinsic.height >= 0 ? intrinsic.height : size.height};
 }
 
 void View::sizeToFit() {
@@ -346,7 +362,8 @@ void View::sizeToFit() {
 
 void View::setNeedsLayout() {
     needsLayout_ = true;
-    for (View* v = superviewRaw_; v && !v->descendantNeedsLayout_; v = v->superviewRaw_) v->descendantNeedsLayout_ = true;
+    for (View* v = superviewRaw_; v && !v->descendantNeedsLayout_; v = v->superviewRaw_)
+        v->descendantNeedsLayout_ = true;
     if (window_) window_->markLayoutPending();
 }
 
@@ -422,7 +439,9 @@ void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& rec
 
 // Focus and responders --------------------------------------------------------------------------------------------
 
-bool View::isFocused() const { return window_ && window_->focusSystem().focusedRaw() == this; }
+bool View::isFocused() const {
+    return window_ && window_->focusSystem().focusedRaw() == this;
+}
 
 std::vector<std::shared_ptr<FocusEnvironment>> View::preferredFocusEnvironments() const {
     std::vector<std::shared_ptr<FocusEnvironment>> out;

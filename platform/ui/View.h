@@ -180,7 +180,9 @@ public:
     Layer& layer();
     std::shared_ptr<Layer> layerPointer();
     template <class L>
-    L* layerAs() { return dynamic_cast<L*>(&layer()); }
+    L* layerAs() {
+        return dynamic_cast<L*>(&layer());
+    }
 
     // Layout -------------------------------------------------------------------------------------------------
     virtual void layoutSubviews() {}
@@ -297,13 +299,17 @@ public:
         detail::requireMainThread("ui::View::setAccessibilityIdentifier");
         accessibilityIdentifier_ = std::move(id);
     }
-    virtual std::uint64_t accessibilityTraits() const { return accessibilityTraits_.value_or(AccessibilityTraits::none); }
+    virtual std::uint64_t accessibilityTraits() const {
+        return accessibilityTraits_.value_or(AccessibilityTraits::none);
+    }
     void setAccessibilityTraits(std::uint64_t traits) {
         detail::requireMainThread("ui::View::setAccessibilityTraits");
         accessibilityTraits_ = traits;
     }
     /// An explicit reading order; when unset, element subviews are read in tree order.
-    const std::optional<std::vector<std::shared_ptr<View>>>& accessibilityElements() const { return accessibilityElements_; }
+    const std::optional<std::vector<std::shared_ptr<View>>>& accessibilityElements() const {
+        return accessibilityElements_;
+    }
     void setAccessibilityElements(std::optional<std::vector<std::shared_ptr<View>>> elements) {
         accessibilityElements_ = std::move(elements);
     }

@@ -29,7 +29,9 @@ std::shared_ptr<View> ViewController::view() {
     return view_;
 }
 
-void ViewController::loadView() { setView(make<View>(Screen::main().bounds())); }
+void ViewController::loadView() {
+    setView(make<View>(Screen::main().bounds()));
+}
 
 void ViewController::setView(std::shared_ptr<View> view) {
     detail::requireMainThread("ui::ViewController::setView");
@@ -144,7 +146,8 @@ std::vector<RefusedPresentation>& ViewController::refusedPresentations() {
 
 std::vector<std::shared_ptr<ViewController>> ViewController::presentedChain() {
     std::vector<std::shared_ptr<ViewController>> chain;
-    for (auto c = std::static_pointer_cast<ViewController>(shared_from_this()); c; c = c->presented_) chain.push_back(c);
+    for (auto c = std::static_pointer_cast<ViewController>(shared_from_this()); c; c = c->presented_)
+        chain.push_back(c);
     return chain;
 }
 
@@ -161,8 +164,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     if (!controller || controller == container) return refuse("nothing to present");
     auto window = container->focusWindow();
     if (!window) return refuse("it is not in a window");
-    if (container->presented_)
-        return refuse("it is already presenting " + container->presented_->typeName());
+    if (container->presented_) return refuse("it is already presenting " + container->presented_->typeName());
     if (!controller->presenting_.expired() || controller->parent() || controller->focusWindow())
         return refuse("the controller is already on screen");
 

@@ -73,7 +73,9 @@ public:
     enum class AppearanceState { disappeared, appearing, appeared, disappearing };
     AppearanceState appearanceState() const { return appearance_; }
     /// Whether the view is in a window and has (or is about to have) appeared.
-    bool isVisible() const { return appearance_ == AppearanceState::appeared || appearance_ == AppearanceState::appearing; }
+    bool isVisible() const {
+        return appearance_ == AppearanceState::appeared || appearance_ == AppearanceState::appearing;
+    }
 
     const std::optional<std::string>& title() const { return title_; }
     virtual void setTitle(std::optional<std::string> title) {

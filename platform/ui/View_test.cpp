@@ -126,19 +126,24 @@ TEST_F(ViewTest, AnimationsApplyAtOnceAndCompleteInTheNextTurn) {
     auto view = make<View>();
     Events events;
     h().clearRecords();
-    animate(0.4, 0.1, AnimationOptions::curveEaseOut, [&] {
-        view->setAlpha(0.5);
-        events.push_back("inherited " + std::to_string(inheritedAnimationDuration()));
-    }, [&](bool finished) { events.push_back(finished ? "finished" : "cut"); });
+    animate(
+        0.4, 0.1, AnimationOptions::curveEaseOut,
+        [&] {
+            view->setAlpha(0.5);
+            events.push_back("inherited " + std::to_string(inheritedAnimationDuration()));
+        },
+        [&](bool finished) { events.push_back(finished ? "finished" : "cut"); });
     EXPECT_EQ(view->alpha(), 0.5);
     EXPECT_EQ(events, (Events{"inherited 0.400000"}));
     EXPECT_EQ(inheritedAnimationDuration(), 0) << "outside any block";
     setAnimationsEnabled(false);
-    animate(10, [&] { events.push_back("disabled block"); }, [&](bool) { events.push_back("disabled completion"); });
+    animate(
+        10, [&] { events.push_back("disabled block"); }, [&](bool) { events.push_back("disabled completion"); });
     setAnimationsEnabled(true);
     performWithoutAnimation([&] { events.push_back("without " + std::to_string(inheritedAnimationDuration())); });
     h().runTurn();
-    EXPECT_EQ(events, (Events{"inherited 0.400000", "disabled block", "without 0.000000", "finished", "disabled completion"}));
+    EXPECT_EQ(events,
+              (Events{"inherited 0.400000", "disabled block", "without 0.000000", "finished", "disabled completion"}));
     ASSERT_EQ(h().animations().size(), 2u);
     EXPECT_EQ(h().animations()[0].duration, 0.4);
     EXPECT_EQ(h().animations()[0].delay, 0.1);
@@ -189,7 +194,8 @@ TEST_F(ViewTest, ButtonsLookUpTheExactStateThenNormal) {
     b->setTitle(std::string("Focused"), ControlState::focused);
     b->setTitleColor(Color::white());
     b->setImage(Image::withSize({20, 20}).withName("play"));
-    EXPECT_EQ(b->title(ControlState::focused | ControlState::selected), "Play") << "no exact match falls back to normal";
+    EXPECT_EQ(b->title(ControlState::focused | ControlState::selected), "Play")
+        << "no exact match falls back to normal";
     EXPECT_EQ(b->title(ControlState::focused), "Focused");
     EXPECT_EQ(b->titleLabel()->text(), "Play");
     AttributedString styled("Styled");

@@ -72,7 +72,9 @@ void Window::makeKeyAndVisible() {
     markLayoutPending();
 }
 
-bool Window::isKeyWindow() const { return Application::shared().keyWindow().get() == this; }
+bool Window::isKeyWindow() const {
+    return Application::shared().keyWindow().get() == this;
+}
 
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     detail::requireMainThread("ui::Window::setRootViewController");
@@ -118,9 +120,13 @@ std::shared_ptr<ViewController> Window::frontMostViewController() const {
     return c;
 }
 
-std::shared_ptr<View> Window::focusedView() const { return focus_->focusedView(); }
+std::shared_ptr<View> Window::focusedView() const {
+    return focus_->focusedView();
+}
 
-std::shared_ptr<Responder> Window::nextResponder() const { return Application::sharedPointer(); }
+std::shared_ptr<Responder> Window::nextResponder() const {
+    return Application::sharedPointer();
+}
 
 void Window::layoutIfPending() {
     if (!layoutPending_) return;
@@ -157,13 +163,21 @@ void Window::sendPress(const Press& press) {
     std::shared_ptr<Responder> first = focused;
     if (!first) {
         auto front = frontMostViewController();
-        if (front) first = front;
-        else first = std::static_pointer_cast<Responder>(shared_from_this());
+        if (front)
+            first = front;
+        else
+            first = std::static_pointer_cast<Responder>(shared_from_this());
     }
     switch (press.phase) {
-        case PressPhase::began: first->pressesBegan(press); break;
-        case PressPhase::ended: first->pressesEnded(press); break;
-        case PressPhase::cancelled: first->pressesCancelled(press); break;
+        case PressPhase::began:
+            first->pressesBegan(press);
+            break;
+        case PressPhase::ended:
+            first->pressesEnded(press);
+            break;
+        case PressPhase::cancelled:
+            first->pressesCancelled(press);
+            break;
     }
 }
 

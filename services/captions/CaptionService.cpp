@@ -10,7 +10,8 @@ namespace {
 constexpr const char* vttType = "text/vtt; charset=utf-8";
 
 std::optional<std::string> stem(const std::string& file, std::string_view extension) {
-    if (file.size() <= extension.size() || file.compare(file.size() - extension.size(), extension.size(), extension) != 0)
+    if (file.size() <= extension.size() ||
+        file.compare(file.size() - extension.size(), extension.size(), extension) != 0)
         return std::nullopt;
     return file.substr(0, file.size() - extension.size());
 }
@@ -34,7 +35,8 @@ std::optional<Response> CaptionService::handle(const Request& request, const std
     const VideoRef* ref = fixtures.video(*name);
     if (rest[0] == "vtt") {
         if (const std::string* text = fixtures.vttCaptions(*name)) return Response::text(200, vttType, *text);
-        if (!ref || ref->kind == VideoRef::Kind::livestream || !boolMember(*ref->video, "captions", true)) return Response::empty(404);
+        if (!ref || ref->kind == VideoRef::Kind::livestream || !boolMember(*ref->video, "captions", true))
+            return Response::empty(404);
         double duration = numberMember(*ref->video, "duration").value_or(0);
         if (duration <= 0) return Response::empty(404);
         return Response::text(200, vttType, vtt::forDuration(duration));

@@ -10,8 +10,9 @@ namespace orvio::services::vtt {
 namespace {
 
 const std::vector<std::string>& words() {
-    static const std::vector<std::string> list = {"The", "tide", "is", "turning", "so", "get", "the", "boats",
-                                                  "in", "before", "the", "storm", "reaches", "the", "harbour"};
+    static const std::vector<std::string> list = {"The", "tide",  "is",      "turning", "so",
+                                                  "get", "the",   "boats",   "in",      "before",
+                                                  "the", "storm", "reaches", "the",     "harbour"};
     return list;
 }
 

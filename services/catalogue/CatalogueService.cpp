@@ -36,7 +36,8 @@ CatalogueService::CatalogueService(const ServiceContext& context) : context_(con
 
 std::optional<Response> CatalogueService::handle(const Request& request, const std::vector<std::string>& rest) {
     const Fixtures& fixtures = context_.fixtures;
-    if (request.method != "GET" && request.method != "HEAD") return Response::json(405, R"({"error":{"status":405,"message":"Method not allowed"}})");
+    if (request.method != "GET" && request.method != "HEAD")
+        return Response::json(405, R"({"error":{"status":405,"message":"Method not allowed"}})");
     if (fixtures.settings().strictUserAgent && request.header("user-agent").value_or("").empty())
         return Response::json(400, R"({"error":{"status":400,"message":"Bad request"}})");
     if (rest.empty()) return notFound();
@@ -137,7 +138,8 @@ std::optional<Response> CatalogueService::handle(const Request& request, const s
         std::string which = rest.size() == 3 ? rest[2] : "";
         return answer(records.showsIndex(which, channelFilter()));
     }
-    if (kind == "related" && rest.size() == 4 && rest[2] == "show") return answer(records.related(rest[3], channelFilter()));
+    if (kind == "related" && rest.size() == 4 && rest[2] == "show")
+        return answer(records.related(rest[3], channelFilter()));
     if (kind == "video" && rest.size() == 3) return answer(records.video(rest[2], pageOptions));
     if (kind == "videos" && rest.size() == 3) {
         json::Array items;
@@ -166,14 +168,14 @@ std::optional<Response> CatalogueService::handle(const Request& request, const s
     }
     if (kind == "remap" && rest.size() >= 3) {
         auto remapped = records.remap(asciiLower(joinPath(rest, 2)), request.query);
-        if (!remapped)
-            return Response::json(404, R"({"status":"not_found","_links":{"api":{},"deeplink":{}}})");
+        if (!remapped) return Response::json(404, R"({"status":"not_found","_links":{"api":{},"deeplink":{}}})");
         return answer(std::move(remapped));
     }
     if (kind == "time" && rest.size() == 2) return jsonResponse(json::Value(now));
     if (kind == "navigation" && rest.size() == 3 && (rest[2] == "channels" || rest[2] == "categories"))
         return answer(records.navigation(rest[2]));
-    if (kind == "search" && rest.size() == 2) return answer(records.search(request.queryValue("keyword").value_or(""), channelFilter()));
+    if (kind == "search" && rest.size() == 2)
+        return answer(records.search(request.queryValue("keyword").value_or(""), channelFilter()));
     if (kind == "alert" && rest.size() == 3) return answer(records.alert(rest[2]));
     if (kind == "browse" && rest.size() == 2) return answer(records.browse());
     if (kind == "messages" && rest.size() == 2) return answer(fixtures.messages());

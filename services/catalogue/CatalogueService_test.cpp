@@ -27,7 +27,7 @@ TEST_F(CatalogueTest, PathAndIdentifierRules) {
     const Case cases[] = {
         {"/catalogue/v2//show/harbour-lights", 200, "slug", "harbour-lights"},
         {"/catalogue//v2/show/harbour-lights/", 200, "slug", "harbour-lights"},
-        {"/catalogue/v2/show/Harbour-Lights", 200, "slug", "harbour-lights"},  // slugs lower-cased
+        {"/catalogue/v2/show/Harbour-Lights", 200, "slug", "harbour-lights"},    // slugs lower-cased
         {"/catalogue/v2/show/harbour%2Dlights", 200, "slug", "harbour-lights"},  // decoded for lookup
         {"/catalogue/v2/show/1001", 200, "slug", "harbour-lights"},
         {"/catalogue/v2/video/hrbl0103", 200, "houseNumber", "HRBL0103"},  // house numbers in any case
@@ -98,9 +98,12 @@ TEST_F(CatalogueTest, ShowEmbedsPickTheRequestedSeriesOrVideo) {
     };
     const Case cases[] = {
         {"/catalogue/v2/show/harbour-lights?embed=highlightVideo,selectedSeries,seriesList", "HRBL0306", "1001-3"},
-        {"/catalogue/v2/show/harbour-lights/series/2?embed=highlightVideo,selectedSeries,seriesList", "HRBL0206", "1001-2"},
-        {"/catalogue/v2/show/harbour-lights/video/hrbl0103?embed=highlightVideo,selectedSeries,seriesList", "HRBL0103", "1001-1"},
-        {"/catalogue/v2/show/harbour-lights?channel=main,jex4wumbly&embed=highlightVideo,selectedSeries,seriesList", "HRBL0306", "1001-3"},
+        {"/catalogue/v2/show/harbour-lights/series/2?embed=highlightVideo,selectedSeries,seriesList", "HRBL0206",
+         "1001-2"},
+        {"/catalogue/v2/show/harbour-lights/video/hrbl0103?embed=highlightVideo,selectedSeries,seriesList", "HRBL0103",
+         "1001-1"},
+        {"/catalogue/v2/show/harbour-lights?channel=main,jex4wumbly&embed=highlightVideo,selectedSeries,seriesList",
+         "HRBL0306", "1001-3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -142,7 +145,8 @@ TEST_F(CatalogueTest, VideoRecordsCarryDerivedLinksPlaylistAndAnalytics) {
     EXPECT_EQ(text(video, "_links.nextEpisode.title"), "Low Tide");
     EXPECT_EQ(text(video, "_embedded.playlist.0.type"), "program");
     EXPECT_EQ(text(video, "_embedded.playlist.0.streams.hls.1080"), origin() + "/streams/vod/HRBL0103/1080.m3u8");
-    EXPECT_EQ(text(video, "_embedded.playlist.0.streams.hls-latest.1080"), origin() + "/streams/vod/HRBL0103/v7/1080.m3u8");
+    EXPECT_EQ(text(video, "_embedded.playlist.0.streams.hls-latest.1080"),
+              origin() + "/streams/vod/HRBL0103/v7/1080.m3u8");
     EXPECT_EQ(text(video, "_embedded.playlist.0.captions.src-vtt"), origin() + "/captions/vtt/HRBL0103.vtt");
     EXPECT_EQ(text(video, "analytics.oztam.mediaId"), "HRBL0103");
     EXPECT_EQ(at(video, "analytics.oztam.mediaDuration"), json::Value(2640));
@@ -198,7 +202,9 @@ TEST_F(CatalogueTest, CollectionsFollowEmbedAndIncludeItems) {
     EXPECT_EQ(at(v3, "items.0").find("captions"), nullptr);
     EXPECT_EQ(at(v3, "items.0").find("classification"), nullptr);
     EXPECT_EQ(text(v3, "_embedded.highlightItem.houseNumber"), "HRBL0103");
-    auto included = get("/catalogue/v3/collection/101?embed=highlightItem&include=description,captions,classification,availability").json();
+    auto included =
+        get("/catalogue/v3/collection/101?embed=highlightItem&include=description,captions,classification,availability")
+            .json();
     EXPECT_NE(at(included, "items.0").find("captions"), nullptr);
     EXPECT_NE(at(included, "items.0").find("classification"), nullptr);
     auto series = get("/catalogue/v2/collection/104").json();
@@ -215,7 +221,9 @@ TEST_F(CatalogueTest, NowNextFollowsTheScheduleAndSeekTime) {
     EXPECT_EQ(at(first, "now.start"), json::Value(static_cast<std::int64_t>(anchor + 100 * 16200)));
     EXPECT_EQ(at(first, "now.end"), json::Value(static_cast<std::int64_t>(anchor + 100 * 16200 + 2700)));
     EXPECT_EQ(at(first, "next.start"), at(first, "now.end"));
-    auto seek = get("/catalogue/v2/nownext/LIVEMAIN?seekTime=" + std::to_string(static_cast<long long>(anchor + 100 * 16200 + 2700))).json();
+    auto seek = get("/catalogue/v2/nownext/LIVEMAIN?seekTime=" +
+                    std::to_string(static_cast<long long>(anchor + 100 * 16200 + 2700)))
+                    .json();
     EXPECT_EQ(at(seek, "now.start"), at(first, "next.start"));
 }
 

@@ -14,7 +14,9 @@ namespace {
 constexpr const char* areaCodes[] = {"nsw", "vic", "qld", "wa", "sa", "tas", "act", "nt"};
 constexpr const char* rungOrder[] = {"sd-low", "sd", "720", "1080"};
 
-json::Object link(const std::string& href) { return json::Object{{"href", href}}; }
+json::Object link(const std::string& href) {
+    return json::Object{{"href", href}};
+}
 
 /// A copy of a fixture record without the members the stand-in keeps for itself.
 json::Object wireCopy(const json::Value& fixture, std::initializer_list<std::string_view> internal) {
@@ -171,7 +173,8 @@ json::Value Records::renderSeries(const json::Value& show, const json::Value& se
                        {"show", json::Object{{"id", showId(show)}, {"href", "/show/" + slug}}}};
     if (episodes && !episodes->empty()) {
         std::string hn = houseNumber(episodes->front());
-        links.set("highlightVideo", json::Object{{"id", hn}, {"href", "/video/" + hn}, {"playTitle", "Play Episode 1"}});
+        links.set("highlightVideo",
+                  json::Object{{"id", hn}, {"href", "/video/" + hn}, {"playTitle", "Play Episode 1"}});
     }
     out.set("_links", std::move(links));
     if (withVideos) {
@@ -180,10 +183,12 @@ json::Value Records::renderSeries(const json::Value& show, const json::Value& se
         for (auto [list, into] : {std::pair{episodes, &episodeList}, std::pair{extras, &extraList}}) {
             if (!list) continue;
             for (const auto& video : *list) {
-                if (const VideoRef* ref = fixtures_.video(houseNumber(video))) into->push_back(renderVideo(*ref, options));
+                if (const VideoRef* ref = fixtures_.video(houseNumber(video)))
+                    into->push_back(renderVideo(*ref, options));
             }
         }
-        out.set("_embedded", json::Object{{"videoEpisodes", std::move(episodeList)}, {"videoExtras", std::move(extraList)}});
+        out.set("_embedded",
+                json::Object{{"videoEpisodes", std::move(episodeList)}, {"videoExtras", std::move(extraList)}});
     }
     return out;
 }
@@ -208,7 +213,8 @@ json::Value Records::renderVideo(const VideoRef& ref, const PageOptions& options
         setDefault(out, "showTitle", showTitle ? *showTitle : "");
         if (auto c = textMember(*ref.show, "channel")) channel = *c;
         if (!boolMember(*ref.show, "captions", true)) setDefault(out, "captions", false);
-        if (ref.show->find("audioDescriptionsEnabled") && ref.kind == VideoRef::Kind::episode && !video.find("audioDescriptionsEnabled"))
+        if (ref.show->find("audioDescriptionsEnabled") && ref.kind == VideoRef::Kind::episode &&
+            !video.find("audioDescriptionsEnabled"))
             out.set("audioDescriptionsEnabled", false);
     } else {
         channel = "main";
@@ -221,8 +227,9 @@ json::Value Records::renderVideo(const VideoRef& ref, const PageOptions& options
         auto seriesTitle = textMember(*ref.series, "title");
         setDefault(out, "seriesTitle", seriesTitle ? *seriesTitle : "");
         if (ref.kind == VideoRef::Kind::episode) {
-            setDefault(out, "displaySubtitle", "Series " + std::to_string(ref.seriesNumber) + " Episode " +
-                                                   std::to_string(ref.episodeIndex + 1) + " " + (title ? *title : ""));
+            setDefault(out, "displaySubtitle",
+                       "Series " + std::to_string(ref.seriesNumber) + " Episode " +
+                           std::to_string(ref.episodeIndex + 1) + " " + (title ? *title : ""));
         }
     }
     setDefault(out, "captions", true);
@@ -238,8 +245,9 @@ json::Value Records::renderVideo(const VideoRef& ref, const PageOptions& options
         else
             links.set("show", json::Object{{"id", showId(*ref.show)}, {"href", "/show/" + slug}});
         if (ref.series) {
-            links.set("series", json::Object{{"id", std::to_string(showId(*ref.show)) + "-" + std::to_string(ref.seriesNumber)},
-                                             {"href", "/show/" + slug + "/series/" + std::to_string(ref.seriesNumber)}});
+            links.set("series",
+                      json::Object{{"id", std::to_string(showId(*ref.show)) + "-" + std::to_string(ref.seriesNumber)},
+                                   {"href", "/show/" + slug + "/series/" + std::to_string(ref.seriesNumber)}});
         }
     }
     if (ref.kind == VideoRef::Kind::episode && ref.series) {
@@ -272,13 +280,15 @@ json::Value Records::renderVideo(const VideoRef& ref, const PageOptions& options
     // Playlist: optional pre-roll and rating cards, then the programme.
     json::Array playlist;
     auto card = [&](const std::string& type, const std::string& name, json::Object extra) {
-        json::Object item{{"type", type},
-                          {"streams", json::Object{{"hls", json::Object{{"sd", "{origin}/streams/card/" + name + ".m3u8"},
-                                                                        {"protected", false}}}}}};
+        json::Object item{
+            {"type", type},
+            {"streams", json::Object{{"hls", json::Object{{"sd", "{origin}/streams/card/" + name + ".m3u8"},
+                                                          {"protected", false}}}}}};
         for (auto& member : extra) item.set(member.key, member.value);
         playlist.push_back(std::move(item));
     };
-    if (auto preroll = fixtureText(video, "preroll"); !preroll.empty()) card("preroll", preroll, json::Object{{"title", "Coming up"}});
+    if (auto preroll = fixtureText(video, "preroll"); !preroll.empty())
+        card("preroll", preroll, json::Object{{"title", "Coming up"}});
     if (auto rating = fixtureText(video, "rating"); !rating.empty())
         card("rating", rating, json::Object{{"warning", "Contains coarse language and mild violence."}});
     json::Object hls;
@@ -286,14 +296,17 @@ json::Value Records::renderVideo(const VideoRef& ref, const PageOptions& options
     for (const char* rung : rungOrder) {
         if (std::find(rungs.begin(), rungs.end(), rung) == rungs.end()) continue;
         std::string address = "{origin}/streams/vod/" + hn + "/" + rung + ".m3u8";
-        if (std::string(rung) == "sd-low" && fixtureFlag(video, "sdEqualsSdLow")) address = "{origin}/streams/vod/" + hn + "/sd.m3u8";
+        if (std::string(rung) == "sd-low" && fixtureFlag(video, "sdEqualsSdLow"))
+            address = "{origin}/streams/vod/" + hn + "/sd.m3u8";
         hls.set(rung, address);
     }
     hls.set("protected", false);
     json::Object streams{{"hls", std::move(hls)}};
     if (fixtureFlag(video, "hlsLatest")) {
-        streams.set("hls-latest", json::Object{{"1080", "{origin}/streams/vod/" + hn + "/v7/1080.m3u8"}, {"protected", false}});
-        streams.set("mpegdash", json::Object{{"1080", "{origin}/streams/dash/" + hn + "/manifest.mpd"}, {"protected", false}});
+        streams.set("hls-latest",
+                    json::Object{{"1080", "{origin}/streams/vod/" + hn + "/v7/1080.m3u8"}, {"protected", false}});
+        streams.set("mpegdash",
+                    json::Object{{"1080", "{origin}/streams/dash/" + hn + "/manifest.mpd"}, {"protected", false}});
     }
     json::Object program{{"type", ref.kind == VideoRef::Kind::trailer ? "trailer" : "program"},
                          {"title", title ? *title : ""},
@@ -301,8 +314,10 @@ json::Value Records::renderVideo(const VideoRef& ref, const PageOptions& options
     const json::Value* captionsFlag = out.find("captions");
     if (captionsFlag && captionsFlag->isBool() && captionsFlag->asBool()) {
         std::string form = ref.show ? fixtureText(*ref.show, "captionsForm") : std::string();
-        program.set("captions", json::Object{{"src-vtt", form == "xml" ? "{origin}/streams/vod/" + std::string(captionMarker) + "/" + hn + ".xml"
-                                                                       : "{origin}/captions/vtt/" + hn + ".vtt"}});
+        program.set("captions",
+                    json::Object{{"src-vtt", form == "xml" ? "{origin}/streams/vod/" + std::string(captionMarker) +
+                                                                 "/" + hn + ".xml"
+                                                           : "{origin}/captions/vtt/" + hn + ".vtt"}});
     }
     playlist.push_back(std::move(program));
     out.set("_embedded", json::Object{{"playlist", std::move(playlist)}});
@@ -363,7 +378,9 @@ json::Value Records::renderLiveStream(const json::Value& stream) const {
                 variations.push_back(json::Object{{"href", "/video/" + hn}, {"tags", json::Array{area.asString()}}});
         }
     }
-    out.set("_links", json::Object{{"self", link("/video/" + hn)}, {"deeplink", link("/video/" + hn)}, {"variations", std::move(variations)}});
+    out.set("_links", json::Object{{"self", link("/video/" + hn)},
+                                   {"deeplink", link("/video/" + hn)},
+                                   {"variations", std::move(variations)}});
     json::Object hls;
     auto rungs = rungsOf(stream);
     for (const char* rung : rungOrder) {
@@ -371,7 +388,8 @@ json::Value Records::renderLiveStream(const json::Value& stream) const {
             hls.set(rung, "{origin}/streams/live/" + hn + "/" + rung + ".m3u8");
     }
     hls.set("protected", false);
-    json::Object item{{"type", "livestream"}, {"title", title ? *title : ""}, {"streams", json::Object{{"hls", std::move(hls)}}}};
+    json::Object item{
+        {"type", "livestream"}, {"title", title ? *title : ""}, {"streams", json::Object{{"hls", std::move(hls)}}}};
     if (captions) item.set("captions", json::Object{{"src-vtt", "{origin}/captions/live/" + hn + ".vtt"}});
     out.set("_embedded", json::Object{{"playlist", json::Array{std::move(item)}}});
     return out;
@@ -424,7 +442,8 @@ std::optional<json::Value> Records::page(const std::string& key, const PageOptio
     const json::Value* page = fixtures_.page(key);
     if (!page) return std::nullopt;
     json::Object out = wireCopy(*page, {"featured", "collections"});
-    std::string href = key == "home" ? "/home" : "/" + key.substr(0, key.find('-')) + "/" + key.substr(key.find('-') + 1);
+    std::string href =
+        key == "home" ? "/home" : "/" + key.substr(0, key.find('-')) + "/" + key.substr(key.find('-') + 1);
     PageOptions collectionOptions = options;
     collectionOptions.embedHighlight = true;
     json::Array collections;
@@ -435,8 +454,9 @@ std::optional<json::Value> Records::page(const std::string& key, const PageOptio
         }
     }
     const json::Value* featured = fixtures_.collection(idText(page->find("featured")).value_or(""));
-    json::Object embedded{{"featuredCollection", featured ? renderCollection(*featured, collectionOptions) : json::Value()},
-                          {"collections", std::move(collections)}};
+    json::Object embedded{
+        {"featuredCollection", featured ? renderCollection(*featured, collectionOptions) : json::Value()},
+        {"collections", std::move(collections)}};
     out.set("_links", json::Object{{"self", link(href)}});
     out.set("_embedded", std::move(embedded));
     return json::Value(std::move(out));
@@ -487,7 +507,8 @@ std::optional<json::Value> Records::show(const std::string& slugOrId, const Show
     if (!highlight) {
         const json::Value* candidate = nullptr;
         if (selected) {
-            if (auto* episodes = arrayOf(*selected, "episodes"); episodes && !episodes->empty()) candidate = &episodes->back();
+            if (auto* episodes = arrayOf(*selected, "episodes"); episodes && !episodes->empty())
+                candidate = &episodes->back();
         }
         if (!candidate) {
             if (auto* films = arrayOf(*show, "films"); films && !films->empty()) candidate = &films->front();
@@ -497,8 +518,10 @@ std::optional<json::Value> Records::show(const std::string& slugOrId, const Show
 
     json::Object embedded;
     PageOptions videoOptions;
-    if (options.embeds.count("highlightVideo") && highlight) embedded.set("highlightVideo", renderVideo(*highlight, videoOptions));
-    if (options.embeds.count("selectedSeries") && selected) embedded.set("selectedSeries", renderSeries(*show, *selected, true));
+    if (options.embeds.count("highlightVideo") && highlight)
+        embedded.set("highlightVideo", renderVideo(*highlight, videoOptions));
+    if (options.embeds.count("selectedSeries") && selected)
+        embedded.set("selectedSeries", renderSeries(*show, *selected, true));
     if (options.embeds.count("seriesList")) {
         json::Array list;
         if (seriesList) {
@@ -508,8 +531,8 @@ std::optional<json::Value> Records::show(const std::string& slugOrId, const Show
     }
     if (highlight) {
         std::string hn = houseNumber(*highlight->video);
-        out.asObject()["_links"].asObject().set("highlightVideo",
-            json::Object{{"id", hn}, {"href", "/video/" + hn}, {"playTitle", "Play"}});
+        out.asObject()["_links"].asObject().set(
+            "highlightVideo", json::Object{{"id", hn}, {"href", "/video/" + hn}, {"playTitle", "Play"}});
     }
     out.asObject().set("_embedded", std::move(embedded));
     return out;
@@ -571,12 +594,14 @@ std::optional<json::Value> Records::nowNext(const std::string& hn, double at) co
         out.set("eventType", eventType);
         if (auto description = textMember(e, "description")) out.set("description", *description);
         if (auto classification = textMember(e, "classification")) out.set("classification", *classification);
-        if (const json::Value* rewind = e.find("isLiveRewind"); rewind && rewind->isBool()) out.set("isLiveRewind", rewind->asBool());
+        if (const json::Value* rewind = e.find("isLiveRewind"); rewind && rewind->isBool())
+            out.set("isLiveRewind", rewind->asBool());
         out.set("_entity", "nownext");
         return out;
     };
     std::size_t nextIndex = (index + 1) % schedule->entries.size();
-    return json::Value(json::Object{{"now", entry(index, start)}, {"next", entry(nextIndex, start + schedule->durations[index])}});
+    return json::Value(
+        json::Object{{"now", entry(index, start)}, {"next", entry(nextIndex, start + schedule->durations[index])}});
 }
 
 std::optional<json::Value> Records::remap(const std::string& path, const std::vector<QueryItem>& query) const {
@@ -595,8 +620,8 @@ std::optional<json::Value> Records::remap(const std::string& path, const std::ve
                 if (!kv || kv->size() != 2 || !(*kv)[0].isString() || !(*kv)[1].isString()) continue;
                 ++needed;
                 ok = ok && std::any_of(query.begin(), query.end(), [&](const QueryItem& q) {
-                    return q.name == (*kv)[0].asString() && q.value.value_or("") == (*kv)[1].asString();
-                });
+                         return q.name == (*kv)[0].asString() && q.value.value_or("") == (*kv)[1].asString();
+                     });
             }
         }
         if (ok && (!best || needed > bestItems)) {
@@ -607,8 +632,9 @@ std::optional<json::Value> Records::remap(const std::string& path, const std::ve
     if (!best) return std::nullopt;
     auto api = textMember(*best, "api");
     auto deeplink = textMember(*best, "deeplink");
-    return json::Value(json::Object{{"status", "ok"},
-                                    {"_links", json::Object{{"api", link(api ? *api : "")}, {"deeplink", link(deeplink ? *deeplink : "")}}}});
+    return json::Value(json::Object{
+        {"status", "ok"},
+        {"_links", json::Object{{"api", link(api ? *api : "")}, {"deeplink", link(deeplink ? *deeplink : "")}}}});
 }
 
 json::Value Records::showsIndex(const std::string& which, const std::optional<std::set<std::string>>& channels) const {
@@ -631,7 +657,8 @@ json::Value Records::showsIndex(const std::string& which, const std::optional<st
     return json::Object{{"items", std::move(items)}, {"_links", json::Object{}}};
 }
 
-std::optional<json::Value> Records::related(const std::string& slug, const std::optional<std::set<std::string>>& channels) const {
+std::optional<json::Value> Records::related(const std::string& slug,
+                                            const std::optional<std::set<std::string>>& channels) const {
     const json::Value* show = fixtures_.show(slug);
     if (!show) return std::nullopt;
     auto channel = textMember(*show, "channel");
@@ -673,7 +700,8 @@ json::Value Records::search(const std::string& keyword, const std::optional<std:
                 items.push_back(renderShow(*show));
         }
     }
-    return json::Object{{"results", json::Object{{"items", std::move(items)}}}, {"_meta", json::Object{{"keyword", keyword}}}};
+    return json::Object{{"results", json::Object{{"items", std::move(items)}}},
+                        {"_meta", json::Object{{"keyword", keyword}}}};
 }
 
 std::optional<json::Value> Records::alert(const std::string& id) const {

@@ -44,7 +44,8 @@ public:
     std::optional<json::Value> nowNext(const std::string& houseNumber, double at) const;
     std::optional<json::Value> remap(const std::string& path, const std::vector<QueryItem>& query) const;
     json::Value showsIndex(const std::string& which, const std::optional<std::set<std::string>>& channels) const;
-    std::optional<json::Value> related(const std::string& slug, const std::optional<std::set<std::string>>& channels) const;
+    std::optional<json::Value> related(const std::string& slug,
+                                       const std::optional<std::set<std::string>>& channels) const;
     json::Value navigation(const std::string& which) const;
     json::Value mainMenu() const;
     json::Value search(const std::string& keyword, const std::optional<std::set<std::string>>& channels) const;

@@ -34,7 +34,8 @@ std::pair<int, int> ImageService::nativeSize(const std::string& path) const {
     if (sizes.isObject()) {
         for (const auto& member : sizes.asObject()) {
             const std::string& key = member.key;
-            bool matches = path == key || (path.size() > key.size() && path.compare(0, key.size(), key) == 0 && path[key.size()] == '/');
+            bool matches = path == key || (path.size() > key.size() && path.compare(0, key.size(), key) == 0 &&
+                                           path[key.size()] == '/');
             if (matches && key.size() >= bestLength) {
                 best = &member.value;
                 bestLength = key.size();
@@ -79,7 +80,8 @@ std::optional<Response> ImageService::handle(const Request& request, const std::
             auto h = smallNumber(size.substr(x + 1));
             if (!h) return Response::empty(404);
             if (*w != 0) width = *w;
-            height = *h == 0 ? static_cast<int>(std::lround(static_cast<double>(width) * nativeHeight / nativeWidth)) : *h;
+            height =
+                *h == 0 ? static_cast<int>(std::lround(static_cast<double>(width) * nativeHeight / nativeWidth)) : *h;
         }
     }
     if (width > maxDimension || height > maxDimension) return Response::text(400, "text/plain", "image too large");

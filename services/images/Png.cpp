@@ -35,7 +35,8 @@ std::string flatPng(int width, int height, Rgb colour) {
     putBigEndian(header, static_cast<std::uint32_t>(height));
     header += std::string{'\x01', '\x03', '\x00', '\x00', '\x00'};  // 1 bit, palette, deflate, no filter, no interlace
     chunk(png, "IHDR", header);
-    chunk(png, "PLTE", std::string{static_cast<char>(colour.r), static_cast<char>(colour.g), static_cast<char>(colour.b)});
+    chunk(png, "PLTE",
+          std::string{static_cast<char>(colour.r), static_cast<char>(colour.g), static_cast<char>(colour.b)});
 
     std::size_t rowBytes = 1 + (static_cast<std::size_t>(width) + 7) / 8;  // filter byte + bits, all zero
     std::vector<Bytef> raw(rowBytes * static_cast<std::size_t>(height), 0);

@@ -344,8 +344,8 @@ Response KolvoService::token(Call& call) {
     auto known = state_.accounts.find(call.account);
     const auto shared = context_.accounts.consentGranted(call.account);
     const bool consented = call.account.empty() || known == state_.accounts.end() ? false
-                           : shared                                           ? *shared
-                                                                              : known->second;
+                           : shared                                               ? *shared
+                                                                                  : known->second;
     if (!consented) return failure(401, "reconsent required");
     std::string refresh;
     if (auto presented = bearer(call.request)) {

@@ -226,9 +226,9 @@ TEST(KolvoServicePersistenceTest, UserStateSurvivesARestartUntilReset) {
 }
 
 TEST(KolvoServiceFixtureTest, AContainerMayLeaveOutItsCreationDate) {
-    auto loaded = KolvoService::load(*json::parse(
-        R"({"accounts":[{"uid":"a","consent":true}],"profiles":[{"uid":"a","oid":"o","dataset":{},)"
-        R"("updated":"2024-01-01T00:00:00Z"}]})"));
+    auto loaded = KolvoService::load(
+        *json::parse(R"({"accounts":[{"uid":"a","consent":true}],"profiles":[{"uid":"a","oid":"o","dataset":{},)"
+                     R"("updated":"2024-01-01T00:00:00Z"}]})"));
     ASSERT_TRUE(loaded.has_value()) << loaded.error();
     ASSERT_EQ(loaded->profiles.size(), 1u);
     EXPECT_FALSE(loaded->profiles[0].created);

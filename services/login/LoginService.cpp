@@ -15,23 +15,34 @@ constexpr std::string_view kCodeAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 constexpr std::size_t kCodeLength = 6;
 constexpr const char* kProduct = "orvio";
 
-Response message(int status, std::string text) { return jsonResponse(json::Object{{"message", std::move(text)}}, status); }
+Response message(int status, std::string text) {
+    return jsonResponse(json::Object{{"message", std::move(text)}}, status);
+}
 
 Response html(int status, const std::string& body) {
-    return Response::text(status, "text/html; charset=utf-8",
-                          "<!doctype html><html><head><title>Link your TV</title></head><body>" + body +
-                              "</body></html>");
+    return Response::text(
+        status, "text/html; charset=utf-8",
+        "<!doctype html><html><head><title>Link your TV</title></head><body>" + body + "</body></html>");
 }
 
 std::string htmlEscape(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -51,7 +62,10 @@ json::Value accountJson(const LoginService::Account& a) {
     json::Object consent{{"isConsentGranted", a.consentGranted}};
     if (a.consentMessage) consent.set("consentMessage", *a.consentMessage);
     if (a.whatsChanged) consent.set("whatsChanged", *a.whatsChanged);
-    json::Object out{{"uid", a.uid}, {"email", a.email}, {"displayName", a.displayName}, {"consent", std::move(consent)},
+    json::Object out{{"uid", a.uid},
+                     {"email", a.email},
+                     {"displayName", a.displayName},
+                     {"consent", std::move(consent)},
                      {"default", a.isDefault}};
     if (a.accountType) out.set("accountType", *a.accountType);
     if (a.lastLoginLocation) out.set("lastLoginLocation", *a.lastLoginLocation);
@@ -246,8 +260,9 @@ std::string LoginService::nextRequestIdLocked() {
     return text;
 }
 
-LoginService::LinkOutcome LoginService::linkCodeLocked(const std::string& code, const std::optional<std::string>& account,
-                                                       double now, std::string* deviceId) {
+LoginService::LinkOutcome LoginService::linkCodeLocked(const std::string& code,
+                                                       const std::optional<std::string>& account, double now,
+                                                       std::string* deviceId) {
     auto found = codes_.find(code);
     if (found == codes_.end()) return LinkOutcome::unknownCode;
     if (found->second.linked) return LinkOutcome::alreadyLinked;
@@ -274,15 +289,20 @@ void LoginService::autoLinkLocked(const std::string& deviceId, double now) {
     }
 }
 
-json::Value LoginService::detailLocked(const std::string& deviceId, const Device& device, const Account& account) const {
+json::Value LoginService::detailLocked(const std::string& deviceId, const Device& device,
+                                       const Account& account) const {
     const std::string timestamp = std::to_string(static_cast<long long>(device.linkedAt));
-    const std::string signature = crypto::hexLower(crypto::hmacSha256(
-        "orvio-login-" + std::to_string(context_.fixtures.settings().seed), account.uid + "|" + deviceId + "|" + timestamp));
+    const std::string signature =
+        crypto::hexLower(crypto::hmacSha256("orvio-login-" + std::to_string(context_.fixtures.settings().seed),
+                                            account.uid + "|" + deviceId + "|" + timestamp));
     json::Object consent{{"isConsentGranted", account.consentGranted}};
     if (account.consentMessage) consent.set("consentMessage", *account.consentMessage);
     if (account.whatsChanged) consent.set("whatsChanged", *account.whatsChanged);
-    json::Object out{{"UID", account.uid},          {"UIDSignature", signature}, {"signatureTimestamp", timestamp},
-                     {"email", account.email},      {"displayName", account.displayName}};
+    json::Object out{{"UID", account.uid},
+                     {"UIDSignature", signature},
+                     {"signatureTimestamp", timestamp},
+                     {"email", account.email},
+                     {"displayName", account.displayName}};
     if (account.accountType) out.set("accountType", *account.accountType);
     out.set("deviceName", device.name);
     out.set("consent", std::move(consent));
@@ -293,7 +313,8 @@ json::Value LoginService::detailLocked(const std::string& deviceId, const Device
 std::optional<Response> LoginService::handle(const Request& request, const std::vector<std::string>& rest) {
     const auto& s = request.segments;
     if (!s.empty() && s.front() == "_control") return control(request);
-    if (!s.empty() && s.front() == "activate") return rest.empty() ? std::optional<Response>(activation(request)) : std::nullopt;
+    if (!s.empty() && s.front() == "activate")
+        return rest.empty() ? std::optional<Response>(activation(request)) : std::nullopt;
     return api(request, rest);
 }
 
@@ -301,9 +322,9 @@ std::optional<Response> LoginService::api(const Request& request, const std::vec
     if (rest.size() != 2 || rest[0] != "ctv") return std::nullopt;
     const std::string& operation = rest[1];
     const char* method = operation == "link" || operation == "unlink" ? "POST"
-                         : operation == "status"                     ? "GET"
-                         : operation == "consent"                    ? "PUT"
-                                                                     : nullptr;
+                         : operation == "status"                      ? "GET"
+                         : operation == "consent"                     ? "PUT"
+                                                                      : nullptr;
     if (method == nullptr) return std::nullopt;
     if (request.method != method) return Response::empty(405);
     if (loadError_) return message(500, *loadError_);
@@ -421,10 +442,14 @@ std::optional<Response> LoginService::control(const Request& request) {
         switch (linkCodeLocked(*code, account, now, &deviceId)) {
             case LinkOutcome::linked:
                 return jsonResponse(json::Object{{"deviceId", deviceId}, {"account", *devices_[deviceId].account}});
-            case LinkOutcome::unknownCode: return message(404, "unknown code");
-            case LinkOutcome::unknownAccount: return message(404, "unknown account");
-            case LinkOutcome::expired: return message(410, "expired code");
-            case LinkOutcome::alreadyLinked: return message(409, "code already linked");
+            case LinkOutcome::unknownCode:
+                return message(404, "unknown code");
+            case LinkOutcome::unknownAccount:
+                return message(404, "unknown account");
+            case LinkOutcome::expired:
+                return message(410, "expired code");
+            case LinkOutcome::alreadyLinked:
+                return message(409, "code already linked");
         }
     }
     if (s.size() == 2 && s[1] == "codes") {

@@ -49,8 +49,8 @@ public:
 
     explicit LoginService(const ServiceContext& context);
     std::vector<std::string> prefixes() const override {
-        return {"/login/latest", "/activate", "/_control/link", "/_control/devices", "/_control/codes",
-                "/_control/accounts"};
+        return {"/login/latest",     "/activate",       "/_control/link",
+                "/_control/devices", "/_control/codes", "/_control/accounts"};
     }
     std::optional<Response> handle(const Request& request, const std::vector<std::string>& rest) override;
     void reset() override;

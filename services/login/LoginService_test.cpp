@@ -35,18 +35,24 @@ protected:
         return client().send(method, "/login/latest/" + target, body, headers);
     }
     Answer requestCode(const std::string& device, const std::string& name = "Living Room") {
-        return api("POST", "ctv/link", R"({"deviceId":")" + device + R"(","deviceName":")" + name + R"(","productId":"orvio"})");
+        return api("POST", "ctv/link",
+                   R"({"deviceId":")" + device + R"(","deviceName":")" + name + R"(","productId":"orvio"})");
     }
     std::string code(const std::string& device) {
         Answer answer = requestCode(device);
         EXPECT_EQ(answer.status, 200) << answer.body;
         return text(answer.json(), "code");
     }
-    Answer status(const std::string& device) { return api("GET", "ctv/status?deviceId=" + device + "&productId=orvio"); }
-    Answer unlink(const std::string& device, const std::string& uid) {
-        return api("POST", "ctv/unlink", R"({"deviceId":")" + device + R"(","UID":")" + uid + R"(","productId":"orvio"})");
+    Answer status(const std::string& device) {
+        return api("GET", "ctv/status?deviceId=" + device + "&productId=orvio");
     }
-    Answer consent(const std::string& device) { return api("PUT", "ctv/consent?deviceId=" + device + "&productId=orvio"); }
+    Answer unlink(const std::string& device, const std::string& uid) {
+        return api("POST", "ctv/unlink",
+                   R"({"deviceId":")" + device + R"(","UID":")" + uid + R"(","productId":"orvio"})");
+    }
+    Answer consent(const std::string& device) {
+        return api("PUT", "ctv/consent?deviceId=" + device + "&productId=orvio");
+    }
     Answer controlLink(const std::string& body) { return client().post("/_control/link", body); }
 };
 
@@ -154,14 +160,17 @@ TEST_F(LoginServiceTest, ConsentGrantsAndDropsTheTexts) {
     EXPECT_EQ(after.find("consent")->find("consentMessage"), nullptr);
 
     // Control can ask again.
-    Answer patched = client().send("PATCH", "/_control/accounts/acct-reconsent",
-                                   R"({"consent":{"isConsentGranted":false,"consentMessage":"Again."},"accountType":"JEX_Kid"})");
+    Answer patched =
+        client().send("PATCH", "/_control/accounts/acct-reconsent",
+                      R"({"consent":{"isConsentGranted":false,"consentMessage":"Again."},"accountType":"JEX_Kid"})");
     ASSERT_EQ(patched.status, 200) << patched.body;
     auto again = status("DEV-2").json();
     EXPECT_EQ(at(again, "consent.isConsentGranted"), json::Value(false));
     EXPECT_EQ(text(again, "consent.consentMessage"), "Again.");
     EXPECT_EQ(text(again, "accountType"), "JEX_Kid");
-    EXPECT_EQ(client().send("PATCH", "/_control/accounts/acct-reconsent", R"({"consent":{"isConsentGranted":"no"}})").status, 400);
+    EXPECT_EQ(
+        client().send("PATCH", "/_control/accounts/acct-reconsent", R"({"consent":{"isConsentGranted":"no"}})").status,
+        400);
     EXPECT_EQ(client().send("PATCH", "/_control/accounts/nobody", "{}").status, 404);
 }
 
@@ -211,9 +220,15 @@ TEST(LoginServiceAutoLinkTest, AStatusRequestLinksACodeOldEnough) {
     ASSERT_TRUE(started.has_value()) << started.error().description();
     Client client((*started)->port(), (*started)->certificatePem(), scratch.path());
     httplib::Headers headers{{"X-API-KEY", kKey}};
-    auto status = [&] { return client.send("GET", "/login/latest/ctv/status?deviceId=D&productId=orvio", "", headers); };
+    auto status = [&] {
+        return client.send("GET", "/login/latest/ctv/status?deviceId=D&productId=orvio", "", headers);
+    };
 
-    ASSERT_EQ(client.send("POST", "/login/latest/ctv/link", R"({"deviceId":"D","deviceName":"TV","productId":"orvio"})", headers).status, 200);
+    ASSERT_EQ(client
+                  .send("POST", "/login/latest/ctv/link", R"({"deviceId":"D","deviceName":"TV","productId":"orvio"})",
+                        headers)
+                  .status,
+              200);
     now = startNow + 14;
     EXPECT_EQ(status().status, 404);
     now = startNow + 15;
@@ -227,8 +242,10 @@ TEST(LoginServiceLoadTest, FixtureProblemsNameTheMember) {
     };
     const Case cases[] = {
         {R"({})", "accounts: not an object"},
-        {R"({"accounts":{"a":{"displayName":"A","consent":{"isConsentGranted":true}}}})", "accounts.a: needs the texts email and displayName"},
-        {R"({"accounts":{"a":{"email":"e","displayName":"A"}}})", "accounts.a.consent: needs isConsentGranted as a boolean"},
+        {R"({"accounts":{"a":{"displayName":"A","consent":{"isConsentGranted":true}}}})",
+         "accounts.a: needs the texts email and displayName"},
+        {R"({"accounts":{"a":{"email":"e","displayName":"A"}}})",
+         "accounts.a.consent: needs isConsentGranted as a boolean"},
         {R"({"accounts":{"a":{"email":"e","displayName":"A","consent":{"isConsentGranted":true},"lastLoginLocation":{"city":"c"}}}})",
          "accounts.a.lastLoginLocation: needs the texts country, state and city"},
         {R"({"accounts":{"a":{"email":"e","displayName":"A","consent":{"isConsentGranted":true}}},"linkedDevices":[{"deviceId":"D","account":"b"}]})",
@@ -241,7 +258,8 @@ TEST(LoginServiceLoadTest, FixtureProblemsNameTheMember) {
         ASSERT_FALSE(loaded.has_value()) << c.document;
         EXPECT_EQ(loaded.error(), c.error);
     }
-    auto document = json::parse(std::string(R"({"accounts":{"a":{"email":"e","displayName":"A","consent":{"isConsentGranted":true}}}})"));
+    auto document = json::parse(
+        std::string(R"({"accounts":{"a":{"email":"e","displayName":"A","consent":{"isConsentGranted":true}}}})"));
     EXPECT_FALSE(LoginService::load(*document, "missing").has_value());
     auto ok = LoginService::load(*document, "a");
     ASSERT_TRUE(ok.has_value());

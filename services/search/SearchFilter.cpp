@@ -96,7 +96,9 @@ private:
     }
     bool atEnd() const { return pos_ >= text_.size(); }
     char peek() const { return atEnd() ? '\0' : text_[pos_]; }
-    core::Result<std::vector<SearchFilter::Group>, std::string> fail(std::string what) { return core::fail(std::move(what)); }
+    core::Result<std::vector<SearchFilter::Group>, std::string> fail(std::string what) {
+        return core::fail(std::move(what));
+    }
 
     std::string_view text_;
     std::size_t pos_ = 0;

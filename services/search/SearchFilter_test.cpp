@@ -35,13 +35,13 @@ TEST(SearchFilterTest, ParsesGroupsJoinedByAndOrAndNotWithEscapedQuotes) {
 
 TEST(SearchFilterTest, RefusesOtherSyntax) {
     for (const char* text : {
-             R"(tags:"a" OR tags:"b")",           // OR outside a group
-             R"((tags:"a")) OR (tags:"b"))",      // unbalanced
-             R"(tags:"a)",                        // unterminated
-             R"(tags:"a" tags:"b")",              // no operator
-             R"(tags:a)",                         // unquoted value
-             R"((tags:"a\" OR tags:"b"))",        // an escaped quote does not close the value
-             R"(tags:"\n")",                      // unknown escape
+             R"(tags:"a" OR tags:"b")",       // OR outside a group
+             R"((tags:"a")) OR (tags:"b"))",  // unbalanced
+             R"(tags:"a)",                    // unterminated
+             R"(tags:"a" tags:"b")",          // no operator
+             R"(tags:a)",                     // unquoted value
+             R"((tags:"a\" OR tags:"b"))",    // an escaped quote does not close the value
+             R"(tags:"\n")",                  // unknown escape
              R"(AND tags:"a")",
              R"(tags:"a" AND)",
              R"((tags:"a" OR ))",
@@ -52,8 +52,8 @@ TEST(SearchFilterTest, RefusesOtherSyntax) {
 }
 
 TEST(SearchFilterTest, MatchesTextsBooleansNumbersAndListMembership) {
-    const json::Value hit = json::Object{{"docType", "Program"}, {"playable", true}, {"season", 2},
-                                         {"tags", json::Array{"jex4wumbly", "jex3"}}};
+    const json::Value hit = json::Object{
+        {"docType", "Program"}, {"playable", true}, {"season", 2}, {"tags", json::Array{"jex4wumbly", "jex3"}}};
     struct Case {
         const char* text;
         bool matches;

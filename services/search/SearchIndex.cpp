@@ -55,8 +55,8 @@ json::Value programHit(const json::Value& show) {
     json::Value media = thumbnailMedia(text(show, "thumbnail"));
     if (const json::Value* thumbs = show.find("thumbnails")) {
         if (const std::string* portrait = textMember(*thumbs, "portrait")) {
-            media.asObject()["image"].asObject().set(
-                "portraits", json::Object{{"images", json::Object{{"portrait", *portrait}}}});
+            media.asObject()["image"].asObject().set("portraits",
+                                                     json::Object{{"images", json::Object{{"portrait", *portrait}}}});
         }
     }
     hit.set("media", std::move(media));
@@ -132,7 +132,8 @@ core::Result<SearchIndex, std::string> SearchIndex::build(const Fixtures& fixtur
         for (const auto& s : series->asArray()) {
             const json::Value* episodes = s.find("episodes");
             if (!episodes || !episodes->isArray()) continue;
-            for (const auto& episode : episodes->asArray()) index.hits_.push_back({episodeHit(*show, episode), kEpisodeRank, {}});
+            for (const auto& episode : episodes->asArray())
+                index.hits_.push_back({episodeHit(*show, episode), kEpisodeRank, {}});
         }
     }
 

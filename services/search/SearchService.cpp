@@ -135,9 +135,9 @@ Response SearchService::query(const Request& request, const std::string& indexNa
             hits.push_back(std::move(hit));
         }
     }
-    json::Object answer{{"hits", std::move(hits)},       {"nbHits", total},   {"page", page},
-                        {"nbPages", pages},              {"hitsPerPage", hitsPerPage},
-                        {"processingTimeMS", 1},         {"query", text},     {"params", params->asString()}};
+    json::Object answer{
+        {"hits", std::move(hits)},    {"nbHits", total},       {"page", page},  {"nbPages", pages},
+        {"hitsPerPage", hitsPerPage}, {"processingTimeMS", 1}, {"query", text}, {"params", params->asString()}};
     if (clickAnalytics) {
         std::lock_guard lock(mutex_);
         std::string queryId = nextQueryId();

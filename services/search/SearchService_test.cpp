@@ -49,11 +49,14 @@ protected:
     }
     std::string click(const std::string& queryId, const json::Array& objectIds, const json::Array& positions,
                       const std::string& index = "JEX_production_orvio_TV") {
-        return writeJson(json::Object{
-            {"events", json::Array{json::Object{{"eventType", "click"}, {"eventName", "interact"}, {"index", index},
-                                                {"objectIDs", objectIds}, {"positions", positions},
-                                                {"queryID", queryId}, {"userToken", "anonymous-1"},
-                                                {"timestamp", 1714550012345}}}}});
+        return writeJson(json::Object{{"events", json::Array{json::Object{{"eventType", "click"},
+                                                                          {"eventName", "interact"},
+                                                                          {"index", index},
+                                                                          {"objectIDs", objectIds},
+                                                                          {"positions", positions},
+                                                                          {"queryID", queryId},
+                                                                          {"userToken", "anonymous-1"},
+                                                                          {"timestamp", 1714550012345}}}}});
     }
 
     static inline Server* server_ = nullptr;
@@ -90,7 +93,8 @@ TEST_F(SearchServiceTest, PagesThroughTheHitsOfAQueryWithQueryIdsOnlyForClickAna
 
 TEST_F(SearchServiceTest, TheAppFilterAndTheChildRestrictionNarrowTheHits) {
     const json::Value all = search(params("", kAppFilter + "&hitsPerPage=100")).json();
-    const json::Value kids = search(params("", kAppFilter + percentEncode(R"( AND (tags:"jex4wumbly"))") + "&hitsPerPage=100")).json();
+    const json::Value kids =
+        search(params("", kAppFilter + percentEncode(R"( AND (tags:"jex4wumbly"))") + "&hitsPerPage=100")).json();
     const auto total = at(all, "nbHits").asInt64();
     const auto children = at(kids, "nbHits").asInt64();
     EXPECT_GT(total, children);
@@ -118,7 +122,8 @@ TEST_F(SearchServiceTest, RefusesBadKeysBadFiltersAndBadParameters) {
          "Invalid Application-ID or API key"},
         {"wrong app", send("POST", "/search/1/indexes/x/query", params("a"), "OTHER", kKey), 403,
          "Invalid Application-ID or API key"},
-        {"insights key", send("POST", "/insights/1/events", "{}", kAppId, ""), 403, "Invalid Application-ID or API key"},
+        {"insights key", send("POST", "/insights/1/events", "{}", kAppId, ""), 403,
+         "Invalid Application-ID or API key"},
         {"filter", search(params("a", "&filters=" + percentEncode(R"(tags:"a" OR tags:"b")"))), 400,
          "Invalid syntax for filter"},
         {"page", search(params("a", "&page=-1")), 400, "Invalid value for page"},

@@ -1,7 +1,7 @@
 #include "services/static/StaticService.h"
 
-#include "services/Fixtures.h"
 #include "json/Parse.h"
+#include "services/Fixtures.h"
 #include "services/JsonBodies.h"
 
 namespace orvio::services {

@@ -44,15 +44,17 @@ std::string master(const Rung& rung, bool v7, bool describedAudio, std::string_v
     std::string name(rung.name);
     std::string out = "#EXTM3U\n";
     out += v7 ? "#EXT-X-VERSION:7\n#EXT-X-INDEPENDENT-SEGMENTS\n" : "#EXT-X-VERSION:3\n";
-    out += "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,AUTOSELECT=YES,URI=\"" +
-           withQuery(name + "/audio-main.m3u8", query) + "\"\n";
+    out +=
+        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,AUTOSELECT=YES,URI=\"" +
+        withQuery(name + "/audio-main.m3u8", query) + "\"\n";
     if (describedAudio) {
-        out += "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"English (described)\",LANGUAGE=\"en\",DEFAULT=NO,"
-               "AUTOSELECT=YES,CHARACTERISTICS=\"public.accessibility.describes-video\",URI=\"" +
-               withQuery(name + "/audio-ad.m3u8", query) + "\"\n";
+        out +=
+            "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"English (described)\",LANGUAGE=\"en\",DEFAULT=NO,"
+            "AUTOSELECT=YES,CHARACTERISTICS=\"public.accessibility.describes-video\",URI=\"" +
+            withQuery(name + "/audio-ad.m3u8", query) + "\"\n";
     }
-    out += "#EXT-X-STREAM-INF:BANDWIDTH=" + std::to_string(rung.bandwidth) + ",RESOLUTION=" +
-           std::to_string(rung.width) + "x" + std::to_string(rung.height) +
+    out += "#EXT-X-STREAM-INF:BANDWIDTH=" + std::to_string(rung.bandwidth) +
+           ",RESOLUTION=" + std::to_string(rung.width) + "x" + std::to_string(rung.height) +
            ",CODECS=\"avc1.4d401f,mp4a.40.2\",AUDIO=\"aud\"\n";
     out += withQuery(name + "/index.m3u8", query) + "\n";
     return out;
@@ -61,7 +63,8 @@ std::string master(const Rung& rung, bool v7, bool describedAudio, std::string_v
 std::string vodMedia(double durationSeconds, std::string_view segmentStem, std::string_view query) {
     long long whole = static_cast<long long>(std::ceil(std::max(durationSeconds, 0.0)));
     long long count = (whole + segmentSeconds - 1) / segmentSeconds;
-    std::string out = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:6\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXT-X-MEDIA-SEQUENCE:0\n";
+    std::string out =
+        "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:6\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXT-X-MEDIA-SEQUENCE:0\n";
     for (long long n = 0; n < count; ++n) {
         double length = std::min<double>(segmentSeconds, durationSeconds - static_cast<double>(n * segmentSeconds));
         out += extinf(length);
@@ -81,8 +84,8 @@ LiveWindow liveWindow(double anchor, double now, int windowSeconds) {
 
 std::string liveMedia(const LiveWindow& window, std::string_view segmentStem, std::string_view query) {
     std::string out = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:6\n#EXT-X-MEDIA-SEQUENCE:" +
-                      std::to_string(window.firstSequence) + "\n#EXT-X-PROGRAM-DATE-TIME:" +
-                      dates::isoMillis(window.firstStart) + "\n";
+                      std::to_string(window.firstSequence) +
+                      "\n#EXT-X-PROGRAM-DATE-TIME:" + dates::isoMillis(window.firstStart) + "\n";
     for (long long i = 0; i < window.count; ++i) {
         out += extinf(segmentSeconds);
         out += withQuery(segmentName(segmentStem, window.firstSequence + i), query) + "\n";
@@ -103,6 +106,8 @@ std::string transportSegment() {
     return out;
 }
 
-std::string audioSegment() { return std::string(64, '\0'); }
+std::string audioSegment() {
+    return std::string(64, '\0');
+}
 
 }  // namespace orvio::services::hls

@@ -47,8 +47,10 @@ std::optional<Response> StreamService::handle(const Request& request, const std:
     const std::string& leaf = rest.back();
 
     // Segments need no token.
-    if (leaf.rfind("seg-", 0) == 0 && endsWith(leaf, ".ts")) return Response::text(200, "video/mp2t", hls::transportSegment());
-    if (leaf.rfind("aud-", 0) == 0 && endsWith(leaf, ".aac")) return Response::text(200, "audio/aac", hls::audioSegment());
+    if (leaf.rfind("seg-", 0) == 0 && endsWith(leaf, ".ts"))
+        return Response::text(200, "video/mp2t", hls::transportSegment());
+    if (leaf.rfind("aud-", 0) == 0 && endsWith(leaf, ".aac"))
+        return Response::text(200, "audio/aac", hls::audioSegment());
 
     if (rest[0] == "card" && rest.size() == 2 && endsWith(leaf, ".m3u8"))
         return Response::text(200, playlistType, hls::vodMedia(10, "seg", query));
@@ -80,7 +82,8 @@ std::optional<Response> StreamService::handle(const Request& request, const std:
     }
     auto rung = hls::rung(rungName);
     if (!rung) return Response::empty(404);
-    if (!file.empty() && file != "index.m3u8" && file != "audio-main.m3u8" && file != "audio-ad.m3u8") return Response::empty(404);
+    if (!file.empty() && file != "index.m3u8" && file != "audio-main.m3u8" && file != "audio-ad.m3u8")
+        return Response::empty(404);
 
     auto token = request.queryValue(tokenItem);
     if (!token || !StreamToken::valid(*token, hn, now, fixtures.settings().streamKey)) return Response::empty(403);
@@ -88,13 +91,15 @@ std::optional<Response> StreamService::handle(const Request& request, const std:
     const json::Value& record = *ref->video;
     if (live) {
         const json::Value* entry = onAir(fixtures.schedule(hn), now);
-        if (entry && textMember(*entry, "eventType") && *textMember(*entry, "eventType") == "NOSTREAM") return Response::empty(404);
+        if (entry && textMember(*entry, "eventType") && *textMember(*entry, "eventType") == "NOSTREAM")
+            return Response::empty(404);
     }
     if (file.empty()) {
         bool described = boolMember(record, "audioDescriptionsEnabled");
         return Response::text(200, playlistType, hls::master(*rung, v7, described, query));
     }
-    if (file == "audio-ad.m3u8" && !live && !boolMember(record, "audioDescriptionsEnabled")) return Response::empty(404);
+    if (file == "audio-ad.m3u8" && !live && !boolMember(record, "audioDescriptionsEnabled"))
+        return Response::empty(404);
     const char* stem = file == "index.m3u8" ? "seg" : "aud";
     if (live) {
         const Schedule* schedule = fixtures.schedule(hn);

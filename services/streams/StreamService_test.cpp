@@ -40,7 +40,8 @@ TEST(StreamTokenRules, OnlyASignedUnexpiredTokenForThisHouseNumberPasses) {
     std::string forged = good;
     forged[4] = '2';  // another expiry under the same mac
     EXPECT_FALSE(StreamToken::valid(forged, "HRBL0103", now, streamKey));
-    for (const char* bad : {"", "v1-", "v1--HRBL0103-", "v2-1714560000-HRBL0103-00", "v1-17x4-HRBL0103-0123456789abcdef0123456789abcdef"})
+    for (const char* bad :
+         {"", "v1-", "v1--HRBL0103-", "v2-1714560000-HRBL0103-00", "v1-17x4-HRBL0103-0123456789abcdef0123456789abcdef"})
         EXPECT_FALSE(StreamToken::valid(bad, "HRBL0103", now, streamKey)) << bad;
 }
 
@@ -52,12 +53,10 @@ TEST(LiveWindow, FollowsTheClockInWholeSegments) {
         long long first, count;
     };
     const Case cases[] = {
-        {anchor + 600, 60, 90, 10},     // 100 segments done, the newest complete one is 99
-        {anchor + 605.9, 60, 90, 10},   // inside segment 100: unchanged
-        {anchor + 606, 60, 91, 10},
-        {anchor + 600, 7200, 0, 100},   // the window cannot reach before the anchor
-        {anchor + 86400, 7200, 13200, 1200},
-        {anchor + 3, 60, 0, 1},
+        {anchor + 600, 60, 90, 10},    // 100 segments done, the newest complete one is 99
+        {anchor + 605.9, 60, 90, 10},  // inside segment 100: unchanged
+        {anchor + 606, 60, 91, 10},          {anchor + 600, 7200, 0, 100},  // the window cannot reach before the anchor
+        {anchor + 86400, 7200, 13200, 1200}, {anchor + 3, 60, 0, 1},
     };
     for (const auto& c : cases) {
         auto window = hls::liveWindow(anchor, c.now, c.window);
@@ -73,13 +72,19 @@ TEST_F(StreamsTest, VodPlaylistsNeedTheTokenAndRepeatTheQuery) {
     auto master = http.get("/streams/vod/hrbl0103/720.m3u8?" + query);
     ASSERT_EQ(master.status, 200);
     EXPECT_EQ(master.header("Content-Type"), "application/vnd.apple.mpegurl");
-    EXPECT_THAT(lines(master.body), ::testing::ElementsAre(
-        "#EXTM3U", "#EXT-X-VERSION:3",
-        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,AUTOSELECT=YES,URI=\"720/audio-main.m3u8?" + query + "\"",
-        "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"English (described)\",LANGUAGE=\"en\",DEFAULT=NO,AUTOSELECT=YES,"
-        "CHARACTERISTICS=\"public.accessibility.describes-video\",URI=\"720/audio-ad.m3u8?" + query + "\"",
-        "#EXT-X-STREAM-INF:BANDWIDTH=3000000,RESOLUTION=1280x720,CODECS=\"avc1.4d401f,mp4a.40.2\",AUDIO=\"aud\"",
-        "720/index.m3u8?" + query));
+    EXPECT_THAT(
+        lines(master.body),
+        ::testing::ElementsAre(
+            "#EXTM3U", "#EXT-X-VERSION:3",
+            "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=YES,AUTOSELECT=YES,URI="
+            "\"720/audio-main.m3u8?" +
+                query + "\"",
+            "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"aud\",NAME=\"English "
+            "(described)\",LANGUAGE=\"en\",DEFAULT=NO,AUTOSELECT=YES,"
+            "CHARACTERISTICS=\"public.accessibility.describes-video\",URI=\"720/audio-ad.m3u8?" +
+                query + "\"",
+            "#EXT-X-STREAM-INF:BANDWIDTH=3000000,RESOLUTION=1280x720,CODECS=\"avc1.4d401f,mp4a.40.2\",AUDIO=\"aud\"",
+            "720/index.m3u8?" + query));
     auto v7 = http.get("/streams/vod/HRBL0103/v7/1080.m3u8?" + query);
     EXPECT_THAT(v7.body, ::testing::StartsWith("#EXTM3U\n#EXT-X-VERSION:7\n#EXT-X-INDEPENDENT-SEGMENTS\n"));
     // No described audio for a video without it.
@@ -89,8 +94,11 @@ TEST_F(StreamsTest, VodPlaylistsNeedTheTokenAndRepeatTheQuery) {
     auto media = http.get("/streams/vod/HRBL0103/720/index.m3u8?" + query);
     auto mediaLines = lines(media.body);
     // 2640 s: 440 segments of 6 s.
-    EXPECT_EQ(std::count_if(mediaLines.begin(), mediaLines.end(), [](auto& l) { return l.rfind("#EXTINF:", 0) == 0; }), 440);
-    EXPECT_THAT(media.body, ::testing::HasSubstr("#EXT-X-PLAYLIST-TYPE:VOD\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:6.000,\nseg-0.ts?" + query));
+    EXPECT_EQ(std::count_if(mediaLines.begin(), mediaLines.end(), [](auto& l) { return l.rfind("#EXTINF:", 0) == 0; }),
+              440);
+    EXPECT_THAT(
+        media.body,
+        ::testing::HasSubstr("#EXT-X-PLAYLIST-TYPE:VOD\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:6.000,\nseg-0.ts?" + query));
     EXPECT_THAT(media.body, ::testing::EndsWith("#EXT-X-ENDLIST\n"));
     auto shortLast = http.get("/streams/vod/HRBL0101/720/index.m3u8?hdnea=" + token("HRBL0101")).body;
     EXPECT_THAT(shortLast, ::testing::HasSubstr("#EXTINF:5.000,\nseg-272.ts"));  // 1637 s = 272 × 6 + 5
@@ -125,7 +133,8 @@ TEST_F(StreamsTest, LivePlaylistWindowMovesWithTheClock) {
     auto media = [&] { return http.get("/streams/live/LIVEPLUS/720/index.m3u8?hdnea=" + token("LIVEPLUS")).body; };
     setNow(anchor + 6000);
     auto first = media();
-    EXPECT_THAT(first, ::testing::HasSubstr("#EXT-X-MEDIA-SEQUENCE:990\n#EXT-X-PROGRAM-DATE-TIME:2024-01-01T01:39:00.000Z\n"));
+    EXPECT_THAT(first,
+                ::testing::HasSubstr("#EXT-X-MEDIA-SEQUENCE:990\n#EXT-X-PROGRAM-DATE-TIME:2024-01-01T01:39:00.000Z\n"));
     EXPECT_EQ(first.find("#EXT-X-ENDLIST"), std::string::npos);
     EXPECT_EQ(first.find("PLAYLIST-TYPE"), std::string::npos);
     EXPECT_THAT(first, ::testing::EndsWith("seg-999.ts?hdnea=" + token("LIVEPLUS") + "\n"));
@@ -139,7 +148,8 @@ TEST_F(StreamsTest, LivePlaylistWindowMovesWithTheClock) {
     setNow(startNow);
     auto longWindow = http.get("/streams/live/LIVEMAIN/1080/index.m3u8?hdnea=" + token("LIVEMAIN")).body;
     auto lineCount = lines(longWindow);
-    EXPECT_EQ(std::count_if(lineCount.begin(), lineCount.end(), [](auto& l) { return l.rfind("#EXTINF", 0) == 0; }), 1200);
+    EXPECT_EQ(std::count_if(lineCount.begin(), lineCount.end(), [](auto& l) { return l.rfind("#EXTINF", 0) == 0; }),
+              1200);
 }
 
 TEST_F(StreamsTest, LiveStreamIsGoneDuringItsNoStreamHour) {
@@ -168,12 +178,15 @@ TEST_F(StreamsTest, CaptionsImagesAndStaticDescriptors) {
 
     setNow(1704067200 + 1000);
     auto live = http.get("/captions/live/LIVEMAIN.vtt").body;
-    EXPECT_THAT(live, ::testing::HasSubstr("00:16:38.000 --> 00:16:40.000\nThe tide is turning so get the boats in before the storm\n"));
+    EXPECT_THAT(live, ::testing::HasSubstr(
+                          "00:16:38.000 --> 00:16:40.000\nThe tide is turning so get the boats in before the storm\n"));
     EXPECT_EQ(http.get("/captions/live/LIVEPLUS.vtt").status, 404);  // no live captions there
 
     auto xml = http.get("/web/orvio/captions/PPLN0101.xml");
     EXPECT_EQ(xml.header("Content-Type"), "application/xml");
-    EXPECT_THAT(xml.body, ::testing::HasSubstr(R"(<title start="00:00:01.00" end="00:00:03.50">The lanterns are lit.|Mind the paper.</title>)"));
+    EXPECT_THAT(xml.body,
+                ::testing::HasSubstr(
+                    R"(<title start="00:00:01.00" end="00:00:03.50">The lanterns are lit.|Mind the paper.</title>)"));
     EXPECT_EQ(http.get("/web/orvio/captions/NOPE.xml").status, 404);
 
     struct Picture {
@@ -201,7 +214,9 @@ TEST_F(StreamsTest, CaptionsImagesAndStaticDescriptors) {
         ASSERT_GE(answer.body.size(), 24u);
         EXPECT_EQ(answer.body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
         auto be32 = [&](std::size_t at) {
-            auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(answer.body[i])); };
+            auto b = [&](std::size_t i) {
+                return static_cast<std::uint32_t>(static_cast<unsigned char>(answer.body[i]));
+            };
             return static_cast<int>(b(at) << 24 | b(at + 1) << 16 | b(at + 2) << 8 | b(at + 3));
         };
         EXPECT_EQ(be32(16), p.width);

@@ -166,4 +166,3 @@ struct core::RawValues<analytics::ParameterKey::DataLayer> {
         {K::u_consentstatus, "u_consentstatus", "u_consentstatus"},
     }};
 };
-

@@ -7,9 +7,9 @@ namespace analytics {
 using core::allCases;
 using core::caseName;
 using core::fromRaw;
+using core::rawEntry;
 using core::RawTable;
 using core::RawValues;
-using core::rawEntry;
 using core::toRaw;
 
 }  // namespace analytics

@@ -16,4 +16,3 @@ struct core::RawValues<analytics::DebugViewIndentifiers> {
         {D::CloseButton, "AnalyticsDebugCloseButton", "closeButton"},
     }};
 };
-

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "analytics/Core/ABTesting/Experiment.h"
-#include "analytics/Core/Context/UserDetails.h"
 #include "analytics/Core/AppLaunchEvents/AppLaunchEventContext.h"
 #include "analytics/Core/ArticleEvents/Location.h"
 #include "analytics/Core/Content/ContentSource.h"
 #include "analytics/Core/Context/UserConsent.h"
+#include "analytics/Core/Context/UserDetails.h"
 #include "analytics/GA/FirebaseContextMapper.h"
 
 namespace analytics {
@@ -155,9 +155,12 @@ TEST(FirebaseContextMapperTest, CommonTableReadsTypedEntriesWithFallbacks) {
 }
 
 TEST(FirebaseContextMapperTest, ConsentAndSubprofileEntries) {
-    ContextDict profile{{"hasSubprofile", V::boolean(true)},   {"subProfileType", V::text("kid")},
-                        {"subProfileId", V::text("p1")},       {"subProfileDisplayName", V::text("Sam")},
-                        {"subProfileTotalCount", V::int64(3)}, {"subProfileYOB", V::int64(2015)},
+    ContextDict profile{{"hasSubprofile", V::boolean(true)},
+                        {"subProfileType", V::text("kid")},
+                        {"subProfileId", V::text("p1")},
+                        {"subProfileDisplayName", V::text("Sam")},
+                        {"subProfileTotalCount", V::int64(3)},
+                        {"subProfileYOB", V::int64(2015)},
                         {"accountType", V::typed(AccountDetails::AccountType::Kid)}};
     FirebaseContextMapper mapper;
 

@@ -302,12 +302,12 @@ TEST(GAText, Rfc3986PercentEncodedKeepsUnicodeLettersAndTheUnreservedMarks) {
     const std::pair<std::string, std::string> cases[] = {
         {"a b&c", "a%20b%26c"},
         {"path/to?x-y_z.~", "path/to?x-y_z.~"},
-        {"Café ñ١٢", "Café%20ñ١٢"},            // letters and digits of any script stay
-        {"e\u0301", "e\u0301"},                  // a combining mark stays
+        {"Café ñ١٢", "Café%20ñ١٢"},  // letters and digits of any script stay
+        {"e\u0301", "e\u0301"},      // a combining mark stays
         {"50% = 1:2#", "50%25%20%3D%201%3A2%23"},
         {"😀", "%F0%9F%98%80"},
         {"", ""},
-        {std::string("\xC3\x28"), ""},           // not UTF-8
+        {std::string("\xC3\x28"), ""},  // not UTF-8
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(rfc3986PercentEncoded(input), expected) << input;
 }

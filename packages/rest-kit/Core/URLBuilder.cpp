@@ -38,9 +38,8 @@ bool hasDotSegment(std::string_view path, bool encoded) {
 
 }  // namespace
 
-std::optional<foundation::URLRequest> URLBuilder::urlrequest(const foundation::URL& baseUrl,
-                                                             const RequestPath& path, const QueryItems& queries,
-                                                             const HeaderMap& HTTPHeaders,
+std::optional<foundation::URLRequest> URLBuilder::urlrequest(const foundation::URL& baseUrl, const RequestPath& path,
+                                                             const QueryItems& queries, const HeaderMap& HTTPHeaders,
                                                              const std::optional<std::string>& httpMethod,
                                                              const std::optional<foundation::Data>& postData,
                                                              double timeOut) {

@@ -20,9 +20,9 @@ using HeaderMap = std::map<std::string, std::string>;
 /// the builder appends as it stands and never escapes again.
 class RequestPath {
 public:
-    RequestPath(std::string_view text) : text_(text) {}  // NOLINT: plain text converts implicitly
+    RequestPath(std::string_view text) : text_(text) {}    // NOLINT: plain text converts implicitly
     RequestPath(const std::string& text) : text_(text) {}  // NOLINT
-    RequestPath(const char* text) : text_(text) {}  // NOLINT
+    RequestPath(const char* text) : text_(text) {}         // NOLINT
     static RequestPath encoded(std::string encodedText) {
         RequestPath path(std::move(encodedText), true);
         return path;

@@ -536,15 +536,16 @@ void Kolvo::deleteSubprofile(ContextPtr context, DoneCompletion completionHandle
             return;
         }
         continueInBackground([this, context, completionHandler] {
-            deleteWatchlist(context, [this, context, completionHandler](const core::Result<core::Void, KolvoError>& saved) {
-                if (!saved && !isNotFound(saved.error())) {
-                    completionHandler(saved);
-                    return;
-                }
-                continueInBackground([this, context, completionHandler] {
-                    deleteDataset(context, kProfileNamespace, completionHandler);
-                });
-            });
+            deleteWatchlist(context,
+                            [this, context, completionHandler](const core::Result<core::Void, KolvoError>& saved) {
+                                if (!saved && !isNotFound(saved.error())) {
+                                    completionHandler(saved);
+                                    return;
+                                }
+                                continueInBackground([this, context, completionHandler] {
+                                    deleteDataset(context, kProfileNamespace, completionHandler);
+                                });
+                            });
         });
     });
 }

@@ -145,7 +145,6 @@ private:
     template <class Response, class T, class MakeURI, class Map>
     void run(const ContextPtr& context, std::string_view name, MakeURI makeURI, bool keepsAuth, bool emptyBodyIsOk,
              Map map, Completion<T> completion);
-
 };
 
 }  // namespace restkit

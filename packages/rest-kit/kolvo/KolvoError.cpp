@@ -8,12 +8,12 @@ namespace {
 
 std::string describe(const KolvoError::Wrapped& wrapped) {
     return std::visit(core::Overloaded{[](const LoaderError& e) { return e.localizedDescription(); },
-                                 [](const foundation::ErrorPtr& e) {
-                                     return e ? e->localizedDescription() : std::string("Unknown error");
-                                 },
-                                 [](const std::shared_ptr<const KolvoError>& e) {
-                                     return e ? e->errorDescription() : std::string("Unknown error");
-                                 }},
+                                       [](const foundation::ErrorPtr& e) {
+                                           return e ? e->localizedDescription() : std::string("Unknown error");
+                                       },
+                                       [](const std::shared_ptr<const KolvoError>& e) {
+                                           return e ? e->errorDescription() : std::string("Unknown error");
+                                       }},
                       wrapped);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the resource of one user-data request. Path values are percent-encoded by the endpoint as whole
-// segments, once; the URL builder appends that encoded path as it stands. An unbuildable endpoint, a body that cannot be encoded or a context that
-// produces no request give no resource, and nothing is sent.
+// segments, once; the URL builder appends that encoded path as it stands. An unbuildable endpoint, a body that cannot
+// be encoded or a context that produces no request give no resource, and nothing is sent.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -12,8 +12,8 @@
 #include "rest-kit/Core/TestSupport.h"
 #include "rest-kit/orvio/Endpoints/Endpoint.h"
 #include "services/Server.h"
-#include "testing/MainLoopTest.h"
 #include "testing/LocalServices.h"
+#include "testing/MainLoopTest.h"
 
 namespace restkit {
 namespace {
@@ -36,9 +36,7 @@ protected:
         server_ = testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);
     }
-    static void TearDownTestSuite() {
-        server_.reset();
-    }
+    static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
         MainLoopTest::SetUp();
         ASSERT_NE(server_, nullptr);

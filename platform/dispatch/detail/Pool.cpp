@@ -82,7 +82,9 @@ std::vector<std::string> Pool::busyLabels() const {
     return labels;
 }
 
-bool Pool::onPoolThread() { return tlOnPoolThread; }
+bool Pool::onPoolThread() {
+    return tlOnPoolThread;
+}
 
 void Pool::beginBlocking() {
     if (!tlOnPoolThread || tlBlockingDepth++ > 0) return;

@@ -27,7 +27,9 @@ core::SingletonSlot<net::Session>& sessionSlot() {
 
 }  // namespace
 
-std::shared_ptr<net::Session> loadingSession() { return sessionSlot().get(); }
+std::shared_ptr<net::Session> loadingSession() {
+    return sessionSlot().get();
+}
 
 core::ScopedOverride<net::Session> overrideLoadingSessionForTest(std::shared_ptr<net::Session> session) {
     return core::ScopedOverride<net::Session>(sessionSlot(), std::move(session));

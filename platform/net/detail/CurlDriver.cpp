@@ -55,7 +55,9 @@ std::int64_t timeoutNanos(double seconds) {
     return dispatch::secondsToNanosClamped(seconds);
 }
 
-std::int64_t clockNanos() { return dispatch::currentClock()->monotonicNanos(); }
+std::int64_t clockNanos() {
+    return dispatch::currentClock()->monotonicNanos();
+}
 
 // Real time the network thread has spent working (in curl or on outcomes), and whether it is working now. A
 // transfer's silence excludes it: a slow TLS set-up on this side is not the server holding the request.
@@ -172,8 +174,7 @@ bool isIdempotent(const std::string& method) {
 /// so a server can never act on it twice (such requests take a new connection anyway, see configure).
 bool shouldResend(const Transfer& transfer, CURLcode result) {
     if (transfer.resent || transfer.answerBegan) return false;
-    const bool connectionLost =
-        result == CURLE_SEND_ERROR || result == CURLE_RECV_ERROR || result == CURLE_GOT_NOTHING;
+    const bool connectionLost = result == CURLE_SEND_ERROR || result == CURLE_RECV_ERROR || result == CURLE_GOT_NOTHING;
     long written = 0;
     const bool nothingWritten =
         curl_easy_getinfo(transfer.easy, CURLINFO_REQUEST_SIZE, &written) == CURLE_OK && written == 0;
@@ -189,12 +190,17 @@ bool shouldResend(const Transfer& transfer, CURLcode result) {
 
 URLErrorCode errorCodeFor(CURLcode code) {
     switch (code) {
-        case CURLE_OPERATION_TIMEDOUT: return URLErrorCode::TimedOut;
+        case CURLE_OPERATION_TIMEDOUT:
+            return URLErrorCode::TimedOut;
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return URLErrorCode::CannotFindHost;
-        case CURLE_COULDNT_CONNECT: return URLErrorCode::CannotConnectToHost;
-        case CURLE_UNSUPPORTED_PROTOCOL: return URLErrorCode::UnsupportedURL;
-        case CURLE_URL_MALFORMAT: return URLErrorCode::BadURL;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return URLErrorCode::CannotFindHost;
+        case CURLE_COULDNT_CONNECT:
+            return URLErrorCode::CannotConnectToHost;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return URLErrorCode::UnsupportedURL;
+        case CURLE_URL_MALFORMAT:
+            return URLErrorCode::BadURL;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CERTPROBLEM:
@@ -206,11 +212,14 @@ URLErrorCode errorCodeFor(CURLcode code) {
         case CURLE_SSL_CRL_BADFILE:
         case CURLE_SSL_SHUTDOWN_FAILED:
         case CURLE_SSL_ENGINE_INITFAILED:
-        case CURLE_USE_SSL_FAILED: return URLErrorCode::SecureConnectionFailed;
+        case CURLE_USE_SSL_FAILED:
+            return URLErrorCode::SecureConnectionFailed;
         case CURLE_WEIRD_SERVER_REPLY:
         case CURLE_BAD_CONTENT_ENCODING:
-        case CURLE_RANGE_ERROR: return URLErrorCode::BadServerResponse;
-        default: return URLErrorCode::NetworkConnectionLost;
+        case CURLE_RANGE_ERROR:
+            return URLErrorCode::BadServerResponse;
+        default:
+            return URLErrorCode::NetworkConnectionLost;
     }
 }
 
@@ -368,8 +377,8 @@ struct CurlDriver::Impl {
             if (transfer->deadline() <= now) expired.push_back(transfer);
         }
         for (auto& transfer : expired) {
-            end(transfer, TransferOutcome{std::nullopt, nullptr,
-                                          transportError(URLErrorCode::TimedOut, transfer->job.request)});
+            end(transfer,
+                TransferOutcome{std::nullopt, nullptr, transportError(URLErrorCode::TimedOut, transfer->job.request)});
         }
     }
 

@@ -32,9 +32,13 @@ UserActivityRegistry& UserActivityRegistry::shared() {
     return instance;
 }
 
-std::shared_ptr<UserActivity> UserActivityRegistry::current() const { return current_; }
+std::shared_ptr<UserActivity> UserActivityRegistry::current() const {
+    return current_;
+}
 
-std::vector<std::shared_ptr<UserActivity>> UserActivityRegistry::invalidated() const { return invalidated_; }
+std::vector<std::shared_ptr<UserActivity>> UserActivityRegistry::invalidated() const {
+    return invalidated_;
+}
 
 void UserActivityRegistry::reset() {
     current_.reset();

@@ -114,7 +114,11 @@ TEST(MeasurementHitTest, EmptyNamesAndValuesStillFormTheURL) {
     const std::vector<Case> cases{
         {"tracking id", [](MeasurementHit& h) { h.trackingId.clear(); }, "&tid=&av="},
         {"hit type", [](MeasurementHit& h) { h.hitType.clear(); }, "&t=&ua="},
-        {"parameter name", [](MeasurementHit& h) { h.parameters = {{"", "x"}}; }, "&ul=en&=x"},
+        {"parameter name",
+         [](MeasurementHit& h) {
+             h.parameters = {{"", "x"}};
+         },
+         "&ul=en&=x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,8 +12,8 @@
 #include "net/TLSTrust.h"
 #include "services/Server.h"
 #include "services/ServicesTestSupport.h"
-#include "testing/MainLoopTest.h"
 #include "testing/LocalServices.h"
+#include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
 
 namespace firebase {

@@ -6,7 +6,9 @@ namespace hostedsearch {
 
 namespace {
 
-std::shared_ptr<Backend> makeDefault() { return RestBackend::make(Configuration{}); }
+std::shared_ptr<Backend> makeDefault() {
+    return RestBackend::make(Configuration{});
+}
 
 core::SingletonSlot<Backend>& slot() {
     static core::SingletonSlot<Backend> instance(&makeDefault);
@@ -15,9 +17,13 @@ core::SingletonSlot<Backend>& slot() {
 
 }  // namespace
 
-std::shared_ptr<Backend> Backend::shared() { return slot().get(); }
+std::shared_ptr<Backend> Backend::shared() {
+    return slot().get();
+}
 
-std::shared_ptr<Backend> Backend::install(std::shared_ptr<Backend> backend) { return slot().exchange(std::move(backend)); }
+std::shared_ptr<Backend> Backend::install(std::shared_ptr<Backend> backend) {
+    return slot().exchange(std::move(backend));
+}
 
 core::ScopedOverride<Backend> Backend::overrideSharedForTest(std::shared_ptr<Backend> backend) {
     return core::ScopedOverride<Backend>(slot(), std::move(backend));

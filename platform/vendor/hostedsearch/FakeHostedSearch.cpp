@@ -26,7 +26,8 @@ private:
 
 class FakeClient final : public SearchClient {
 public:
-    FakeClient(std::weak_ptr<FakeHostedSearch> fake, std::string appId) : fake_(std::move(fake)), appId_(std::move(appId)) {}
+    FakeClient(std::weak_ptr<FakeHostedSearch> fake, std::string appId)
+        : fake_(std::move(fake)), appId_(std::move(appId)) {}
     const std::string& appId() const override { return appId_; }
     std::shared_ptr<Index> index(const std::string& name) override {
         return std::make_shared<FakeIndex>(fake_, appId_, name);

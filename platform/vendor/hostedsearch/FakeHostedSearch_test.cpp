@@ -26,13 +26,15 @@ protected:
         Query query;
         query.query = text;
         query.page = page;
-        return SearchClient::make("APP", "dummy-key")->index("idx")->search(
-            query, [this, text](const std::optional<json::Value>& response, const foundation::ErrorPtr& error) {
-                std::string what = text + ":";
-                if (response) what += std::to_string(response->find("nbHits")->asInt64());
-                if (error) what += "error " + std::to_string(error->code());
-                log_.push_back(what);
-            });
+        return SearchClient::make("APP", "dummy-key")
+            ->index("idx")
+            ->search(query,
+                     [this, text](const std::optional<json::Value>& response, const foundation::ErrorPtr& error) {
+                         std::string what = text + ":";
+                         if (response) what += std::to_string(response->find("nbHits")->asInt64());
+                         if (error) what += "error " + std::to_string(error->code());
+                         log_.push_back(what);
+                     });
     }
 };
 

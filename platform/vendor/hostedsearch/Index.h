@@ -12,7 +12,8 @@
 namespace hostedsearch {
 
 /// The answer of a search: the response object, or the error of a failed request (never both from this client).
-using SearchCompletion = std::function<void(const std::optional<json::Value>& response, const foundation::ErrorPtr& error)>;
+using SearchCompletion =
+    std::function<void(const std::optional<json::Value>& response, const foundation::ErrorPtr& error)>;
 
 class Index {
 public:

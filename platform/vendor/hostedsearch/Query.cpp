@@ -8,7 +8,9 @@ namespace hostedsearch {
 
 namespace {
 
-std::string encode(std::string_view text) { return foundation::percentEncode(text, foundation::PercentEncodeSet::Unreserved); }
+std::string encode(std::string_view text) {
+    return foundation::percentEncode(text, foundation::PercentEncodeSet::Unreserved);
+}
 
 std::string jsonList(const std::vector<std::string>& items) {
     json::Array array;

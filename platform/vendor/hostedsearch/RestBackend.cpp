@@ -59,10 +59,9 @@ Outcome interpret(const std::optional<foundation::Data>& data, const net::Respon
                                                       {{std::string(foundation::kLocalizedDescriptionKey), message}})};
     }
     if (!parsed || !parsed->isObject()) {
-        return {std::nullopt,
-                foundation::makeURLError(foundation::URLErrorCode::BadServerResponse, url,
-                                         {{std::string(foundation::kDebugDescriptionKey),
-                                           std::string("the answer is not a JSON object")}})};
+        return {std::nullopt, foundation::makeURLError(foundation::URLErrorCode::BadServerResponse, url,
+                                                       {{std::string(foundation::kDebugDescriptionKey),
+                                                         std::string("the answer is not a JSON object")}})};
     }
     return {std::move(*parsed), nullptr};
 }
@@ -70,7 +69,9 @@ Outcome interpret(const std::optional<foundation::Data>& data, const net::Respon
 class RestIndex final : public Index {
 public:
     RestIndex(std::string name, std::string appId, std::string apiKey, Configuration configuration)
-        : name_(std::move(name)), appId_(std::move(appId)), apiKey_(std::move(apiKey)),
+        : name_(std::move(name)),
+          appId_(std::move(appId)),
+          apiKey_(std::move(apiKey)),
           configuration_(std::move(configuration)) {}
 
     const std::string& name() const override { return name_; }
@@ -110,7 +111,9 @@ public:
     }
 
 private:
-    std::string encodedName() const { return foundation::percentEncode(name_, foundation::PercentEncodeSet::PathSegment); }
+    std::string encodedName() const {
+        return foundation::percentEncode(name_, foundation::PercentEncodeSet::PathSegment);
+    }
     std::shared_ptr<net::Session> session() const {
         return configuration_.session ? configuration_.session : net::Session::shared();
     }
@@ -139,8 +142,10 @@ private:
 
 class RestInsights final : public Insights {
 public:
-    RestInsights(std::string appId, std::string apiKey, std::optional<std::string> userToken, Configuration configuration)
-        : Insights(std::move(appId), std::move(userToken)), apiKey_(std::move(apiKey)),
+    RestInsights(std::string appId, std::string apiKey, std::optional<std::string> userToken,
+                 Configuration configuration)
+        : Insights(std::move(appId), std::move(userToken)),
+          apiKey_(std::move(apiKey)),
           configuration_(std::move(configuration)) {}
 
 protected:

@@ -46,12 +46,13 @@ protected:
 
     OperationPtr search(const Query& query, Delivered& out) {
         auto index = backend_->makeClient(kAppId, kKey)->index("shows idx");
-        return index->search(query, [&out](const std::optional<json::Value>& response, const foundation::ErrorPtr& error) {
-            ++out.count;
-            out.response = response;
-            out.error = error;
-            out.onMain = dispatch::isMainThread();
-        });
+        return index->search(query,
+                             [&out](const std::optional<json::Value>& response, const foundation::ErrorPtr& error) {
+                                 ++out.count;
+                                 out.response = response;
+                                 out.error = error;
+                                 out.onMain = dispatch::isMainThread();
+                             });
     }
 
     std::shared_ptr<net::FakeSession> session_;
@@ -80,9 +81,11 @@ TEST_F(RestBackendTest, SearchPostsTheParametersWithTheCredentialHeadersAndDeliv
     EXPECT_EQ(sent.value("Content-Type"), "application/json; charset=UTF-8");
     EXPECT_EQ(sent.url().query(), std::nullopt);
     EXPECT_EQ(sent.description().find(kKey), std::string::npos);
-    EXPECT_EQ(bodyOf(sent), (json::Value(json::Object{
-                                {"params", "query=harbour%20lights&page=1&hitsPerPage=40&filters=%28docType%3A%22Program"
-                                           "%22%29%20AND%20%28tags%3A%22a%5C%22b%22%29&analytics=true&facets=%5B%22%2A%22%5D"}})));
+    EXPECT_EQ(bodyOf(sent),
+              (json::Value(
+                  json::Object{{"params",
+                                "query=harbour%20lights&page=1&hitsPerPage=40&filters=%28docType%3A%22Program"
+                                "%22%29%20AND%20%28tags%3A%22a%5C%22b%22%29&analytics=true&facets=%5B%22%2A%22%5D"}})));
 
     EXPECT_EQ(out.count, 1);
     EXPECT_TRUE(out.onMain);
@@ -106,7 +109,8 @@ TEST_F(RestBackendTest, FailedAnswersBecomeErrorsWithoutAResponse) {
          "The search service answered with status 503."},
         {"not an object", Answer::json(200, "[1,2]"), "NSURLErrorDomain", -1011, ""},
         {"empty body", Answer::status(200), "NSURLErrorDomain", -1011, ""},
-        {"transport", Answer::urlError(foundation::URLErrorCode::NotConnectedToInternet), "NSURLErrorDomain", -1009, ""},
+        {"transport", Answer::urlError(foundation::URLErrorCode::NotConnectedToInternet), "NSURLErrorDomain", -1009,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,8 +149,8 @@ TEST_F(RestBackendTest, ACancelledSearchNeverCompletesEvenWhenItsAnswerIsOnItsWa
     EXPECT_TRUE(op1->isFinished());
     session_->respond(held[1].id, Answer::json(200, "{}"));
     session_->respond(held[2].id, Answer::json(200, "{}"));
-    settle();              // both answers now wait on the completion queue
-    op3->cancel();         // cancelled while its answer is already queued
+    settle();       // both answers now wait on the completion queue
+    op3->cancel();  // cancelled while its answer is already queued
     completions.drain();
 
     EXPECT_EQ(first.count, 0);
@@ -174,8 +178,9 @@ TEST_F(RestBackendTest, WithoutAHostSearchesFailAndNothingIsSent) {
 }
 
 TEST_F(RestBackendTest, SettingsArePutWithoutWaitingForTheOutcome) {
-    backend_->makeClient(kAppId, kKey)->index("shows idx")->setSettings(
-        json::Object{{"attributesToRetrieve", json::Array{"*"}}});
+    backend_->makeClient(kAppId, kKey)
+        ->index("shows idx")
+        ->setSettings(json::Object{{"attributesToRetrieve", json::Array{"*"}}});
     settle();
     ASSERT_EQ(session_->requestCount(), 1u);
     const auto sent = session_->requests()[0];

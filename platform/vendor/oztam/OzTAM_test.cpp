@@ -82,7 +82,9 @@ TEST_F(OzTAMTest, TheSourceIsHeldWeaklyAndTheFakeCanRefuseToMake) {
     EXPECT_EQ(Service::make("pub-1", "1", false, false), nullptr);
 }
 
-TEST(OzTAMDefault, AnEmptyPublisherCannotBeMade) { EXPECT_EQ(Service::make("", "1", false, false), nullptr); }
+TEST(OzTAMDefault, AnEmptyPublisherCannotBeMade) {
+    EXPECT_EQ(Service::make("", "1", false, false), nullptr);
+}
 
 class OzTAMIntegrationTest : public testing_support::MainLoopTest {
 protected:

@@ -25,7 +25,9 @@ Defaults& defaults() {
 
 }  // namespace
 
-std::string toRaw(MediaType type) { return type == MediaType::Live ? "live" : "vod"; }
+std::string toRaw(MediaType type) {
+    return type == MediaType::Live ? "live" : "vod";
+}
 
 std::shared_ptr<Service> Service::make(std::string publisherId, std::string vendorVersion, bool production,
                                        bool verbose) {
@@ -171,6 +173,8 @@ FakeServices::FakeServices() {
         });
 }
 
-FakeServices::~FakeServices() { Service::installFactory(std::move(previous_)); }
+FakeServices::~FakeServices() {
+    Service::installFactory(std::move(previous_));
+}
 
 }  // namespace oztam

@@ -30,9 +30,8 @@ public:
 using Properties = std::map<std::string, std::string>;
 
 /// The property keys the service knows.
-inline constexpr const char* kPropertyKeys[] = {"episodeId",      "channel",    "episodeName",
-                                                "usr1",           "seriesName", "classification",
-                                                "seriesId",       "connectionType", "deviceId"};
+inline constexpr const char* kPropertyKeys[] = {"episodeId",      "channel",  "episodeName",    "usr1",    "seriesName",
+                                                "classification", "seriesId", "connectionType", "deviceId"};
 
 inline constexpr double kPositionReadingInterval = 60;
 

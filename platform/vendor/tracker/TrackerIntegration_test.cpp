@@ -4,8 +4,8 @@
 #include "json/Parse.h"
 #include "net/TLSTrust.h"
 #include "services/Server.h"
-#include "testing/MainLoopTest.h"
 #include "testing/LocalServices.h"
+#include "testing/MainLoopTest.h"
 #include "tracker/Tracker.h"
 
 namespace tracker {
@@ -19,9 +19,7 @@ protected:
         server_ = testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);
     }
-    static void TearDownTestSuite() {
-        server_.reset();
-    }
+    static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
         MainLoopTest::SetUp();
         ASSERT_NE(server_, nullptr);

@@ -22,6 +22,8 @@ FakePlugins::FakePlugins() : made_(std::make_shared<std::vector<std::shared_ptr<
     });
 }
 
-FakePlugins::~FakePlugins() { Plugin::installFactory(std::move(previous_)); }
+FakePlugins::~FakePlugins() {
+    Plugin::installFactory(std::move(previous_));
+}
 
 }  // namespace youbora

@@ -13,8 +13,12 @@ std::atomic<LogLevel>& level() {
 
 }  // namespace
 
-void setLogLevel(LogLevel value) { level() = value; }
-LogLevel logLevel() { return level(); }
+void setLogLevel(LogLevel value) {
+    level() = value;
+}
+LogLevel logLevel() {
+    return level();
+}
 
 void Options::setContentIsLive(std::optional<bool> value) {
     set("live", value ? std::optional<OptionValue>(*value) : std::nullopt);
@@ -39,8 +43,8 @@ void Options::set(const std::string& name, std::optional<OptionValue> value) {
     }
     auto watchers = watchers_;
     for (const auto& [id, callback] : watchers) {
-        const bool stillWatching = std::any_of(watchers_.begin(), watchers_.end(),
-                                               [id = id](const auto& w) { return w.first == id; });
+        const bool stillWatching =
+            std::any_of(watchers_.begin(), watchers_.end(), [id = id](const auto& w) { return w.first == id; });
         if (stillWatching) callback(name, value);
     }
 }

@@ -14,16 +14,26 @@ namespace youbora {
 
 std::string toRaw(Event event) {
     switch (event) {
-        case Event::Start: return "start";
-        case Event::Join: return "join";
-        case Event::Pause: return "pause";
-        case Event::Resume: return "resume";
-        case Event::SeekBegin: return "seekBegin";
-        case Event::SeekEnd: return "seekEnd";
-        case Event::BufferBegin: return "bufferBegin";
-        case Event::BufferEnd: return "bufferEnd";
-        case Event::Stop: return "stop";
-        case Event::Error: return "error";
+        case Event::Start:
+            return "start";
+        case Event::Join:
+            return "join";
+        case Event::Pause:
+            return "pause";
+        case Event::Resume:
+            return "resume";
+        case Event::SeekBegin:
+            return "seekBegin";
+        case Event::SeekEnd:
+            return "seekEnd";
+        case Event::BufferBegin:
+            return "bufferBegin";
+        case Event::BufferEnd:
+            return "bufferEnd";
+        case Event::Stop:
+            return "stop";
+        case Event::Error:
+            return "error";
     }
     return "error";
 }
@@ -40,7 +50,11 @@ public:
 
     void start() {
         std::weak_ptr<Adapter> weak = weak_from_this();
-        rate_ = player_->observeRate([weak](const float&) { if (auto self = weak.lock()) self->update(); }, false);
+        rate_ = player_->observeRate(
+            [weak](const float&) {
+                if (auto self = weak.lock()) self->update();
+            },
+            false);
         item_ = player_->observeCurrentItem(
             [weak](const media::PlayerItemPtr& item) {
                 if (auto self = weak.lock()) self->itemChanged(item);
@@ -97,7 +111,10 @@ private:
                 },
                 false);
             keepUp_ = item->observePlaybackLikelyToKeepUp(
-                [weak](const bool&) { if (auto self = weak.lock()) self->update(); }, false);
+                [weak](const bool&) {
+                    if (auto self = weak.lock()) self->update();
+                },
+                false);
         }
         update();
     }
@@ -239,9 +256,15 @@ RecordingPlugin::RecordingPlugin(std::shared_ptr<Options> options, Configuration
 void RecordingPlugin::optionChanged(const std::string&, const std::optional<OptionValue>&) {
     post("options", std::nullopt, std::nullopt);
 }
-void RecordingPlugin::adapterAttached() { post("adapterAttached", std::nullopt, std::nullopt); }
-void RecordingPlugin::adapterRemoved() { post("adapterRemoved", std::nullopt, std::nullopt); }
-void RecordingPlugin::event(Event event, double playheadSeconds) { post("event", event, playheadSeconds); }
+void RecordingPlugin::adapterAttached() {
+    post("adapterAttached", std::nullopt, std::nullopt);
+}
+void RecordingPlugin::adapterRemoved() {
+    post("adapterRemoved", std::nullopt, std::nullopt);
+}
+void RecordingPlugin::event(Event event, double playheadSeconds) {
+    post("event", event, playheadSeconds);
+}
 
 void RecordingPlugin::post(const std::string& call, std::optional<Event> event, std::optional<double> playhead) {
     if (!configuration_.sdkRecordingUrl) return;

@@ -43,10 +43,11 @@ TEST_F(YouboraTest, OptionsAreRecordedInSetOrderAndStayMutable) {
     options->setContentIsLive(false);
     options->setProgram(std::nullopt);  // absent: unset
     options->setContentTitle(std::nullopt);
-    EXPECT_THAT(fake.optionSets(),
-                ElementsAre(FakePlugin::OptionSet{"title", OptionValue(std::string("Harbour Lights"))},
-                            FakePlugin::OptionSet{"live", OptionValue(false)}, FakePlugin::OptionSet{"program", std::nullopt},
-                            FakePlugin::OptionSet{"title", std::nullopt}));
+    EXPECT_THAT(
+        fake.optionSets(),
+        ElementsAre(FakePlugin::OptionSet{"title", OptionValue(std::string("Harbour Lights"))},
+                    FakePlugin::OptionSet{"live", OptionValue(false)}, FakePlugin::OptionSet{"program", std::nullopt},
+                    FakePlugin::OptionSet{"title", std::nullopt}));
     EXPECT_EQ(options->contentTitle(), std::nullopt);
     EXPECT_EQ(options->contentIsLive(), false);
     EXPECT_EQ(options->accountCode(), "orvio-dev");
@@ -63,8 +64,8 @@ TEST_F(YouboraTest, TheAdapterReportsPlaybackEvents) {
     auto& fake = *fakes_.made()[0];
     auto player = media::QueuePlayer::make({media::PlayerItem::make(*foundation::URL::parse(kSource))});
     plugin->setAdapter(player);
-    player->play();   // start
-    advance(2);       // ready: join at 0
+    player->play();  // start
+    advance(2);      // ready: join at 0
     advance(10);
     player->pause();  // pause at 10
     advance(5);
@@ -78,10 +79,9 @@ TEST_F(YouboraTest, TheAdapterReportsPlaybackEvents) {
     plugin->removeAdapter();
     plugin->fireStop();
     EXPECT_THAT(fake.adapterChanges(), ElementsAre("attached", "removed"));
-    EXPECT_THAT(fake.eventKinds(),
-                ElementsAre(Event::Start, Event::Join, Event::Pause, Event::Resume, Event::SeekBegin, Event::SeekEnd,
-                            Event::BufferBegin, Event::BufferEnd, Event::SeekBegin, Event::SeekEnd, Event::Stop,
-                            Event::Stop));
+    EXPECT_THAT(fake.eventKinds(), ElementsAre(Event::Start, Event::Join, Event::Pause, Event::Resume, Event::SeekBegin,
+                                               Event::SeekEnd, Event::BufferBegin, Event::BufferEnd, Event::SeekBegin,
+                                               Event::SeekEnd, Event::Stop, Event::Stop));
     const auto& events = fake.events();
     EXPECT_EQ(events[1].playheadSeconds, 0);
     EXPECT_EQ(events[2].playheadSeconds, 10);
@@ -146,7 +146,7 @@ TEST_F(YouboraIntegrationTest, EachOptionChangeAdapterChangeAndEventIsOneRecordi
     }
     // Posts are fire and forget from one session: compare as a set of calls.
     EXPECT_THAT(calls, ::testing::UnorderedElementsAre("options", "adapterAttached", "event start", "event join",
-                                                        "event pause"));
+                                                       "event pause"));
     for (const auto& hit : recorded) {
         auto body = json::parse(hit.body);
         if (body->find("event") && body->find("event")->asString() == "pause") {

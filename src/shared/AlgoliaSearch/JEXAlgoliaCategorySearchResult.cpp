@@ -2,8 +2,8 @@
 
 namespace orvio {
 
-std::optional<JEXAlgoliaCategorySearchResult> JEXAlgoliaCategorySearchResult::make(
-    const coresearch::Hit& dict, std::optional<std::string> queryId) {
+std::optional<JEXAlgoliaCategorySearchResult> JEXAlgoliaCategorySearchResult::make(const coresearch::Hit& dict,
+                                                                                   std::optional<std::string> queryId) {
     const json::Value* title = dict.find("title");
     if (!title || !title->isString()) return std::nullopt;
     const json::Value* canonicalURL = dict.find("canonicalURL");

@@ -19,8 +19,7 @@ namespace orvio {
 class JEXAlgoliaSearchResult final : public JEXCardViewDataSource {
 public:
     /// The record of a hit, or none when a required key is missing or of another kind.
-    static std::optional<JEXAlgoliaSearchResult> make(const coresearch::Hit& dict,
-                                                      std::optional<std::string> queryId);
+    static std::optional<JEXAlgoliaSearchResult> make(const coresearch::Hit& dict, std::optional<std::string> queryId);
 
     JEXBrandTheme theme() const override { return theme_; }
     std::optional<TextStyleItem> primaryTextStyleItem() const override { return primaryTextStyleItem_; }

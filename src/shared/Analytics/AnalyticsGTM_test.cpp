@@ -60,7 +60,9 @@ struct Minimal final : AnalyticsGTM {
 std::string contentTypeText(const analytics::EventContextCommonParametersProtocol& record) {
     return record.contentType() ? record.contentType()->value() : "<absent>";
 }
-bool isCustom(const ContentType& type) { return std::holds_alternative<ContentType::Custom>(type.kind()); }
+bool isCustom(const ContentType& type) {
+    return std::holds_alternative<ContentType::Custom>(type.kind());
+}
 
 /// A linked account that allows tracking.
 struct TrackingAccount final : GigyaUserContextProvider {
@@ -94,9 +96,9 @@ protected:
 TEST_F(AnalyticsGTMTest, DefaultsAreAbsentExceptTheContentSource) {
     const Minimal gtm;
     EXPECT_EQ(gtm.contentSource(), "orvio");
-    for (const auto& answer : {gtm.id(), gtm.contentType(), gtm.gTitle(), gtm.canonicalUrl(), gtm.uri(),
-                               gtm.programId(), gtm.programName(), gtm.href(), gtm.renderContextId(),
-                               gtm.audioDescriptionAvailable()}) {
+    for (const auto& answer :
+         {gtm.id(), gtm.contentType(), gtm.gTitle(), gtm.canonicalUrl(), gtm.uri(), gtm.programId(), gtm.programName(),
+          gtm.href(), gtm.renderContextId(), gtm.audioDescriptionAvailable()}) {
         EXPECT_EQ(answer, std::nullopt);
     }
     EXPECT_FALSE(gtm.linkReferrer());
@@ -169,8 +171,12 @@ TEST_F(AnalyticsGTMTest, ContentTypeTextsMapExactlyOntoPredefinedTypes) {
         bool custom;
     };
     const Case cases[] = {
-        {std::nullopt, "screen", false}, {"video", "video", false}, {"channel", "channel", false},
-        {"Video", "Video", true},        {"", "", true},            {"Sub Profile", "Sub Profile", true},
+        {std::nullopt, "screen", false},
+        {"video", "video", false},
+        {"channel", "channel", false},
+        {"Video", "Video", true},
+        {"", "", true},
+        {"Sub Profile", "Sub Profile", true},
     };
     for (const auto& c : cases) {
         Adopter gtm;

@@ -16,7 +16,8 @@ SubprofilesScreenAnalytics::Identity SubprofilesScreenAnalytics::identity() cons
         case Screen::createSubprofileName:
             return {"name-sub-profile", "Name Profile", "/settings/subprofiles/create/display-name"};
         case Screen::createSubprofileType:
-            return {"profile-type-sub-profile", "Is this a childrens profile", "/settings/subprofiles/create/profile-type"};
+            return {"profile-type-sub-profile", "Is this a childrens profile",
+                    "/settings/subprofiles/create/profile-type"};
         case Screen::createSubprofileBirthYear:
             return {"birth-year-sub-profile", "Child's year of birth", "/settings/subprofiles/create/birth-year"};
         case Screen::createSubprofileChannels:
@@ -40,11 +41,17 @@ SubprofilesScreenAnalytics::Identity SubprofilesScreenAnalytics::identity() cons
     return {"", "", ""};
 }
 
-std::optional<std::string> SubprofilesScreenAnalytics::id() const { return identity().id; }
+std::optional<std::string> SubprofilesScreenAnalytics::id() const {
+    return identity().id;
+}
 
-std::optional<std::string> SubprofilesScreenAnalytics::gTitle() const { return identity().title; }
+std::optional<std::string> SubprofilesScreenAnalytics::gTitle() const {
+    return identity().title;
+}
 
-std::optional<std::string> SubprofilesScreenAnalytics::href() const { return identity().href; }
+std::optional<std::string> SubprofilesScreenAnalytics::href() const {
+    return identity().href;
+}
 
 std::optional<std::string> SubprofilesScreenAnalytics::canonicalUrl() const {
     return std::string(JEXConfig::analyticsBaseUri) + identity().href;
@@ -54,10 +61,16 @@ std::optional<std::string> SubprofilesScreenAnalytics::uri() const {
     return uriFormat(AnalyticsURISchemeType::orvio, "screen/" + std::string(identity().id));
 }
 
-std::optional<std::string> SubprofilesScreenAnalytics::contentType() const { return "screen"; }
+std::optional<std::string> SubprofilesScreenAnalytics::contentType() const {
+    return "screen";
+}
 
-std::optional<std::string> SubprofilesScreenAnalytics::screenType() const { return "Sub Profile"; }
+std::optional<std::string> SubprofilesScreenAnalytics::screenType() const {
+    return "Sub Profile";
+}
 
-std::shared_ptr<const JEXConfig> SubprofilesScreenAnalytics::jexConfig() const { return JEXConfig::shared(); }
+std::shared_ptr<const JEXConfig> SubprofilesScreenAnalytics::jexConfig() const {
+    return JEXConfig::shared();
+}
 
 }  // namespace orvio

@@ -34,9 +34,15 @@ public:
     static SubprofilesScreenAnalytics avatarList(Context context) {
         return SubprofilesScreenAnalytics(Screen::avatarList, context);
     }
-    static SubprofilesScreenAnalytics switchSubprofile() { return SubprofilesScreenAnalytics(Screen::switchSubprofile); }
-    static SubprofilesScreenAnalytics createSubprofileName() { return SubprofilesScreenAnalytics(Screen::createSubprofileName); }
-    static SubprofilesScreenAnalytics createSubprofileType() { return SubprofilesScreenAnalytics(Screen::createSubprofileType); }
+    static SubprofilesScreenAnalytics switchSubprofile() {
+        return SubprofilesScreenAnalytics(Screen::switchSubprofile);
+    }
+    static SubprofilesScreenAnalytics createSubprofileName() {
+        return SubprofilesScreenAnalytics(Screen::createSubprofileName);
+    }
+    static SubprofilesScreenAnalytics createSubprofileType() {
+        return SubprofilesScreenAnalytics(Screen::createSubprofileType);
+    }
     static SubprofilesScreenAnalytics createSubprofileBirthYear() {
         return SubprofilesScreenAnalytics(Screen::createSubprofileBirthYear);
     }
@@ -44,14 +50,18 @@ public:
         return SubprofilesScreenAnalytics(Screen::createSubprofileChannels);
     }
     static SubprofilesScreenAnalytics editSubprofile() { return SubprofilesScreenAnalytics(Screen::editSubprofile); }
-    static SubprofilesScreenAnalytics editSubprofileName() { return SubprofilesScreenAnalytics(Screen::editSubprofileName); }
+    static SubprofilesScreenAnalytics editSubprofileName() {
+        return SubprofilesScreenAnalytics(Screen::editSubprofileName);
+    }
     static SubprofilesScreenAnalytics editSubprofileBirthYear() {
         return SubprofilesScreenAnalytics(Screen::editSubprofileBirthYear);
     }
     static SubprofilesScreenAnalytics editSubprofileChannels() {
         return SubprofilesScreenAnalytics(Screen::editSubprofileChannels);
     }
-    static SubprofilesScreenAnalytics deleteSubprofile() { return SubprofilesScreenAnalytics(Screen::deleteSubprofile); }
+    static SubprofilesScreenAnalytics deleteSubprofile() {
+        return SubprofilesScreenAnalytics(Screen::deleteSubprofile);
+    }
     static SubprofilesScreenAnalytics clearViewingHistory() {
         return SubprofilesScreenAnalytics(Screen::clearViewingHistory);
     }

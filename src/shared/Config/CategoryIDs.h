@@ -30,4 +30,3 @@ struct core::RawValues<orvio::CategoryIDs> {
         {orvio::CategoryIDs::Unknown, "unknown", "unknown"},
     }};
 };
-

@@ -42,4 +42,3 @@ struct core::RawValues<orvio::SupportedPlaylistChannelIDs> {
         {orvio::SupportedPlaylistChannelIDs::Jex4wumbly, "jex4wumbly", "jex4wumbly"},
     }};
 };
-

@@ -31,4 +31,3 @@ struct core::RawValues<orvio::JEXEnvironmentType> {
         {orvio::JEXEnvironmentType::Test, "test", "test"},
     }};
 };
-

@@ -11,8 +11,8 @@
 #include "services/Server.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Testing/ConfigTestSupport.h"
-#include "testing/MainLoopTest.h"
 #include "testing/LocalServices.h"
+#include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
 
 namespace orvio {
@@ -32,9 +32,7 @@ protected:
         server_ = testing_support::startLocalServices(std::move(serverOptions));
         ASSERT_NE(server_, nullptr);
     }
-    static void TearDownTestSuite() {
-        server_.reset();
-    }
+    static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
         MainLoopTest::SetUp();
         ASSERT_NE(server_, nullptr);

@@ -70,11 +70,16 @@ TEST(VELContentSize, PlatformCategories) {
         VELContentSize size;
     };
     const Case cases[] = {
-        {C::unspecified, VELContentSize::large},      {C::extraSmall, VELContentSize::xSmall},
-        {C::small, VELContentSize::small},            {C::medium, VELContentSize::medium},
-        {C::large, VELContentSize::large},            {C::extraLarge, VELContentSize::xLarge},
-        {C::extraExtraLarge, VELContentSize::xxLarge}, {C::extraExtraExtraLarge, VELContentSize::xxxLarge},
-        {C::accessibilityMedium, VELContentSize::AX1}, {C::accessibilityLarge, VELContentSize::AX2},
+        {C::unspecified, VELContentSize::large},
+        {C::extraSmall, VELContentSize::xSmall},
+        {C::small, VELContentSize::small},
+        {C::medium, VELContentSize::medium},
+        {C::large, VELContentSize::large},
+        {C::extraLarge, VELContentSize::xLarge},
+        {C::extraExtraLarge, VELContentSize::xxLarge},
+        {C::extraExtraExtraLarge, VELContentSize::xxxLarge},
+        {C::accessibilityMedium, VELContentSize::AX1},
+        {C::accessibilityLarge, VELContentSize::AX2},
         {C::accessibilityExtraLarge, VELContentSize::AX3},
         {C::accessibilityExtraExtraLarge, VELContentSize::AX4},
         {C::accessibilityExtraExtraExtraLarge, VELContentSize::AX5},
@@ -121,10 +126,10 @@ std::string baseFromName(std::string_view name) {
 TEST(VELImageAsset, EveryIconHasFourRenditionsNamedByTheRule) {
     std::size_t count = 0;
     std::set<std::string_view> bases;
-#define CHECK_ICON(Enum, base)                                                 \
-    EXPECT_EQ(VELImageAsset::Enum::_16().name, std::string(base) + "/16");     \
-    EXPECT_EQ(VELImageAsset::Enum::_24().name, std::string(base) + "/24");     \
-    EXPECT_EQ(VELImageAsset::Enum::_32().name, std::string(base) + "/32");     \
+#define CHECK_ICON(Enum, base)                                                    \
+    EXPECT_EQ(VELImageAsset::Enum::_16().name, std::string(base) + "/16");        \
+    EXPECT_EQ(VELImageAsset::Enum::_24().name, std::string(base) + "/24");        \
+    EXPECT_EQ(VELImageAsset::Enum::_32().name, std::string(base) + "/32");        \
     EXPECT_EQ(VELImageAsset::Enum::vector().name, std::string(base) + "/vector"); \
     ++count;
     VEL_IMAGE_ASSET_LIST(CHECK_ICON)

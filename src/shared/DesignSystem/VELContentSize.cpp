@@ -6,8 +6,8 @@ namespace orvio {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> raws{"xSmall", "small", "medium", "large", "xLarge", "xxLarge",
-                                                "xxxLarge", "AX1", "AX2", "AX3", "AX4", "AX5"};
+constexpr std::array<std::string_view, 12> raws{"xSmall",   "small", "medium", "large", "xLarge", "xxLarge",
+                                                "xxxLarge", "AX1",   "AX2",    "AX3",   "AX4",    "AX5"};
 
 }  // namespace
 

@@ -28,22 +28,22 @@ std::span<const Icon> allIcons() {
 }
 
 // Function-local statics: each constant is built once, on its first read, whatever the thread.
-#define VEL_IMAGE_ASSET_DEFINE(Enum, base)                        \
-    const VELImageAssetType& Enum::_16() {                        \
-        static const VELImageAssetType value = named(base, "16"); \
-        return value;                                             \
-    }                                                             \
-    const VELImageAssetType& Enum::_24() {                        \
-        static const VELImageAssetType value = named(base, "24"); \
-        return value;                                             \
-    }                                                             \
-    const VELImageAssetType& Enum::_32() {                        \
-        static const VELImageAssetType value = named(base, "32"); \
-        return value;                                             \
-    }                                                             \
-    const VELImageAssetType& Enum::vector() {                     \
+#define VEL_IMAGE_ASSET_DEFINE(Enum, base)                            \
+    const VELImageAssetType& Enum::_16() {                            \
+        static const VELImageAssetType value = named(base, "16");     \
+        return value;                                                 \
+    }                                                                 \
+    const VELImageAssetType& Enum::_24() {                            \
+        static const VELImageAssetType value = named(base, "24");     \
+        return value;                                                 \
+    }                                                                 \
+    const VELImageAssetType& Enum::_32() {                            \
+        static const VELImageAssetType value = named(base, "32");     \
+        return value;                                                 \
+    }                                                                 \
+    const VELImageAssetType& Enum::vector() {                         \
         static const VELImageAssetType value = named(base, "vector"); \
-        return value;                                             \
+        return value;                                                 \
     }
 VEL_IMAGE_ASSET_LIST(VEL_IMAGE_ASSET_DEFINE)
 #undef VEL_IMAGE_ASSET_DEFINE

@@ -34,13 +34,13 @@ struct Icon {
 /// Every icon of the catalogue, in the order of the icon names.
 std::span<const Icon> allIcons();
 
-#define VEL_IMAGE_ASSET_DECLARE(Enum, base)                          \
-    struct Enum {                                                    \
-        static constexpr std::string_view baseName = base;           \
-        static const VELImageAssetType& _16();                       \
-        static const VELImageAssetType& _24();                       \
-        static const VELImageAssetType& _32();                       \
-        static const VELImageAssetType& vector();                    \
+#define VEL_IMAGE_ASSET_DECLARE(Enum, base)                \
+    struct Enum {                                          \
+        static constexpr std::string_view baseName = base; \
+        static const VELImageAssetType& _16();             \
+        static const VELImageAssetType& _24();             \
+        static const VELImageAssetType& _32();             \
+        static const VELImageAssetType& vector();          \
     };
 VEL_IMAGE_ASSET_LIST(VEL_IMAGE_ASSET_DECLARE)
 #undef VEL_IMAGE_ASSET_DECLARE

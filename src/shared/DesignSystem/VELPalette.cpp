@@ -9,9 +9,9 @@ namespace orvio {
 namespace {
 
 constexpr std::array cases{
-    VELPalette::master,   VELPalette::masterLink,    VELPalette::black,         VELPalette::white,
-    VELPalette::aaGray,   VELPalette::darkCharcoal,  VELPalette::charcoal,      VELPalette::lightCharcoal,
-    VELPalette::mediumGray, VELPalette::hairline,    VELPalette::dividers1Pt,   VELPalette::gray,
+    VELPalette::master,     VELPalette::masterLink,   VELPalette::black,       VELPalette::white,
+    VELPalette::aaGray,     VELPalette::darkCharcoal, VELPalette::charcoal,    VELPalette::lightCharcoal,
+    VELPalette::mediumGray, VELPalette::hairline,     VELPalette::dividers1Pt, VELPalette::gray,
     VELPalette::lightGray,
 };
 

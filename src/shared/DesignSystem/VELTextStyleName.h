@@ -16,17 +16,57 @@ namespace orvio {
 class VELTextStyleName {
 public:
     enum class Plain {
-        headlineXLarge, headlineLarge, headlineMedium, headlineSmall, headlineXSmall,
-        headlineXLargeCondensed, headlineLargeCondensed, headlineMediumCondensed, headlineSmallCondensed,
+        headlineXLarge,
+        headlineLarge,
+        headlineMedium,
+        headlineSmall,
+        headlineXSmall,
+        headlineXLargeCondensed,
+        headlineLargeCondensed,
+        headlineMediumCondensed,
+        headlineSmallCondensed,
         headlineXSmallCondensed,
-        body, bodyCard, bodyCardBold, bodyLargeBold, bodyLarge, bodySmall, bodyBold,
-        pullQuote, toolbar, utility, topic, weatherTopMax, weatherTopMin, lead, navTitle, closedCaptions,
-        button, inputFieldText, inputFieldLabel, timecode, statusLabelSmall, utilityHeading, utilityAction,
+        body,
+        bodyCard,
+        bodyCardBold,
+        bodyLargeBold,
+        bodyLarge,
+        bodySmall,
+        bodyBold,
+        pullQuote,
+        toolbar,
+        utility,
+        topic,
+        weatherTopMax,
+        weatherTopMin,
+        lead,
+        navTitle,
+        closedCaptions,
+        button,
+        inputFieldText,
+        inputFieldLabel,
+        timecode,
+        statusLabelSmall,
+        utilityHeading,
+        utilityAction,
     };
     /// The children's-brand styles; raw value = base form + "_wumbly".
     enum class WUMBLY {
-        headlineXLarge, headlineLarge, headlineMedium, headlineSmall, headlineXSmall,
-        lead, body, bodyCard, bodyCardBold, bodyBold, byline, quote, toolbar, utilityTime, topicBottom,
+        headlineXLarge,
+        headlineLarge,
+        headlineMedium,
+        headlineSmall,
+        headlineXSmall,
+        lead,
+        body,
+        bodyCard,
+        bodyCardBold,
+        bodyBold,
+        byline,
+        quote,
+        toolbar,
+        utilityTime,
+        topicBottom,
     };
     static std::string_view rawValue(WUMBLY style);
     /// Exact match of a raw value.
@@ -51,9 +91,9 @@ public:
 
     static const VELTextStyleName headlineXLarge, headlineLarge, headlineMedium, headlineSmall, headlineXSmall,
         headlineXLargeCondensed, headlineLargeCondensed, headlineMediumCondensed, headlineSmallCondensed,
-        headlineXSmallCondensed, body, bodyCard, bodyCardBold, bodyLargeBold, bodyLarge, bodySmall, bodyBold,
-        pullQuote, toolbar, utility, topic, weatherTopMax, weatherTopMin, lead, navTitle, closedCaptions, button,
-        inputFieldText, inputFieldLabel, timecode, statusLabelSmall, utilityHeading, utilityAction;
+        headlineXSmallCondensed, body, bodyCard, bodyCardBold, bodyLargeBold, bodyLarge, bodySmall, bodyBold, pullQuote,
+        toolbar, utility, topic, weatherTopMax, weatherTopMin, lead, navTitle, closedCaptions, button, inputFieldText,
+        inputFieldLabel, timecode, statusLabelSmall, utilityHeading, utilityAction;
 
 private:
     constexpr explicit VELTextStyleName(WUMBLY style) : isWumbly_(true), index_(static_cast<unsigned char>(style)) {}

@@ -15,9 +15,13 @@ TEST(JEXStatusTheme, FromIdAndTitle) {
         std::optional<JEXStatusTheme::Kind> kind;
     };
     const Case cases[] = {
-        {"default", JEXStatusTheme::Kind::default_}, {"live", JEXStatusTheme::Kind::live},
-        {"breaking", JEXStatusTheme::Kind::breaking}, {"developing", JEXStatusTheme::Kind::developing},
-        {"Live", std::nullopt}, {"", std::nullopt}, {"live ", std::nullopt},
+        {"default", JEXStatusTheme::Kind::default_},
+        {"live", JEXStatusTheme::Kind::live},
+        {"breaking", JEXStatusTheme::Kind::breaking},
+        {"developing", JEXStatusTheme::Kind::developing},
+        {"Live", std::nullopt},
+        {"", std::nullopt},
+        {"live ", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

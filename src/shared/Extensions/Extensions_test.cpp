@@ -40,7 +40,8 @@ TEST(UIColorExtensions, ComponentHelpersReadOnlyRGBColours) {
     EXPECT_EQ(hexString(offsetColor(orvioTVGrey(), 0.5, true)), "FFFFFF") << "out-of-range channels are clamped";
     EXPECT_EQ(hexString(offsetColor(orvioTVGrey(), 1.0, false)), "000000");
 
-    EXPECT_EQ(offsetColor(orvioOrvioPrimaryDark(), 0.25, true), ui::Color::rgb(0.25, 132 / 255.0 + 0.25, 129 / 255.0 + 0.25, 1));
+    EXPECT_EQ(offsetColor(orvioOrvioPrimaryDark(), 0.25, true),
+              ui::Color::rgb(0.25, 132 / 255.0 + 0.25, 129 / 255.0 + 0.25, 1));
     EXPECT_EQ(offsetColor(orvioWhite(), 0.1, false), ui::Color::rgb(-0.1, -0.1, -0.1, 0));
 
     for (int i = 0; i < 20; ++i) {
@@ -112,13 +113,8 @@ TEST_F(ImagePathResizing, WidthAndSizeForms) {
         const char* expected;
     };
     const Case cases[] = {
-        {"/i/a/i/b", 512, "/512/a/512/b"},
-        {"/i/i/", 512, "/512/i/"},
-        {"/I/a", 512, "/I/a"},
-        {"i/a/i", 512, "i/a/i"},
-        {"play/24", 512, "play/24"},
-        {"/i/", 0, "/0/"},
-        {"/i/", -3, "/-3/"},
+        {"/i/a/i/b", 512, "/512/a/512/b"}, {"/i/i/", 512, "/512/i/"}, {"/I/a", 512, "/I/a"}, {"i/a/i", 512, "i/a/i"},
+        {"play/24", 512, "play/24"},       {"/i/", 0, "/0/"},         {"/i/", -3, "/-3/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -180,8 +176,8 @@ TEST(CollectionItemV3Image, FirstMatchingRecordPerVariant) {
     EXPECT_EQ(v.squareTwoThumbnail, "u-two");
 
     const CollectionItemV3Image none = v3Image(ItemWithImages(std::nullopt));
-    EXPECT_FALSE(none.portraitTitledThumbnail || none.fullColorContentLogo || none.thumbnail ||
-                 none.titledThumbnail || none.squareOneThumbnail || none.squareTwoThumbnail);
+    EXPECT_FALSE(none.portraitTitledThumbnail || none.fullColorContentLogo || none.thumbnail || none.titledThumbnail ||
+                 none.squareOneThumbnail || none.squareTwoThumbnail);
 }
 
 }  // namespace

@@ -9,27 +9,69 @@
 
 namespace orvio {
 
-ui::Color orvioWhite() { return ui::Color::grey(1.0, 1.0); }
-ui::Color orvioWhite70() { return ui::Color::grey(1.0, 0.7); }
-ui::Color orvioWhite15() { return ui::Color::grey(1.0, 0.15); }
-ui::Color orvioWhite20() { return ui::Color::grey(1.0, 0.2); }
-ui::Color orvioWhite10() { return ui::Color::grey(1.0, 0.1); }
-ui::Color orvioGrey() { return ui::Color::grey(0.2); }
-ui::Color orvioLightGrey() { return ui::Color::grey(245.0 / 255.0); }
-ui::Color orvioAaAccessibleGrey() { return ui::Color::grey(100.0 / 255.0); }
-ui::Color orvioOrvioLegacyGrey() { return ui::Color::grey(0.2); }
-ui::Color orvioDarkCharcoal() { return ui::Color::grey(32.0 / 255.0); }
-ui::Color orvioDarkGrey() { return ui::Color::grey(22.0 / 255.0); }
-ui::Color orvioBlack() { return ui::Color::grey(0.0); }
-ui::Color orvioOrvioAccent() { return ui::Color::rgb(35.0 / 255.0, 221.0 / 255.0, 217.0 / 255.0); }
-ui::Color orvioOrvioPrimary() { return ui::Color::rgb(46.0 / 255.0, 189.0 / 255.0, 186.0 / 255.0); }
-ui::Color orvioOrvioPrimaryDark() { return ui::Color::rgb(0.0, 132.0 / 255.0, 129.0 / 255.0); }
-ui::Color orvioTVGrey() { return ui::Color::rgb(201.0 / 255.0, 201.0 / 255.0, 201.0 / 255.0); }
-ui::Color orvioWumblyLightGrey() { return ui::Color::rgb(230.0 / 255.0, 230.0 / 255.0, 230.0 / 255.0); }
-ui::Color orvioWumblyDarkGrey() { return ui::Color::rgb(77.0 / 255.0, 77.0 / 255.0, 77.0 / 255.0); }
-ui::Color orvioStatusRed() { return ui::Color::rgb(238.0 / 255.0, 0.0, 20.0 / 255.0); }
-ui::Color orvioStatusYellow() { return ui::Color::rgb(1.0, 179.0 / 255.0, 0.0); }
-ui::Color orvioStatusLive() { return ui::Color::rgb(1.0, 1.0, 1.0, 0.9); }
+ui::Color orvioWhite() {
+    return ui::Color::grey(1.0, 1.0);
+}
+ui::Color orvioWhite70() {
+    return ui::Color::grey(1.0, 0.7);
+}
+ui::Color orvioWhite15() {
+    return ui::Color::grey(1.0, 0.15);
+}
+ui::Color orvioWhite20() {
+    return ui::Color::grey(1.0, 0.2);
+}
+ui::Color orvioWhite10() {
+    return ui::Color::grey(1.0, 0.1);
+}
+ui::Color orvioGrey() {
+    return ui::Color::grey(0.2);
+}
+ui::Color orvioLightGrey() {
+    return ui::Color::grey(245.0 / 255.0);
+}
+ui::Color orvioAaAccessibleGrey() {
+    return ui::Color::grey(100.0 / 255.0);
+}
+ui::Color orvioOrvioLegacyGrey() {
+    return ui::Color::grey(0.2);
+}
+ui::Color orvioDarkCharcoal() {
+    return ui::Color::grey(32.0 / 255.0);
+}
+ui::Color orvioDarkGrey() {
+    return ui::Color::grey(22.0 / 255.0);
+}
+ui::Color orvioBlack() {
+    return ui::Color::grey(0.0);
+}
+ui::Color orvioOrvioAccent() {
+    return ui::Color::rgb(35.0 / 255.0, 221.0 / 255.0, 217.0 / 255.0);
+}
+ui::Color orvioOrvioPrimary() {
+    return ui::Color::rgb(46.0 / 255.0, 189.0 / 255.0, 186.0 / 255.0);
+}
+ui::Color orvioOrvioPrimaryDark() {
+    return ui::Color::rgb(0.0, 132.0 / 255.0, 129.0 / 255.0);
+}
+ui::Color orvioTVGrey() {
+    return ui::Color::rgb(201.0 / 255.0, 201.0 / 255.0, 201.0 / 255.0);
+}
+ui::Color orvioWumblyLightGrey() {
+    return ui::Color::rgb(230.0 / 255.0, 230.0 / 255.0, 230.0 / 255.0);
+}
+ui::Color orvioWumblyDarkGrey() {
+    return ui::Color::rgb(77.0 / 255.0, 77.0 / 255.0, 77.0 / 255.0);
+}
+ui::Color orvioStatusRed() {
+    return ui::Color::rgb(238.0 / 255.0, 0.0, 20.0 / 255.0);
+}
+ui::Color orvioStatusYellow() {
+    return ui::Color::rgb(1.0, 179.0 / 255.0, 0.0);
+}
+ui::Color orvioStatusLive() {
+    return ui::Color::rgb(1.0, 1.0, 1.0, 0.9);
+}
 
 ui::Color colorWithHexString(std::string_view hexString, double alpha) {
     if (!hexString.empty() && hexString.front() == '#') hexString.remove_prefix(1);

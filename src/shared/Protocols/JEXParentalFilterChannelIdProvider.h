@@ -27,8 +27,8 @@ public:
 
     /// The filter text split at ",", each piece trimmed of spaces and tabs, keeping the pieces that are one of
     /// `childChannelIds` (in order, repeats kept). None for none, and none when no piece remains.
-    static std::optional<std::vector<std::string>> validatedChanneldIds(const std::optional<std::string>& channelId,
-                                                                        const std::vector<std::string>& childChannelIds);
+    static std::optional<std::vector<std::string>> validatedChanneldIds(
+        const std::optional<std::string>& channelId, const std::vector<std::string>& childChannelIds);
 };
 
 }  // namespace orvio

@@ -9,7 +9,9 @@ namespace orvio {
 namespace {
 
 /// The label form of this platform: every word capitalised ("watch" → "Watch").
-std::string formatForPlatform(std::string_view text) { return foundation::text::capitalized(text); }
+std::string formatForPlatform(std::string_view text) {
+    return foundation::text::capitalized(text);
+}
 
 }  // namespace
 

@@ -79,17 +79,36 @@ TEST(PlayLink, WatchOrResumeWithTheSpokenText) {
         std::string path, title, spoken;
     };
     const Case cases[] = {
-        {"no progress", video(OrvioSubtype::Episode), {}, "/video/zw1234a001s00", "Watch",
+        {"no progress",
+         video(OrvioSubtype::Episode),
+         {},
+         "/video/zw1234a001s00",
+         "Watch",
          "Watch Episode 1, video duration 24 minutes, "},
-        {"progress 0", video(OrvioSubtype::Episode), {.progressSeconds = 0}, "/video/zw1234a001s00?play=1&resumeTime=0",
-         "Resume", "Resume Episode 1, video duration 24 minutes, progress, 0 minutes"},
-        {"no autoplay, hours", video(std::nullopt), {.shouldResumePlay = false, .progressSeconds = 3725},
-         "/video/zw1234a001s00?play=0&resumeTime=3725", "Resume",
+        {"progress 0",
+         video(OrvioSubtype::Episode),
+         {.progressSeconds = 0},
+         "/video/zw1234a001s00?play=1&resumeTime=0",
+         "Resume",
+         "Resume Episode 1, video duration 24 minutes, progress, 0 minutes"},
+        {"no autoplay, hours",
+         video(std::nullopt),
+         {.shouldResumePlay = false, .progressSeconds = 3725},
+         "/video/zw1234a001s00?play=0&resumeTime=3725",
+         "Resume",
          "Resume Episode 1, video duration 24 minutes, progress, 1 hours, 2 minutes"},
-        {"audio description", video(OrvioSubtype::Episode, false), {.audioDescriptionAccessibilityText = "AD"},
-         "/video/zw1234a001s00", "Watch", "Watch Episode 1, AD"},
-        {"live ignores progress", video(OrvioSubtype::Livestream), {.progressSeconds = 90}, "/video/zw1234a001s00",
-         "Watch", "Watch Episode 1"},
+        {"audio description",
+         video(OrvioSubtype::Episode, false),
+         {.audioDescriptionAccessibilityText = "AD"},
+         "/video/zw1234a001s00",
+         "Watch",
+         "Watch Episode 1, AD"},
+        {"live ignores progress",
+         video(OrvioSubtype::Livestream),
+         {.progressSeconds = 90},
+         "/video/zw1234a001s00",
+         "Watch",
+         "Watch Episode 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +129,8 @@ TEST(PlayLink, NamesAndReferrer) {
     f.displayDurationAccessible.reset();
     EXPECT_EQ(toPlayLink(restkit::Video(f))->accessibilityText(), "Watch ");
 
-    const auto withReferrer = toPlayLink(video(std::nullopt), {.imageResource = "img", .userInfo = testing::referrer()});
+    const auto withReferrer =
+        toPlayLink(video(std::nullopt), {.imageResource = "img", .userInfo = testing::referrer()});
     ASSERT_TRUE(withReferrer);
     EXPECT_EQ(withReferrer->imageResource(), "img");
     ASSERT_NE(withReferrer->userInfoAs<analytics::LinkReferrer>(), nullptr);

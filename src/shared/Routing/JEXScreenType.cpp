@@ -63,19 +63,18 @@ bool operator==(const JEXScreenType& a, const JEXScreenType& b) {
 }
 
 std::any JEXScreenType::components() const {
-    return std::visit(core::Overloaded{
-                          [](const Show& s) -> std::any { return s.components; },
-                          [](const Player& p) -> std::any { return p.info; },
-                          [](const Channel& c) -> std::any { return c.channelId; },
-                          [](const Category& c) -> std::any { return c.categoryId; },
-                          [](const Collection& c) -> std::any { return c.collectionId; },
-                          [](const Subprofiles& s) -> std::any {
-                              return s.shouldCheckViewCountToSkipForSingleProfileUser;
-                          },
-                          [](const PlaylistDetail& p) -> std::any { return p; },
-                          [](const auto&) -> std::any { return {}; },
-                      },
-                      value_);
+    return std::visit(
+        core::Overloaded{
+            [](const Show& s) -> std::any { return s.components; },
+            [](const Player& p) -> std::any { return p.info; },
+            [](const Channel& c) -> std::any { return c.channelId; },
+            [](const Category& c) -> std::any { return c.categoryId; },
+            [](const Collection& c) -> std::any { return c.collectionId; },
+            [](const Subprofiles& s) -> std::any { return s.shouldCheckViewCountToSkipForSingleProfileUser; },
+            [](const PlaylistDetail& p) -> std::any { return p; },
+            [](const auto&) -> std::any { return {}; },
+        },
+        value_);
 }
 
 std::optional<JEXRoutingPresentType> JEXScreenType::preferredPresentationMode() const {
@@ -110,7 +109,6 @@ std::optional<JEXRoutingPresentType> JEXScreenType::preferredPresentationMode() 
     }
     return std::nullopt;
 }
-
 
 std::string JEXScreenType::playerQueryString(bool shouldPlay, std::optional<std::uint64_t> resumeTime) {
     std::string text = std::string("?play=") + (shouldPlay ? "1" : "0");

@@ -98,18 +98,39 @@ public:
     struct ContinueWatching {};
     struct LoginUplift {};
 
-    using Case = std::variant<Show, Player, Channel, Category, Collection, Reconsent, Subprofiles, EditSubprofile,
-                              SubprofileNameInput, SubprofileAvatarList, SubprofileType, SubprofileYOBInput,
-                              SubprofileChannelFilter, PlaylistDetail, Home, Search, ChannelsCategories, LiveTV,
-                              Settings, LinkAccount, WatchLive, PlayerSetting, Watchlist, ContinueWatching,
-                              LoginUplift>;
+    using Case =
+        std::variant<Show, Player, Channel, Category, Collection, Reconsent, Subprofiles, EditSubprofile,
+                     SubprofileNameInput, SubprofileAvatarList, SubprofileType, SubprofileYOBInput,
+                     SubprofileChannelFilter, PlaylistDetail, Home, Search, ChannelsCategories, LiveTV, Settings,
+                     LinkAccount, WatchLive, PlayerSetting, Watchlist, ContinueWatching, LoginUplift>;
 
     /// The case tag, in declaration order (the variant's index).
     enum class Tag {
-        show, player, channel, category, collection, reconsent, subprofiles, editSubprofile, subprofileNameInput,
-        subprofileAvatarList, subprofileType, subprofileYOBInput, subprofileChannelFilter, playlistDetail, home,
-        search, channelsCategories, liveTV, settings, linkAccount, watchLive, playerSetting, watchlist,
-        continueWatching, loginUplift
+        show,
+        player,
+        channel,
+        category,
+        collection,
+        reconsent,
+        subprofiles,
+        editSubprofile,
+        subprofileNameInput,
+        subprofileAvatarList,
+        subprofileType,
+        subprofileYOBInput,
+        subprofileChannelFilter,
+        playlistDetail,
+        home,
+        search,
+        channelsCategories,
+        liveTV,
+        settings,
+        linkAccount,
+        watchLive,
+        playerSetting,
+        watchlist,
+        continueWatching,
+        loginUplift
     };
 
     template <class C, class = std::enable_if_t<std::is_constructible_v<Case, C&&>>>
@@ -159,7 +180,8 @@ public:
     static constexpr const char* resumetimeParam = "resumetime";
 
     /// "?play=" + "1"/"0", then "&resumeTime=" and the seconds when given.
-    static std::string playerQueryString(bool shouldPlay = true, std::optional<std::uint64_t> resumeTime = std::nullopt);
+    static std::string playerQueryString(bool shouldPlay = true,
+                                         std::optional<std::uint64_t> resumeTime = std::nullopt);
 
     struct PlayerParams {
         bool shouldPlay = false;

@@ -314,9 +314,8 @@ std::optional<JEXScreenType> JEXScreenTypeResolver::resolveShowPathEndpoint(
 }
 
 std::optional<JEXScreenType> JEXScreenTypeResolver::resolveShowPathIsForPlayerScreen(
-    const std::string& showId, const std::optional<std::string>& videoId,
-    const std::optional<std::string>& queryString, const std::vector<std::string>& components,
-    const std::optional<analytics::LinkReferrer>& userInfo) const {
+    const std::string& showId, const std::optional<std::string>& videoId, const std::optional<std::string>& queryString,
+    const std::vector<std::string>& components, const std::optional<analytics::LinkReferrer>& userInfo) const {
     if (!videoId) return JEXScreenType::show(components, userInfo);
     const PlaylistInfo info = parsePlaylistInfoFromQueryString(queryString);
     if (JEXScreenType::containsAppleTvAppParams(queryString)) return playerFor(*videoId, info, userInfo);
@@ -336,8 +335,10 @@ JEXLink JEXScreenTypeResolver::generateLink(const JEXScreenType& screenType) con
         const auto& info = player->info;
         std::string query;
         if (info.queryParams) query = "?" + *info.queryParams;
-        if (info.playlistCollectionID) query += std::string("&") + JEXConfig::playlistParam + "=" + *info.playlistCollectionID;
-        if (info.playlistChannelID) query += std::string("&") + JEXConfig::channelIDParam + "=" + *info.playlistChannelID;
+        if (info.playlistCollectionID)
+            query += std::string("&") + JEXConfig::playlistParam + "=" + *info.playlistCollectionID;
+        if (info.playlistChannelID)
+            query += std::string("&") + JEXConfig::channelIDParam + "=" + *info.playlistChannelID;
         return JEXLink("/videos/" + info.houseNumber + query);
     }
     if (const auto* channel = std::get_if<S::Channel>(&v)) return JEXLink("/channel/" + channel->channelId);
@@ -376,18 +377,30 @@ JEXLink JEXScreenTypeResolver::generateLink(const JEXScreenType& screenType) con
         return JEXLink(path);
     }
     switch (screenType.tag()) {
-        case S::Tag::home: return JEXLink("/home");
-        case S::Tag::search: return JEXLink("/search");
-        case S::Tag::channelsCategories: return JEXLink("/channelsCatgories");
-        case S::Tag::liveTV: return JEXLink("/video/live");
-        case S::Tag::settings: return JEXLink("/settings");
-        case S::Tag::linkAccount: return JEXLink("/link-account");
-        case S::Tag::watchLive: return JEXLink("/watchLive");
-        case S::Tag::playerSetting: return JEXLink("/player-setting");
-        case S::Tag::watchlist: return JEXLink("/watchlist");
-        case S::Tag::continueWatching: return JEXLink("/continue-watching");
-        case S::Tag::loginUplift: return JEXLink("/loginuplift");
-        default: break;
+        case S::Tag::home:
+            return JEXLink("/home");
+        case S::Tag::search:
+            return JEXLink("/search");
+        case S::Tag::channelsCategories:
+            return JEXLink("/channelsCatgories");
+        case S::Tag::liveTV:
+            return JEXLink("/video/live");
+        case S::Tag::settings:
+            return JEXLink("/settings");
+        case S::Tag::linkAccount:
+            return JEXLink("/link-account");
+        case S::Tag::watchLive:
+            return JEXLink("/watchLive");
+        case S::Tag::playerSetting:
+            return JEXLink("/player-setting");
+        case S::Tag::watchlist:
+            return JEXLink("/watchlist");
+        case S::Tag::continueWatching:
+            return JEXLink("/continue-watching");
+        case S::Tag::loginUplift:
+            return JEXLink("/loginuplift");
+        default:
+            break;
     }
     return JEXLink("");  // every case with a payload returned above
 }

@@ -51,9 +51,8 @@ public:
     std::optional<JEXScreenType> resolveLinkToScreenType(const JEXLink& link, bool allowApiRemapping = true) const;
 
     /// The table of actions over a normalised path (see the class comment).
-    std::optional<JEXScreenType> _resolveLinkToScreenTypeMapping_tvOS(const std::string& path,
-                                                                       bool allowApiRemapping,
-                                                                       const std::any& userInfo) const;
+    std::optional<JEXScreenType> _resolveLinkToScreenTypeMapping_tvOS(const std::string& path, bool allowApiRemapping,
+                                                                      const std::any& userInfo) const;
 
     /// Whether the path, lower-cased, starts with one of the schemes, lower-cased; false for no schemes.
     static bool pathStartsWithProtocolScheme(std::string_view path, const std::vector<std::string>& protocolSchemes);

@@ -72,9 +72,9 @@ TEST_F(ResolverTest, TableOfPathsWithoutRequests) {
         {web, S::Home{}},
         {web + "/", S::Home{}},
         {"https://elsewhere.example/collection/abc", std::nullopt},
-        {"/subprofiles", std::nullopt},          // no flag
-        {"/edit-subprofile", std::nullopt},      // no profile
-        {"/subprofile-type", std::nullopt},      // no context
+        {"/subprofiles", std::nullopt},      // no flag
+        {"/edit-subprofile", std::nullopt},  // no profile
+        {"/subprofile-type", std::nullopt},  // no context
         {"/subprofile-avatar-list", std::nullopt},
         {"not a url", std::nullopt},
     };
@@ -130,7 +130,8 @@ TEST_F(ResolverTest, ProfileRowsTakeTheirUserInformationByType) {
     ASSERT_TRUE(subprofiles && subprofiles->is<S::Subprofiles>());
     EXPECT_TRUE(subprofiles->as<S::Subprofiles>()->shouldCheckViewCountToSkipForSingleProfileUser);
     EXPECT_FALSE(resolve("/subprofiles", std::string("true")));
-    EXPECT_EQ(resolve("edit-subprofile", testing::profile("p1", true))->as<S::EditSubprofile>()->subprofile.uid(), "p1");
+    EXPECT_EQ(resolve("edit-subprofile", testing::profile("p1", true))->as<S::EditSubprofile>()->subprofile.uid(),
+              "p1");
     EXPECT_TRUE(resolve("/subprofile-name-input", ctx)->is<S::SubprofileNameInput>());
     EXPECT_TRUE(resolve("/subprofile-type", ctx)->is<S::SubprofileType>());
     EXPECT_TRUE(resolve("subprofile-yob-input", ctx)->is<S::SubprofileYOBInput>());
@@ -151,11 +152,22 @@ TEST_F(ResolverTest, ProfileRowsTakeTheirUserInformationByType) {
 
 TEST_F(ResolverTest, GeneratedLinksResolveBack) {
     const auto ctx = SubprofileScreenContext::creating(nullptr);
-    const S same[] = {S::Home{},         S::Search{},       S::category("k"), S::collection("c"),
-                      S::LinkAccount{},  S::PlayerSetting{}, S::Watchlist{}, S::ContinueWatching{},
-                      S::LoginUplift{},  S::WatchLive{},    S::PlaylistDetail{"p1", "c1", std::nullopt},
-                      S::Subprofiles{false}, S::SubprofileYOBInput{ctx}, S::SubprofileChannelFilter{ctx},
-                      S::Reconsent{{true, {}, {}}}, S::show({"abc", "series", "2"})};
+    const S same[] = {S::Home{},
+                      S::Search{},
+                      S::category("k"),
+                      S::collection("c"),
+                      S::LinkAccount{},
+                      S::PlayerSetting{},
+                      S::Watchlist{},
+                      S::ContinueWatching{},
+                      S::LoginUplift{},
+                      S::WatchLive{},
+                      S::PlaylistDetail{"p1", "c1", std::nullopt},
+                      S::Subprofiles{false},
+                      S::SubprofileYOBInput{ctx},
+                      S::SubprofileChannelFilter{ctx},
+                      S::Reconsent{{true, {}, {}}},
+                      S::show({"abc", "series", "2"})};
     for (const auto& t : same) {
         const auto back = resolver->resolveLinkToScreenType(toLink(t));
         ASSERT_TRUE(back) << toLink(t).path();
@@ -166,7 +178,8 @@ TEST_F(ResolverTest, GeneratedLinksResolveBack) {
     EXPECT_FALSE(channel->as<S::Channel>()->isTabbarItem);
     EXPECT_EQ(channel->as<S::Channel>()->defaultTitle, std::nullopt);
     // "videos", "channelsCatgories" and "settings" have no row: with remapping forbidden they resolve to nothing.
-    for (const S& t : {S::player(JEXPlayerInfo{"h", "play=1", {}, {}, {}}), S(S::ChannelsCategories{}), S(S::Settings{})}) {
+    for (const S& t :
+         {S::player(JEXPlayerInfo{"h", "play=1", {}, {}, {}}), S(S::ChannelsCategories{}), S(S::Settings{})}) {
         EXPECT_FALSE(resolver->resolveLinkToScreenType(toLink(t), false)) << toLink(t).path();
     }
     EXPECT_EQ(fake->requestCount(), 0u);
@@ -198,7 +211,8 @@ TEST_F(ResolverTest, ShowVideoLookupDecidesByTheHighlightVideo) {
     };
     const auto player = [](std::optional<std::string> query, std::optional<std::string> playlist,
                            std::optional<std::string> channel) {
-        return S::player(JEXPlayerInfo{"vid1", std::move(query), std::move(playlist), std::nullopt, std::move(channel)});
+        return S::player(
+            JEXPlayerInfo{"vid1", std::move(query), std::move(playlist), std::nullopt, std::move(channel)});
     };
     const Case cases[] = {
         {"live", "/show/abc/video/vid1", kLiveShow, player(std::nullopt, {}, {}), std::nullopt},
@@ -278,8 +292,8 @@ TEST_F(ResolverTest, RemapLookupOfUnknownAppPaths) {
     EXPECT_EQ(*remapped, S::collection("c1"));
     EXPECT_FALSE(resolve("/Specials/Gone"));
     EXPECT_FALSE(resolve("/loop")) << "a remapped path is never remapped again";
-    EXPECT_EQ(requested(), (std::vector<std::string>{"v2/remap/specials/today?x=1", "v2/remap/Specials/Gone",
-                                                     "v2/remap/loop"}));
+    EXPECT_EQ(requested(),
+              (std::vector<std::string>{"v2/remap/specials/today?x=1", "v2/remap/Specials/Gone", "v2/remap/loop"}));
 }
 
 TEST_F(ResolverTest, RemapLookupOnlyForAppLinksAndCatalogueHosts) {
@@ -296,8 +310,8 @@ TEST_F(ResolverTest, RemapLookupOnlyForAppLinksAndCatalogueHosts) {
     EXPECT_EQ(resolve(site + "/Specials/Today?a=b"), S(S::Home{}));
     EXPECT_EQ(resolve("/reconsent"), S(S::Home{})) << "reconsent without consent data goes to the fallback";
     EXPECT_EQ(resolve("/channel/a/b"), S(S::Home{}));
-    EXPECT_EQ(requested(), (std::vector<std::string>{"v2/remap/Specials/Today?a=b", "v2/remap/reconsent",
-                                                     "v2/remap/channel/a/b"}));
+    EXPECT_EQ(requested(),
+              (std::vector<std::string>{"v2/remap/Specials/Today?a=b", "v2/remap/reconsent", "v2/remap/channel/a/b"}));
 }
 
 TEST_F(ResolverTest, RemapPathCannotLeaveItsPlace) {

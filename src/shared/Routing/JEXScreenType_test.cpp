@@ -82,16 +82,22 @@ TEST(JEXScreenType, ComponentsAreThePayloadThatIdentifiesTheScreen) {
 TEST(JEXScreenType, PreferredPresentation) {
     const auto modal = JEXRoutingPresentType::modal(ModalPresentationStyle::fullScreen, false);
     const auto ctx = SubprofileScreenContext::creating(nullptr);
-    const S callerDecides[] = {S::channel("c"),           S::category("k"),         S::Subprofiles{},
-                               S::EditSubprofile{profile("p", false)}, S::SubprofileNameInput{ctx},
-                               S::SubprofileAvatarList{ctx, {}},        S::SubprofileType{ctx},
-                               S::SubprofileYOBInput{ctx},              S::SubprofileChannelFilter{ctx},
-                               S::LinkAccount{},                        S::LoginUplift{}};
+    const S callerDecides[] = {S::channel("c"),
+                               S::category("k"),
+                               S::Subprofiles{},
+                               S::EditSubprofile{profile("p", false)},
+                               S::SubprofileNameInput{ctx},
+                               S::SubprofileAvatarList{ctx, {}},
+                               S::SubprofileType{ctx},
+                               S::SubprofileYOBInput{ctx},
+                               S::SubprofileChannelFilter{ctx},
+                               S::LinkAccount{},
+                               S::LoginUplift{}};
     for (const auto& t : callerDecides) EXPECT_FALSE(t.preferredPresentationMode()) << static_cast<int>(t.tag());
-    const S fullScreen[] = {S::show({"s"}),      playerType({}),         S::collection("c"), S::Reconsent{},
-                            S::PlaylistDetail{}, S::Home{},              S::Search{},        S::ChannelsCategories{},
-                            S::LiveTV{},         S::Settings{},          S::WatchLive{},     S::PlayerSetting{},
-                            S::Watchlist{},      S::ContinueWatching{}};
+    const S fullScreen[] = {
+        S::show({"s"}), playerType({}),     S::collection("c"),      S::Reconsent{},       S::PlaylistDetail{},
+        S::Home{},      S::Search{},        S::ChannelsCategories{}, S::LiveTV{},          S::Settings{},
+        S::WatchLive{}, S::PlayerSetting{}, S::Watchlist{},          S::ContinueWatching{}};
     for (const auto& t : fullScreen) EXPECT_EQ(t.preferredPresentationMode(), modal) << static_cast<int>(t.tag());
     EXPECT_EQ(std::size(callerDecides) + std::size(fullScreen), 25u);
 }
@@ -118,7 +124,8 @@ TEST(JEXScreenTypeParameters, PlayerParams) {
         {"play&resumetime", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(playerType(c.query).toPlayerParams(), c.expected) << c.query.value_or("<none>");
+    for (const auto& c : cases)
+        EXPECT_EQ(playerType(c.query).toPlayerParams(), c.expected) << c.query.value_or("<none>");
     EXPECT_FALSE(S::show({"s"}).toPlayerParams());
 }
 
@@ -216,7 +223,8 @@ TEST(LinkGeneration, UserInformationHasTheTypesTheResolverReads) {
     EXPECT_EQ(*resolver.generateLink(S::Subprofiles{true}).userInfoAs<bool>(), true);
     EXPECT_EQ(resolver.generateLink(S::EditSubprofile{profile("p7", true)}).userInfoAs<restkit::Subprofile>()->uid(),
               "p7");
-    EXPECT_EQ(resolver.generateLink(S::Reconsent{{true, "m", {}}}).userInfoAs<devicelink::LinkedAccountConsent>()
+    EXPECT_EQ(resolver.generateLink(S::Reconsent{{true, "m", {}}})
+                  .userInfoAs<devicelink::LinkedAccountConsent>()
                   ->consentMessage,
               "m");
     const auto yob = resolver.generateLink(S::SubprofileYOBInput{ctx});

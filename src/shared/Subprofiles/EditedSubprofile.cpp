@@ -27,7 +27,9 @@ std::optional<std::int64_t> parseYear(const std::optional<std::string>& text) {
     return foundation::text::parseInt64(text.value_or(""));
 }
 
-std::int64_t currentYear() { return foundation::Calendar::current().year(dispatch::now()); }
+std::int64_t currentYear() {
+    return foundation::Calendar::current().year(dispatch::now());
+}
 
 }  // namespace
 
@@ -58,9 +60,13 @@ void EditSubprofileViewModel::updateChannelFilter(const std::string& channelId, 
     setChannelFilter(restkit::ChannelFilter::join(ids));
 }
 
-void EditSubprofileViewModel::setJEXWumblyFilter(bool isOn) { updateChannelFilter(wumblyId(), isOn); }
+void EditSubprofileViewModel::setJEXWumblyFilter(bool isOn) {
+    updateChannelFilter(wumblyId(), isOn);
+}
 
-void EditSubprofileViewModel::setJEXBexilFilter(bool isOn) { updateChannelFilter(bexilId(), isOn); }
+void EditSubprofileViewModel::setJEXBexilFilter(bool isOn) {
+    updateChannelFilter(bexilId(), isOn);
+}
 
 // ---- the edited profile ------------------------------------------------------------------------------------
 
@@ -82,7 +88,9 @@ std::optional<std::string> EditedSubprofile::yob() const {
     return year ? std::optional<std::string>(std::to_string(*year)) : std::nullopt;
 }
 
-void EditedSubprofile::setYob(const std::optional<std::string>& yob) { pendingBirthYear_ = parseYear(yob); }
+void EditedSubprofile::setYob(const std::optional<std::string>& yob) {
+    pendingBirthYear_ = parseYear(yob);
+}
 
 std::optional<std::string> EditedSubprofile::channelFilter() const {
     if (pendingChannelFilter_) return pendingChannelFilter_;

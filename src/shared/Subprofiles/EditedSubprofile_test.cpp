@@ -20,7 +20,9 @@ restkit::Subprofile profile(std::string uid, restkit::Dataset dataset) {
 }
 
 restkit::Subprofile childWithFilter(std::string filter) {
-    return profile("kid-1", {{"displayName", std::string("Kid")}, {"isChild", true}, {"birthYear", std::int64_t{2016}},
+    return profile("kid-1", {{"displayName", std::string("Kid")},
+                             {"isChild", true},
+                             {"birthYear", std::int64_t{2016}},
                              {"channelFilter", std::move(filter)}});
 }
 
@@ -45,8 +47,10 @@ TEST_F(EditedSubprofileTest, ANewProfileAnswersFromItsPendingValuesAlone) {
 }
 
 TEST_F(EditedSubprofileTest, PendingValuesShadowTheStoredOnesUntilWithdrawn) {
-    EditedSubprofile edited(profile("p1", {{"displayName", std::string("Alex")}, {"isChild", false},
-                                           {"avatarId", std::int64_t{3}}, {"avatar", std::string("https://a/3.png")}}));
+    EditedSubprofile edited(profile("p1", {{"displayName", std::string("Alex")},
+                                           {"isChild", false},
+                                           {"avatarId", std::int64_t{3}},
+                                           {"avatar", std::string("https://a/3.png")}}));
     EXPECT_EQ(edited.subprofileName(), Opt("Alex"));
     EXPECT_EQ(edited.avatarId(), 3);
     EXPECT_EQ(edited.isChild(), false);
@@ -75,12 +79,10 @@ TEST_F(EditedSubprofileTest, YearOfBirthTextsAndAges) {
         std::optional<std::int64_t> age;
     };
     const Case cases[] = {
-        {"2013", "2013", 10},
-        {"0042", "42", 1981},
+        {"2013", "2013", 10},  {"0042", "42", 1981},
         {"2024", "2024", -1},  // a year in the future is a negative age, unbounded
         {"20x4", "2016", 7},   // does not parse: the pending year is withdrawn
-        {"", "2016", 7},
-        {std::nullopt, "2016", 7},
+        {"", "2016", 7},       {std::nullopt, "2016", 7},
         {"+2013", "2013", 10},
     };
     for (const auto& c : cases) {
@@ -106,12 +108,13 @@ TEST_F(EditedSubprofileTest, ChannelSwitchesEditTheFilterInTheOrderSwitchedOn) {
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"jex3", {{Step::Wumbly, true, "jex3,jex4wumbly"}, {Step::Bexil, false, "jex4wumbly"}, {Step::Wumbly, false, ""}}},
+        {"jex3",
+         {{Step::Wumbly, true, "jex3,jex4wumbly"}, {Step::Bexil, false, "jex4wumbly"}, {Step::Wumbly, false, ""}}},
         {std::nullopt, {{Step::Bexil, true, "jex3"}, {Step::Bexil, false, ""}}},
-        {"jex3,jex1", {{Step::Bexil, true, "jex1,jex3"}}},            // switched on again: moves to the end
-        {"jex3,", {{Step::Wumbly, true, "jex3,,jex4wumbly"}}},         // pieces kept as they stand
+        {"jex3,jex1", {{Step::Bexil, true, "jex1,jex3"}}},      // switched on again: moves to the end
+        {"jex3,", {{Step::Wumbly, true, "jex3,,jex4wumbly"}}},  // pieces kept as they stand
         {"", {{Step::Wumbly, true, "jex4wumbly"}}},
-        {"jex4wumbly,jex4wumbly", {{Step::Wumbly, false, ""}}},        // every copy goes
+        {"jex4wumbly,jex4wumbly", {{Step::Wumbly, false, ""}}},  // every copy goes
     };
     for (const auto& c : cases) {
         EditedSubprofile edited(c.stored ? std::optional(childWithFilter(*c.stored)) : std::nullopt);
@@ -134,8 +137,8 @@ TEST_F(EditedSubprofileTest, SwitchStatesReadTheWholeFilterText) {
         bool bexil;
     };
     const Case cases[] = {
-        {std::nullopt, false, false}, {"", false, false}, {"jex3", false, true},
-        {"jex4wumbly", true, false},  {"jex3,jex4wumbly", true, true},
+        {std::nullopt, false, false},    {"", false, false}, {"jex3", false, true}, {"jex4wumbly", true, false},
+        {"jex3,jex4wumbly", true, true},
     };
     for (const auto& c : cases) {
         EditedSubprofile edited(std::nullopt);

@@ -37,8 +37,8 @@ void answerByTags(const std::optional<restkit::Resource<Record>>& resource, cons
         completion(false);
         return;
     }
-    resource->load([channelFilterIds, completion = std::move(completion)](
-                       const core::Result<Record, restkit::LoaderError>& result) {
+    resource->load([channelFilterIds,
+                    completion = std::move(completion)](const core::Result<Record, restkit::LoaderError>& result) {
         completion(result && anyTagAllowed(result->tags(), channelFilterIds));
     });
 }
@@ -53,8 +53,8 @@ void isShowEligibleToOpen(const std::string& showId, const std::string& channelF
                           std::optional<std::uint64_t> seriesNumber, const std::optional<std::string>& videoID,
                           const std::shared_ptr<JEXConfig>& config, Completion completion) {
     const OrvioAPIContext context(std::nullopt, config);
-    answerByTags(restkit::Endpoint::show(showId, seriesNumber, videoID, true, std::nullopt, context),
-                 channelFilterIds, std::move(completion));
+    answerByTags(restkit::Endpoint::show(showId, seriesNumber, videoID, true, std::nullopt, context), channelFilterIds,
+                 std::move(completion));
 }
 
 }  // namespace

@@ -20,8 +20,12 @@ namespace {
 using Answer = net::FakeSession::Answer;
 using testing::profile;
 
-std::string videoWithTags(const std::string& tags) { return R"({"houseNumber":"x","tags":)" + tags + R"(,"_links":{}})"; }
-std::string showWithTags(const std::string& tags) { return R"({"_entity":"show","id":7,"tags":)" + tags + "}"; }
+std::string videoWithTags(const std::string& tags) {
+    return R"({"houseNumber":"x","tags":)" + tags + R"(,"_links":{}})";
+}
+std::string showWithTags(const std::string& tags) {
+    return R"({"_entity":"show","id":7,"tags":)" + tags + "}";
+}
 
 class PlayEligibilityTest : public testing::RoutingFixture {
 protected:
@@ -75,8 +79,8 @@ TEST_F(PlayEligibilityTest, WithoutProfileOnlySearchPasses) {
         const char* path;
         bool eligible;
     };
-    const Case cases[] = {{"/search", true}, {"/channel/jex3", false}, {"orvio://video/abc", false},
-                          {"/show/abc", false}, {"/home", false}, {"", false}};
+    const Case cases[] = {{"/search", true},    {"/channel/jex3", false}, {"orvio://video/abc", false},
+                          {"/show/abc", false}, {"/home", false},         {"", false}};
     for (const auto& c : cases) {
         const auto o = check(c.path, std::nullopt);
         EXPECT_EQ(answer(o), c.eligible) << c.path;
@@ -140,17 +144,18 @@ TEST_F(PlayEligibilityTest, ShowsPassByTheirTags) {
     routeCatalogue("v2/show/abc", Answer::json(200, showWithTags(R"(["jex3"])")));
     EXPECT_TRUE(answer(check("/show/abc/series/2", profile("p-kid", true, "jex3,jex4wumbly"))));
     EXPECT_FALSE(answer(check("/show/abc", profile("p-kid", true, "jex4wumbly"))));
-    EXPECT_EQ(requested(), (std::vector<std::string>{
-                               "v2/show/abc/series/2?embed=highlightVideo,selectedSeries,seriesList",
-                               "v2/show/abc?embed=highlightVideo,selectedSeries,seriesList"}));
+    EXPECT_EQ(requested(),
+              (std::vector<std::string>{"v2/show/abc/series/2?embed=highlightVideo,selectedSeries,seriesList",
+                                        "v2/show/abc?embed=highlightVideo,selectedSeries,seriesList"}));
 
     fake->clearRequests();
     fake->removeAllRoutes();
     routeCatalogue("v2/show/abc/video/v1?embed=highlightVideo", Answer::json(200, showWithTags("[]")));
     routeCatalogue("v2/show/abc/video/v1?embed=highlightVideo,", Answer::json(200, showWithTags(R"(["jex4wumbly"])")));
     EXPECT_TRUE(answer(check("/show/abc/video/v1", profile("p-kid", true, "jex4wumbly"))));
-    EXPECT_EQ(requested(), (std::vector<std::string>{"v2/show/abc/video/v1?embed=highlightVideo",
-                                                     "v2/show/abc/video/v1?embed=highlightVideo,selectedSeries,seriesList"}))
+    EXPECT_EQ(requested(),
+              (std::vector<std::string>{"v2/show/abc/video/v1?embed=highlightVideo",
+                                        "v2/show/abc/video/v1?embed=highlightVideo,selectedSeries,seriesList"}))
         << "the resolver's lookup, then the show with the video";
 }
 
@@ -164,17 +169,12 @@ TEST_F(PlayEligibilityTest, EveryDoubtRefuses) {
         std::size_t requests;
     };
     const Case cases[] = {
-        {"orvio://video/gone", 1},
-        {"orvio://video/broken", 1},
-        {"/show/gone", 1},
-        {"/video/abc", 0},            // a bare path yields no house number here
-        {"orvio://video/%2e%2e", 0},  // no request can be built
-        {"/show/%2E%2E", 0},
-        {"/home", 0},
-        {"/category/news", 0},
-        {"/video/live", 0},
-        {"/playlist/p1", 0},
-        {"/watchlive", 0},
+        {"orvio://video/gone", 1},   {"orvio://video/broken", 1},
+        {"/show/gone", 1},           {"/video/abc", 0},  // a bare path yields no house number here
+        {"orvio://video/%2e%2e", 0},                     // no request can be built
+        {"/show/%2E%2E", 0},         {"/home", 0},
+        {"/category/news", 0},       {"/video/live", 0},
+        {"/playlist/p1", 0},         {"/watchlive", 0},
         {"/subprofiles", 0},
     };
     for (const auto& c : cases) {

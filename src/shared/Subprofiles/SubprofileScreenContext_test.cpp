@@ -13,7 +13,8 @@ std::shared_ptr<EditedSubprofile> stored(const std::string& uid) {
     container.uid = uid;
     container.parentUid = "acct-family";
     container.datasetNamespace = "profile";
-    container.dataset = {{"displayName", std::string("Robin")}, {"isChild", true}, {"channelFilter", std::string("jex3")}};
+    container.dataset = {
+        {"displayName", std::string("Robin")}, {"isChild", true}, {"channelFilter", std::string("jex3")}};
     auto profile = restkit::Subprofile::make(container);
     EXPECT_TRUE(profile.has_value());
     return std::make_shared<EditedSubprofile>(profile, nullptr, std::make_shared<const SubprofileValidator>());

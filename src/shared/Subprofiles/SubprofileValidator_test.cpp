@@ -128,12 +128,12 @@ TEST_F(SubprofileYOBValidatorTest, ParsesFourCharacterYearsWithinTheAgeRange) {
         {" 201", string},
         {"2016 ", string},
         {"\xD9\xA2\xD9\xA0\xD9\xA1\xD9\xA6", string},  // Arabic-Indic digits: four characters, not a number
-        {"+201", range},                              // parses, 1823 years old
+        {"+201", range},                               // parses, 1823 years old
         {"-201", range},
         {"2016", 2016},
-        {"2024", 2024},  // age 0
+        {"2024", 2024},   // age 0
         {"2025", range},  // not born yet
-        {"1905", 1905},  // age 119
+        {"1905", 1905},   // age 119
         {"1904", range},  // age 120
         {"0000", range},
     };

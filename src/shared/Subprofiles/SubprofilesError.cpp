@@ -9,9 +9,9 @@ constexpr const char* kNoMoreInformation = "No more information available";
 
 std::string describe(const SubprofilesError::AvatarsLoadError& error) {
     return std::visit(core::Overloaded{[](const restkit::LoaderError& e) { return e.localizedDescription(); },
-                                 [](const foundation::ErrorPtr& e) {
-                                     return e ? e->localizedDescription() : std::string(kNoMoreInformation);
-                                 }},
+                                       [](const foundation::ErrorPtr& e) {
+                                           return e ? e->localizedDescription() : std::string(kNoMoreInformation);
+                                       }},
                       error);
 }
 

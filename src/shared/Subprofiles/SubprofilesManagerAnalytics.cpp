@@ -39,9 +39,8 @@ analytics::UserConsent SubprofilesManager::consent(bool mainProfileFallback) con
             }
         }
     }
-    return UserConsent::allowTracking(AccountDetails::withGigyaId(*uid, analyticsAccountTYpe(),
-                                                                  std::move(currentOperator), std::move(profiles),
-                                                                  provider->email()));
+    return UserConsent::allowTracking(AccountDetails::withGigyaId(
+        *uid, analyticsAccountTYpe(), std::move(currentOperator), std::move(profiles), provider->email()));
 }
 
 analytics::AccountDetails::AccountType SubprofilesManager::analyticsAccountTYpe() const {
@@ -59,7 +58,8 @@ std::optional<analytics::SubProfileUser> SubprofilesManager::analyticsSubprofile
         .id = subprofile->uid(),
         .isMainUser = accountUid && *accountUid == subprofile->uid(),
         .isChild = subprofile->isChild(),
-        .yearOfBirth = year ? SubProfileUser::YearOfBirth::available(*year) : SubProfileUser::YearOfBirth::unavailable(),
+        .yearOfBirth =
+            year ? SubProfileUser::YearOfBirth::available(*year) : SubProfileUser::YearOfBirth::unavailable(),
         .displayName = subprofile->displayName().value_or(""),
     };
 }

@@ -10,8 +10,8 @@
 #include "rest-kit/kolvo/Kolvo.h"
 #include "services/Server.h"
 #include "shared/Subprofiles/SubprofilesTestSupport.h"
-#include "testing/LocalServices.h"
 #include "shared/Testing/AppTest.h"
+#include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
 
 namespace orvio {

@@ -28,7 +28,8 @@ SubprofilesManager::Profiles SubprofilesManager::sorted(Profiles profiles) {
         return a.created() && b.created() && *a.created() < *b.created();
     };
     for (std::size_t i = 1; i < profiles.size(); ++i) {
-        for (std::size_t j = i; j > 0 && before(profiles[j], profiles[j - 1]); --j) std::swap(profiles[j], profiles[j - 1]);
+        for (std::size_t j = i; j > 0 && before(profiles[j], profiles[j - 1]); --j)
+            std::swap(profiles[j], profiles[j - 1]);
     }
     return profiles;
 }
@@ -135,11 +136,12 @@ void SubprofilesManager::loadAvatars(AvatarsCompletion completionHandler) {
         completionHandler(core::fail(SubprofilesError::unknown(kNoAvatarLoaderMessage)));
         return;
     }
-    resource->load([completionHandler = std::move(completionHandler)](
-                       const core::Result<Images, restkit::LoaderError>& result) {
-        if (result) return completionHandler(*result);
-        completionHandler(core::fail(SubprofilesError::avatarsUnavailable(SubprofilesError::AvatarsLoadError(result.error()))));
-    });
+    resource->load(
+        [completionHandler = std::move(completionHandler)](const core::Result<Images, restkit::LoaderError>& result) {
+            if (result) return completionHandler(*result);
+            completionHandler(
+                core::fail(SubprofilesError::avatarsUnavailable(SubprofilesError::AvatarsLoadError(result.error()))));
+        });
 }
 
 }  // namespace orvio

@@ -1,10 +1,10 @@
 // Loading the profile list (cache window, sorting, the first profile of an empty account) and the avatars.
 #include <gtest/gtest.h>
 
+#include "foundation/Data.h"
 #include "foundation/PercentEncoding.h"
 #include "json/Decoder.h"
 #include "json/Parse.h"
-#include "foundation/Data.h"
 #include "shared/Subprofiles/SubprofilesTestSupport.h"
 
 namespace orvio {
@@ -78,8 +78,8 @@ TEST_F(SubprofilesLoadingTest, AChangeForcesTheNextLoadAndAnOwnProfileLoadNeverT
     const auto cached = manager->cachedSubprofiles();
 
     // An own-profile load (edit screen): asks even inside the window, leaves the cache, clears the mark.
-    routeProfiles(Answer::json(200, envelope({profileJson("p-new", "New", "2024-03-01T08:00:00Z",
-                                                          R"(,"birthYear":2015)")})));
+    routeProfiles(
+        Answer::json(200, envelope({profileJson("p-new", "New", "2024-03-01T08:00:00Z", R"(,"birthYear":2015)")})));
     const auto own = load(/*family=*/false, "p-new");
     EXPECT_EQ(uids(own), std::vector<std::string>{"p-new"});
     EXPECT_EQ(manager->cachedSubprofiles(), cached);
@@ -97,19 +97,19 @@ TEST_F(SubprofilesLoadingTest, AChangeForcesTheNextLoadAndAnOwnProfileLoadNeverT
 }
 
 TEST_F(SubprofilesLoadingTest, TheListIsSortedByCreationKeepingTheServicesOrderForEqualDates) {
-    routeProfiles(Answer::json(200, envelope({profileJson("c", "C", "2024-03-03T08:00:00Z"),
-                                              profileJson("b1", "B1", "2024-03-02T08:00:00Z"),
-                                              profileJson("a", "A", "2024-03-01T08:00:00Z"),
-                                              profileJson("b2", "B2", "2024-03-02T08:00:00Z")})));
+    routeProfiles(Answer::json(
+        200,
+        envelope({profileJson("c", "C", "2024-03-03T08:00:00Z"), profileJson("b1", "B1", "2024-03-02T08:00:00Z"),
+                  profileJson("a", "A", "2024-03-01T08:00:00Z"), profileJson("b2", "B2", "2024-03-02T08:00:00Z")})));
     const auto list = load();
     EXPECT_EQ(uids(list), (std::vector<std::string>{"a", "b1", "b2", "c"}));
     EXPECT_EQ(uids(*manager->cachedSubprofiles()), uids(list));
     EXPECT_TRUE(manager->activeSubprofile() == std::nullopt) << "loading never picks a profile";
 
     // Undated profiles are unordered against the others and stay where they are.
-    const auto undated = SubprofilesManager::sorted(
-        {testing::profile("b", "B", "", "2024-03-02T08:00:00Z"), testing::profile("x", "X", "", "not a date"),
-         testing::profile("a", "A", "", "2024-03-01T08:00:00Z")});
+    const auto undated = SubprofilesManager::sorted({testing::profile("b", "B", "", "2024-03-02T08:00:00Z"),
+                                                     testing::profile("x", "X", "", "not a date"),
+                                                     testing::profile("a", "A", "", "2024-03-01T08:00:00Z")});
     EXPECT_EQ(uids(undated), (std::vector<std::string>{"b", "x", "a"}));
 }
 

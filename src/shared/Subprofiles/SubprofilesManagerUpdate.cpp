@@ -26,8 +26,8 @@ void SubprofilesManager::updateSubprofile(const EditedSubprofile& editedSubprofi
     std::weak_ptr<SubprofilesManager> weak = weak_from_this();
     restkit::Kolvo::shared().updateSubprofile(
         std::move(context), std::move(*dataset),
-        [weak, completionHandler = std::move(completionHandler)](
-            const core::Result<restkit::Subprofile, restkit::KolvoError>& result) {
+        [weak, completionHandler =
+                   std::move(completionHandler)](const core::Result<restkit::Subprofile, restkit::KolvoError>& result) {
             dispatch::Queue::main().async([weak, completionHandler, result] {
                 if (!result) return completionHandler(result);
                 const restkit::Subprofile& updated = *result;

@@ -1,9 +1,9 @@
 #include "shared/Theme/JEXBrandTheme.h"
 
 #include "foundation/Text.h"
-#include "shared/Theme/JEXGradientColors.h"
 #include "shared/DesignSystem/VELPalette.h"
 #include "shared/Extensions/UIColorExtensions.h"
+#include "shared/Theme/JEXGradientColors.h"
 #include "ui/Traits.h"
 
 namespace orvio {
@@ -91,8 +91,8 @@ ui::Color JEXBrandTheme::popOverDropDownChevronColor() const {
 }
 
 VELTextStyleName JEXBrandTheme::titleStyle(JEXOrvioHeadingStyle heading, std::optional<bool> isRegularWidth) const {
-    const bool regular = isRegularWidth.value_or(ui::TraitCollection::current().horizontalSizeClass ==
-                                                 ui::SizeClass::regular);
+    const bool regular =
+        isRegularWidth.value_or(ui::TraitCollection::current().horizontalSizeClass == ui::SizeClass::regular);
     switch (heading) {
         case JEXOrvioHeadingStyle::Heading1:
             return regular ? VELTextStyleName::headlineXLarge : VELTextStyleName::headlineLarge;

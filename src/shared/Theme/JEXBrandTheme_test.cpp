@@ -40,9 +40,8 @@ TEST(JEXBrandTheme, ColoursOfTheTwoThemes) {
     EXPECT_EQ(dark.popOverDropDownChevronColor(), orvioOrvioAccent());
     EXPECT_EQ(light.popOverDropDownChevronColor(), color(VELPalette::darkCharcoal));
 
-    EXPECT_EQ(dark.cellBackgroundDarkenColor(),
-              (std::vector<ui::Color>{orvioDarkCharcoal(), orvioDarkCharcoal(), orvioDarkCharcoal(),
-                                      ui::Color::grey(0, 0.7)}));
+    EXPECT_EQ(dark.cellBackgroundDarkenColor(), (std::vector<ui::Color>{orvioDarkCharcoal(), orvioDarkCharcoal(),
+                                                                        orvioDarkCharcoal(), ui::Color::grey(0, 0.7)}));
     EXPECT_EQ(light.cellBackgroundDarkenColor(),
               (std::vector<ui::Color>{ui::Color::white(), ui::Color::white(), ui::Color::grey(1, 0.7)}));
     EXPECT_EQ(dark.cellCollapsedGradientColors(),
@@ -57,9 +56,9 @@ TEST(JEXBrandTheme, ThemeFromText) {
         JEXBrandTheme theme;
     };
     const Case cases[] = {
-        {"light", JEXBrandTheme::light},        {"LIGHT", JEXBrandTheme::light},
-        {"Light", JEXBrandTheme::light},        {"light ", JEXBrandTheme::defaultTheme},
-        {"dark", JEXBrandTheme::defaultTheme},  {"", JEXBrandTheme::defaultTheme},
+        {"light", JEXBrandTheme::light},       {"LIGHT", JEXBrandTheme::light},
+        {"Light", JEXBrandTheme::light},       {"light ", JEXBrandTheme::defaultTheme},
+        {"dark", JEXBrandTheme::defaultTheme}, {"", JEXBrandTheme::defaultTheme},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -278,10 +278,12 @@ void JEXKolvoManager::clearAllVideoProgress(std::optional<restkit::Subprofile> s
     }
     onQueue(std::move(context), std::move(completion),
             [](JEXKolvoManager& self, const ContextPtr& context, const Completion<bool>& completion) {
-                self.kolvo_.deleteHistory(context, [completion](const core::Result<core::Void, restkit::KolvoError>& result) {
-                    if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
-                    completion(true);
-                });
+                self.kolvo_.deleteHistory(
+                    context, [completion](const core::Result<core::Void, restkit::KolvoError>& result) {
+                        if (!result)
+                            return completion(core::fail(Error::general(result.error().localizedDescription())));
+                        completion(true);
+                    });
             });
 }
 

@@ -10,8 +10,8 @@
 #include "rest-kit/orvio/Video/Video.h"
 #include "services/Server.h"
 #include "shared/Testing/AppTest.h"
-#include "testing/MainLoopTest.h"
 #include "testing/LocalServices.h"
+#include "testing/MainLoopTest.h"
 #include "tvOS/Application/JEXKolvoManager.h"
 
 namespace orvio {
@@ -29,9 +29,7 @@ protected:
         server_ = testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);
     }
-    static void TearDownTestSuite() {
-        server_.reset();
-    }
+    static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
         ASSERT_NE(server_, nullptr);
         server_->control().reset();

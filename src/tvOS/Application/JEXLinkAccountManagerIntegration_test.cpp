@@ -8,8 +8,8 @@
 #include "services/ServicesTestSupport.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Testing/AppTest.h"
-#include "testing/MainLoopTest.h"
 #include "testing/LocalServices.h"
+#include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 
@@ -32,9 +32,7 @@ protected:
         server_ = testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);
     }
-    static void TearDownTestSuite() {
-        server_.reset();
-    }
+    static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
         ASSERT_NE(server_, nullptr);
         server_->control().reset();

@@ -10,8 +10,8 @@
 #include "net/TLSTrust.h"
 #include "services/Server.h"
 #include "shared/Testing/ConfigTestSupport.h"
-#include "testing/MainLoopTest.h"
 #include "testing/LocalServices.h"
+#include "testing/MainLoopTest.h"
 
 namespace orvio {
 namespace {
@@ -43,9 +43,7 @@ protected:
         server_ = testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);
     }
-    static void TearDownTestSuite() {
-        server_.reset();
-    }
+    static void TearDownTestSuite() { server_.reset(); }
 
     std::shared_ptr<Manager> manager(const std::string& staticBase) {
         auto settings = JEXEnvironmentSettings::parse(

@@ -24,7 +24,8 @@ std::string AppInfo::appID() {
 
 std::string AppInfo::appVersion() {
     const auto bundle = foundation::Bundle::main();
-    return bundle->info("CFBundleShortVersionString").value_or("-") + "_" + bundle->info("CFBundleVersion").value_or("-");
+    return bundle->info("CFBundleShortVersionString").value_or("-") + "_" +
+           bundle->info("CFBundleVersion").value_or("-");
 }
 
 std::string AppInfo::timeZone() {

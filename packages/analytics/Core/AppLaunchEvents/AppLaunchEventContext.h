@@ -35,7 +35,8 @@ struct core::RawValues<analytics::AppLaunchMethod> {
 template <>
 struct core::RawValues<analytics::AppLaunchKeys> {
     using K = analytics::AppLaunchKeys;
-    static constexpr RawTable<K, 2> table{{{K::UtmSrc, "utm_src", "utmSrc"}, {K::UtmCampaign, "utm_campaign", "utmCampaign"}}};
+    static constexpr RawTable<K, 2> table{
+        {{K::UtmSrc, "utm_src", "utmSrc"}, {K::UtmCampaign, "utm_campaign", "utmCampaign"}}};
 };
 
 namespace analytics {

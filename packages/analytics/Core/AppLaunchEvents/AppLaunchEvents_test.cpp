@@ -57,14 +57,16 @@ TEST(AppLaunchTest, GeneralFormReadsLaunchOptions) {
     } cases[] = {
         {"url text with campaign", LaunchOptions{{std::string(LaunchOptionsKey::url), campaignUrl}}, std::nullopt,
          "deepLink", campaignUrl, "A", "C"},
-        {"campaign without value", LaunchOptions{{std::string(LaunchOptionsKey::url), std::string("orvio://x?utm_campaign")}},
-         std::nullopt, "deepLink", "orvio://x?utm_campaign", std::nullopt, std::nullopt},
+        {"campaign without value",
+         LaunchOptions{{std::string(LaunchOptionsKey::url), std::string("orvio://x?utm_campaign")}}, std::nullopt,
+         "deepLink", "orvio://x?utm_campaign", std::nullopt, std::nullopt},
         {"url wins over source application",
          LaunchOptions{{std::string(LaunchOptionsKey::url), std::string("orvio://a")},
                        {std::string(LaunchOptionsKey::sourceApplication), std::string("com.other")}},
          std::nullopt, "deepLink", "orvio://a", std::nullopt, std::nullopt},
-        {"source application only", LaunchOptions{{std::string(LaunchOptionsKey::sourceApplication), std::string("com.other")}},
-         "orvio://ignored", "deepLink", "com.other", std::nullopt, std::nullopt},
+        {"source application only",
+         LaunchOptions{{std::string(LaunchOptionsKey::sourceApplication), std::string("com.other")}}, "orvio://ignored",
+         "deepLink", "com.other", std::nullopt, std::nullopt},
         {"url option that is not text", LaunchOptions{{std::string(LaunchOptionsKey::url), 42}}, "orvio://arg",
          "deepLink", "orvio://arg", std::nullopt, std::nullopt},
         {"nothing at all", std::nullopt, std::nullopt, "appIcon", "user", std::nullopt, std::nullopt},
@@ -112,9 +114,10 @@ TEST(AppInfoTest, ReadsTheMainBundleAndZone) {
         return foundation::Bundle::at(path);
     };
     {
-        auto scope = foundation::Bundle::overrideMainForTest(bundleWith(
-            "full", "<key>CFBundleIdentifier</key><string>com.jex.orvio</string>"
-                    "<key>CFBundleShortVersionString</key><string>3.2</string>"));
+        auto scope = foundation::Bundle::overrideMainForTest(
+            bundleWith("full",
+                       "<key>CFBundleIdentifier</key><string>com.jex.orvio</string>"
+                       "<key>CFBundleShortVersionString</key><string>3.2</string>"));
         EXPECT_EQ(AppInfo::appID(), "com.jex.orvio");
         EXPECT_EQ(AppInfo::appVersion(), "3.2_-");
     }

@@ -97,4 +97,3 @@ struct core::RawValues<analytics::ArticleEventContext::AccessMethod> {
     using M = analytics::ArticleEventContext::AccessMethod;
     static constexpr RawTable<M, 2> table{{{M::App, "App", "app"}, {M::Widget, "Widget", "widget"}}};
 };
-

@@ -19,7 +19,8 @@ std::int64_t intHash(std::int64_t value) {
 }  // namespace
 
 std::int64_t CollectionItem::hashValue() const {
-    std::vector<std::int64_t> hashes{textHash(contentId_), textHash(toRaw(contentSource_)), textHash(toRaw(mediaType_))};
+    std::vector<std::int64_t> hashes{textHash(contentId_), textHash(toRaw(contentSource_)),
+                                     textHash(toRaw(mediaType_))};
     if (recipeId_) hashes.push_back(textHash(*recipeId_));
     return combineHashes(hashes);
 }
@@ -54,7 +55,7 @@ ContextDict CollectionEventContext::eventContext() const {
 }
 
 std::int64_t CollectionEventContext::hashValue() const {
-    std::vector<std::int64_t> hashes{textHash(toRaw(contentSource_)), textHash(collectionId_), textHash(moduleId_),
+    std::vector<std::int64_t> hashes{textHash(toRaw(contentSource_)), textHash(collectionId_),  textHash(moduleId_),
                                      textHash(moduleLabel_),          textHash(moduleContext_), intHash(listPosition_)};
     for (const auto& item : items_) hashes.push_back(item.hashValue());
     if (variantId_) hashes.push_back(textHash(*variantId_));
@@ -63,8 +64,8 @@ std::int64_t CollectionEventContext::hashValue() const {
 }
 
 bool operator==(const CollectionEventContext& a, const CollectionEventContext& b) {
-    return a.contentSource_ == b.contentSource_ && a.collectionId_ == b.collectionId_ &&
-           a.moduleId_ == b.moduleId_ && a.moduleLabel_ == b.moduleLabel_ && a.moduleContext_ == b.moduleContext_ &&
+    return a.contentSource_ == b.contentSource_ && a.collectionId_ == b.collectionId_ && a.moduleId_ == b.moduleId_ &&
+           a.moduleLabel_ == b.moduleLabel_ && a.moduleContext_ == b.moduleContext_ &&
            a.listPosition_ == b.listPosition_ && a.items_ == b.items_ && a.variantId_ == b.variantId_ &&
            a.launchContext_ == b.launchContext_;
 }

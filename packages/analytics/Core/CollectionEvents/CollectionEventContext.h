@@ -68,8 +68,8 @@ public:
     CollectionEventContext(ContentSource contentSource, std::string collectionId, std::string variantId,
                            std::string moduleId, std::string moduleLabel, std::string moduleContext,
                            std::int64_t listPosition, std::vector<CollectionItem> items,
-                           std::optional<CollectionLaunchContext> launchContext,
-                           std::optional<std::string> contentType, UserConsent userConsent = UserConsent::guest());
+                           std::optional<CollectionLaunchContext> launchContext, std::optional<std::string> contentType,
+                           UserConsent userConsent = UserConsent::guest());
 
     const std::optional<std::string>& contentType() const { return contentType_; }
     ContentSource contentSource() const { return contentSource_; }

@@ -41,14 +41,13 @@ TEST(CollectionEventContextTest, EqualityAndHashFollowTheHashedFields) {
         CollectionEventContext other;
         bool equal;
     } cases[] = {
-        {"content type and consent take no part", rail({item("a"), item("b")}, "v", std::nullopt,
-                                                       testing_support::trackingConsent()),
-         true},
+        {"content type and consent take no part",
+         rail({item("a"), item("b")}, "v", std::nullopt, testing_support::trackingConsent()), true},
         {"item order counts", rail({item("b"), item("a")}), false},
         {"empty variant still counts", rail({item("a"), item("b")}, ""), false},
         {"recipe present against absent", rail({item("a", "r"), item("b")}), false},
-        {"launch context counts", rail({item("a"), item("b")}, "v", "rail", UserConsent::guest(),
-                                       CollectionLaunchContext("deeplink", 0)),
+        {"launch context counts",
+         rail({item("a"), item("b")}, "v", "rail", UserConsent::guest(), CollectionLaunchContext("deeplink", 0)),
          false},
     };
     const auto base = rail();

@@ -44,18 +44,18 @@ LinkReferrer::LinkReferrer(MediaType contentType, std::string contentId, Content
                            std::optional<std::string> modulecontext, std::optional<std::string> recipeid,
                            std::optional<std::string> variantid, std::int64_t listPosition,
                            std::optional<std::string> modulePath)
-    : LinkReferrer(LinkReferrerContentType::mediaType(contentType), std::move(contentId), contentSource, itemPosition, std::move(moduleLabel), std::move(moduleId),
-                   std::move(modulecontext), std::move(recipeid), std::move(variantid), listPosition,
-                   std::move(modulePath)) {}
+    : LinkReferrer(LinkReferrerContentType::mediaType(contentType), std::move(contentId), contentSource, itemPosition,
+                   std::move(moduleLabel), std::move(moduleId), std::move(modulecontext), std::move(recipeid),
+                   std::move(variantid), listPosition, std::move(modulePath)) {}
 
 LinkReferrer::LinkReferrer(ModuleType contentType, std::string contentId, ContentSource contentSource,
                            std::int64_t itemPosition, std::string moduleLabel, std::optional<std::string> moduleId,
                            std::optional<std::string> modulecontext, std::optional<std::string> recipeid,
                            std::optional<std::string> variantid, std::int64_t listPosition,
                            std::optional<std::string> modulePath)
-    : LinkReferrer(LinkReferrerContentType::moduleType(contentType), std::move(contentId), contentSource, itemPosition, std::move(moduleLabel), std::move(moduleId),
-                   std::move(modulecontext), std::move(recipeid), std::move(variantid), listPosition,
-                   std::move(modulePath)) {}
+    : LinkReferrer(LinkReferrerContentType::moduleType(contentType), std::move(contentId), contentSource, itemPosition,
+                   std::move(moduleLabel), std::move(moduleId), std::move(modulecontext), std::move(recipeid),
+                   std::move(variantid), listPosition, std::move(modulePath)) {}
 
 LinkReferrer::LinkReferrer(LinkReferrerContentType contentType, std::string contentId, ContentSource contentSource,
                            std::int64_t itemPosition, std::string moduleLabel, std::optional<std::string> moduleId,

@@ -85,4 +85,3 @@ struct core::RawValues<analytics::ConnectionType> {
         {T::Unknown, "UNKNOWN", "UNKNOWN"},
     }};
 };
-

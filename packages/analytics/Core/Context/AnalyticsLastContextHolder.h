@@ -112,4 +112,3 @@ struct core::RawValues<analytics::AnalyticsLastContextHolder::ReporterTool> {
         {T::GFK, "GFK", "GFK"},
     }};
 };
-

@@ -112,4 +112,3 @@ struct core::RawValues<analytics::AccountDetails::AccountType> {
         {T::Kid, "JEX_Kid", "kid"},
     }};
 };
-

@@ -22,9 +22,9 @@ SubProfileUser user(std::string id, bool main, bool child, std::optional<std::in
 TEST(AccountDetailsTest, AddsTheAccountAndTheWatchingProfileAsTheReportersReadThem) {
     const auto main = user("acct-1", true, false, std::nullopt);
     const auto kid = user("p-kid", false, true, 2019);
-    const auto context = UserConsent::allowTracking(
-                             AccountDetails::withGigyaId("acct-1", Type::Kid, kid, {main, kid}, "a@b.example"))
-                             .addUserContext({});
+    const auto context =
+        UserConsent::allowTracking(AccountDetails::withGigyaId("acct-1", Type::Kid, kid, {main, kid}, "a@b.example"))
+            .addUserContext({});
     EXPECT_EQ(keysOf(context), (std::vector<std::string>{"accountId", "accountType", "consented", "hasSubprofile",
                                                          "subProfileDisplayName", "subProfileId",
                                                          "subProfileTotalCount", "subProfileType", "subProfileYOB"}));
@@ -45,7 +45,8 @@ TEST(AccountDetailsTest, ProfileTypesYearsAndTheHashedEmail) {
     EXPECT_EQ(fromRaw<Type>("jex_kid"), std::nullopt);
 
     const auto none = AccountDetails::withGigyaId("acct-1", Type::Standard, std::nullopt, {}, std::nullopt);
-    EXPECT_EQ(keysOf(none->analyticsContext()), (std::vector<std::string>{"accountId", "accountType", "hasSubprofile"}));
+    EXPECT_EQ(keysOf(none->analyticsContext()),
+              (std::vector<std::string>{"accountId", "accountType", "hasSubprofile"}));
     EXPECT_EQ(*get_as<bool>(none->analyticsContext(), "hasSubprofile"), false);
     EXPECT_EQ(none->hashedEmail(), std::nullopt);
 

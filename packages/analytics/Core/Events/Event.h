@@ -392,7 +392,8 @@ struct core::RawValues<analytics::GAHitType> {
 
 template <>
 struct core::RawValues<analytics::GADirectSupportedApps> {
-    static constexpr RawTable<analytics::GADirectSupportedApps, 1> table{{{analytics::GADirectSupportedApps::Orvio, "orvio", "orvio"}}};
+    static constexpr RawTable<analytics::GADirectSupportedApps, 1> table{
+        {{analytics::GADirectSupportedApps::Orvio, "orvio", "orvio"}}};
 };
 
 namespace analytics {

@@ -82,7 +82,16 @@ public:
     };
     /// The GfK identifier keys (nested under the info keys in the original vocabulary).
     enum class GFK { ContentID, MediaID };
-    enum class EventKey { Source, Trigger, ScreenType, SearchIndex, SearchPage, Query, ElapsedPercentage, ElapsedSeconds };
+    enum class EventKey {
+        Source,
+        Trigger,
+        ScreenType,
+        SearchIndex,
+        SearchPage,
+        Query,
+        ElapsedPercentage,
+        ElapsedSeconds
+    };
     enum class UserKey { CaptionsEnabled, CastEnabled };
     enum class ApplicationKey { Environment };
     /// The known playback routes; `MainScreen` is the original `none` ("Mainscreen").
@@ -208,7 +217,8 @@ struct core::RawValues<analytics::MediaEventContext::InfoKey> {
 template <>
 struct core::RawValues<analytics::MediaEventContext::GFK> {
     using K = analytics::MediaEventContext::GFK;
-    static constexpr RawTable<K, 2> table{{{K::ContentID, "GFKContentID", "ContentID"}, {K::MediaID, "GFKMediaID", "MediaID"}}};
+    static constexpr RawTable<K, 2> table{
+        {{K::ContentID, "GFKContentID", "ContentID"}, {K::MediaID, "GFKMediaID", "MediaID"}}};
 };
 
 template <>
@@ -261,4 +271,3 @@ struct core::RawValues<analytics::CastType> {
         {analytics::CastType::Carplay, "carplay", "carplay"},
     }};
 };
-

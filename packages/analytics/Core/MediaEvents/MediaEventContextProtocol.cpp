@@ -77,7 +77,8 @@ ContextDict MediaEventContextProtocol::eventContext() const {
     if (const auto value = contentIDForGFK()) {
         dict.set(toRaw(MediaEventContext::GFK::ContentID), ContextValue::text(*value));
     }
-    if (const auto value = mediaIdForGFK()) dict.set(toRaw(MediaEventContext::GFK::MediaID), ContextValue::text(*value));
+    if (const auto value = mediaIdForGFK())
+        dict.set(toRaw(MediaEventContext::GFK::MediaID), ContextValue::text(*value));
     putText(dict, IK::AudioDescAvailable, audioDescriptionAvailable());
     putBool(dict, toRaw(IK::AudioDescTrackEnabled), audioDescriptionTrackEnabled());
     putBool(dict, toRaw(IK::AudioDescriptionEnabled), audioDescriptionEnabled());

@@ -20,7 +20,8 @@ using Keys = std::vector<std::string>;
 // ---- the record -------------------------------------------------------------------------------------------
 
 TEST(MediaEventContextTest, RecordDictionaryLayersContextDataLayerAndShare) {
-    const MediaEventContext bare("v1", MediaType::Video, ContentSource::Orvio, std::nullopt, std::nullopt, std::nullopt);
+    const MediaEventContext bare("v1", MediaType::Video, ContentSource::Orvio, std::nullopt, std::nullopt,
+                                 std::nullopt);
     const ContextDict d = bare.eventContext();
     EXPECT_EQ(keysOf(d), (Keys{"EventFamilyNameKey", "MediaId", "MediaSource", "MediaType", "value"}));
     EXPECT_EQ(*get_as<std::string>(d, "EventFamilyNameKey"), "Media");
@@ -52,13 +53,17 @@ TEST(MediaEventContextTest, RecordDictionaryLayersContextDataLayerAndShare) {
 TEST(MediaEventContextTest, KeyVocabularyIsExact) {
     using IK = MediaEventContext::InfoKey;
     EXPECT_EQ(RawValues<IK>::table.size(), 46u);
-    const std::vector<std::pair<IK, std::string_view>> renamed{
-        {IK::Href, "href"},          {IK::EpisodeHouseNumber, "episodeHouseNumber"},
-        {IK::EpisodeName, "episodeName"}, {IK::ShowName, "showName"},
-        {IK::ShowHouseNumber, "showHouseNumber"}, {IK::Value, "value"},
-        {IK::MediaTotalTime, "TotalTime"}, {IK::MediaPlaybackRoute, "MediaRoute"},
-        {IK::PlaybackItemTypeKey, "PlaybackItemKey"}, {IK::DataLayerContext, "dataLayerData"},
-        {IK::MediaDisplayMode, "DisplayMode"}};
+    const std::vector<std::pair<IK, std::string_view>> renamed{{IK::Href, "href"},
+                                                               {IK::EpisodeHouseNumber, "episodeHouseNumber"},
+                                                               {IK::EpisodeName, "episodeName"},
+                                                               {IK::ShowName, "showName"},
+                                                               {IK::ShowHouseNumber, "showHouseNumber"},
+                                                               {IK::Value, "value"},
+                                                               {IK::MediaTotalTime, "TotalTime"},
+                                                               {IK::MediaPlaybackRoute, "MediaRoute"},
+                                                               {IK::PlaybackItemTypeKey, "PlaybackItemKey"},
+                                                               {IK::DataLayerContext, "dataLayerData"},
+                                                               {IK::MediaDisplayMode, "DisplayMode"}};
     std::size_t sameAsName = 0;
     for (const auto& entry : RawValues<IK>::table) {
         if (entry.raw == entry.caseName) ++sameAsName;
@@ -229,10 +234,10 @@ TEST(ProgressCacheTest, ClassifiesTicksAndMilestonesInOrder) {
         {Percent, 1, 4, Amount::interval(25)},
         {Percent, 49, 200, Amount::duplicate(25)},  // 24.5 rounds half away from zero
         {Percent, 30, 100, Amount::invalid()},
-        {Percent, 100, 100, Amount::invalid()},     // at the end: no 100 milestone
+        {Percent, 100, 100, Amount::invalid()},  // at the end: no 100 milestone
         {Percent, 5, 0, Amount::invalid()},
         {Percent, std::nan(""), 10, Amount::invalid()},
-        {Percent, 7, 8, Amount::invalid()},          // 87.5 rounds to 88
+        {Percent, 7, 8, Amount::invalid()},  // 87.5 rounds to 88
         {Percent, 19, 20, Amount::interval(95)},
         {Percent, 1, 2, Amount::interval(50)},
         {Clear, 0, 0, Amount::invalid()},
@@ -248,7 +253,8 @@ TEST(ProgressCacheTest, ClassifiesTicksAndMilestonesInOrder) {
             EXPECT_TRUE(cache.processedProgressPercents().empty());
             continue;
         }
-        const Amount got = s.kind == Tick ? cache.progressAmount(s.position) : cache.progressPercent(s.position, s.total);
+        const Amount got =
+            s.kind == Tick ? cache.progressAmount(s.position) : cache.progressPercent(s.position, s.total);
         EXPECT_EQ(got, s.expected) << "step " << i;
         ++i;
     }

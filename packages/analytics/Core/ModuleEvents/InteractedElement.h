@@ -33,7 +33,8 @@ public:
     }
     static InteractedElement contentSelection(ContentSourceType source, std::string path, std::string label,
                                               std::string action) {
-        return InteractedElement(ContentSelection{std::move(source), std::move(path), std::move(label), std::move(action)});
+        return InteractedElement(
+            ContentSelection{std::move(source), std::move(path), std::move(label), std::move(action)});
     }
 
     /// "app://button/<name>", "app://<kind>/<label>" or "<source>://<path>/<label>".

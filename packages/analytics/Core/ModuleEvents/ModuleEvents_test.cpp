@@ -39,7 +39,8 @@ TEST(InteractedElementTest, UriLabelAndAction) {
     } cases[] = {
         {InteractedElement::button("Play"), "app://button/Play", "Play", "click"},
         {InteractedElement::custom("button", "kid", "switch"), "app://button/kid", "kid", "switch"},
-        {InteractedElement::contentSelection(ContentSourceType::predefined(ContentSource::Search), "show", "42", "open"),
+        {InteractedElement::contentSelection(ContentSourceType::predefined(ContentSource::Search), "show", "42",
+                                             "open"),
          "search://show/42", "42", "open"},
         {InteractedElement::contentSelection(ContentSourceType::custom("corvana web"), "a b", "", "view"),
          "corvana web://a b/", "", "view"},
@@ -125,10 +126,21 @@ ModuleEventContext::Fields minimalFields() {
     };
 }
 
-const Keys kFifteen{"ContentType",       "EventFamilyNameKey", "Language",      "ModuleActionKey",
-                    "ModuleCategoryKey", "ModuleEventKey",     "ModuleLabelKey", "ModulePropertyKey",
-                    "ModuleRichLabelKey", "ModuleSubCategoryKey", "ScreenType",  "TitleTitle",
-                    "URI",               "consented",          "screenContentSource"};
+const Keys kFifteen{"ContentType",
+                    "EventFamilyNameKey",
+                    "Language",
+                    "ModuleActionKey",
+                    "ModuleCategoryKey",
+                    "ModuleEventKey",
+                    "ModuleLabelKey",
+                    "ModulePropertyKey",
+                    "ModuleRichLabelKey",
+                    "ModuleSubCategoryKey",
+                    "ScreenType",
+                    "TitleTitle",
+                    "URI",
+                    "consented",
+                    "screenContentSource"};
 
 TEST(ModuleDictionaryTest, KeysFollowTheContext) {
     const ContextDict plain = ModuleEventContext(minimalFields()).eventContext();

@@ -50,7 +50,8 @@ TEST(ScreenContextDictionaryTest, BuildsOnTheCommonParameters) {
     const ContextDict d = bare.eventContext();
     EXPECT_EQ(keysOf(d), (Keys{"EventFamilyNameKey", "ScreenNameKey", "ScreenType", "TitleTitle", "URI", "consented",
                                "screenContentSource"}));
-    EXPECT_EQ(*get_as<ContentSourceType>(d, "screenContentSource"), ContentSourceType::predefined(ContentSource::Unknown));
+    EXPECT_EQ(*get_as<ContentSourceType>(d, "screenContentSource"),
+              ContentSourceType::predefined(ContentSource::Unknown));
     EXPECT_EQ(*get_as<std::string>(d, "TitleTitle"), "Home");
     EXPECT_EQ(*get_as<std::string>(d, "ScreenType"), "aggregation");
 

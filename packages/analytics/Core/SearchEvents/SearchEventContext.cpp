@@ -5,10 +5,10 @@
 namespace analytics {
 
 SearchEventContext::SearchEventContext(std::string title, std::string canonicalUrl, std::string uri,
-                                       ContentSourceType contentSource, std::string contentType,
-                                       std::string screenType, std::string query, std::string page,
-                                       std::string indexName, std::string platform, std::string generatorName,
-                                       std::string generatorVersion, std::string environment, UserConsent userConsent)
+                                       ContentSourceType contentSource, std::string contentType, std::string screenType,
+                                       std::string query, std::string page, std::string indexName, std::string platform,
+                                       std::string generatorName, std::string generatorVersion, std::string environment,
+                                       UserConsent userConsent)
     : title_(std::move(title)),
       uri_(std::move(uri)),
       canonicalUrl_(std::move(canonicalUrl)),
@@ -25,11 +25,11 @@ SearchEventContext::SearchEventContext(std::string title, std::string canonicalU
       userConsent_(std::move(userConsent)) {}
 
 SearchEventContext::SearchEventContext(std::string title, std::string canonicalUrl, std::string uri,
-                                       ContentSourceType contentSource, std::string contentType,
-                                       std::string screenType, std::string query, std::string page,
-                                       std::string indexName, const std::optional<std::string>& /*timezone*/,
-                                       std::string platform, std::string generatorName, std::string generatorVersion,
-                                       std::string environment, UserConsent userConsent)
+                                       ContentSourceType contentSource, std::string contentType, std::string screenType,
+                                       std::string query, std::string page, std::string indexName,
+                                       const std::optional<std::string>& /*timezone*/, std::string platform,
+                                       std::string generatorName, std::string generatorVersion, std::string environment,
+                                       UserConsent userConsent)
     : SearchEventContext(std::move(title), std::move(canonicalUrl), std::move(uri), std::move(contentSource),
                          std::move(contentType), std::move(screenType), std::move(query), std::move(page),
                          std::move(indexName), std::move(platform), std::move(generatorName),

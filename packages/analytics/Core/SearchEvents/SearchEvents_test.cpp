@@ -16,17 +16,25 @@ SearchEventContext search(std::string query, UserConsent consent, std::optional<
 
 TEST(SearchEventContextTest, FourteenEntriesThenConsent) {
     const ContextDict d = search("", UserConsent::disableTracking()).eventContext();
-    const std::vector<std::pair<std::string, std::string>> texts{
-        {"EventFamilyNameKey", "Search"}, {"ScreenNameKey", "Search"},     {"TitleTitle", "Search"},
-        {"ContentType", "screen"},        {"CanonicalUrl", "https://orvio.example/search"},
-        {"URI", "app://screen/search"},   {"Query", ""},                   {"SearchLabelKey", ""},
-        {"SearchPage", "2"},              {"SearchIndex", "shows_prod"},   {"SearchPropertyKey", "shows_prod"},
-        {"ScreenType", "search"},         {"Environment", "staging"}};
+    const std::vector<std::pair<std::string, std::string>> texts{{"EventFamilyNameKey", "Search"},
+                                                                 {"ScreenNameKey", "Search"},
+                                                                 {"TitleTitle", "Search"},
+                                                                 {"ContentType", "screen"},
+                                                                 {"CanonicalUrl", "https://orvio.example/search"},
+                                                                 {"URI", "app://screen/search"},
+                                                                 {"Query", ""},
+                                                                 {"SearchLabelKey", ""},
+                                                                 {"SearchPage", "2"},
+                                                                 {"SearchIndex", "shows_prod"},
+                                                                 {"SearchPropertyKey", "shows_prod"},
+                                                                 {"ScreenType", "search"},
+                                                                 {"Environment", "staging"}};
     for (const auto& [key, value] : texts) {
         ASSERT_NE(get_as<std::string>(d, key), nullptr) << key;
         EXPECT_EQ(*get_as<std::string>(d, key), value) << key;
     }
-    EXPECT_EQ(*get_as<ContentSourceType>(d, "screenContentSource"), ContentSourceType::predefined(ContentSource::Search));
+    EXPECT_EQ(*get_as<ContentSourceType>(d, "screenContentSource"),
+              ContentSourceType::predefined(ContentSource::Search));
     EXPECT_EQ(*get_as<ConsentStatus>(d, "consented"), ConsentStatus::AuthenticatedNoConsent);
     EXPECT_EQ(d.size(), 15u);
 
@@ -46,8 +54,8 @@ TEST(SearchEmitterTest, PassesTheDictionaryThrough) {
 
 TEST(ShareEventContextTest, ArticleFamilyAndEqualityBySharedTo) {
     const ContextDict d = ShareEventContext("").eventContext();
-    EXPECT_EQ(d, (ContextDict{{"EventFamilyNameKey", ContextValue::text("Article")},
-                              {"sharedto", ContextValue::text("")}}));
+    EXPECT_EQ(
+        d, (ContextDict{{"EventFamilyNameKey", ContextValue::text("Article")}, {"sharedto", ContextValue::text("")}}));
     EXPECT_EQ(ShareEventContext("mail"), ShareEventContext("mail"));
     EXPECT_EQ(hashValue(ShareEventContext("mail")), hashValue(ShareEventContext("mail")));
     EXPECT_NE(ShareEventContext("mail"), ShareEventContext("sms"));

@@ -2,13 +2,10 @@
 
 namespace analytics {
 
-SubjectPreferencesEventContext::SubjectPreferencesEventContext(Category category, ContentType contentType,
-                                                               Source source, ContentSource contentSource,
-                                                               const std::string& property, Action action,
-                                                               const std::string& uri, std::string target,
-                                                               const std::string& screenType,
-                                                               const std::optional<UserConsent>& userConsent,
-                                                               std::optional<double> value)
+SubjectPreferencesEventContext::SubjectPreferencesEventContext(
+    Category category, ContentType contentType, Source source, ContentSource contentSource, const std::string& property,
+    Action action, const std::string& uri, std::string target, const std::string& screenType,
+    const std::optional<UserConsent>& userConsent, std::optional<double> value)
     : category_(category),
       contentType_(std::move(contentType)),
       action_(std::move(action)),

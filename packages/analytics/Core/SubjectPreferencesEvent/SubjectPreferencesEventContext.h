@@ -31,7 +31,8 @@ public:
         /// "article" or "subject".
         std::string title() const { return std::holds_alternative<Article>(value_) ? "article" : "subject"; }
         const std::string& id() const {
-            return std::holds_alternative<Article>(value_) ? std::get<Article>(value_).id : std::get<Subject>(value_).id;
+            return std::holds_alternative<Article>(value_) ? std::get<Article>(value_).id
+                                                           : std::get<Subject>(value_).id;
         }
 
     private:

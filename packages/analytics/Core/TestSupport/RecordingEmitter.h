@@ -61,7 +61,8 @@ public:
     explicit FakeUserDetails(std::string accountId) : accountId_(std::move(accountId)) {}
     ContextDict analyticsContext() const override {
         return {{std::string(UserConsent::InfoKeys::accountId), ContextValue::text(accountId_)},
-                {std::string(UserConsent::InfoKeys::accountType), ContextValue::typed(AccountDetails::AccountType::Standard)}};
+                {std::string(UserConsent::InfoKeys::accountType),
+                 ContextValue::typed(AccountDetails::AccountType::Standard)}};
     }
 
 private:

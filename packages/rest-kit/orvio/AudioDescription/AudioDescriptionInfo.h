@@ -13,4 +13,3 @@ struct core::RawValues<restkit::AudioDescriptionInfo> {
     static constexpr RawTable<restkit::AudioDescriptionInfo, 2> table{
         {{restkit::AudioDescriptionInfo::All, "all"}, {restkit::AudioDescriptionInfo::Partial, "partial"}}};
 };
-

@@ -18,7 +18,8 @@ enum class APIVersion { V2, V3 };
 
 template <>
 struct core::RawValues<restkit::APIVersion> {
-    static constexpr RawTable<restkit::APIVersion, 2> table{{{restkit::APIVersion::V2, "v2"}, {restkit::APIVersion::V3, "v3"}}};
+    static constexpr RawTable<restkit::APIVersion, 2> table{
+        {{restkit::APIVersion::V2, "v2"}, {restkit::APIVersion::V3, "v3"}}};
 };
 
 namespace restkit {

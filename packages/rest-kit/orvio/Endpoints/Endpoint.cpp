@@ -68,7 +68,9 @@ Endpoint::Made<Category> Endpoint::channel(APIVersion apiVersion, std::string ch
     return encodedPathResource<Category>(ChannelURI(apiVersion, std::move(channel)), context);
 }
 
-Endpoint::Made<Category> Endpoint::home(const Context& context) { return home(APIVersion::V2, false, context); }
+Endpoint::Made<Category> Endpoint::home(const Context& context) {
+    return home(APIVersion::V2, false, context);
+}
 
 Endpoint::Made<Category> Endpoint::home(APIVersion apiVersion, bool includeAllLiveStreams, const Context& context) {
     return Resource<Category>::make(HomeURI(apiVersion, includeAllLiveStreams), context);

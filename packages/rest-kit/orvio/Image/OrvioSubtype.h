@@ -12,10 +12,9 @@ enum class OrvioSubtype { Livestream, Episode, Series, Feature, Trailer, Promo }
 template <>
 struct core::RawValues<restkit::OrvioSubtype> {
     static constexpr RawTable<restkit::OrvioSubtype, 6> table{{{restkit::OrvioSubtype::Livestream, "livestream"},
-                                                      {restkit::OrvioSubtype::Episode, "episode"},
-                                                      {restkit::OrvioSubtype::Series, "series"},
-                                                      {restkit::OrvioSubtype::Feature, "feature"},
-                                                      {restkit::OrvioSubtype::Trailer, "trailer"},
-                                                      {restkit::OrvioSubtype::Promo, "promo"}}};
+                                                               {restkit::OrvioSubtype::Episode, "episode"},
+                                                               {restkit::OrvioSubtype::Series, "series"},
+                                                               {restkit::OrvioSubtype::Feature, "feature"},
+                                                               {restkit::OrvioSubtype::Trailer, "trailer"},
+                                                               {restkit::OrvioSubtype::Promo, "promo"}}};
 };
-

@@ -31,4 +31,3 @@ struct core::RawValues<restkit::DirectPlayableVideo::CodingKeys> {
     using K = restkit::DirectPlayableVideo::CodingKeys;
     static constexpr RawTable<K, 3> table{{{K::Id, "id"}, {K::Href, "href"}, {K::PlayTitle, "playTitle"}}};
 };
-

@@ -43,4 +43,3 @@ struct core::RawValues<restkit::StreamInfo::StreamLevel> {
     static constexpr RawTable<L, 4> table{
         {{L::Sd, "sd"}, {L::SdLow, "sd-low"}, {L::Hd720, "720"}, {L::Hd1080, "1080"}}};
 };
-

@@ -19,8 +19,8 @@ enum class ShowsFilterType { ClosedCaptions, AudioDescriptions, Default };
 template <>
 struct core::RawValues<restkit::ShowsFilterType> {
     static constexpr RawTable<restkit::ShowsFilterType, 3> table{{{restkit::ShowsFilterType::ClosedCaptions, "/cc"},
-                                                         {restkit::ShowsFilterType::AudioDescriptions, "/ad"},
-                                                         {restkit::ShowsFilterType::Default, ""}}};
+                                                                  {restkit::ShowsFilterType::AudioDescriptions, "/ad"},
+                                                                  {restkit::ShowsFilterType::Default, ""}}};
 };
 
 namespace restkit {

@@ -13,7 +13,8 @@ enum class StatusTheme { Default, Live };
 
 template <>
 struct core::RawValues<restkit::StatusTheme> {
-    static constexpr RawTable<restkit::StatusTheme, 2> table{{{restkit::StatusTheme::Default, "default"}, {restkit::StatusTheme::Live, "live"}}};
+    static constexpr RawTable<restkit::StatusTheme, 2> table{
+        {{restkit::StatusTheme::Default, "default"}, {restkit::StatusTheme::Live, "live"}}};
 };
 
 namespace restkit {

@@ -14,7 +14,8 @@ enum class Theme { Default, Light };
 
 template <>
 struct core::RawValues<restkit::Theme> {
-    static constexpr RawTable<restkit::Theme, 2> table{{{restkit::Theme::Default, "default"}, {restkit::Theme::Light, "light"}}};
+    static constexpr RawTable<restkit::Theme, 2> table{
+        {{restkit::Theme::Default, "default"}, {restkit::Theme::Light, "light"}}};
 };
 
 namespace restkit {
