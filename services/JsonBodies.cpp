@@ -37,4 +37,14 @@ Response notFound() {
     return Response::json(404, R"({"error":{"status":404,"message":"Not found"}})");
 }
 
+const std::string* optionalText(const json::Value& object, std::string_view key, bool& bad) {
+    const json::Value* v = object.find(key);
+    if (v == nullptr || v->isNull()) return nullptr;
+    if (!v->isString()) {
+        bad = true;
+        return nullptr;
+    }
+    return &v->asString();
+}
+
 }  // namespace orvio::services

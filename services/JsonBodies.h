@@ -16,5 +16,7 @@ Response jsonResponse(const json::Value& value, int status = 200);
 void substitute(json::Value& value, const std::string& origin, double now);
 /// `{"error":{"status":404,"message":"Not found"}}`
 Response notFound();
+/// The text under `key`, or null when it is absent or null; a value of another kind sets `bad`.
+const std::string* optionalText(const json::Value& object, std::string_view key, bool& bad);
 
 }  // namespace orvio::services

@@ -41,16 +41,6 @@ void warn(const std::string& text) {
     std::fprintf(stderr, "orvio-services: %s\n", text.c_str());
 }
 
-const std::string* optionalText(const json::Value& object, std::string_view key, bool& bad) {
-    const json::Value* v = object.find(key);
-    if (v == nullptr || v->isNull()) return nullptr;
-    if (!v->isString()) {
-        bad = true;
-        return nullptr;
-    }
-    return &v->asString();
-}
-
 }  // namespace
 
 // MARK: - AccountBook

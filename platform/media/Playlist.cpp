@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "foundation/Data.h"
+#include "foundation/Text.h"
 
 namespace media::hls {
 namespace {
@@ -42,18 +43,6 @@ std::optional<double> parseDuration(std::string_view text) {
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
         return std::nullopt;
     return value;
-}
-
-std::vector<std::string> splitCharacteristics(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        auto comma = text.find(',', start);
-        if (comma == std::string::npos) comma = text.size();
-        if (comma > start) out.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return out;
 }
 
 struct Parser {
@@ -229,7 +218,8 @@ core::Result<Playlist, ParseError> parse(std::string_view bytes) {
             r.isDefault = *isDefault;
             r.autoselect = *autoselect;
             r.forced = *forced;
-            if (const auto* c = find(*attributes, "CHARACTERISTICS")) r.characteristics = splitCharacteristics(*c);
+            if (const auto* c = find(*attributes, "CHARACTERISTICS"))
+                r.characteristics = foundation::text::split(*c, ",");
             r.uri = optionalText(*attributes, "URI");
             r.instreamId = optionalText(*attributes, "INSTREAM-ID");
             if (r.type == "CLOSED-CAPTIONS" && r.uri) return p.error("#EXT-X-MEDIA: closed captions with a URI");

@@ -48,16 +48,6 @@ std::string htmlEscape(std::string_view text) {
     return out;
 }
 
-const std::string* optionalText(const json::Value& object, std::string_view key, bool& bad) {
-    const json::Value* v = object.find(key);
-    if (v == nullptr || v->isNull()) return nullptr;
-    if (!v->isString()) {
-        bad = true;
-        return nullptr;
-    }
-    return &v->asString();
-}
-
 json::Value accountJson(const LoginService::Account& a) {
     json::Object consent{{"isConsentGranted", a.consentGranted}};
     if (a.consentMessage) consent.set("consentMessage", *a.consentMessage);

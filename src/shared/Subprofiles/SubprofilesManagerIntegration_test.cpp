@@ -10,7 +10,7 @@
 #include "rest-kit/kolvo/Kolvo.h"
 #include "services/Server.h"
 #include "shared/Subprofiles/SubprofilesTestSupport.h"
-#include "shared/Testing/AppTest.h"
+#include "shared/Testing/AppServicesTest.h"
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
 
@@ -23,39 +23,17 @@ std::vector<std::string> names(const SubprofilesManager::Profiles& profiles) {
     return out;
 }
 
-class SubprofilesIntegrationTest : public testing::AppTest {
+class SubprofilesIntegrationTest : public testing::AppServicesTest {
 protected:
-    static void SetUpTestSuite() {
-        services::Options options;
-        options.fixtures = ORVIO_SERVICES_FIXTURES;
-        options.seed = 7;
-        options.clock = [] { return dispatch::now().timeIntervalSince1970(); };
-        server_ = testing_support::startLocalServices(std::move(options));
-        ASSERT_NE(server_, nullptr);
-    }
-    static void TearDownTestSuite() { server_.reset(); }
-
     void SetUp() override {
-        ASSERT_NE(server_, nullptr);
-        server_->control().reset();
-        session = net::Session::shared();  // the real one, to the local services
         account = gigya;
-        AppTest::SetUp();
+        AppServicesTest::SetUp();
         manager = SubprofilesManager::make(gigya, config);
     }
     void TearDown() override {
         settle();
         manager.reset();
         AppTest::TearDown();
-    }
-    std::shared_ptr<JEXConfig> makeConfiguration() override {
-        configFixture.storage->setEnvironmentId("local");
-        JEXConfig::Dependencies d;
-        d.localStorage = configFixture.storage;
-        d.unitTestHost = true;
-        d.environments = testing::bundleEnvironments(server_->origin());
-        d.userAgent = [] { return std::string("OrvioTV/1.0"); };
-        return JEXConfig::make(std::move(d));
     }
 
     template <class T>
@@ -69,7 +47,6 @@ protected:
 
     std::shared_ptr<testing::FakeGigya> gigya = std::make_shared<testing::FakeGigya>();
     std::shared_ptr<SubprofilesManager> manager;
-    static inline testing_support::LocalServicesPtr server_;
 };
 
 TEST_F(SubprofilesIntegrationTest, CreateListSwitchAndDelete) {

@@ -9,7 +9,7 @@
 #include "rest-kit/kolvo/Kolvo.h"
 #include "rest-kit/orvio/Video/Video.h"
 #include "services/Server.h"
-#include "shared/Testing/AppTest.h"
+#include "shared/Testing/AppServicesTest.h"
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
 #include "tvOS/Application/JEXKolvoManager.h"
@@ -19,22 +19,10 @@ namespace {
 
 using Error = JEXKolvoInteractError;
 
-class KolvoManagerIntegrationTest : public testing::AppTest {
+class KolvoManagerIntegrationTest : public testing::AppServicesTest {
 protected:
-    static void SetUpTestSuite() {
-        orvio::services::Options options;
-        options.fixtures = ORVIO_SERVICES_FIXTURES;
-        options.seed = 7;
-        options.clock = [] { return dispatch::now().timeIntervalSince1970(); };
-        server_ = testing_support::startLocalServices(std::move(options));
-        ASSERT_NE(server_, nullptr);
-    }
-    static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
-        ASSERT_NE(server_, nullptr);
-        server_->control().reset();
-        session = net::Session::shared();  // the real one, to the local services
-        AppTest::SetUp();
+        AppServicesTest::SetUp();
         manager = JEXKolvoManager::make(config);
         manager->setUser(KolvoUser{"p-robin", "", ""});
     }
@@ -42,15 +30,6 @@ protected:
         settle();
         manager.reset();
         AppTest::TearDown();
-    }
-    std::shared_ptr<JEXConfig> makeConfiguration() override {
-        configFixture.storage->setEnvironmentId("local");
-        JEXConfig::Dependencies d;
-        d.localStorage = configFixture.storage;
-        d.unitTestHost = true;
-        d.environments = testing::bundleEnvironments(server_->origin());
-        d.userAgent = [] { return std::string("OrvioTV/1.0"); };
-        return JEXConfig::make(std::move(d));
     }
     template <class T, class Start>
     core::Result<T, Error> run(Start start) {
@@ -72,7 +51,6 @@ protected:
     }
 
     std::shared_ptr<JEXKolvoManager> manager;
-    static inline testing_support::LocalServicesPtr server_;
 };
 
 TEST_F(KolvoManagerIntegrationTest, ProgressAndWatchlistRoundTrips) {

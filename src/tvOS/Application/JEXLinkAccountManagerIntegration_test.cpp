@@ -7,7 +7,7 @@
 #include "services/Server.h"
 #include "services/ServicesTestSupport.h"
 #include "shared/Config/JEXConfig.h"
-#include "shared/Testing/AppTest.h"
+#include "shared/Testing/AppServicesTest.h"
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
@@ -18,41 +18,25 @@ namespace {
 
 constexpr double kServerNow = 1'700'000'000.0;  // the virtual clock's start
 
-class LinkManagerIntegrationTest : public testing::AppTest {
+class LinkManagerIntegrationTest : public testing::AppServicesTest {
 protected:
     static void SetUpTestSuite() {
         auto environments = testing::bundleEnvironments();
         ASSERT_NE(environments, nullptr);
-        orvio::services::Options options;
-        options.fixtures = ORVIO_SERVICES_FIXTURES;
-        options.seed = 7;
+        auto options = serviceOptions();
         options.clock = [] { return kServerNow; };
         // The stand-in expects the local entry's key, as the app sends it.
         options.settings.values = {{"loginApiKey", *environments->entry("local")->value("loginApiKey")}};
-        server_ = testing_support::startLocalServices(std::move(options));
-        ASSERT_NE(server_, nullptr);
+        startServices(std::move(options));
     }
-    static void TearDownTestSuite() { server_.reset(); }
     void SetUp() override {
-        ASSERT_NE(server_, nullptr);
-        server_->control().reset();
-        session = net::Session::shared();  // the real one, to the local services
-        AppTest::SetUp();
+        AppServicesTest::SetUp();
         manager = JEXLinkAccountManager::make(JEXLinkAccountManager::makeService(*config), center);
     }
     void TearDown() override {
         settle();
         manager.reset();
         AppTest::TearDown();
-    }
-    std::shared_ptr<JEXConfig> makeConfiguration() override {
-        configFixture.storage->setEnvironmentId("local");
-        JEXConfig::Dependencies d;
-        d.localStorage = configFixture.storage;
-        d.unitTestHost = true;
-        d.environments = testing::bundleEnvironments(server_->origin());
-        d.userAgent = [] { return std::string("OrvioTV/1.0"); };
-        return JEXConfig::make(std::move(d));
     }
     orvio::services::test::Client control() {
         return orvio::services::test::Client(server_->port(), server_->certificatePem(), scratch_.path());
@@ -61,7 +45,6 @@ protected:
     std::shared_ptr<foundation::NotificationCenter>& center = notificationCenter;
     std::shared_ptr<JEXLinkAccountManager> manager;
     testing_support::TempDir scratch_;
-    static inline testing_support::LocalServicesPtr server_;
 };
 
 TEST_F(LinkManagerIntegrationTest, ThePollNoticesTheLinkThenUnlink) {
