@@ -120,6 +120,8 @@ struct core::RawValues<analytics::SubjectPreferencesEventContext::ContentSource>
     static constexpr RawTable<S, 2> table{{{S::App, "app", "app"}, {S::Corvana, "corvana", "corvana"}}};
 };
 
+namespace analytics {
+
 // Subject-preference events: free functions over an emitter.
 /// The event's name with the context's `eventContext()` (no trace id).
 void emitSubjectPreferencesEvent(const AnalyticsEmitter& emitter, Event::SubjectPreferences event,
