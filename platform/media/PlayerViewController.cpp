@@ -15,8 +15,8 @@ namespace media {
 
 namespace {
 
-constexpr double kEdge = 80;          // the controls' side margins
-constexpr double kBarHeight = 200;    // the transport bar, above the bottom margin
+constexpr double kEdge = 80;        // the controls' side margins
+constexpr double kBarHeight = 200;  // the transport bar, above the bottom margin
 constexpr double kBarBottom = 60;
 constexpr double kButtonWidth = 240;  // the bar's menu buttons and the panel's tabs
 constexpr double kButtonHeight = 70;
@@ -130,9 +130,10 @@ public:
             auto button = ui::make<TransportMenuButton>();
             button->setTitle(items[i]->title());
             if (items[i]->image()) button->setImage(items[i]->image());
-            button->addAction(ui::ControlEvent::primaryActionTriggered, "player.menu", [owner = owner_, i](ui::Control&) {
-                if (auto o = owner.lock()) o->openTransportMenu(i);
-            });
+            button->addAction(ui::ControlEvent::primaryActionTriggered, "player.menu",
+                              [owner = owner_, i](ui::Control&) {
+                                  if (auto o = owner.lock()) o->openTransportMenu(i);
+                              });
             addSubview(button);
             buttons_.push_back(button);
         }
@@ -235,9 +236,10 @@ void PlayerViewController::setPlayer(PlayerPtr player) {
     player_ = std::move(player);
     if (!player_) return;
     std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
-    proposalToken_ = player_->addContentProposalObserver([weak](const PlayerItemPtr& item, const ContentProposalPtr& p) {
-        if (auto self = weak.lock()) self->proposalReached(item, p);
-    });
+    proposalToken_ =
+        player_->addContentProposalObserver([weak](const PlayerItemPtr& item, const ContentProposalPtr& p) {
+            if (auto self = weak.lock()) self->proposalReached(item, p);
+        });
 }
 
 void PlayerViewController::setShowsPlaybackControls(bool shows) {
@@ -499,7 +501,8 @@ void PlayerViewController::remoteTouched() {
         showBar(true);
 }
 
-// Navigation and playback -----------------------------------------------------------------------------------------------
+// Navigation and playback
+// -----------------------------------------------------------------------------------------------
 
 void PlayerViewController::skip(double seconds) {
     if (!player_) return;
@@ -580,7 +583,8 @@ void PlayerViewController::restartBarTimer() {
     });
 }
 
-// The transport bar's menus ----------------------------------------------------------------------------------------------
+// The transport bar's menus
+// ----------------------------------------------------------------------------------------------
 
 void PlayerViewController::openTransportMenu(std::size_t itemIndex) {
     if (itemIndex >= transportBarCustomMenuItems_.size()) return;
@@ -592,13 +596,14 @@ void PlayerViewController::openTransportMenu(std::size_t itemIndex) {
     }
     closeTransportMenu();
     std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
-    menuView_ = ui::make<ui::MenuView>(menu->children(), [weak, title = menu->title()](const std::vector<std::string>& path) {
-        auto self = weak.lock();
-        if (!self) return;
-        std::vector<std::string> full{title};
-        full.insert(full.end(), path.begin(), path.end());
-        self->performMenuAction(full);
-    });
+    menuView_ =
+        ui::make<ui::MenuView>(menu->children(), [weak, title = menu->title()](const std::vector<std::string>& path) {
+            auto self = weak.lock();
+            if (!self) return;
+            std::vector<std::string> full{title};
+            full.insert(full.end(), path.begin(), path.end());
+            self->performMenuAction(full);
+        });
     menuItemIndex_ = itemIndex;
     view()->addSubview(menuView_);
     if (presentedProposal_ && proposalController_)
@@ -639,7 +644,8 @@ bool PlayerViewController::performMenuAction(const std::vector<std::string>& pat
     return ui::chooseMenuAction(transportBarCustomMenuItems_, path);
 }
 
-// The info panel ---------------------------------------------------------------------------------------------------------
+// The info panel
+// ---------------------------------------------------------------------------------------------------------
 
 std::vector<PlayerViewController::InfoTab> PlayerViewController::infoTabs() const {
     std::vector<InfoTab> tabs;
@@ -669,7 +675,8 @@ bool PlayerViewController::openPanel(std::optional<std::size_t> customIndex) {
     }
     std::size_t tabIndex = 0;
     for (std::size_t i = 0; i < panelTabs_.size(); ++i) {
-        const bool wanted = customIndex ? panelTabs_[i].customIndex == customIndex : panelTabs_[i].controller != nullptr;
+        const bool wanted =
+            customIndex ? panelTabs_[i].customIndex == customIndex : panelTabs_[i].controller != nullptr;
         if (wanted) {
             tabIndex = i;
             break;
@@ -681,7 +688,7 @@ bool PlayerViewController::openPanel(std::optional<std::size_t> customIndex) {
         for (std::size_t i = 0; i < panelTabs_.size(); ++i) {
             auto tab = ui::make<InfoTabButton>(weak, i);
             tab->setTitle(panelTabs_[i].title);
-            panel_->addSubview(tab);
+            panel_->insertSubview(tab, i);  // the row of tabs reads before the content
             panel_->tabs().push_back(tab);
         }
     }
@@ -797,7 +804,8 @@ bool PlayerViewController::performInfoViewAction(std::size_t index) {
     return ui::perform(*action);
 }
 
-// Proposals ----------------------------------------------------------------------------------------------------------------
+// Proposals
+// ----------------------------------------------------------------------------------------------------------------
 
 ContentProposalPtr PlayerViewController::presentedContentProposal() const {
     return presentedProposal_;

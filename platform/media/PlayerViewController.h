@@ -159,8 +159,8 @@ public:
     ContentProposalPtr presentedContentProposal() const;
 
     // ContentProposalPresenter ----------------------------------------------------------------------------
-    void dismissContentProposal(ContentProposalViewController& controller, ContentProposalAction action,
-                                bool animated, std::function<void()> completion) override;
+    void dismissContentProposal(ContentProposalViewController& controller, ContentProposalAction action, bool animated,
+                                std::function<void()> completion) override;
 
     // ViewController --------------------------------------------------------------------------------------
     void loadView() override;

@@ -107,7 +107,8 @@ private:
 /// A custom info tab or overlay with one button, logging its appearance.
 class PanelController : public ui::ViewController {
 public:
-    PanelController(std::string name, std::shared_ptr<ui::test::Events> log) : name_(std::move(name)), log_(std::move(log)) {
+    PanelController(std::string name, std::shared_ptr<ui::test::Events> log)
+        : name_(std::move(name)), log_(std::move(log)) {
         setTitle(name_);
     }
     std::string typeName() const override { return "Panel"; }
@@ -355,10 +356,10 @@ TEST_F(PlayerViewControllerTest, TheSystemInfoTabShowsTheTitleAndTheInfoViewActi
     item->setExternalMetadata({MetadataItem::text(MetadataIdentifier::Title, "Harbour Lights"),
                                MetadataItem::text(MetadataIdentifier::Description, "A storm comes in.")});
     std::vector<std::string> ran;
-    pvc->setInfoViewActions({ui::Action::make("Watch Live", ui::Image::withSize({32, 32}).withName("live/32"),
-                                              [&](ui::Action& a) { ran.push_back(a.title()); }),
-                             ui::Action::make("From Start", std::nullopt,
-                                              [&](ui::Action& a) { ran.push_back(a.title()); })});
+    pvc->setInfoViewActions(
+        {ui::Action::make("Watch Live", ui::Image::withSize({32, 32}).withName("live/32"),
+                          [&](ui::Action& a) { ran.push_back(a.title()); }),
+         ui::Action::make("From Start", std::nullopt, [&](ui::Action& a) { ran.push_back(a.title()); })});
     h().press(PressType::downArrow);
     EXPECT_EQ(pvc->openInfoTab(), std::nullopt);  // the system tab
     const std::string screen = h().describe();
@@ -394,9 +395,9 @@ TEST_F(PlayerViewControllerTest, TransportMenusAreChosenWithTheRemote) {
     auto handler = [&](ui::Action& a) { ran.push_back(a.title()); };
     auto watchLive = ui::Action::make("Watch Live", std::nullopt, handler);
     auto fromStart = ui::Action::make("Watch From Start", std::nullopt, handler);
-    auto inner = ui::Menu::make("Live Stream", std::nullopt, std::nullopt,
-                                ui::MenuOptions::displayInline | ui::MenuOptions::singleSelection,
-                                {watchLive, fromStart});
+    auto inner =
+        ui::Menu::make("Live Stream", std::nullopt, std::nullopt,
+                       ui::MenuOptions::displayInline | ui::MenuOptions::singleSelection, {watchLive, fromStart});
     auto outer = ui::Menu::make("Live Stream", ui::Image::withSize({38, 38}).withName("play_from_beginning/32"),
                                 std::nullopt, 0, {inner});
     pvc->setTransportBarCustomMenuItems({outer});
@@ -458,8 +459,8 @@ TEST_F(PlayerViewControllerTest, AProposalIsOfferedOnceAtItsTransitionAndShownOv
 
     // Accepting: the proposal goes (disappearance), then the delegate hears it, then the completion runs.
     h().press(PressType::select);
-    EXPECT_THAT(take(), ElementsAre("proposal willDisappear", "proposal didDisappear", "didAccept Episode 2",
-                                    "completion"));
+    EXPECT_THAT(take(),
+                ElementsAre("proposal willDisappear", "proposal didDisappear", "didAccept Episode 2", "completion"));
     EXPECT_EQ(pvc->presentedContentProposal(), nullptr);
     EXPECT_EQ(pvc->contentProposalViewController(), proposalScreen);  // stays installed
     EXPECT_EQ(surface->frame(), ui::Screen::main().bounds());

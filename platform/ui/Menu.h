@@ -105,8 +105,7 @@ public:
     static std::shared_ptr<Menu> make(std::string title, std::optional<Image> image = std::nullopt,
                                       std::optional<std::string> identifier = std::nullopt, unsigned options = 0,
                                       Children children = {}) {
-        return ui::make<Menu>(std::move(title), std::move(image), std::move(identifier), options,
-                              std::move(children));
+        return ui::make<Menu>(std::move(title), std::move(image), std::move(identifier), options, std::move(children));
     }
 
     unsigned options() const { return options_; }
@@ -141,7 +140,8 @@ bool chooseMenuAction(const Menu::Children& items, const std::vector<std::string
 /// A row of a `MenuView`.
 class MenuItemButton : public Button {
 public:
-    explicit MenuItemButton(std::shared_ptr<MenuElement> element) : Button(ButtonType::plain), element_(std::move(element)) {}
+    explicit MenuItemButton(std::shared_ptr<MenuElement> element)
+        : Button(ButtonType::plain), element_(std::move(element)) {}
     std::string typeName() const override { return "MenuItem"; }
     const std::shared_ptr<MenuElement>& element() const { return element_; }
     void describeContent(DescribeInfo& info) const override;

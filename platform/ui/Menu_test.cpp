@@ -48,8 +48,8 @@ TEST_F(MenuTest, PathsSeeThroughInlineMenusAndRefuseWhatCannotBeChosen) {
         bool chosen;
     };
     const std::vector<Case> cases = {
-        {{"English AD"}, true},           // inside the inline menu, found from the top
-        {{"Audio", "English"}, false},    // an inline menu is no step of its own
+        {{"English AD"}, true},         // inside the inline menu, found from the top
+        {{"Audio", "English"}, false},  // an inline menu is no step of its own
         {{"Subtitles", "Off"}, true},
         {{"Subtitles", "French"}, false},  // disabled
         {{"Subtitles", "Hidden"}, false},  // hidden
