@@ -541,5 +541,28 @@ TEST_F(PlayerViewControllerTest, AProposalThatTakesMenuItselfEndsThePressThere) 
     EXPECT_EQ(backgroundRequests(), before);
 }
 
+// MARK: - Embedding
+
+TEST_F(PlayerViewControllerTest, EmbeddedAsAChildItTakesFocusAndPassesWhatItDoesNotHandle) {
+    auto screen = ui::make<ui::test::LoggingController>("screen", log);
+    item = PlayerItem::make(*foundation::URL::parse(kVod));
+    player = QueuePlayer::make({item});
+    pvc->setPlayer(player);
+    screen->addChild(pvc);
+    screen->view()->addSubview(pvc->view());
+    pvc->didMoveToParent(screen.get());
+    h().setRoot(screen);
+    h().settle();
+    take();
+    EXPECT_EQ(focusedType(), "VideoSurface");
+    EXPECT_THAT(h().describe(), HasSubstr("  @LoggingController\n  View\n    @PlayerViewController\n    PlayerView\n"));
+    seekTo(20);
+    h().press(PressType::rightArrow);
+    EXPECT_THAT(take(), ElementsAre("timeToSeek 20 30", "willResume 20 30 now 30"));
+    const int before = backgroundRequests();
+    h().press(PressType::menu);  // nothing of the player's showing: up the chain, through the screen
+    EXPECT_EQ(backgroundRequests(), before + 1);
+}
+
 }  // namespace
 }  // namespace media
