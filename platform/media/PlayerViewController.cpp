@@ -556,6 +556,7 @@ void PlayerViewController::showBar(bool visible) {
     }
     auto keep = self<PlayerViewController>();
     if (auto delegate = delegate_.lock()) delegate->willTransitionToVisibilityOfTransportBar(*this, visible);
+    const bool focusInBar = focusIsInTransportBar();
     barVisible_ = visible;
     if (!visible) {
         barTimer_.cancel();
@@ -566,6 +567,7 @@ void PlayerViewController::showBar(bool visible) {
         bar_->setHidden(!visible);
         layoutPlayerView();
     }
+    if (!visible && focusInBar) focusPreferred();  // back to the video from a hidden menu button
     if (visible) restartBarTimer();
 }
 

@@ -433,6 +433,12 @@ TEST_F(PlayerViewControllerTest, TransportMenusAreChosenWithTheRemote) {
     EXPECT_TRUE(pvc->isTransportBarVisible());
     h().press(PressType::downArrow);
     EXPECT_EQ(focusedType(), "VideoSurface");
+    // When the bar hides under a focused menu button, focus goes back to the video.
+    h().press(PressType::upArrow);
+    EXPECT_EQ(focusedType(), "MenuButton");
+    h().advance(PlayerViewController::kTransportBarTimeout);
+    EXPECT_FALSE(pvc->isTransportBarVisible());
+    EXPECT_EQ(focusedType(), "VideoSurface");
 }
 
 // MARK: - Proposals
