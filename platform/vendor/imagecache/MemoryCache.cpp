@@ -7,8 +7,8 @@ namespace {
 
 // Whether something besides the cache holds the image's pixels.
 bool heldElsewhere(const ui::Image& cached) {
-    const auto& bitmap = cached.sharedBitmap();
-    return bitmap && bitmap.use_count() > 1;
+    const std::shared_ptr<const ui::Bitmap> bitmap = cached.sharedBitmap();
+    return bitmap && bitmap.use_count() > 2;  // beyond the cached image and this copy
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void MemoryCache::removeAll() {
     index_.clear();
     weak_.clear();
     total_ = 0;
-    weakPrunedAt_ = 0;
+    evictionsSincePrune_ = 0;
 }
 
 void MemoryCache::setCostLimit(std::uint64_t limit) {
@@ -99,7 +99,7 @@ void MemoryCache::setWeakLayer(bool on) {
     weakLayer_ = on;
     if (!on) {
         weak_.clear();
-        weakPrunedAt_ = 0;
+        evictionsSincePrune_ = 0;
     }
 }
 
@@ -126,17 +126,18 @@ void MemoryCache::trim() {
         index_.erase(last.key);
         if (weakLayer_ && heldElsewhere(last.image)) weak_.insert_or_assign(last.key, std::move(last.image));
         lru_.pop_back();
+        ++evictionsSincePrune_;
         evicted = true;
     }
-    if (evicted) pruneWeak(false);
+    if (evicted) pruneWeak();
 }
 
-void MemoryCache::pruneWeak(bool force) {
-    // Dropping the images nobody else holds any more is a walk over the weak layer: done when it has doubled
-    // since the last walk, so its cost is spread over the insertions.
-    if (!force && weak_.size() < 2 * weakPrunedAt_ + 16) return;
+void MemoryCache::pruneWeak() {
+    // Dropping the images nobody else holds any more is a walk over the weak layer: done once there were as many
+    // evictions as it holds images (at least 16) since the last walk, so its cost is spread over the evictions.
+    if (!weakLayer_ || evictionsSincePrune_ < std::max<std::size_t>(16, weak_.size())) return;
     std::erase_if(weak_, [](const auto& entry) { return !heldElsewhere(entry.second); });
-    weakPrunedAt_ = weak_.size();
+    evictionsSincePrune_ = 0;
 }
 
 }  // namespace imagecache

@@ -49,8 +49,8 @@ private:
     };
     using List = std::list<Item>;
 
-    void trim();                 // caller holds mutex_
-    void pruneWeak(bool force);  // caller holds mutex_
+    void trim();       // caller holds mutex_
+    void pruneWeak();  // caller holds mutex_
 
     mutable std::mutex mutex_;
     std::uint64_t limit_;
@@ -59,7 +59,7 @@ private:
     List lru_;  // front: most recently used
     std::unordered_map<std::string, List::iterator> index_;
     std::unordered_map<std::string, ui::Image> weak_;
-    std::size_t weakPrunedAt_ = 0;
+    std::size_t evictionsSincePrune_ = 0;
 };
 
 }  // namespace imagecache
