@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "foundation/HTTPURLResponse.h"
-#include "foundation/URLError.h"
 #include "foundation/URLRequest.h"
 #include "imagecache/ImageCacheError.h"
 
@@ -165,11 +164,9 @@ void CachingImageManager::download(const std::shared_ptr<Fetch>& fetch) {
             if (!self) return;
             const std::string& url = fetch->key;
             if (error) {
-                if (foundation::isURLError(error, foundation::URLErrorCode::Cancelled)) {
-                    self->finish(fetch, {});  // every load was cancelled: nobody to tell
-                } else {
-                    self->finish(fetch, {std::nullopt, nullptr, error, CacheType::none});
-                }
+                // A cancelled download has nobody left waiting (the loads that cancelled are gone from the list);
+                // anyone still waiting, e.g. after the session ended the task, hears the error.
+                self->finish(fetch, {std::nullopt, nullptr, error, CacheType::none});
                 return;
             }
             if (auto http = std::dynamic_pointer_cast<const foundation::HTTPURLResponse>(response)) {
