@@ -7,6 +7,7 @@
 #include "dispatch/Queue.h"
 #include "ui/Animation.h"
 #include "ui/Constraint.h"
+#include "ui/ScrollView.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -137,6 +138,7 @@ bool FocusSystem::updateFocus(const std::shared_ptr<View>& next, FocusHeading he
     for (const auto& env : oldChain)
         if (inNew.count(env.get())) env->didUpdateFocus(context, coordinator);
     updating_ = false;
+    if (next) scrollToShow(*next);
 
     for (auto& entry : coordinator.entries()) {
         const char* kind = entry.kind == FocusAnimationCoordinator::Kind::focusing     ? "focusing"
@@ -146,6 +148,13 @@ bool FocusSystem::updateFocus(const std::shared_ptr<View>& next, FocusHeading he
         if (entry.completion) dispatch::Queue::main().async(std::move(entry.completion));
     }
     return true;
+}
+
+void FocusSystem::scrollToShow(View& focused) {
+    // Innermost first: each scroll view shows the focused view whole, as far as its range allows.
+    for (View* v = focused.superviewRaw(); v; v = v->superviewRaw())
+        if (auto* scroll = dynamic_cast<ScrollView*>(v))
+            scroll->scrollToShowFocused(focused.convert(focused.bounds(), scroll));
 }
 
 void FocusSystem::collectCandidates(View& view, Point origin, std::vector<Candidate>& out, bool) const {

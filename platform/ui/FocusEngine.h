@@ -9,7 +9,8 @@
 // (2) focus moves (control states follow), then `didUpdateFocus` goes to every environment on both chains once:
 // the old chain from the leaf up to the common ancestor, the new chain likewise, then the common ancestors inside
 // out; (3) only then the coordinated animations run in the order added (recorded, 0.3 s), their completions in the
-// next turn.
+// next turn. Focus-driven scrolling runs between (2) and (3): every scroll view around the newly focused view
+// scrolls by the smallest change that shows it whole (its delegate may replace the target).
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ public:
 
     /// The environments of a view's chain, from the view up to the window (each controller after its root view).
     static std::vector<std::shared_ptr<FocusEnvironment>> chain(const std::shared_ptr<View>& view);
+
+    /// Focus-driven scrolling: every scroll view around `focused` scrolls to show it whole.
+    static void scrollToShow(View& focused);
 
     /// Updates refused so far (by which environment's type), for tests.
     int refusedCount() const { return refused_; }
