@@ -222,8 +222,9 @@ void CollectionView::reloadSections(const IndexSet& sections) {
     ensureCounts();
     auto ds = dataSource();
     if (ds && ds->numberOfSections(*this) != static_cast<int>(counts_->size())) {
-        core::misuse("ui::CollectionView::reloadSections: the data source's section count differs from the one "
-                     "the collection view holds (reload the data instead)");
+        core::misuse(
+            "ui::CollectionView::reloadSections: the data source's section count differs from the one "
+            "the collection view holds (reload the data instead)");
         reloadData();
         return;
     }
@@ -414,8 +415,7 @@ std::shared_ptr<CollectionReusableView> CollectionView::supplementaryView(const 
 std::optional<IndexPath> CollectionView::indexPathForItem(Point point) {
     ensureLayout();
     for (const auto& a : layout_->layoutAttributesForElements({point, {1e-6, 1e-6}}))
-        if (a.category == CollectionViewLayoutAttributes::Category::cell && a.frame.contains(point))
-            return a.indexPath;
+        if (a.category == CollectionViewLayoutAttributes::Category::cell && a.frame.contains(point)) return a.indexPath;
     return std::nullopt;
 }
 
@@ -528,8 +528,8 @@ bool CollectionView::shouldUpdateFocus(const FocusUpdateContext& context) {
     if (!d) return true;
     CollectionViewFocusUpdateContext c{context, indexPathContaining(context.previouslyFocusedView.get()),
                                        indexPathContaining(context.nextFocusedView.get())};
-    if (c.nextFocusedIndexPath && context.nextFocusedView &&
-        context.nextFocusedView->superviewRaw() == this && !d->canFocusItemAt(*this, *c.nextFocusedIndexPath))
+    if (c.nextFocusedIndexPath && context.nextFocusedView && context.nextFocusedView->superviewRaw() == this &&
+        !d->canFocusItemAt(*this, *c.nextFocusedIndexPath))
         return false;
     return d->shouldUpdateFocusIn(*this, c);
 }

@@ -48,8 +48,8 @@ public:
     /// Usually a dequeued cell; cells are often configured in `willDisplay`.
     virtual std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView&, IndexPath indexPath) = 0;
     virtual std::shared_ptr<CollectionReusableView> viewForSupplementaryElement(CollectionView&,
-                                                                                 const std::string& kind,
-                                                                                 IndexPath indexPath) {
+                                                                                const std::string& kind,
+                                                                                IndexPath indexPath) {
         (void)kind;
         (void)indexPath;
         return nullptr;
@@ -86,8 +86,7 @@ public:
         (void)section;
         return std::nullopt;
     }
-    virtual std::optional<double> minimumLineSpacingForSectionAt(CollectionView&, CollectionViewLayout&,
-                                                                 int section) {
+    virtual std::optional<double> minimumLineSpacingForSectionAt(CollectionView&, CollectionViewLayout&, int section) {
         (void)section;
         return std::nullopt;
     }
@@ -96,13 +95,11 @@ public:
         (void)section;
         return std::nullopt;
     }
-    virtual std::optional<Size> referenceSizeForHeaderInSection(CollectionView&, CollectionViewLayout&,
-                                                                int section) {
+    virtual std::optional<Size> referenceSizeForHeaderInSection(CollectionView&, CollectionViewLayout&, int section) {
         (void)section;
         return std::nullopt;
     }
-    virtual std::optional<Size> referenceSizeForFooterInSection(CollectionView&, CollectionViewLayout&,
-                                                                int section) {
+    virtual std::optional<Size> referenceSizeForFooterInSection(CollectionView&, CollectionViewLayout&, int section) {
         (void)section;
         return std::nullopt;
     }
@@ -175,7 +172,7 @@ public:
     std::optional<IndexPath> indexPathForItem(Point point);
     std::optional<CollectionViewLayoutAttributes> layoutAttributesForItem(IndexPath indexPath);
     std::optional<CollectionViewLayoutAttributes> layoutAttributesForSupplementaryElement(const std::string& kind,
-                                                                                           IndexPath indexPath);
+                                                                                          IndexPath indexPath);
 
     // Scrolling and selection ---------------------------------------------------------------------------------
     void scrollToItem(IndexPath indexPath, unsigned position, bool animated = false);

@@ -72,8 +72,10 @@ void CollectionViewFlowLayout::prepare() {
                 if (auto v = asked()) return *v;
             return fallback;
         };
-        const Size header = answer([&] { return delegate->referenceSizeForHeaderInSection(*cv, *this, s); }, headerSize_);
-        const Size footer = answer([&] { return delegate->referenceSizeForFooterInSection(*cv, *this, s); }, footerSize_);
+        const Size header =
+            answer([&] { return delegate->referenceSizeForHeaderInSection(*cv, *this, s); }, headerSize_);
+        const Size footer =
+            answer([&] { return delegate->referenceSizeForFooterInSection(*cv, *this, s); }, footerSize_);
         const EdgeInsets in = answer([&] { return delegate->insetForSectionAt(*cv, *this, s); }, sectionInset_);
         const double lineSpacing =
             answer([&] { return delegate->minimumLineSpacingForSectionAt(*cv, *this, s); }, lineSpacing_);
@@ -96,8 +98,11 @@ void CollectionViewFlowLayout::prepare() {
         section.items.resize(static_cast<std::size_t>(std::max(0, count)));
         std::vector<Size> sizes(section.items.size());
         for (int i = 0; i < count; ++i)
-            sizes[static_cast<std::size_t>(i)] =
-                answer([&] { return delegate->sizeForItemAt(*cv, *this, IndexPath{s, i}); }, itemSize_);
+            sizes[static_cast<std::size_t>(i)] = answer(
+                [&] {
+                    return delegate->sizeForItemAt(*cv, *this, IndexPath{s, i});
+                },
+                itemSize_);
         int lineStart = 0;
         double used = 0;  // cross extent of the line so far
         auto flush = [&](int end) {
@@ -156,24 +161,28 @@ std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttr
         if (sLo >= hi) break;
         const int si = static_cast<int>(s);
         if (section.header && section.header->intersects(rect))
-            out.push_back({CollectionViewLayoutAttributes::Category::supplementaryView, kElementKindSectionHeader,
-                           {si, 0}, *section.header});
+            out.push_back({CollectionViewLayoutAttributes::Category::supplementaryView,
+                           kElementKindSectionHeader,
+                           {si, 0},
+                           *section.header});
         // Lines are in order along the scroll axis: skip those that end before the rect.
         auto first = std::partition_point(section.lineExtents.begin(), section.lineExtents.end(),
                                           [&](const auto& e) { return e.second <= lo; });
         for (auto line = first; line != section.lineExtents.end() && line->first < hi; ++line) {
             const auto l = static_cast<std::size_t>(line - section.lineExtents.begin());
             const int begin = section.lineStarts[l];
-            const int end = l + 1 < section.lineStarts.size() ? section.lineStarts[l + 1]
-                                                              : static_cast<int>(section.items.size());
+            const int end =
+                l + 1 < section.lineStarts.size() ? section.lineStarts[l + 1] : static_cast<int>(section.items.size());
             for (int i = begin; i < end; ++i) {
                 const Rect& f = section.items[static_cast<std::size_t>(i)];
                 if (f.intersects(rect)) out.push_back({CollectionViewLayoutAttributes::Category::cell, {}, {si, i}, f});
             }
         }
         if (section.footer && section.footer->intersects(rect))
-            out.push_back({CollectionViewLayoutAttributes::Category::supplementaryView, kElementKindSectionFooter,
-                           {si, 0}, *section.footer});
+            out.push_back({CollectionViewLayoutAttributes::Category::supplementaryView,
+                           kElementKindSectionFooter,
+                           {si, 0},
+                           *section.footer});
     }
     return out;
 }
@@ -183,8 +192,8 @@ std::optional<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAt
     if (indexPath.section < 0 || indexPath.section >= static_cast<int>(sections_.size())) return std::nullopt;
     const auto& items = sections_[static_cast<std::size_t>(indexPath.section)].items;
     if (indexPath.item < 0 || indexPath.item >= static_cast<int>(items.size())) return std::nullopt;
-    return CollectionViewLayoutAttributes{CollectionViewLayoutAttributes::Category::cell, {}, indexPath,
-                                          items[static_cast<std::size_t>(indexPath.item)]};
+    return CollectionViewLayoutAttributes{
+        CollectionViewLayoutAttributes::Category::cell, {}, indexPath, items[static_cast<std::size_t>(indexPath.item)]};
 }
 
 std::optional<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttributesForSupplementaryView(
@@ -195,8 +204,8 @@ std::optional<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAt
     if (kind == kElementKindSectionHeader) r = &section.header;
     if (kind == kElementKindSectionFooter) r = &section.footer;
     if (!r || !*r) return std::nullopt;
-    return CollectionViewLayoutAttributes{CollectionViewLayoutAttributes::Category::supplementaryView, kind,
-                                          {indexPath.section, 0}, **r};
+    return CollectionViewLayoutAttributes{
+        CollectionViewLayoutAttributes::Category::supplementaryView, kind, {indexPath.section, 0}, **r};
 }
 
 }  // namespace ui

@@ -48,7 +48,7 @@ TEST_F(ScrollViewTest, OffsetIsObservedOnEveryChangeWithoutAnInitialCallAndMoves
     EXPECT_EQ(scroll->bounds().origin, (Point{10, 20}));
     auto child = make<View>(Rect{{50, 100}, {10, 10}});
     scroll->addSubview(child);
-    EXPECT_EQ(child->convert(Point{0, 0}, scroll.get()), (Point{40, 80}));
+    EXPECT_EQ(child->convert(Point{0, 0}, scroll.get()), (Point{50, 100}));  // content coordinates
 }
 
 TEST_F(ScrollViewTest, ScrollableRangeFollowsContentBoundsAndInsets) {
@@ -186,7 +186,8 @@ TEST_F(StackViewTest, ArrangementTable) {
         h().window()->addSubview(stack);
         h().settle();
         for (std::size_t i = 0; i < 3; ++i) {
-            if (!(c.hideMiddle && i == 1)) EXPECT_EQ(views[i]->frame(), c.frames[i]) << "view " << i;
+            if (c.hideMiddle && i == 1) continue;
+            EXPECT_EQ(views[i]->frame(), c.frames[i]) << "view " << i;
         }
         stack->removeFromSuperview();
     }
