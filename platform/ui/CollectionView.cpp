@@ -18,7 +18,7 @@ void CollectionViewCell::setUp() {
 }
 
 void CollectionViewCell::layoutSubviews() {
-    contentView_->setFrame({{0, 0}, frame().size});
+    if (contentView_) contentView_->setFrame({{0, 0}, frame().size});
 }
 
 bool CollectionViewCell::canBecomeFocused() const {

@@ -6,6 +6,7 @@
 #include "ui/Control.h"
 #include "ui/ScrollView.h"
 #include "ui/StackView.h"
+#include "ui/TextView.h"
 #include "ui/UiTestSupport.h"
 
 namespace ui::test {
@@ -98,6 +99,19 @@ TEST_F(ScrollViewTest, FocusScrollsBySmallestChangeAndTheDelegateMayReplaceTheTa
     ASSERT_TRUE(h().focus(items[9]));
     EXPECT_EQ(delegate->proposed.back(), (Point{1950, 0}));
     EXPECT_EQ(scroll->contentOffset(), (Point{2000, 0}));
+}
+
+TEST_F(ScrollViewTest, TextViewScrollsOverItsTextAndTellsItsDelegate) {
+    auto text = make<TextView>(Rect{{0, 0}, {400, 100}});
+    text->setText(std::string(200, 'a'));  // lines of 29-point text well past 100 points
+    auto delegate = std::make_shared<RecordingScrollDelegate>();
+    text->setDelegate(delegate);
+    const Size content = text->contentSize();
+    ASSERT_GT(content.height, 100);
+    EXPECT_EQ(text->maximumContentOffset(), (Point{0, content.height - 100}));
+    text->setContentOffset({0, 40});
+    EXPECT_EQ(delegate->scrolled, (std::vector<Point>{{0, 40}}));
+    EXPECT_EQ(text->contentOffset(), (Point{0, 40}));
 }
 
 class StackViewTest : public UiTest {};

@@ -42,8 +42,9 @@ Point ScrollView::minimumContentOffset() const {
 Point ScrollView::maximumContentOffset() const {
     const Point lo = minimumContentOffset();
     const Size b = bounds().size;
-    return {std::max(lo.x, contentSize_.width - b.width + contentInset_.right),
-            std::max(lo.y, contentSize_.height - b.height + contentInset_.bottom)};
+    const Size content = contentSize();
+    return {std::max(lo.x, content.width - b.width + contentInset_.right),
+            std::max(lo.y, content.height - b.height + contentInset_.bottom)};
 }
 
 Point ScrollView::clampedOffset(Point offset) const {

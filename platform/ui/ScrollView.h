@@ -42,7 +42,7 @@ public:
     void setBounds(Rect bounds) override;
 
     // Content ------------------------------------------------------------------------------------------------
-    Size contentSize() const { return contentSize_; }
+    virtual Size contentSize() const { return contentSize_; }
     virtual void setContentSize(Size size);
     EdgeInsets contentInset() const { return contentInset_; }
     void setContentInset(EdgeInsets inset);
@@ -61,7 +61,7 @@ public:
 
     // Recorded flags -----------------------------------------------------------------------------------------
     bool isScrollEnabled() const { return scrollEnabled_; }
-    void setScrollEnabled(bool e) {
+    virtual void setScrollEnabled(bool e) {
         detail::requireMainThread("ui::ScrollView::setScrollEnabled");
         scrollEnabled_ = e;
     }
