@@ -229,7 +229,7 @@ std::shared_ptr<View> FocusSystem::bestCandidate(View& scope, Rect from, FocusHe
     };
     std::vector<Scored> scored;
     for (const auto& c : all) {
-        if (c.view && (c.view == previous || !isFocusable(*c.view))) continue;
+        if (c.view && c.view == previous) continue;
         if (auto s = score(from, c.frame, heading)) scored.push_back({*s, c.order, &c});
     }
     std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
@@ -239,6 +239,7 @@ std::shared_ptr<View> FocusSystem::bestCandidate(View& scope, Rect from, FocusHe
     });
     for (const auto& s : scored) {
         std::shared_ptr<View> target = s.candidate->view;
+        if (target && !isFocusable(*target)) continue;  // checked in ranked order: most candidates never are
         if (s.candidate->guide) target = resolve(*s.candidate->guide);
         if (!target || target == previous) continue;
         for (View* v = target.get(); v; v = v->superviewRaw()) {
