@@ -38,7 +38,8 @@ protected:
     static void SetUpTestSuite() {
         orvio::services::Options options;
         options.clock = [] { return 1714550400.0; };
-        options.settings.values = {{"searchApplicationId", kSearchAccount.applicationId}, {"searchApiKey", kSearchAccount.apiKey}};
+        options.settings.values = {{"searchApplicationId", kSearchAccount.applicationId},
+                                   {"searchApiKey", kSearchAccount.apiKey}};
         server_ = testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);
     }

@@ -36,7 +36,8 @@ TEST_F(FutureTest, StartsAtCreationAndGivesItsOneResultToEarlyAndLateSubscribers
 }
 
 TEST_F(FutureTest, FailureReachesEverySubscriber) {
-    auto future = rx::Future<int, FutureError>([](rx::Promise<int, FutureError> p) { p(core::fail(FutureError::offline)); });
+    auto future =
+        rx::Future<int, FutureError>([](rx::Promise<int, FutureError> p) { p(core::fail(FutureError::offline)); });
     rx::TestSubscriber<int, FutureError> a(future);
     rx::TestSubscriber<int, FutureError> b(future);
     EXPECT_EQ(a.failure(), FutureError::offline);

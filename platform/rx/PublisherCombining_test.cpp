@@ -80,8 +80,9 @@ TEST(Zip, FinishesWhenOneFinishesWithNothingLeftToPair) {
 TEST(Zip, OfFourDeliversOneTupleWhenAllHaveDelivered) {
     rx::PassthroughSubject<double, CombineError> late;
     using Out = std::tuple<int, std::string, bool, double>;
-    rx::TestSubscriber<Out, CombineError> sub(rx::zip(rx::Just<CombineError>(1), rx::Just<CombineError>(std::string("two")),
-                                                   rx::Just<CombineError>(true), late.publisher()));
+    rx::TestSubscriber<Out, CombineError> sub(rx::zip(rx::Just<CombineError>(1),
+                                                      rx::Just<CombineError>(std::string("two")),
+                                                      rx::Just<CombineError>(true), late.publisher()));
     EXPECT_EQ(sub.valueCount(), 0u);
     late.send(4.5);
     EXPECT_EQ(sub.values(), (std::vector<Out>{{1, "two", true, 4.5}}));

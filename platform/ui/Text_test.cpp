@@ -9,7 +9,7 @@ namespace {
 
 const std::string kFlagEmoji = "\U0001F1EC\U0001F1E7";                          // 4 units, 1 grapheme
 const std::string kFamilyEmoji = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // 8 units, 1 grapheme
-const std::string kAccented = "e\u0301";                                   // 2 units, 1 grapheme
+const std::string kAccented = "e\u0301";                                        // 2 units, 1 grapheme
 
 TEST(AttributedStringTest, RangesCountUtf16UnitsAcrossMultiUnitGraphemes) {
     AttributedString text(kFlagEmoji + "ab" + kFamilyEmoji);  // 4 + 2 + 8 units

@@ -10,7 +10,8 @@ namespace {
 // Dummy project and key: never real ones in tests.
 constexpr const char* kProject = "demo-project";
 constexpr const char* kFirebaseKey = "dummy-firebase-key";
-const std::string kFetch = std::string("/firebase/v1/projects/") + kProject + "/namespaces/firebase:fetch?key=" + kFirebaseKey;
+const std::string kFetch =
+    std::string("/firebase/v1/projects/") + kProject + "/namespaces/firebase:fetch?key=" + kFirebaseKey;
 const std::string kInstallations = std::string("/firebase/v1/projects/") + kProject + "/installations";
 
 class FirebaseServiceTest : public ServerTest {

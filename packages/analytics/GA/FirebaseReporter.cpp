@@ -215,7 +215,7 @@ void FirebaseReporter::handleProgressPercent(const ContextDict& context) {
     auto percent = tick(progressCache_.progressPercent(position, std::round(*total)));
     if (!percent) return;
     ParameterDict metadata = mediaEventMetadata(context);
-    metadata["e_elapsedpercentage"] = foundation::format("%.0f", *percent);
+    metadata["e_elapsedpercentage"] = foundation::text::format("%.0f", *percent);
     ParameterDict fields = gaParameterMapper_.mandatoryMediaProgressPercentEventParameters(metadata, *percent);
     ga_.send(Event::Media::ProgressPercentage, merge(fields, metadata));
     logEvent("progressPercentage", metadata);

@@ -142,7 +142,7 @@ ParameterDict GAMapper::mandatoryMediaProgressEventParameters(ParameterDict& p, 
     std::string title = majorMediaTitle(p);
     std::string stream = streamType(p);
     std::string screenName = getFormattedScreenName(p);
-    std::string position = foundation::format("%.0f", progress);
+    std::string position = foundation::text::format("%.0f", progress);
     double interval = (last && *last >= 60) ? progress - *last : progress;
     ParameterDict result{
         {"ni", "0"}, {"cd", screenName},      {"ec", t}, {"ea", t + " " + position + " seconds"}, {"el", title},
@@ -153,7 +153,7 @@ ParameterDict GAMapper::mandatoryMediaProgressEventParameters(ParameterDict& p, 
     }
     if (stream == "live" && progress >= 60) {
         result["ea"] = "video livestream progress interval";
-        result["cm3"] = foundation::format("%.0f", interval);
+        result["cm3"] = foundation::text::format("%.0f", interval);
     }
     return result;
 }

@@ -16,7 +16,6 @@ namespace {
 
 using testing_support::text;
 
-
 const SnowPlowContextMapper mapper;
 
 TEST(SnowplowConversions, ContentSourceAndTypeCodes) {

@@ -24,8 +24,6 @@ using Arg = FakeTracker::Argument;
 using Call = FakeTracker::Call;
 using Tool = AnalyticsLastContextHolder::ReporterTool;
 
-
-
 LinkReferrer referrer() {
     return LinkReferrer(MediaType::Show, "show-1", ContentSource::Orvio, 3, "Featured", "mod-1", std::nullopt,
                         std::nullopt, std::nullopt, 2, std::nullopt);

@@ -20,7 +20,6 @@ using testing_support::textAt;
 
 constexpr const char* kVendor = "ABCDEF01-2345-6789-ABCD-EF0123456789";
 
-
 ContextValue consent(ConsentStatus status) {
     return ContextValue::typed(status);
 }
@@ -30,7 +29,6 @@ std::vector<std::string> keys(const json::Object& object) {
     for (const auto& member : object) out.push_back(member.key);
     return out;
 }
-
 
 class TealiumMapperTest : public ::testing::Test {
 protected:

@@ -22,9 +22,6 @@ using testing_support::textAt;
 
 using Tool = AnalyticsLastContextHolder::ReporterTool;
 
-
-
-
 class RecordingCollector final : public TealiumCollector {
 public:
     void collectEvent(const json::Object& dataLayer) override { layers.push_back(dataLayer); }

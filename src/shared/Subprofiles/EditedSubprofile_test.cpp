@@ -21,9 +21,9 @@ restkit::Subprofile profileWith(std::string uid, restkit::Dataset dataset) {
 
 restkit::Subprofile childWithFilter(std::string filter) {
     return profileWith("kid-1", {{"displayName", std::string("Kid")},
-                             {"isChild", true},
-                             {"birthYear", std::int64_t{2016}},
-                             {"channelFilter", std::move(filter)}});
+                                 {"isChild", true},
+                                 {"birthYear", std::int64_t{2016}},
+                                 {"channelFilter", std::move(filter)}});
 }
 
 // The virtual clock starts in November 2023, so "this year" is 2023 in every time zone.
@@ -48,9 +48,9 @@ TEST_F(EditedSubprofileTest, ANewProfileAnswersFromItsPendingValuesAlone) {
 
 TEST_F(EditedSubprofileTest, PendingValuesShadowTheStoredOnesUntilWithdrawn) {
     EditedSubprofile edited(profileWith("p1", {{"displayName", std::string("Alex")},
-                                           {"isChild", false},
-                                           {"avatarId", std::int64_t{3}},
-                                           {"avatar", std::string("https://a/3.png")}}));
+                                               {"isChild", false},
+                                               {"avatarId", std::int64_t{3}},
+                                               {"avatar", std::string("https://a/3.png")}}));
     EXPECT_EQ(edited.subprofileName(), Opt("Alex"));
     EXPECT_EQ(edited.avatarId(), 3);
     EXPECT_EQ(edited.isChild(), false);

@@ -13,7 +13,6 @@ using testing_support::textIn;
 using testing_support::BusRecorder;
 using Params = std::map<std::string, std::string>;
 
-
 /// The app's emitter: the bus.
 const AnalyticsEmitter appEmitter = AnalyticsEmitter::bus();
 

@@ -18,7 +18,6 @@ SP context(SP::Category category, SP::ContentType type, SP::Action action, SP::S
               "app://subjects", "follow", "subjects", std::nullopt, value);
 }
 
-
 TEST(SubjectPreferencesTest, DictionaryExtendsTheModuleView) {
     const SP subject = context(SP::Category::Subject, SP::ContentType::subject("x"), SP::Action::custom(""),
                                SP::Source::talveryContentPreference(), std::nullopt);

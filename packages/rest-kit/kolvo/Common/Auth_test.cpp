@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "rest-kit/orvio/Support/TestDecode.h"
 #include "rest-kit/kolvo/Common/UserDataDate.h"
 #include "rest-kit/kolvo/KolvoContextAuthDecorator.h"
 #include "rest-kit/kolvo/KolvoTestSupport.h"
 #include "rest-kit/kolvo/Token/TokenResponse.h"
+#include "rest-kit/orvio/Support/TestDecode.h"
 
 namespace restkit {
 namespace {
@@ -17,7 +17,7 @@ TEST(KolvoAuthTest, ExpiryIsSecondsSince1970WholeOrFractional) {
     const std::pair<const char*, double> cases[] = {{"86400", 86400}, {"86400.5", 86400.5}, {"0", 0}};
     for (const auto& [text, seconds] : cases) {
         auto auth = decodeText<Auth>(std::string(R"({"access_token":"a","refresh_token":"r","token_type":"Bearer",)") +
-                                 R"("expiry":)" + text + "}");
+                                     R"("expiry":)" + text + "}");
         ASSERT_TRUE(auth.has_value()) << text;
         EXPECT_DOUBLE_EQ(auth->expiry.timeIntervalSince1970(), seconds);
     }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rest-kit/orvio/Support/TestDecode.h"
 #include "rest-kit/kolvo/Dataset/Subprofile.h"
+#include "rest-kit/orvio/Support/TestDecode.h"
 
 namespace restkit {
 namespace {

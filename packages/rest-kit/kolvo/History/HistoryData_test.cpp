@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "rest-kit/orvio/Support/TestDecode.h"
 #include "rest-kit/kolvo/Saved/SavedData.h"
+#include "rest-kit/orvio/Support/TestDecode.h"
 
 namespace restkit {
 namespace {
@@ -50,7 +50,7 @@ TEST(KolvoHistoryRecordTest, EntryDecodesWithOptionalSourceAndDate) {
 TEST(KolvoHistoryRecordTest, ListsAreAllOrNothingWhileMetaAndAuthStay) {
     const std::string auth = R"("auth":{"access_token":"a","refresh_token":"r","token_type":"B","expiry":5})";
     auto bad = decodeText<HistoryResponse>(R"({"meta":{"count":2},)" + auth + R"(,"data":[)" + kEntry + "," +
-                                       with(kEntry, "done", "1") + "]}");
+                                           with(kEntry, "done", "1") + "]}");
     ASSERT_TRUE(bad.has_value());
     EXPECT_FALSE(bad->data);
     EXPECT_TRUE(bad->meta);

@@ -15,11 +15,16 @@ std::string segment(std::string_view value) {
 }  // namespace
 
 std::string AddArticleHistoryURI::path() const {
-    return "v2/history/" + core::rawText(slug_) + "/" + segment(articleContentSource_) + "/article/" + std::to_string(id_);
+    return "v2/history/" + core::rawText(slug_) + "/" + segment(articleContentSource_) + "/article/" +
+           std::to_string(id_);
 }
 
 QueryItems AddArticleHistoryURI::queryItems() const {
-    return {{"UID", uid_}, {"raw", "1"}, {"source", core::rawText(source_)}, {"slug", core::rawText(slug_)}, {"done", flag(isDone_)}};
+    return {{"UID", uid_},
+            {"raw", "1"},
+            {"source", core::rawText(source_)},
+            {"slug", core::rawText(slug_)},
+            {"done", flag(isDone_)}};
 }
 
 QueryItems DeleteHistoryURI::queryItems() const {
@@ -56,7 +61,11 @@ std::string UpdateVideoProgressURI::path() const {
 }
 
 QueryItems UpdateVideoProgressURI::queryItems() const {
-    return {{"UID", uid_}, {"source", core::rawText(source_)}, {"slug", "watchlist"}, {"raw", "1"}, {"done", flag(isDone_)}};
+    return {{"UID", uid_},
+            {"source", core::rawText(source_)},
+            {"slug", "watchlist"},
+            {"raw", "1"},
+            {"done", flag(isDone_)}};
 }
 
 QueryItems VideoHistoryForShowURI::queryItems() const {
