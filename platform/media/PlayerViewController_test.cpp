@@ -26,7 +26,7 @@ using ::testing::Not;
 using ui::PressType;
 
 const std::string kVod = "https://cdn.example/vod/A/720.m3u8";
-const std::string kLive = "https://cdn.example/live/L/720.m3u8";
+const std::string kLiveStream = "https://cdn.example/live/L/720.m3u8";
 
 std::string secs(Time t) {
     char buffer[32];
@@ -136,7 +136,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         scripts_->set(kVod, StreamScript::onDemand(60));
-        scripts_->set(kLive, StreamScript::live(120));
+        scripts_->set(kLiveStream, StreamScript::live(120));
         delegate = std::make_shared<RecordingDelegate>(log);
         pvc = ui::make<PlayerViewController>();
         pvc->setDelegate(delegate);
@@ -190,9 +190,9 @@ TEST_F(PlayerViewControllerTest, SkipsStayWithinTheSeekableRange) {
         {kVod, 55, PressType::rightArrow, {"timeToSeek 55 60", "willResume 55 60 now 60"}, 60},
         {kVod, 0, PressType::leftArrow, {}, 0},  // at the start already: nothing to ask
         // Live, window [0, 120] with the playhead at the edge.
-        {kLive, 120, PressType::rightArrow, {}, 120},
-        {kLive, 115, PressType::rightArrow, {"timeToSeek 115 120", "willResume 115 120 now 120"}, 120},
-        {kLive, 120, PressType::leftArrow, {"timeToSeek 120 110", "willResume 120 110 now 110"}, 110},
+        {kLiveStream, 120, PressType::rightArrow, {}, 120},
+        {kLiveStream, 115, PressType::rightArrow, {"timeToSeek 115 120", "willResume 115 120 now 120"}, 120},
+        {kLiveStream, 120, PressType::leftArrow, {"timeToSeek 120 110", "willResume 120 110 now 110"}, 110},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source + " at " + std::to_string(c.at) + " " + ui::toString(c.press));
@@ -401,7 +401,7 @@ TEST_F(PlayerViewControllerTest, TransportMenusAreChosenWithTheRemote) {
     auto outer = ui::Menu::make("Live Stream", ui::Image::withSize({38, 38}).withName("play_from_beginning/32"),
                                 std::nullopt, 0, {inner});
     pvc->setTransportBarCustomMenuItems({outer});
-    start(kLive);
+    start(kLiveStream);
 
     h().press(PressType::select);
     h().press(PressType::upArrow);

@@ -13,7 +13,7 @@
 namespace imagecache {
 namespace {
 
-constexpr double kWeek = 7 * 24 * 3600;
+constexpr double kOneWeek = 7 * 24 * 3600;
 
 class DiskCacheTest : public testing_support::MainLoopTest {
 protected:
@@ -38,12 +38,12 @@ TEST_F(DiskCacheTest, ReadsBackWhatItWroteWithEitherReader) {
     const std::string key = "https://img.example/images/512/a.png";
     const foundation::Data body = bytesOf("\x89PNG not really, but bytes");
     ASSERT_TRUE(cache.write(key, body));
-    EXPECT_EQ(cache.read(key, kWeek, false), body);
-    EXPECT_EQ(cache.read(key, kWeek, true), body);
-    EXPECT_FALSE(cache.read("https://img.example/images/512/b.png", kWeek, false));
+    EXPECT_EQ(cache.read(key, kOneWeek, false), body);
+    EXPECT_EQ(cache.read(key, kOneWeek, true), body);
+    EXPECT_FALSE(cache.read("https://img.example/images/512/b.png", kOneWeek, false));
 
     ASSERT_TRUE(cache.write(key, foundation::Data{}));  // replaced, also by an empty body
-    EXPECT_EQ(cache.read(key, kWeek, true), foundation::Data{});
+    EXPECT_EQ(cache.read(key, kOneWeek, true), foundation::Data{});
     EXPECT_EQ(cache.entryCount(), 1u);
 }
 
@@ -69,7 +69,7 @@ TEST_F(DiskCacheTest, DamagedEntriesAreDroppedWhenRead) {
             SCOPED_TRACE(std::string(c.what) + (mapped ? " (mapped)" : ""));
             ASSERT_TRUE(cache.write(key, bytesOf(std::string(300, 'x'))));
             damage(key, c.edit);
-            EXPECT_FALSE(cache.read(key, kWeek, mapped));
+            EXPECT_FALSE(cache.read(key, kOneWeek, mapped));
             EXPECT_FALSE(std::filesystem::exists(cache.pathFor(key))) << "dropped";
         }
     }
@@ -77,12 +77,12 @@ TEST_F(DiskCacheTest, DamagedEntriesAreDroppedWhenRead) {
 
 TEST_F(DiskCacheTest, EntriesOlderThanTheMaximumAgeAreNotServed) {
     ASSERT_TRUE(cache.write("old", bytesOf("old")));
-    advance(kWeek - 1);
+    advance(kOneWeek - 1);
     ASSERT_TRUE(cache.write("new", bytesOf("new")));
-    EXPECT_TRUE(cache.read("old", kWeek, false)) << "a week to the second is not older than a week";
+    EXPECT_TRUE(cache.read("old", kOneWeek, false)) << "a week to the second is not older than a week";
     advance(2);
-    EXPECT_FALSE(cache.read("old", kWeek, false));
-    EXPECT_TRUE(cache.read("new", kWeek, false));
+    EXPECT_FALSE(cache.read("old", kOneWeek, false));
+    EXPECT_TRUE(cache.read("new", kOneWeek, false));
     EXPECT_TRUE(cache.read("new", -1, false)) << "negative: any age";
 }
 
@@ -90,7 +90,7 @@ TEST_F(DiskCacheTest, TheSweepDropsOldDamagedAndHalfWrittenFilesOnly) {
     ASSERT_TRUE(cache.write("old", bytesOf("old")));
     ASSERT_TRUE(cache.write("damaged", bytesOf("damaged")));
     damage("damaged", [](std::string& s) { s.resize(30); });
-    advance(kWeek + 1);
+    advance(kOneWeek + 1);
     ASSERT_TRUE(cache.write("fresh", bytesOf("fresh")));
     auto halfWritten = cache.pathFor("x");
     halfWritten += ".tmp-1-1";
@@ -99,8 +99,8 @@ TEST_F(DiskCacheTest, TheSweepDropsOldDamagedAndHalfWrittenFilesOnly) {
 
     EXPECT_EQ(cache.removeExpired(-1), 2u) << "negative age: only the damaged entry and the temporary file";
     EXPECT_EQ(cache.entryCount(), 2u);
-    EXPECT_EQ(cache.removeExpired(kWeek), 1u);
-    EXPECT_TRUE(cache.read("fresh", kWeek, false));
+    EXPECT_EQ(cache.removeExpired(kOneWeek), 1u);
+    EXPECT_TRUE(cache.read("fresh", kOneWeek, false));
     EXPECT_FALSE(std::filesystem::exists(cache.pathFor("old")));
     EXPECT_TRUE(std::filesystem::exists(cache.directory() / "README"));
 }
