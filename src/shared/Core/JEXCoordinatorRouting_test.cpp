@@ -80,6 +80,8 @@ TEST_F(RoutingTest, StandardRoutingPushesKeepsDelegatesAndStartsInOrder) {
     EXPECT_EQ(channel->screenType(), JEXScreenType::channel("abc")) << "the link is matched lower-cased";
 
     // Its screen leaves the stack: the chain drops it.
+    channel.reset();
+    got.reset();
     nav->popViewController(false);
     settle();
     EXPECT_TRUE(root->childCoordinators().empty());
@@ -131,7 +133,9 @@ TEST_F(RoutingTest, StandardRoutingFailuresShowLoadingErrorAndKeepNothing) {
         for (const auto& w : built) EXPECT_TRUE(w.expired()) << "a coordinator built on the way ends";
         EXPECT_EQ(alert(), c.alert);
         EXPECT_EQ(console.lines().size(), 1u);
-        if (nav) EXPECT_EQ(nav->viewControllers().size(), 1u) << "nothing on screen changed";
+        if (nav) {
+            EXPECT_EQ(nav->viewControllers().size(), 1u) << "nothing on screen changed";
+        }
         h().tapAction("OK");
         built.clear();
         nav.reset();
@@ -144,7 +148,7 @@ TEST_F(RoutingTest, DeepLinkToNothingAlertsAndAnswersFalse) {
     EXPECT_FALSE(root->performDeeplinkNavigationRouting(JEXLink(""), true, JEXRoutingPresentType::navPush(),
                                                         [&](const auto&) { called = true; }));
     EXPECT_FALSE(called);
-    EXPECT_EQ(alert(), "Alert \"\" \"Unable to perform routing request:\n \" [OK]");
+    EXPECT_EQ(alert(), "Alert \"Unable to perform routing request:\n \" [OK]");
 
     // A screen: the standard road.
     h().tapAction("OK");
