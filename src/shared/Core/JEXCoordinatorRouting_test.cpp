@@ -28,6 +28,17 @@ private:
     std::shared_ptr<EventLog> log_;
 };
 
+/// A screen that logs its appearance callbacks.
+class AppearanceLogger final : public ui::ViewController {
+public:
+    explicit AppearanceLogger(std::shared_ptr<EventLog> log) : log_(std::move(log)) {}
+    void viewWillAppear(bool) override { log_->push_back("beneath willAppear"); }
+    void viewWillDisappear(bool) override { log_->push_back("beneath willDisappear"); }
+
+private:
+    std::shared_ptr<EventLog> log_;
+};
+
 class RoutingTest : public testing::CoordinatorFixture {
 protected:
     void SetUp() override {
@@ -258,6 +269,28 @@ TEST_F(RoutingTest, SearchCoordinatorGetsNoDismissalDelegateAndStaysAfterItsScre
     EXPECT_EQ(search->delegate(), nullptr);
     search->didDismissViewController(*search->rootViewController());
     EXPECT_EQ(root->childCoordinators().size(), 1u);
+}
+
+TEST_F(RoutingTest, ReconsentCoversTheScreenBeneathWhichReappearsOnReturn) {
+    addRow(Tag::reconsent, "reconsent");
+    auto beneath = ui::make<AppearanceLogger>(log);
+    h().setRoot(beneath);
+    settle();
+    auto root = std::make_shared<TestRootCoordinator>(beneath);
+    log->clear();
+    devicelink::LinkedAccountConsent consent;
+    consent.consentMessage = "Please agree";
+    // Asked for a push: the re-consent screen's own full-screen modal wins.
+    root->performStandardNavigationRouting(JEXLink::withUserInfo("/reconsent", consent));
+    settle();
+    auto reconsent = builtAt(0);
+    ASSERT_NE(reconsent, nullptr);
+    EXPECT_EQ(beneath->presentedViewController(), reconsent->rootViewController());
+    EXPECT_EQ(reconsent->rootViewController()->modalPresentationStyle(), ui::ModalPresentationStyle::fullScreen);
+    root->dismiss(reconsent->rootViewController());
+    settle();
+    EXPECT_EQ(*log, (EventLog{"beneath willDisappear", reconsent->name() + " start (kept) (delegate)",
+                              "beneath willAppear"}));
 }
 
 TEST_F(RoutingTest, DismissFromPopsTheTopOfAStackElseDismissesModally) {
