@@ -4,7 +4,9 @@
 
 #include "foundation/Console.h"
 #include "shared/Core/JEXCoordinator.h"
+#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
+#include "ui/Application.h"
 #include "ui/NavigationController.h"
 
 namespace orvio {
@@ -151,6 +153,27 @@ TEST_F(RoutingTest, StandardRoutingFailuresShowLoadingErrorAndKeepNothing) {
         built.clear();
         nav.reset();
     }
+}
+
+TEST_F(RoutingTest, AFailureOverAPresentedPageIsShownOverThatPage) {
+    auto root = rootAlone();
+    root->performStandardNavigationRouting(JEXLink("/show/abc"));
+    settle();
+    auto show = builtAt(0);
+    ASSERT_NE(show, nullptr);
+    show->performStandardNavigationRouting(JEXLink("/channel/abc"));  // no navigation controller on the show page
+    settle();
+    auto alertShown = h().presentedAlert();
+    ASSERT_NE(alertShown, nullptr);
+    EXPECT_EQ(show->rootViewController()->presentedViewController(), alertShown);
+
+    // No window to present from: a console line, nothing shown.
+    h().tapAction("OK");
+    ui::Application::shared().setKeyWindow(nullptr);
+    foundation::console::Capture console;
+    show->performStandardNavigationRouting(JEXLink("/channel/abc"));
+    EXPECT_EQ(console.lines().back(), kNoAlertPresenterLine);
+    h().window()->makeKeyAndVisible();
 }
 
 TEST_F(RoutingTest, DeepLinkToNothingAlertsAndAnswersFalse) {

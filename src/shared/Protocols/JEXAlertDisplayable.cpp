@@ -11,7 +11,9 @@ std::shared_ptr<ui::AlertController> displayAlertMessage(std::optional<std::stri
                                                          std::shared_ptr<ui::ViewController> presenter,
                                                          const std::vector<std::shared_ptr<ui::AlertAction>>& actions) {
     if (!presenter) {
-        if (auto window = ui::Application::shared().keyWindow()) presenter = window->rootViewController();
+        // The front-most screen of the application's window: its root when nothing is presented over it. (The
+        // root itself would refuse while it presents a screen, and the failure would never be seen.)
+        if (auto window = ui::Application::shared().keyWindow()) presenter = window->frontMostViewController();
     }
     if (!presenter) {
         foundation::console::print(kNoAlertPresenterLine);

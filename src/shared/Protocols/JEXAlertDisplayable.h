@@ -1,6 +1,7 @@
 #pragma once
 // Alerts shown by coordinators and screens: a platform alert with an optional title and message, presented
-// animated from the given presenter or, without one, from the root view controller of the application's window.
+// animated from the given presenter or, without one, from the front-most screen of the application's window (its
+// root view controller when nothing is presented over it).
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +14,7 @@ namespace orvio {
 /// The console line written when there is nothing to present the alert from.
 inline constexpr const char* kNoAlertPresenterLine = "error - tvos no viewcontroller found to present alert vc";
 
-/// Shows an alert with `title` and `message` from `presenter`, else from the key window's root view controller.
+/// Shows an alert with `title` and `message` from `presenter`, else from the key window's front-most screen.
 /// Without actions it offers one "OK" button of the cancel style that only closes the alert. With no presenter to
 /// be found it writes `kNoAlertPresenterLine` to the console and shows nothing. Answers the alert (null when none
 /// was shown; a presentation the presenter refuses is the platform's diagnostic).
