@@ -135,8 +135,8 @@ std::optional<JEXScreenType> getScreenType(std::shared_ptr<JEXConfig> config, co
 
 }  // namespace
 
-std::optional<JEXScreenType> JEXScreenTypeResolver::resolveLinkToScreenType(const JEXLink& link,
-                                                                            bool allowApiRemapping) const {
+std::optional<JEXScreenType> JEXScreenTypeResolver::resolveLinkToScreenType(const JEXLink& link, bool allowApiRemapping,
+                                                                            bool /*isExternalLink*/) const {
     std::string path = link.path();
     if (path.empty()) return std::nullopt;
     const auto config = jexConfig();

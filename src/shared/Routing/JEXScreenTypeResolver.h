@@ -48,7 +48,9 @@ public:
     };
 
     /// The entry point: the screen of a link, or none. `allowApiRemapping` false forbids the remap lookup.
-    std::optional<JEXScreenType> resolveLinkToScreenType(const JEXLink& link, bool allowApiRemapping = true) const;
+    /// `isExternalLink` (callers that got the link from outside say so) changes nothing: every link resolves alike.
+    std::optional<JEXScreenType> resolveLinkToScreenType(const JEXLink& link, bool allowApiRemapping = true,
+                                                         bool isExternalLink = false) const;
 
     /// The table of actions over a normalised path (see the class comment).
     std::optional<JEXScreenType> _resolveLinkToScreenTypeMapping_tvOS(const std::string& path, bool allowApiRemapping,

@@ -134,8 +134,11 @@ TEST_F(ResolverTest, ProfileRowsTakeTheirUserInformationByType) {
               "p1");
     EXPECT_TRUE(resolve("/subprofile-name-input", ctx)->is<S::SubprofileNameInput>());
     EXPECT_TRUE(resolve("/subprofile-type", ctx)->is<S::SubprofileType>());
-    EXPECT_TRUE(resolve("subprofile-yob-input", ctx)->is<S::SubprofileYOBInput>());
-    EXPECT_TRUE(resolve("subprofile-channel-filter", ctx)->is<S::SubprofileChannelFilter>());
+    for (const char* slash : {"", "/"}) {
+        SCOPED_TRACE(slash);  // the step links are made without a leading "/"; both forms resolve
+        EXPECT_TRUE(resolve(std::string(slash) + "subprofile-yob-input", ctx)->is<S::SubprofileYOBInput>());
+        EXPECT_TRUE(resolve(std::string(slash) + "subprofile-channel-filter", ctx)->is<S::SubprofileChannelFilter>());
+    }
     EXPECT_FALSE(resolve("/subprofile-avatar-list", ctx)) << "the avatar step wants the pair";
     const auto avatars = resolve("/subprofile-avatar-list", SubprofileAvatarListInfo{ctx, {restkit::Image{}}});
     ASSERT_TRUE(avatars && avatars->is<S::SubprofileAvatarList>());

@@ -1,0 +1,90 @@
+#include "shared/Components/LinkButton/JEXLinkButton.h"
+
+#include "foundation/Console.h"
+#include "ui/AttributedString.h"
+#include "ui/Traits.h"
+
+namespace orvio {
+namespace {
+
+JEXLinkButton::ImageLoader& loaderSlot() {
+    static JEXLinkButton::ImageLoader loader;
+    return loader;
+}
+
+}  // namespace
+
+JEXLinkButton::JEXLinkButton(std::optional<JEXLink> link, std::optional<JEXBrandTheme> theme,
+                             std::optional<VELTextStyleName> textStyle)
+    : ui::Button(ui::ButtonType::system),
+      link_(std::move(link)),
+      velTextStyleName_(textStyle),
+      preferredTheme_(theme) {}
+
+ui::ContentSizeCategory JEXLinkButton::preferredContentSizeCategory() const {
+    return ui::TraitCollection::current().preferredContentSizeCategory;
+}
+
+void JEXLinkButton::setAccentLinkText(std::string text) {
+    accentLinkText_ = std::move(text);
+    refreshAccentColorText();
+}
+
+void JEXLinkButton::refreshAccentColorText() {
+    const VELTextStyleName style = velTextStyleName_.value_or(VELTextStyleName::headlineXSmall);
+    (void)style;  // the style's font joins the attributes once the design system's text styles are in
+    const ui::Color color = theme().accentAlternateColor();
+    ui::Attributes attributes;
+    attributes.foregroundColor = color;
+    ui::AttributedString title(accentLinkText_, attributes);
+    setTintColor(color);
+    setAttributedTitle(std::move(title), ui::ControlState::normal);
+}
+
+void JEXLinkButton::setImageLoader(ImageLoader loader) {
+    loaderSlot() = std::move(loader);
+}
+
+const JEXLinkButton::ImageLoader& JEXLinkButton::imageLoader() {
+    return loaderSlot();
+}
+
+std::shared_ptr<JEXLinkButton> toButton(const JEXLink& link, std::optional<JEXBrandTheme> theme,
+                                        const LinkButtonEvent& event, std::optional<VELTextStyleName> textStyle) {
+    auto button = ui::make<JEXLinkButton>(link, theme, textStyle);
+    if (event.action) {
+        button->addAction(ui::ControlEvent::touchUpInside, event.key,
+                          [target = event.target, action = event.action](ui::Control& sender) {
+                              if (target.lock()) action(sender);
+                          });
+    }
+    configure(link, *button);
+    return button;
+}
+
+void configure(const JEXLink& link, JEXLinkButton& button) {
+    if (link.imageResource()) {
+        if (const auto& loader = JEXLinkButton::imageLoader()) {
+            std::weak_ptr<ui::Object> weak = button.weak_from_this();
+            loader(*link.imageResource(), [weak](std::optional<ui::Image> image, std::string error) {
+                auto strong = std::dynamic_pointer_cast<JEXLinkButton>(weak.lock());
+                if (!strong) return;
+                if (image) {
+                    strong->setImage(std::move(image), ui::ControlState::normal);
+                } else {
+                    strong->setImage(std::nullopt, ui::ControlState::normal);
+                    foundation::console::print(error);
+                }
+            });
+        }
+    }
+    if (link.accessibilityText()) {
+        button.setAccessibilityLabel(link.accessibilityText());
+    } else {
+        button.setAccessibilityLabel(link.title());
+    }
+    button.setAccentLinkText(link.title().value_or(""));
+    button.setLink(link);
+}
+
+}  // namespace orvio
