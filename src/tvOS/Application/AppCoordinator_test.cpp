@@ -98,6 +98,9 @@ protected:
         AppTest::TearDown();
     }
 
+    /// Remote values are read (the coordinator's own unit-test-host flag is set apart).
+    std::shared_ptr<JEXConfig> makeConfiguration() override { return configFixture.make(false, true); }
+
     AppCoordinator::Dependencies dependencies() {
         AppCoordinator::Dependencies d;
         d.window = ui::make<ui::Window>();
@@ -300,7 +303,9 @@ TEST_F(AppCoordinatorTest, AppWideNotificationsChangeTheTopLevelScreen) {
         EXPECT_EQ(coordinator->mainScreen(), c.before) << "the reaction runs later on the main queue";
         settle();
         EXPECT_EQ(coordinator->mainScreen(), c.after);
-        if (c.selectedTab >= 0) EXPECT_EQ(coordinator->tabBarController()->selectedIndex(), c.selectedTab);
+        if (c.selectedTab >= 0) {
+            EXPECT_EQ(coordinator->tabBarController()->selectedIndex(), c.selectedTab);
+        }
         coordinator.reset();
     }
 }
@@ -545,6 +550,7 @@ TEST_F(AppCoordinatorTest, ADeepLinkOutcomes) {
         coordinator->presentMainScreen(JEXAppInitialScreen::home(profile("p1")));
         auto home = screenNamed("Home");
         home->routes = c.routes;
+        settle();
         const int startsBefore = home->starts;
         coordinator->performDeeplinkRouting(*foundation::URL::parse("orvio://video/abc?play=1"));
         settle();
@@ -585,8 +591,9 @@ TEST_F(AppCoordinatorTest, AMemoryWarningRecordsTheCacheSizeThenClearsIt) {
     coordinator = AppCoordinator::make(d);
     coordinator->didReceiveMemoryWarning();
     EXPECT_EQ(calls, (std::vector<std::string>{"size", "memory", "disk"}));
-    ASSERT_EQ(crashlytics->errors().size(), 1u);
-    const auto& e = crashlytics->errors()[0];
+    const auto errors = crashlytics->errors();
+    ASSERT_EQ(errors.size(), 1u);
+    const auto& e = errors[0];
     EXPECT_EQ(e.domain, "app.didReceiveMemoryWarning");
     EXPECT_EQ(e.code, 0);
     EXPECT_EQ(e.userInfo.size(), 1u);
