@@ -47,6 +47,7 @@ struct Server::Impl {
     HitStore hits;
     std::unique_ptr<Fixtures> fixtures;
     AccountBook accounts;
+    UserDataDirectory userData;
     std::unique_ptr<StateStore> state;
     std::unique_ptr<ServiceContext> context;
     std::vector<std::unique_ptr<ServiceModule>> modules;
@@ -227,7 +228,8 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     s.state =
         std::make_unique<StateStore>(stateDirectory ? std::optional(*stateDirectory / "state.json") : std::nullopt);
     s.context = std::make_unique<ServiceContext>(
-        ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits, stateDirectory, s.accounts, *s.state});
+        ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits, stateDirectory, s.accounts, *s.state,
+                       s.userData});
     s.modules = makeServiceModules(*s.context);
     s.state->start();
     s.control = std::make_unique<Control>(

@@ -6,6 +6,7 @@
 #include "rx/NotificationPublisher.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Config/TalveryInNavExperiment.h"
+#include "shared/Core/JEXReachability.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "tvOS/Application/AppStartup.h"
@@ -88,7 +89,7 @@ std::shared_ptr<AppCoordinator> AppCoordinator::make(Dependencies dependencies) 
     c.window_->makeKeyAndVisible();
     c.step("window");
     // The network path monitor starts on first use.
-    if (c.d_.startPathMonitor) c.d_.startPathMonitor();
+    c.d_.startPathMonitor();
     c.step("pathMonitor");
     c.setupObservers();
     c.step("observers");
@@ -111,6 +112,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies) : d_(std::move(depende
         d_.accessibilityProvider ? d_.accessibilityProvider : std::make_shared<DefaultAccessibilityProvider>();
     screens_ = d_.screens ? d_.screens : std::make_shared<PlaceholderScreens>();
     config_ = d_.config ? d_.config : JEXConfig::shared();
+    if (!d_.startPathMonitor) d_.startPathMonitor = [] { JEXReachability::shared(); };
     if (!d_.deferredDeepLinks) d_.deferredDeepLinks = JEXDeferredDeepLinkManager::shared();
     if (!d_.activeSubprofile) d_.activeSubprofile = [] { return SubprofilesManager::shared()->activeSubprofile(); };
     if (!d_.cachedSubprofilesIsEmpty)

@@ -116,6 +116,7 @@ protected:
             dispatch::Queue::main().async([completion, e = eligible] { completion(e); });
         };
         d.deferredDeepLinks = deepLinks;
+        d.startPathMonitor = [] {};
         d.unitTestHost = true;
         d.startupLog = log;
         d.emitDeepLinkLaunch = [this](const foundation::URL& url) { launches.push_back(url.absoluteString()); };
