@@ -2,10 +2,12 @@
 // How routing shows a screen: replace the navigation stack, present modally, or push.
 #include <variant>
 
+#include "ui/ViewController.h"
+
 namespace orvio {
 
-/// The platform's modal presentation styles that routing uses.
-enum class ModalPresentationStyle { fullScreen, overFullScreen, overCurrentContext, automatic };
+/// The platform's modal presentation styles.
+using ModalPresentationStyle = ui::ModalPresentationStyle;
 
 struct JEXRoutingPresentType {
     /// Replace the whole stack of the routing coordinator's navigation controller.
@@ -27,7 +29,8 @@ struct JEXRoutingPresentType {
     std::variant<NavReplace, Modal, NavPush> mode;
 
     static JEXRoutingPresentType navReplace(bool animated = false) { return {NavReplace{animated}}; }
-    static JEXRoutingPresentType modal(ModalPresentationStyle style, bool embedInNavigation = false) {
+    static JEXRoutingPresentType modal(ModalPresentationStyle style = ModalPresentationStyle::fullScreen,
+                                       bool embedInNavigation = false) {
         return {Modal{style, embedInNavigation}};
     }
     static JEXRoutingPresentType navPush() { return {NavPush{}}; }
