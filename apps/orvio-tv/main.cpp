@@ -30,7 +30,7 @@
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "tvOS/Application/AppDelegate.h"
-#include "tvOS/Application/PlaceholderScreens.h"
+#include "tvOS/Application/ScreenTableScreens.h"
 #include "ui/Application.h"
 #include "ui/TerminalHost.h"
 
@@ -200,9 +200,9 @@ int main(int argc, char** argv) {
     orvio::AppCoordinator::Dependencies dependencies;
     dependencies.config = config;
     dependencies.localStorage = storage;
-    orvio::PlaceholderOptions placeholders;
-    placeholders.activationPage = origin + "/activate";
-    dependencies.screens = std::make_shared<orvio::PlaceholderScreens>(placeholders);
+    // The screen families register their coordinators in the screen-coordinator table here as they land; a screen
+    // without a row shows its placeholder.
+    dependencies.screens = std::make_shared<orvio::ScreenTableScreens>();
     auto delegate = std::make_shared<orvio::AppDelegate>(dependencies);
 
     ui::TerminalHostOptions hostOptions;

@@ -12,7 +12,7 @@
 #include "tvOS/Application/AppStartup.h"
 #include "tvOS/Application/JEXDeferredDeepLinkManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
-#include "tvOS/Application/PlaceholderScreens.h"
+#include "tvOS/Application/ScreenTableScreens.h"
 #include "ui/NavigationController.h"
 #include "ui/Window.h"
 
@@ -110,7 +110,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies) : d_(std::move(depende
         d_.notificationCenter ? d_.notificationCenter : foundation::NotificationCenter::defaultCenter();
     accessibilityProvider_ =
         d_.accessibilityProvider ? d_.accessibilityProvider : std::make_shared<DefaultAccessibilityProvider>();
-    screens_ = d_.screens ? d_.screens : std::make_shared<PlaceholderScreens>();
+    screens_ = d_.screens ? d_.screens : std::make_shared<ScreenTableScreens>();
     config_ = d_.config ? d_.config : JEXConfig::shared();
     if (!d_.startPathMonitor) d_.startPathMonitor = [] { JEXReachability::shared(); };
     if (!d_.deferredDeepLinks) d_.deferredDeepLinks = JEXDeferredDeepLinkManager::shared();

@@ -62,7 +62,7 @@ public:
         std::shared_ptr<foundation::NotificationCenter> notificationCenter;
         /// Default: DefaultAccessibilityProvider.
         std::shared_ptr<AccessibilityProvider> accessibilityProvider;
-        /// Default: placeholders for every screen.
+        /// Default: the screen-coordinator table's coordinators, placeholders where a screen has no row.
         std::shared_ptr<AppScreenFactory> screens;
         /// Default: the shared configuration.
         std::shared_ptr<JEXConfig> config;

@@ -39,15 +39,8 @@ private:
     std::shared_ptr<ui::View> buttons_;
 };
 
-/// Where the stand-in login prompt sends the viewer to enter the code (e.g. "https://127.0.0.1:43123/activate").
-struct PlaceholderOptions {
-    std::string activationPage;
-};
-
 class PlaceholderScreens final : public AppScreenFactory {
 public:
-    explicit PlaceholderScreens(PlaceholderOptions options = {}) : options_(std::move(options)) {}
-
     std::shared_ptr<AppScreenCoordinator> makeLoginUplift() override;
     std::shared_ptr<AppScreenCoordinator> makeSubprofiles(bool shouldCheckViewCountToSkipForSingleProfileUser) override;
     std::shared_ptr<AppScreenCoordinator> makeHome() override;
@@ -56,9 +49,6 @@ public:
     std::shared_ptr<AppScreenCoordinator> makeChannelsCategories() override;
     std::shared_ptr<AppScreenCoordinator> makeChannel(const ChannelTab& channel) override;
     std::shared_ptr<AppScreenCoordinator> makeSettings() override;
-
-private:
-    PlaceholderOptions options_;
 };
 
 }  // namespace orvio
