@@ -223,8 +223,8 @@ TEST_F(SharedStateTest, TheSegmentsServiceAcceptsLiveUserDataTokens) {
     for (const auto& c : cases) {
         auto answer = wire.segments(c.token, c.profile);
         EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.body;
-        if (answer.status == 200 && c.audiences == 0) EXPECT_EQ(count(answer.json(), "active_audiences"), 0u) << c.name;
-        if (answer.status == 200 && c.audiences > 0) EXPECT_GT(count(answer.json(), "active_audiences"), 0u) << c.name;
+        if (answer.status != 200) continue;
+        EXPECT_EQ(count(answer.json(), "active_audiences") > 0, c.audiences > 0) << c.name << ": " << answer.body;
     }
     ASSERT_EQ(wire.send("POST", "/_control/kolvo/expire-tokens", R"({"uid":"acct-family"})").status, 200);
     EXPECT_EQ(wire.segments(family, "p-robin").status, 401) << "an expired token ends at the segments service too";

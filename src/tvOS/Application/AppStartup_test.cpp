@@ -46,6 +46,15 @@ TEST(AppBundleTest, EveryEnvironmentHasItsFirebaseOptionsFile) {
 /// start-up installs is put back afterwards.
 class AppStartupTest : public testing::AppServicesTest {
 protected:
+    /// The services check the keys of the "local" entry (the Firebase project among them), as the app's own do.
+    static void SetUpTestSuite() {
+        auto options = serviceOptions();
+        if (auto environments = testing::bundleEnvironments()) {
+            if (const auto* local = environments->entry("local")) options.settings.values = local->values;
+        }
+        startServices(std::move(options));
+    }
+
     std::shared_ptr<JEXConfig> makeConfiguration() override {
         configFixture.storage->setEnvironmentId("local");
         JEXConfig::Dependencies d;
@@ -102,7 +111,7 @@ TEST_F(AppStartupTest, ServicesStartInOrderAndTheTokenIsNeverPrinted) {
         for (const auto& line : console.lines())
             if (line == AppStartup::kTokenObtained) return true;
         return false;
-    }));
+    })) << ::testing::PrintToString(console.lines());
     // The token the installation holds now appears in no line.
     std::optional<std::string> token;
     firebase::Installations::shared()->authToken(false, [&](const auto& t, const auto&) { token = t; });
