@@ -2,6 +2,10 @@
 
 #include <httplib.h>
 #include <openssl/pem.h>
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -340,6 +344,32 @@ Control& Server::control() {
     return *impl_->control;
 }
 
+namespace {
+
+/// Ends the reading side of every connection this process accepted on `ports`: a connection idling between two
+/// requests (keep-alive) then ends at once instead of when its keep-alive time-out runs out, while a request
+/// being handled still writes its answer. The services usually share their process with the app, whose idle
+/// connections would otherwise hold the stop for the whole time-out.
+void endIdleConnections(const std::vector<int>& ports) {
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds) return;
+    const int own = dirfd(fds);
+    while (dirent* entry = readdir(fds)) {
+        const int fd = std::atoi(entry->d_name);
+        if (fd <= 2 || fd == own) continue;
+        sockaddr_in local{}, peer{};
+        socklen_t localLength = sizeof local, peerLength = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 || local.sin_family != AF_INET)
+            continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;  // not connected
+        if (std::find(ports.begin(), ports.end(), ntohs(local.sin_port)) == ports.end()) continue;
+        ::shutdown(fd, SHUT_RD);
+    }
+    closedir(fds);
+}
+
+}  // namespace
+
 void Server::stop() {
     std::lock_guard lock(impl_->stopMutex);
     if (impl_->stopped) return;
@@ -347,6 +377,9 @@ void Server::stop() {
     impl_->faults.shutdown();
     impl_->https->stop();
     if (impl_->http) impl_->http->stop();
+    std::vector<int> ports{impl_->port};
+    if (impl_->httpPort) ports.push_back(*impl_->httpPort);
+    endIdleConnections(ports);
     if (impl_->httpsThread.joinable()) impl_->httpsThread.join();
     if (impl_->httpThread.joinable()) impl_->httpThread.join();
     impl_->state->stop();  // after the last request: what it changed is written
