@@ -3,6 +3,7 @@
 #include "analytics/Core/ABTesting/ABTesting.h"
 #include "analytics/Core/Bus/EventListener.h"
 #include "dispatch/Queue.h"
+#include "imagecache/ImageManager.h"
 #include "rx/NotificationPublisher.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Config/TalveryInNavExperiment.h"
@@ -113,6 +114,21 @@ AppCoordinator::AppCoordinator(Dependencies dependencies) : d_(std::move(depende
     screens_ = d_.screens ? d_.screens : std::make_shared<ScreenTableScreens>();
     config_ = d_.config ? d_.config : JEXConfig::shared();
     if (!d_.startPathMonitor) d_.startPathMonitor = [] { JEXReachability::shared(); };
+    if (!d_.imageCache.configure && !d_.imageCache.totalDiskSize && !d_.imageCache.clearMemory &&
+        !d_.imageCache.clearDisk) {
+        d_.imageCache.configure = [](double maxDiskAge, std::uint64_t maxMemoryCost) {
+            auto cache = imagecache::ImageManager::shared();
+            auto configuration = cache->configuration();
+            configuration.maxDiskAge = maxDiskAge;
+            configuration.maxMemoryCost = maxMemoryCost;
+            configuration.shouldUseWeakMemoryCache = false;
+            configuration.memoryMappedReads = true;
+            cache->setConfiguration(configuration);
+        };
+        d_.imageCache.totalDiskSize = [] { return imagecache::ImageManager::shared()->totalDiskSize(); };
+        d_.imageCache.clearMemory = [] { imagecache::ImageManager::shared()->clearMemory(); };
+        d_.imageCache.clearDisk = [] { imagecache::ImageManager::shared()->clearDisk(); };
+    }
     if (!d_.deferredDeepLinks) d_.deferredDeepLinks = JEXDeferredDeepLinkManager::shared();
     if (!d_.activeSubprofile) d_.activeSubprofile = [] { return SubprofilesManager::shared()->activeSubprofile(); };
     if (!d_.cachedSubprofilesIsEmpty)

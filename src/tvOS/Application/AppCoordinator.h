@@ -46,7 +46,7 @@ public:
     static constexpr const char* kMemoryWarningDomain = "app.didReceiveMemoryWarning";
 
     /// The shared image cache as the coordinator uses it (configured at start, measured and purged on a memory
-    /// warning). Each hook may be empty.
+    /// warning). Default (all four empty): the shared image manager.
     struct ImageCacheHooks {
         std::function<void(double maxDiskAgeSeconds, std::uint64_t maxMemoryCost)> configure;
         std::function<std::uint64_t()> totalDiskSize;

@@ -578,6 +578,15 @@ TEST_F(AppCoordinatorTest, TheServerTimeOffsetIsStoredAndKeptOnFailure) {
     EXPECT_NEAR(configFixture.storage->serverTimeOffset(), 1000, 1);
 }
 
+TEST_F(AppCoordinatorTest, StartConfiguresTheImageCache) {
+    startCoordinator();
+    const auto configuration = imageManager->configuration();
+    EXPECT_EQ(configuration.maxDiskAge, 604800);
+    EXPECT_EQ(configuration.maxMemoryCost, 209715200u);
+    EXPECT_FALSE(configuration.shouldUseWeakMemoryCache);
+    EXPECT_TRUE(configuration.memoryMappedReads);
+}
+
 TEST_F(AppCoordinatorTest, AMemoryWarningRecordsTheCacheSizeThenClearsIt) {
     auto crashlytics = std::make_shared<firebase::FakeCrashlytics>();
     auto installed = firebase::Crashlytics::overrideSharedForTest(crashlytics);
