@@ -1,10 +1,10 @@
 #include "services/Server.h"
 
-#include <httplib.h>
-#include <openssl/pem.h>
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/pem.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -231,9 +231,8 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     const auto stateDirectory = s.options.persist ? s.options.dataDir : std::nullopt;
     s.state =
         std::make_unique<StateStore>(stateDirectory ? std::optional(*stateDirectory / "state.json") : std::nullopt);
-    s.context = std::make_unique<ServiceContext>(
-        ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits, stateDirectory, s.accounts, *s.state,
-                       s.userData});
+    s.context = std::make_unique<ServiceContext>(ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits,
+                                                                stateDirectory, s.accounts, *s.state, s.userData});
     s.modules = makeServiceModules(*s.context);
     s.state->start();
     s.control = std::make_unique<Control>(

@@ -9,8 +9,8 @@
 //
 // Exit status: the terminal host's (0, or 1 when a script's expectation failed, 2 for a script that cannot run),
 // 64 for bad arguments, 70 when the services or the configuration cannot start.
-#include <CLI/CLI.hpp>
 #include <pthread.h>
+#include <CLI/CLI.hpp>
 
 #include <csignal>
 #include <cstdio>
@@ -179,7 +179,8 @@ int main(int argc, char** argv) {
     configDependencies.unitTestHost = false;
     auto config = orvio::JEXConfig::make(std::move(configDependencies));
     if (auto host = config->environmentValue("catalogueHost")) {
-        (void)storage->store(orvio::LocalStore::ApplicationGroup)->set("orvio-api-base-url", foundation::PlistValue(*host));
+        (void)storage->store(orvio::LocalStore::ApplicationGroup)
+            ->set("orvio-api-base-url", foundation::PlistValue(*host));
     }
 
     orvio::AppEnvironment appEnvironment = orvio::AppEnvironment::current();

@@ -64,19 +64,19 @@ KolvoService::KolvoService(const ServiceContext& context) : context_(context) {
         loadFixtures();
     }
     // Other modules (the segments service) accept this service's live access tokens for the tokens' accounts.
-    context_.userData.install(
-        {[this](const std::string& access, double now) -> std::optional<std::string> {
-             std::lock_guard lock(mutex_);
-             auto token = state_.accessTokens.find(access);
-             if (token == state_.accessTokens.end() || token->second.expiry <= now) return std::nullopt;
-             return token->second.account;
-         },
-         [this](const std::string& uid) -> std::optional<std::string> {
-             std::lock_guard lock(mutex_);
-             auto family = familyOf(state_, uid);
-             if (family.empty()) return std::nullopt;
-             return family;
-         }});
+    context_.userData.install({[this](const std::string& access, double now) -> std::optional<std::string> {
+                                   std::lock_guard lock(mutex_);
+                                   auto token = state_.accessTokens.find(access);
+                                   if (token == state_.accessTokens.end() || token->second.expiry <= now)
+                                       return std::nullopt;
+                                   return token->second.account;
+                               },
+                               [this](const std::string& uid) -> std::optional<std::string> {
+                                   std::lock_guard lock(mutex_);
+                                   auto family = familyOf(state_, uid);
+                                   if (family.empty()) return std::nullopt;
+                                   return family;
+                               }});
     context_.state.addSection({"kolvo",
                                [this] {
                                    std::lock_guard lock(mutex_);

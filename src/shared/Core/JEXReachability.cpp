@@ -35,9 +35,9 @@ JEXReachability::JEXReachability(std::shared_ptr<reachability::PathMonitor> moni
     : pathMonitor_(std::move(monitor)) {}
 
 void JEXReachability::update(const reachability::Path& path) {
-    usingWiFi_.store(path.status == reachability::PathStatus::satisfied &&
-                         path.usesInterfaceType(reachability::InterfaceType::wifi),
-                     std::memory_order_relaxed);
+    usingWiFi_.store(
+        path.status == reachability::PathStatus::satisfied && path.usesInterfaceType(reachability::InterfaceType::wifi),
+        std::memory_order_relaxed);
 }
 
 }  // namespace orvio

@@ -23,12 +23,9 @@ TEST_F(JEXReachabilityTest, TheFlagFollowsTheLatestPath) {
         bool expected;
     };
     const Case cases[] = {
-        {"Wi-Fi", FakeNetwork::wifi(), true},
-        {"Wi-Fi lost, wired Ethernet", FakeNetwork::wired(), false},
-        {"Wi-Fi and Ethernet", wifiAndWired, true},
-        {"offline", FakeNetwork::offline(), false},
-        {"Wi-Fi back", FakeNetwork::wifi(), true},
-        {"Wi-Fi still associating", waiting, false},
+        {"Wi-Fi", FakeNetwork::wifi(), true},         {"Wi-Fi lost, wired Ethernet", FakeNetwork::wired(), false},
+        {"Wi-Fi and Ethernet", wifiAndWired, true},   {"offline", FakeNetwork::offline(), false},
+        {"Wi-Fi back", FakeNetwork::wifi(), true},    {"Wi-Fi still associating", waiting, false},
         {"cellular", FakeNetwork::cellular(), false},
     };
     auto reachable = JEXReachability::make(network->makeMonitor());

@@ -71,15 +71,29 @@ ui::Image roundGrayImage() {
 }  // namespace
 
 const std::vector<std::string>& AppCoordinator::ignoreableScreenTypes() {
-    static const std::vector<std::string> names = {
-        "Home",        "Watchlist",  "Playlist",    "Settings",      "Onboarding",   "Onboarding Welcome",
-        "Notifications", "Notification Settings", "Location",  "Location Permission", "Weather",
-        "Weather Detail", "Audio",   "Audio Player", "Podcasts",     "Current Affairs", "Article",
-        "Live Blog",   "Topics",     "Subject Preferences",          "My News",      "Local News",
-        "Radio",       "Radio Player", "Push Prompt", "Sign In",      "Sign Up",      "Account",
-        "Privacy",     "Terms",      "About",       "Help",          "Feedback",     "Search Results",
-        "Video Gallery", "Photo Gallery", "Breaking News", "Newsletter", "Live",      "Schedule",
-        "Categories",  "Favourites", "Downloads",   "Profile",       "Home"};
+    static const std::vector<std::string> names = {"Home",          "Watchlist",
+                                                   "Playlist",      "Settings",
+                                                   "Onboarding",    "Onboarding Welcome",
+                                                   "Notifications", "Notification Settings",
+                                                   "Location",      "Location Permission",
+                                                   "Weather",       "Weather Detail",
+                                                   "Audio",         "Audio Player",
+                                                   "Podcasts",      "Current Affairs",
+                                                   "Article",       "Live Blog",
+                                                   "Topics",        "Subject Preferences",
+                                                   "My News",       "Local News",
+                                                   "Radio",         "Radio Player",
+                                                   "Push Prompt",   "Sign In",
+                                                   "Sign Up",       "Account",
+                                                   "Privacy",       "Terms",
+                                                   "About",         "Help",
+                                                   "Feedback",      "Search Results",
+                                                   "Video Gallery", "Photo Gallery",
+                                                   "Breaking News", "Newsletter",
+                                                   "Live",          "Schedule",
+                                                   "Categories",    "Favourites",
+                                                   "Downloads",     "Profile",
+                                                   "Home"};
     return names;
 }
 
@@ -158,7 +172,6 @@ void AppCoordinator::setAnalytics(std::shared_ptr<analytics::ABTesting> abTestin
 bool AppCoordinator::isLinked() const {
     return d_.isLinked ? d_.isLinked() : JEXLinkAccountManager::shared()->isLinked();
 }
-
 
 std::shared_ptr<ui::ViewController> AppCoordinator::rootViewController() const {
     return tabBarController_;
@@ -260,8 +273,7 @@ void AppCoordinator::configureTabBar(const std::optional<restkit::Subprofile>& s
             addChildChannelTab(tabs, ids, wumblyId);
             addChildChannelTab(tabs, ids, bexilId);
         }
-        if (std::none_of(tabs.begin(), tabs.end(), [](const auto& t) { return t != nullptr; }))
-            tabs.push_back(wumbly);
+        if (std::none_of(tabs.begin(), tabs.end(), [](const auto& t) { return t != nullptr; })) tabs.push_back(wumbly);
         tabs.push_back(search);
     } else {
         auto home = screens_->makeHome();
@@ -270,10 +282,8 @@ void AppCoordinator::configureTabBar(const std::optional<restkit::Subprofile>& s
         tabs.push_back(search);
         tabs.push_back(screens_->makeWatchLive());
         tabs.push_back(screens_->makeChannelsCategories());
-        if (abTesting_ && abTesting_
-                              ->isVariantOn(TalveryInNavExperiment::experimentNameKey, analytics::Variant::VariantA,
-                                            true)
-                              .isOn)
+        if (abTesting_ &&
+            abTesting_->isVariantOn(TalveryInNavExperiment::experimentNameKey, analytics::Variant::VariantA, true).isOn)
             tabs.push_back(makeChannelTab(std::string(toRaw(ChannelIDs::JexTalvery))));
         tabs.push_back(wumbly);
     }

@@ -46,7 +46,8 @@ std::optional<restkit::Subprofile> subprofileIn(const foundation::Notification& 
 
 void AppCoordinator::setupObservers() {
     std::weak_ptr<AppCoordinator> weak = weak_from_this();
-    auto onMain = [this, weak](const char* name, std::function<void(AppCoordinator&, const foundation::Notification&)> fn) {
+    auto onMain = [this, weak](const char* name,
+                               std::function<void(AppCoordinator&, const foundation::Notification&)> fn) {
         rx::NotificationPublisher::make(notificationCenter_, name)
             .receiveOn(dispatch::Queue::main())
             .sink([weak, fn = std::move(fn)](const foundation::Notification& n) {
@@ -220,9 +221,8 @@ void AppCoordinator::performDeepLink(const JEXLink& link, const foundation::URL&
         d_.emitDeepLinkLaunch(url);
         return;
     }
-    JEXLinkAccountManager::shared()->checkLinkedAccount([url](const auto&) {
-        analytics::emitLaunchEventForTVOS(AppEnvironment::currentEmitter(), std::nullopt, url);
-    });
+    JEXLinkAccountManager::shared()->checkLinkedAccount(
+        [url](const auto&) { analytics::emitLaunchEventForTVOS(AppEnvironment::currentEmitter(), std::nullopt, url); });
 }
 
 }  // namespace orvio

@@ -67,9 +67,7 @@ public:
     std::shared_ptr<AppScreenCoordinator> makeHome() override { return made("Home"); }
     std::shared_ptr<AppScreenCoordinator> makeSearch() override { return made("Search"); }
     std::shared_ptr<AppScreenCoordinator> makeWatchLive() override { return made("Watch Live"); }
-    std::shared_ptr<AppScreenCoordinator> makeChannelsCategories() override {
-        return made("Channels & Categories");
-    }
+    std::shared_ptr<AppScreenCoordinator> makeChannelsCategories() override { return made("Channels & Categories"); }
     std::shared_ptr<AppScreenCoordinator> makeChannel(const ChannelTab& channel) override {
         auto s = std::make_shared<RecordingScreen>(channel.displayName, channel.channelId);
         all.push_back(s);
@@ -226,9 +224,9 @@ TEST_F(AppCoordinatorTest, StartUpRunsItsStepsInOrder) {
     auto sessionOverride = media::AudioSession::overrideSharedForTest(session);
     auto delegate = std::make_shared<AppDelegate>(d);
     ASSERT_TRUE(delegate->didFinishLaunching(ui::Application::shared(), {}));
-    EXPECT_EQ(*log, (std::vector<std::string>{"audioSession", "window", "(monitor started)", "pathMonitor",
-                                              "observers", "tabBarDelegate", "services", "initialScreen",
-                                              "systemSettings", "imageCache"}));
+    EXPECT_EQ(*log, (std::vector<std::string>{"audioSession", "window", "(monitor started)", "pathMonitor", "observers",
+                                              "tabBarDelegate", "services", "initialScreen", "systemSettings",
+                                              "imageCache"}));
     EXPECT_EQ(session->category(), "playback");
     EXPECT_EQ(session->mode(), "default");
     EXPECT_TRUE(session->isActive());
@@ -276,20 +274,20 @@ TEST_F(AppCoordinatorTest, AppWideNotificationsChangeTheTopLevelScreen) {
          JEXAppInitialScreen::home(sam), 0},
         {"no profile, nothing cached (unlinked)", JEXAppInitialScreen::home(alex), "ActiveSubprofileChanged",
          std::any{}, true, JEXAppInitialScreen::loginUplift(), -1},
-        {"no profile, profiles cached", JEXAppInitialScreen::home(alex), "ActiveSubprofileChanged", std::any{},
-         false, JEXAppInitialScreen::profileList(), -1},
+        {"no profile, profiles cached", JEXAppInitialScreen::home(alex), "ActiveSubprofileChanged", std::any{}, false,
+         JEXAppInitialScreen::profileList(), -1},
         {"an object of another type counts as none", JEXAppInitialScreen::home(alex), "ActiveSubprofileChanged",
          std::string("p2"), false, JEXAppInitialScreen::profileList(), -1},
-        {"same profile again on home: first tab", JEXAppInitialScreen::home(alex), "ReassignedActiveSubprofile",
-         alex, true, JEXAppInitialScreen::home(alex), 0},
+        {"same profile again on home: first tab", JEXAppInitialScreen::home(alex), "ReassignedActiveSubprofile", alex,
+         true, JEXAppInitialScreen::home(alex), 0},
         {"same profile again on the profile list: home", JEXAppInitialScreen::profileList(),
          "ReassignedActiveSubprofile", alex, true, JEXAppInitialScreen::home(alex), 0},
         {"same profile again on the login prompt: nothing", JEXAppInitialScreen::loginUplift(),
          "ReassignedActiveSubprofile", alex, true, JEXAppInitialScreen::loginUplift(), -1},
         {"reassigned without a profile: nothing", JEXAppInitialScreen::profileList(), "ReassignedActiveSubprofile",
          std::any{}, true, JEXAppInitialScreen::profileList(), -1},
-        {"device linked on home: profile list", JEXAppInitialScreen::home(alex), "LinkAccountStateLinked",
-         std::any{}, true, JEXAppInitialScreen::profileList(), -1},
+        {"device linked on home: profile list", JEXAppInitialScreen::home(alex), "LinkAccountStateLinked", std::any{},
+         true, JEXAppInitialScreen::profileList(), -1},
         {"device linked on the login prompt: profile list", JEXAppInitialScreen::loginUplift(),
          "LinkAccountStateLinked", std::any{}, true, JEXAppInitialScreen::profileList(), -1},
     };
@@ -427,8 +425,8 @@ TEST_F(AppCoordinatorTest, SystemSettingChangesOverwriteBothWays) {
     s.setAudioDescriptionTrack(true);
     const Case cases[] = {
         {"kMACaptionAppearanceSettingsChangedNotification", [] {}, [&] { return s.closedCaptions(); }, false},
-        {"kMACaptionAppearanceSettingsChangedNotification",
-         [&] { media::setPreferredCaptioningCharacteristics({cc}); }, [&] { return s.closedCaptions(); }, true},
+        {"kMACaptionAppearanceSettingsChangedNotification", [&] { media::setPreferredCaptioningCharacteristics({cc}); },
+         [&] { return s.closedCaptions(); }, true},
         {"kMAAudibleMediaSettingsChangedNotification", [] {}, [&] { return s.audioDescriptionTrack(); }, false},
         {"kMAAudibleMediaSettingsChangedNotification", [&] { media::setPreferredAudibleCharacteristics({ad}); },
          [&] { return s.audioDescriptionTrack(); }, true},
@@ -453,18 +451,26 @@ TEST_F(AppCoordinatorTest, TheTabsFollowTheProfile) {
         std::string childChannels;
         std::vector<std::string> tabs;
     };
-    const std::vector<std::string> adultTabs = {"Home", "Search", "Watch Live", "Channels & Categories",
+    const std::vector<std::string> adultTabs = {"Home",       "Search",  "Watch Live", "Channels & Categories",
                                                 "JEX Wumbly", "Settings"};
     const Case cases[] = {
         {"adult", profile("a"), "jex3,jex4wumbly", adultTabs},
-        {"child, both channels in upper case", child("c", "JEX3,JEX4WUMBLY"), "jex3,jex4wumbly",
+        {"child, both channels in upper case",
+         child("c", "JEX3,JEX4WUMBLY"),
+         "jex3,jex4wumbly",
          {"JEX Bexil", "JEX Wumbly", "Search", "Kid"}},
-        {"child, another configured order", child("c", "jex3,jex4wumbly"), "jex4wumbly,jex3",
+        {"child, another configured order",
+         child("c", "jex3,jex4wumbly"),
+         "jex4wumbly,jex3",
          {"JEX Wumbly", "JEX Bexil", "Search", "Kid"}},
-        {"child, a blank after the comma", child("c", "jex3, jex4wumbly"), "jex3,jex4wumbly",
+        {"child, a blank after the comma",
+         child("c", "jex3, jex4wumbly"),
+         "jex3,jex4wumbly",
          {"JEX Bexil", "Search", "Kid"}},
         {"child, no filter", child("c", std::nullopt), "jex3,jex4wumbly", {"JEX Wumbly", "Search", "Kid"}},
-        {"child, a filter of other channels", child("c", "talvery"), "jex3,jex4wumbly",
+        {"child, a filter of other channels",
+         child("c", "talvery"),
+         "jex3,jex4wumbly",
          {"JEX Wumbly", "Search", "Kid"}},
     };
     for (const auto& c : cases) {

@@ -51,7 +51,8 @@ public:
     virtual ~AppScreenFactory() = default;
     /// Each may answer null: the screen is then left out (a tab) or not shown (a top-level screen).
     virtual std::shared_ptr<AppScreenCoordinator> makeLoginUplift() = 0;
-    virtual std::shared_ptr<AppScreenCoordinator> makeSubprofiles(bool shouldCheckViewCountToSkipForSingleProfileUser) = 0;
+    virtual std::shared_ptr<AppScreenCoordinator> makeSubprofiles(
+        bool shouldCheckViewCountToSkipForSingleProfileUser) = 0;
     virtual std::shared_ptr<AppScreenCoordinator> makeHome() = 0;
     virtual std::shared_ptr<AppScreenCoordinator> makeSearch() = 0;
     virtual std::shared_ptr<AppScreenCoordinator> makeWatchLive() = 0;

@@ -78,8 +78,8 @@ void AppStartup::configureVendorServices(const JEXConfig& config) {
     if (endpoints)
         collect::Endpoints::setCurrent(*endpoints);
     else
-        foundation::console::print("Analytics collect endpoints not set: the environment " +
-                                   config.environment().name + " has no usable tealiumCollectUrl and gaCollectUrl");
+        foundation::console::print("Analytics collect endpoints not set: the environment " + config.environment().name +
+                                   " has no usable tealiumCollectUrl and gaCollectUrl");
     const auto name = config.bundle()->info("CFBundleName").value_or("OrvioTV");
     net::UserAgent::set(name, config.appBuildNumber());
 }
@@ -90,16 +90,17 @@ void AppStartup::configure(AppCoordinator& coordinator) {
     coordinator.step("firebase");
 
     // The remote configuration is made on this first read: its defaults at once, the fetch 2 seconds later.
-    auto abTesting = analytics::ABTesting::make(
-        std::make_shared<TalveryInNavExperiment>(config->jexRemoteConfigurable()), 3);
+    auto abTesting =
+        analytics::ABTesting::make(std::make_shared<TalveryInNavExperiment>(config->jexRemoteConfigurable()), 3);
     coordinator.step("abTesting");
 
     std::vector<std::shared_ptr<analytics::Reporter>> reporters;
     reporters.push_back(
         std::make_shared<analytics::TealiumReporter>(analytics::TealiumDataSource::OrvioTvSandbox, true, std::nullopt));
     coordinator.step("tealiumReporter");
-    reporters.push_back(analytics::SnowPlowReporter::make(config->environmentValue("trackerCollectorUrl").value_or(
-        std::string(analytics::SnowPlowReporter::defaultCollectorHost))));
+    reporters.push_back(analytics::SnowPlowReporter::make(
+        config->environmentValue("trackerCollectorUrl")
+            .value_or(std::string(analytics::SnowPlowReporter::defaultCollectorHost))));
     coordinator.step("snowplowReporter");
     if (firebase) {
         reporters.push_back(std::make_shared<analytics::FirebaseReporter>(

@@ -92,7 +92,8 @@ protected:
 
     std::shared_ptr<const foundation::Bundle> bundle = foundation::Bundle::at(ORVIO_RESOURCES_DIR);
     std::shared_ptr<AppCoordinator> coordinator;
-    core::ScopedOverride<firebase::Installations> installations = firebase::Installations::overrideSharedForTest(nullptr);
+    core::ScopedOverride<firebase::Installations> installations =
+        firebase::Installations::overrideSharedForTest(nullptr);
     core::ScopedOverride<firebase::Crashlytics> crashlytics = firebase::Crashlytics::overrideSharedForTest(nullptr);
     core::ScopedOverride<firebase::Analytics> analytics = firebase::Analytics::overrideSharedForTest(nullptr);
     core::ScopedOverride<JEXLinkAccountManager> linkManager = JEXLinkAccountManager::overrideForTest(nullptr);
@@ -103,10 +104,10 @@ protected:
 TEST_F(AppStartupTest, ServicesStartInOrderAndTheTokenIsNeverPrinted) {
     foundation::console::Capture console;
     const auto steps = startUp();
-    EXPECT_EQ(steps, (std::vector<std::string>{"window", "pathMonitor", "observers", "tabBarDelegate", "firebase",
-                                               "abTesting", "tealiumReporter", "snowplowReporter", "firebaseReporter",
-                                               "eventListener", "installationToken", "vendorServices",
-                                               "sharedManagers"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"window", "pathMonitor", "observers", "tabBarDelegate", "firebase", "abTesting",
+                                        "tealiumReporter", "snowplowReporter", "firebaseReporter", "eventListener",
+                                        "installationToken", "vendorServices", "sharedManagers"}));
     ASSERT_TRUE(runUntil([&] {
         for (const auto& line : console.lines())
             if (line == AppStartup::kTokenObtained) return true;

@@ -21,8 +21,7 @@ class PlaceholderCoordinator : public AppScreenCoordinator,
                                public std::enable_shared_from_this<PlaceholderCoordinator> {
 public:
     PlaceholderCoordinator(std::string screenName, std::optional<std::string> channelId = std::nullopt)
-        : controller_(ui::make<JEXPlaceholderViewController>(std::move(screenName))),
-          channelId_(std::move(channelId)) {
+        : controller_(ui::make<JEXPlaceholderViewController>(std::move(screenName))), channelId_(std::move(channelId)) {
         controller_->setTitle(controller_->screenName());
     }
     std::shared_ptr<ui::ViewController> rootViewController() override { return controller_; }
@@ -84,9 +83,8 @@ private:
         controller_->setDetail(profiles.empty() ? "No profiles" : "Choose a profile");
         controller_->clearButtons();
         for (const auto& profile : profiles) {
-            controller_->addButton(profile.displayName().value_or(profile.uid()), [profile] {
-                SubprofilesManager::shared()->setActiveSubprofile(profile);
-            });
+            controller_->addButton(profile.displayName().value_or(profile.uid()),
+                                   [profile] { SubprofilesManager::shared()->setActiveSubprofile(profile); });
         }
     }
     rx::Cancellable subscription_;
