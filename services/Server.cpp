@@ -345,11 +345,8 @@ Control& Server::control() {
 
 namespace {
 
-/// Ends the reading side of every connection this process accepted on `ports`: a connection idling between two
-/// requests (keep-alive) then ends at once instead of when its keep-alive time-out runs out, while a request
-/// being handled still writes its answer. The services usually share their process with the app, whose idle
-/// connections would otherwise hold the stop for the whole time-out.
-void endIdleConnections(const std::vector<int>& ports) {
+/// Ends the reading side of every connection this process accepted on `ports`.
+void shutDownReading(const std::vector<int>& ports) {
     DIR* fds = opendir("/proc/self/fd");
     if (!fds) return;
     const int own = dirfd(fds);
@@ -369,6 +366,12 @@ void endIdleConnections(const std::vector<int>& ports) {
 
 }  // namespace
 
+void Server::endIdleConnections() {
+    std::vector<int> ports{impl_->port};
+    if (impl_->httpPort) ports.push_back(*impl_->httpPort);
+    shutDownReading(ports);
+}
+
 void Server::stop() {
     std::lock_guard lock(impl_->stopMutex);
     if (impl_->stopped) return;
@@ -376,9 +379,6 @@ void Server::stop() {
     impl_->faults.shutdown();
     impl_->https->stop();
     if (impl_->http) impl_->http->stop();
-    std::vector<int> ports{impl_->port};
-    if (impl_->httpPort) ports.push_back(*impl_->httpPort);
-    endIdleConnections(ports);
     if (impl_->httpsThread.joinable()) impl_->httpsThread.join();
     if (impl_->httpThread.joinable()) impl_->httpThread.join();
     impl_->state->stop();  // after the last request: what it changed is written

@@ -214,6 +214,7 @@ int main(int argc, char** argv) {
     const int status = ui::Application::shared().run(delegate, {}, &host);
 
     if (server) {
+        server->endIdleConnections();  // the app has ended: its idle connections need not hold the stop
         server->stop();
         std::printf("orvio-services stopped (state kept under %s)\n", (process->dataDirectory() / "services").c_str());
     }
