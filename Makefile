@@ -19,7 +19,7 @@ test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
 # What `make run` needs: the executables and the bundle, not every test.
-RUN_TARGETS ?= orvio-services bundle services_fixtures
+RUN_TARGETS ?= orvio-tv orvio-services bundle services_fixtures
 
 release: deps
 	cmake --preset release

@@ -1,7 +1,11 @@
 #include "services/Server.h"
 
+#include <arpa/inet.h>
+#include <dirent.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <openssl/pem.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +51,7 @@ struct Server::Impl {
     HitStore hits;
     std::unique_ptr<Fixtures> fixtures;
     AccountBook accounts;
+    UserDataDirectory userData;
     std::unique_ptr<StateStore> state;
     std::unique_ptr<ServiceContext> context;
     std::vector<std::unique_ptr<ServiceModule>> modules;
@@ -226,8 +231,8 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     const auto stateDirectory = s.options.persist ? s.options.dataDir : std::nullopt;
     s.state =
         std::make_unique<StateStore>(stateDirectory ? std::optional(*stateDirectory / "state.json") : std::nullopt);
-    s.context = std::make_unique<ServiceContext>(
-        ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits, stateDirectory, s.accounts, *s.state});
+    s.context = std::make_unique<ServiceContext>(ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits,
+                                                                stateDirectory, s.accounts, *s.state, s.userData});
     s.modules = makeServiceModules(*s.context);
     s.state->start();
     s.control = std::make_unique<Control>(
@@ -336,6 +341,35 @@ std::optional<std::filesystem::path> Server::certificatePath() const {
 
 Control& Server::control() {
     return *impl_->control;
+}
+
+namespace {
+
+/// Ends the reading side of every connection this process accepted on `ports`.
+void shutDownReading(const std::vector<int>& ports) {
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds) return;
+    const int own = dirfd(fds);
+    while (dirent* entry = readdir(fds)) {
+        const int fd = std::atoi(entry->d_name);
+        if (fd <= 2 || fd == own) continue;
+        sockaddr_in local{}, peer{};
+        socklen_t localLength = sizeof local, peerLength = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 || local.sin_family != AF_INET)
+            continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;  // not connected
+        if (std::find(ports.begin(), ports.end(), ntohs(local.sin_port)) == ports.end()) continue;
+        ::shutdown(fd, SHUT_RD);
+    }
+    closedir(fds);
+}
+
+}  // namespace
+
+void Server::endIdleConnections() {
+    std::vector<int> ports{impl_->port};
+    if (impl_->httpPort) ports.push_back(*impl_->httpPort);
+    shutDownReading(ports);
 }
 
 void Server::stop() {

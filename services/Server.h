@@ -34,6 +34,9 @@ public:
     std::optional<std::filesystem::path> certificatePath() const;
     Control& control();
     /// Idempotent; also in the destructor. Open requests finish, held ones get 503.
+    /// For an embedder whose own requests have all ended (the app, at quit): its idle keep-alive connections end
+    /// at once, so that `stop` need not wait for their time-out. A connection in the middle of a request fails.
+    void endIdleConnections();
     void stop();
 
     struct Impl;

@@ -27,6 +27,8 @@ struct ServiceContext {
     AccountBook& accounts;
     /// The state file: modules with user-visible state add a section and report changes.
     StateStore& state;
+    /// The user-data service's live tokens and profile owners, for the modules that accept its tokens.
+    UserDataDirectory& userData;
 };
 
 std::vector<std::unique_ptr<ServiceModule>> makeServiceModules(const ServiceContext& context);

@@ -214,4 +214,24 @@ json::Value StateStore::document() const {
     return out;
 }
 
+void UserDataDirectory::install(Lookups lookups) {
+    std::lock_guard lock(mutex_);
+    lookups_ = std::move(lookups);
+}
+
+void UserDataDirectory::uninstall() {
+    std::lock_guard lock(mutex_);
+    lookups_ = {};
+}
+
+std::optional<std::string> UserDataDirectory::accountOfToken(const std::string& accessToken, double now) const {
+    std::lock_guard lock(mutex_);
+    return lookups_.tokenAccount ? lookups_.tokenAccount(accessToken, now) : std::nullopt;
+}
+
+std::optional<std::string> UserDataDirectory::accountOfProfile(const std::string& uid) const {
+    std::lock_guard lock(mutex_);
+    return lookups_.profileAccount ? lookups_.profileAccount(uid) : std::nullopt;
+}
+
 }  // namespace orvio::services

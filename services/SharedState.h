@@ -65,6 +65,28 @@ private:
     Map accounts_;
 };
 
+/// What the user-data service tells the other modules: the account family a live access token belongs to, and
+/// the account family of a profile container. The user-data module installs its lookups at construction (and
+/// removes them when it goes); without them every answer is none. The lookups take the user-data module's mutex:
+/// callers hold no mutex of their own across a call.
+class UserDataDirectory {
+public:
+    struct Lookups {
+        std::function<std::optional<std::string>(const std::string& accessToken, double now)> tokenAccount;
+        std::function<std::optional<std::string>(const std::string& uid)> profileAccount;
+    };
+    void install(Lookups lookups);
+    void uninstall();
+    /// The account of an access token that is live at `now`; none for an unknown or expired one.
+    std::optional<std::string> accountOfToken(const std::string& accessToken, double now) const;
+    /// The account of a profile (the main profile's uid is its account's); none for an unknown one.
+    std::optional<std::string> accountOfProfile(const std::string& uid) const;
+
+private:
+    mutable std::mutex mutex_;
+    Lookups lookups_;
+};
+
 /// The state file. Modules add their sections before start(); `changed()` after any change of user-visible
 /// state. Without a file it does nothing.
 class StateStore {

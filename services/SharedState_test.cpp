@@ -13,6 +13,7 @@ namespace orvio::services::test {
 namespace {
 
 const std::string kKey = "TESTLOGINKEY0000000000000000000000000000";
+const std::string kSegmentsKey = "test-segments-key";
 
 Options optionsFor(const std::filesystem::path& dataDir, bool persist) {
     Options options;
@@ -20,6 +21,7 @@ Options optionsFor(const std::filesystem::path& dataDir, bool persist) {
     options.seed = 7;
     options.clock = [] { return startNow; };
     options.settings.values["loginApiKey"] = kKey;
+    options.settings.values["segmentsApiKey"] = kSegmentsKey;
     options.dataDir = dataDir;
     options.persist = persist;
     return options;
@@ -44,6 +46,10 @@ struct Wire {
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
         return send(method, "/kolvo/" + target, "", headers);
+    }
+    Answer segments(const std::string& token, const std::string& profile) {
+        return send("POST", "/segments/api/v1/gigya/segments", R"({"sub_profile_id":")" + profile + R"("})",
+                    {{"x-api-key", kSegmentsKey}, {"Authorization", "Bearer " + token}});
     }
     /// Requests a code for the device and links it through the control interface.
     void link(const std::string& device) {
@@ -187,6 +193,41 @@ TEST_F(SharedStateTest, TheStateRouteShowsWhatIsKeptAndExpiringTokensEndsAccessT
     EXPECT_EQ(wire.send("POST", "/_control/kolvo/expire-tokens", R"({"uid":5})").status, 400);
     EXPECT_EQ(wire.send("POST", "/_control/kolvo/expire-tokens").status, 200);
     EXPECT_EQ(wire.kolvo("GET", watchlist + "acct-new", otherToken).status, 401);
+}
+
+TEST_F(SharedStateTest, TheSegmentsServiceAcceptsLiveUserDataTokens) {
+    auto server = start(false);
+    ASSERT_TRUE(server);
+    Wire wire{*server, dir_.path()};
+    auto token = [&](const std::string& uid) {
+        return at(wire.kolvo("GET", "v2/token?UID=" + uid + "&source=orvio").json(), "auth.access_token").asString();
+    };
+    const std::string family = token("acct-family");
+    const std::string kid = token("acct-kid");
+    struct Case {
+        const char* name;
+        std::string token;
+        const char* profile;
+        int status;
+        std::size_t audiences;  // checked on 200
+    };
+    const Case cases[] = {
+        {"a fixture profile of the token's family", family, "p-robin", 200, 1},
+        {"a profile only the user-data service keeps", family, "acct-family", 200, 0},
+        {"another family's fixture profile", kid, "p-robin", 401, 0},
+        {"another family's user-data profile", family, "acct-kid", 401, 0},
+        {"an unknown profile", family, "p-nobody", 404, 0},
+        {"a token nobody issued", "at-forged", "p-robin", 401, 0},
+        {"the fixtures' own token still works", "segments-token-family", "p-robin", 200, 1},
+    };
+    for (const auto& c : cases) {
+        auto answer = wire.segments(c.token, c.profile);
+        EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.body;
+        if (answer.status != 200) continue;
+        EXPECT_EQ(count(answer.json(), "active_audiences") > 0, c.audiences > 0) << c.name << ": " << answer.body;
+    }
+    ASSERT_EQ(wire.send("POST", "/_control/kolvo/expire-tokens", R"({"uid":"acct-family"})").status, 200);
+    EXPECT_EQ(wire.segments(family, "p-robin").status, 401) << "an expired token ends at the segments service too";
 }
 
 // A delete answers 204 without a body, unless it must carry a renewed token.

@@ -326,15 +326,20 @@ int TerminalHost::runInteractive(Application&) {
     auto& loop = dispatch::RunLoop::main();
     auto quit = std::make_shared<std::atomic<bool>>(false);
     bool redrawPending = false;
+    std::string shown;
     auto draw = [&] {
         redrawPending = false;
+        shown = screen();
         if (tty) out_ << "\x1b[H\x1b[2J";
-        out_ << screen() << std::flush;
+        out_ << shown << std::flush;
     };
     loop.runUntilIdle();
     draw();
+    // Drawn again once the loop is idle after keys, and whenever the screen changed on its own (an answer came,
+    // a timer fired).
     const int hook = loop.addEndOfTurnHook([&] {
-        if (redrawPending && loop.pendingItemCount() == 0) draw();
+        if (loop.pendingItemCount() != 0) return;
+        if (redrawPending || screen() != shown) draw();
     });
     std::string pending;
     std::thread reader([fd = inputFd_, quit, &pending, this, &redrawPending] {

@@ -5,7 +5,8 @@
 // Interactive: the terminal goes to raw mode; arrows are the remote's arrows, Enter is select, Backspace or Esc is
 // menu, Space is play/pause; while the on-screen keyboard is up, printable keys type into it (Enter is its return
 // key, Backspace deletes, Esc ends editing). q, Ctrl-C, Ctrl-D or the end of input quit and restore the terminal.
-// After each key, once the main loop is idle, the description is drawn again (clearing the screen on a TTY).
+// After each key, once the main loop is idle, the description is drawn again (clearing the screen on a TTY); so is
+// a description that changed on its own (an answer arrived, a timer fired).
 //
 // Scripted (`--script FILE`, `-` for standard input): one command a line, run in order, each after the main loop
 // has settled: `press up|down|left|right|select|menu|playpause`, `type <text>`, `wait <seconds>`,

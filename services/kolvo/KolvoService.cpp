@@ -45,6 +45,9 @@ std::optional<double> dateMember(const json::Value& value, std::string_view key)
     return text ? dates::parse(*text) : std::nullopt;
 }
 
+/// The account family of a uid (an account, or a profile of one); empty for none.
+std::string familyOf(const KolvoService::State& state, const std::string& uid);
+
 }  // namespace
 
 struct KolvoService::Call {
@@ -60,6 +63,20 @@ KolvoService::KolvoService(const ServiceContext& context) : context_(context) {
         std::lock_guard lock(mutex_);
         loadFixtures();
     }
+    // Other modules (the segments service) accept this service's live access tokens for the tokens' accounts.
+    context_.userData.install({[this](const std::string& access, double now) -> std::optional<std::string> {
+                                   std::lock_guard lock(mutex_);
+                                   auto token = state_.accessTokens.find(access);
+                                   if (token == state_.accessTokens.end() || token->second.expiry <= now)
+                                       return std::nullopt;
+                                   return token->second.account;
+                               },
+                               [this](const std::string& uid) -> std::optional<std::string> {
+                                   std::lock_guard lock(mutex_);
+                                   auto family = familyOf(state_, uid);
+                                   if (family.empty()) return std::nullopt;
+                                   return family;
+                               }});
     context_.state.addSection({"kolvo",
                                [this] {
                                    std::lock_guard lock(mutex_);
@@ -75,7 +92,9 @@ KolvoService::KolvoService(const ServiceContext& context) : context_(context) {
                                }});
 }
 
-KolvoService::~KolvoService() = default;
+KolvoService::~KolvoService() {
+    context_.userData.uninstall();
+}
 
 void KolvoService::reset() {
     std::lock_guard lock(mutex_);

@@ -64,17 +64,31 @@ std::optional<Response> SegmentsService::handle(const Request& request, const st
     const auto key = request.header("x-api-key");
     if (expectedKey.empty() || !key || *key != expectedKey) return messageResponse(403, "Forbidden");
 
+    // The fixtures' tokens, or a live access token of the user-data service.
     const auto token = bearer(request);
-    const auto tokenAccount = token ? table_.accessTokens.find(*token) : table_.accessTokens.end();
-    if (tokenAccount == table_.accessTokens.end()) return messageResponse(401, "Unauthorized");
+    std::optional<std::string> tokenAccount;
+    if (token) {
+        if (auto fixed = table_.accessTokens.find(*token); fixed != table_.accessTokens.end())
+            tokenAccount = fixed->second;
+        else
+            tokenAccount = context_.userData.accountOfToken(*token, context_.clock.now());
+    }
+    if (!tokenAccount) return messageResponse(401, "Unauthorized");
 
     auto body = json::parse(request.body);
     const std::string* uid = body ? textMember(*body, "sub_profile_id") : nullptr;
     if (uid == nullptr) return messageResponse(400, "sub_profile_id is required");
     auto profile = table_.profiles.find(*uid);
-    if (profile == table_.profiles.end()) return messageResponse(404, "Unknown profile");
+    if (profile == table_.profiles.end()) {
+        // A profile the user-data service keeps but the segment fixtures do not list: in no audience yet.
+        const auto owner = context_.userData.accountOfProfile(*uid);
+        if (!owner) return messageResponse(404, "Unknown profile");
+        if (*owner != *tokenAccount) return messageResponse(401, "Unauthorized");
+        return jsonResponse(
+            json::Object{{"active_audiences", json::Array{}}, {"active_badges", json::Array{}}, {"user_id", *owner}});
+    }
     // A token of another account family does not reach this profile.
-    if (profile->second.account != tokenAccount->second) return messageResponse(401, "Unauthorized");
+    if (profile->second.account != *tokenAccount) return messageResponse(401, "Unauthorized");
 
     return jsonResponse(json::Object{{"active_audiences", profile->second.audiences},
                                      {"active_badges", profile->second.badges},

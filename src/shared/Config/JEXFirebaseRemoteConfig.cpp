@@ -35,16 +35,20 @@ core::Result<std::shared_ptr<JEXFirebaseRemoteConfig>, foundation::ErrorPtr> JEX
                                 "The environment " + config.environment().name + " has no usable firebaseEndpoint"));
     }
     auto firebaseOptions = firebase::FirebaseApp::options();
+    bool defaultsOnly = false;
     if (!firebaseOptions) {
-        auto file = optionsFile(config);
-        if (!file) {
-            return core::fail(firebase::makeError(firebase::ErrorCode::OptionsFileMissing,
-                                                  "Firebase is not configured and the environment's options file "
-                                                  "is missing"));
+        if (auto file = optionsFile(config)) {
+            auto read = firebase::FirebaseOptions::read(*file);
+            if (!read) return core::fail(read.error());
+            firebaseOptions = std::move(*read);
+        } else {
+            // Without Firebase the app still reads the bundle's defaults; nothing is fetched.
+            foundation::console::print(
+                "Remote configuration from the bundle's defaults only: Firebase is not configured and the "
+                "environment's options file is missing");
+            firebaseOptions = firebase::FirebaseOptions{};
+            defaultsOnly = true;
         }
-        auto read = firebase::FirebaseOptions::read(*file);
-        if (!read) return core::fail(read.error());
-        firebaseOptions = std::move(*read);
     }
     auto remote = firebase::RemoteConfig::make(
         *endpoint, *firebaseOptions, options.firebase ? *options.firebase : firebase::RemoteConfigConfiguration{});
@@ -59,7 +63,7 @@ core::Result<std::shared_ptr<JEXFirebaseRemoteConfig>, foundation::ErrorPtr> JEX
     auto center = options.notificationCenter ? std::move(options.notificationCenter)
                                              : foundation::NotificationCenter::defaultCenter();
     auto made = std::make_shared<JEXFirebaseRemoteConfig>(std::move(remote), std::move(center));
-    made->scheduleFetch();
+    if (!defaultsOnly) made->scheduleFetch();
     return made;
 }
 

@@ -36,7 +36,8 @@ public:
     };
 
     /// Over the environment's "firebaseEndpoint" and the configured Firebase options (else those of the
-    /// environment's options file). Fails when neither the endpoint nor the options are usable.
+    /// environment's options file). Without either, the bundle's defaults only (a console line says so; nothing
+    /// is fetched). Fails without a usable endpoint or with a damaged options file.
     static core::Result<std::shared_ptr<JEXFirebaseRemoteConfig>, foundation::ErrorPtr> make(const JEXConfig& config,
                                                                                              Options options = {});
 

@@ -1,0 +1,134 @@
+#include "tvOS/Application/AppStartup.h"
+
+#include "analytics/Core/ABTesting/ABTesting.h"
+#include "analytics/Core/Bus/EventListener.h"
+#include "analytics/GA/FirebaseReporter.h"
+#include "analytics/SnowPlow/SnowPlowReporter.h"
+#include "analytics/Tealium/TealiumReporter.h"
+#include "collect/Endpoints.h"
+#include "firebase/Analytics.h"
+#include "firebase/Crashlytics.h"
+#include "firebase/FirebaseApp.h"
+#include "firebase/Installations.h"
+#include "firebase/RestInstallations.h"
+#include "foundation/Console.h"
+#include "foundation/ProcessInfo.h"
+#include "hostedsearch/Backend.h"
+#include "hostedsearch/RestBackend.h"
+#include "net/UserAgent.h"
+#include "shared/Config/JEXConfig.h"
+#include "shared/Config/JEXFirebaseRemoteConfig.h"
+#include "shared/Config/TalveryInNavExperiment.h"
+#include "shared/Subprofiles/SubprofilesManager.h"
+#include "tracker/Tracker.h"
+#include "tvOS/Application/AppCoordinator.h"
+#include "tvOS/Application/JEXKolvoManager.h"
+#include "tvOS/Application/JEXLinkAccountManager.h"
+
+namespace orvio {
+
+namespace {
+
+std::optional<foundation::URL> urlSetting(const JEXConfig& config, std::string_view key) {
+    auto text = config.environmentValue(key);
+    return text ? foundation::URL::parse(*text) : std::nullopt;
+}
+
+}  // namespace
+
+bool AppStartup::configureFirebase(const JEXConfig& config) {
+    auto configured = JEXFirebaseRemoteConfig::configFirebaseApp(config);
+    if (!configured) {
+        foundation::console::print("Firebase not configured, starting without it: " +
+                                   configured.error()->localizedDescription());
+        return false;
+    }
+    auto options = firebase::FirebaseApp::options();
+    auto endpoint = urlSetting(config, "firebaseEndpoint");
+    if (options && endpoint) {
+        firebase::Installations::install(firebase::RestInstallations::make({*endpoint, *options}));
+    }
+    if (auto recordings = urlSetting(config, "sdkRecordingUrl")) {
+        firebase::Crashlytics::install(firebase::RecordingCrashlytics::make({*recordings}));
+        auto instance = foundation::ProcessInfo::processInfo()->vendorIdentifier();
+        firebase::Analytics::install(firebase::RecordingAnalytics::make({*recordings, instance.value_or("")}));
+    }
+    return true;
+}
+
+void AppStartup::configureVendorServices(const JEXConfig& config) {
+    hostedsearch::Configuration search;
+    search.searchBaseUrl = urlSetting(config, "searchBaseUrl");
+    search.insightsBaseUrl = urlSetting(config, "searchInsightsUrl");
+    hostedsearch::Backend::install(hostedsearch::RestBackend::make(std::move(search)));
+    tracker::Tracker::setUserIdProvider([] { return foundation::ProcessInfo::processInfo()->vendorIdentifier(); });
+    const auto tealium = config.environmentValue("tealiumCollectUrl");
+    const auto ga = config.environmentValue("gaCollectUrl");
+    std::optional<collect::Endpoints> endpoints;
+    if (tealium && ga) {
+        // The settings hold whole addresses; the senders append their fixed paths to the hosts.
+        auto host = [](const std::string& url, std::string_view path) {
+            return url.size() >= path.size() && url.compare(url.size() - path.size(), path.size(), path) == 0
+                       ? url.substr(0, url.size() - path.size())
+                       : url;
+        };
+        endpoints = collect::Endpoints::fromHosts(host(*tealium, collect::Endpoints::kCollectPath),
+                                                  host(*ga, collect::Endpoints::kMeasurementPath));
+    }
+    if (endpoints)
+        collect::Endpoints::setCurrent(*endpoints);
+    else
+        foundation::console::print("Analytics collect endpoints not set: the environment " + config.environment().name +
+                                   " has no usable tealiumCollectUrl and gaCollectUrl");
+    const auto name = config.bundle()->info("CFBundleName").value_or("OrvioTV");
+    net::UserAgent::set(name, config.appBuildNumber());
+}
+
+void AppStartup::configure(AppCoordinator& coordinator) {
+    const auto& config = coordinator.config();
+    const bool firebase = configureFirebase(*config);
+    coordinator.step("firebase");
+
+    // The remote configuration is made on this first read: its defaults at once, the fetch 2 seconds later.
+    auto abTesting =
+        analytics::ABTesting::make(std::make_shared<TalveryInNavExperiment>(config->jexRemoteConfigurable()), 3);
+    coordinator.step("abTesting");
+
+    std::vector<std::shared_ptr<analytics::Reporter>> reporters;
+    reporters.push_back(
+        std::make_shared<analytics::TealiumReporter>(analytics::TealiumDataSource::OrvioTvSandbox, true, std::nullopt));
+    coordinator.step("tealiumReporter");
+    reporters.push_back(analytics::SnowPlowReporter::make(
+        config->environmentValue("trackerCollectorUrl")
+            .value_or(std::string(analytics::SnowPlowReporter::defaultCollectorHost))));
+    coordinator.step("snowplowReporter");
+    if (firebase) {
+        reporters.push_back(std::make_shared<analytics::FirebaseReporter>(
+            config->gaAnalyticsID(), analytics::GADirectSupportedApps::Orvio, AppCoordinator::ignoreableScreenTypes(),
+            false, false));
+        coordinator.step("firebaseReporter");
+    }
+    coordinator.setAnalytics(std::move(abTesting), analytics::EventListener::make(std::move(reporters)));
+    coordinator.step("eventListener");
+
+    if (firebase) {
+        firebase::Installations::shared()->authToken(
+            true, [](const std::optional<std::string>& token, const foundation::ErrorPtr& error) {
+                if (error)
+                    foundation::console::print(std::string(kTokenFailedPrefix) + error->localizedDescription());
+                else if (token)
+                    foundation::console::print(kTokenObtained);
+            });
+        coordinator.step("installationToken");
+    }
+
+    configureVendorServices(*config);
+    coordinator.step("vendorServices");
+    // The shared managers, made at launch so that the link state and the active profile are known from the start.
+    JEXLinkAccountManager::shared();
+    SubprofilesManager::shared();
+    JEXKolvoManager::shared();
+    coordinator.step("sharedManagers");
+}
+
+}  // namespace orvio

@@ -1,0 +1,78 @@
+#include "tvOS/Application/ScreenTableScreens.h"
+
+#include "shared/Core/JEXCoordinator.h"
+#include "shared/Core/JEXScreenCoordinatorTable.h"
+#include "ui/Application.h"
+#include "ui/Window.h"
+
+namespace orvio {
+
+CoordinatorScreen::CoordinatorScreen(std::shared_ptr<JEXCoordinator> coordinator, std::optional<std::string> channelId)
+    : coordinator_(std::move(coordinator)), channelId_(std::move(channelId)) {}
+
+std::shared_ptr<ui::ViewController> CoordinatorScreen::rootViewController() {
+    return coordinator_->rootViewController();
+}
+
+void CoordinatorScreen::start() {
+    coordinator_->start();
+}
+
+bool CoordinatorScreen::performDeeplinkNavigationRouting(const JEXLink& link) {
+    return coordinator_->performDeeplinkNavigationRouting(link, false, JEXRoutingPresentType::navReplace(false));
+}
+
+void CoordinatorScreen::removePresentedCoordinators() {
+    auto window = ui::Application::shared().keyWindow();
+    auto root = window ? window->rootViewController() : nullptr;
+    auto presented = root ? root->presentedViewController() : nullptr;
+    if (!presented) return;
+    if (auto found = coordinator_->findCoordinator(*presented)) {
+        found->removeAllChildCoordinators();
+        coordinator_->removeChild(*found);
+    }
+}
+
+std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::fromTable(const JEXScreenType& screenType,
+                                                                    std::optional<std::string> channelId) {
+    auto& table = JEXScreenCoordinatorTable::shared();
+    if (!table.hasRow(screenType.tag())) return nullptr;
+    auto coordinator = table.instantiate(screenType);
+    if (!coordinator) return nullptr;
+    return std::make_shared<CoordinatorScreen>(std::move(coordinator), std::move(channelId));
+}
+
+std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeLoginUplift() {
+    auto s = fromTable(JEXScreenType::LoginUplift{});
+    return s ? s : placeholders_.makeLoginUplift();
+}
+std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeSubprofiles(bool skip) {
+    auto s = fromTable(JEXScreenType::Subprofiles{skip});
+    return s ? s : placeholders_.makeSubprofiles(skip);
+}
+std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeHome() {
+    auto s = fromTable(JEXScreenType::Home{});
+    return s ? s : placeholders_.makeHome();
+}
+std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeSearch() {
+    auto s = fromTable(JEXScreenType::Search{});
+    return s ? s : placeholders_.makeSearch();
+}
+std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeWatchLive() {
+    auto s = fromTable(JEXScreenType::WatchLive{});
+    return s ? s : placeholders_.makeWatchLive();
+}
+std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeChannelsCategories() {
+    auto s = fromTable(JEXScreenType::ChannelsCategories{});
+    return s ? s : placeholders_.makeChannelsCategories();
+}
+std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeChannel(const ChannelTab& channel) {
+    auto s = fromTable(JEXScreenType::channel(channel.channelId, channel.displayName, true), channel.channelId);
+    return s ? s : placeholders_.makeChannel(channel);
+}
+std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeSettings() {
+    auto s = fromTable(JEXScreenType::Settings{});
+    return s ? s : placeholders_.makeSettings();
+}
+
+}  // namespace orvio
