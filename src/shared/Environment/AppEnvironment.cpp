@@ -11,6 +11,7 @@
 #include "foundation/KeyValueStore.h"
 #include "foundation/NotificationCenter.h"
 #include "hostedsearch/Backend.h"
+#include "imagecache/ImageManager.h"
 #include "net/Session.h"
 #include "shared/Config/GigyaUserContextProvider.h"
 #include "shared/Config/JEXConfig.h"
@@ -42,6 +43,7 @@ AppEnvironment AppEnvironment::current() {
     e.tokens = restkit::Kolvo::tokenStore();
     e.collectSender = collect::Sender::shared();
     e.searchBackend = hostedsearch::Backend::shared();
+    e.imageManager = imagecache::ImageManager::shared();
     e.account = GigyaUserContextProvider::current();
     return e;
 }
@@ -65,6 +67,7 @@ struct AppEnvironment::Installation::Previous {
     core::ScopedOverride<restkit::Kolvo::TokenStore> tokens;
     core::ScopedOverride<collect::Sender> collectSender;
     core::ScopedOverride<hostedsearch::Backend> searchBackend;
+    core::ScopedOverride<imagecache::ImageManager> imageManager;
     core::ScopedOverride<const GigyaUserContextProvider> account;
 };
 
@@ -83,7 +86,8 @@ AppEnvironment::Installation::~Installation() {
 
 AppEnvironment::Installation AppEnvironment::install(AppEnvironment e) {
     if (!e.clock || !e.session || !e.standardStore || !e.groupStore || !e.notificationCenter || !e.analyticsHolder ||
-        !e.localStorage || !e.configuration || !e.tokens || !e.collectSender || !e.searchBackend || !e.account) {
+        !e.localStorage || !e.configuration || !e.tokens || !e.collectSender || !e.searchBackend || !e.imageManager ||
+        !e.account) {
         core::fatal("AppEnvironment::install: every seam must be given");
     }
     auto previousClock = dispatch::currentClock();
@@ -106,6 +110,7 @@ AppEnvironment::Installation AppEnvironment::install(AppEnvironment e) {
         restkit::Kolvo::installTokenStore(std::move(e.tokens)),
         collect::Sender::overrideSharedForTest(std::move(e.collectSender)),
         hostedsearch::Backend::overrideSharedForTest(std::move(e.searchBackend)),
+        imagecache::ImageManager::overrideSharedForTest(std::move(e.imageManager)),
         GigyaUserContextProvider::overrideForTest(std::move(e.account)),
     });
     return Installation(std::move(previous));

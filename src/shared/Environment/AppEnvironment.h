@@ -1,8 +1,8 @@
 #pragma once
 // The app environment: one value that holds every seam the app reads through a `shared()` accessor (the clock, the
 // URL session, the two key-value stores, the notification centre, the analytics holder and emitter, the local
-// storage, the configuration, the user-data token store, the collect sender, the hosted-search backend and the
-// linked account; the image cache joins it when it exists).
+// storage, the configuration, the user-data token store, the collect sender, the hosted-search backend, the image
+// cache and the linked account).
 //
 // Each seam is stored where its type lives (platform and packages cannot see this layer), in its accessor's slot;
 // the environment is those slots read or written together. `current()` reads them all, `install()` writes them all
@@ -37,6 +37,9 @@ class Sender;
 namespace hostedsearch {
 class Backend;
 }
+namespace imagecache {
+class ImageManager;
+}
 
 namespace orvio {
 
@@ -61,6 +64,8 @@ struct AppEnvironment {
     std::shared_ptr<restkit::Kolvo::TokenStore> tokens;
     std::shared_ptr<collect::Sender> collectSender;
     std::shared_ptr<hostedsearch::Backend> searchBackend;
+    /// What `imagecache::ImageManager::shared()` answers: the image cache every picture of the app loads through.
+    std::shared_ptr<imagecache::ImageManager> imageManager;
     /// The linked account (the not-linked provider when there is none).
     std::shared_ptr<const GigyaUserContextProvider> account;
 

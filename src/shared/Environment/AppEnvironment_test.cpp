@@ -9,6 +9,7 @@
 #include "foundation/KeyValueStore.h"
 #include "foundation/NotificationCenter.h"
 #include "hostedsearch/Backend.h"
+#include "imagecache/FakeImageManager.h"
 #include "net/Session.h"
 #include "shared/Config/GigyaUserContextProvider.h"
 #include "shared/Config/JEXConfig.h"
@@ -24,6 +25,7 @@ TEST_F(AppEnvironmentTest, EveryAccessorReadsTheInstalledEnvironmentUntilItsHand
     const AppEnvironment outer = AppEnvironment::current();
     EXPECT_EQ(outer.session, fake);
     EXPECT_EQ(outer.configuration, config);
+    EXPECT_EQ(outer.imageManager, imageManager);
 
     AppEnvironment inner = outer;
     inner.session = net::FakeSession::make();
@@ -36,6 +38,7 @@ TEST_F(AppEnvironmentTest, EveryAccessorReadsTheInstalledEnvironmentUntilItsHand
     inner.tokens = restkit::Kolvo::makeTokenStore();
     inner.collectSender = collect::FakeSender::make();
     inner.searchBackend = hostedsearch::FakeHostedSearch::make();
+    inner.imageManager = imagecache::FakeImageManager::make();
     std::vector<std::string> emitted;
     inner.emitter = analytics::AnalyticsEmitter(
         [&emitted](std::string_view name, const analytics::ContextDict&) { emitted.emplace_back(name); });
@@ -53,6 +56,7 @@ TEST_F(AppEnvironmentTest, EveryAccessorReadsTheInstalledEnvironmentUntilItsHand
         EXPECT_FALSE(restkit::Kolvo::shared().auth()) << "the inner token store is empty";
         EXPECT_EQ(collect::Sender::shared(), inner.collectSender);
         EXPECT_EQ(hostedsearch::Backend::shared(), inner.searchBackend);
+        EXPECT_EQ(imagecache::ImageManager::shared(), inner.imageManager);
         AppEnvironment::currentEmitter().emit("Inner.Event", {});
         EXPECT_EQ(emitted, std::vector<std::string>{"Inner.Event"});
     }
@@ -67,6 +71,7 @@ TEST_F(AppEnvironmentTest, EveryAccessorReadsTheInstalledEnvironmentUntilItsHand
     EXPECT_EQ(back.tokens, outer.tokens);
     EXPECT_EQ(back.collectSender, outer.collectSender);
     EXPECT_EQ(back.searchBackend, outer.searchBackend);
+    EXPECT_EQ(back.imageManager, outer.imageManager);
     EXPECT_EQ(back.account, outer.account);
     EXPECT_EQ(restkit::Kolvo::shared().auth()->accessToken, "at-outer");
     AppEnvironment::currentEmitter().emit("Outer.Event", {});

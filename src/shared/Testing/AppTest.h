@@ -3,7 +3,8 @@
 // strict fake URL session (a request no route answers fails the test), in-memory key-value stores, a fresh
 // notification centre and analytics holder, the bus emitter, a local storage and a configuration over those
 // stores (unit-test host, no remote configuration), an empty user-data token store, a fake collect sender, a fake
-// hosted-search backend and no linked account. Fixtures built on it add only what differs: routes, a token, an
+// hosted-search backend, a fake image manager (every image load fails until a test scripts its URL) and no linked
+// account. Fixtures built on it add only what differs: routes, a token, an
 // account, an object under test.
 //
 //     class WatchlistTest : public orvio::testing::AppTest {};
@@ -19,6 +20,7 @@
 #include "foundation/KeyValueStore.h"
 #include "foundation/NotificationCenter.h"
 #include "hostedsearch/FakeHostedSearch.h"
+#include "imagecache/FakeImageManager.h"
 #include "net/FakeSession.h"
 #include "rest-kit/kolvo/Kolvo.h"
 #include "shared/Config/GigyaUserContextProvider.h"
@@ -51,6 +53,7 @@ protected:
         e.tokens = restkit::Kolvo::makeTokenStore();
         e.collectSender = collectSender;
         e.searchBackend = searchBackend;
+        e.imageManager = imageManager;
         e.account = account;
         config = e.configuration;
         environment_.emplace(AppEnvironment::install(std::move(e)));
@@ -78,6 +81,7 @@ protected:
         std::make_shared<analytics::AnalyticsLastContextHolder>();
     std::shared_ptr<collect::FakeSender> collectSender = collect::FakeSender::make();
     std::shared_ptr<hostedsearch::FakeHostedSearch> searchBackend = hostedsearch::FakeHostedSearch::make();
+    std::shared_ptr<imagecache::FakeImageManager> imageManager = imagecache::FakeImageManager::make();
     ConfigFixture configFixture;
     /// Null: the strict fake below. Integration fixtures give the process's real session here.
     std::shared_ptr<net::Session> session;
