@@ -14,6 +14,10 @@ Response jsonResponse(const json::Value& value, int status) {
     return Response::json(status, writeJson(value));
 }
 
+Response messageResponse(int status, std::string text) {
+    return jsonResponse(json::Object{{"message", std::move(text)}}, status);
+}
+
 void substitute(json::Value& value, const std::string& origin, double now) {
     if (auto* array = value.ifArray()) {
         for (auto& element : *array) substitute(element, origin, now);

@@ -14,6 +14,8 @@ std::string writeJson(const json::Value& value);
 Response jsonResponse(const json::Value& value, int status = 200);
 /// Replaces "{origin}" in every text with `origin` and turns relative dates ("{now-3d}") into catalogue dates.
 void substitute(json::Value& value, const std::string& origin, double now);
+/// `{"message": text}` with `status`.
+Response messageResponse(int status, std::string text);
 /// `{"error":{"status":404,"message":"Not found"}}`
 Response notFound();
 /// The text under `key`, or null when it is absent or null; a value of another kind sets `bad`.

@@ -12,14 +12,14 @@ namespace coresearch {
 namespace {
 
 // Dummy account values: the stand-in is told to expect exactly these.
-const SearchAccount kAccount{"LOCALAPP01", "0123456789abcdef0123456789abcdef"};
+const SearchAccount kSearchAccount{"LOCALAPP01", "0123456789abcdef0123456789abcdef"};
 
 struct Found {
     std::string objectId;
     std::string docType;
     json::Value tags;
 };
-using Service = JEXAlgoliaSearchService<Found>;
+using FoundService = JEXAlgoliaSearchService<Found>;
 
 std::vector<Found> found(const SearchSuccess& success) {
     std::vector<Found> out;
@@ -38,7 +38,8 @@ protected:
     static void SetUpTestSuite() {
         orvio::services::Options options;
         options.clock = [] { return 1714550400.0; };
-        options.settings.values = {{"searchApplicationId", kAccount.applicationId}, {"searchApiKey", kAccount.apiKey}};
+        options.settings.values = {{"searchApplicationId", kSearchAccount.applicationId},
+                                   {"searchApiKey", kSearchAccount.apiKey}};
         server_ = testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);
     }
@@ -61,10 +62,10 @@ protected:
         MainLoopTest::TearDown();
     }
 
-    Service::Page search(Service& service, const std::string& text, std::uint64_t page = 0) {
-        std::optional<core::Result<Service::Page, CoreSearchError>> result;
+    FoundService::Page search(FoundService& service, const std::string& text, std::uint64_t page = 0) {
+        std::optional<core::Result<FoundService::Page, CoreSearchError>> result;
         service.search(text, page,
-                       [&result](core::Result<Service::Page, CoreSearchError> r) { result = std::move(r); });
+                       [&result](core::Result<FoundService::Page, CoreSearchError> r) { result = std::move(r); });
         EXPECT_TRUE(runUntil([&result] { return result.has_value(); }));
         if (!result || !result->has_value()) {
             ADD_FAILURE() << (result ? result->error().describe() : "no answer");
@@ -73,8 +74,8 @@ protected:
         return std::move(**result);
     }
 
-    Service searchTab(SearchAccount account = kAccount) {
-        return Service(
+    FoundService searchTab(SearchAccount account = kSearchAccount) {
+        return FoundService(
             std::move(account), [this] { return channels_; },
             {.itemsPerPage = 40,
              .facets = {JEXAlgoliaSearchFacet::docTypeProgram(), JEXAlgoliaSearchFacet::playable()},
@@ -132,8 +133,8 @@ TEST_F(SearchIntegrationTest, PagesOfAQueryAndAClickOnAHit) {
 }
 
 TEST_F(SearchIntegrationTest, AWrongKeyFailsWithTheServicesMessage) {
-    auto service = searchTab({kAccount.applicationId, "ffffffffffffffffffffffffffffffff"});
-    std::optional<core::Result<Service::Page, CoreSearchError>> result;
+    auto service = searchTab({kSearchAccount.applicationId, "ffffffffffffffffffffffffffffffff"});
+    std::optional<core::Result<FoundService::Page, CoreSearchError>> result;
     service.search("harbour", 0, [&result](auto r) { result = std::move(r); });
     ASSERT_TRUE(runUntil([&result] { return result.has_value(); }));
     ASSERT_FALSE(result->has_value());

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/Misuse.h"
@@ -65,6 +66,12 @@ constexpr const RawEntry<E>& rawEntry(E value) {
 template <HasRawValues E>
 constexpr std::string_view toRaw(E value) {
     return rawEntry(value).raw;
+}
+
+/// The raw text as an owned string (for building paths and query items).
+template <HasRawValues E>
+std::string rawText(E value) {
+    return std::string(toRaw(value));
 }
 
 /// The case's own name (console output and diagnostics print these, not raw values).

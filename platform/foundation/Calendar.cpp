@@ -4,13 +4,13 @@
 
 namespace foundation {
 
-namespace {
-
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
 }
+
+namespace {
 
 struct Civil {
     std::int64_t year;

@@ -53,4 +53,7 @@ private:
     TimeZone zone_;
 };
 
+/// `a / b` rounded toward negative infinity (`b` is never 0).
+std::int64_t floorDiv(std::int64_t a, std::int64_t b);
+
 }  // namespace foundation

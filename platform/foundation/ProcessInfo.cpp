@@ -20,12 +20,12 @@ namespace foundation {
 
 namespace {
 
-std::shared_ptr<ProcessInfo> makeShared() {
+std::shared_ptr<ProcessInfo> makeProcessInfo() {
     return ProcessInfo::make();
 }
 
-core::SingletonSlot<ProcessInfo>& slot() {
-    static core::SingletonSlot<ProcessInfo> s(&makeShared);
+core::SingletonSlot<ProcessInfo>& processInfoSlot() {
+    static core::SingletonSlot<ProcessInfo> s(&makeProcessInfo);
     return s;
 }
 
@@ -79,7 +79,7 @@ bool isUpperCaseUUIDText(std::string_view text) {
 }
 
 std::shared_ptr<ProcessInfo> ProcessInfo::processInfo() {
-    return slot().get();
+    return processInfoSlot().get();
 }
 
 std::shared_ptr<ProcessInfo> ProcessInfo::make() {
@@ -87,7 +87,7 @@ std::shared_ptr<ProcessInfo> ProcessInfo::make() {
 }
 
 core::ScopedOverride<ProcessInfo> ProcessInfo::overrideForTest(std::shared_ptr<ProcessInfo> replacement) {
-    return core::ScopedOverride<ProcessInfo>(slot(), std::move(replacement));
+    return core::ScopedOverride<ProcessInfo>(processInfoSlot(), std::move(replacement));
 }
 
 void ProcessInfo::setArguments(std::vector<std::string> arguments) {

@@ -11,7 +11,7 @@
 namespace foundation {
 namespace {
 
-URL url(std::string_view text) {
+URL makeURL(std::string_view text) {
     auto parsed = URL::parse(text);
     if (!parsed) ADD_FAILURE() << "does not parse: " << text;
     return parsed.value_or(*URL::parse("invalid:"));
@@ -103,7 +103,7 @@ TEST(URLAccessors, SplitTheTextLikeFoundation) {
         {"?only=query", std::nullopt, std::nullopt, std::nullopt, "", "only=query", std::nullopt},
     };
     for (const auto& c : cases) {
-        const URL u = url(c.text);
+        const URL u = makeURL(c.text);
         EXPECT_EQ(u.scheme(), c.scheme) << c.text;
         EXPECT_EQ(u.host(), c.host) << c.text;
         EXPECT_EQ(u.port(), c.port) << c.text;
@@ -139,7 +139,7 @@ TEST(URLAccessors, PathComponentsAndExtensions) {
         {"bare.json", {"bare.json"}, "bare.json", "json", "bare"},
     };
     for (const auto& c : cases) {
-        const URL u = url(c.text);
+        const URL u = makeURL(c.text);
         EXPECT_EQ(u.pathSegments(), c.segments) << c.text;
         EXPECT_EQ(u.lastPathComponent(), c.last) << c.text;
         EXPECT_EQ(u.pathExtension(), c.extension) << c.text;
@@ -172,12 +172,12 @@ TEST(URLAppendingPathComponent, JoinsAndEscapesExactly) {
         {"//show", "xyz", "//show/xyz"},
     };
     for (const auto& [base, component, expected] : cases) {
-        const URL result = url(base).appendingPathComponent(component);
+        const URL result = makeURL(base).appendingPathComponent(component);
         EXPECT_EQ(result.absoluteString(), expected) << base << " + " << component;
         // The result is a URL of its own: parsing its text gives the same parts.
         EXPECT_EQ(URL::parse(result.absoluteString()), result) << expected;
     }
-    EXPECT_EQ(url("https://api/v1").appendingPathComponent("a b").path(), "/v1/a b");
+    EXPECT_EQ(makeURL("https://api/v1").appendingPathComponent("a b").path(), "/v1/a b");
 }
 
 TEST(URLValue, AppendingAnEncodedPathKeepsItsEscapesAndRefusesWhatIsNotEncoded) {
@@ -199,7 +199,7 @@ TEST(URLValue, AppendingAnEncodedPathKeepsItsEscapesAndRefusesWhatIsNotEncoded) 
         {"https://api/v1", "a%zz", std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto result = url(c.base).appendingPercentEncodedPath(c.encoded);
+        const auto result = makeURL(c.base).appendingPercentEncodedPath(c.encoded);
         if (!c.expected) {
             EXPECT_FALSE(result) << c.encoded;
             continue;
@@ -211,9 +211,9 @@ TEST(URLValue, AppendingAnEncodedPathKeepsItsEscapesAndRefusesWhatIsNotEncoded) 
 }
 
 TEST(URLValue, ComparesAndHashesByText) {
-    const URL a = url("https://host/a");
-    const URL sameText = url("https://host/a");
-    const URL otherCase = url("HTTPS://host/a");
+    const URL a = makeURL("https://host/a");
+    const URL sameText = makeURL("https://host/a");
+    const URL otherCase = makeURL("HTTPS://host/a");
     EXPECT_EQ(a, sameText);
     EXPECT_NE(a, otherCase);
     EXPECT_LT(otherCase, a);
@@ -230,15 +230,15 @@ TEST(URLValue, FileURLsAndMaskedDescription) {
     EXPECT_EQ(plain.absoluteString(), "file:///tmp/a%20b/c%25d.txt");
     EXPECT_TRUE(plain.isFileURL());
     EXPECT_EQ(plain.path(), "/tmp/a b/c%d.txt");
-    EXPECT_FALSE(url("https://x/").isFileURL());
-    EXPECT_TRUE(url("FILE:///x").isFileURL());
+    EXPECT_FALSE(makeURL("https://x/").isFileURL());
+    EXPECT_TRUE(makeURL("FILE:///x").isFileURL());
 
     testing_support::TempDir dir;
     const URL directory = URL::file(dir.path().string());
     EXPECT_EQ(directory.absoluteString().back(), '/');
     EXPECT_EQ(directory.path(), dir.path().string());
 
-    EXPECT_EQ(url("https://x/p?apikey=s3cret&page=1").description(), "https://x/p?apikey=***&page=1");
+    EXPECT_EQ(makeURL("https://x/p?apikey=s3cret&page=1").description(), "https://x/p?apikey=***&page=1");
 }
 
 }  // namespace

@@ -9,17 +9,17 @@
 namespace {
 
 using json::Value;
-using Kind = json::Value::Kind;
+using ValueKind = json::Value::Kind;
 
 TEST(Parse, AnyTopLevelValue) {
     struct Case {
         const char* text;
-        Kind kind;
+        ValueKind kind;
     };
     const Case cases[] = {
-        {"null", Kind::Null}, {" true ", Kind::Boolean}, {"30", Kind::Int64},
-        {"-7", Kind::Int64},  {"\"x\"", Kind::String},   {"[]", Kind::Array},
-        {"{}", Kind::Object}, {"30.0", Kind::Double},    {"18446744073709551615", Kind::UInt64},
+        {"null", ValueKind::Null}, {" true ", ValueKind::Boolean}, {"30", ValueKind::Int64},
+        {"-7", ValueKind::Int64},  {"\"x\"", ValueKind::String},   {"[]", ValueKind::Array},
+        {"{}", ValueKind::Object}, {"30.0", ValueKind::Double},    {"18446744073709551615", ValueKind::UInt64},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -38,12 +38,12 @@ TEST(Parse, IntegersAndDoublesStayApart) {
     // Beyond 64 bits an integer can only be a double.
     EXPECT_EQ(json::parse("18446744073709551616")->asDouble(), 18446744073709551616.0);
     EXPECT_EQ(*json::parse("-9223372036854775809"), Value(-9223372036854775808.0));
-    EXPECT_EQ(json::parse("-9223372036854775809")->kind(), Kind::Double);
+    EXPECT_EQ(json::parse("-9223372036854775809")->kind(), ValueKind::Double);
     // Doubles are correctly rounded.
     EXPECT_EQ(json::parse("0.1")->asDouble(), 0.1);
     EXPECT_EQ(json::parse("2.2250738585072011e-308")->asDouble(), 2.2250738585072011e-308);
     EXPECT_EQ(json::parse("1e-400")->asDouble(), 0.0);
-    EXPECT_NE(json::parse("true")->kind(), Kind::Int64);
+    EXPECT_NE(json::parse("true")->kind(), ValueKind::Int64);
 }
 
 TEST(Parse, BadInputIsDataCorrupted) {

@@ -19,7 +19,7 @@ struct json::RawValue<Quality> {
 
 namespace {
 
-struct Image {
+struct Picture {
     std::string url;
     std::optional<int> width;
     void encode(json::KeyedWriter& w) const {
@@ -34,7 +34,7 @@ struct Event {
     std::optional<std::string> profile;
     bool live = false;
     std::vector<std::string> tags;
-    std::vector<Image> images;
+    std::vector<Picture> images;
     Quality quality = Quality::Low;
     std::map<std::string, int> counts;
     void encode(json::KeyedWriter& w) const {

@@ -6,7 +6,7 @@
 namespace media {
 namespace {
 
-core::SingletonSlot<AudioSession>& slot() {
+core::SingletonSlot<AudioSession>& audioSessionSlot() {
     static core::SingletonSlot<AudioSession> instance([] { return std::make_shared<AudioSession>(); });
     return instance;
 }
@@ -26,11 +26,11 @@ std::string toRaw(AudioOutputPort port) {
 }
 
 std::shared_ptr<AudioSession> AudioSession::shared() {
-    return slot().get();
+    return audioSessionSlot().get();
 }
 
 core::ScopedOverride<AudioSession> AudioSession::overrideSharedForTest(std::shared_ptr<AudioSession> replacement) {
-    return core::ScopedOverride<AudioSession>(slot(), std::move(replacement));
+    return core::ScopedOverride<AudioSession>(audioSessionSlot(), std::move(replacement));
 }
 
 core::Result<core::Void, foundation::ErrorPtr> AudioSession::setCategory(const std::string& category,

@@ -3,12 +3,13 @@
 // interface of whatever presents it (the system player view controller). The presenter installs a proposal
 // before presenting, asks `preferredPlayerViewFrame()` for the video frame, and takes the controller off when
 // `dismissContentProposal` is called: disappearance, then its delegate's accept or reject, then the completion.
-// One controller may be presented many times.
+// One controller may be presented many times, with its appearance callbacks each time.
 #include <functional>
 #include <memory>
 
 #include "media/Metadata.h"
 #include "ui/Geometry.h"
+#include "ui/ViewController.h"
 
 namespace media {
 
@@ -24,9 +25,10 @@ public:
                                         bool animated, std::function<void()> completion) = 0;
 };
 
-class ContentProposalViewController {
+/// A view controller shown over the video while its proposal is offered (app subclasses build its view).
+class ContentProposalViewController : public ui::ViewController {
 public:
-    virtual ~ContentProposalViewController() = default;
+    std::string typeName() const override { return "ContentProposalViewController"; }
 
     /// The proposal last presented (null before the first presentation).
     const ContentProposalPtr& contentProposal() const { return proposal_; }

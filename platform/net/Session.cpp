@@ -9,12 +9,12 @@ namespace net {
 
 namespace {
 
-std::shared_ptr<Session> makeShared() {
+std::shared_ptr<Session> makeSession() {
     return URLSession::makeShared();
 }
 
 core::SingletonSlot<Session>& sharedSlot() {
-    static auto* slot = new core::SingletonSlot<Session>(&makeShared);
+    static auto* slot = new core::SingletonSlot<Session>(&makeSession);
     return *slot;
 }
 

@@ -24,11 +24,11 @@ using testing::CompletionRecorder;
 using testing::LoopbackServer;
 using testing::reply;
 
-std::string text(const foundation::Data& data) {
+std::string bodyText(const foundation::Data& data) {
     return std::string(data.begin(), data.end());
 }
 
-URLRequest requestFor(const std::string& url) {
+URLRequest getRequest(const std::string& url) {
     return URLRequest(*foundation::URL::parse(url));
 }
 
@@ -73,11 +73,11 @@ TEST_F(URLSessionTest, EveryStatusDeliversDataAndAnHTTPResponse) {
     for (const auto& c : cases) {
         const std::string path = "/status/" + std::to_string(c.status);
         server_.on("GET", path, [c](const auto&) { return reply(c.status, c.body, {{"X-Trace", "t-1"}}); });
-        const auto delivery = fetch(requestFor(server_.url(path)));
+        const auto delivery = fetch(getRequest(server_.url(path)));
         SCOPED_TRACE(c.status);
         EXPECT_EQ(delivery.error, nullptr);
         ASSERT_TRUE(delivery.data.has_value());
-        EXPECT_EQ(text(*delivery.data), c.body);
+        EXPECT_EQ(bodyText(*delivery.data), c.body);
         auto http = std::dynamic_pointer_cast<const foundation::HTTPURLResponse>(delivery.response);
         ASSERT_NE(http, nullptr);
         EXPECT_EQ(http->statusCode(), c.status);
@@ -110,11 +110,11 @@ TEST_F(URLSessionTest, LargeAndCompressedBodiesArriveWhole) {
             if (!encoding.empty()) r.headers.emplace_back("Content-Encoding", encoding);
             return r;
         });
-        const auto delivery = fetch(requestFor(server_.url(path)));
+        const auto delivery = fetch(getRequest(server_.url(path)));
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(delivery.data.has_value());
         EXPECT_EQ(delivery.data->size(), c.original.size());
-        EXPECT_TRUE(text(*delivery.data) == c.original);
+        EXPECT_TRUE(bodyText(*delivery.data) == c.original);
     }
     // The compressed answers were asked for.
     const auto received = server_.received();
@@ -129,14 +129,14 @@ TEST_F(URLSessionTest, RedirectsAreFollowedToTheFinalURLWithinALimit) {
     server_.on("GET", "/a", [](const auto&) { return reply(302, "", {{"Location", "/b"}}); });
     server_.on("GET", "/b", [this](const auto&) { return reply(301, "", {{"Location", server_.url("/final")}}); });
     server_.on("GET", "/final", [](const auto&) { return reply(200, "landed"); });
-    const auto followed = fetch(requestFor(server_.url("/a")));
+    const auto followed = fetch(getRequest(server_.url("/a")));
     ASSERT_TRUE(followed.data.has_value());
-    EXPECT_EQ(text(*followed.data), "landed");
+    EXPECT_EQ(bodyText(*followed.data), "landed");
     EXPECT_EQ(statusOf(followed.response), 200);
     EXPECT_EQ(followed.response->url().absoluteString(), server_.url("/final"));
 
     server_.on("GET", "/loop", [](const auto&) { return reply(302, "", {{"Location", "/loop"}}); });
-    const auto looping = fetch(requestFor(server_.url("/loop")));
+    const auto looping = fetch(getRequest(server_.url("/loop")));
     EXPECT_EQ(codeOf(looping.error), -1007);
     EXPECT_EQ(looping.response, nullptr);
     EXPECT_FALSE(looping.data.has_value());
@@ -168,7 +168,7 @@ TEST_F(URLSessionTest, HeldRequestsTimeOutWhenTheClockPassesTheirDeadline) {
         configuration.timeoutIntervalForRequest = c.sessionRequestTimeout;
         configuration.timeoutIntervalForResource = c.resourceTimeout;
         auto session = Session::make(configuration);
-        auto request = requestFor(server_.url("/held?token=abc"));
+        auto request = getRequest(server_.url("/held?token=abc"));
         if (c.requestTimeout) request.setTimeoutInterval(*c.requestTimeout);
         CompletionRecorder recorder;
         session->dataTask(request, recorder.completion())->resume();
@@ -189,7 +189,7 @@ TEST_F(URLSessionTest, HeldRequestsTimeOutWhenTheClockPassesTheirDeadline) {
 
 TEST_F(URLSessionTest, ARefusedConnectionFailsWithCannotConnect) {
     const std::string url = "http://127.0.0.1:" + std::to_string(testing::closedPort()) + "/x";
-    const auto delivery = fetch(requestFor(url));
+    const auto delivery = fetch(getRequest(url));
     ASSERT_NE(delivery.error, nullptr);
     EXPECT_EQ(delivery.error->domain(), "NSURLErrorDomain");
     EXPECT_EQ(delivery.error->code(), -1004);
@@ -218,7 +218,7 @@ TEST_F(URLSessionTest, MalformedRequestsFailBeforeAnyIO) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto request = requestFor(c.url);
+        auto request = getRequest(c.url);
         c.spoil(request);
         const auto delivery = fetch(request);
         EXPECT_EQ(codeOf(delivery.error), c.code);
@@ -230,7 +230,7 @@ TEST_F(URLSessionTest, MalformedRequestsFailBeforeAnyIO) {
 TEST_F(URLSessionTest, CancelDeliversCancelledExactlyOnce) {
     server_.holdOn("GET", "/held");
     CompletionRecorder running;
-    auto task = session_->dataTask(requestFor(server_.url("/held")), running.completion());
+    auto task = session_->dataTask(getRequest(server_.url("/held")), running.completion());
     task->resume();
     ASSERT_TRUE(server_.waitForHeld(1));
     task->cancel();
@@ -244,7 +244,7 @@ TEST_F(URLSessionTest, CancelDeliversCancelledExactlyOnce) {
 
     // Before resume: cancelled at once and nothing is sent; a later resume does nothing.
     CompletionRecorder suspended;
-    auto never = session_->dataTask(requestFor(server_.url("/other")), suspended.completion());
+    auto never = session_->dataTask(getRequest(server_.url("/other")), suspended.completion());
     never->cancel();
     never->resume();
     settle();
@@ -254,7 +254,7 @@ TEST_F(URLSessionTest, CancelDeliversCancelledExactlyOnce) {
     // After the end: nothing more.
     server_.on("GET", "/done", [](const auto&) { return reply(200, "ok"); });
     CompletionRecorder finished;
-    auto done = session_->dataTask(requestFor(server_.url("/done")), finished.completion());
+    auto done = session_->dataTask(getRequest(server_.url("/done")), finished.completion());
     done->resume();
     waitFor([&] { return finished.count() == 1; });
     done->cancel();
@@ -269,13 +269,13 @@ TEST_F(URLSessionTest, CancelDeliversCancelledExactlyOnce) {
 
 TEST_F(URLSessionTest, CompletionsRunOnTheSessionQueueUnlessADelegateQueueIsGiven) {
     server_.on("GET", "/q", [](const auto&) { return reply(200, "q"); });
-    const auto own = fetch(requestFor(server_.url("/q")));
+    const auto own = fetch(getRequest(server_.url("/q")));
     EXPECT_FALSE(own.onMainThread);
     EXPECT_TRUE(own.onCallbackQueue);
     EXPECT_FALSE(session_->callbackQueue().isMain());
 
     auto onMain = Session::make({}, dispatch::Queue::main());
-    const auto main = fetch(requestFor(server_.url("/q")), onMain);
+    const auto main = fetch(getRequest(server_.url("/q")), onMain);
     EXPECT_TRUE(main.onMainThread);
 
     EXPECT_FALSE(Session::shared()->callbackQueue().isMain());
@@ -285,7 +285,7 @@ TEST_F(URLSessionTest, CompletionsRunOnTheSessionQueueUnlessADelegateQueueIsGive
 TEST_F(URLSessionTest, DefaultHeadersGoOutUnlessTheRequestSetsItsOwn) {
     LoopbackServer server(std::nullopt, 1);  // keeps the connection open between the two requests
     server.on("PUT", "/h", [](const auto&) { return reply(201); });
-    auto plain = requestFor(server.url("/h"));
+    auto plain = getRequest(server.url("/h"));
     plain.setHTTPMethod("PUT");  // idempotent: it may go out on a pooled connection
     plain.setHTTPBody(foundation::dataFromText("payload"));
     fetch(plain);
@@ -321,7 +321,7 @@ TEST_F(URLSessionTest, BodilessMethodsAnnounceWhatTheyCarry) {
         SCOPED_TRACE(c.method);
         LoopbackServer server;
         server.on(c.method, "/m", [](const auto&) { return reply(200, "done"); });
-        auto request = requestFor(server.url("/m"));
+        auto request = getRequest(server.url("/m"));
         request.setHTTPMethod(c.method);
         const auto delivery = fetch(request);
         EXPECT_EQ(statusOf(delivery.response), 200);
@@ -337,12 +337,12 @@ TEST_F(URLSessionTest, ARunningTaskOutlivesEveryReferenceToIt) {
     CompletionRecorder recorder;
     {
         auto session = Session::make();
-        session->dataTask(requestFor(server_.url("/alive")), recorder.completion())->resume();
-        session->dataTask(requestFor(server_.url("/alive")))->resume();  // fire and forget
+        session->dataTask(getRequest(server_.url("/alive")), recorder.completion())->resume();
+        session->dataTask(getRequest(server_.url("/alive")))->resume();  // fire and forget
     }
     waitFor([&] { return recorder.count() == 1 && server_.received().size() == 2; });
     ASSERT_EQ(recorder.count(), 1u);
-    EXPECT_EQ(text(*recorder.single()->data), "alive");
+    EXPECT_EQ(bodyText(*recorder.single()->data), "alive");
     EXPECT_EQ(server_.received().size(), 2u);
 }
 
@@ -350,16 +350,16 @@ TEST_F(URLSessionTest, InvalidationLetsRunningTasksFinish) {
     server_.holdOn("GET", "/slow");
     auto session = Session::make();
     CompletionRecorder recorder;
-    session->dataTask(requestFor(server_.url("/slow")), recorder.completion())->resume();
+    session->dataTask(getRequest(server_.url("/slow")), recorder.completion())->resume();
     ASSERT_TRUE(server_.waitForHeld(1));
     session->finishTasksAndInvalidate();
     server_.release();
     waitFor([&] { return recorder.count() == 1; });
     ASSERT_EQ(recorder.count(), 1u);
-    EXPECT_EQ(text(*recorder.single()->data), "released");
+    EXPECT_EQ(bodyText(*recorder.single()->data), "released");
 
     Session::shared()->finishTasksAndInvalidate();  // ignored
-    EXPECT_NO_FATAL_FAILURE(Session::shared()->dataTask(requestFor(server_.url("/slow"))));
+    EXPECT_NO_FATAL_FAILURE(Session::shared()->dataTask(getRequest(server_.url("/slow"))));
 }
 
 using URLSessionDeathTest = URLSessionTest;
@@ -368,25 +368,25 @@ TEST_F(URLSessionDeathTest, MakingATaskOnAnInvalidatedSessionIsAMisuse) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto session = Session::make();
     session->finishTasksAndInvalidate();
-    EXPECT_DEATH(session->dataTask(requestFor(server_.url("/x"))), "misuse: URLSession::dataTask");
+    EXPECT_DEATH(session->dataTask(getRequest(server_.url("/x"))), "misuse: URLSession::dataTask");
 }
 
 TEST_F(URLSessionTest, PublisherIsColdAndCarriesTransportErrors) {
     server_.on("GET", "/p", [](const auto&) { return reply(404, "nope"); });
-    auto publisher = session_->dataTaskPublisher(requestFor(server_.url("/p")));
+    auto publisher = session_->dataTaskPublisher(getRequest(server_.url("/p")));
     rx::TestSubscriber<DataTaskOutput, foundation::ErrorPtr> first(publisher);
     rx::TestSubscriber<DataTaskOutput, foundation::ErrorPtr> second(publisher);
     waitFor([&] { return first.isCompleted() && second.isCompleted(); });
     for (auto* subscriber : {&first, &second}) {
         ASSERT_EQ(subscriber->valueCount(), 1u);
-        EXPECT_EQ(text(subscriber->values()[0].data), "nope");
+        EXPECT_EQ(bodyText(subscriber->values()[0].data), "nope");
         EXPECT_EQ(statusOf(subscriber->values()[0].response), 404);
         EXPECT_TRUE(subscriber->isFinished());
     }
     EXPECT_EQ(server_.received().size(), 2u);
 
     const std::string refused = "http://127.0.0.1:" + std::to_string(testing::closedPort()) + "/";
-    rx::TestSubscriber<DataTaskOutput, foundation::ErrorPtr> failing(session_->dataTaskPublisher(requestFor(refused)));
+    rx::TestSubscriber<DataTaskOutput, foundation::ErrorPtr> failing(session_->dataTaskPublisher(getRequest(refused)));
     waitFor([&] { return failing.isCompleted(); });
     EXPECT_EQ(failing.valueCount(), 0u);
     ASSERT_TRUE(failing.failure().has_value());
@@ -396,7 +396,7 @@ TEST_F(URLSessionTest, PublisherIsColdAndCarriesTransportErrors) {
 TEST_F(URLSessionTest, CancellingThePublisherCancelsTheTransfer) {
     server_.holdOn("GET", "/held");
     rx::TestSubscriber<DataTaskOutput, foundation::ErrorPtr> subscriber(
-        session_->dataTaskPublisher(requestFor(server_.url("/held"))));
+        session_->dataTaskPublisher(getRequest(server_.url("/held"))));
     ASSERT_TRUE(server_.waitForHeld(1));
     subscriber.cancel();
     server_.release();
@@ -423,7 +423,7 @@ TEST_F(URLSessionTest, ContentsOfBlocksItsQueueUntilTheBytesOrTheError) {
         return results.size() == 2;
     });
     ASSERT_TRUE(results[0].has_value());
-    EXPECT_EQ(text(*results[0]), "WEBVTT");
+    EXPECT_EQ(bodyText(*results[0]), "WEBVTT");
     ASSERT_FALSE(results[1].has_value());
     EXPECT_EQ(codeOf(results[1].error()), -1004);
 }

@@ -9,38 +9,39 @@
 
 namespace {
 
-enum class LoadError { offline };
+enum class FutureError { offline };
 
 using FutureTest = testing_support::MainLoopTest;
 
 TEST_F(FutureTest, StartsAtCreationAndGivesItsOneResultToEarlyAndLateSubscribers) {
     int starts = 0;
-    rx::Promise<int, LoadError> promise;
-    auto future = rx::Future<int, LoadError>([&](rx::Promise<int, LoadError> p) {
+    rx::Promise<int, FutureError> promise;
+    auto future = rx::Future<int, FutureError>([&](rx::Promise<int, FutureError> p) {
         ++starts;
         promise = std::move(p);
     });
     EXPECT_EQ(starts, 1);  // eager, before anyone subscribes
 
-    rx::TestSubscriber<int, LoadError> early(future);
+    rx::TestSubscriber<int, FutureError> early(future);
     EXPECT_FALSE(early.isCompleted());
     promise(7);
     promise(8);  // ignored
     EXPECT_EQ(early.values(), std::vector<int>{7});
     EXPECT_TRUE(early.isFinished());
 
-    rx::TestSubscriber<int, LoadError> late(future);  // at once
+    rx::TestSubscriber<int, FutureError> late(future);  // at once
     EXPECT_EQ(late.values(), std::vector<int>{7});
     EXPECT_TRUE(late.isFinished());
     EXPECT_EQ(starts, 1);
 }
 
 TEST_F(FutureTest, FailureReachesEverySubscriber) {
-    auto future = rx::Future<int, LoadError>([](rx::Promise<int, LoadError> p) { p(core::fail(LoadError::offline)); });
-    rx::TestSubscriber<int, LoadError> a(future);
-    rx::TestSubscriber<int, LoadError> b(future);
-    EXPECT_EQ(a.failure(), LoadError::offline);
-    EXPECT_EQ(b.failure(), LoadError::offline);
+    auto future =
+        rx::Future<int, FutureError>([](rx::Promise<int, FutureError> p) { p(core::fail(FutureError::offline)); });
+    rx::TestSubscriber<int, FutureError> a(future);
+    rx::TestSubscriber<int, FutureError> b(future);
+    EXPECT_EQ(a.failure(), FutureError::offline);
+    EXPECT_EQ(b.failure(), FutureError::offline);
     EXPECT_TRUE(a.values().empty());
 }
 

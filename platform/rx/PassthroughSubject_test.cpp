@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class LoadError { offline };
+enum class SubjectError { offline };
 
 TEST(PassthroughSubject, DeliversSynchronouslyInSubscriptionOrderWithoutReplay) {
     rx::PassthroughSubject<int> subject;
@@ -47,16 +47,16 @@ TEST(PassthroughSubject, SubscriberCancelledDuringASendIsNotCalledAfterwards) {
 }
 
 TEST(PassthroughSubject, CompletionEndsTheStreamForCurrentAndLaterSubscribers) {
-    rx::PassthroughSubject<int, LoadError> subject;
-    rx::TestSubscriber<int, LoadError> before(subject.publisher());
+    rx::PassthroughSubject<int, SubjectError> subject;
+    rx::TestSubscriber<int, SubjectError> before(subject.publisher());
     subject.send(1);
-    subject.send(rx::Completion<LoadError>::failure(LoadError::offline));
+    subject.send(rx::Completion<SubjectError>::failure(SubjectError::offline));
     subject.send(2);
-    rx::TestSubscriber<int, LoadError> after(subject.publisher());
+    rx::TestSubscriber<int, SubjectError> after(subject.publisher());
     EXPECT_EQ(before.values(), std::vector<int>{1});
-    EXPECT_EQ(before.failure(), LoadError::offline);
+    EXPECT_EQ(before.failure(), SubjectError::offline);
     EXPECT_TRUE(after.values().empty());
-    EXPECT_EQ(after.failure(), LoadError::offline);
+    EXPECT_EQ(after.failure(), SubjectError::offline);
     EXPECT_EQ(subject.subscriberCount(), 0u);
 }
 

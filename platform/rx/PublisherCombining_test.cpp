@@ -11,12 +11,12 @@
 
 namespace {
 
-enum class LoadError { offline, notFound };
-using Failure = rx::Completion<LoadError>;
+enum class CombineError { offline, notFound };
+using Failure = rx::Completion<CombineError>;
 
 struct Sources {
-    rx::PassthroughSubject<int, LoadError> a;
-    rx::PassthroughSubject<std::string, LoadError> b;
+    rx::PassthroughSubject<int, CombineError> a;
+    rx::PassthroughSubject<std::string, CombineError> b;
 };
 
 TEST(Zip, SubscribesInOrderAndPairsTheNthValueOfEach) {
@@ -28,7 +28,7 @@ TEST(Zip, SubscribesInOrderAndPairsTheNthValueOfEach) {
         });
     };
     Sources s;
-    rx::TestSubscriber<std::tuple<int, std::string>, LoadError> sub(
+    rx::TestSubscriber<std::tuple<int, std::string>, CombineError> sub(
         logged("a", s.a.publisher()).zip(logged("b", s.b.publisher())));
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
     s.a.send(1);
@@ -43,26 +43,26 @@ TEST(Zip, SubscribesInOrderAndPairsTheNthValueOfEach) {
 
 TEST(Zip, FailsOnTheFirstFailureAndCancelsTheOthers) {
     Sources s;
-    rx::TestSubscriber<std::tuple<int, std::string>, LoadError> sub(rx::zip(s.a.publisher(), s.b.publisher()));
+    rx::TestSubscriber<std::tuple<int, std::string>, CombineError> sub(rx::zip(s.a.publisher(), s.b.publisher()));
     s.a.send(1);
-    s.b.send(Failure::failure(LoadError::notFound));
-    EXPECT_EQ(sub.failure(), LoadError::notFound);
+    s.b.send(Failure::failure(CombineError::notFound));
+    EXPECT_EQ(sub.failure(), CombineError::notFound);
     EXPECT_EQ(s.a.subscriberCount(), 0u);
 
     // A synchronous failure of the first stops the zip before the second is even subscribed.
     int secondSubscribed = 0;
-    rx::TestSubscriber<std::tuple<int, int>, LoadError> early(
-        rx::zip(rx::Fail<int>(LoadError::offline), rx::Deferred([&] {
+    rx::TestSubscriber<std::tuple<int, int>, CombineError> early(
+        rx::zip(rx::Fail<int>(CombineError::offline), rx::Deferred([&] {
                     ++secondSubscribed;
-                    return rx::Just<LoadError>(1);
+                    return rx::Just<CombineError>(1);
                 })));
-    EXPECT_EQ(early.failure(), LoadError::offline);
+    EXPECT_EQ(early.failure(), CombineError::offline);
     EXPECT_EQ(secondSubscribed, 0);
 }
 
 TEST(Zip, FinishesWhenOneFinishesWithNothingLeftToPair) {
     Sources s;
-    rx::TestSubscriber<std::tuple<int, std::string>, LoadError> sub(rx::zip(s.a.publisher(), s.b.publisher()));
+    rx::TestSubscriber<std::tuple<int, std::string>, CombineError> sub(rx::zip(s.a.publisher(), s.b.publisher()));
     s.a.send(1);
     s.a.send(Failure::finished());  // its 1 still waits for a partner
     EXPECT_FALSE(sub.isCompleted());
@@ -71,17 +71,18 @@ TEST(Zip, FinishesWhenOneFinishesWithNothingLeftToPair) {
     EXPECT_TRUE(sub.isFinished());
     EXPECT_EQ(s.b.subscriberCount(), 0u);
 
-    rx::TestSubscriber<std::tuple<int, int>, LoadError> empty(
-        rx::zip(rx::Empty<int, LoadError>(), rx::Just<LoadError>(1)));
+    rx::TestSubscriber<std::tuple<int, int>, CombineError> empty(
+        rx::zip(rx::Empty<int, CombineError>(), rx::Just<CombineError>(1)));
     EXPECT_TRUE(empty.values().empty());
     EXPECT_TRUE(empty.isFinished());
 }
 
 TEST(Zip, OfFourDeliversOneTupleWhenAllHaveDelivered) {
-    rx::PassthroughSubject<double, LoadError> late;
+    rx::PassthroughSubject<double, CombineError> late;
     using Out = std::tuple<int, std::string, bool, double>;
-    rx::TestSubscriber<Out, LoadError> sub(rx::zip(rx::Just<LoadError>(1), rx::Just<LoadError>(std::string("two")),
-                                                   rx::Just<LoadError>(true), late.publisher()));
+    rx::TestSubscriber<Out, CombineError> sub(rx::zip(rx::Just<CombineError>(1),
+                                                      rx::Just<CombineError>(std::string("two")),
+                                                      rx::Just<CombineError>(true), late.publisher()));
     EXPECT_EQ(sub.valueCount(), 0u);
     late.send(4.5);
     EXPECT_EQ(sub.values(), (std::vector<Out>{{1, "two", true, 4.5}}));
@@ -90,7 +91,7 @@ TEST(Zip, OfFourDeliversOneTupleWhenAllHaveDelivered) {
 
 TEST(CombineLatest, SendsTheLatestOfEachOnceAllHaveSentThenOnEveryValue) {
     Sources s;
-    rx::TestSubscriber<std::tuple<int, std::string>, LoadError> sub(s.a.publisher().combineLatest(s.b.publisher()));
+    rx::TestSubscriber<std::tuple<int, std::string>, CombineError> sub(s.a.publisher().combineLatest(s.b.publisher()));
     s.a.send(1);
     s.a.send(2);
     s.b.send("x");
@@ -106,9 +107,9 @@ TEST(CombineLatest, SendsTheLatestOfEachOnceAllHaveSentThenOnEveryValue) {
 }
 
 TEST(Merge, InterleavesAndFinishesWhenAllHaveFinished) {
-    rx::PassthroughSubject<int, LoadError> a;
-    rx::PassthroughSubject<int, LoadError> b;
-    rx::TestSubscriber<int, LoadError> sub(a.publisher().merge(b.publisher()));
+    rx::PassthroughSubject<int, CombineError> a;
+    rx::PassthroughSubject<int, CombineError> b;
+    rx::TestSubscriber<int, CombineError> sub(a.publisher().merge(b.publisher()));
     a.send(1);
     b.send(2);
     a.send(Failure::finished());
@@ -118,22 +119,22 @@ TEST(Merge, InterleavesAndFinishesWhenAllHaveFinished) {
     EXPECT_EQ(sub.values(), (std::vector<int>{1, 2, 3}));
     EXPECT_TRUE(sub.isFinished());
 
-    rx::PassthroughSubject<int, LoadError> c;
-    rx::TestSubscriber<int, LoadError> failed(rx::merge(c.publisher(), rx::Fail<int>(LoadError::offline)));
-    EXPECT_EQ(failed.failure(), LoadError::offline);
+    rx::PassthroughSubject<int, CombineError> c;
+    rx::TestSubscriber<int, CombineError> failed(rx::merge(c.publisher(), rx::Fail<int>(CombineError::offline)));
+    EXPECT_EQ(failed.failure(), CombineError::offline);
     EXPECT_EQ(c.subscriberCount(), 0u);
 }
 
 class FlatMap : public ::testing::Test {
 protected:
     // One inner subject per upstream value, created on demand.
-    rx::PassthroughSubject<int, LoadError>& inner(int key) { return inners[key]; }
-    std::map<int, rx::PassthroughSubject<int, LoadError>> inners;
-    rx::PassthroughSubject<int, LoadError> upstream;
+    rx::PassthroughSubject<int, CombineError>& inner(int key) { return inners[key]; }
+    std::map<int, rx::PassthroughSubject<int, CombineError>> inners;
+    rx::PassthroughSubject<int, CombineError> upstream;
 };
 
 TEST_F(FlatMap, RunsEveryInnerAndFinishesWhenUpstreamAndAllInnersHave) {
-    rx::TestSubscriber<int, LoadError> sub(
+    rx::TestSubscriber<int, CombineError> sub(
         upstream.publisher().flatMap([this](int key) { return inner(key).publisher(); }));
     upstream.send(1);
     upstream.send(2);
@@ -150,12 +151,12 @@ TEST_F(FlatMap, RunsEveryInnerAndFinishesWhenUpstreamAndAllInnersHave) {
 }
 
 TEST_F(FlatMap, AnInnerFailureFailsEverythingAndCancelsTheRest) {
-    rx::TestSubscriber<int, LoadError> sub(
+    rx::TestSubscriber<int, CombineError> sub(
         upstream.publisher().flatMap([this](int key) { return inner(key).publisher(); }));
     upstream.send(1);
     upstream.send(2);
-    inner(1).send(Failure::failure(LoadError::notFound));
-    EXPECT_EQ(sub.failure(), LoadError::notFound);
+    inner(1).send(Failure::failure(CombineError::notFound));
+    EXPECT_EQ(sub.failure(), CombineError::notFound);
     EXPECT_EQ(inner(2).subscriberCount(), 0u);
     EXPECT_EQ(upstream.subscriberCount(), 0u);
 }
@@ -168,7 +169,7 @@ TEST_F(FlatMap, SynchronousInnersAreMergedInOrder) {
 }
 
 TEST_F(FlatMap, LatestSwitchesToTheNewestInnerAndDropsTheOldOne) {
-    rx::TestSubscriber<int, LoadError> sub(
+    rx::TestSubscriber<int, CombineError> sub(
         upstream.publisher().flatMapLatest([this](int key) { return inner(key).publisher(); }));
     upstream.send(1);
     inner(1).send(10);
@@ -184,7 +185,7 @@ TEST_F(FlatMap, LatestSwitchesToTheNewestInnerAndDropsTheOldOne) {
 }
 
 TEST_F(FlatMap, CancellingReleasesUpstreamAndInners) {
-    rx::TestSubscriber<int, LoadError> sub(
+    rx::TestSubscriber<int, CombineError> sub(
         upstream.publisher().flatMap([this](int key) { return inner(key).publisher(); }));
     upstream.send(1);
     sub.cancel();

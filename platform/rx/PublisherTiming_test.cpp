@@ -14,17 +14,17 @@
 
 namespace {
 
-enum class LoadError { offline };
+enum class TimingError { offline };
 
 class PublisherTiming : public testing_support::MainLoopTest {
 protected:
     long elapsedMs() const { return std::lround((now().timeIntervalSince1970() - kStartSeconds) * 1000); }
 
-    rx::PassthroughSubject<int, LoadError> subject;
+    rx::PassthroughSubject<int, TimingError> subject;
 };
 
 TEST_F(PublisherTiming, ReceiveOnMainAlwaysHopsEvenFromTheMainThread) {
-    rx::TestSubscriber<int, LoadError> sub(rx::Just<LoadError>(1).receiveOn(dispatch::Queue::main()));
+    rx::TestSubscriber<int, TimingError> sub(rx::Just<TimingError>(1).receiveOn(dispatch::Queue::main()));
     EXPECT_TRUE(sub.values().empty());  // not inline, although we are on the main thread
     EXPECT_FALSE(sub.isCompleted());
     settle();
@@ -33,9 +33,9 @@ TEST_F(PublisherTiming, ReceiveOnMainAlwaysHopsEvenFromTheMainThread) {
 }
 
 TEST_F(PublisherTiming, ReceiveOnDropsAValueAlreadyQueuedWhenCancelled) {
-    rx::TestSubscriber<int, LoadError> sub(subject.publisher().receiveOn(dispatch::Queue::main()));
+    rx::TestSubscriber<int, TimingError> sub(subject.publisher().receiveOn(dispatch::Queue::main()));
     subject.send(1);
-    subject.send(rx::Completion<LoadError>::failure(LoadError::offline));
+    subject.send(rx::Completion<TimingError>::failure(TimingError::offline));
     sub.cancel();
     settle();
     EXPECT_TRUE(sub.values().empty());
@@ -44,10 +44,10 @@ TEST_F(PublisherTiming, ReceiveOnDropsAValueAlreadyQueuedWhenCancelled) {
 
 TEST_F(PublisherTiming, ReceiveOnManualQueueWaitsForTheQueueAndKeepsOrder) {
     dispatch::ManualQueue manual;
-    rx::TestSubscriber<int, LoadError> sub(subject.publisher().receiveOn(manual));
+    rx::TestSubscriber<int, TimingError> sub(subject.publisher().receiveOn(manual));
     subject.send(1);
     subject.send(2);
-    subject.send(rx::Completion<LoadError>::finished());
+    subject.send(rx::Completion<TimingError>::finished());
     EXPECT_EQ(manual.pendingCount(), 3u);
     EXPECT_TRUE(sub.values().empty());
     manual.runNext();
@@ -77,7 +77,7 @@ TEST_F(PublisherTiming, ReceiveOnSerialQueueDeliversOnItsThreadAndHopsBackToMain
 }
 
 TEST_F(PublisherTiming, ImmediateSchedulerDeliversInline) {
-    rx::TestSubscriber<int, LoadError> sub(subject.publisher().receiveOn(rx::Scheduler::immediate()));
+    rx::TestSubscriber<int, TimingError> sub(subject.publisher().receiveOn(rx::Scheduler::immediate()));
     subject.send(1);
     EXPECT_EQ(sub.values(), std::vector<int>{1});
 }
@@ -88,11 +88,11 @@ TEST_F(PublisherTiming, DelayShiftsValuesAndCompletionOnTheClock) {
     auto sub = subject.publisher()
                    .delay(2, dispatch::Queue::main())
                    .sink([&](int) { at.push_back(elapsedMs()); },
-                         [&](const rx::Completion<LoadError>& c) { finished = c.isFinished(); });
+                         [&](const rx::Completion<TimingError>& c) { finished = c.isFinished(); });
     subject.send(1);
     advance(0.5);
     subject.send(2);
-    subject.send(rx::Completion<LoadError>::finished());
+    subject.send(rx::Completion<TimingError>::finished());
     advance(1.49);
     EXPECT_TRUE(at.empty());
     advance(0.01);
@@ -104,7 +104,7 @@ TEST_F(PublisherTiming, DelayShiftsValuesAndCompletionOnTheClock) {
 }
 
 TEST_F(PublisherTiming, CancellingDelayDropsThePendingValue) {
-    rx::TestSubscriber<int, LoadError> sub(subject.publisher().delay(1, dispatch::Queue::main()));
+    rx::TestSubscriber<int, TimingError> sub(subject.publisher().delay(1, dispatch::Queue::main()));
     subject.send(1);
     advance(0.5);
     sub.cancel();
@@ -134,24 +134,24 @@ TEST_F(PublisherTiming, DebounceSendsOnlyTheLastValueOfABurstOnceTheWindowIsQuie
 }
 
 TEST_F(PublisherTiming, DebounceFlushesOnFinishDropsOnFailureAndCancel) {
-    rx::TestSubscriber<int, LoadError> flushed(subject.publisher().debounce(1, dispatch::Queue::main()));
+    rx::TestSubscriber<int, TimingError> flushed(subject.publisher().debounce(1, dispatch::Queue::main()));
     subject.send(1);
     subject.send(2);
-    subject.send(rx::Completion<LoadError>::finished());
+    subject.send(rx::Completion<TimingError>::finished());
     settle();
     EXPECT_EQ(flushed.values(), std::vector<int>{2});
     EXPECT_TRUE(flushed.isFinished());
 
-    rx::PassthroughSubject<int, LoadError> failing;
-    rx::TestSubscriber<int, LoadError> failed(failing.publisher().debounce(1, dispatch::Queue::main()));
+    rx::PassthroughSubject<int, TimingError> failing;
+    rx::TestSubscriber<int, TimingError> failed(failing.publisher().debounce(1, dispatch::Queue::main()));
     failing.send(1);
-    failing.send(rx::Completion<LoadError>::failure(LoadError::offline));
+    failing.send(rx::Completion<TimingError>::failure(TimingError::offline));
     advance(2);
     EXPECT_TRUE(failed.values().empty());
-    EXPECT_EQ(failed.failure(), LoadError::offline);
+    EXPECT_EQ(failed.failure(), TimingError::offline);
 
-    rx::PassthroughSubject<int, LoadError> cancelled;
-    rx::TestSubscriber<int, LoadError> gone(cancelled.publisher().debounce(1, dispatch::Queue::main()));
+    rx::PassthroughSubject<int, TimingError> cancelled;
+    rx::TestSubscriber<int, TimingError> gone(cancelled.publisher().debounce(1, dispatch::Queue::main()));
     cancelled.send(1);
     gone.cancel();
     advance(2);

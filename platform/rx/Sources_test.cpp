@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class LoadError { offline, notFound };
+enum class SourceError { offline, notFound };
 
 TEST(Sources, JustDeliversDuringSubscriptionThenFinishes) {
     std::vector<std::string> events;
@@ -19,15 +19,15 @@ TEST(Sources, JustDeliversDuringSubscriptionThenFinishes) {
                          });
     EXPECT_EQ(events, (std::vector<std::string>{"a", "finished"}));
 
-    rx::TestSubscriber<int, LoadError> fallible(rx::Just<LoadError>(7));
+    rx::TestSubscriber<int, SourceError> fallible(rx::Just<SourceError>(7));
     EXPECT_EQ(fallible.values(), std::vector<int>{7});
     EXPECT_TRUE(fallible.isFinished());
 }
 
 TEST(Sources, FailAndEmptyCompleteDuringSubscription) {
-    rx::TestSubscriber<int, LoadError> failed(rx::Fail<int>(LoadError::notFound));
+    rx::TestSubscriber<int, SourceError> failed(rx::Fail<int>(SourceError::notFound));
     EXPECT_TRUE(failed.values().empty());
-    EXPECT_EQ(failed.failure(), LoadError::notFound);
+    EXPECT_EQ(failed.failure(), SourceError::notFound);
 
     rx::TestSubscriber<int> empty(rx::Empty<int>());
     EXPECT_TRUE(empty.values().empty());
@@ -47,18 +47,18 @@ TEST(Sources, DeferredCallsItsFactoryOncePerSubscription) {
 // A source whose own cancellation comes too late (a transfer that already finished on its thread) still
 // reaches nobody once the subscription is cancelled.
 TEST(Sources, CustomSourceDeliveringAfterCancelIsSilenced) {
-    rx::Subscriber<int, LoadError> captured;
+    rx::Subscriber<int, SourceError> captured;
     bool sourceCancelled = false;
-    rx::Publisher<int, LoadError> source([&](rx::Subscriber<int, LoadError> s) {
+    rx::Publisher<int, SourceError> source([&](rx::Subscriber<int, SourceError> s) {
         captured = s;
         return rx::Cancellable::make([&] { sourceCancelled = true; });
     });
-    rx::TestSubscriber<int, LoadError> sub(source.map([](int v) { return v + 1; }));
+    rx::TestSubscriber<int, SourceError> sub(source.map([](int v) { return v + 1; }));
     captured->receive(1);
     sub.cancel();
     EXPECT_TRUE(sourceCancelled);
     captured->receive(2);
-    captured->complete(rx::Completion<LoadError>::failure(LoadError::offline));
+    captured->complete(rx::Completion<SourceError>::failure(SourceError::offline));
     EXPECT_EQ(sub.values(), std::vector<int>{2});
     EXPECT_FALSE(sub.isCompleted());
 }

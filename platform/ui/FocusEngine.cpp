@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 #include "dispatch/Queue.h"
 #include "ui/Animation.h"
 #include "ui/Constraint.h"
+#include "ui/ScrollView.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -137,6 +139,7 @@ bool FocusSystem::updateFocus(const std::shared_ptr<View>& next, FocusHeading he
     for (const auto& env : oldChain)
         if (inNew.count(env.get())) env->didUpdateFocus(context, coordinator);
     updating_ = false;
+    if (next) scrollToShow(*next);
 
     for (auto& entry : coordinator.entries()) {
         const char* kind = entry.kind == FocusAnimationCoordinator::Kind::focusing     ? "focusing"
@@ -146,6 +149,13 @@ bool FocusSystem::updateFocus(const std::shared_ptr<View>& next, FocusHeading he
         if (entry.completion) dispatch::Queue::main().async(std::move(entry.completion));
     }
     return true;
+}
+
+void FocusSystem::scrollToShow(View& focused) {
+    // Innermost first: each scroll view shows the focused view whole, as far as its range allows.
+    for (View* v = focused.superviewRaw(); v; v = v->superviewRaw())
+        if (auto* scroll = dynamic_cast<ScrollView*>(v))
+            scroll->scrollToShowFocused(focused.convert(focused.bounds(), scroll));
 }
 
 void FocusSystem::collectCandidates(View& view, Point origin, std::vector<Candidate>& out, bool) const {
@@ -165,6 +175,86 @@ void FocusSystem::collectCandidates(View& view, Point origin, std::vector<Candid
     for (const auto& child : view.subviews()) collectCandidates(*child, inner, out, false);
 }
 
+std::optional<FocusSystem::Score> FocusSystem::score(Rect from, Rect r, FocusHeading heading) {
+    Score out{};
+    bool beyond = false;
+    switch (heading) {
+        case FocusHeading::right:
+            beyond = r.minX() >= from.maxX() - kEpsilon;
+            out.gap = r.minX() - from.maxX();
+            break;
+        case FocusHeading::left:
+            beyond = r.maxX() <= from.minX() + kEpsilon;
+            out.gap = from.minX() - r.maxX();
+            break;
+        case FocusHeading::down:
+            beyond = r.minY() >= from.maxY() - kEpsilon;
+            out.gap = r.minY() - from.maxY();
+            break;
+        case FocusHeading::up:
+            beyond = r.maxY() <= from.minY() + kEpsilon;
+            out.gap = from.minY() - r.maxY();
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (!beyond) return std::nullopt;
+    if (heading == FocusHeading::left || heading == FocusHeading::right) {
+        out.overlaps = r.minY() < from.maxY() && from.minY() < r.maxY();
+        out.across = std::abs(r.midY() - from.midY());
+    } else {
+        out.overlaps = r.minX() < from.maxX() && from.minX() < r.maxX();
+        out.across = std::abs(r.midX() - from.midX());
+    }
+    return out;
+}
+
+bool FocusSystem::Score::operator<(const Score& o) const {
+    if (overlaps != o.overlaps) return overlaps;
+    if (gap != o.gap) return gap < o.gap;
+    return across < o.across;
+}
+
+std::shared_ptr<View> FocusSystem::bestCandidate(View& scope, Rect from, FocusHeading heading,
+                                                 const std::shared_ptr<View>& previous) const {
+    std::vector<Candidate> all;
+    Point origin{};
+    if (View* sv = scope.superviewRaw()) origin = sv->convert(Point{0, 0}, nullptr);
+    collectCandidates(scope, origin, all, false);
+
+    struct Scored {
+        Score score;
+        std::size_t order;
+        const Candidate* candidate;
+    };
+    std::vector<Scored> scored;
+    for (const auto& c : all) {
+        if (c.view && c.view == previous) continue;
+        if (auto s = score(from, c.frame, heading)) scored.push_back({*s, c.order, &c});
+    }
+    std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
+        if (a.score < b.score) return true;
+        if (b.score < a.score) return false;
+        return a.order < b.order;
+    });
+    for (const auto& s : scored) {
+        std::shared_ptr<View> target = s.candidate->view;
+        if (target && !isFocusable(*target)) continue;  // checked in ranked order: most candidates never are
+        if (s.candidate->guide) target = resolve(*s.candidate->guide);
+        if (!target || target == previous) continue;
+        for (View* v = target.get(); v; v = v->superviewRaw()) {
+            if (previous && previous->isDescendant(*v)) break;  // the move stays inside this ancestor
+            if (auto redirected = v->redirectFocus(target, previous.get())) {
+                target = redirected;
+                break;
+            }
+        }
+        if (target == previous) return nullptr;
+        return target;
+    }
+    return nullptr;
+}
+
 bool FocusSystem::moveFocus(FocusHeading heading) {
     detail::requireMainThread("ui::FocusSystem::moveFocus");
     runPending();
@@ -175,79 +265,8 @@ bool FocusSystem::moveFocus(FocusHeading heading) {
     }
     for (View* v = previous->superviewRaw(); v; v = v->superviewRaw())
         if (auto inside = v->nextFocusedViewInside(heading, *previous)) return updateFocus(inside, heading);
-    const Rect from = previous->frameInWindow();
-    View* scope = focusScope();
-    std::vector<Candidate> all;
-    Point origin{};
-    if (View* sv = scope->superviewRaw()) {
-        origin = sv->convert(Point{0, 0}, nullptr);
-    }
-    collectCandidates(*scope, origin, all, false);
-
-    struct Scored {
-        bool overlaps;
-        double gap;
-        double across;
-        std::size_t order;
-        const Candidate* candidate;
-    };
-    std::vector<Scored> scored;
-    for (const auto& c : all) {
-        if (c.view == previous) continue;
-        const Rect& r = c.frame;
-        double gap = 0, across = 0;
-        bool beyond = false, overlaps = false;
-        switch (heading) {
-            case FocusHeading::right:
-                beyond = r.minX() >= from.maxX() - kEpsilon;
-                gap = r.minX() - from.maxX();
-                break;
-            case FocusHeading::left:
-                beyond = r.maxX() <= from.minX() + kEpsilon;
-                gap = from.minX() - r.maxX();
-                break;
-            case FocusHeading::down:
-                beyond = r.minY() >= from.maxY() - kEpsilon;
-                gap = r.minY() - from.maxY();
-                break;
-            case FocusHeading::up:
-                beyond = r.maxY() <= from.minY() + kEpsilon;
-                gap = from.minY() - r.maxY();
-                break;
-            default:
-                return false;
-        }
-        if (!beyond) continue;
-        if (heading == FocusHeading::left || heading == FocusHeading::right) {
-            overlaps = r.minY() < from.maxY() && from.minY() < r.maxY();
-            across = std::abs(r.midY() - from.midY());
-        } else {
-            overlaps = r.minX() < from.maxX() && from.minX() < r.maxX();
-            across = std::abs(r.midX() - from.midX());
-        }
-        scored.push_back({overlaps, gap, across, c.order, &c});
-    }
-    std::sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) {
-        if (a.overlaps != b.overlaps) return a.overlaps;
-        if (a.gap != b.gap) return a.gap < b.gap;
-        if (a.across != b.across) return a.across < b.across;
-        return a.order < b.order;
-    });
-    for (const auto& s : scored) {
-        std::shared_ptr<View> target = s.candidate->view;
-        if (s.candidate->guide) target = resolve(*s.candidate->guide);
-        if (!target || target == previous) continue;
-        for (View* v = target.get(); v; v = v->superviewRaw()) {
-            if (previous->isDescendant(*v)) break;  // the move stays inside this ancestor
-            if (auto redirected = v->redirectFocus(target, previous.get())) {
-                target = redirected;
-                break;
-            }
-        }
-        if (target == previous) return false;
-        return updateFocus(target, heading);
-    }
-    return false;
+    auto target = bestCandidate(*focusScope(), previous->frameInWindow(), heading, previous);
+    return target && updateFocus(target, heading);
 }
 
 void FocusSystem::requestUpdate(FocusEnvironment& environment) {

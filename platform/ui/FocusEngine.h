@@ -9,8 +9,10 @@
 // (2) focus moves (control states follow), then `didUpdateFocus` goes to every environment on both chains once:
 // the old chain from the leaf up to the common ancestor, the new chain likewise, then the common ancestors inside
 // out; (3) only then the coordinated animations run in the order added (recorded, 0.3 s), their completions in the
-// next turn.
+// next turn. Focus-driven scrolling runs between (2) and (3): every scroll view around the newly focused view
+// scrolls by the smallest change that shows it whole (its delegate may replace the target).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,25 @@ public:
 
     /// The environments of a view's chain, from the view up to the window (each controller after its root view).
     static std::vector<std::shared_ptr<FocusEnvironment>> chain(const std::shared_ptr<View>& view);
+
+    /// How a candidate frame ranks for a directional move from `from` (window coordinates): those overlapping the
+    /// focused frame on the other axis first, then the smallest gap along the heading, then the smallest centre
+    /// distance across it. Absent when the candidate does not lie entirely beyond the edge in the heading.
+    struct Score {
+        bool overlaps = false;
+        double gap = 0;
+        double across = 0;
+        bool operator<(const Score& other) const;
+    };
+    static std::optional<Score> score(Rect from, Rect candidate, FocusHeading heading);
+    /// The best focusable view (or enabled focus guide's resolution) in `scope`'s subtree for a move from `from`
+    /// (window coordinates), ties in tree order, after the redirects of the views around it that `previous` is not
+    /// inside; null when there is none.
+    std::shared_ptr<View> bestCandidate(View& scope, Rect from, FocusHeading heading,
+                                        const std::shared_ptr<View>& previous) const;
+
+    /// Focus-driven scrolling: every scroll view around `focused` scrolls to show it whole.
+    static void scrollToShow(View& focused);
 
     /// Updates refused so far (by which environment's type), for tests.
     int refusedCount() const { return refused_; }

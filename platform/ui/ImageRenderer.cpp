@@ -7,7 +7,7 @@ namespace ui {
 
 namespace {
 
-constexpr double kMaxSide = 16384;
+constexpr double kMaxCanvasSide = 16384;
 
 bool insideRounded(const Rect& rect, double radius, double x, double y) {
     if (x < rect.minX() || x >= rect.maxX() || y < rect.minY() || y >= rect.maxY()) return false;
@@ -26,7 +26,7 @@ std::optional<ImageRenderer> ImageRenderer::make(Size size, double scale, bool o
     if (!(size.width > 0) || !(size.height > 0) || !(scale > 0) || !std::isfinite(scale)) return std::nullopt;
     const double w = std::round(size.width * scale);
     const double h = std::round(size.height * scale);
-    if (!(w >= 1) || !(h >= 1) || w > kMaxSide || h > kMaxSide) return std::nullopt;
+    if (!(w >= 1) || !(h >= 1) || w > kMaxCanvasSide || h > kMaxCanvasSide) return std::nullopt;
     return ImageRenderer(size, scale, opaque);
 }
 

@@ -7,7 +7,7 @@
 
 namespace ui {
 
-TextView::TextView(Rect frame) : View(frame), font_(Font::system(29)) {}
+TextView::TextView(Rect frame) : ScrollView(frame), font_(Font::system(29)) {}
 
 std::string TextView::text() const {
     return attributedText_ ? attributedText_->string() : text_;
@@ -50,7 +50,7 @@ void TextView::setMaximumNumberOfLines(std::size_t lines) {
 }
 
 void TextView::setScrollEnabled(bool enabled) {
-    scrollEnabled_ = enabled;
+    ScrollView::setScrollEnabled(enabled);
     invalidateIntrinsicContentSize();
 }
 
@@ -70,13 +70,8 @@ Size TextView::contentSize() const {
     return contentSizeForWidth(bounds().width());
 }
 
-void TextView::setContentOffset(Point offset) {
-    detail::requireMainThread("ui::TextView::setContentOffset");
-    contentOffset_ = offset;
-}
-
 Size TextView::intrinsicContentSize() const {
-    if (scrollEnabled_) return {kNoIntrinsicMetric, kNoIntrinsicMetric};
+    if (isScrollEnabled()) return {kNoIntrinsicMetric, kNoIntrinsicMetric};
     return contentSizeForWidth(bounds().width());
 }
 
@@ -87,7 +82,7 @@ Size TextView::sizeThatFits(Size size) const {
 void TextView::setFrame(Rect frame) {
     const bool widthChanged = frame.size.width != this->frame().size.width;
     View::setFrame(frame);
-    if (widthChanged && !scrollEnabled_) invalidateIntrinsicContentSize();
+    if (widthChanged && !isScrollEnabled()) invalidateIntrinsicContentSize();
 }
 
 std::optional<std::string> TextView::accessibilityLabel() const {

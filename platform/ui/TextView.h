@@ -1,20 +1,20 @@
 #pragma once
 // A multi-line text view: text, font, colour, alignment, the text container's insets and line-fragment padding,
 // a maximum number of lines, and its content size from the text model (the text wrapped at the bounds' width
-// less the insets and twice the padding). The content offset is recorded (scrolling comes with the scroll views).
-// Main thread.
+// less the insets and twice the padding). It is a scroll view: its content offset is observable and the delegate
+// hears `didScroll`. Main thread.
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "ui/AttributedString.h"
 #include "ui/Font.h"
+#include "ui/ScrollView.h"
 #include "ui/Text.h"
-#include "ui/View.h"
 
 namespace ui {
 
-class TextView : public View {
+class TextView : public ScrollView {
 public:
     explicit TextView(Rect frame = {});
     std::string typeName() const override { return "TextView"; }
@@ -44,15 +44,13 @@ public:
 
     bool isSelectable() const { return selectable_; }
     void setSelectable(bool selectable) { selectable_ = selectable; }
-    bool isScrollEnabled() const { return scrollEnabled_; }
-    void setScrollEnabled(bool enabled);
+    /// With scrolling off the view sizes itself to its text.
+    void setScrollEnabled(bool enabled) override;
 
     /// Bounds' width × (text height + top and bottom insets).
-    Size contentSize() const;
+    Size contentSize() const override;
     /// The content size for another width.
     Size contentSizeForWidth(double width) const;
-    Point contentOffset() const { return contentOffset_; }
-    void setContentOffset(Point offset);
 
     /// With scrolling off the view is as tall as its text (at its current width, else unwrapped).
     Size intrinsicContentSize() const override;
@@ -74,8 +72,6 @@ private:
     double padding_ = 5;
     std::size_t maxLines_ = 0;
     bool selectable_ = true;
-    bool scrollEnabled_ = true;
-    Point contentOffset_;
 };
 
 }  // namespace ui

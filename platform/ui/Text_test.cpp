@@ -7,12 +7,12 @@
 namespace ui {
 namespace {
 
-const std::string kFlag = "\U0001F1EC\U0001F1E7";                          // 4 units, 1 grapheme
-const std::string kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // 8 units, 1 grapheme
-const std::string kAccented = "e\u0301";                                   // 2 units, 1 grapheme
+const std::string kFlagEmoji = "\U0001F1EC\U0001F1E7";                          // 4 units, 1 grapheme
+const std::string kFamilyEmoji = "\U0001F468\u200D\U0001F469\u200D\U0001F467";  // 8 units, 1 grapheme
+const std::string kAccented = "e\u0301";                                        // 2 units, 1 grapheme
 
 TEST(AttributedStringTest, RangesCountUtf16UnitsAcrossMultiUnitGraphemes) {
-    AttributedString text(kFlag + "ab" + kFamily);  // 4 + 2 + 8 units
+    AttributedString text(kFlagEmoji + "ab" + kFamilyEmoji);  // 4 + 2 + 8 units
     ASSERT_EQ(text.length(), 14u);
     text.addAttribute(AttributeKey::kern, 2.0, TextRange{4, 2});
     text.addAttribute(AttributeKey::foregroundColor, Color::white(), TextRange{5, 9});
@@ -57,8 +57,8 @@ TEST(AttributedStringTest, AppendKeepsBothSidesAttributesAndMergesEqualNeighbour
     bold.font = Font::boldSystem(20);
     AttributedString text(kAccented, bold);
     text.append(AttributedString("x", bold));
-    text.append(AttributedString(kFlag));
-    EXPECT_EQ(text.string(), kAccented + "x" + kFlag);
+    text.append(AttributedString(kFlagEmoji));
+    EXPECT_EQ(text.string(), kAccented + "x" + kFlagEmoji);
     EXPECT_EQ(text.runs(), (std::vector<AttributedString::Run>{{TextRange{0, 3}, bold}, {TextRange{3, 4}, {}}}));
     EXPECT_TRUE(AttributedString().runs().empty());
 }
@@ -105,13 +105,13 @@ TEST(TextModelTest, AdvancesLineHeightsWrappingAndLineLimits) {
         {"empty", "", 20, inf, 0, {}, {}, {}, {0, 0}},
         {"one line: 0.5 x size per grapheme, 1.2 x size high", "Hello", 20, inf, 0, {}, {}, {"Hello"}, {50, 24}},
         {"graphemes, not code points or units",
-         kFlag + kFamily + kAccented,
+         kFlagEmoji + kFamilyEmoji + kAccented,
          10,
          inf,
          0,
          {},
          {},
-         {kFlag + kFamily + kAccented},
+         {kFlagEmoji + kFamilyEmoji + kAccented},
          {15, 12}},
         {"kern adds to every grapheme", "abc", 10, inf, 0, 2.0, {}, {"abc"}, {21, 12}},
         {"negative kern", "abcd", 10, inf, 0, -1.0, {}, {"abcd"}, {16, 12}},
@@ -127,13 +127,13 @@ TEST(TextModelTest, AdvancesLineHeightsWrappingAndLineLimits) {
         {"a word that exactly fits", "aaaa bbbb", 10, 20, 0, {}, {}, {"aaaa", "bbbb"}, {20, 24}},
         {"an over-long word breaks between graphemes", "abcdefg", 10, 15, 0, {}, {}, {"abc", "def", "g"}, {15, 36}},
         {"an over-long word of multi-unit graphemes",
-         kFlag + kFlag + kFlag,
+         kFlagEmoji + kFlagEmoji + kFlagEmoji,
          10,
          10,
          0,
          {},
          {},
-         {kFlag + kFlag, kFlag},
+         {kFlagEmoji + kFlagEmoji, kFlagEmoji},
          {10, 24}},
         {"a narrower width than one grapheme still places one per line", "ab", 10, 1, 0, {}, {}, {"a", "b"}, {5, 24}},
         {"newlines end lines; an empty paragraph is a line", "a\n\nbb", 10, inf, 0, {}, {}, {"a", "", "bb"}, {10, 36}},
@@ -156,7 +156,7 @@ TEST(TextModelTest, AdvancesLineHeightsWrappingAndLineLimits) {
 }
 
 TEST(TextModelTest, LineRangesAndTruncationAreReported) {
-    const auto layout = TextModel::layout(kFlag + " ab cd", Font::system(10), TextLayoutOptions{15, 2});
+    const auto layout = TextModel::layout(kFlagEmoji + " ab cd", Font::system(10), TextLayoutOptions{15, 2});
     ASSERT_EQ(layout.lines.size(), 2u);
     EXPECT_EQ(layout.lines[0].range, (TextRange{0, 4}));
     EXPECT_EQ(layout.lines[1].range, (TextRange{5, 2}));

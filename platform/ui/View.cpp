@@ -19,27 +19,28 @@ void requireMainThread(const char* what) {
 
 namespace {
 
-/// The point `p` (in `v`'s bounds coordinates) in the coordinates of `v`'s top-most ancestor.
+/// The point `p` (in `v`'s bounds coordinates) in the bounds coordinates of `v`'s top-most ancestor: at each step
+/// the view's own scroll offset comes off and its frame origin goes on.
 Point toRoot(const View* v, Point p, const View** root) {
-    while (const View* sv = v->superviewRaw()) {
+    while (v->superviewRaw()) {
         const Rect f = v->frame();
-        const Rect b = sv->bounds();
-        p.x += f.origin.x - b.origin.x;
-        p.y += f.origin.y - b.origin.y;
-        v = sv;
+        const Point o = v->bounds().origin;
+        p.x += f.origin.x - o.x;
+        p.y += f.origin.y - o.y;
+        v = v->superviewRaw();
     }
     if (root) *root = v;
     return p;
 }
 
+/// The inverse of `toRoot`: a point in the root's bounds coordinates in `v`'s bounds coordinates.
 Point fromRoot(const View* v, Point p) {
-    // Subtract the chain's offsets, root first order does not matter for a sum.
-    while (const View* sv = v->superviewRaw()) {
+    while (v->superviewRaw()) {
         const Rect f = v->frame();
-        const Rect b = sv->bounds();
-        p.x -= f.origin.x - b.origin.x;
-        p.y -= f.origin.y - b.origin.y;
-        v = sv;
+        const Point o = v->bounds().origin;
+        p.x -= f.origin.x - o.x;
+        p.y -= f.origin.y - o.y;
+        v = v->superviewRaw();
     }
     return p;
 }

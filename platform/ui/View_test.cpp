@@ -54,6 +54,11 @@ TEST_F(ViewTest, ConversionsFollowTheSuperviewChainsAndSubtractScrollOffsetsButN
     EXPECT_EQ(other->convertFrom(Point{5, 5}, item.get()), (Point{-435, 55}));
     EXPECT_EQ(outer->convert(Rect{{1, 2}, {3, 4}}, item.get()), (Rect{{-59, -68}, {3, 4}}));
     EXPECT_EQ(other->frameInWindow(), (Rect{{600, 120}, {10, 10}})) << "the transform is recorded only";
+    // The scrolled view's own coordinates are its content's: its offset counts when converting from or to it.
+    EXPECT_EQ(item->convert(Point{0, 0}, scroller.get()), (Point{10, 320}));
+    EXPECT_EQ(scroller->convert(Point{10, 320}, nullptr), (Point{160, 170}));
+    EXPECT_EQ(scroller->convertFrom(Point{160, 170}, nullptr), (Point{10, 320}));
+    EXPECT_EQ(scroller->frameInWindow(), (Rect{{150, 150}, {400, 400}}));
 }
 
 TEST_F(ViewTest, SafeAreaInsetsAreTheWindowsWhereTheViewOverlapsThem) {

@@ -9,8 +9,9 @@ namespace {
 
 // Dummy project and key: never real ones in tests.
 constexpr const char* kProject = "demo-project";
-constexpr const char* kKey = "dummy-firebase-key";
-const std::string kFetch = std::string("/firebase/v1/projects/") + kProject + "/namespaces/firebase:fetch?key=" + kKey;
+constexpr const char* kFirebaseKey = "dummy-firebase-key";
+const std::string kFetch =
+    std::string("/firebase/v1/projects/") + kProject + "/namespaces/firebase:fetch?key=" + kFirebaseKey;
 const std::string kInstallations = std::string("/firebase/v1/projects/") + kProject + "/installations";
 
 class FirebaseServiceTest : public ServerTest {
@@ -22,7 +23,7 @@ protected:
         options.fixtures = fixturesDirectory();
         options.seed = 7;
         options.clock = [] { return now_.load(); };
-        options.settings.values = {{"firebaseProjectId", kProject}, {"firebaseApiKey", kKey}};
+        options.settings.values = {{"firebaseProjectId", kProject}, {"firebaseApiKey", kFirebaseKey}};
         auto started = Server::start(std::move(options));
         ASSERT_TRUE(started.has_value()) << started.error().description();
         server_ = started->release();

@@ -18,7 +18,7 @@ namespace orvio::services {
 
 namespace {
 
-constexpr const char* kFile = "kolvo.json";
+constexpr const char* kKolvoFile = "kolvo.json";
 constexpr std::size_t kMaxProfiles = 5;
 
 Response failure(int status, const std::string& text) {
@@ -83,14 +83,14 @@ void KolvoService::reset() {
 }
 
 void KolvoService::loadFixtures() {
-    auto document = Fixtures::readJson(context_.fixtures.directory() / kFile);
+    auto document = Fixtures::readJson(context_.fixtures.directory() / kKolvoFile);
     if (!document) {
         loadError_ = document.error();
         return;
     }
     auto loaded = load(*document);
     if (!loaded) {
-        loadError_ = std::string(kFile) + ": " + loaded.error();
+        loadError_ = std::string(kKolvoFile) + ": " + loaded.error();
         return;
     }
     loadError_.reset();

@@ -10,14 +10,10 @@ namespace orvio::services {
 
 namespace {
 
-constexpr const char* kFile = "accounts.json";
+constexpr const char* kAccountsFile = "accounts.json";
 constexpr std::string_view kCodeAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 constexpr std::size_t kCodeLength = 6;
 constexpr const char* kProduct = "orvio";
-
-Response message(int status, std::string text) {
-    return jsonResponse(json::Object{{"message", std::move(text)}}, status);
-}
 
 Response html(int status, const std::string& body) {
     return Response::text(
@@ -71,11 +67,11 @@ std::string hostOf(const std::string& origin) {
 }  // namespace
 
 LoginService::LoginService(const ServiceContext& context) : context_(context) {
-    auto document = Fixtures::readJson(context.fixtures.directory() / kFile);
+    auto document = Fixtures::readJson(context.fixtures.directory() / kAccountsFile);
     if (!document) {
         loadError_ = document.error();
     } else if (auto loaded = load(*document, context.fixtures.settings().defaultAccount); !loaded) {
-        loadError_ = std::string(kFile) + ": " + loaded.error();
+        loadError_ = std::string(kAccountsFile) + ": " + loaded.error();
     } else {
         fixtures_ = std::move(*loaded);
     }
@@ -317,17 +313,17 @@ std::optional<Response> LoginService::api(const Request& request, const std::vec
                                                                       : nullptr;
     if (method == nullptr) return std::nullopt;
     if (request.method != method) return Response::empty(405);
-    if (loadError_) return message(500, *loadError_);
+    if (loadError_) return messageResponse(500, *loadError_);
 
     const std::string expectedKey = context_.settings.value("loginApiKey");
     const auto key = request.header("X-API-KEY");
-    if (expectedKey.empty() || !key || *key != expectedKey) return message(403, "invalid api key");
+    if (expectedKey.empty() || !key || *key != expectedKey) return messageResponse(403, "invalid api key");
 
     // The link and unlink requests carry their members in a JSON body, the others in the query.
     std::optional<std::string> deviceId, productId, deviceName, uid;
     if (operation == "link" || operation == "unlink") {
         auto body = json::parse(request.body);
-        if (!body || !body->isObject()) return message(400, "the body must be a JSON object");
+        if (!body || !body->isObject()) return messageResponse(400, "the body must be a JSON object");
         auto member = [&](const char* name) -> std::optional<std::string> {
             const std::string* text = textMember(*body, name);
             return text ? std::optional<std::string>(*text) : std::nullopt;
@@ -340,13 +336,13 @@ std::optional<Response> LoginService::api(const Request& request, const std::vec
         deviceId = request.queryValue("deviceId");
         productId = request.queryValue("productId");
     }
-    if (productId != kProduct) return message(400, "productId must be \"orvio\"");
-    if (!deviceId || deviceId->empty()) return message(400, "deviceId is required");
+    if (productId != kProduct) return messageResponse(400, "productId must be \"orvio\"");
+    if (!deviceId || deviceId->empty()) return messageResponse(400, "deviceId is required");
 
     const double now = context_.clock.now();
     std::lock_guard lock(mutex_);
     if (operation == "link") {
-        if (!deviceName) return message(400, "deviceName is required");
+        if (!deviceName) return messageResponse(400, "deviceName is required");
         for (auto it = codes_.begin(); it != codes_.end();) {
             it = it->second.deviceId == *deviceId ? codes_.erase(it) : std::next(it);
         }
@@ -365,12 +361,12 @@ std::optional<Response> LoginService::api(const Request& request, const std::vec
     auto& accounts = book.accounts();
     auto device = devices_.find(*deviceId);
     const bool linked = device != devices_.end() && device->second.account && accounts.count(*device->second.account);
-    if (!linked) return message(404, "device not linked");
+    if (!linked) return messageResponse(404, "device not linked");
     Account& account = accounts.at(*device->second.account);
 
     if (operation == "status") return jsonResponse(detailLocked(*deviceId, device->second, account));
     if (operation == "unlink") {
-        if (uid != account.uid) return message(404, "device not linked");
+        if (uid != account.uid) return messageResponse(404, "device not linked");
         device->second.account.reset();
         for (auto it = codes_.begin(); it != codes_.end();) {
             it = it->second.deviceId == *deviceId ? codes_.erase(it) : std::next(it);
@@ -426,20 +422,20 @@ std::optional<Response> LoginService::control(const Request& request) {
         const std::string* code = doc ? textMember(*doc, "code") : nullptr;
         bool bad = false;
         auto account = doc ? accountOf(*doc, bad) : std::nullopt;
-        if (!code || bad) return message(400, "give the code (and optionally the account) as texts");
+        if (!code || bad) return messageResponse(400, "give the code (and optionally the account) as texts");
         std::lock_guard lock(mutex_);
         std::string deviceId;
         switch (linkCodeLocked(*code, account, now, &deviceId)) {
             case LinkOutcome::linked:
                 return jsonResponse(json::Object{{"deviceId", deviceId}, {"account", *devices_[deviceId].account}});
             case LinkOutcome::unknownCode:
-                return message(404, "unknown code");
+                return messageResponse(404, "unknown code");
             case LinkOutcome::unknownAccount:
-                return message(404, "unknown account");
+                return messageResponse(404, "unknown account");
             case LinkOutcome::expired:
-                return message(410, "expired code");
+                return messageResponse(410, "expired code");
             case LinkOutcome::alreadyLinked:
-                return message(409, "code already linked");
+                return messageResponse(409, "code already linked");
         }
     }
     if (s.size() == 2 && s[1] == "codes") {
@@ -473,17 +469,17 @@ std::optional<Response> LoginService::control(const Request& request) {
         auto doc = body();
         bool bad = !doc;
         auto account = doc ? accountOf(*doc, bad) : std::nullopt;
-        if (bad) return message(400, "give the account as a text");
+        if (bad) return messageResponse(400, "give the account as a text");
         std::lock_guard lock(mutex_);
         if (s[3] == "unlink") {
             auto device = devices_.find(s[2]);
-            if (device == devices_.end() || !device->second.account) return message(404, "device not linked");
+            if (device == devices_.end() || !device->second.account) return messageResponse(404, "device not linked");
             device->second.account.reset();
             context_.state.changed();
             return jsonResponse(json::Object{{"deviceId", s[2]}});
         }
         const std::string uid = account.value_or(fixtures_.defaultAccount);
-        if (!context_.accounts.contains(uid)) return message(404, "unknown account");
+        if (!context_.accounts.contains(uid)) return messageResponse(404, "unknown account");
         Device& device = devices_[s[2]];
         if (device.name.empty()) device.name = "Apple TV";
         device.account = uid;
@@ -496,17 +492,17 @@ std::optional<Response> LoginService::control(const Request& request) {
         auto book = context_.accounts.access();
         auto& accounts = book.accounts();
         auto found = accounts.find(s[2]);
-        if (found == accounts.end()) return message(404, "unknown account");
+        if (found == accounts.end()) return messageResponse(404, "unknown account");
         if (request.method == "GET") return jsonResponse(accountJson(found->second));
         if (request.method != "PATCH") return Response::empty(405);
         auto doc = body();
-        if (!doc) return message(400, "the body must be a JSON object");
+        if (!doc) return messageResponse(400, "the body must be a JSON object");
         Account changed = found->second;
         bool bad = false;
         if (const json::Value* consent = doc->find("consent")) {
-            if (!consent->isObject()) return message(400, "consent must be an object");
+            if (!consent->isObject()) return messageResponse(400, "consent must be an object");
             if (const json::Value* granted = consent->find("isConsentGranted")) {
-                if (!granted->isBool()) return message(400, "consent.isConsentGranted must be a boolean");
+                if (!granted->isBool()) return messageResponse(400, "consent.isConsentGranted must be a boolean");
                 changed.consentGranted = granted->asBool();
             }
             if (consent->find("consentMessage")) {
@@ -523,10 +519,10 @@ std::optional<Response> LoginService::control(const Request& request) {
             changed.accountType = text ? std::optional<std::string>(*text) : std::nullopt;
         }
         if (const json::Value* name = doc->find("displayName")) {
-            if (!name->isString()) return message(400, "displayName must be a text");
+            if (!name->isString()) return messageResponse(400, "displayName must be a text");
             changed.displayName = name->asString();
         }
-        if (bad) return message(400, "texts must be texts (or null to remove them)");
+        if (bad) return messageResponse(400, "texts must be texts (or null to remove them)");
         found->second = std::move(changed);
         context_.state.changed();
         return jsonResponse(accountJson(found->second));

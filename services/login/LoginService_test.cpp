@@ -10,7 +10,7 @@
 namespace orvio::services::test {
 namespace {
 
-const std::string kKey = "TESTLOGINKEY0000000000000000000000000000";
+const std::string kLoginKey = "TESTLOGINKEY0000000000000000000000000000";
 
 /// The suite's server knows a (dummy) login API key.
 class LoginServiceTest : public ServerTest {
@@ -22,14 +22,14 @@ protected:
         options.fixtures = fixturesDirectory();
         options.seed = 7;
         options.clock = [] { return now_.load(); };
-        options.settings.values["loginApiKey"] = kKey;
+        options.settings.values["loginApiKey"] = kLoginKey;
         auto started = Server::start(std::move(options));
         ASSERT_TRUE(started.has_value()) << started.error().description();
         server_ = started->release();
     }
 
     Answer api(const std::string& method, const std::string& target, const std::string& body = "",
-               std::optional<std::string> key = kKey) {
+               std::optional<std::string> key = kLoginKey) {
         httplib::Headers headers;
         if (key) headers.emplace("X-API-KEY", *key);
         return client().send(method, "/login/latest/" + target, body, headers);
@@ -215,11 +215,11 @@ TEST(LoginServiceAutoLinkTest, AStatusRequestLinksACodeOldEnough) {
     options.fixtures = fixturesDirectory();
     options.clock = [&] { return now.load(); };
     options.autoLinkAfterSeconds = 15;
-    options.settings.values["loginApiKey"] = kKey;
+    options.settings.values["loginApiKey"] = kLoginKey;
     auto started = Server::start(std::move(options));
     ASSERT_TRUE(started.has_value()) << started.error().description();
     Client client((*started)->port(), (*started)->certificatePem(), scratch.path());
-    httplib::Headers headers{{"X-API-KEY", kKey}};
+    httplib::Headers headers{{"X-API-KEY", kLoginKey}};
     auto status = [&] {
         return client.send("GET", "/login/latest/ctv/status?deviceId=D&productId=orvio", "", headers);
     };

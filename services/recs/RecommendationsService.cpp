@@ -8,7 +8,7 @@ namespace orvio::services {
 
 namespace {
 
-constexpr const char* kFile = "recommendations.json";
+constexpr const char* kRecsFile = "recommendations.json";
 
 Response invalidKey() {
     return jsonResponse(json::Object{{"message", "invalid api key"}}, 401);
@@ -59,14 +59,14 @@ json::Value answer(const std::string& moduleId, const RecommendationsService::Mo
 }  // namespace
 
 RecommendationsService::RecommendationsService(const ServiceContext& context) : context_(context) {
-    auto document = Fixtures::readJson(context.fixtures.directory() / kFile);
+    auto document = Fixtures::readJson(context.fixtures.directory() / kRecsFile);
     if (!document) {
         loadError_ = document.error();
         return;
     }
     auto loaded = load(*document);
     if (!loaded) {
-        loadError_ = std::string(kFile) + ": " + loaded.error();
+        loadError_ = std::string(kRecsFile) + ": " + loaded.error();
         return;
     }
     modules_ = std::move(*loaded);

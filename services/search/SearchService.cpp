@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::uint64_t kMaxHitsPerPage = 1000;
 
-Response message(int status, const std::string& text) {
+Response searchMessage(int status, const std::string& text) {
     return jsonResponse(json::Object{{"message", text}, {"status", status}}, status);
 }
 
@@ -68,26 +68,26 @@ std::optional<Response> SearchService::handle(const Request& request, const std:
                                     : rest.size() == 4 && rest[0] == "1" && rest[1] == "indexes" &&
                                           (rest[3] == "query" || rest[3] == "settings");
     if (!knownPath) return std::nullopt;
-    if (!authorised(request)) return message(403, "Invalid Application-ID or API key");
+    if (!authorised(request)) return searchMessage(403, "Invalid Application-ID or API key");
     if (insights) {
-        if (request.method != "POST") return message(405, "Method not allowed");
+        if (request.method != "POST") return searchMessage(405, "Method not allowed");
         return events(request);
     }
     if (rest[3] == "settings") {
-        if (request.method != "PUT") return message(405, "Method not allowed");
+        if (request.method != "PUT") return searchMessage(405, "Method not allowed");
         auto body = json::parse(request.body);
-        if (!body || !body->isObject()) return message(400, "Invalid JSON body");
+        if (!body || !body->isObject()) return searchMessage(400, "Invalid JSON body");
         return jsonResponse(json::Object{{"updatedAt", "2024-05-01T10:00:00.000Z"}, {"taskID", 101}});
     }
-    if (request.method != "POST") return message(405, "Method not allowed");
+    if (request.method != "POST") return searchMessage(405, "Method not allowed");
     return query(request, rest[2]);
 }
 
 Response SearchService::query(const Request& request, const std::string& indexName) {
-    if (!index_) return message(500, "Search index unavailable: " + indexError_);
+    if (!index_) return searchMessage(500, "Search index unavailable: " + indexError_);
     auto body = json::parse(request.body);
     const json::Value* params = body ? body->find("params") : nullptr;
-    if (!params || !params->isString()) return message(400, "Invalid JSON body");
+    if (!params || !params->isString()) return searchMessage(400, "Invalid JSON body");
 
     std::string text;
     std::uint64_t page = 0;
@@ -100,26 +100,26 @@ Response SearchService::query(const Request& request, const std::string& indexNa
             text = value;
         } else if (item.name == "page") {
             auto n = unsignedParam(value);
-            if (!n) return message(400, "Invalid value for page");
+            if (!n) return searchMessage(400, "Invalid value for page");
             page = *n;
         } else if (item.name == "hitsPerPage") {
             auto n = unsignedParam(value);
-            if (!n || *n == 0 || *n > kMaxHitsPerPage) return message(400, "Invalid value for hitsPerPage");
+            if (!n || *n == 0 || *n > kMaxHitsPerPage) return searchMessage(400, "Invalid value for hitsPerPage");
             hitsPerPage = *n;
         } else if (item.name == "filters") {
             filters = value;
         } else if (item.name == "clickAnalytics") {
-            if (value != "true" && value != "false") return message(400, "Invalid value for clickAnalytics");
+            if (value != "true" && value != "false") return searchMessage(400, "Invalid value for clickAnalytics");
             clickAnalytics = value == "true";
         } else if (item.name == "analytics") {
-            if (value != "true" && value != "false") return message(400, "Invalid value for analytics");
+            if (value != "true" && value != "false") return searchMessage(400, "Invalid value for analytics");
         } else if (item.name == "facets" || item.name == "analyticsTags") {
             auto list = json::parse(value);
-            if (!list || !list->isArray()) return message(400, "Invalid value for " + item.name);
+            if (!list || !list->isArray()) return searchMessage(400, "Invalid value for " + item.name);
         }
     }
     auto filter = SearchFilter::parse(filters);
-    if (!filter) return message(400, "Invalid syntax for filter");
+    if (!filter) return searchMessage(400, "Invalid syntax for filter");
 
     const auto found = index_->search(text, *filter);
     const std::uint64_t total = found.size();
@@ -174,7 +174,7 @@ Response SearchService::events(const Request& request) {
     hit.accepted = !problem;
     if (problem) hit.problems.push_back(problem->second);
     context_.hits.record(std::move(hit));
-    if (problem) return message(problem->first, problem->second);
+    if (problem) return searchMessage(problem->first, problem->second);
     return jsonResponse(json::Object{{"status", 200}, {"message", "OK"}});
 }
 

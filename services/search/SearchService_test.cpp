@@ -13,7 +13,7 @@ using test::at;
 using test::text;
 
 constexpr const char* kAppId = "LOCALAPP01";
-constexpr const char* kKey = "0123456789abcdef0123456789abcdef";  // a dummy key for tests
+constexpr const char* kSearchKey = "0123456789abcdef0123456789abcdef";  // a dummy key for tests
 
 std::string params(const std::string& query, const std::string& extra = "") {
     return writeJson(json::Object{{"params", "query=" + percentEncode(query) + extra}});
@@ -26,7 +26,7 @@ protected:
         Options options;
         options.fixtures = test::fixturesDirectory();
         options.clock = [] { return test::startNow; };
-        options.settings.values = {{"searchApplicationId", kAppId}, {"searchApiKey", kKey}};
+        options.settings.values = {{"searchApplicationId", kAppId}, {"searchApiKey", kSearchKey}};
         auto started = Server::start(std::move(options));
         ASSERT_TRUE(started.has_value()) << started.error().description();
         server_ = started->release();
@@ -40,7 +40,7 @@ protected:
     void SetUp() override { server_->control().reset(); }
 
     Answer send(const std::string& method, const std::string& path, const std::string& body,
-                const std::string& appId = kAppId, const std::string& key = kKey) {
+                const std::string& appId = kAppId, const std::string& key = kSearchKey) {
         test::Client client(server_->port(), server_->certificatePem(), scratch_->path());
         return client.send(method, path, body, {{"X-Algolia-Application-Id", appId}, {"X-Algolia-API-Key", key}});
     }
@@ -120,7 +120,7 @@ TEST_F(SearchServiceTest, RefusesBadKeysBadFiltersAndBadParameters) {
     const Case cases[] = {
         {"wrong key", send("POST", "/search/1/indexes/x/query", params("a"), kAppId, "nope"), 403,
          "Invalid Application-ID or API key"},
-        {"wrong app", send("POST", "/search/1/indexes/x/query", params("a"), "OTHER", kKey), 403,
+        {"wrong app", send("POST", "/search/1/indexes/x/query", params("a"), "OTHER", kSearchKey), 403,
          "Invalid Application-ID or API key"},
         {"insights key", send("POST", "/insights/1/events", "{}", kAppId, ""), 403,
          "Invalid Application-ID or API key"},

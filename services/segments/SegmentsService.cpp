@@ -8,11 +8,7 @@ namespace orvio::services {
 
 namespace {
 
-constexpr const char* kFile = "segments.json";
-
-Response message(int status, std::string text) {
-    return jsonResponse(json::Object{{"message", std::move(text)}}, status);
-}
+constexpr const char* kSegmentsFile = "segments.json";
 
 std::optional<std::string> bearer(const Request& request) {
     auto value = request.header("Authorization");
@@ -24,14 +20,14 @@ std::optional<std::string> bearer(const Request& request) {
 }  // namespace
 
 SegmentsService::SegmentsService(const ServiceContext& context) : context_(context) {
-    auto document = Fixtures::readJson(context.fixtures.directory() / kFile);
+    auto document = Fixtures::readJson(context.fixtures.directory() / kSegmentsFile);
     if (!document) {
         loadError_ = document.error();
         return;
     }
     auto loaded = load(*document);
     if (!loaded) {
-        loadError_ = std::string(kFile) + ": " + loaded.error();
+        loadError_ = std::string(kSegmentsFile) + ": " + loaded.error();
         return;
     }
     table_ = std::move(*loaded);
@@ -59,26 +55,26 @@ core::Result<SegmentsService::Table, std::string> SegmentsService::load(const js
 }
 
 std::optional<Response> SegmentsService::handle(const Request& request, const std::vector<std::string>& rest) {
-    if (loadError_) return message(500, *loadError_);
+    if (loadError_) return messageResponse(500, *loadError_);
     // api/v1/{provider}/segments: any identity provider is accepted (and recorded with the request).
     if (rest.size() != 4 || rest[0] != "api" || rest[1] != "v1" || rest[3] != "segments") return std::nullopt;
     if (request.method != "POST") return Response::empty(405);
 
     const std::string expectedKey = context_.settings.value("segmentsApiKey");
     const auto key = request.header("x-api-key");
-    if (expectedKey.empty() || !key || *key != expectedKey) return message(403, "Forbidden");
+    if (expectedKey.empty() || !key || *key != expectedKey) return messageResponse(403, "Forbidden");
 
     const auto token = bearer(request);
     const auto tokenAccount = token ? table_.accessTokens.find(*token) : table_.accessTokens.end();
-    if (tokenAccount == table_.accessTokens.end()) return message(401, "Unauthorized");
+    if (tokenAccount == table_.accessTokens.end()) return messageResponse(401, "Unauthorized");
 
     auto body = json::parse(request.body);
     const std::string* uid = body ? textMember(*body, "sub_profile_id") : nullptr;
-    if (uid == nullptr) return message(400, "sub_profile_id is required");
+    if (uid == nullptr) return messageResponse(400, "sub_profile_id is required");
     auto profile = table_.profiles.find(*uid);
-    if (profile == table_.profiles.end()) return message(404, "Unknown profile");
+    if (profile == table_.profiles.end()) return messageResponse(404, "Unknown profile");
     // A token of another account family does not reach this profile.
-    if (profile->second.account != tokenAccount->second) return message(401, "Unauthorized");
+    if (profile->second.account != tokenAccount->second) return messageResponse(401, "Unauthorized");
 
     return jsonResponse(json::Object{{"active_audiences", profile->second.audiences},
                                      {"active_badges", profile->second.badges},

@@ -7,7 +7,7 @@ namespace analytics {
 
 namespace {
 
-core::SingletonSlot<AnalyticsDebugger>& slot() {
+core::SingletonSlot<AnalyticsDebugger>& analyticsDebuggerSlot() {
     static core::SingletonSlot<AnalyticsDebugger> instance([] { return std::make_shared<AnalyticsDebugger>(); });
     return instance;
 }
@@ -15,12 +15,12 @@ core::SingletonSlot<AnalyticsDebugger>& slot() {
 }  // namespace
 
 std::shared_ptr<AnalyticsDebugger> AnalyticsDebugger::sharedInstance() {
-    return slot().get();
+    return analyticsDebuggerSlot().get();
 }
 
 core::ScopedOverride<AnalyticsDebugger> AnalyticsDebugger::overrideForTest(
     std::shared_ptr<AnalyticsDebugger> replacement) {
-    return core::ScopedOverride<AnalyticsDebugger>(slot(), std::move(replacement));
+    return core::ScopedOverride<AnalyticsDebugger>(analyticsDebuggerSlot(), std::move(replacement));
 }
 
 void AnalyticsDebugger::showOrHideAnalyticsView(const std::shared_ptr<AnalyticsDebugOverlayHost>& fromView) {

@@ -15,7 +15,7 @@ namespace {
 
 using Tool = AnalyticsLastContextHolder::ReporterTool;
 
-class DebuggerTest : public testing_support::MainLoopTest {
+class DebuggerTest : public ::testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();

@@ -8,6 +8,7 @@
 #include "firebase/Analytics.h"
 #include "firebase/FirebaseApp.h"
 #include "foundation/Bundle.h"
+#include "foundation/Format.h"
 #include "json/Parse.h"
 
 namespace analytics {
@@ -19,12 +20,6 @@ void say(std::string_view line) {
 
 void logEvent(const std::string& name, const ParameterDict& parameters) {
     firebase::Analytics::logEvent(name, parameters);
-}
-
-std::string wholeNumber(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%0.0f", value);
-    return buffer;
 }
 
 /// The text entries of a JSON object text; empty for anything else.
@@ -220,7 +215,7 @@ void FirebaseReporter::handleProgressPercent(const ContextDict& context) {
     auto percent = tick(progressCache_.progressPercent(position, std::round(*total)));
     if (!percent) return;
     ParameterDict metadata = mediaEventMetadata(context);
-    metadata["e_elapsedpercentage"] = wholeNumber(*percent);
+    metadata["e_elapsedpercentage"] = foundation::text::format("%.0f", *percent);
     ParameterDict fields = gaParameterMapper_.mandatoryMediaProgressPercentEventParameters(metadata, *percent);
     ga_.send(Event::Media::ProgressPercentage, merge(fields, metadata));
     logEvent("progressPercentage", metadata);

@@ -24,13 +24,13 @@ namespace {
 
 const char* const kTrackingId = "UA-000000-0";
 
-class FirebaseReporterEndToEndTest : public testing_support::MainLoopTest {
+class FirebaseReporterEndToEndTest : public ::testing_support::MainLoopTest {
 protected:
     static void SetUpTestSuite() {
         orvio::services::Options options;
         options.clock = [] { return 1714550400.0; };
         options.settings.values = {{"gaTrackingId", kTrackingId}};
-        server_ = testing_support::startLocalServices(std::move(options));
+        server_ = ::testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() { server_.reset(); }
@@ -62,7 +62,7 @@ protected:
         MainLoopTest::TearDown();
     }
 
-    static inline testing_support::LocalServicesPtr server_;
+    static inline ::testing_support::LocalServicesPtr server_;
     std::shared_ptr<net::Session> session_;
     std::optional<core::ScopedOverride<collect::Sender>> senderScope_;
     std::optional<core::ScopedOverride<firebase::Analytics>> analyticsScope_;

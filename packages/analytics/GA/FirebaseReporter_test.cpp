@@ -78,7 +78,7 @@ protected:
         return out;
     }
 
-    testing_support::TempDir bundleDir_;
+    ::testing_support::TempDir bundleDir_;
     core::ScopedOverride<const foundation::Bundle> bundle_ =
         foundation::Bundle::overrideMainForTest(foundation::Bundle::at(bundleDir_.path()));
     std::shared_ptr<firebase::FakeAnalytics> analytics_ = std::make_shared<firebase::FakeAnalytics>();

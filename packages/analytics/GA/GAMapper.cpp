@@ -43,12 +43,6 @@ std::optional<ContentSource> contentSource(const ParameterDict& p) {
     return fromRaw<ContentSource>(s ? std::string_view(*s) : kPlaceholder);
 }
 
-std::string wholeNumber(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    return buffer;
-}
-
 }  // namespace
 
 GAMapper::GAMapper(GADirectSupportedApps app, std::vector<std::string> ignoreableScreenTypes)
@@ -148,7 +142,7 @@ ParameterDict GAMapper::mandatoryMediaProgressEventParameters(ParameterDict& p, 
     std::string title = majorMediaTitle(p);
     std::string stream = streamType(p);
     std::string screenName = getFormattedScreenName(p);
-    std::string position = wholeNumber(progress);
+    std::string position = foundation::text::format("%.0f", progress);
     double interval = (last && *last >= 60) ? progress - *last : progress;
     ParameterDict result{
         {"ni", "0"}, {"cd", screenName},      {"ec", t}, {"ea", t + " " + position + " seconds"}, {"el", title},
@@ -159,7 +153,7 @@ ParameterDict GAMapper::mandatoryMediaProgressEventParameters(ParameterDict& p, 
     }
     if (stream == "live" && progress >= 60) {
         result["ea"] = "video livestream progress interval";
-        result["cm3"] = wholeNumber(interval);
+        result["cm3"] = foundation::text::format("%.0f", interval);
     }
     return result;
 }

@@ -77,7 +77,7 @@ public:
     }
 
 private:
-    testing_support::TempDir tmp_;
+    ::testing_support::TempDir tmp_;
     std::optional<core::ScopedOverride<const foundation::Bundle>> override_;
 };
 
@@ -107,7 +107,7 @@ TEST(GAMapperTest, TranslatesNamesThroughTheFirstGATargetAndAddsTheAppId) {
 }
 
 TEST(GAMapperTest, WithoutResourceBundleParametersStayUntranslated) {
-    testing_support::TempDir empty;
+    ::testing_support::TempDir empty;
     auto scoped = foundation::Bundle::overrideMainForTest(foundation::Bundle::at(empty.path()));
     EXPECT_FALSE(EventSpec::load(Event::Media::Played, "orvio"));
     GAMapper mapper(GADirectSupportedApps::Orvio);

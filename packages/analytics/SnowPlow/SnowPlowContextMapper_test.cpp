@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analytics/Core/TestSupport/ContextBuilders.h"
+
 #include "analytics/Core/ABTesting/Experiment.h"
 #include "analytics/Core/CollectionEvents/CollectionEventContext.h"
 #include "analytics/Core/Content/LinkReferrer.h"
@@ -12,9 +14,7 @@
 namespace analytics {
 namespace {
 
-ContextValue text(std::string value) {
-    return ContextValue::text(std::move(value));
-}
+using testing_support::text;
 
 const SnowPlowContextMapper mapper;
 

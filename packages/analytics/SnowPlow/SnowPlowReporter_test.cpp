@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analytics/Core/TestSupport/ContextBuilders.h"
+
 #include "analytics/Core/ABTesting/Experiment.h"
 #include "analytics/Core/CollectionEvents/CollectionEventContext.h"
 #include "analytics/Core/Content/LinkReferrer.h"
@@ -14,22 +16,13 @@
 namespace analytics {
 namespace {
 
+using testing_support::context;
+using testing_support::text;
+
 using tracker::FakeTracker;
 using Arg = FakeTracker::Argument;
 using Call = FakeTracker::Call;
 using Tool = AnalyticsLastContextHolder::ReporterTool;
-
-ContextDict context(std::string_view family,
-                    std::initializer_list<std::pair<const std::string, ContextValue>> entries) {
-    ContextDict dict;
-    dict.set(Event::eventFamilyNameKey, ContextValue::text(std::string(family)));
-    for (const auto& [key, value] : entries) dict.set(key, value);
-    return dict;
-}
-
-ContextValue text(std::string value) {
-    return ContextValue::text(std::move(value));
-}
 
 LinkReferrer referrer() {
     return LinkReferrer(MediaType::Show, "show-1", ContentSource::Orvio, 3, "Featured", "mod-1", std::nullopt,

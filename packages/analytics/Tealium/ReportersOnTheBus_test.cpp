@@ -18,7 +18,7 @@
 namespace analytics {
 namespace {
 
-class ReportersOnTheBusTest : public testing_support::MainLoopTest {
+class ReportersOnTheBusTest : public ::testing_support::MainLoopTest {
 protected:
     static void SetUpTestSuite() {
         orvio::services::Options options;
@@ -26,7 +26,7 @@ protected:
         options.settings.values = {{"tealiumAccount", "jex"},
                                    {"tealiumProfile", "sandbox"},
                                    {"tealiumDataSourceKey", std::string(key(TealiumDataSource::OrvioTvSandbox))}};
-        server_ = testing_support::startLocalServices(std::move(options));
+        server_ = ::testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);
     }
     static void TearDownTestSuite() { server_.reset(); }
@@ -50,7 +50,7 @@ protected:
         return server_->control().hits().hits(collector);
     }
 
-    static inline testing_support::LocalServicesPtr server_;
+    static inline ::testing_support::LocalServicesPtr server_;
     std::shared_ptr<net::Session> session_;
     std::shared_ptr<AnalyticsLastContextHolder> holder_ = std::make_shared<AnalyticsLastContextHolder>();
     core::ScopedOverride<AnalyticsLastContextHolder> holderScope_ =

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analytics/Core/TestSupport/ContextBuilders.h"
+
 #include <set>
 
 #include "analytics/Core/AppLaunchEvents/AppLaunchEventContext.h"
@@ -13,11 +15,10 @@
 namespace analytics {
 namespace {
 
-constexpr const char* kVendor = "ABCDEF01-2345-6789-ABCD-EF0123456789";
+using testing_support::text;
+using testing_support::textAt;
 
-ContextValue text(std::string value) {
-    return ContextValue::text(std::move(value));
-}
+constexpr const char* kVendor = "ABCDEF01-2345-6789-ABCD-EF0123456789";
 
 ContextValue consent(ConsentStatus status) {
     return ContextValue::typed(status);
@@ -27,12 +28,6 @@ std::vector<std::string> keys(const json::Object& object) {
     std::vector<std::string> out;
     for (const auto& member : object) out.push_back(member.key);
     return out;
-}
-
-std::optional<std::string> textAt(const json::Object& object, std::string_view key) {
-    const json::Value* value = object.find(key);
-    if (!value || !value->isString()) return std::nullopt;
-    return value->asString();
 }
 
 class TealiumMapperTest : public ::testing::Test {

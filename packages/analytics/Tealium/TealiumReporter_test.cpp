@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "analytics/Core/TestSupport/ContextBuilders.h"
+
 #include <cmath>
 #include <limits>
 
@@ -14,25 +16,11 @@
 namespace analytics {
 namespace {
 
+using testing_support::context;
+using testing_support::text;
+using testing_support::textAt;
+
 using Tool = AnalyticsLastContextHolder::ReporterTool;
-
-ContextValue text(std::string value) {
-    return ContextValue::text(std::move(value));
-}
-
-ContextDict context(std::string_view family,
-                    std::initializer_list<std::pair<const std::string, ContextValue>> entries) {
-    ContextDict dict;
-    dict.set(Event::eventFamilyNameKey, text(std::string(family)));
-    for (const auto& [key, value] : entries) dict.set(key, value);
-    return dict;
-}
-
-std::optional<std::string> textAt(const json::Object& object, std::string_view key) {
-    const json::Value* value = object.find(key);
-    if (!value || !value->isString()) return std::nullopt;
-    return value->asString();
-}
 
 class RecordingCollector final : public TealiumCollector {
 public:

@@ -19,7 +19,7 @@ namespace {
 using testing::Box;
 using testing::TestContext;
 using Answer = net::FakeSession::Answer;
-using Outcome = core::Result<std::vector<int>, LoaderError>;
+using ResourceOutcome = core::Result<std::vector<int>, LoaderError>;
 
 class Endpoint final : public ResourceURI {
 public:
@@ -62,7 +62,7 @@ protected:
         return *r;
     }
     void load(const Resource<std::vector<int>>& r) {
-        r.load([box = box](const Outcome& o) { box->put(o); });
+        r.load([box = box](const ResourceOutcome& o) { box->put(o); });
     }
     bool waitFor(std::size_t n) {
         return runUntil([&] { return box->count() >= n; });
@@ -71,7 +71,7 @@ protected:
     std::shared_ptr<net::FakeSession> fake;
     std::optional<core::ScopedOverride<net::Session>> override_;
     TestContext context;
-    std::shared_ptr<Box<Outcome>> box = std::make_shared<Box<Outcome>>();
+    std::shared_ptr<Box<ResourceOutcome>> box = std::make_shared<Box<ResourceOutcome>>();
 };
 
 TEST_F(ResourceTest, LoadsDecodesAndCompletesOffTheMainThread) {
@@ -132,10 +132,10 @@ TEST_F(ResourceTest, ALoadStartedInsideACompletionIsAccepted) {
     fake->route("GET", "https://api.example/list", Answer::json(200, "[1]"));
     auto kept = resource();
     auto busyInCompletion = std::make_shared<std::atomic<bool>>(true);
-    kept.load([kept, box = box, busyInCompletion](const Outcome& first) {
+    kept.load([kept, box = box, busyInCompletion](const ResourceOutcome& first) {
         busyInCompletion->store(kept.isBusy());
         box->put(first);
-        kept.load([box](const Outcome& second) { box->put(second); });
+        kept.load([box](const ResourceOutcome& second) { box->put(second); });
     });
     ASSERT_TRUE(waitFor(2));
     EXPECT_FALSE(busyInCompletion->load());
@@ -158,7 +158,7 @@ TEST_F(ResourceTest, HTTPFailuresAreServerErrorsWithTheirStatusTests) {
 
     std::map<int, LoaderError> byCode;
     for (std::size_t i = 0; i < 4; ++i) {
-        const Outcome o = box->at(i);
+        const ResourceOutcome o = box->at(i);
         ASSERT_FALSE(o.has_value());
         ASSERT_NE(o.error().as<LoaderError::ServerError>(), nullptr);
         byCode.emplace(static_cast<int>(o.error().wrappedError()->code()), o.error());
@@ -183,7 +183,7 @@ TEST_F(ResourceTest, BodiesThatDoNotDecodeFailToDecode) {
     for (const char* path : {"null", "text", "empty"}) load(resource(path));
     ASSERT_TRUE(waitFor(3));
     for (std::size_t i = 0; i < 3; ++i) {
-        const Outcome o = box->at(i);
+        const ResourceOutcome o = box->at(i);
         ASSERT_FALSE(o.has_value());
         ASSERT_NE(o.error().as<LoaderError::FailedToDecode>(), nullptr);
         EXPECT_EQ(o.error().localizedDescription(), "Unable to decode the server response");

@@ -19,7 +19,7 @@ private:
     std::shared_ptr<net::Session> session_;
 };
 
-core::SingletonSlot<Sender>& slot() {
+core::SingletonSlot<Sender>& senderSlot() {
     static core::SingletonSlot<Sender> slot([] { return Sender::make(); });
     return slot;
 }
@@ -31,11 +31,11 @@ std::shared_ptr<Sender> Sender::make(std::shared_ptr<net::Session> session) {
 }
 
 std::shared_ptr<Sender> Sender::shared() {
-    return slot().get();
+    return senderSlot().get();
 }
 
 core::ScopedOverride<Sender> Sender::overrideSharedForTest(std::shared_ptr<Sender> replacement) {
-    return core::ScopedOverride<Sender>(slot(), std::move(replacement));
+    return core::ScopedOverride<Sender>(senderSlot(), std::move(replacement));
 }
 
 }  // namespace collect

@@ -21,7 +21,7 @@ namespace {
 
 using Answer = net::FakeSession::Answer;
 
-const char* const kTrackingId = "UA-000000-0";  // dummy
+const char* const kSenderTrackingId = "UA-000000-0";  // dummy
 
 foundation::URL url(const char* text) {
     return *foundation::URL::parse(text);
@@ -29,7 +29,7 @@ foundation::URL url(const char* text) {
 
 MeasurementHit hit() {
     return MeasurementHit{.applicationName = "com.example.tv",
-                          .trackingId = kTrackingId,
+                          .trackingId = kSenderTrackingId,
                           .applicationVersion = "1.4_212",
                           .clientId = "2F1B5C1E-0000-4000-8000-000000000001",
                           .hitType = "event",

@@ -10,7 +10,7 @@ public:
     void log(const std::string&, const EventParameters&) override {}
 };
 
-core::SingletonSlot<Analytics>& slot() {
+core::SingletonSlot<Analytics>& analyticsSlot() {
     static core::SingletonSlot<Analytics> instance(
         []() -> std::shared_ptr<Analytics> { return std::make_shared<DroppingAnalytics>(); });
     return instance;
@@ -19,15 +19,15 @@ core::SingletonSlot<Analytics>& slot() {
 }  // namespace
 
 std::shared_ptr<Analytics> Analytics::shared() {
-    return slot().get();
+    return analyticsSlot().get();
 }
 
 std::shared_ptr<Analytics> Analytics::install(std::shared_ptr<Analytics> analytics) {
-    return slot().exchange(std::move(analytics));
+    return analyticsSlot().exchange(std::move(analytics));
 }
 
 core::ScopedOverride<Analytics> Analytics::overrideSharedForTest(std::shared_ptr<Analytics> replacement) {
-    return core::ScopedOverride<Analytics>(slot(), std::move(replacement));
+    return core::ScopedOverride<Analytics>(analyticsSlot(), std::move(replacement));
 }
 
 void Analytics::logEvent(const std::string& name, const EventParameters& parameters) {

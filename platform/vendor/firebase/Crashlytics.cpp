@@ -17,7 +17,7 @@ public:
     void log(const std::string&) override {}
 };
 
-core::SingletonSlot<Crashlytics>& slot() {
+core::SingletonSlot<Crashlytics>& crashlyticsSlot() {
     static core::SingletonSlot<Crashlytics> instance(
         []() -> std::shared_ptr<Crashlytics> { return std::make_shared<SilentCrashlytics>(); });
     return instance;
@@ -41,15 +41,15 @@ json::Value userInfoValueJson(const foundation::UserInfoValue& value) {
 }  // namespace
 
 std::shared_ptr<Crashlytics> Crashlytics::shared() {
-    return slot().get();
+    return crashlyticsSlot().get();
 }
 
 std::shared_ptr<Crashlytics> Crashlytics::install(std::shared_ptr<Crashlytics> crashlytics) {
-    return slot().exchange(std::move(crashlytics));
+    return crashlyticsSlot().exchange(std::move(crashlytics));
 }
 
 core::ScopedOverride<Crashlytics> Crashlytics::overrideSharedForTest(std::shared_ptr<Crashlytics> replacement) {
-    return core::ScopedOverride<Crashlytics>(slot(), std::move(replacement));
+    return core::ScopedOverride<Crashlytics>(crashlyticsSlot(), std::move(replacement));
 }
 
 json::Object Crashlytics::userInfoJson(const foundation::UserInfo& userInfo) {

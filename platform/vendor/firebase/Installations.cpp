@@ -19,7 +19,7 @@ public:
     std::optional<std::string> installationID() const override { return std::nullopt; }
 };
 
-core::SingletonSlot<Installations>& slot() {
+core::SingletonSlot<Installations>& installationsSlot() {
     static core::SingletonSlot<Installations> instance(
         []() -> std::shared_ptr<Installations> { return std::make_shared<UnconfiguredInstallations>(); });
     return instance;
@@ -28,15 +28,15 @@ core::SingletonSlot<Installations>& slot() {
 }  // namespace
 
 std::shared_ptr<Installations> Installations::shared() {
-    return slot().get();
+    return installationsSlot().get();
 }
 
 std::shared_ptr<Installations> Installations::install(std::shared_ptr<Installations> installations) {
-    return slot().exchange(std::move(installations));
+    return installationsSlot().exchange(std::move(installations));
 }
 
 core::ScopedOverride<Installations> Installations::overrideSharedForTest(std::shared_ptr<Installations> replacement) {
-    return core::ScopedOverride<Installations>(slot(), std::move(replacement));
+    return core::ScopedOverride<Installations>(installationsSlot(), std::move(replacement));
 }
 
 }  // namespace firebase

@@ -16,10 +16,6 @@
 namespace firebase {
 namespace {
 
-double clockSeconds() {
-    return dispatch::currentClock()->now().timeIntervalSince1970();
-}
-
 foundation::ErrorPtr malformed(std::string detail) {
     return foundation::Error::make("NSURLErrorDomain", -1011,
                                    {{std::string(foundation::kLocalizedDescriptionKey),
@@ -146,7 +142,7 @@ void RemoteConfig::fetchAndActivate(FetchAndActivateCompletion completion) {
         waiting_.push_back(std::move(completion));
         return;
     }
-    if (lastFetch_ && clockSeconds() - *lastFetch_ < minimumFetchInterval_) {
+    if (lastFetch_ && dispatch::now().timeIntervalSince1970() - *lastFetch_ < minimumFetchInterval_) {
         lock.unlock();
         dispatch::Queue::main().async([completion = std::move(completion)] {
             if (completion) completion(FetchAndActivateStatus::UsingPreFetchedData, nullptr);
@@ -233,7 +229,7 @@ void RemoteConfig::complete(core::Result<json::Value, foundation::ErrorPtr> answ
         if (entries) {
             std::lock_guard lock(mutex_);
             if (*entries) active_ = std::move(**entries);
-            lastFetch_ = clockSeconds();
+            lastFetch_ = dispatch::now().timeIntervalSince1970();
         } else {
             error = entries.error();
         }

@@ -11,10 +11,6 @@
 namespace firebase {
 namespace {
 
-double clockSeconds() {
-    return dispatch::currentClock()->now().timeIntervalSince1970();
-}
-
 const std::string* textMember(const json::Value& value, std::string_view key) {
     const json::Value* member = value.find(key);
     return member && member->isString() ? &member->asString() : nullptr;
@@ -78,7 +74,7 @@ void RestInstallations::authToken(bool forceRefresh, TokenCompletion completion)
         waiting_.push_back(std::move(completion));
         return;
     }
-    if (!forceRefresh && token_ && token_->expiresAt - clockSeconds() > kRenewWithinSeconds) {
+    if (!forceRefresh && token_ && token_->expiresAt - dispatch::now().timeIntervalSince1970() > kRenewWithinSeconds) {
         std::string token = token_->value;
         lock.unlock();
         dispatch::Queue::main().async([completion = std::move(completion), token = std::move(token)] {
@@ -163,7 +159,7 @@ core::Result<RestInstallations::Token, foundation::ErrorPtr> RestInstallations::
     const std::string* expiresIn = textMember(answer, "expiresIn");
     std::optional<double> seconds = expiresIn ? parseDuration(*expiresIn) : std::nullopt;
     if (!token || token->empty() || !seconds) return core::fail(malformedAnswer("a token"));
-    return Token{*token, clockSeconds() + *seconds};
+    return Token{*token, dispatch::now().timeIntervalSince1970() + *seconds};
 }
 
 void RestInstallations::finish(core::Result<Token, foundation::ErrorPtr> outcome) {

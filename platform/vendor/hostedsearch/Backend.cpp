@@ -10,7 +10,7 @@ std::shared_ptr<Backend> makeDefault() {
     return RestBackend::make(Configuration{});
 }
 
-core::SingletonSlot<Backend>& slot() {
+core::SingletonSlot<Backend>& backendSlot() {
     static core::SingletonSlot<Backend> instance(&makeDefault);
     return instance;
 }
@@ -18,15 +18,15 @@ core::SingletonSlot<Backend>& slot() {
 }  // namespace
 
 std::shared_ptr<Backend> Backend::shared() {
-    return slot().get();
+    return backendSlot().get();
 }
 
 std::shared_ptr<Backend> Backend::install(std::shared_ptr<Backend> backend) {
-    return slot().exchange(std::move(backend));
+    return backendSlot().exchange(std::move(backend));
 }
 
 core::ScopedOverride<Backend> Backend::overrideSharedForTest(std::shared_ptr<Backend> backend) {
-    return core::ScopedOverride<Backend>(slot(), std::move(backend));
+    return core::ScopedOverride<Backend>(backendSlot(), std::move(backend));
 }
 
 std::shared_ptr<SearchClient> SearchClient::make(const std::string& appId, const std::string& apiKey) {

@@ -17,7 +17,7 @@ std::shared_ptr<const GigyaUserContextProvider> makeNotLinked() {
     return std::make_shared<const NotLinked>();
 }
 
-core::SingletonSlot<const GigyaUserContextProvider>& slot() {
+core::SingletonSlot<const GigyaUserContextProvider>& gigyaUserContextProviderSlot() {
     static core::SingletonSlot<const GigyaUserContextProvider> s(&makeNotLinked);
     return s;
 }
@@ -25,16 +25,16 @@ core::SingletonSlot<const GigyaUserContextProvider>& slot() {
 }  // namespace
 
 std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::current() {
-    return slot().get();
+    return gigyaUserContextProviderSlot().get();
 }
 
 void GigyaUserContextProvider::install(std::shared_ptr<const GigyaUserContextProvider> provider) {
-    slot().exchange(provider ? std::move(provider) : makeNotLinked());
+    gigyaUserContextProviderSlot().exchange(provider ? std::move(provider) : makeNotLinked());
 }
 
 core::ScopedOverride<const GigyaUserContextProvider> GigyaUserContextProvider::overrideForTest(
     std::shared_ptr<const GigyaUserContextProvider> provider) {
-    return core::ScopedOverride<const GigyaUserContextProvider>(slot(),
+    return core::ScopedOverride<const GigyaUserContextProvider>(gigyaUserContextProviderSlot(),
                                                                 provider ? std::move(provider) : makeNotLinked());
 }
 

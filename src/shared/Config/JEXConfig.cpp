@@ -24,12 +24,12 @@ JEXConfig::RemoteConfigFactory& defaultFactory() {
     return factory;
 }
 
-std::shared_ptr<JEXConfig> makeShared() {
+std::shared_ptr<JEXConfig> makeConfig() {
     return JEXConfig::make();
 }
 
-core::SingletonSlot<JEXConfig>& slot() {
-    static core::SingletonSlot<JEXConfig> s(&makeShared);
+core::SingletonSlot<JEXConfig>& configSlot() {
+    static core::SingletonSlot<JEXConfig> s(&makeConfig);
     return s;
 }
 
@@ -63,11 +63,11 @@ std::optional<std::int64_t> toInt64(double x) {
 }  // namespace
 
 std::shared_ptr<JEXConfig> JEXConfig::shared() {
-    return slot().get();
+    return configSlot().get();
 }
 
 core::ScopedOverride<JEXConfig> JEXConfig::overrideForTest(std::shared_ptr<JEXConfig> replacement) {
-    return core::ScopedOverride<JEXConfig>(slot(), std::move(replacement));
+    return core::ScopedOverride<JEXConfig>(configSlot(), std::move(replacement));
 }
 
 void JEXConfig::setDefaultRemoteConfigFactory(RemoteConfigFactory factory) {

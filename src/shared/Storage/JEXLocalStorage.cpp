@@ -7,13 +7,13 @@
 namespace orvio {
 namespace {
 
-std::shared_ptr<JEXLocalStorage> makeShared() {
+std::shared_ptr<JEXLocalStorage> makeLocalStorage() {
     return JEXLocalStorage::make(foundation::KeyValueStore::standard(),
                                  foundation::KeyValueStore::suite(JEXLocalStorage::kApplicationGroupId));
 }
 
-core::SingletonSlot<JEXLocalStorage>& slot() {
-    static core::SingletonSlot<JEXLocalStorage> s(&makeShared);
+core::SingletonSlot<JEXLocalStorage>& localStorageSlot() {
+    static core::SingletonSlot<JEXLocalStorage> s(&makeLocalStorage);
     return s;
 }
 
@@ -27,11 +27,11 @@ const LocalStorageKeyInfo& info(LocalStorageKey key) {
 }
 
 std::shared_ptr<JEXLocalStorage> JEXLocalStorage::shared() {
-    return slot().get();
+    return localStorageSlot().get();
 }
 
 core::ScopedOverride<JEXLocalStorage> JEXLocalStorage::overrideForTest(std::shared_ptr<JEXLocalStorage> replacement) {
-    return core::ScopedOverride<JEXLocalStorage>(slot(), std::move(replacement));
+    return core::ScopedOverride<JEXLocalStorage>(localStorageSlot(), std::move(replacement));
 }
 
 std::shared_ptr<JEXLocalStorage> JEXLocalStorage::make(std::shared_ptr<foundation::KeyValueStore> standard,

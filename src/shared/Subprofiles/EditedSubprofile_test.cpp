@@ -11,7 +11,7 @@ namespace {
 
 using Opt = std::optional<std::string>;
 
-restkit::Subprofile profile(std::string uid, restkit::Dataset dataset) {
+restkit::Subprofile profileWith(std::string uid, restkit::Dataset dataset) {
     restkit::DatasetContainer container;
     container.uid = std::move(uid);
     container.datasetNamespace = "profile";
@@ -20,10 +20,10 @@ restkit::Subprofile profile(std::string uid, restkit::Dataset dataset) {
 }
 
 restkit::Subprofile childWithFilter(std::string filter) {
-    return profile("kid-1", {{"displayName", std::string("Kid")},
-                             {"isChild", true},
-                             {"birthYear", std::int64_t{2016}},
-                             {"channelFilter", std::move(filter)}});
+    return profileWith("kid-1", {{"displayName", std::string("Kid")},
+                                 {"isChild", true},
+                                 {"birthYear", std::int64_t{2016}},
+                                 {"channelFilter", std::move(filter)}});
 }
 
 // The virtual clock starts in November 2023, so "this year" is 2023 in every time zone.
@@ -47,10 +47,10 @@ TEST_F(EditedSubprofileTest, ANewProfileAnswersFromItsPendingValuesAlone) {
 }
 
 TEST_F(EditedSubprofileTest, PendingValuesShadowTheStoredOnesUntilWithdrawn) {
-    EditedSubprofile edited(profile("p1", {{"displayName", std::string("Alex")},
-                                           {"isChild", false},
-                                           {"avatarId", std::int64_t{3}},
-                                           {"avatar", std::string("https://a/3.png")}}));
+    EditedSubprofile edited(profileWith("p1", {{"displayName", std::string("Alex")},
+                                               {"isChild", false},
+                                               {"avatarId", std::int64_t{3}},
+                                               {"avatar", std::string("https://a/3.png")}}));
     EXPECT_EQ(edited.subprofileName(), Opt("Alex"));
     EXPECT_EQ(edited.avatarId(), 3);
     EXPECT_EQ(edited.isChild(), false);
@@ -92,7 +92,7 @@ TEST_F(EditedSubprofileTest, YearOfBirthTextsAndAges) {
         EXPECT_EQ(edited.yob(), c.read) << c.written.value_or("<none>");
         EXPECT_EQ(edited.asAge(), c.age) << c.written.value_or("<none>");
     }
-    EditedSubprofile adult(profile("a", {{"isChild", false}}));
+    EditedSubprofile adult(profileWith("a", {{"isChild", false}}));
     EXPECT_EQ(adult.yob(), std::nullopt);
     EXPECT_EQ(adult.asAge(), std::nullopt);
 }
@@ -149,9 +149,9 @@ TEST_F(EditedSubprofileTest, SwitchStatesReadTheWholeFilterText) {
 }
 
 TEST_F(EditedSubprofileTest, EqualityComparesTheStoredUidAndThePendingValues) {
-    EditedSubprofile a(profile("p1", {{"displayName", std::string("One")}}));
-    EditedSubprofile b(profile("p1", {{"displayName", std::string("Other name")}}));
-    EditedSubprofile c(profile("p2", {}));
+    EditedSubprofile a(profileWith("p1", {{"displayName", std::string("One")}}));
+    EditedSubprofile b(profileWith("p1", {{"displayName", std::string("Other name")}}));
+    EditedSubprofile c(profileWith("p2", {}));
     EditedSubprofile none1(std::nullopt);
     EditedSubprofile none2(std::nullopt);
     EXPECT_TRUE(a == b);
@@ -171,11 +171,11 @@ TEST_F(EditedSubprofileTest, TheMainProfileIsTheOneWhoseUidIsTheAccountsAsTheMan
     auto account = std::make_shared<testing::FakeGigya>();
     account->accountUid = "acct-1";
     const auto manager = SubprofilesManager::make(account, configFixture.make(/*unitTestHost=*/true, false));
-    EXPECT_EQ(EditedSubprofile(profile("acct-1", {}), manager).isMainProfile(), true);
-    EXPECT_EQ(EditedSubprofile(profile("kid-1", {}), manager).isMainProfile(), false);
+    EXPECT_EQ(EditedSubprofile(profileWith("acct-1", {}), manager).isMainProfile(), true);
+    EXPECT_EQ(EditedSubprofile(profileWith("kid-1", {}), manager).isMainProfile(), false);
     EXPECT_EQ(EditedSubprofile(std::nullopt, manager).isMainProfile(), std::nullopt);
     account->accountUid = std::nullopt;  // no linked account: no profile is the main one
-    EXPECT_EQ(EditedSubprofile(profile("acct-1", {}), manager).isMainProfile(), false);
+    EXPECT_EQ(EditedSubprofile(profileWith("acct-1", {}), manager).isMainProfile(), false);
 }
 
 }  // namespace

@@ -15,14 +15,14 @@
 namespace orvio {
 namespace {
 
-std::shared_ptr<SubprofilesManager> makeShared() {
+std::shared_ptr<SubprofilesManager> makeSubprofilesManager() {
     auto manager = SubprofilesManager::make();
     manager->installAsActiveSubprofileUidProvider();
     return manager;
 }
 
-core::SingletonSlot<SubprofilesManager>& slot() {
-    static core::SingletonSlot<SubprofilesManager> s(&makeShared);
+core::SingletonSlot<SubprofilesManager>& subprofilesManagerSlot() {
+    static core::SingletonSlot<SubprofilesManager> s(&makeSubprofilesManager);
     return s;
 }
 
@@ -39,12 +39,12 @@ std::any notificationObject(const std::optional<restkit::Subprofile>& subprofile
 }  // namespace
 
 std::shared_ptr<SubprofilesManager> SubprofilesManager::shared() {
-    return slot().get();
+    return subprofilesManagerSlot().get();
 }
 
 core::ScopedOverride<SubprofilesManager> SubprofilesManager::overrideForTest(
     std::shared_ptr<SubprofilesManager> replacement) {
-    return core::ScopedOverride<SubprofilesManager>(slot(), std::move(replacement));
+    return core::ScopedOverride<SubprofilesManager>(subprofilesManagerSlot(), std::move(replacement));
 }
 
 std::shared_ptr<SubprofilesManager> SubprofilesManager::make(

@@ -15,7 +15,7 @@
 namespace orvio {
 namespace {
 
-std::shared_ptr<JEXKolvoManager> makeShared() {
+std::shared_ptr<JEXKolvoManager> makeKolvoManager() {
     auto manager = JEXKolvoManager::make();
     // The profiles model asks for this reset after every change of the active profile; the user starts as the
     // profile active now, in case one became active before the shared layer was first used.
@@ -24,8 +24,8 @@ std::shared_ptr<JEXKolvoManager> makeShared() {
     return manager;
 }
 
-core::SingletonSlot<JEXKolvoManager>& slot() {
-    static core::SingletonSlot<JEXKolvoManager> s(&makeShared);
+core::SingletonSlot<JEXKolvoManager>& kolvoManagerSlot() {
+    static core::SingletonSlot<JEXKolvoManager> s(&makeKolvoManager);
     return s;
 }
 
@@ -42,11 +42,11 @@ std::optional<std::int64_t> showIdOf(const std::string& key) {
 }  // namespace
 
 std::shared_ptr<JEXKolvoManager> JEXKolvoManager::shared() {
-    return slot().get();
+    return kolvoManagerSlot().get();
 }
 
 core::ScopedOverride<JEXKolvoManager> JEXKolvoManager::overrideForTest(std::shared_ptr<JEXKolvoManager> replacement) {
-    return core::ScopedOverride<JEXKolvoManager>(slot(), std::move(replacement));
+    return core::ScopedOverride<JEXKolvoManager>(kolvoManagerSlot(), std::move(replacement));
 }
 
 std::shared_ptr<JEXKolvoManager> JEXKolvoManager::make(std::shared_ptr<JEXConfig> config) {

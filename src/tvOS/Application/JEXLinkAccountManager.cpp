@@ -10,26 +10,26 @@
 namespace orvio {
 namespace {
 
-std::shared_ptr<JEXLinkAccountManager> makeShared() {
+std::shared_ptr<JEXLinkAccountManager> makeLinkAccountManager() {
     auto manager = JEXLinkAccountManager::make(JEXLinkAccountManager::makeService(*JEXConfig::shared()));
     GigyaUserContextProvider::install(manager);
     return manager;
 }
 
-core::SingletonSlot<JEXLinkAccountManager>& slot() {
-    static core::SingletonSlot<JEXLinkAccountManager> s(&makeShared);
+core::SingletonSlot<JEXLinkAccountManager>& linkAccountManagerSlot() {
+    static core::SingletonSlot<JEXLinkAccountManager> s(&makeLinkAccountManager);
     return s;
 }
 
 }  // namespace
 
 std::shared_ptr<JEXLinkAccountManager> JEXLinkAccountManager::shared() {
-    return slot().get();
+    return linkAccountManagerSlot().get();
 }
 
 core::ScopedOverride<JEXLinkAccountManager> JEXLinkAccountManager::overrideForTest(
     std::shared_ptr<JEXLinkAccountManager> replacement) {
-    return core::ScopedOverride<JEXLinkAccountManager>(slot(), std::move(replacement));
+    return core::ScopedOverride<JEXLinkAccountManager>(linkAccountManagerSlot(), std::move(replacement));
 }
 
 std::shared_ptr<devicelink::LinkAccountServiceProtocol> JEXLinkAccountManager::makeService(const JEXConfig& config) {

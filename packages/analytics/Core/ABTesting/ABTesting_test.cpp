@@ -35,7 +35,7 @@ public:
 };
 
 /// A fresh notification centre, recorder and shared register per test, and a log of experiment events.
-class ExperimentTest : public testing_support::MainLoopTest {
+class ExperimentTest : public ::testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();

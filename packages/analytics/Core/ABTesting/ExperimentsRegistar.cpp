@@ -8,7 +8,7 @@ namespace analytics {
 
 namespace {
 
-core::SingletonSlot<ExperimentsRegistar>& slot() {
+core::SingletonSlot<ExperimentsRegistar>& experimentsRegistarSlot() {
     static core::SingletonSlot<ExperimentsRegistar> instance([] { return ExperimentsRegistar::make(); });
     return instance;
 }
@@ -36,12 +36,12 @@ std::shared_ptr<ExperimentsRegistar> ExperimentsRegistar::make(AnalyticsEmitter 
 }
 
 std::shared_ptr<ExperimentsRegistar> ExperimentsRegistar::shared() {
-    return slot().get();
+    return experimentsRegistarSlot().get();
 }
 
 core::ScopedOverride<ExperimentsRegistar> ExperimentsRegistar::overrideForTest(
     std::shared_ptr<ExperimentsRegistar> replacement) {
-    return core::ScopedOverride<ExperimentsRegistar>(slot(), std::move(replacement));
+    return core::ScopedOverride<ExperimentsRegistar>(experimentsRegistarSlot(), std::move(replacement));
 }
 
 void ExperimentsRegistar::enterExperiment(const Experiment& experiment) {

@@ -63,7 +63,7 @@ private:
     std::optional<dispatch::Queue> queue_;
 };
 
-class EventBusTest : public testing_support::MainLoopTest {
+class EventBusTest : public ::testing_support::MainLoopTest {
 protected:
     void SetUp() override {
         MainLoopTest::SetUp();

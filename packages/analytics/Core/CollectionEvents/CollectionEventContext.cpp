@@ -6,18 +6,6 @@
 
 namespace analytics {
 
-namespace {
-
-std::int64_t textHash(std::string_view text) {
-    return static_cast<std::int64_t>(std::hash<std::string_view>{}(text));
-}
-
-std::int64_t intHash(std::int64_t value) {
-    return static_cast<std::int64_t>(std::hash<std::int64_t>{}(value));
-}
-
-}  // namespace
-
 std::int64_t CollectionItem::hashValue() const {
     std::vector<std::int64_t> hashes{textHash(contentId_), textHash(toRaw(contentSource_)),
                                      textHash(toRaw(mediaType_))};

@@ -6,8 +6,6 @@
 
 namespace analytics {
 
-namespace {
-
 std::int64_t textHash(std::string_view text) {
     return static_cast<std::int64_t>(std::hash<std::string_view>{}(text));
 }
@@ -15,8 +13,6 @@ std::int64_t textHash(std::string_view text) {
 std::int64_t intHash(std::int64_t value) {
     return static_cast<std::int64_t>(std::hash<std::int64_t>{}(value));
 }
-
-}  // namespace
 
 std::int64_t combineHashValues(std::int64_t seed, std::int64_t value) {
     const auto s = std::bit_cast<std::uint64_t>(seed);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analytics/Core/Content/ContentSource.h"
@@ -17,6 +18,9 @@
 
 namespace analytics {
 
+/// The standard library's hash of a text or a whole number, as a signed 64-bit value.
+std::int64_t textHash(std::string_view text);
+std::int64_t intHash(std::int64_t value);
 /// seed ^ (value + 0x9E3779B97F4A7C15 + (seed << 6) + (seed >> 2)), on 64-bit patterns with wrapping arithmetic
 /// and a logical right shift.
 std::int64_t combineHashValues(std::int64_t seed, std::int64_t value);

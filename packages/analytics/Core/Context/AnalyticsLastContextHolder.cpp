@@ -10,7 +10,7 @@ namespace analytics {
 
 namespace {
 
-core::SingletonSlot<AnalyticsLastContextHolder>& slot() {
+core::SingletonSlot<AnalyticsLastContextHolder>& analyticsLastContextHolderSlot() {
     static core::SingletonSlot<AnalyticsLastContextHolder> instance(
         [] { return std::make_shared<AnalyticsLastContextHolder>(); });
     return instance;
@@ -19,12 +19,12 @@ core::SingletonSlot<AnalyticsLastContextHolder>& slot() {
 }  // namespace
 
 std::shared_ptr<AnalyticsLastContextHolder> AnalyticsLastContextHolder::sharedInstance() {
-    return slot().get();
+    return analyticsLastContextHolderSlot().get();
 }
 
 core::ScopedOverride<AnalyticsLastContextHolder> AnalyticsLastContextHolder::overrideForTest(
     std::shared_ptr<AnalyticsLastContextHolder> replacement) {
-    return core::ScopedOverride<AnalyticsLastContextHolder>(slot(), std::move(replacement));
+    return core::ScopedOverride<AnalyticsLastContextHolder>(analyticsLastContextHolderSlot(), std::move(replacement));
 }
 
 void AnalyticsLastContextHolder::resetForTesting() {

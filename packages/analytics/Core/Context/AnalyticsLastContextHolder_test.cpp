@@ -13,7 +13,7 @@ namespace {
 using Tool = AnalyticsLastContextHolder::ReporterTool;
 using Value = AnalyticsLastContextHolder::ReportedValue;
 
-class LastContextHolderTest : public testing_support::MainLoopTest {
+class LastContextHolderTest : public ::testing_support::MainLoopTest {
 protected:
     json::Value parsedData() {
         auto doc = json::parse(holder.lastSentAnalyticsData());

@@ -55,7 +55,7 @@ TEST(ProgressInterval, TicksOfThePlaybackPosition) {
     for (const auto& [position, tick] : cases) EXPECT_EQ(progressInterval(position), tick) << position;
 }
 
-class TimeZoneFormatting : public testing_support::MainLoopTest {};
+class TimeZoneFormatting : public ::testing_support::MainLoopTest {};
 
 TEST_F(TimeZoneFormatting, OffsetsAsShortText) {
     for (const auto& [offset, text] : std::vector<std::pair<int, std::string>>{{36000, "+10:00"},

@@ -1,19 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "analytics/Core/TestSupport/ContextBuilders.h"
+
 #include "analytics/Core/PushNotificationEvents/PushNotificationEventsEmitter.h"
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 
 namespace analytics {
 namespace {
 
+using testing_support::textIn;
+
 using testing_support::BusRecorder;
 using Params = std::map<std::string, std::string>;
-
-const std::string& text(const ContextDict& d, std::string_view key) {
-    const auto* value = get_as<std::string>(d, key);
-    static const std::string missing = "<missing>";
-    return value ? *value : missing;
-}
 
 /// The app's emitter: the bus.
 const AnalyticsEmitter appEmitter = AnalyticsEmitter::bus();
@@ -28,16 +26,16 @@ TEST(PushPromptTest, ShownPromptIsAScreenViewThenAnOptionalUnstructuredEvent) {
     ASSERT_EQ(bus.posted.size(), 3u);
     EXPECT_EQ(bus.posted[0].event, "Screen.Viewed");
     const ContextDict& d = bus.posted[0].context;
-    EXPECT_EQ(text(d, "ScreenNameKey"), "noti_permission_prompt");
-    EXPECT_EQ(text(d, "TitleTitle"), "noti_permission_prompt");
-    EXPECT_EQ(text(d, "ScreenType"), "noti_permission");
-    EXPECT_EQ(text(d, "URI"), "app://noti_permission/noti_permission_prompt");
+    EXPECT_EQ(textIn(d, "ScreenNameKey"), "noti_permission_prompt");
+    EXPECT_EQ(textIn(d, "TitleTitle"), "noti_permission_prompt");
+    EXPECT_EQ(textIn(d, "ScreenType"), "noti_permission");
+    EXPECT_EQ(textIn(d, "URI"), "app://noti_permission/noti_permission_prompt");
     EXPECT_EQ(*get_as<LinkReferrer>(d, "LinkReferrer"), referrer);
     EXPECT_EQ(*get_as<ConsentStatus>(d, "consented"), ConsentStatus::Guest);  // consent is not used
     EXPECT_EQ(bus.posted[1].event, "Screen.Viewed");
     EXPECT_EQ(bus.posted[1].context, d);  // other campaign and consent: the same event
     EXPECT_EQ(bus.posted[2].event, "App.unstructured");
-    EXPECT_EQ(text(bus.posted[2].context, "label"), "ue_noti_permission_shown");
+    EXPECT_EQ(textIn(bus.posted[2].context, "label"), "ue_noti_permission_shown");
     EXPECT_EQ(bus.posted[2].context.size(), 2u);  // no dimensions
 }
 
@@ -68,23 +66,23 @@ TEST(PushPromptTest, ButtonsAndNotificationsAreModuleInteractions) {
         const auto& posted = bus.posted[e.index];
         EXPECT_EQ(posted.event, "Module.Interact") << e.element;
         const ContextDict& d = posted.context;
-        EXPECT_EQ(text(d, "UserEventValue"), e.element);
-        EXPECT_EQ(text(d, "ModuleElementActionNameKey"), e.action);
-        EXPECT_EQ(text(d, "TitleTitle"), e.title);
-        EXPECT_EQ(text(d, "Id"), e.contentId);
-        EXPECT_EQ(text(d, "ScreenType"), e.screenType);
-        EXPECT_EQ(text(d, "ContentType"), e.contentType);
-        EXPECT_EQ(text(d, "ModulePropertyKey"), e.element);  // rich property = the element's uri
+        EXPECT_EQ(textIn(d, "UserEventValue"), e.element);
+        EXPECT_EQ(textIn(d, "ModuleElementActionNameKey"), e.action);
+        EXPECT_EQ(textIn(d, "TitleTitle"), e.title);
+        EXPECT_EQ(textIn(d, "Id"), e.contentId);
+        EXPECT_EQ(textIn(d, "ScreenType"), e.screenType);
+        EXPECT_EQ(textIn(d, "ContentType"), e.contentType);
+        EXPECT_EQ(textIn(d, "ModulePropertyKey"), e.element);  // rich property = the element's uri
         EXPECT_EQ(get_as<ContentSourceType>(d, "screenContentSource")->asString(), e.source);
-        EXPECT_EQ(text(d, "Source"), "camp");
-        EXPECT_EQ(text(d, "Language"), "EN");
+        EXPECT_EQ(textIn(d, "Source"), "camp");
+        EXPECT_EQ(textIn(d, "Language"), "EN");
         EXPECT_EQ(*get_as<ConsentStatus>(d, "consented"), ConsentStatus::AuthenticatedNoConsent);
         if (!e.unstructured.empty()) {
             EXPECT_EQ(bus.posted[e.index + 1].event, "App.unstructured");
-            EXPECT_EQ(text(bus.posted[e.index + 1].context, "label"), e.unstructured);
+            EXPECT_EQ(textIn(bus.posted[e.index + 1].context, "label"), e.unstructured);
         }
     }
-    EXPECT_EQ(text(bus.posted[1].context, "ue_campaign"), "spring");
+    EXPECT_EQ(textIn(bus.posted[1].context, "ue_campaign"), "spring");
 }
 
 TEST(UnstructuredEventTest, LabelsAndParametersAreCut) {
@@ -95,11 +93,11 @@ TEST(UnstructuredEventTest, LabelsAndParametersAreCut) {
     emitUnstructuredEvent(emitter, "short", std::nullopt, false);
     ASSERT_EQ(emitter.posted.size(), 3u);
     EXPECT_EQ(emitter.posted[0].event, "App.unstructured");
-    EXPECT_EQ(text(emitter.posted[0].context, "label"), "ue_" + std::string(37, 'x'));
-    EXPECT_EQ(text(emitter.posted[0].context, "ue_p"), std::string(100, 'v'));
-    EXPECT_EQ(text(emitter.posted[0].context, "EventFamilyNameKey"), "App");
-    EXPECT_EQ(text(emitter.posted[1].context, "label"), std::string(40, 'x'));
-    EXPECT_EQ(text(emitter.posted[2].context, "label"), "short");
+    EXPECT_EQ(textIn(emitter.posted[0].context, "label"), "ue_" + std::string(37, 'x'));
+    EXPECT_EQ(textIn(emitter.posted[0].context, "ue_p"), std::string(100, 'v'));
+    EXPECT_EQ(textIn(emitter.posted[0].context, "EventFamilyNameKey"), "App");
+    EXPECT_EQ(textIn(emitter.posted[1].context, "label"), std::string(40, 'x'));
+    EXPECT_EQ(textIn(emitter.posted[2].context, "label"), "short");
 }
 
 }  // namespace

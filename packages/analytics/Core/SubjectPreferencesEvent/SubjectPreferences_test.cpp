@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "analytics/Core/TestSupport/ContextBuilders.h"
+
 #include "analytics/Core/SubjectPreferencesEvent/SubjectPreferencesEventContext.h"
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 
 namespace analytics {
 namespace {
+
+using testing_support::textIn;
 
 using SP = SubjectPreferencesEventContext;
 
@@ -14,26 +18,22 @@ SP context(SP::Category category, SP::ContentType type, SP::Action action, SP::S
               "app://subjects", "follow", "subjects", std::nullopt, value);
 }
 
-const std::string& text(const ContextDict& d, std::string_view key) {
-    return *get_as<std::string>(d, key);
-}
-
 TEST(SubjectPreferencesTest, DictionaryExtendsTheModuleView) {
     const SP subject = context(SP::Category::Subject, SP::ContentType::subject("x"), SP::Action::custom(""),
                                SP::Source::talveryContentPreference(), std::nullopt);
     const ContextDict d = subject.eventContext();
-    EXPECT_EQ(text(d, "EventFamilyNameKey"), "subjectPreferences");
-    EXPECT_EQ(text(d, "ModuleCategoryKey"), "subject");
-    EXPECT_EQ(text(d, "ModuleEventKey"), "Module.View");
-    EXPECT_EQ(text(d, "ModuleLabelKey"), "x");
-    EXPECT_EQ(text(d, "ModuleActionKey"), "display");
-    EXPECT_EQ(text(d, "ModulePropertyKey"), "prop");
-    EXPECT_EQ(text(d, "eventContentTypeKey"), "subject");
-    EXPECT_EQ(text(d, "eventIDKey"), "x");
-    EXPECT_EQ(text(d, "eventActionKey"), "");
-    EXPECT_EQ(text(d, "eventSourceKey"), "talvery-content-preference");
-    EXPECT_EQ(text(d, "eventContentSourceKey"), "corvana");
-    EXPECT_EQ(text(d, "eventTargetKey"), "follow");
+    EXPECT_EQ(textIn(d, "EventFamilyNameKey"), "subjectPreferences");
+    EXPECT_EQ(textIn(d, "ModuleCategoryKey"), "subject");
+    EXPECT_EQ(textIn(d, "ModuleEventKey"), "Module.View");
+    EXPECT_EQ(textIn(d, "ModuleLabelKey"), "x");
+    EXPECT_EQ(textIn(d, "ModuleActionKey"), "display");
+    EXPECT_EQ(textIn(d, "ModulePropertyKey"), "prop");
+    EXPECT_EQ(textIn(d, "eventContentTypeKey"), "subject");
+    EXPECT_EQ(textIn(d, "eventIDKey"), "x");
+    EXPECT_EQ(textIn(d, "eventActionKey"), "");
+    EXPECT_EQ(textIn(d, "eventSourceKey"), "talvery-content-preference");
+    EXPECT_EQ(textIn(d, "eventContentSourceKey"), "corvana");
+    EXPECT_EQ(textIn(d, "eventTargetKey"), "follow");
     EXPECT_FALSE(d.contains("eventValueKey"));
     EXPECT_FALSE(d.contains("ModuleValueKey"));
 
@@ -42,10 +42,10 @@ TEST(SubjectPreferencesTest, DictionaryExtendsTheModuleView) {
                                  .eventContext();
     EXPECT_EQ(*get_as<double>(zero, "eventValueKey"), 0.0);
     EXPECT_EQ(*get_as<double>(zero, "ModuleValueKey"), 0.0);
-    EXPECT_EQ(text(zero, "eventActionKey"), "click");
-    EXPECT_EQ(text(zero, "eventSourceKey"), "feed");
-    EXPECT_EQ(text(zero, "eventContentTypeKey"), "article");
-    EXPECT_EQ(text(zero, "ModuleCategoryKey"), "module");
+    EXPECT_EQ(textIn(zero, "eventActionKey"), "click");
+    EXPECT_EQ(textIn(zero, "eventSourceKey"), "feed");
+    EXPECT_EQ(textIn(zero, "eventContentTypeKey"), "article");
+    EXPECT_EQ(textIn(zero, "ModuleCategoryKey"), "module");
 
     EXPECT_EQ(fromRaw<SP::Category>("Module"), std::nullopt);
     EXPECT_EQ(fromRaw<SP::ContentSource>("corvana"), SP::ContentSource::Corvana);

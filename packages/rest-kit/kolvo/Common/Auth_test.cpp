@@ -2,49 +2,44 @@
 
 #include <gtest/gtest.h>
 
-#include "json/Parse.h"
 #include "rest-kit/kolvo/Common/UserDataDate.h"
 #include "rest-kit/kolvo/KolvoContextAuthDecorator.h"
 #include "rest-kit/kolvo/KolvoTestSupport.h"
 #include "rest-kit/kolvo/Token/TokenResponse.h"
+#include "rest-kit/orvio/Support/TestDecode.h"
 
 namespace restkit {
 namespace {
 
-template <class T>
-core::Result<T, json::DecodingError> decode(std::string_view text) {
-    auto value = json::parse(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    return json::decode<T>(*value);
-}
+using testing::decodeText;
 
 TEST(KolvoAuthTest, ExpiryIsSecondsSince1970WholeOrFractional) {
     const std::pair<const char*, double> cases[] = {{"86400", 86400}, {"86400.5", 86400.5}, {"0", 0}};
     for (const auto& [text, seconds] : cases) {
-        auto auth = decode<Auth>(std::string(R"({"access_token":"a","refresh_token":"r","token_type":"Bearer",)") +
-                                 R"("expiry":)" + text + "}");
+        auto auth = decodeText<Auth>(std::string(R"({"access_token":"a","refresh_token":"r","token_type":"Bearer",)") +
+                                     R"("expiry":)" + text + "}");
         ASSERT_TRUE(auth.has_value()) << text;
         EXPECT_DOUBLE_EQ(auth->expiry.timeIntervalSince1970(), seconds);
     }
-    EXPECT_FALSE((decode<Auth>(R"({"access_token":"a","refresh_token":"r","token_type":"B","expiry":"1"})")));
-    EXPECT_FALSE((decode<Auth>(R"({"access_token":"a","token_type":"B","expiry":1})")));
+    EXPECT_FALSE((decodeText<Auth>(R"({"access_token":"a","refresh_token":"r","token_type":"B","expiry":"1"})")));
+    EXPECT_FALSE((decodeText<Auth>(R"({"access_token":"a","token_type":"B","expiry":1})")));
 }
 
 TEST(KolvoAuthTest, TokenAnswerReadsItsMembersLeniently) {
-    auto onlyMeta = decode<TokenResponse>(R"({"meta":{"status_code":200}})");
+    auto onlyMeta = decodeText<TokenResponse>(R"({"meta":{"status_code":200}})");
     ASSERT_TRUE(onlyMeta.has_value());
     EXPECT_EQ(onlyMeta->meta->statusCode, 200u);
     EXPECT_FALSE(onlyMeta->auth);
 
-    auto stringExpiry = decode<TokenResponse>(
+    auto stringExpiry = decodeText<TokenResponse>(
         R"({"meta":{"status_code":-1},"auth":{"access_token":"a","refresh_token":"r","token_type":"B","expiry":"x"}})");
     ASSERT_TRUE(stringExpiry.has_value());
     EXPECT_FALSE(stringExpiry->auth);
     EXPECT_FALSE(stringExpiry->meta) << "a negative status code fails the metadata block";
 
-    EXPECT_FALSE(decode<TokenResponse>("[]").has_value());
+    EXPECT_FALSE(decodeText<TokenResponse>("[]").has_value());
 
-    auto nullCount = decode<ResponseMeta>(R"({"count":null})");
+    auto nullCount = decodeText<ResponseMeta>(R"({"count":null})");
     ASSERT_TRUE(nullCount.has_value());
     EXPECT_EQ(*nullCount, ResponseMeta{});
 }

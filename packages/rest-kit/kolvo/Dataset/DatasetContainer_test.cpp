@@ -2,21 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "json/Parse.h"
 #include "rest-kit/kolvo/Dataset/Subprofile.h"
+#include "rest-kit/orvio/Support/TestDecode.h"
 
 namespace restkit {
 namespace {
 
-template <class T>
-core::Result<T, json::DecodingError> decode(std::string_view text) {
-    auto value = json::parse(text);
-    EXPECT_TRUE(value.has_value()) << text;
-    return json::decode<T>(*value);
-}
+using testing::decodeText;
 
 DatasetContainer container(std::string_view text) {
-    auto c = decode<DatasetContainer>(text);
+    auto c = decodeText<DatasetContainer>(text);
     EXPECT_TRUE(c.has_value()) << text;
     return c.value_or(DatasetContainer{});
 }
@@ -46,12 +41,12 @@ TEST(KolvoDatasetTest, ContainerRequiresUidAndDatasetOnly) {
 
     for (const char* bad : {R"({"uid":1,"dataset":{}})", R"({"dataset":{}})", R"({"uid":"p"})",
                             R"({"uid":"p","dataset":null})", R"({"uid":"p","dataset":[]})"}) {
-        EXPECT_FALSE(decode<DatasetContainer>(bad).has_value()) << bad;
+        EXPECT_FALSE(decodeText<DatasetContainer>(bad).has_value()) << bad;
     }
 }
 
 TEST(KolvoDatasetTest, ResponseDropsOnlyMalformedContainers) {
-    auto r = decode<DatasetResponse>(
+    auto r = decodeText<DatasetResponse>(
         R"({"meta":{"count":3},"data":[{"uid":"a","dataset":{}},{"uid":2,"dataset":{}},{"uid":"c","dataset":{}}],)"
         R"("auth":{"access_token":"x"}})");
     ASSERT_TRUE(r.has_value());
@@ -61,10 +56,10 @@ TEST(KolvoDatasetTest, ResponseDropsOnlyMalformedContainers) {
     EXPECT_EQ(r->meta->count, 3u);
     EXPECT_FALSE(r->auth);
 
-    auto noData = decode<DatasetResponse>(R"({"data":null})");
+    auto noData = decodeText<DatasetResponse>(R"({"data":null})");
     ASSERT_TRUE(noData.has_value());
     EXPECT_TRUE(noData->data.empty());
-    EXPECT_FALSE(decode<DatasetResponse>("[]").has_value());
+    EXPECT_FALSE(decodeText<DatasetResponse>("[]").has_value());
 }
 
 TEST(KolvoSubprofileTest, ReadsKeysOfTheExpectedKindOnly) {

@@ -7,12 +7,6 @@ namespace {
 std::string flag(bool value) {
     return value ? "1" : "0";
 }
-std::string text(SourceSystem source) {
-    return std::string(toRaw(source));
-}
-std::string text(KolvoSlug slug) {
-    return std::string(toRaw(slug));
-}
 /// A value already checked by isBuildable(); an unbuildable one leaves an empty segment.
 std::string segment(std::string_view value) {
     return KolvoURI::pathSegment(value).value_or("");
@@ -21,19 +15,24 @@ std::string segment(std::string_view value) {
 }  // namespace
 
 std::string AddArticleHistoryURI::path() const {
-    return "v2/history/" + text(slug_) + "/" + segment(articleContentSource_) + "/article/" + std::to_string(id_);
+    return "v2/history/" + core::rawText(slug_) + "/" + segment(articleContentSource_) + "/article/" +
+           std::to_string(id_);
 }
 
 QueryItems AddArticleHistoryURI::queryItems() const {
-    return {{"UID", uid_}, {"raw", "1"}, {"source", text(source_)}, {"slug", text(slug_)}, {"done", flag(isDone_)}};
+    return {{"UID", uid_},
+            {"raw", "1"},
+            {"source", core::rawText(source_)},
+            {"slug", core::rawText(slug_)},
+            {"done", flag(isDone_)}};
 }
 
 QueryItems DeleteHistoryURI::queryItems() const {
-    return {{"UID", uid_}, {"source", text(source_)}, {"slug", "watchlist"}};
+    return {{"UID", uid_}, {"source", core::rawText(source_)}, {"slug", "watchlist"}};
 }
 
 std::string ListArticleHistoryURI::path() const {
-    std::string path = "v2/history/" + text(slug_);
+    std::string path = "v2/history/" + core::rawText(slug_);
     if (articleContentSource_) path += "/" + segment(*articleContentSource_);
     if (historyType_) path += "/" + std::string(toRaw(*historyType_));
     return path;
@@ -41,16 +40,16 @@ std::string ListArticleHistoryURI::path() const {
 
 QueryItems ListArticleHistoryURI::queryItems() const {
     return {{"UID", uid_},
-            {"slug", text(slug_)},
-            {"source", text(source_)},
+            {"slug", core::rawText(slug_)},
+            {"source", core::rawText(source_)},
             {"raw", "1"},
             {"limit", std::to_string(limit_)}};
 }
 
 QueryItems RecentVideoHistoryURI::queryItems() const {
     return {{"UID", uid_},
-            {"slug", text(slug_)},
-            {"source", text(source_)},
+            {"slug", core::rawText(slug_)},
+            {"source", core::rawText(source_)},
             {"done", flag(markedAsDone_.value_or(false))},
             {"raw", "1"},
             {"limit", std::to_string(limit_)}};
@@ -62,19 +61,23 @@ std::string UpdateVideoProgressURI::path() const {
 }
 
 QueryItems UpdateVideoProgressURI::queryItems() const {
-    return {{"UID", uid_}, {"source", text(source_)}, {"slug", "watchlist"}, {"raw", "1"}, {"done", flag(isDone_)}};
+    return {{"UID", uid_},
+            {"source", core::rawText(source_)},
+            {"slug", "watchlist"},
+            {"raw", "1"},
+            {"done", flag(isDone_)}};
 }
 
 QueryItems VideoHistoryForShowURI::queryItems() const {
-    QueryItems items{{"UID", uid_}, {"slug", text(slug_)}, {"source", text(source_)}, {"raw", "1"}};
+    QueryItems items{{"UID", uid_}, {"slug", core::rawText(slug_)}, {"source", core::rawText(source_)}, {"raw", "1"}};
     if (markedAsDone_) items.push_back({"done", flag(*markedAsDone_)});
     return items;
 }
 
 VideoHistoryURI::VideoHistoryURI(const std::string& uid, SourceSystem source, KolvoSlug slug, std::uint64_t limit)
     : queryItems_{{"UID", uid},
-                  {"slug", text(slug)},
-                  {"source", text(source)},
+                  {"slug", core::rawText(slug)},
+                  {"source", core::rawText(source)},
                   {"raw", "1"},
                   {"limit", std::to_string(limit)}} {}
 
@@ -83,7 +86,7 @@ std::string VideoProgressURI::path() const {
 }
 
 QueryItems VideoProgressURI::queryItems() const {
-    return {{"UID", uid_}, {"source", text(source_)}, {"slug", "watchlist"}, {"raw", "1"}};
+    return {{"UID", uid_}, {"source", core::rawText(source_)}, {"slug", "watchlist"}, {"raw", "1"}};
 }
 
 }  // namespace restkit

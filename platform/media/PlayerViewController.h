@@ -1,0 +1,243 @@
+#pragma once
+// The system player view controller: the video surface, a content overlay view between the video and the controls,
+// the transport bar with its custom menus, the info panel (custom tabs on version 15 or later, the custom overlay
+// before), and the content proposal protocol. Presented, embedded as a child, or a bare video surface (without
+// playback controls).
+//
+// Remote presses, with playback controls shown and focus on the video surface:
+//   - left / right skip -10 s / +10 s from the current time o, within the last seekable range (not when linear
+//     playback is required): the delegate's `timeToSeekAfterUserNavigated(o, t)` answers the time sought (t
+//     without a delegate; answering o refuses the skip), the player seeks, then
+//     `willResumePlaybackAfterUserNavigated(o, answer)`;
+//   - play/pause toggles the rate between 0 and 1;
+//   - select (or a touch on the remote) shows the transport bar; it hides 5 s after the last press, or on menu;
+//     the delegate hears `willTransitionToVisibilityOfTransportBar` before each change;
+//   - up, with the bar showing, reaches the bar's custom menu buttons (select opens a menu, down comes back);
+//   - down, with a current item, opens the info panel: the custom info controllers as tabs (the first custom tab
+//     selected; a system "Info" tab with the title, the description and the info-view actions comes first when
+//     there is something to show) on version 15 or later, the custom overlay controller before; its view loads,
+//     it appears, focus goes to its preferred focus. Up at the top of the panel closes it.
+//   - menu: a presented proposal gets it first (it is rejected when its controller did not take the press), then
+//     an open panel closes, then an open transport menu closes, then a visible transport bar hides; otherwise the
+//     press goes up the chain.
+// Without playback controls none of this exists and presses pass through.
+//
+// A press is handled whole: the phase that ends it goes where its beginning went, and the end of a press whose
+// beginning a responder below took (a proposal's controller rejecting on menu, say) stops here.
+//
+// Proposals: when the current item has a `nextContentProposal` and its time moves from before to at or after the
+// transition time (playback or seek), the delegate's `shouldPresent(proposal)` is asked once for that crossing. On
+// true the installed `contentProposalViewController` is presented over the video (view loads, will-appear,
+// did-appear; the video frame becomes its preferred frame; focus goes to its preferred focus). Its
+// `dismissContentProposal(action)` takes it off (disappearance), then, in the next turn, the delegate hears
+// `didAccept` or `didReject`, then the completion runs. The controller stays installed after dismissal.
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dispatch/Queue.h"
+#include "media/ContentProposalController.h"
+#include "media/Player.h"
+#include "ui/Menu.h"
+#include "ui/ViewController.h"
+
+namespace media {
+
+class PlayerViewController;
+
+class PlayerViewControllerDelegate {
+public:
+    virtual ~PlayerViewControllerDelegate() = default;
+    /// Whether to present the proposal whose transition time playback just reached (install the controller here).
+    virtual bool shouldPresent(PlayerViewController& controller, const ContentProposalPtr& proposal) {
+        (void)controller;
+        (void)proposal;
+        return false;
+    }
+    virtual void didAccept(PlayerViewController& controller, const ContentProposalPtr& proposal) {
+        (void)controller;
+        (void)proposal;
+    }
+    virtual void didReject(PlayerViewController& controller, const ContentProposalPtr& proposal) {
+        (void)controller;
+        (void)proposal;
+    }
+    /// The time to seek to after the viewer skipped from `from` towards `to`; answering `from` refuses the skip.
+    virtual Time timeToSeekAfterUserNavigated(PlayerViewController& controller, Time from, Time to) {
+        (void)controller;
+        (void)from;
+        return to;
+    }
+    virtual void willResumePlaybackAfterUserNavigated(PlayerViewController& controller, Time from, Time to) {
+        (void)controller;
+        (void)from;
+        (void)to;
+    }
+    virtual void willTransitionToVisibilityOfTransportBar(PlayerViewController& controller, bool visible) {
+        (void)controller;
+        (void)visible;
+    }
+};
+
+enum class VideoGravity { resizeAspect, resizeAspectFill, resize };
+
+class VideoSurfaceView;
+class TransportBarView;
+class InfoPanelView;
+
+class PlayerViewController : public ui::ViewController, public ContentProposalPresenter {
+public:
+    PlayerViewController() = default;
+    ~PlayerViewController() override;
+    std::string typeName() const override { return "PlayerViewController"; }
+
+    static constexpr double kSkipSeconds = 10;
+    static constexpr double kTransportBarTimeout = 5;
+
+    // Configuration ----------------------------------------------------------------------------------------
+    const PlayerPtr& player() const { return player_; }
+    void setPlayer(PlayerPtr player);
+    std::shared_ptr<PlayerViewControllerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<PlayerViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    bool showsPlaybackControls() const { return showsPlaybackControls_; }
+    void setShowsPlaybackControls(bool shows);
+    bool playbackControlsIncludeInfoViews() const { return includesInfoViews_; }
+    void setPlaybackControlsIncludeInfoViews(bool includes);
+    bool requiresLinearPlayback() const { return requiresLinearPlayback_; }
+    void setRequiresLinearPlayback(bool required) { requiresLinearPlayback_ = required; }
+    VideoGravity videoGravity() const { return videoGravity_; }
+    void setVideoGravity(VideoGravity gravity) { videoGravity_ = gravity; }
+
+    /// The info panel's tabs (version 15 or later); their titles name the tabs.
+    const std::vector<std::shared_ptr<ui::ViewController>>& customInfoViewControllers() const {
+        return customInfoViewControllers_;
+    }
+    void setCustomInfoViewControllers(std::vector<std::shared_ptr<ui::ViewController>> controllers);
+    const ui::Menu::Children& transportBarCustomMenuItems() const { return transportBarCustomMenuItems_; }
+    void setTransportBarCustomMenuItems(ui::Menu::Children items);
+    const std::vector<std::shared_ptr<ui::Action>>& infoViewActions() const { return infoViewActions_; }
+    void setInfoViewActions(std::vector<std::shared_ptr<ui::Action>> actions);
+    /// The panel shown on down before version 15.
+    const std::shared_ptr<ui::ViewController>& customOverlayViewController() const { return customOverlay_; }
+    void setCustomOverlayViewController(std::shared_ptr<ui::ViewController> controller);
+    /// A real view between the video and the controls (loads the view).
+    std::shared_ptr<ui::View> contentOverlayView();
+    const std::shared_ptr<ContentProposalViewController>& contentProposalViewController() const {
+        return proposalController_;
+    }
+    void setContentProposalViewController(std::shared_ptr<ContentProposalViewController> controller);
+
+    // State and test entries ------------------------------------------------------------------------------
+    bool isTransportBarVisible() const { return barVisible_; }
+    /// Shows or hides the bar as a press would (the delegate hears the change; showing starts the time-out).
+    void setTransportBarVisible(bool visible);
+    /// The viewer scrubbed from `from` to `to`: the navigation flow above. False when navigation is not possible
+    /// (no controls, linear playback, no current item) or the delegate refused.
+    bool simulateUserSeek(Time from, Time to);
+    /// Opens the info panel on custom tab `index` (version 15 or later); false when it cannot.
+    bool openInfoTab(std::size_t index);
+    /// The custom tab showing in the open panel (none when closed or on the system tab).
+    std::optional<std::size_t> openInfoTab() const;
+    bool isInfoPanelOpen() const { return panel_ != nullptr; }
+    /// Whether the custom overlay (before version 15) is showing.
+    bool isCustomOverlayShown() const;
+    /// Closes the info panel or the custom overlay; false when none was open.
+    bool closeInfoPanel();
+    /// Chooses the transport-bar menu action at `path` (titles from the bar's items; inline menus are seen
+    /// through); an open transport menu closes. False when there is no enabled action there.
+    bool performMenuAction(const std::vector<std::string>& path);
+    /// Chooses info-view action `index` (an open panel closes first); false when out of range or disabled.
+    bool performInfoViewAction(std::size_t index);
+    /// The title of the transport-bar menu open now.
+    std::optional<std::string> openTransportMenu() const;
+    /// The proposal presented now (null when none).
+    ContentProposalPtr presentedContentProposal() const;
+
+    // ContentProposalPresenter ----------------------------------------------------------------------------
+    void dismissContentProposal(ContentProposalViewController& controller, ContentProposalAction action, bool animated,
+                                std::function<void()> completion) override;
+
+    // ViewController --------------------------------------------------------------------------------------
+    void loadView() override;
+    std::vector<std::shared_ptr<ui::FocusEnvironment>> preferredFocusEnvironments() const override;
+    void pressesBegan(const ui::Press& press) override;
+    void pressesEnded(const ui::Press& press) override;
+    void pressesCancelled(const ui::Press& press) override;
+
+    // For the views -----------------------------------------------------------------------------------------
+    void layoutPlayerView();
+    void remoteTouched();
+    void selectInfoTab(std::size_t tabIndex);
+    void openTransportMenu(std::size_t itemIndex);
+    bool canFocusSurface() const;
+
+private:
+    enum class PressRoute { consumed, passed };
+    struct InfoTab {
+        std::string title;
+        std::shared_ptr<ui::ViewController> controller;  // null: the system Info tab
+        std::optional<std::size_t> customIndex;
+    };
+
+    bool controlsActive() const { return showsPlaybackControls_ && isViewLoaded(); }
+    bool takesPress(const ui::Press& press) const;
+    void handlePress(const ui::Press& press);
+    bool focusIsOnSurface() const;
+    bool focusIsInTransportBar() const;
+
+    void skip(double seconds);
+    bool navigate(Time from, Time to);
+    void togglePlayback();
+    void restartBarTimer();
+    void showBar(bool visible);
+
+    std::vector<InfoTab> infoTabs() const;
+    bool hasInfoPanel() const;
+    bool openPanel(std::optional<std::size_t> customIndex);
+    void installTabContent(std::size_t tabIndex);
+    void removeTabContent();
+    void closeTransportMenu();
+
+    void proposalReached(const PlayerItemPtr& item, const ContentProposalPtr& proposal);
+    void presentProposal(const ContentProposalPtr& proposal);
+    void focusPreferred();
+
+    PlayerPtr player_;
+    TimeObserverToken proposalToken_;
+    std::weak_ptr<PlayerViewControllerDelegate> delegate_;
+    bool showsPlaybackControls_ = true;
+    bool includesInfoViews_ = true;
+    bool requiresLinearPlayback_ = false;
+    VideoGravity videoGravity_ = VideoGravity::resizeAspect;
+    std::vector<std::shared_ptr<ui::ViewController>> customInfoViewControllers_;
+    ui::Menu::Children transportBarCustomMenuItems_;
+    std::vector<std::shared_ptr<ui::Action>> infoViewActions_;
+    std::shared_ptr<ui::ViewController> customOverlay_;
+    std::shared_ptr<ContentProposalViewController> proposalController_;
+
+    std::shared_ptr<VideoSurfaceView> surface_;
+    std::shared_ptr<ui::View> contentOverlay_;
+    std::shared_ptr<TransportBarView> bar_;
+    std::shared_ptr<InfoPanelView> panel_;
+    std::shared_ptr<ui::MenuView> menuView_;
+    std::optional<std::size_t> menuItemIndex_;
+
+    bool barVisible_ = false;
+    dispatch::ScheduledWork barTimer_;
+
+    std::vector<InfoTab> panelTabs_;  // the tabs of the open panel (or the overlay alone)
+    std::size_t panelTab_ = 0;
+    std::shared_ptr<ui::ViewController> panelContent_;
+
+    ContentProposalPtr presentedProposal_;
+    std::map<ui::PressType, PressRoute> pressRoutes_;
+};
+
+using PlayerViewControllerPtr = std::shared_ptr<PlayerViewController>;
+
+}  // namespace media

@@ -1,0 +1,574 @@
+// The system player view controller driven by remote presses on the virtual clock: navigation, the transport bar,
+// the info panel, the menu order and the content proposal protocol.
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "media/Player.h"
+#include "media/PlayerViewController.h"
+#include "media/StreamScripts.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/FocusEngine.h"
+#include "ui/TestSeams.h"
+#include "ui/UiTestSupport.h"
+
+namespace media {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ui::PressType;
+
+const std::string kVod = "https://cdn.example/vod/A/720.m3u8";
+const std::string kLive = "https://cdn.example/live/L/720.m3u8";
+
+std::string secs(Time t) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", std::round(t.seconds() * 1000) / 1000);
+    return buffer;
+}
+
+/// Records every delegate call as a line; answers proposals and seeks as told.
+class RecordingDelegate : public PlayerViewControllerDelegate {
+public:
+    explicit RecordingDelegate(std::shared_ptr<ui::test::Events> log) : log(std::move(log)) {}
+
+    bool shouldPresent(PlayerViewController& c, const ContentProposalPtr& p) override {
+        log->push_back("shouldPresent " + p->title() + " at " + secs(c.player()->currentTime()));
+        if (install) c.setContentProposalViewController(install);
+        return answerPresent;
+    }
+    void didAccept(PlayerViewController&, const ContentProposalPtr& p) override {
+        log->push_back("didAccept " + p->title());
+    }
+    void didReject(PlayerViewController&, const ContentProposalPtr& p) override {
+        log->push_back("didReject " + p->title());
+    }
+    Time timeToSeekAfterUserNavigated(PlayerViewController& c, Time from, Time to) override {
+        log->push_back("timeToSeek " + secs(from) + " " + secs(to));
+        if (refuseSeeks) return c.player()->currentTime();
+        return answer ? *answer : to;
+    }
+    void willResumePlaybackAfterUserNavigated(PlayerViewController& c, Time from, Time to) override {
+        log->push_back("willResume " + secs(from) + " " + secs(to) + " now " + secs(c.player()->currentTime()));
+    }
+    void willTransitionToVisibilityOfTransportBar(PlayerViewController&, bool visible) override {
+        log->push_back(visible ? "bar shows" : "bar hides");
+    }
+
+    std::shared_ptr<ui::test::Events> log;
+    std::shared_ptr<ContentProposalViewController> install;
+    bool answerPresent = true;
+    bool refuseSeeks = false;
+    std::optional<Time> answer;
+};
+
+/// A proposal screen with one button, logging its appearance; optionally rejecting on menu as app screens do.
+class ProposalController : public ContentProposalViewController {
+public:
+    explicit ProposalController(std::shared_ptr<ui::test::Events> log) : log_(std::move(log)) {}
+    std::string typeName() const override { return "UpNext"; }
+    ui::Rect preferredPlayerViewFrame() const override { return {{1200, 100}, {640, 360}}; }
+    void viewDidLoad() override {
+        log_->push_back("proposal didLoad");
+        button = ui::make<ui::Button>();
+        button->setTitle("Play Next");
+        button->setFrame({{200, 700}, {300, 80}});
+        view()->addSubview(button);
+        button->addAction(ui::ControlEvent::primaryActionTriggered, "accept", [this](ui::Control&) {
+            dismissContentProposal(ContentProposalAction::Accept, true, [this] { log_->push_back("completion"); });
+        });
+    }
+    void viewWillAppear(bool) override { log_->push_back("proposal willAppear"); }
+    void viewDidAppear(bool) override { log_->push_back("proposal didAppear"); }
+    void viewWillDisappear(bool) override { log_->push_back("proposal willDisappear"); }
+    void viewDidDisappear(bool) override { log_->push_back("proposal didDisappear"); }
+    void pressesBegan(const ui::Press& press) override {
+        if (rejectsOnMenu && press.type == PressType::menu) {
+            dismissContentProposal(ContentProposalAction::Reject, true, {});
+            return;
+        }
+        ContentProposalViewController::pressesBegan(press);
+    }
+
+    std::shared_ptr<ui::Button> button;
+    bool rejectsOnMenu = false;
+
+private:
+    std::shared_ptr<ui::test::Events> log_;
+};
+
+/// A custom info tab or overlay with one button, logging its appearance.
+class PanelController : public ui::ViewController {
+public:
+    PanelController(std::string name, std::shared_ptr<ui::test::Events> log)
+        : name_(std::move(name)), log_(std::move(log)) {
+        setTitle(name_);
+    }
+    std::string typeName() const override { return "Panel"; }
+    void viewDidLoad() override {
+        log_->push_back(name_ + " didLoad");
+        button = ui::make<ui::Button>();
+        button->setTitle(name_ + " button");
+        button->setFrame({{0, 100}, {300, 80}});
+        view()->addSubview(button);
+    }
+    void viewWillAppear(bool) override { log_->push_back(name_ + " willAppear"); }
+    void viewDidAppear(bool) override { log_->push_back(name_ + " didAppear"); }
+    void viewWillDisappear(bool) override { log_->push_back(name_ + " willDisappear"); }
+    void viewDidDisappear(bool) override { log_->push_back(name_ + " didDisappear"); }
+
+    std::shared_ptr<ui::Button> button;
+
+private:
+    std::string name_;
+    std::shared_ptr<ui::test::Events> log_;
+};
+
+class PlayerViewControllerTest : public ui::test::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        scripts_->set(kVod, StreamScript::onDemand(60));
+        scripts_->set(kLive, StreamScript::live(120));
+        delegate = std::make_shared<RecordingDelegate>(log);
+        pvc = ui::make<PlayerViewController>();
+        pvc->setDelegate(delegate);
+    }
+
+    /// Plays `source` in the controller, the window's root; the item is ready and the log empty.
+    void start(const std::string& source, bool play = true) {
+        item = PlayerItem::make(*foundation::URL::parse(source));
+        player = QueuePlayer::make({item});
+        pvc->setPlayer(player);
+        h().setRoot(pvc);
+        h().settle();
+        ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
+        if (play) player->play();
+        log->clear();
+    }
+    void seekTo(double seconds) {
+        player->seek(Time::seconds(seconds));
+        h().settle();
+        log->clear();
+    }
+    ui::test::Events take() { return std::exchange(*log, {}); }
+    std::string focusedType() {
+        auto f = h().focusedItem();
+        return f ? f->typeName() : "none";
+    }
+    int backgroundRequests() const { return ui::Application::shared().backgroundRequests(); }
+
+    ScopedStreamScripts scripts_;
+    std::shared_ptr<ui::test::Events> log = std::make_shared<ui::test::Events>();
+    std::shared_ptr<RecordingDelegate> delegate;
+    std::shared_ptr<PlayerViewController> pvc;
+    PlayerItemPtr item;
+    QueuePlayerPtr player;
+};
+
+// MARK: - Navigation
+
+TEST_F(PlayerViewControllerTest, SkipsStayWithinTheSeekableRange) {
+    struct Case {
+        std::string source;
+        double at;  // seconds into the item (live: behind the edge when negative)
+        PressType press;
+        std::vector<std::string> calls;
+        double after;
+    };
+    const std::vector<Case> cases = {
+        {kVod, 30, PressType::rightArrow, {"timeToSeek 30 40", "willResume 30 40 now 40"}, 40},
+        {kVod, 30, PressType::leftArrow, {"timeToSeek 30 20", "willResume 30 20 now 20"}, 20},
+        {kVod, 4, PressType::leftArrow, {"timeToSeek 4 0", "willResume 4 0 now 0"}, 0},
+        {kVod, 55, PressType::rightArrow, {"timeToSeek 55 60", "willResume 55 60 now 60"}, 60},
+        {kVod, 0, PressType::leftArrow, {}, 0},  // at the start already: nothing to ask
+        // Live, window [0, 120] with the playhead at the edge.
+        {kLive, 120, PressType::rightArrow, {}, 120},
+        {kLive, 115, PressType::rightArrow, {"timeToSeek 115 120", "willResume 115 120 now 120"}, 120},
+        {kLive, 120, PressType::leftArrow, {"timeToSeek 120 110", "willResume 120 110 now 110"}, 110},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source + " at " + std::to_string(c.at) + " " + ui::toString(c.press));
+        start(c.source, false);
+        seekTo(c.at);
+        h().press(c.press);
+        EXPECT_EQ(take(), c.calls);
+        EXPECT_DOUBLE_EQ(player->currentTime().seconds(), c.after);
+        pvc = ui::make<PlayerViewController>();
+        pvc->setDelegate(delegate);
+    }
+}
+
+TEST_F(PlayerViewControllerTest, TheDelegateAnswersTheTimeSoughtOrRefuses) {
+    start(kVod, false);
+    seekTo(30);
+    delegate->answer = Time::seconds(33);
+    h().press(PressType::rightArrow);
+    EXPECT_THAT(take(), ElementsAre("timeToSeek 30 40", "willResume 30 33 now 33"));
+
+    delegate->refuseSeeks = true;  // answering the current time refuses: no seek, no resume
+    h().press(PressType::leftArrow);
+    EXPECT_THAT(take(), ElementsAre("timeToSeek 33 23"));
+    EXPECT_DOUBLE_EQ(player->currentTime().seconds(), 33);
+
+    // The scrub seam runs the same flow.
+    delegate->refuseSeeks = false;
+    delegate->answer.reset();
+    EXPECT_TRUE(pvc->simulateUserSeek(Time::seconds(33), Time::seconds(50)));
+    EXPECT_THAT(take(), ElementsAre("timeToSeek 33 50", "willResume 33 50 now 50"));
+}
+
+TEST_F(PlayerViewControllerTest, WithoutADelegateTheSkipTargetIsSought) {
+    pvc->setDelegate({});
+    start(kVod, false);
+    seekTo(30);
+    h().press(PressType::rightArrow);
+    EXPECT_DOUBLE_EQ(player->currentTime().seconds(), 40);
+}
+
+TEST_F(PlayerViewControllerTest, LinearPlaybackOrNoControlsLeaveArrowsAlone) {
+    start(kVod, false);
+    seekTo(30);
+    pvc->setRequiresLinearPlayback(true);
+    h().press(PressType::rightArrow);
+    EXPECT_FALSE(pvc->simulateUserSeek(Time::seconds(30), Time::seconds(50)));
+    EXPECT_THAT(take(), IsEmpty());
+    EXPECT_DOUBLE_EQ(player->currentTime().seconds(), 30);
+
+    pvc->setRequiresLinearPlayback(false);
+    pvc->setShowsPlaybackControls(false);
+    h().settle();
+    const int before = backgroundRequests();
+    for (auto press : {PressType::rightArrow, PressType::select, PressType::downArrow, PressType::playPause})
+        h().press(press);
+    EXPECT_THAT(take(), IsEmpty());
+    EXPECT_FALSE(pvc->isTransportBarVisible());
+    EXPECT_FALSE(pvc->isInfoPanelOpen());
+    EXPECT_EQ(player->rate(), 0.0F);
+    h().press(PressType::menu);  // through to the end of the chain
+    EXPECT_EQ(backgroundRequests(), before + 1);
+}
+
+TEST_F(PlayerViewControllerTest, PlayPauseTogglesTheRate) {
+    start(kVod, false);
+    std::vector<float> rates;
+    auto sub = player->observeRate([&](const float& r) { rates.push_back(r); }, false);
+    h().press(PressType::playPause);
+    h().advance(3);
+    h().press(PressType::playPause);
+    h().press(PressType::playPause);
+    EXPECT_THAT(rates, ElementsAre(1.0F, 0.0F, 1.0F));
+    EXPECT_DOUBLE_EQ(player->currentTime().seconds(), 3);
+}
+
+// MARK: - Transport bar
+
+TEST_F(PlayerViewControllerTest, SelectShowsTheBarWhichHidesFiveSecondsAfterTheLastPress) {
+    start(kVod);
+    EXPECT_THAT(h().describe(), Not(HasSubstr("TransportBar")));
+    h().press(PressType::select);
+    EXPECT_THAT(take(), ElementsAre("bar shows"));
+    EXPECT_TRUE(pvc->isTransportBarVisible());
+    EXPECT_THAT(h().describe(), HasSubstr("TransportBar \"0:00 / 1:00\""));
+    h().advance(4);
+    h().press(PressType::select);  // a press restarts the time-out
+    h().advance(4.9);
+    EXPECT_TRUE(pvc->isTransportBarVisible());
+    EXPECT_THAT(h().describe(), HasSubstr("TransportBar \"0:08 / 1:00\""));
+    h().advance(0.1);
+    EXPECT_FALSE(pvc->isTransportBarVisible());
+    EXPECT_THAT(take(), ElementsAre("bar hides"));
+
+    pvc->remoteTouched();  // a touch on the remote shows it too
+    h().press(PressType::menu);
+    EXPECT_THAT(take(), ElementsAre("bar shows", "bar hides"));
+    h().press(PressType::playPause);
+    h().press(PressType::select);
+    EXPECT_THAT(h().describe(), HasSubstr("TransportBar \"0:09 / 1:00\" [paused]"));
+}
+
+// MARK: - Info panel
+
+TEST_F(PlayerViewControllerTest, DownOpensTheCustomInfoTabsFromVersion15) {
+    ui::testing::ScopedSystemVersion version("15.0");
+    auto upNext = ui::make<PanelController>("Up Next", log);
+    auto episodes = ui::make<PanelController>("Episodes", log);
+    pvc->setCustomInfoViewControllers({upNext, episodes});
+    start(kVod);
+    EXPECT_FALSE(upNext->isViewLoaded());
+    h().pressBegan(PressType::downArrow);
+    h().pressEnded(PressType::downArrow);
+    EXPECT_THAT(take(), ElementsAre("Up Next didLoad", "Up Next willAppear"));
+    h().settle();
+    EXPECT_THAT(take(), ElementsAre("Up Next didAppear"));
+    EXPECT_EQ(h().focusedItem(), upNext->button);
+    EXPECT_EQ(pvc->openInfoTab(), 0u);
+    const std::string screen = h().describe();
+    EXPECT_THAT(screen, HasSubstr("InfoTab \"Up Next\" [selected]"));
+    EXPECT_THAT(screen, HasSubstr("InfoTab \"Episodes\""));
+    EXPECT_THAT(screen, HasSubstr("* Button \"Up Next button\""));
+    EXPECT_FALSE(episodes->isViewLoaded());
+
+    // Up reaches the tabs; moving onto the next tab shows it.
+    h().press(PressType::upArrow);
+    h().press(PressType::rightArrow);
+    EXPECT_EQ(pvc->openInfoTab(), 1u);
+    EXPECT_THAT(take(), ElementsAre("Up Next willDisappear", "Episodes didLoad", "Episodes willAppear",
+                                    "Up Next didDisappear", "Episodes didAppear"));
+    // Up at the top closes the panel; focus returns to the video.
+    h().press(PressType::upArrow);
+    EXPECT_FALSE(pvc->isInfoPanelOpen());
+    EXPECT_THAT(take(), ElementsAre("Episodes willDisappear", "Episodes didDisappear"));
+    EXPECT_EQ(focusedType(), "VideoSurface");
+
+    EXPECT_TRUE(pvc->openInfoTab(1));
+    EXPECT_EQ(h().focusedItem(), episodes->button);
+    EXPECT_FALSE(pvc->openInfoTab(2));
+}
+
+TEST_F(PlayerViewControllerTest, BeforeVersion15DownOpensTheCustomOverlay) {
+    ui::testing::ScopedSystemVersion version("14.3");
+    auto overlay = ui::make<PanelController>("Now Next", log);
+    pvc->setCustomOverlayViewController(overlay);
+    pvc->setCustomInfoViewControllers({ui::make<PanelController>("Ignored", log)});
+    start(kVod);
+    EXPECT_FALSE(pvc->openInfoTab(0));
+    h().press(PressType::downArrow);
+    EXPECT_TRUE(pvc->isCustomOverlayShown());
+    EXPECT_THAT(take(), ElementsAre("Now Next didLoad", "Now Next willAppear", "Now Next didAppear"));
+    EXPECT_EQ(h().focusedItem(), overlay->button);
+    EXPECT_THAT(h().describe(), Not(HasSubstr("InfoTab")));
+    h().press(PressType::menu);
+    EXPECT_FALSE(pvc->isCustomOverlayShown());
+    EXPECT_THAT(take(), ElementsAre("Now Next willDisappear", "Now Next didDisappear"));
+}
+
+TEST_F(PlayerViewControllerTest, TheSystemInfoTabShowsTheTitleAndTheInfoViewActions) {
+    ui::testing::ScopedSystemVersion version("15.0");
+    start(kVod);
+    item->setExternalMetadata({MetadataItem::text(MetadataIdentifier::Title, "Harbour Lights"),
+                               MetadataItem::text(MetadataIdentifier::Description, "A storm comes in.")});
+    std::vector<std::string> ran;
+    pvc->setInfoViewActions(
+        {ui::Action::make("Watch Live", ui::Image::withSize({32, 32}).withName("live/32"),
+                          [&](ui::Action& a) { ran.push_back(a.title()); }),
+         ui::Action::make("From Start", std::nullopt, [&](ui::Action& a) { ran.push_back(a.title()); })});
+    h().press(PressType::downArrow);
+    EXPECT_EQ(pvc->openInfoTab(), std::nullopt);  // the system tab
+    const std::string screen = h().describe();
+    EXPECT_THAT(screen, HasSubstr("InfoTab \"Info\" [selected]"));
+    EXPECT_THAT(screen, HasSubstr("Label \"Harbour Lights\""));
+    EXPECT_THAT(screen, HasSubstr("* InfoAction \"Watch Live\" image=live/32"));
+    h().press(PressType::rightArrow);
+    h().press(PressType::select);
+    EXPECT_THAT(ran, ElementsAre("From Start"));
+    EXPECT_FALSE(pvc->isInfoPanelOpen());  // choosing an action closes the panel
+    EXPECT_TRUE(pvc->performInfoViewAction(0));
+    EXPECT_FALSE(pvc->performInfoViewAction(2));
+    EXPECT_THAT(ran, ElementsAre("From Start", "Watch Live"));
+}
+
+TEST_F(PlayerViewControllerTest, NoInfoPanelWithoutAnythingToShowOrWithoutInfoViews) {
+    ui::testing::ScopedSystemVersion version("15.0");
+    start(kVod);
+    const int before = backgroundRequests();
+    h().press(PressType::downArrow);
+    EXPECT_FALSE(pvc->isInfoPanelOpen());
+    pvc->setCustomInfoViewControllers({ui::make<PanelController>("Up Next", log)});
+    pvc->setPlaybackControlsIncludeInfoViews(false);
+    h().press(PressType::downArrow);
+    EXPECT_FALSE(pvc->isInfoPanelOpen());
+    EXPECT_EQ(backgroundRequests(), before);
+}
+
+// MARK: - Transport bar menus
+
+TEST_F(PlayerViewControllerTest, TransportMenusAreChosenWithTheRemote) {
+    std::vector<std::string> ran;
+    auto handler = [&](ui::Action& a) { ran.push_back(a.title()); };
+    auto watchLive = ui::Action::make("Watch Live", std::nullopt, handler);
+    auto fromStart = ui::Action::make("Watch From Start", std::nullopt, handler);
+    auto inner =
+        ui::Menu::make("Live Stream", std::nullopt, std::nullopt,
+                       ui::MenuOptions::displayInline | ui::MenuOptions::singleSelection, {watchLive, fromStart});
+    auto outer = ui::Menu::make("Live Stream", ui::Image::withSize({38, 38}).withName("play_from_beginning/32"),
+                                std::nullopt, 0, {inner});
+    pvc->setTransportBarCustomMenuItems({outer});
+    start(kLive);
+
+    h().press(PressType::select);
+    h().press(PressType::upArrow);
+    EXPECT_THAT(h().describe(), HasSubstr("* MenuButton \"Live Stream\" image=play_from_beginning/32"));
+    h().press(PressType::select);
+    EXPECT_EQ(pvc->openTransportMenu(), "Live Stream");
+    std::string screen = h().describe();
+    EXPECT_THAT(screen, HasSubstr("  MenuView\n      Label \"Live Stream\"\n      * MenuItem \"Watch Live\"\n"
+                                  "      MenuItem \"Watch From Start\"\n"));
+    h().press(PressType::downArrow);
+    h().press(PressType::select);
+    EXPECT_THAT(ran, ElementsAre("Watch From Start"));
+    EXPECT_EQ(pvc->openTransportMenu(), std::nullopt);
+    EXPECT_EQ(focusedType(), "MenuButton");
+    EXPECT_EQ(fromStart->state(), ui::MenuElementState::on);
+
+    // The seam chooses by path; the single-selection menu keeps one action on.
+    EXPECT_TRUE(pvc->performMenuAction({"Live Stream", "Watch Live"}));
+    EXPECT_FALSE(pvc->performMenuAction({"Live Stream", "Rewind"}));
+    EXPECT_THAT(ran, ElementsAre("Watch From Start", "Watch Live"));
+    EXPECT_EQ(watchLive->state(), ui::MenuElementState::on);
+    EXPECT_EQ(fromStart->state(), ui::MenuElementState::off);
+
+    // Menu closes an open menu before the bar hides; down from the bar returns to the video.
+    h().press(PressType::select);
+    ASSERT_TRUE(pvc->openTransportMenu());
+    h().press(PressType::menu);
+    EXPECT_FALSE(pvc->openTransportMenu());
+    EXPECT_TRUE(pvc->isTransportBarVisible());
+    h().press(PressType::downArrow);
+    EXPECT_EQ(focusedType(), "VideoSurface");
+    // When the bar hides under a focused menu button, focus goes back to the video.
+    h().press(PressType::upArrow);
+    EXPECT_EQ(focusedType(), "MenuButton");
+    h().advance(PlayerViewController::kTransportBarTimeout);
+    EXPECT_FALSE(pvc->isTransportBarVisible());
+    EXPECT_EQ(focusedType(), "VideoSurface");
+}
+
+// MARK: - Proposals
+
+TEST_F(PlayerViewControllerTest, AProposalIsOfferedOnceAtItsTransitionAndShownOverTheVideo) {
+    auto proposalScreen = ui::make<ProposalController>(log);
+    delegate->install = proposalScreen;
+    start(kVod, false);
+    auto proposal = ContentProposal::make(Time::seconds(50), "Episode 2");
+    item->setNextContentProposal(proposal);
+    player->play();
+    h().advance(49.5);
+    EXPECT_THAT(take(), IsEmpty());
+    h().advance(0.5);
+    EXPECT_THAT(take(), ElementsAre("shouldPresent Episode 2 at 50", "proposal didLoad", "proposal willAppear",
+                                    "proposal didAppear"));
+    EXPECT_EQ(pvc->presentedContentProposal(), proposal);
+    EXPECT_EQ(pvc->contentProposalViewController(), proposalScreen);
+    EXPECT_EQ(h().focusedItem(), proposalScreen->button);
+    const auto surface = h().findByType("VideoSurface");
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->frame(), (ui::Rect{{1200, 100}, {640, 360}}));
+    EXPECT_THAT(h().describe(), HasSubstr("    @UpNext\n    View\n      * Button \"Play Next\"\n"));
+
+    // Accepting: the proposal goes (disappearance), then the delegate hears it, then the completion runs.
+    h().press(PressType::select);
+    EXPECT_THAT(take(),
+                ElementsAre("proposal willDisappear", "proposal didDisappear", "didAccept Episode 2", "completion"));
+    EXPECT_EQ(pvc->presentedContentProposal(), nullptr);
+    EXPECT_EQ(pvc->contentProposalViewController(), proposalScreen);  // stays installed
+    EXPECT_EQ(surface->frame(), ui::Screen::main().bounds());
+    EXPECT_EQ(focusedType(), "VideoSurface");
+
+    // Past the transition nothing is asked again; a new crossing (by seek) asks again and presents again.
+    h().advance(5);
+    EXPECT_THAT(take(), IsEmpty());
+    seekTo(20);
+    player->seek(Time::seconds(52));
+    h().settle();
+    EXPECT_THAT(take(), ElementsAre("shouldPresent Episode 2 at 52", "proposal willAppear", "proposal didAppear"));
+    EXPECT_EQ(proposalScreen->presentationCount(), 2);
+}
+
+TEST_F(PlayerViewControllerTest, AProposalRefusedOrWithoutControllerShowsNothing) {
+    start(kVod, false);
+    item->setNextContentProposal(ContentProposal::make(Time::seconds(10), "Next"));
+    delegate->answerPresent = false;
+    delegate->install = ui::make<ProposalController>(log);
+    player->play();
+    h().advance(11);
+    EXPECT_THAT(take(), ElementsAre("shouldPresent Next at 10"));
+    EXPECT_EQ(pvc->presentedContentProposal(), nullptr);
+    EXPECT_THAT(h().describe(), Not(HasSubstr("Play Next")));
+}
+
+// MARK: - Menu order
+
+TEST_F(PlayerViewControllerTest, MenuGoesToTheProposalThenThePanelThenTheBarThenUpTheChain) {
+    ui::testing::ScopedSystemVersion version("15.0");
+    auto proposalScreen = ui::make<ProposalController>(log);
+    delegate->install = proposalScreen;
+    pvc->setCustomInfoViewControllers({ui::make<PanelController>("Up Next", log)});
+    start(kVod, false);
+    item->setNextContentProposal(ContentProposal::make(Time::seconds(50), "Episode 2"));
+    h().press(PressType::select);
+    h().press(PressType::downArrow);
+    seekTo(49);
+    player->seek(Time::seconds(51));
+    h().settle();
+    ASSERT_TRUE(pvc->presentedContentProposal());
+    ASSERT_TRUE(pvc->isInfoPanelOpen());
+    ASSERT_TRUE(pvc->isTransportBarVisible());
+    take();
+
+    const int before = backgroundRequests();
+    h().press(PressType::menu);
+    EXPECT_THAT(take(), ElementsAre("proposal willDisappear", "proposal didDisappear", "didReject Episode 2"));
+    EXPECT_TRUE(pvc->isInfoPanelOpen());
+    h().press(PressType::menu);
+    EXPECT_FALSE(pvc->isInfoPanelOpen());
+    EXPECT_TRUE(pvc->isTransportBarVisible());
+    take();
+    h().press(PressType::menu);
+    EXPECT_THAT(take(), ElementsAre("bar hides"));
+    EXPECT_EQ(backgroundRequests(), before);
+    h().press(PressType::menu);
+    EXPECT_EQ(backgroundRequests(), before + 1);
+}
+
+TEST_F(PlayerViewControllerTest, AProposalThatTakesMenuItselfEndsThePressThere) {
+    auto proposalScreen = ui::make<ProposalController>(log);
+    proposalScreen->rejectsOnMenu = true;
+    delegate->install = proposalScreen;
+    start(kVod, false);
+    item->setNextContentProposal(ContentProposal::make(Time::seconds(5), "Next"));
+    h().press(PressType::select);
+    player->seek(Time::seconds(6));
+    h().settle();
+    ASSERT_TRUE(pvc->presentedContentProposal());
+    take();
+    const int before = backgroundRequests();
+    h().press(PressType::menu);
+    EXPECT_THAT(take(), ElementsAre("proposal willDisappear", "proposal didDisappear", "didReject Next"));
+    // Neither the bar nor the screen saw the end of that press.
+    EXPECT_TRUE(pvc->isTransportBarVisible());
+    EXPECT_EQ(backgroundRequests(), before);
+}
+
+// MARK: - Embedding
+
+TEST_F(PlayerViewControllerTest, EmbeddedAsAChildItTakesFocusAndPassesWhatItDoesNotHandle) {
+    auto screen = ui::make<ui::test::LoggingController>("screen", log);
+    item = PlayerItem::make(*foundation::URL::parse(kVod));
+    player = QueuePlayer::make({item});
+    pvc->setPlayer(player);
+    screen->addChild(pvc);
+    screen->view()->addSubview(pvc->view());
+    pvc->didMoveToParent(screen.get());
+    h().setRoot(screen);
+    h().settle();
+    take();
+    EXPECT_EQ(focusedType(), "VideoSurface");
+    EXPECT_THAT(h().describe(), HasSubstr("  @LoggingController\n  View\n    @PlayerViewController\n    PlayerView\n"));
+    seekTo(20);
+    h().press(PressType::rightArrow);
+    EXPECT_THAT(take(), ElementsAre("timeToSeek 20 30", "willResume 20 30 now 30"));
+    const int before = backgroundRequests();
+    h().press(PressType::menu);  // nothing of the player's showing: up the chain, through the screen
+    EXPECT_EQ(backgroundRequests(), before + 1);
+}
+
+}  // namespace
+}  // namespace media

@@ -1,0 +1,252 @@
+// Scroll views (offset observable, range, the focus-driven scroll and the delegate's replacement) and stack views
+// (arrangement tables over axes, alignments, distributions, hidden views, margins).
+#include <gtest/gtest.h>
+
+#include "ui/ConstraintMaker.h"
+#include "ui/Control.h"
+#include "ui/ScrollView.h"
+#include "ui/StackView.h"
+#include "ui/TextView.h"
+#include "ui/UiTestSupport.h"
+
+namespace ui::test {
+namespace {
+
+class Box : public View {
+public:
+    explicit Box(Size intrinsic) : intrinsic_(intrinsic) {}
+    Size intrinsicContentSize() const override { return intrinsic_; }
+
+private:
+    Size intrinsic_;
+};
+
+struct RecordingScrollDelegate : ScrollViewDelegate {
+    std::vector<Point> scrolled;
+    std::vector<Point> proposed;
+    std::optional<Point> replacement;
+    void didScroll(ScrollView& s) override { scrolled.push_back(s.contentOffset()); }
+    void willEndDragging(ScrollView&, Point, Point& target) override {
+        proposed.push_back(target);
+        if (replacement) target = *replacement;
+    }
+};
+
+class ScrollViewTest : public UiTest {};
+
+TEST_F(ScrollViewTest, OffsetIsObservedOnEveryChangeWithoutAnInitialCallAndMovesTheBounds) {
+    auto scroll = make<ScrollView>(Rect{{0, 0}, {400, 300}});
+    auto delegate = std::make_shared<RecordingScrollDelegate>();
+    scroll->setDelegate(delegate);
+    std::vector<Point> seen;
+    auto sub = scroll->contentOffsetObservable().observe([&](const Point& p) { seen.push_back(p); }, false);
+    EXPECT_TRUE(seen.empty());
+    scroll->setContentOffset({0, 120}, true);
+    scroll->setContentOffset({0, 120}, false);  // no change, nothing said
+    scroll->setContentOffset({10, 20});
+    EXPECT_EQ(seen, (std::vector<Point>{{0, 120}, {10, 20}}));
+    EXPECT_EQ(delegate->scrolled, (std::vector<Point>{{0, 120}, {10, 20}}));
+    EXPECT_EQ(scroll->bounds().origin, (Point{10, 20}));
+    auto child = make<View>(Rect{{50, 100}, {10, 10}});
+    scroll->addSubview(child);
+    EXPECT_EQ(child->convert(Point{0, 0}, scroll.get()), (Point{50, 100}));  // content coordinates
+}
+
+TEST_F(ScrollViewTest, ScrollableRangeFollowsContentBoundsAndInsets) {
+    struct Case {
+        Size content;
+        EdgeInsets inset;
+        Point min, max;
+    };
+    const Case cases[] = {
+        {{1000, 2000}, {}, {0, 0}, {600, 1700}},
+        {{1000, 2000}, {10, 20, 30, 40}, {-20, -10}, {640, 1730}},
+        {{100, 100}, {}, {0, 0}, {0, 0}},                // smaller than the bounds: no range
+        {{100, 100}, {5, 6, 7, 8}, {-6, -5}, {-6, -5}},  // never below its start
+    };
+    for (const auto& c : cases) {
+        auto scroll = make<ScrollView>(Rect{{0, 0}, {400, 300}});
+        scroll->setContentSize(c.content);
+        scroll->setContentInset(c.inset);
+        EXPECT_EQ(scroll->minimumContentOffset(), c.min);
+        EXPECT_EQ(scroll->maximumContentOffset(), c.max);
+        EXPECT_EQ(scroll->clampedOffset({-1000, 5000}), (Point{c.min.x, c.max.y}));
+    }
+}
+
+TEST_F(ScrollViewTest, FocusScrollsBySmallestChangeAndTheDelegateMayReplaceTheTarget) {
+    auto scroll = make<ScrollView>(Rect{{0, 0}, {1000, 400}});
+    scroll->setContentSize({3000, 400});
+    auto delegate = std::make_shared<RecordingScrollDelegate>();
+    scroll->setDelegate(delegate);
+    std::vector<std::shared_ptr<Control>> items;
+    for (int i = 0; i < 10; ++i) {
+        auto c = make<Control>(Rect{{i * 300.0, 0}, {250, 200}});
+        scroll->addSubview(c);
+        items.push_back(c);
+    }
+    h().window()->addSubview(scroll);
+    h().settle();
+    ASSERT_TRUE(h().focus(items[3]));  // 900..1150: its end must show
+    EXPECT_EQ(scroll->contentOffset(), (Point{150, 0}));
+    EXPECT_EQ(delegate->proposed, (std::vector<Point>{{150, 0}}));
+    ASSERT_TRUE(h().focus(items[2]));  // already whole in view: no scroll, nobody asked
+    EXPECT_EQ(scroll->contentOffset(), (Point{150, 0}));
+    EXPECT_EQ(delegate->proposed.size(), 1u);
+    ASSERT_TRUE(h().focus(items[0]));  // before the start: its start shows
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+    delegate->replacement = Point{5000, 0};  // replaced, then held within the range
+    ASSERT_TRUE(h().focus(items[9]));
+    EXPECT_EQ(delegate->proposed.back(), (Point{1950, 0}));
+    EXPECT_EQ(scroll->contentOffset(), (Point{2000, 0}));
+}
+
+TEST_F(ScrollViewTest, TextViewScrollsOverItsTextAndTellsItsDelegate) {
+    auto text = make<TextView>(Rect{{0, 0}, {400, 100}});
+    text->setText(std::string(200, 'a'));  // lines of 29-point text well past 100 points
+    auto delegate = std::make_shared<RecordingScrollDelegate>();
+    text->setDelegate(delegate);
+    const Size content = text->contentSize();
+    ASSERT_GT(content.height, 100);
+    EXPECT_EQ(text->maximumContentOffset(), (Point{0, content.height - 100}));
+    text->setContentOffset({0, 40});
+    EXPECT_EQ(delegate->scrolled, (std::vector<Point>{{0, 40}}));
+    EXPECT_EQ(text->contentOffset(), (Point{0, 40}));
+}
+
+class StackViewTest : public UiTest {};
+
+struct StackCase {
+    const char* name;
+    LayoutAxis axis;
+    StackView::Alignment alignment;
+    StackView::Distribution distribution;
+    double spacing;
+    bool hideMiddle;
+    std::vector<Rect> frames;  // of the three arranged views
+};
+
+TEST_F(StackViewTest, ArrangementTable) {
+    using A = StackView::Alignment;
+    using D = StackView::Distribution;
+    const LayoutAxis H = LayoutAxis::horizontal, V = LayoutAxis::vertical;
+    // Stack 600 x 200 (horizontal) or 200 x 600 (vertical); views ask for 100x50, 80x40 and 60x30.
+    const StackCase cases[] = {
+        {"h fill fill",
+         H,
+         A::fill,
+         D::fill,
+         10,
+         false,
+         {{{0, 0}, {100, 200}}, {{110, 0}, {80, 200}}, {{200, 0}, {400, 200}}}},
+        {"h leading",
+         H,
+         A::leading,
+         D::fill,
+         10,
+         false,
+         {{{0, 0}, {100, 50}}, {{110, 0}, {80, 40}}, {{200, 0}, {400, 30}}}},
+        {"h center",
+         H,
+         A::center,
+         D::fill,
+         0,
+         false,
+         {{{0, 75}, {100, 50}}, {{100, 80}, {80, 40}}, {{180, 85}, {420, 30}}}},
+        {"h trailing",
+         H,
+         A::trailing,
+         D::fill,
+         0,
+         false,
+         {{{0, 150}, {100, 50}}, {{100, 160}, {80, 40}}, {{180, 170}, {420, 30}}}},
+        {"h fill equally",
+         H,
+         A::fill,
+         D::fillEqually,
+         30,
+         false,
+         {{{0, 0}, {180, 200}}, {{210, 0}, {180, 200}}, {{420, 0}, {180, 200}}}},
+        {"h equal spacing",
+         H,
+         A::leading,
+         D::equalSpacing,
+         10,
+         false,
+         {{{0, 0}, {100, 50}}, {{280, 0}, {80, 40}}, {{540, 0}, {60, 30}}}},
+        {"h hidden middle", H, A::leading, D::fill, 10, true, {{{0, 0}, {100, 50}}, {}, {{110, 0}, {490, 30}}}},
+        {"h hidden equal", H, A::leading, D::fillEqually, 0, true, {{{0, 0}, {300, 50}}, {}, {{300, 0}, {300, 30}}}},
+        {"v fill", V, A::fill, D::fill, 10, false, {{{0, 0}, {200, 50}}, {{0, 60}, {200, 40}}, {{0, 110}, {200, 490}}}},
+        {"v center equal spacing",
+         V,
+         A::center,
+         D::equalSpacing,
+         0,
+         false,
+         {{{50, 0}, {100, 50}}, {{60, 290}, {80, 40}}, {{70, 570}, {60, 30}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stack = make<StackView>();
+        stack->setFrame(c.axis == H ? Rect{{0, 0}, {600, 200}} : Rect{{0, 0}, {200, 600}});
+        stack->setAxis(c.axis);
+        stack->setAlignment(c.alignment);
+        stack->setDistribution(c.distribution);
+        stack->setSpacing(c.spacing);
+        std::vector<std::shared_ptr<View>> views{make<Box>(Size{100, 50}), make<Box>(Size{80, 40}),
+                                                 make<Box>(Size{60, 30})};
+        for (auto& v : views) stack->addArrangedSubview(v);
+        views[1]->setHidden(c.hideMiddle);
+        h().window()->addSubview(stack);
+        h().settle();
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (c.hideMiddle && i == 1) continue;
+            EXPECT_EQ(views[i]->frame(), c.frames[i]) << "view " << i;
+        }
+        stack->removeFromSuperview();
+    }
+}
+
+TEST_F(StackViewTest, SizeConstraintsWinOverIntrinsicSizesAndIntrinsicSizeSumsTheVisibleViews) {
+    auto stack = make<StackView>();
+    stack->setSpacing(20);
+    auto a = make<Box>(Size{100, 50});
+    auto b = make<Box>(Size{80, 40});
+    auto c = make<View>(Rect{{0, 0}, {30, 90}});  // no intrinsic size: its frame
+    constraints::make(*a, [](auto& m) { m.width().equalTo(150); });
+    for (auto& v : std::vector<std::shared_ptr<View>>{a, b, c}) stack->addArrangedSubview(v);
+    EXPECT_EQ(stack->intrinsicContentSize(), (Size{150 + 20 + 80 + 20 + 30, 90}));
+    b->setHidden(true);
+    EXPECT_EQ(stack->intrinsicContentSize(), (Size{150 + 20 + 30, 90}));
+    stack->setLayoutMarginsRelativeArrangement(true);
+    stack->setLayoutMargins({5, 6, 7, 8});
+    EXPECT_EQ(stack->intrinsicContentSize(), (Size{200 + 14, 102}));
+    stack->setFrame({{0, 0}, {400, 102}});
+    stack->setAlignment(StackView::Alignment::leading);
+    h().window()->addSubview(stack);
+    h().settle();
+    EXPECT_EQ(a->frame(), (Rect{{6, 5}, {150, 50}}));
+    EXPECT_EQ(c->frame(), (Rect{{176, 5}, {216, 90}}));  // the last takes the extra room
+}
+
+TEST_F(StackViewTest, InsertMovesAndRemoveLeavesTheViewAsASubview) {
+    auto stack = make<StackView>();
+    auto a = make<View>(), b = make<View>(), c = make<View>();
+    stack->addArrangedSubview(a);
+    stack->addArrangedSubview(b);
+    stack->insertArrangedSubview(c, 0);
+    EXPECT_EQ(stack->arrangedSubviews(), (std::vector<std::shared_ptr<View>>{c, a, b}));
+    stack->insertArrangedSubview(c, 2);  // a move
+    EXPECT_EQ(stack->arrangedSubviews(), (std::vector<std::shared_ptr<View>>{a, b, c}));
+    stack->addArrangedSubview(a);  // moves to the end
+    EXPECT_EQ(stack->arrangedSubviews(), (std::vector<std::shared_ptr<View>>{b, c, a}));
+    stack->removeArrangedSubview(b);
+    EXPECT_EQ(stack->arrangedSubviews(), (std::vector<std::shared_ptr<View>>{c, a}));
+    EXPECT_EQ(b->superview(), stack);
+    a->removeFromSuperview();  // leaving the stack leaves the arrangement
+    EXPECT_EQ(stack->arrangedSubviews(), (std::vector<std::shared_ptr<View>>{c}));
+    EXPECT_EQ(stack->subviews().size(), 2u);
+}
+
+}  // namespace
+}  // namespace ui::test

@@ -1,0 +1,81 @@
+#include "ui/ScrollView.h"
+
+#include <algorithm>
+
+namespace ui {
+
+void ScrollView::setContentOffset(Point offset, bool animated) {
+    detail::requireMainThread("ui::ScrollView::setContentOffset");
+    (void)animated;  // applied at once, like every animation here
+    if (offset == contentOffset()) return;
+    View::setBounds({offset, bounds().size});
+    offset_.set(offset);
+    contentOffsetDidChange();
+    if (auto d = delegate()) d->didScroll(*this);
+}
+
+void ScrollView::setBounds(Rect b) {
+    const Point old = contentOffset();
+    View::setBounds(b);
+    if (b.origin != old) {
+        offset_.set(b.origin);
+        contentOffsetDidChange();
+        if (auto d = delegate()) d->didScroll(*this);
+    }
+}
+
+void ScrollView::setContentSize(Size size) {
+    detail::requireMainThread("ui::ScrollView::setContentSize");
+    contentSize_ = size;
+}
+
+void ScrollView::setContentInset(EdgeInsets inset) {
+    detail::requireMainThread("ui::ScrollView::setContentInset");
+    contentInset_ = inset;
+    setNeedsLayout();
+}
+
+Point ScrollView::minimumContentOffset() const {
+    return {-contentInset_.left, -contentInset_.top};
+}
+
+Point ScrollView::maximumContentOffset() const {
+    const Point lo = minimumContentOffset();
+    const Size b = bounds().size;
+    const Size content = contentSize();
+    return {std::max(lo.x, content.width - b.width + contentInset_.right),
+            std::max(lo.y, content.height - b.height + contentInset_.bottom)};
+}
+
+Point ScrollView::clampedOffset(Point offset) const {
+    const Point lo = minimumContentOffset();
+    const Point hi = maximumContentOffset();
+    return {std::clamp(offset.x, lo.x, hi.x), std::clamp(offset.y, lo.y, hi.y)};
+}
+
+Point ScrollView::offsetShowing(Rect rect) const {
+    const Rect visible = bounds();
+    auto axis = [](double offset, double extent, double lo, double size) {
+        if (size >= extent || lo < offset) return lo;  // too large, or before the start: its start shows
+        if (lo + size > offset + extent) return lo + size - extent;
+        return offset;
+    };
+    return {axis(visible.minX(), visible.width(), rect.minX(), rect.width()),
+            axis(visible.minY(), visible.height(), rect.minY(), rect.height())};
+}
+
+void ScrollView::scrollRectToVisible(Rect rect, bool animated) {
+    setContentOffset(clampedOffset(offsetShowing(rect)), animated);
+}
+
+bool ScrollView::scrollToShowFocused(Rect rect) {
+    Point target = offsetShowing(rect);
+    if (target == contentOffset()) return false;  // already whole in view: no scroll, nothing to ask
+    if (auto d = delegate()) d->willEndDragging(*this, {0, 0}, target);
+    target = clampedOffset(target);
+    if (target == contentOffset()) return false;
+    setContentOffset(target, true);
+    return true;
+}
+
+}  // namespace ui

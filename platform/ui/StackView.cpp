@@ -1,0 +1,193 @@
+#include "ui/StackView.h"
+
+#include <algorithm>
+
+#include "core/Misuse.h"
+
+namespace ui {
+
+Size naturalSize(const View& view) {
+    std::optional<double> w, h;
+    for (const auto& c : view.constraints()) {
+        if (!c->isActive() || !c->isRequired() || c->relation() != LayoutRelation::equal || c->secondItem()) continue;
+        if (c->firstAttribute() == LayoutAttribute::width && !w) w = c->constant();
+        if (c->firstAttribute() == LayoutAttribute::height && !h) h = c->constant();
+    }
+    const Size intrinsic = view.intrinsicContentSize();
+    const Size frame = view.frame().size;
+    return {w.value_or(intrinsic.width >= 0 ? intrinsic.width : frame.width),
+            h.value_or(intrinsic.height >= 0 ? intrinsic.height : frame.height)};
+}
+
+StackView::StackView(std::vector<std::shared_ptr<View>> arranged) : arranged_(std::move(arranged)) {}
+
+void StackView::setUp() {
+    View::setUp();
+    auto initial = std::move(arranged_);
+    arranged_.clear();
+    for (const auto& v : initial) addArrangedSubview(v);
+}
+
+void StackView::changed() {
+    setNeedsLayout();
+    invalidateIntrinsicContentSize();
+}
+
+void StackView::addArrangedSubview(const std::shared_ptr<View>& view) {
+    detail::requireMainThread("ui::StackView::addArrangedSubview");
+    if (!view) return;
+    auto it = std::find(arranged_.begin(), arranged_.end(), view);
+    insertArrangedSubview(view, it == arranged_.end() ? arranged_.size() : arranged_.size() - 1);
+}
+
+void StackView::insertArrangedSubview(const std::shared_ptr<View>& view, std::size_t index) {
+    detail::requireMainThread("ui::StackView::insertArrangedSubview");
+    if (!view) return;
+    auto it = std::find(arranged_.begin(), arranged_.end(), view);
+    const bool present = it != arranged_.end();
+    if (index > arranged_.size() || (present && index >= arranged_.size())) {
+        core::misuse("ui::StackView::insertArrangedSubview: index beyond the arranged views");
+        return;
+    }
+    if (present) arranged_.erase(it);
+    arranged_.insert(arranged_.begin() + static_cast<std::ptrdiff_t>(index), view);
+    if (view->superviewRaw() != this) addSubview(view);
+    changed();
+}
+
+void StackView::removeArrangedSubview(const std::shared_ptr<View>& view) {
+    detail::requireMainThread("ui::StackView::removeArrangedSubview");
+    auto it = std::find(arranged_.begin(), arranged_.end(), view);
+    if (it == arranged_.end()) return;
+    arranged_.erase(it);
+    changed();
+}
+
+void StackView::willRemoveSubview(View& view) {
+    // A view that leaves the stack leaves the arrangement with it.
+    auto it = std::find_if(arranged_.begin(), arranged_.end(), [&](const auto& v) { return v.get() == &view; });
+    if (it != arranged_.end()) {
+        arranged_.erase(it);
+        changed();
+    }
+}
+
+void StackView::setAxis(LayoutAxis axis) {
+    detail::requireMainThread("ui::StackView::setAxis");
+    axis_ = axis;
+    changed();
+}
+void StackView::setSpacing(double spacing) {
+    detail::requireMainThread("ui::StackView::setSpacing");
+    spacing_ = spacing;
+    changed();
+}
+void StackView::setAlignment(Alignment alignment) {
+    detail::requireMainThread("ui::StackView::setAlignment");
+    alignment_ = alignment;
+    setNeedsLayout();
+}
+void StackView::setDistribution(Distribution distribution) {
+    detail::requireMainThread("ui::StackView::setDistribution");
+    distribution_ = distribution;
+    changed();
+}
+void StackView::setLayoutMarginsRelativeArrangement(bool relative) {
+    detail::requireMainThread("ui::StackView::setLayoutMarginsRelativeArrangement");
+    marginsRelative_ = relative;
+    changed();
+}
+
+namespace {
+double along(Size s, LayoutAxis a) {
+    return a == LayoutAxis::horizontal ? s.width : s.height;
+}
+double across(Size s, LayoutAxis a) {
+    return a == LayoutAxis::horizontal ? s.height : s.width;
+}
+}  // namespace
+
+Size StackView::intrinsicContentSize() const {
+    double main = 0, cross = 0;
+    int count = 0;
+    for (const auto& v : arranged_) {
+        if (v->isHidden()) continue;
+        const Size s = naturalSize(*v);
+        main += along(s, axis_);
+        cross = std::max(cross, across(s, axis_));
+        ++count;
+    }
+    if (count > 1) main += spacing_ * (count - 1);
+    Size out = axis_ == LayoutAxis::horizontal ? Size{main, cross} : Size{cross, main};
+    if (marginsRelative_) {
+        const EdgeInsets m = layoutMargins();
+        out.width += m.left + m.right;
+        out.height += m.top + m.bottom;
+    }
+    return out;
+}
+
+void StackView::layoutSubviews() {
+    Rect area = bounds();
+    area.origin = {0, 0};
+    if (marginsRelative_) area = inset(area, layoutMargins());
+    std::vector<View*> shown;
+    std::vector<Size> sizes;
+    for (const auto& v : arranged_)
+        if (!v->isHidden()) {
+            shown.push_back(v.get());
+            sizes.push_back(naturalSize(*v));
+        }
+    if (shown.empty()) return;
+    const auto n = static_cast<double>(shown.size());
+    const double room = along(area.size, axis_);
+    const double crossRoom = across(area.size, axis_);
+    std::vector<double> mains(shown.size());
+    double gap = spacing_;
+    double used = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) used += along(sizes[i], axis_);
+    switch (distribution_) {
+        case Distribution::fill: {
+            for (std::size_t i = 0; i < shown.size(); ++i) mains[i] = along(sizes[i], axis_);
+            const double extra = room - used - spacing_ * (n - 1);
+            mains.back() = std::max(0.0, mains.back() + extra);
+            break;
+        }
+        case Distribution::fillEqually: {
+            const double each = std::max(0.0, (room - spacing_ * (n - 1)) / n);
+            std::fill(mains.begin(), mains.end(), each);
+            break;
+        }
+        case Distribution::equalSpacing: {
+            for (std::size_t i = 0; i < shown.size(); ++i) mains[i] = along(sizes[i], axis_);
+            if (shown.size() > 1) gap = std::max(spacing_, (room - used) / (n - 1));
+            break;
+        }
+    }
+    const double start = axis_ == LayoutAxis::horizontal ? area.minX() : area.minY();
+    const double crossStart = axis_ == LayoutAxis::horizontal ? area.minY() : area.minX();
+    double cursor = start;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        double c = across(sizes[i], axis_);
+        double cp = crossStart;
+        switch (alignment_) {
+            case Alignment::fill:
+                c = crossRoom;
+                break;
+            case Alignment::leading:
+                break;
+            case Alignment::center:
+                cp = crossStart + (crossRoom - c) / 2;
+                break;
+            case Alignment::trailing:
+                cp = crossStart + crossRoom - c;
+                break;
+        }
+        const Rect frame =
+            axis_ == LayoutAxis::horizontal ? Rect{{cursor, cp}, {mains[i], c}} : Rect{{cp, cursor}, {c, mains[i]}};
+        shown[i]->setFrame(frame);
+        cursor += mains[i] + gap;
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,63 @@
+#pragma once
+// The stack view: arranges its arranged subviews in a row or a column. Hidden views take no room and no spacing;
+// sizes come from size constraints, else intrinsic sizes, else the frames code set; extra room goes to the last
+// view (fill), is shared out (fill equally) or goes into the gaps (equal spacing). Its intrinsic size is the sum
+// of the visible views' sizes plus the spacing between them (plus the margins when the arrangement is
+// margins-relative), across the axis the largest.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/View.h"
+
+namespace ui {
+
+enum class LayoutAxis { horizontal, vertical };
+
+class StackView : public View {
+public:
+    enum class Alignment { fill, leading, center, trailing };
+    enum class Distribution { fill, fillEqually, equalSpacing };
+
+    explicit StackView(std::vector<std::shared_ptr<View>> arranged = {});
+    void setUp() override;
+    std::string typeName() const override { return "StackView"; }
+
+    /// Appends (an arranged view moves to the end); the view becomes a subview too.
+    void addArrangedSubview(const std::shared_ptr<View>& view);
+    /// `index` == count appends; an arranged view moves; beyond count is a misuse (ignored in release builds).
+    void insertArrangedSubview(const std::shared_ptr<View>& view, std::size_t index);
+    /// Leaves the arrangement; the view stays a subview (remove it from its superview to drop it).
+    void removeArrangedSubview(const std::shared_ptr<View>& view);
+    const std::vector<std::shared_ptr<View>>& arrangedSubviews() const { return arranged_; }
+
+    LayoutAxis axis() const { return axis_; }
+    void setAxis(LayoutAxis axis);
+    double spacing() const { return spacing_; }
+    void setSpacing(double spacing);
+    Alignment alignment() const { return alignment_; }
+    void setAlignment(Alignment alignment);
+    Distribution distribution() const { return distribution_; }
+    void setDistribution(Distribution distribution);
+    bool isLayoutMarginsRelativeArrangement() const { return marginsRelative_; }
+    void setLayoutMarginsRelativeArrangement(bool relative);
+
+    void layoutSubviews() override;
+    Size intrinsicContentSize() const override;
+    void willRemoveSubview(View& view) override;
+
+private:
+    void changed();
+    std::vector<std::shared_ptr<View>> arranged_;
+    LayoutAxis axis_ = LayoutAxis::horizontal;
+    double spacing_ = 0;
+    Alignment alignment_ = Alignment::fill;
+    Distribution distribution_ = Distribution::fill;
+    bool marginsRelative_ = false;
+};
+
+/// The size a view asks for inside an arrangement: per axis its required size constraint's constant, else its
+/// intrinsic size, else its frame's size.
+Size naturalSize(const View& view);
+
+}  // namespace ui
