@@ -17,7 +17,7 @@ struct LinkedAccount final : GigyaUserContextProvider {
     std::optional<std::string> email() const override { return std::nullopt; }
 };
 
-analytics::ContextDict expected(const JEXConfig& config, const std::string& user) {
+analytics::ContextDict expectedDataLayer(const JEXConfig& config, const std::string& user) {
     return analytics::ContextDict{
         {"a_environment", analytics::ContextValue::text(config.isProduction() ? "production" : "non production")},
         {"a_platform", analytics::ContextValue::text("tvos")},
@@ -43,7 +43,7 @@ TEST_F(GuestLaunchTest, GuestIsNeverAnIdentifier) {
     const AppLaunchEventAnalyticsGTM record(*foundation::URL::parse("orvio://show/abc?utm_src=tv"), config);
     EXPECT_FALSE(record.userid());
     const auto info = record.appAnalyticsContext();
-    expectSameKeys(info, expected(*config, "guest"));
+    expectSameKeys(info, expectedDataLayer(*config, "guest"));
     EXPECT_EQ(info.find("LaunchInfo"), nullptr) << "the launch method and link stay out of the data layer";
 }
 
@@ -58,7 +58,7 @@ protected:
 TEST_F(LinkedLaunchTest, AuthenticatedNeverTheIdentifier) {
     const AppLaunchEventAnalyticsGTM record(*foundation::URL::parse("orvio://home"), config);
     EXPECT_EQ(record.userid(), "acct-1");
-    expectSameKeys(record.appAnalyticsContext(), expected(*config, "authenticated"));
+    expectSameKeys(record.appAnalyticsContext(), expectedDataLayer(*config, "authenticated"));
 }
 
 }  // namespace

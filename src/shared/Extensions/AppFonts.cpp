@@ -8,8 +8,8 @@ namespace orvio {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> raws{"IntervalSansPro-Light", "IntervalSansPro-Regular",
-                                               "IntervalSansPro-Bold"};
+constexpr std::array<std::string_view, 3> typefaceNames{"IntervalSansPro-Light", "IntervalSansPro-Regular",
+                                                        "IntervalSansPro-Bold"};
 
 ui::Font faceOrSystem(UIFontTypeface face, double size) {
     if (auto font = ui::Font::named(std::string(toRaw(face)), size)) return *font;
@@ -19,12 +19,12 @@ ui::Font faceOrSystem(UIFontTypeface face, double size) {
 }  // namespace
 
 std::string_view toRaw(UIFontTypeface face) {
-    return raws[static_cast<std::size_t>(face)];
+    return typefaceNames[static_cast<std::size_t>(face)];
 }
 
 std::optional<UIFontTypeface> uiFontTypefaceFromRaw(std::string_view raw) {
-    for (std::size_t i = 0; i < raws.size(); ++i) {
-        if (raws[i] == raw) return static_cast<UIFontTypeface>(i);
+    for (std::size_t i = 0; i < typefaceNames.size(); ++i) {
+        if (typefaceNames[i] == raw) return static_cast<UIFontTypeface>(i);
     }
     return std::nullopt;
 }

@@ -2,17 +2,12 @@
 
 #include <string>
 
+#include "shared/Config/JEXConfig.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "ui/ImageRenderer.h"
 #include "ui/Screen.h"
 
 namespace orvio {
-
-namespace {
-
-constexpr double tabBarIconWidth = 48;
-
-}  // namespace
 
 ui::Image icon(JEXIconAsset name) {
     return ui::Image::named(std::string(toRaw(name))).value_or(ui::Image::empty());
@@ -54,7 +49,7 @@ ui::Image squareImage(const ui::Image& image) {
 std::optional<ui::Image> roundGrayImage() {
     const ui::Image solid = render(ui::Color::gray());
     if (!solid.bitmap()) return std::nullopt;
-    auto round = roundImage(resizeImage(squareImage(solid), tabBarIconWidth));
+    auto round = roundImage(resizeImage(squareImage(solid), JEXConfig::tabBarIconWidth));
     if (!round) return std::nullopt;
     return round->withRenderingMode(ui::ImageRenderingMode::alwaysOriginal);
 }

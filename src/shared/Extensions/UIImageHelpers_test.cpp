@@ -9,7 +9,7 @@
 namespace orvio {
 namespace {
 
-ui::Image solid(ui::Size size, const ui::Color& color) {
+ui::Image filledImage(ui::Size size, const ui::Color& color) {
     auto renderer = ui::ImageRenderer::make(size);
     renderer->fill({{0, 0}, size}, color);
     return renderer->image();
@@ -22,16 +22,16 @@ int alphaAt(const ui::Image& image, int x, int y) {
 class ImageHelpersTest : public testing_support::MainLoopTest {};
 
 TEST_F(ImageHelpersTest, SquareStretchesAndRoundClips) {
-    const ui::Image wide = solid({200, 100}, ui::Color::rgb(1, 0, 0));
+    const ui::Image wide = filledImage({200, 100}, ui::Color::rgb(1, 0, 0));
     const ui::Image square = squareImage(wide);
     EXPECT_EQ(square.size(), (ui::Size{200, 200}));
     EXPECT_EQ(alphaAt(square, 100, 190), 255) << "stretched to fill, not cropped";
 
-    const auto circle = roundImage(solid({100, 100}, ui::Color::rgb(1, 0, 0)));
+    const auto circle = roundImage(filledImage({100, 100}, ui::Color::rgb(1, 0, 0)));
     ASSERT_TRUE(circle);
     EXPECT_EQ(alphaAt(*circle, 2, 2), 0) << "corners cut";
     EXPECT_EQ(alphaAt(*circle, 50, 50), 255);
-    const auto capsule = roundImage(solid({100, 50}, ui::Color::rgb(1, 0, 0)));
+    const auto capsule = roundImage(filledImage({100, 50}, ui::Color::rgb(1, 0, 0)));
     ASSERT_TRUE(capsule);
     EXPECT_EQ(alphaAt(*capsule, 1, 1), 0);
     EXPECT_EQ(alphaAt(*capsule, 50, 1), 255) << "radius limited to half the height: a capsule";
@@ -39,7 +39,7 @@ TEST_F(ImageHelpersTest, SquareStretchesAndRoundClips) {
 }
 
 TEST_F(ImageHelpersTest, ResizeKeepsTheAspectAndTheDiscIsOriginal) {
-    EXPECT_EQ(resizeImage(solid({200, 100}, ui::Color::white()), 50).size(), (ui::Size{50, 25}));
+    EXPECT_EQ(resizeImage(filledImage({200, 100}, ui::Color::white()), 50).size(), (ui::Size{50, 25}));
     const auto disc = roundGrayImage();
     ASSERT_TRUE(disc);
     EXPECT_EQ(disc->size(), (ui::Size{48, 48}));
@@ -49,12 +49,12 @@ TEST_F(ImageHelpersTest, ResizeKeepsTheAspectAndTheDiscIsOriginal) {
 }
 
 TEST_F(ImageHelpersTest, ComparisonAndTint) {
-    const ui::Image red = solid({2, 2}, ui::Color::rgb(1, 0, 0));
-    EXPECT_TRUE(isEqualToImage(red, solid({2, 2}, ui::Color::rgb(1, 0, 0))));
-    EXPECT_FALSE(isEqualToImage(red, solid({2, 2}, ui::Color::rgb(0, 0, 1))));
+    const ui::Image red = filledImage({2, 2}, ui::Color::rgb(1, 0, 0));
+    EXPECT_TRUE(isEqualToImage(red, filledImage({2, 2}, ui::Color::rgb(1, 0, 0))));
+    EXPECT_FALSE(isEqualToImage(red, filledImage({2, 2}, ui::Color::rgb(0, 0, 1))));
     EXPECT_TRUE(isEqualToImage(ui::Image::empty(), ui::Image::withSize({3, 3}))) << "neither has an encoding";
     EXPECT_FALSE(isEqualToImage(red, ui::Image::empty()));
-    EXPECT_TRUE(isEqualToImage(tint(red, ui::Color::rgb(0, 0, 1)), solid({2, 2}, ui::Color::rgb(0, 0, 1))));
+    EXPECT_TRUE(isEqualToImage(tint(red, ui::Color::rgb(0, 0, 1)), filledImage({2, 2}, ui::Color::rgb(0, 0, 1))));
     EXPECT_EQ(render(ui::Color::white()).size(), (ui::Size{1, 1}));
 }
 

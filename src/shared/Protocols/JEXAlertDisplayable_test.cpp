@@ -17,7 +17,7 @@ namespace {
 
 struct Coordinator : JEXAlertDisplayable {};
 
-foundation::Error error(std::string domain, std::int64_t code, std::string description) {
+foundation::Error describedError(std::string domain, std::int64_t code, std::string description) {
     foundation::UserInfo info;
     info.emplace(std::string(foundation::kLocalizedDescriptionKey), foundation::UserInfoValue{std::move(description)});
     return foundation::Error(std::move(domain), code, std::move(info));
@@ -80,10 +80,11 @@ TEST_F(AlertTest, ErrorFormats) {
         std::string message;
     };
     const std::vector<Case> cases{
-        {error("NSURLErrorDomain", -1009, "offline"), std::nullopt, "Network unavailable",
+        {describedError("NSURLErrorDomain", -1009, "offline"), std::nullopt, "Network unavailable",
          "Please check your internet connection and try again."},
-        {error("Other", -1009, "offline"), "Oops", "Oops", "Please check your internet connection and try again."},
-        {error("Other", 5, "Something broke."), std::nullopt, "Error", "Something broke."},
+        {describedError("Other", -1009, "offline"), "Oops", "Oops",
+         "Please check your internet connection and try again."},
+        {describedError("Other", 5, "Something broke."), std::nullopt, "Error", "Something broke."},
     };
     for (const Case& c : cases) {
         coordinator.displayErrorMessage(c.error, c.preferredTitle);

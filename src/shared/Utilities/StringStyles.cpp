@@ -6,7 +6,7 @@ namespace orvio {
 
 namespace {
 
-ui::AttributedString style(const std::string& text, const ui::Font& font, const std::optional<ui::Color>& color) {
+ui::AttributedString styledText(const std::string& text, const ui::Font& font, const std::optional<ui::Color>& color) {
     ui::AttributedString styled(text);
     const ui::TextRange range{0, styled.length()};
     styled.addAttribute(ui::AttributeKey::font, font, range);
@@ -17,13 +17,13 @@ ui::AttributedString style(const std::string& text, const ui::Font& font, const 
 }  // namespace
 
 ui::AttributedString styleLight(const std::string& text, std::optional<ui::Color> color, double size) {
-    return style(text, fontIntervalSansProLight(size), color);
+    return styledText(text, fontIntervalSansProLight(size), color);
 }
 ui::AttributedString styleRegular(const std::string& text, std::optional<ui::Color> color, double size) {
-    return style(text, fontIntervalSansProRegular(size), color);
+    return styledText(text, fontIntervalSansProRegular(size), color);
 }
 ui::AttributedString styleBold(const std::string& text, std::optional<ui::Color> color, double size) {
-    return style(text, fontIntervalSansProBold(size), color);
+    return styledText(text, fontIntervalSansProBold(size), color);
 }
 
 }  // namespace orvio

@@ -10,7 +10,7 @@
 namespace orvio {
 namespace {
 
-struct Config final : JEXConfigProvider {
+struct VideoItemConfig final : JEXConfigProvider {
     bool audioDescription = false;
     bool emitUnstructuredEventEnabled() const override { return false; }
     bool childSegmentedHome() const override { return false; }
@@ -48,7 +48,7 @@ protected:
         }
         return JEXShowVideoItemViewModel(restkit::Video(fields), provider, config);
     }
-    std::shared_ptr<Config> config = std::make_shared<Config>();
+    std::shared_ptr<VideoItemConfig> config = std::make_shared<VideoItemConfig>();
 };
 
 TEST_F(VideoItemTest, CollapseAndTitle) {
