@@ -123,24 +123,24 @@ std::optional<JEXAlgoliaSearchResult> JEXAlgoliaSearchResult::make(const coresea
     JEXAlgoliaSearchResult record;
 
     // Card lines.
-    const auto line = [](std::string value, VELTextStyleName style) {
+    const auto line = [](std::string value, design::VELTextStyleName style) {
         return TextStyleItem{std::move(value), style, orvioWhite()};
     };
     const std::string* showTitle = text(&dict, "showTitle");
     const std::string* episodeTitle = text(&dict, "episodeTitle");
     if (*docType == "Program") {
-        record.primaryTextStyleItem_ = line(*title, VELTextStyleName::bodyBold);
+        record.primaryTextStyleItem_ = line(*title, design::VELTextStyleName::bodyBold);
         record.primaryTextNumberOfLines_ = 3;
         record.secondaryTextNumberOfLines_ = 0;
     } else if (showTitle && episodeTitle) {
-        record.primaryTextStyleItem_ = line(*showTitle, VELTextStyleName::bodyBold);
-        record.secondaryTextStyleItem_ = line(*episodeTitle, VELTextStyleName::bodyCard);
+        record.primaryTextStyleItem_ = line(*showTitle, design::VELTextStyleName::bodyBold);
+        record.secondaryTextStyleItem_ = line(*episodeTitle, design::VELTextStyleName::bodyCard);
         record.primaryTextNumberOfLines_ = 1;
         record.secondaryTextNumberOfLines_ = 2;
     } else {
         const std::vector<std::string> pieces = foundation::text::components(*title, "-");  // never empty
-        record.primaryTextStyleItem_ = line(trimmed(pieces.front()), VELTextStyleName::bodyBold);
-        record.secondaryTextStyleItem_ = line(trimmed(pieces.back()), VELTextStyleName::bodyCard);
+        record.primaryTextStyleItem_ = line(trimmed(pieces.front()), design::VELTextStyleName::bodyBold);
+        record.secondaryTextStyleItem_ = line(trimmed(pieces.back()), design::VELTextStyleName::bodyCard);
         record.primaryTextNumberOfLines_ = 1;
         record.secondaryTextNumberOfLines_ = 2;
     }

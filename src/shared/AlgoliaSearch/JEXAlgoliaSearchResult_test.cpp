@@ -115,8 +115,9 @@ TEST(JEXAlgoliaSearchResult, CardLines) {
     }
 
     const JEXAlgoliaSearchResult r = record(hit());
-    EXPECT_EQ(r.primaryTextStyleItem(), (TextStyleItem{"Show", VELTextStyleName::bodyBold, orvioWhite()}));
-    EXPECT_EQ(r.secondaryTextStyleItem(), (TextStyleItem{"Episode 3", VELTextStyleName::bodyCard, orvioWhite()}));
+    EXPECT_EQ(r.primaryTextStyleItem(), (TextStyleItem{"Show", design::VELTextStyleName::bodyBold, orvioWhite()}));
+    EXPECT_EQ(r.secondaryTextStyleItem(),
+              (TextStyleItem{"Episode 3", design::VELTextStyleName::bodyCard, orvioWhite()}));
 }
 
 class JEXAlgoliaSearchResultImage : public testing_support::MainLoopTest {};

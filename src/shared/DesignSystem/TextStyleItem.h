@@ -2,14 +2,14 @@
 // A text with the design-system style and the colour it is drawn in: what view models hand a styled label.
 #include <string>
 
-#include "shared/DesignSystem/VELTextStyleName.h"
+#include "design-system/JEXFontLoader/VELTextStyleName.h"
 #include "ui/Color.h"
 
 namespace orvio {
 
 struct TextStyleItem {
     std::string text;
-    VELTextStyleName styleName;
+    design::VELTextStyleName styleName;
     ui::Color color;
 
     friend bool operator==(const TextStyleItem&, const TextStyleItem&) = default;

@@ -1,7 +1,7 @@
 #pragma once
 // Names of the images the app carries in its own resources (logos, classification badges, the closed-captions
 // badge, player images, brand shapes). The raw value is the image's name and is matched exactly. Design-system
-// icons are a different set (VELImageAsset).
+// icons are a different set (design::VELImageAsset).
 #include <optional>
 #include <string_view>
 

@@ -19,7 +19,7 @@ constexpr std::array<std::pair<JEXStatusTheme::Kind, std::string_view>, 4> ids{{
 }  // namespace
 
 std::optional<JEXStatusTheme> JEXStatusTheme::from(std::string_view id, std::string title,
-                                                   std::optional<VELTextStyleName> styleName) {
+                                                   std::optional<design::VELTextStyleName> styleName) {
     for (const auto& [kind, kindId] : ids) {
         if (kindId == id) return JEXStatusTheme(kind, std::move(title), styleName);
     }
@@ -55,8 +55,8 @@ ui::Color JEXStatusTheme::backgroundColor() const {
     return orvioOrvioPrimary();
 }
 
-std::optional<VELImageAssetType> JEXStatusTheme::icon() const {
-    if (kind_ == Kind::live) return VELImageAsset::Radio::vector();
+std::optional<design::VELImageAssetType> JEXStatusTheme::icon() const {
+    if (kind_ == Kind::live) return design::VELImageAsset::Radio::vector();
     return std::nullopt;
 }
 

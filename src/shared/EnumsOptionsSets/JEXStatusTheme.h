@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "design-system/JEXFontLoader/VELTextStyleName.h"
+#include "design-system/common/Assets/VELImageAsset.h"
 #include "shared/DesignSystem/TextStyleItem.h"
-#include "shared/DesignSystem/VELImageAsset.h"
-#include "shared/DesignSystem/VELTextStyleName.h"
 #include "ui/Color.h"
 
 namespace orvio {
@@ -18,24 +18,24 @@ public:
     /// `default_` is the case `default` (a C++ keyword).
     enum class Kind { default_, live, breaking, developing };
 
-    JEXStatusTheme(Kind kind, std::string title, std::optional<VELTextStyleName> styleName = std::nullopt)
+    JEXStatusTheme(Kind kind, std::string title, std::optional<design::VELTextStyleName> styleName = std::nullopt)
         : kind_(kind), title_(std::move(title)), styleName_(styleName) {}
 
     /// The kind whose id equals `id` (exact, case-sensitive), carrying the title and style unchanged; none for any
     /// other id.
     static std::optional<JEXStatusTheme> from(std::string_view id, std::string title,
-                                              std::optional<VELTextStyleName> styleName);
+                                              std::optional<design::VELTextStyleName> styleName);
     /// The same with no style name (`from(id:withTitle:)`).
     static std::optional<JEXStatusTheme> from(std::string_view id, std::string title);
 
     /// The style of a tag that carries none: `button`.
-    static VELTextStyleName baseStyleName() { return VELTextStyleName::button; }
+    static design::VELTextStyleName baseStyleName() { return design::VELTextStyleName::button; }
 
     Kind kind() const { return kind_; }
     /// "default", "live", "breaking" or "developing".
     std::string_view id() const;
     const std::string& title() const { return title_; }
-    const std::optional<VELTextStyleName>& styleName() const { return styleName_; }
+    const std::optional<design::VELTextStyleName>& styleName() const { return styleName_; }
 
     /// The tag's text: the title, in the carried style (else `baseStyleName`), in `foregroundTextColor`.
     TextStyleItem textStyle() const;
@@ -45,14 +45,14 @@ public:
     /// `breaking`.
     ui::Color backgroundColor() const;
     /// The vector `Radio` icon for `live`; none otherwise.
-    std::optional<VELImageAssetType> icon() const;
+    std::optional<design::VELImageAssetType> icon() const;
 
     friend bool operator==(const JEXStatusTheme&, const JEXStatusTheme&) = default;
 
 private:
     Kind kind_;
     std::string title_;
-    std::optional<VELTextStyleName> styleName_;
+    std::optional<design::VELTextStyleName> styleName_;
 };
 
 }  // namespace orvio

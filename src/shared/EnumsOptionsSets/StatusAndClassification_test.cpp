@@ -37,18 +37,19 @@ TEST(JEXStatusTheme, FromIdAndTitle) {
 
 TEST(JEXStatusTheme, TagLooks) {
     const auto live = *JEXStatusTheme::from("live", "LIVE");
-    EXPECT_EQ(live.textStyle(), (TextStyleItem{"LIVE", VELTextStyleName::button, ui::Color::black()}));
+    EXPECT_EQ(live.textStyle(), (TextStyleItem{"LIVE", design::VELTextStyleName::button, ui::Color::black()}));
     EXPECT_EQ(live.backgroundColor(), orvioStatusYellow());
     ASSERT_TRUE(live.icon());
     EXPECT_EQ(live.icon()->name, "radio/vector");
 
     const auto breaking = *JEXStatusTheme::from("breaking", "");
-    EXPECT_EQ(breaking.textStyle(), (TextStyleItem{"", VELTextStyleName::button, ui::Color::white()}));
+    EXPECT_EQ(breaking.textStyle(), (TextStyleItem{"", design::VELTextStyleName::button, ui::Color::white()}));
     EXPECT_EQ(breaking.backgroundColor(), orvioStatusRed());
     EXPECT_FALSE(breaking.icon());
 
-    const auto developing = *JEXStatusTheme::from("developing", "D", VELTextStyleName::statusLabelSmall);
-    EXPECT_EQ(developing.textStyle(), (TextStyleItem{"D", VELTextStyleName::statusLabelSmall, ui::Color::black()}));
+    const auto developing = *JEXStatusTheme::from("developing", "D", design::VELTextStyleName::statusLabelSmall);
+    EXPECT_EQ(developing.textStyle(),
+              (TextStyleItem{"D", design::VELTextStyleName::statusLabelSmall, ui::Color::black()}));
     EXPECT_EQ(developing.backgroundColor(), orvioStatusYellow());
     EXPECT_FALSE(developing.icon());
 

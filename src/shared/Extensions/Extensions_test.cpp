@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "shared/Extensions/CollectionItemV3Image.h"
 #include "shared/Extensions/ImagePathResizing.h"
@@ -24,6 +25,19 @@ TEST(UIColorExtensions, HexStringConstructor) {
     EXPECT_EQ(colorWithHexString("11FFB300"), amber) << "only the low 24 bits count";
     EXPECT_EQ(colorWithHexString("zz", 0.3), ui::Color::rgb(0, 0, 0, 0.3));
     EXPECT_EQ(colorWithHexString(""), ui::Color::rgb(0, 0, 0, 1));
+}
+
+TEST(UIColorExtensions, SolidImageFillsTheWholeSize) {
+    const ui::Image image = solidImage(orvioStatusRed(), {3, 2});
+    ASSERT_NE(image.bitmap(), nullptr);
+    EXPECT_EQ(image.size(), (ui::Size{3, 2}));
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const std::uint8_t* p = image.bitmap()->pixel(x, y);
+            EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0xEE, 0x00, 0x14, 0xFF}));
+        }
+    }
+    EXPECT_EQ(solidImage(orvioStatusRed(), {0, 5}).bitmap(), nullptr) << "a size the renderer refuses";
 }
 
 TEST(UIColorExtensions, ComponentHelpersReadOnlyRGBColours) {

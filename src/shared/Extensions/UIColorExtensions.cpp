@@ -6,6 +6,7 @@
 #include <random>
 
 #include "foundation/Text.h"
+#include "ui/ImageRenderer.h"
 
 namespace orvio {
 
@@ -128,6 +129,13 @@ ui::Color randomColor() {
     const double green = unit(engine);
     const double blue = unit(engine);
     return ui::Color::rgb(red, green, blue, 1.0);
+}
+
+ui::Image solidImage(const ui::Color& color, ui::Size size) {
+    auto renderer = ui::ImageRenderer::make(size);
+    if (!renderer) return ui::Image::empty();
+    renderer->fill(ui::Rect{{0, 0}, size}, color);
+    return renderer->image();
 }
 
 }  // namespace orvio

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "ui/Color.h"
+#include "ui/Geometry.h"
+#include "ui/Image.h"
 
 namespace orvio {
 
@@ -62,6 +64,10 @@ std::string hexString(const ui::Color& color);
 /// Each of red, green and blue moved by `offset` (up when `increase`), alpha the colour's alpha component; nothing
 /// is clamped.
 ui::Color offsetColor(const ui::Color& color, double offset, bool increase);
+
+/// An image of `size` (scale 1) filled with the colour; the empty image for a size the renderer refuses (zero,
+/// negative or too large).
+ui::Image solidImage(const ui::Color& color, ui::Size size);
 
 /// A new RGB colour of uniformly random red, green and blue in 0...1, opaque.
 ui::Color randomColor();

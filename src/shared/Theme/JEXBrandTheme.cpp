@@ -1,7 +1,7 @@
 #include "shared/Theme/JEXBrandTheme.h"
 
+#include "design-system/common/VELPalette.h"
 #include "foundation/Text.h"
-#include "shared/DesignSystem/VELPalette.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "shared/Theme/JEXGradientColors.h"
 #include "ui/Traits.h"
@@ -25,7 +25,7 @@ ui::Color JEXBrandTheme::cellOpenBackgroundColor() const {
 }
 
 ui::Color JEXBrandTheme::primaryTextColor() const {
-    return isLight(*this) ? color(VELPalette::darkCharcoal) : orvioWhite();
+    return isLight(*this) ? color(design::VELPalette::darkCharcoal) : orvioWhite();
 }
 
 ui::Color JEXBrandTheme::secondaryTextColor() const {
@@ -75,7 +75,7 @@ ui::Color JEXBrandTheme::secondaryTextColorWithWumblyDarkGrey() const {
 }
 
 ui::Color JEXBrandTheme::secondaryTextColorWithDarkCharcoal() const {
-    return isLight(*this) ? color(VELPalette::darkCharcoal) : secondaryTextColor();
+    return isLight(*this) ? color(design::VELPalette::darkCharcoal) : secondaryTextColor();
 }
 
 ui::Color JEXBrandTheme::popOverDropDownButtonBackgroundColor() const {
@@ -87,19 +87,20 @@ ui::Color JEXBrandTheme::popOverDropDownButtonBorderColor() const {
 }
 
 ui::Color JEXBrandTheme::popOverDropDownChevronColor() const {
-    return isLight(*this) ? color(VELPalette::darkCharcoal) : accentColor();
+    return isLight(*this) ? color(design::VELPalette::darkCharcoal) : accentColor();
 }
 
-VELTextStyleName JEXBrandTheme::titleStyle(JEXOrvioHeadingStyle heading, std::optional<bool> isRegularWidth) const {
+design::VELTextStyleName JEXBrandTheme::titleStyle(JEXOrvioHeadingStyle heading,
+                                                   std::optional<bool> isRegularWidth) const {
     const bool regular =
         isRegularWidth.value_or(ui::TraitCollection::current().horizontalSizeClass == ui::SizeClass::regular);
     switch (heading) {
         case JEXOrvioHeadingStyle::Heading1:
-            return regular ? VELTextStyleName::headlineXLarge : VELTextStyleName::headlineLarge;
+            return regular ? design::VELTextStyleName::headlineXLarge : design::VELTextStyleName::headlineLarge;
         case JEXOrvioHeadingStyle::Heading2:
-            return regular ? VELTextStyleName::headlineLarge : VELTextStyleName::headlineSmall;
+            return regular ? design::VELTextStyleName::headlineLarge : design::VELTextStyleName::headlineSmall;
     }
-    return VELTextStyleName::headlineLarge;
+    return design::VELTextStyleName::headlineLarge;
 }
 
 JEXBrandTheme toJEXBrandTheme(std::string_view text) {

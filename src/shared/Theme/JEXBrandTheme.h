@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/DesignSystem/VELTextStyleName.h"
+#include "design-system/JEXFontLoader/VELTextStyleName.h"
 #include "ui/Color.h"
 
 namespace orvio {
@@ -48,7 +48,8 @@ public:
 
     /// The heading's text style for a regular-width layout or not; the theme does not change it. With the width
     /// absent, the process-wide horizontal size class decides (regular → regular width).
-    VELTextStyleName titleStyle(JEXOrvioHeadingStyle heading, std::optional<bool> isRegularWidth = std::nullopt) const;
+    design::VELTextStyleName titleStyle(JEXOrvioHeadingStyle heading,
+                                        std::optional<bool> isRegularWidth = std::nullopt) const;
 
     friend constexpr bool operator==(JEXBrandTheme, JEXBrandTheme) = default;
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shared/DesignSystem/VELPalette.h"
+#include "design-system/common/VELPalette.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "testing/MainLoopTest.h"
 #include "ui/TestSeams.h"
@@ -17,7 +17,7 @@ TEST(JEXBrandTheme, ColoursOfTheTwoThemes) {
     EXPECT_EQ(dark.backgroundColor(), orvioDarkCharcoal());
     EXPECT_EQ(light.backgroundColor(), orvioWhite());
     EXPECT_EQ(dark.primaryTextColor(), orvioWhite());
-    EXPECT_EQ(light.primaryTextColor(), color(VELPalette::darkCharcoal));
+    EXPECT_EQ(light.primaryTextColor(), color(design::VELPalette::darkCharcoal));
     EXPECT_NE(light.primaryTextColor(), orvioDarkCharcoal()) << "#1E2124, not the brand #202020";
     EXPECT_EQ(dark.secondaryTextColor(), orvioWhite70());
     EXPECT_EQ(light.secondaryTextColor(), orvioDarkGrey());
@@ -34,11 +34,11 @@ TEST(JEXBrandTheme, ColoursOfTheTwoThemes) {
     EXPECT_EQ(dark.primaryTextColorWithWumblyDarkGrey(), dark.primaryTextColor());
     EXPECT_EQ(light.secondaryTextColorWithWumblyDarkGrey(), orvioWumblyDarkGrey());
     EXPECT_EQ(dark.secondaryTextColorWithDarkCharcoal(), orvioWhite70());
-    EXPECT_EQ(light.secondaryTextColorWithDarkCharcoal(), color(VELPalette::darkCharcoal));
+    EXPECT_EQ(light.secondaryTextColorWithDarkCharcoal(), color(design::VELPalette::darkCharcoal));
     EXPECT_EQ(dark.popOverDropDownButtonBackgroundColor(), orvioWhite10());
     EXPECT_EQ(dark.popOverDropDownButtonBorderColor(), orvioWhite20());
     EXPECT_EQ(dark.popOverDropDownChevronColor(), orvioOrvioAccent());
-    EXPECT_EQ(light.popOverDropDownChevronColor(), color(VELPalette::darkCharcoal));
+    EXPECT_EQ(light.popOverDropDownChevronColor(), color(design::VELPalette::darkCharcoal));
 
     EXPECT_EQ(dark.cellBackgroundDarkenColor(), (std::vector<ui::Color>{orvioDarkCharcoal(), orvioDarkCharcoal(),
                                                                         orvioDarkCharcoal(), ui::Color::grey(0, 0.7)}));
@@ -70,18 +70,18 @@ class JEXBrandThemeTitleStyle : public testing_support::MainLoopTest {};
 
 TEST_F(JEXBrandThemeTitleStyle, HeadingsByWidth) {
     const JEXBrandTheme theme = JEXBrandTheme::light;
-    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1, true), VELTextStyleName::headlineXLarge);
-    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1, false), VELTextStyleName::headlineLarge);
-    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading2, true), VELTextStyleName::headlineLarge);
-    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading2, false), VELTextStyleName::headlineSmall);
+    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1, true), design::VELTextStyleName::headlineXLarge);
+    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1, false), design::VELTextStyleName::headlineLarge);
+    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading2, true), design::VELTextStyleName::headlineLarge);
+    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading2, false), design::VELTextStyleName::headlineSmall);
     EXPECT_EQ(JEXBrandTheme::defaultTheme.titleStyle(JEXOrvioHeadingStyle::Heading2, false),
-              VELTextStyleName::headlineSmall);
+              design::VELTextStyleName::headlineSmall);
 
-    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1), VELTextStyleName::headlineXLarge);
+    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1), design::VELTextStyleName::headlineXLarge);
     ui::TraitCollection compact;
     compact.horizontalSizeClass = ui::SizeClass::compact;
     ui::testing::ScopedTraits traits(compact);
-    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1), VELTextStyleName::headlineLarge);
+    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1), design::VELTextStyleName::headlineLarge);
 }
 
 }  // namespace

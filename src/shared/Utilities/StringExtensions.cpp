@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "foundation/Text.h"
+
 namespace orvio {
 
 namespace {
@@ -33,6 +35,21 @@ std::optional<std::map<std::string, std::string>> toParams(std::string_view quer
     }
     if (!any) return std::nullopt;
     return params;
+}
+
+bool isNumeric(std::string_view text) {
+    return foundation::text::trim(text, foundation::text::CharacterSet::decimalDigits()).empty();
+}
+
+std::string dropLeadingSlash(std::string_view text) {
+    if (!text.empty() && text.front() == '/') text.remove_prefix(1);
+    return std::string(text);
+}
+
+std::string trunc(std::string_view text, long long length, std::string_view trailing) {
+    const std::size_t limit = length < 0 ? 0 : static_cast<std::size_t>(length);
+    if (foundation::text::graphemeCount(text) <= limit) return std::string(text);
+    return foundation::text::prefixGraphemes(text, limit) + std::string(trailing);
 }
 
 std::string formatVideoProgressAccessible(std::uint64_t seconds) {

@@ -6,7 +6,7 @@
 
 #include "ui/Traits.h"
 
-namespace orvio {
+namespace design {
 
 enum class VELContentSize { xSmall, small, medium, large, xLarge, xxLarge, xxxLarge, AX1, AX2, AX3, AX4, AX5 };
 
@@ -17,4 +17,4 @@ std::optional<VELContentSize> velContentSizeFromRaw(std::string_view raw);
 /// The size of a platform category; `large` for the unspecified category and any category not listed.
 VELContentSize velContentSize(ui::ContentSizeCategory category);
 
-}  // namespace orvio
+}  // namespace design

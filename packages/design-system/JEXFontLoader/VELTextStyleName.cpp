@@ -1,8 +1,8 @@
-#include "shared/DesignSystem/VELTextStyleName.h"
+#include "design-system/JEXFontLoader/VELTextStyleName.h"
 
 #include <array>
 
-namespace orvio {
+namespace design {
 
 namespace {
 
@@ -74,6 +74,15 @@ std::optional<VELTextStyleName> VELTextStyleName::style(std::string_view value) 
     return std::nullopt;
 }
 
+std::string VELTextStyleName::description() const {
+    // The table names spell the headlines "heading"; the case names say "headline".
+    std::string name(value());
+    if (isWumbly_) name.resize(name.size() - std::string_view("_wumbly").size());
+    if (name.starts_with("heading")) name.replace(0, 7, "headline");
+    if (isWumbly_) return "wumbly(VELTextStyleName.WUMBLY." + name + ")";
+    return name;
+}
+
 std::optional<VELTextStyleName::Plain> VELTextStyleName::plain() const {
     if (isWumbly_) return std::nullopt;
     return static_cast<Plain>(index_);
@@ -84,4 +93,4 @@ std::optional<VELTextStyleName::WUMBLY> VELTextStyleName::wumblyStyle() const {
     return static_cast<WUMBLY>(index_);
 }
 
-}  // namespace orvio
+}  // namespace design

@@ -7,14 +7,15 @@
 #include <string>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
-#include "shared/DesignSystem/Language.h"
-#include "shared/DesignSystem/VELContentSize.h"
-#include "shared/DesignSystem/VELImageAsset.h"
-#include "shared/DesignSystem/VELPalette.h"
-#include "shared/DesignSystem/VELTextStyleName.h"
+#include "design-system/JEXFontLoader/Language.h"
+#include "design-system/JEXFontLoader/VELContentSize.h"
+#include "design-system/JEXFontLoader/VELTextStyleName.h"
+#include "design-system/common/Assets/VELImageAsset.h"
+#include "design-system/common/VELPalette.h"
 
-namespace orvio {
+namespace design {
 namespace {
 
 using W = VELTextStyleName::WUMBLY;
@@ -113,6 +114,44 @@ TEST(VELPalette, ColoursFromTheirNumbers) {
     EXPECT_EQ(colorWithNetHex(0), ui::Color::rgb(0, 0, 0, 1)) << "opaque black, not clear";
 }
 
+TEST(VELPalette, StatusAndBrandGroupsResolveWithinTheirOwnEnumeration) {
+    using namespace Palette;
+    EXPECT_EQ(paletteFromRaw<Brand::Fennic>(0), Brand::Fennic::accent);
+    EXPECT_EQ(paletteFromRaw<Brand::Orvio>(0x646464), Brand::Orvio::accent);
+    EXPECT_EQ(paletteFromRaw<Brand::Lumeno>(0x646464), Brand::Lumeno::accent);
+    EXPECT_FALSE(paletteFromRaw<Brand::Talvery>(0x646464));
+    EXPECT_EQ(paletteFromRaw<Status>(0xFFB300), Status::live);
+    EXPECT_FALSE(paletteFromRaw<Status>(0xEE0014)) << "the app's status red is not the palette's";
+    EXPECT_EQ(paletteFromRaw<Brand::Wumbly>(0x666666), Brand::Wumbly::charcoal);
+    EXPECT_EQ(color(Brand::Wumbly::white), colorWithNetHex(0xF6F6F7));
+    EXPECT_NE(color(Brand::Wumbly::gray), color(VELPalette::gray));
+    EXPECT_EQ(color(Brand::Wumbly::crocodileTeal), color(Brand::Wumbly::crocodileTeal));
+    EXPECT_EQ(color(Brand::Bexil::assistant), colorWithNetHex(0x3455DB));
+}
+
+TEST(VELBrand, FiveColoursPerBrand) {
+    struct Case {
+        VELBrand brand;
+        std::uint32_t primary, secondary, assistantDefault, assistantLight;
+        ui::Color videoAlternate;
+    };
+    const std::vector<Case> cases{
+        {VELBrand::talvery, 0x0F1010, 0x00CFFF, 0x002AFF, 0x002AFF, ui::Color::black()},
+        {VELBrand::orvio, 0x23DDD9, 0x23DDD9, 0x23DDD9, 0x008481, ui::Color::black()},
+        {VELBrand::bexil, 0xE6F300, 0x25C4FF, 0x3455DB, 0x3455DB, ui::Color::black()},
+        {VELBrand::lumeno, 0x5C0FE9, 0x00CB99, 0x5C0FE9, 0x5C0FE9, ui::Color::white()},
+        {VELBrand::fennic, 0xEF4135, 0xEF4135, 0xE03125, 0xE03125, ui::Color::white()},
+        {VELBrand::wumbly, 0x007BC1, 0xFFD503, 0x007BC1, 0x007BC1, ui::Color::black()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.brand.primaryColor(), colorWithNetHex(c.primary));
+        EXPECT_EQ(c.brand.secondaryColor(), colorWithNetHex(c.secondary));
+        EXPECT_EQ(c.brand.assistantDefaultColor(), colorWithNetHex(c.assistantDefault));
+        EXPECT_EQ(c.brand.assistantLightColor(), colorWithNetHex(c.assistantLight));
+        EXPECT_EQ(c.brand.videoAlternateColor(), c.videoAlternate);
+    }
+}
+
 /// The catalogue's naming rule: the base is the icon name with "_" before each inner capital, in lower case.
 std::string baseFromName(std::string_view name) {
     std::string base;
@@ -165,4 +204,4 @@ TEST(VELImageAsset, AConstantIsMadeOnceAlsoUnderConcurrentFirstReads) {
 }
 
 }  // namespace
-}  // namespace orvio
+}  // namespace design

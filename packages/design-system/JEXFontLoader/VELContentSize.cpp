@@ -1,8 +1,8 @@
-#include "shared/DesignSystem/VELContentSize.h"
+#include "design-system/JEXFontLoader/VELContentSize.h"
 
 #include <array>
 
-namespace orvio {
+namespace design {
 
 namespace {
 
@@ -54,4 +54,4 @@ VELContentSize velContentSize(ui::ContentSizeCategory category) {
     }
 }
 
-}  // namespace orvio
+}  // namespace design

@@ -4,14 +4,15 @@
 // headline styles are keyed with the word heading); `style(of:)` reads it back. Two names are equal when their
 // values are.
 //
-//   TextStyleItem{"Title", VELTextStyleName::bodyBold, orvioWhite()}
+//   VELTextStyleName::bodyBold.value()                                      // "bodyBold"
 //   VELTextStyleName::wumbly(VELTextStyleName::WUMBLY::bodyBold).value()   // "bodyBold_wumbly"
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
-namespace orvio {
+namespace design {
 
 class VELTextStyleName {
 public:
@@ -80,6 +81,10 @@ public:
     /// The inverse of `value()`: exact, case-sensitive match of a plain value, then of a children's raw value.
     static std::optional<VELTextStyleName> style(std::string_view value);
 
+    /// How the console names the style: the case name of a plain style ("headlineXSmall", "lead"), and
+    /// "wumbly(VELTextStyleName.WUMBLY.<case>)" for a children's style.
+    std::string description() const;
+
     bool isWumbly() const { return isWumbly_; }
     /// The plain case; none for a children's style.
     std::optional<Plain> plain() const;
@@ -139,9 +144,9 @@ VEL_TEXT_STYLE_CONSTANT(utilityHeading)
 VEL_TEXT_STYLE_CONSTANT(utilityAction)
 #undef VEL_TEXT_STYLE_CONSTANT
 
-}  // namespace orvio
+}  // namespace design
 
 template <>
-struct std::hash<orvio::VELTextStyleName> {
-    std::size_t operator()(orvio::VELTextStyleName name) const noexcept { return name.hash(); }
+struct std::hash<design::VELTextStyleName> {
+    std::size_t operator()(design::VELTextStyleName name) const noexcept { return name.hash(); }
 };

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvio {
+namespace design {
 
 class Language {
 public:
@@ -33,4 +33,4 @@ inline Language Language::with(std::string_view code) {
     return nonEglish(std::string(code));
 }
 
-}  // namespace orvio
+}  // namespace design

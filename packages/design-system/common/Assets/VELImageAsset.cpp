@@ -1,8 +1,41 @@
-#include "shared/DesignSystem/VELImageAsset.h"
+#include "design-system/common/Assets/VELImageAsset.h"
 
 #include <array>
 
-namespace orvio::VELImageAsset {
+#include "core/Misuse.h"
+#include "design-system/JEXFontLoader/ResourceBundle.h"
+
+namespace design {
+
+std::optional<ui::Image> VELImageAssetType::imageOrNil() const {
+    return ui::Image::named(name, componentsBundle());
+}
+
+ui::Image VELImageAssetType::image() const {
+    auto found = imageOrNil();
+    if (!found) core::fatal("Unable to load image named " + name + ".");
+    return *found;
+}
+
+ui::Image VELImageAssetType::originalImage() const {
+    return image().withRenderingMode(ui::ImageRenderingMode::alwaysOriginal);
+}
+
+std::optional<ui::Image> imageFromAsset(const VELImageAssetType& asset) {
+    return asset.imageOrNil();
+}
+
+const foundation::Bundle& forVELComponent() {
+    return componentsBundle();
+}
+
+std::optional<ui::Image> JEXIconImage(const std::string& name) {
+    return ui::Image::named(name, componentsBundle());
+}
+
+}  // namespace design
+
+namespace design::VELImageAsset {
 
 namespace {
 
@@ -48,4 +81,4 @@ std::span<const Icon> allIcons() {
 VEL_IMAGE_ASSET_LIST(VEL_IMAGE_ASSET_DEFINE)
 #undef VEL_IMAGE_ASSET_DEFINE
 
-}  // namespace orvio::VELImageAsset
+}  // namespace design::VELImageAsset

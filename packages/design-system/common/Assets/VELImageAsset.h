@@ -8,18 +8,38 @@
 //
 // The base is the icon's name in lower case with "_" before each inner capital ("TextSms" → "text_sms"); `NavDown`
 // is the one icon with a hyphen ("nav-down").
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "shared/DesignSystem/VELImageAssetList.h"
+#include "design-system/common/Assets/VELImageAssetList.h"
+#include "foundation/Bundle.h"
+#include "ui/Image.h"
 
-namespace orvio {
+namespace design {
 
 /// One asset name of the catalogue (or any name a caller wraps). No equality: compare `name`.
+///
+/// Images come from the design system's resource bundle ("VELComponents_VELComponents"). Names that come from data
+/// are looked up with `imageOrNil`; `image` and `originalImage` are for the catalogue's own constants, whose images
+/// the bundle must hold: a missing one stops the program ("Unable to load image named <name>.").
 struct VELImageAssetType {
     std::string name;
+
+    /// The bundle's image of this name; none when it holds none.
+    std::optional<ui::Image> imageOrNil() const;
+    ui::Image image() const;
+    /// `image()` drawn in its own colours, never tinted as a template.
+    ui::Image originalImage() const;
 };
+
+/// The image of `asset` (the same lookup as `imageOrNil`).
+std::optional<ui::Image> imageFromAsset(const VELImageAssetType& asset);
+/// The design system's resource bundle.
+const foundation::Bundle& forVELComponent();
+/// The image named `name` in the design system's bundle; none when it holds none.
+std::optional<ui::Image> JEXIconImage(const std::string& name);
 
 namespace VELImageAsset {
 
@@ -47,4 +67,4 @@ VEL_IMAGE_ASSET_LIST(VEL_IMAGE_ASSET_DECLARE)
 
 }  // namespace VELImageAsset
 
-}  // namespace orvio
+}  // namespace design

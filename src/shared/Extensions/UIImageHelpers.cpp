@@ -1,0 +1,69 @@
+#include "shared/Extensions/UIImageHelpers.h"
+
+#include <string>
+
+#include "shared/Config/JEXConfig.h"
+#include "shared/Extensions/UIColorExtensions.h"
+#include "ui/ImageRenderer.h"
+#include "ui/Screen.h"
+
+namespace orvio {
+
+ui::Image icon(JEXIconAsset name) {
+    return ui::Image::named(std::string(toRaw(name))).value_or(ui::Image::empty());
+}
+
+std::optional<ui::Image> imageFromAsset(JEXImageAsset asset, ui::ImageRenderingMode mode) {
+    const auto image = ui::Image::named(std::string(toRaw(asset)));
+    if (!image || !image->bitmap()) return std::nullopt;
+    return ui::Image::fromBitmap(*image->bitmap(), 1.0).withRenderingMode(mode);
+}
+
+std::optional<ui::Image> roundImage(const ui::Image& image) {
+    auto renderer = ui::ImageRenderer::make(image.size(), ui::Screen::main().scale());
+    if (!renderer) return std::nullopt;
+    const ui::Rect whole{{0, 0}, image.size()};
+    renderer->clip(whole, image.size().height);
+    renderer->draw(image, whole);
+    return renderer->image();
+}
+
+ui::Image resizeImage(const ui::Image& image, double width) {
+    if (!(image.size().width > 0)) return ui::Image::empty();
+    const double factor = width / image.size().width;
+    const ui::Size size{width, image.size().height * factor};
+    auto renderer = ui::ImageRenderer::make(size, ui::Screen::main().scale());
+    if (!renderer) return ui::Image::empty();
+    renderer->draw(image, {{0, 0}, size});
+    return renderer->image();
+}
+
+ui::Image squareImage(const ui::Image& image) {
+    const ui::Size size{image.size().width, image.size().width};
+    auto renderer = ui::ImageRenderer::make(size, 1.0);
+    if (!renderer) return ui::Image::empty();
+    renderer->draw(image, {{0, 0}, size});
+    return renderer->image();
+}
+
+std::optional<ui::Image> roundGrayImage() {
+    const ui::Image solid = render(ui::Color::gray());
+    if (!solid.bitmap()) return std::nullopt;
+    auto round = roundImage(resizeImage(squareImage(solid), JEXConfig::tabBarIconWidth));
+    if (!round) return std::nullopt;
+    return round->withRenderingMode(ui::ImageRenderingMode::alwaysOriginal);
+}
+
+ui::Image render(const ui::Color& color, ui::Size size) {
+    return solidImage(color, size);
+}
+
+ui::Image tint(const ui::Image& image, const ui::Color& color) {
+    return image.withTint(color);
+}
+
+bool isEqualToImage(const ui::Image& a, const ui::Image& b) {
+    return a.pngData() == b.pngData();
+}
+
+}  // namespace orvio

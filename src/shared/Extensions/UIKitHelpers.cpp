@@ -1,0 +1,28 @@
+#include "shared/Extensions/UIKitHelpers.h"
+
+#include "ui/Application.h"
+#include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
+#include "ui/Window.h"
+
+namespace orvio {
+
+std::shared_ptr<ui::ViewController> getFrontViewController(std::shared_ptr<ui::ViewController> base) {
+    if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(base)) {
+        return getFrontViewController(navigation->visibleViewController());
+    }
+    if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(base)) {
+        if (auto selected = tabs->selectedViewController()) return getFrontViewController(selected);
+    }
+    if (base) {
+        if (auto presented = base->presentedViewController()) return getFrontViewController(presented);
+    }
+    return base;
+}
+
+std::shared_ptr<ui::ViewController> getFrontViewController() {
+    const auto window = ui::Application::shared().keyWindow();
+    return getFrontViewController(window ? window->rootViewController() : nullptr);
+}
+
+}  // namespace orvio
