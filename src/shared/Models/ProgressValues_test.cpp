@@ -15,7 +15,7 @@
 namespace orvio {
 namespace {
 
-restkit::MixedCollection::Item video(std::optional<std::string> houseNumber) {
+restkit::MixedCollection::Item collectionVideo(std::optional<std::string> houseNumber) {
     restkit::Video::Fields fields;
     fields.houseNumber = std::move(houseNumber);
     return std::make_shared<const restkit::Video>(std::move(fields));
@@ -49,7 +49,7 @@ TEST(JEXProgressValuesModel, ExpiredContentWhenFewerItemsCameBackThanEntries) {
     for (const Case& c : cases) {
         JEXProgressValuesModel model;
         for (int i = 0; i < c.entries; ++i) model.progressValues["HN" + std::to_string(i)] = {10, false};
-        if (c.items) model.aggregationItems = std::vector<restkit::MixedCollection::Item>(*c.items, video("X"));
+        if (c.items) model.aggregationItems = std::vector<restkit::MixedCollection::Item>(*c.items, collectionVideo("X"));
         EXPECT_EQ(model.hasExpiredContent(20), c.expected) << c.entries << " entries";
     }
 }
@@ -57,7 +57,7 @@ TEST(JEXProgressValuesModel, ExpiredContentWhenFewerItemsCameBackThanEntries) {
 TEST(JEXProgressValuesModel, ContinueWatchingCollection) {
     JEXProgressValuesModel model({}, std::vector<restkit::MixedCollection::Item>{});
     EXPECT_FALSE(model.asAggregationModel());
-    model.aggregationItems = std::vector{video("A"), video("B")};
+    model.aggregationItems = std::vector{collectionVideo("A"), collectionVideo("B")};
     const ProgressValuesProvider& provider = model;
     auto collection = provider.asAggregationModel();
     ASSERT_TRUE(collection);
@@ -82,7 +82,7 @@ TEST(CollectionHelpers, ReorderStreamsPutsSavedStreamsFirstInSavedOrder) {
     };
     for (const Case& c : cases) {
         std::vector<restkit::MixedCollection::Item> items;
-        for (const auto& hn : c.items) items.push_back(video(hn));
+        for (const auto& hn : c.items) items.push_back(collectionVideo(hn));
         EXPECT_EQ(houseNumbers(reorderStreams(items, c.order)), c.expected);
     }
 }

@@ -1,6 +1,6 @@
 #include "tvOS/Application/WatchlistState.h"
 
-#include "shared/DesignSystem/VELImageAsset.h"
+#include "design-system/common/Assets/VELImageAsset.h"
 #include "tvOS/Application/JEXKolvoManager.h"
 
 namespace orvio {
@@ -19,9 +19,9 @@ JEXLink WatchlistState::asJEXLink(bool isFromPlayer) const {
     const bool watched = isWatched();
     std::string image;
     if (isFromPlayer) {
-        image = watched ? VELImageAsset::Tick::vector().name : VELImageAsset::Plus::vector().name;
+        image = watched ? design::VELImageAsset::Tick::vector().name : design::VELImageAsset::Plus::vector().name;
     } else {
-        image = watched ? VELImageAsset::PlaylistAddTick::vector().name : VELImageAsset::PlaylistAdd::vector().name;
+        image = watched ? design::VELImageAsset::PlaylistAddTick::vector().name : design::VELImageAsset::PlaylistAdd::vector().name;
     }
     return JEXLink(watched ? watchedPath : notWatchedPath, std::move(image),
                    std::string(watched ? "Remove from Watchlist" : "Add to Watchlist"),

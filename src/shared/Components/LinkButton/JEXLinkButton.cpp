@@ -15,7 +15,7 @@ JEXLinkButton::ImageLoader& loaderSlot() {
 }  // namespace
 
 JEXLinkButton::JEXLinkButton(std::optional<JEXLink> link, std::optional<JEXBrandTheme> theme,
-                             std::optional<VELTextStyleName> textStyle)
+                             std::optional<design::VELTextStyleName> textStyle)
     : ui::Button(ui::ButtonType::system),
       link_(std::move(link)),
       velTextStyleName_(textStyle),
@@ -31,7 +31,7 @@ void JEXLinkButton::setAccentLinkText(std::string text) {
 }
 
 void JEXLinkButton::refreshAccentColorText() {
-    const VELTextStyleName style = velTextStyleName_.value_or(VELTextStyleName::headlineXSmall);
+    const design::VELTextStyleName style = velTextStyleName_.value_or(design::VELTextStyleName::headlineXSmall);
     (void)style;  // the style's font joins the attributes once the design system's text styles are in
     const ui::Color color = theme().accentAlternateColor();
     ui::Attributes attributes;
@@ -50,7 +50,7 @@ const JEXLinkButton::ImageLoader& JEXLinkButton::imageLoader() {
 }
 
 std::shared_ptr<JEXLinkButton> toButton(const JEXLink& link, std::optional<JEXBrandTheme> theme,
-                                        const LinkButtonEvent& event, std::optional<VELTextStyleName> textStyle) {
+                                        const LinkButtonEvent& event, std::optional<design::VELTextStyleName> textStyle) {
     auto button = ui::make<JEXLinkButton>(link, theme, textStyle);
     if (event.action) {
         button->addAction(ui::ControlEvent::touchUpInside, event.key,

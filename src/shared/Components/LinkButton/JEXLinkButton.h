@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/DesignSystem/VELTextStyleName.h"
+#include "design-system/JEXFontLoader/VELTextStyleName.h"
 #include "shared/Routing/JEXLink.h"
 #include "shared/Theme/JEXBrandTheme.h"
 #include "ui/Button.h"
@@ -20,15 +20,15 @@ namespace orvio {
 class JEXLinkButton : public ui::Button {
 public:
     JEXLinkButton(std::optional<JEXLink> link, std::optional<JEXBrandTheme> theme,
-                  std::optional<VELTextStyleName> textStyle);
+                  std::optional<design::VELTextStyleName> textStyle);
     JEXLinkButton() : JEXLinkButton(std::nullopt, std::nullopt, std::nullopt) {}
     std::string typeName() const override { return "JEXLinkButton"; }
 
     const std::optional<JEXLink>& link() const { return link_; }
     void setLink(std::optional<JEXLink> link) { link_ = std::move(link); }
     /// None means `headlineXSmall`.
-    const std::optional<VELTextStyleName>& velTextStyleName() const { return velTextStyleName_; }
-    void setVelTextStyleName(std::optional<VELTextStyleName> style) { velTextStyleName_ = style; }
+    const std::optional<design::VELTextStyleName>& velTextStyleName() const { return velTextStyleName_; }
+    void setVelTextStyleName(std::optional<design::VELTextStyleName> style) { velTextStyleName_ = style; }
 
     // JEXThemeable
     const std::optional<JEXBrandTheme>& preferredTheme() const { return preferredTheme_; }
@@ -53,7 +53,7 @@ public:
 
 private:
     std::optional<JEXLink> link_;
-    std::optional<VELTextStyleName> velTextStyleName_;
+    std::optional<design::VELTextStyleName> velTextStyleName_;
     std::optional<JEXBrandTheme> preferredTheme_;
     std::string accentLinkText_;
 };
@@ -70,7 +70,7 @@ struct LinkButtonEvent {
 /// then the link applied (`configure`).
 std::shared_ptr<JEXLinkButton> toButton(const JEXLink& link, std::optional<JEXBrandTheme> theme,
                                         const LinkButtonEvent& event,
-                                        std::optional<VELTextStyleName> textStyle = std::nullopt);
+                                        std::optional<design::VELTextStyleName> textStyle = std::nullopt);
 
 /// Applies `link` to an existing button: starts loading its image (when it has one; a failure removes the image
 /// and prints the loader's error), sets the accessibility label (spoken text, else title, else none), the title
