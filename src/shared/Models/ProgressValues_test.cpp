@@ -49,7 +49,8 @@ TEST(JEXProgressValuesModel, ExpiredContentWhenFewerItemsCameBackThanEntries) {
     for (const Case& c : cases) {
         JEXProgressValuesModel model;
         for (int i = 0; i < c.entries; ++i) model.progressValues["HN" + std::to_string(i)] = {10, false};
-        if (c.items) model.aggregationItems = std::vector<restkit::MixedCollection::Item>(*c.items, collectionVideo("X"));
+        if (c.items)
+            model.aggregationItems = std::vector<restkit::MixedCollection::Item>(*c.items, collectionVideo("X"));
         EXPECT_EQ(model.hasExpiredContent(20), c.expected) << c.entries << " entries";
     }
 }

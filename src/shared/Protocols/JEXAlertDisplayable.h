@@ -53,8 +53,8 @@ public:
     virtual ~JEXAlertDisplayable() = default;
 
     /// Presents an alert on `presenter`, else as `orvio::displayAlertMessage` finds one; without either nothing is
-    /// shown, the console says so and the result is `noPresentingViewControllerFound`. Without actions the alert has one
-    /// "OK" button of the cancel style.
+    /// shown, the console says so and the result is `noPresentingViewControllerFound`. Without actions the alert has
+    /// one "OK" button of the cancel style.
     std::optional<JEXAlertDisplayableError> displayAlertMessage(
         std::optional<std::string> title, std::optional<std::string> message,
         std::shared_ptr<ui::ViewController> presenter = nullptr,

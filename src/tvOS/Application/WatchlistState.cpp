@@ -21,7 +21,8 @@ JEXLink WatchlistState::asJEXLink(bool isFromPlayer) const {
     if (isFromPlayer) {
         image = watched ? design::VELImageAsset::Tick::vector().name : design::VELImageAsset::Plus::vector().name;
     } else {
-        image = watched ? design::VELImageAsset::PlaylistAddTick::vector().name : design::VELImageAsset::PlaylistAdd::vector().name;
+        image = watched ? design::VELImageAsset::PlaylistAddTick::vector().name
+                        : design::VELImageAsset::PlaylistAdd::vector().name;
     }
     return JEXLink(watched ? watchedPath : notWatchedPath, std::move(image),
                    std::string(watched ? "Remove from Watchlist" : "Add to Watchlist"),
