@@ -50,7 +50,8 @@ const JEXLinkButton::ImageLoader& JEXLinkButton::imageLoader() {
 }
 
 std::shared_ptr<JEXLinkButton> toButton(const JEXLink& link, std::optional<JEXBrandTheme> theme,
-                                        const LinkButtonEvent& event, std::optional<design::VELTextStyleName> textStyle) {
+                                        const LinkButtonEvent& event,
+                                        std::optional<design::VELTextStyleName> textStyle) {
     auto button = ui::make<JEXLinkButton>(link, theme, textStyle);
     if (event.action) {
         button->addAction(ui::ControlEvent::touchUpInside, event.key,
