@@ -12,6 +12,7 @@
 #include "media/SystemPreferences.h"
 #include "rest-kit/orvio/Endpoints/Endpoint.h"
 #include "rx/NotificationPublisher.h"
+#include "shared/Analytics/AppLaunchEventAnalyticsGTM.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Networking/OrvioAPIContext.h"
@@ -20,6 +21,7 @@
 #include "tvOS/Application/AppCoordinator.h"
 #include "tvOS/Application/JEXDeferredDeepLinkManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
+#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 #include "ui/Accessibility.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -221,8 +223,10 @@ void AppCoordinator::performDeepLink(const JEXLink& link, const foundation::URL&
         d_.emitDeepLinkLaunch(url);
         return;
     }
-    JEXLinkAccountManager::shared()->checkLinkedAccount(
-        [url](const auto&) { analytics::emitLaunchEventForTVOS(AppEnvironment::currentEmitter(), std::nullopt, url); });
+    // The launch event carries the data layer once the link state is fresh (it says whether an account is linked).
+    emitAppEventAfterUpdatingUserState(AppEnvironment::currentEmitter(),
+                                       std::make_shared<const AppLaunchEventAnalyticsGTM>(url, JEXConfig::shared()),
+                                       JEXLinkAccountManager::shared());
 }
 
 }  // namespace orvio
