@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "Percentiles.h"
 #include "dispatch/Clock.h"
 #include "dispatch/RunLoop.h"
 #include "ui/ConstraintMaker.h"
@@ -78,13 +79,6 @@ struct Screen {
 Screen& screen() {
     static Screen s;
     return s;
-}
-
-void reportP95(benchmark::State& state, std::vector<double>& micros) {
-    if (micros.empty()) return;
-    std::sort(micros.begin(), micros.end());
-    state.counters["p95_us"] = micros[static_cast<std::size_t>(0.95 * (micros.size() - 1))];
-    state.counters["max_us"] = micros.back();
 }
 
 void BM_RightPressWithFocusUpdateAndLayout(benchmark::State& state) {

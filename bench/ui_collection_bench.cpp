@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "Percentiles.h"
 #include "dispatch/Clock.h"
 #include "dispatch/RunLoop.h"
 #include "ui/CollectionView.h"
@@ -128,13 +129,6 @@ struct Screen {
 Screen& screen() {
     static Screen s(20, 50);
     return s;
-}
-
-void reportP95(benchmark::State& state, std::vector<double>& micros) {
-    if (micros.empty()) return;
-    std::sort(micros.begin(), micros.end());
-    state.counters["p95_us"] = micros[static_cast<std::size_t>(0.95 * (micros.size() - 1))];
-    state.counters["max_us"] = micros.back();
 }
 
 using Clock = std::chrono::steady_clock;
