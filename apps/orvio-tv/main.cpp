@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "ScreenFamilies.h"
 #include "dispatch/Clock.h"
 #include "dispatch/Queue.h"
 #include "foundation/Bundle.h"
@@ -27,6 +28,7 @@
 #include "net/TLSTrust.h"
 #include "services/Server.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "tvOS/Application/AppDelegate.h"
@@ -201,8 +203,9 @@ int main(int argc, char** argv) {
     orvio::AppCoordinator::Dependencies dependencies;
     dependencies.config = config;
     dependencies.localStorage = storage;
-    // The screen families register their coordinators in the screen-coordinator table here as they land; a screen
-    // without a row shows its placeholder.
+    // Each screen family sets its rows of the screen-coordinator table; a screen without a row shows its
+    // placeholder.
+    orvio::registerScreenFamilies(orvio::JEXScreenCoordinatorTable::shared());
     dependencies.screens = std::make_shared<orvio::ScreenTableScreens>();
     auto delegate = std::make_shared<orvio::AppDelegate>(dependencies);
 
