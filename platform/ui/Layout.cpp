@@ -178,6 +178,7 @@ struct Equation {
 /// Solves one item; false when it depends on a sibling not solved yet (unless `force`).
 bool solveItem(LayoutItem& item, View& space, bool force) {
     std::vector<Equation> equations;
+    std::vector<Constraint*> selfEquations;
     std::vector<std::shared_ptr<Constraint>> sizeBounds;
     const Rect current = item.layoutFrame();
     auto* itemView = dynamic_cast<View*>(&item);
@@ -191,10 +192,9 @@ bool solveItem(LayoutItem& item, View& space, bool force) {
         double value = c->constant();
         if (LayoutItem* other = c->secondItem()) {
             if (other == &item) {
-                value = partOf(current, info(c->secondAttribute()) ? info(c->secondAttribute())->axis : Axis::x,
-                               info(c->secondAttribute()) ? info(c->secondAttribute())->part : Part::size) *
-                            c->multiplier() +
-                        c->constant();
+                // Against the item's own other attribute (an aspect ratio): solved once that attribute is known.
+                selfEquations.push_back(c.get());
+                continue;
             } else {
                 // A constraint against something inside this item is solved from the inner item's side.
                 if (itemView && other->layoutCoordinateView() && other->layoutCoordinateView()->isDescendant(*itemView))
@@ -235,6 +235,28 @@ bool solveItem(LayoutItem& item, View& space, bool force) {
     Rect frame = current;
     for (Axis axis : {Axis::x, Axis::y}) {
         AxisState& s = axes[static_cast<int>(axis)];
+        for (Constraint* c : selfEquations) {
+            const auto target = info(c->firstAttribute());
+            const auto source = info(c->secondAttribute());
+            if (!target || target->axis != axis) continue;
+            std::optional<double> part;
+            if (source && source->axis != axis && axis == Axis::y) {
+                part = partOf(frame, Axis::x, source->part);  // the x axis is final by now
+            } else if (source) {
+                part = axes[static_cast<int>(source->axis)].derived(source->part);
+                if (!part) part = partOf(current, source->axis, source->part);
+            }
+            if (!part) continue;
+            const double value = *part * c->multiplier() + c->constant() - marginOffset(*target, item.layoutItemMargins());
+            if (auto existing = s.derived(target->part)) {
+                if (std::abs(*existing - value) > kTolerance) {
+                    conflicting.push_back(c);
+                    diagnose("Conflicting constraint ignored: " + c->describe() + " (an earlier one wins)");
+                }
+                continue;
+            }
+            s.part[static_cast<int>(target->part)] = value;
+        }
         std::optional<double> size = s.derived(Part::size);
         if (!size) {
             const double natural = axis == Axis::x ? intrinsic.width : intrinsic.height;

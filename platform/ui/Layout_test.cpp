@@ -102,6 +102,25 @@ TEST_F(LayoutTest, RequiredEqualitiesPlaceAndSizeAView) {
                                    k.leftAnchor().constraintEqualTo(c.leftAnchor(), -5)});
          },
          {{5, 735}, {30, 40}}},
+        {"an aspect ratio: the height from the view's own width, solved in the same pass",
+         [](View&, View& c, View&) {
+             constraints::make(c, [&](auto& m) {
+                 m.right().equalToSuperview().offset(-30);
+                 m.centerY().equalToSuperview();
+                 m.width().equalTo(200.0);
+                 m.height().equalTo(c.widthAnchor()).multipliedBy(0.25);
+             });
+         },
+         {{770, 375}, {200, 50}}},
+        {"an aspect ratio the other way: the width from the view's own height",
+         [](View&, View& c, View&) {
+             constraints::make(c, [&](auto& m) {
+                 m.top().leading().equalToSuperview();
+                 m.height().equalTo(100.0);
+                 m.width().equalTo(c.heightAnchor()).multipliedBy(1.5);
+             });
+         },
+         {{0, 0}, {150, 100}}},
         {"no constraint on an axis keeps the frame set by code",
          [](View&, View& c, View&) { constraints::make(c, [](auto& m) { m.top().equalToSuperview().offset(7); }); },
          {{1, 7}, {30, 40}}},
