@@ -26,7 +26,11 @@ std::vector<std::shared_ptr<Constraint>> toCheck;
 /// Constraints reported as conflicting in this pass (not reported again as unsatisfied).
 std::vector<const Constraint*> conflicting;
 
+/// Set while a cycle among siblings is first settled from stale frames: what conflicts then is not reported.
+bool quietDiagnostics = false;
+
 void diagnose(const std::string& line) {
+    if (quietDiagnostics) return;
     auto& lines = constraintDiagnostics();
     if (!lines.empty() && lines.back() == line) return;
     lines.push_back(line);
@@ -332,7 +336,14 @@ void solveChildren(View& view) {
             else
                 waiting.push_back(item);
         }
-        if (waiting.size() == pending.size()) {  // a cycle among siblings: take the current frames
+        if (waiting.size() == pending.size()) {
+            // A cycle among siblings (an icon centred on a label that starts after the icon): a first round from
+            // the current frames settles each item's own axis, a second round then reads its siblings' new frames.
+            const std::size_t reported = conflicting.size();
+            quietDiagnostics = true;
+            for (LayoutItem* item : waiting) solveItem(*item, view, true);
+            quietDiagnostics = false;
+            conflicting.resize(reported);
             for (LayoutItem* item : waiting) {
                 solveItem(*item, view, true);
                 solvedItems.push_back(item);

@@ -134,6 +134,24 @@ TEST_F(LayoutTest, RequiredEqualitiesPlaceAndSizeAView) {
     }
 }
 
+TEST_F(LayoutTest, SiblingsThatDependOnEachOtherAcrossAxesSettleWithoutConflicts) {
+    // A badge: the icon is centred on the label vertically, the label starts after the icon.
+    constraints::make(*child, [&](auto& m) {
+        m.leading().equalToSuperview().offset(4);
+        m.centerY().equalTo(sibling->centerYAnchor());
+        m.size().equalTo(Size{16, 16});
+    });
+    constraints::make(*sibling, [&](auto& m) {
+        m.leading().equalTo(child->trailingAnchor()).offset(4);
+        m.top().equalToSuperview().offset(4);
+        m.trailing().bottom().equalToSuperview().inset(4);
+    });
+    container->layoutIfNeeded();
+    EXPECT_EQ(child->frame(), (Rect{{4, 392}, {16, 16}}));
+    EXPECT_EQ(sibling->frame(), (Rect{{24, 4}, {972, 792}}));
+    EXPECT_TRUE(constraintDiagnostics().empty());
+}
+
 TEST_F(LayoutTest, TheFirstOfTwoConflictingEqualitiesWinsAndTheSecondIsLogged) {
     constraints::make(*child, [](auto& m) {
         m.left().equalToSuperview().offset(10);
