@@ -60,7 +60,7 @@ struct PlainCardModel : JEXCardViewDataSource {
     CardModel m;
 };
 
-TextStyleItem styled(std::string text, ui::Color colour = ui::Color::white()) {
+TextStyleItem cardText(std::string text, ui::Color colour = ui::Color::white()) {
     return {std::move(text), VELTextStyleName::bodyBold, colour};
 }
 
@@ -81,9 +81,9 @@ protected:
 
 TEST_F(CardViewTest, LabelsTakeTheTextsAndKeepWhatAModelLeavesOut) {
     auto first = model();
-    first->primary = styled("Bluey", orvioWhite70());
+    first->primary = cardText("Bluey", orvioWhite70());
     first->primaryAlignment = ui::TextAlignment::center;
-    first->secondary = styled("S1 E4", ui::Color::grey(0.6));
+    first->secondary = cardText("S1 E4", ui::Color::grey(0.6));
     first->background = orvioDarkCharcoal();
     configure(first);
     const auto& title = *card->titleLabel();
@@ -101,7 +101,7 @@ TEST_F(CardViewTest, LabelsTakeTheTextsAndKeepWhatAModelLeavesOut) {
     EXPECT_FALSE(card->subtitleLabel()->isHidden());
 
     auto second = model();
-    second->secondary = styled("Episode 5");
+    second->secondary = cardText("Episode 5");
     configure(second);
     EXPECT_EQ(title.text(), std::nullopt);
     EXPECT_TRUE(title.isHidden());
@@ -110,7 +110,7 @@ TEST_F(CardViewTest, LabelsTakeTheTextsAndKeepWhatAModelLeavesOut) {
     EXPECT_EQ(card->titleLabelColor(), orvioWhite70());
 
     auto third = model();
-    third->primary = styled("Bluey");
+    third->primary = cardText("Bluey");
     configure(third);
     EXPECT_EQ(title.textAlignment(), ui::TextAlignment::center) << "no alignment given keeps the label's";
     EXPECT_TRUE(card->subtitleLabel()->isHidden()) << "no secondary text";
@@ -119,12 +119,12 @@ TEST_F(CardViewTest, LabelsTakeTheTextsAndKeepWhatAModelLeavesOut) {
 
 TEST_F(CardViewTest, AProgrammeOnAirTakesTheSubtitlesPlace) {
     auto before = model();
-    before->secondary = styled("Old subtitle", ui::Color::grey(0.6));
+    before->secondary = cardText("Old subtitle", ui::Color::grey(0.6));
     configure(before);
 
     auto live = model();
-    live->primary = styled("ABC News");
-    live->secondary = styled("News all day", orvioOrvioPrimary());
+    live->primary = cardText("ABC News");
+    live->secondary = cardText("News all day", orvioOrvioPrimary());
     live->hideNowNext = false;
     configure(live);
     EXPECT_TRUE(card->subtitleLabel()->isHidden());
@@ -137,7 +137,7 @@ TEST_F(CardViewTest, AProgrammeOnAirTakesTheSubtitlesPlace) {
     EXPECT_EQ(card->subtitleLabel()->text(), "News all day");
 
     CardModel plain;
-    plain.secondary = styled("Any other model");
+    plain.secondary = cardText("Any other model");
     card->configureCard(std::make_shared<PlainCardModel>(plain));
     EXPECT_EQ(card->subtitleLabel()->text(), "Any other model");
     EXPECT_FALSE(card->subtitleLabel()->isHidden());
@@ -306,8 +306,8 @@ TEST_F(CardViewTest, BadgesSitOnTheImageAndMoveWithIt) {
 
 TEST_F(CardViewTest, ClearingEmptiesPictureTextsAndSpokenLabelOnly) {
     auto m = model();
-    m->primary = styled("Bluey");
-    m->secondary = styled("S1");
+    m->primary = cardText("Bluey");
+    m->secondary = cardText("S1");
     m->status = JEXStatusTheme(JEXStatusTheme::Kind::default_, "NEW");
     m->image = "play/24";
     m->progress = 0.5f;
@@ -326,8 +326,8 @@ TEST_F(CardViewTest, ClearingEmptiesPictureTextsAndSpokenLabelOnly) {
 
 TEST_F(CardViewTest, DescribeShowsTheCardsContent) {
     auto m = model();
-    m->primary = styled("Bluey");
-    m->secondary = styled("S1 E4");
+    m->primary = cardText("Bluey");
+    m->secondary = cardText("S1 E4");
     m->progress = 0.25f;
     m->spoken = "Bluey, S1 E4";
     configure(m);
@@ -384,7 +384,7 @@ protected:
 TEST_F(CardCellTest, TheCardFillsTheCellAndIsItsOnlyElement) {
     EXPECT_EQ(std::string(JEXCardCollectionCell::reuseIdentifier), "JEXCardCollectionCell_Id");
     auto first = std::make_shared<CardModel>();
-    first->primary = styled("Bluey");
+    first->primary = cardText("Bluey");
     models = {first};
     show();
     auto c = cell(0);
@@ -401,11 +401,11 @@ TEST_F(CardCellTest, TheCardFillsTheCellAndIsItsOnlyElement) {
 
 TEST_F(CardCellTest, FocusMovesTheTextAndColoursItAndReuseEmptiesTheCard) {
     auto first = std::make_shared<CardModel>();
-    first->primary = styled("Bluey", orvioWhite70());
-    first->secondary = styled("S1 E4");
+    first->primary = cardText("Bluey", orvioWhite70());
+    first->secondary = cardText("S1 E4");
     first->spoken = "Bluey, S1 E4";
     auto second = std::make_shared<CardModel>();
-    second->primary = styled("Play School");
+    second->primary = cardText("Play School");
     models = {first, second};
     show();
     auto a = cell(0);
@@ -434,12 +434,12 @@ TEST_F(CardCellTest, FocusMovesTheTextAndColoursItAndReuseEmptiesTheCard) {
 
 TEST_F(CardCellTest, AnUnfocusedCellAnnouncesTheCardsLabelOrTitle) {
     auto spoken = std::make_shared<CardModel>();
-    spoken->primary = styled("Focused");
+    spoken->primary = cardText("Focused");
     auto labelled = std::make_shared<CardModel>();
-    labelled->primary = styled("Bluey");
+    labelled->primary = cardText("Bluey");
     labelled->spoken = "Bluey, season 1";
     auto titled = std::make_shared<CardModel>();
-    titled->primary = styled("Play School");
+    titled->primary = cardText("Play School");
     models = {spoken, labelled, titled};
     show();
     ui::testing::clearAccessibilityLog();
