@@ -61,8 +61,10 @@ void notifyActivityChanged();
 
 /// Drains the main queue and waits until every registered source and the pool are idle and nothing is queued
 /// (requests included, except as many quiet ones as an ExpectHeldRequests scope allows). Runs on the main thread. After
-/// `realGuard` real time it reports the pending labels through the failure handler and returns false.
-bool settle(std::chrono::milliseconds realGuard = std::chrono::milliseconds(5000));
+/// `realGuard` real time it reports the pending labels through the failure handler and returns false. The guard
+/// only catches work that never ends: it is generous, so a loaded machine (loopback answers, image decoding on the
+/// pool) is not taken for a hang.
+bool settle(std::chrono::milliseconds realGuard = std::chrono::milliseconds(30000));
 
 /// Called when settle gives up (tests install a handler that fails the running test). Default: misuse.
 void setSettleFailureHandler(std::function<void(const std::string& description)> handler);
