@@ -28,6 +28,7 @@
 #include "rest-kit/orvio/Playlist/PlaylistItem.h"
 #include "rest-kit/orvio/Show/Show.h"
 #include "rest-kit/orvio/Video/Video.h"
+#include "rest-kit/orvio/Video/VideoURIs.h"
 #include "rx/Cancellable.h"
 #include "rx/PassthroughSubject.h"
 #include "rx/Publisher.h"
@@ -202,7 +203,7 @@ public:
 
     std::optional<std::map<std::string, std::string>> vidPlayUnstructuredEventContext() const;
     std::optional<std::map<std::string, std::string>> vidPlayNewsInNavUnstructuredEventContext() const;
-    std::optional<std::string> findVariantHouseNumber(const std::optional<std::string>& regionRawValue) const;
+    std::optional<std::string> findVariantHouseNumber(std::optional<restkit::LivestreamRegion> region) const;
 
     // ---- Now/next and Now Playing metadata ----
 
@@ -256,7 +257,7 @@ private:
     const restkit::StreamInfo& getHlsStream(const restkit::Streams& streams) const;
     std::optional<foundation::URL> streamSource(const foundation::URL& url) const;
     std::map<std::string, std::string> remoteQueryItems() const;
-    double doneCuePoint() const;
+    double doneCuePoint(double reportedDuration) const;
     std::optional<restkit::NowNextContainer> nowData() const;
     std::optional<restkit::NowNextContainer> nextData() const;
     bool isOffAir() const;
