@@ -11,6 +11,7 @@
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "core/RawTable.h"
 #include "oztam/FakeService.h"
+#include "shared/Config/NewsInNavExperiment.h"
 #include "shared/Core/AnalyticsEventContext/MediaEventInfo.h"
 #include "tvOS/Screens/Player/JEXPlayerAnalytics.h"
 #include "shared/Testing/RoutingTestSupport.h"
@@ -129,6 +130,73 @@ TEST(MediaEventInfoRulesTest, AnalyticsBlockTextsAndFallbacks) {
     EXPECT_EQ(MediaEventInfo::captionsDisplayed(true, false), false);
     EXPECT_FALSE(MediaEventInfo::captionsDisplayed(true, std::nullopt));
     EXPECT_EQ(MediaEventInfo::mapToPlaybackRoute(analytics::CastType::False).name(), "Mainscreen");
+}
+
+// ---- Video-played unstructured event parameters ----
+
+class PlayerVidPlayedTest : public testing::PlayerViewModelFixture {
+protected:
+    static analytics::LinkReferrer from(std::string label, std::optional<std::string> moduleContext) {
+        return analytics::LinkReferrer(analytics::MediaType::Video, "c", analytics::ContentSource::Orvio, 0,
+                                       std::move(label), std::nullopt, std::move(moduleContext), std::nullopt,
+                                       std::nullopt, 0, std::nullopt);
+    }
+    static restkit::Video episode() {
+        return withFields(video("H1"), [](auto& f) {
+            f.videoId = "v-1";
+            f.showId = 9;
+            f.deeplinkHref = "/show/my-show/video/H1";
+        });
+    }
+};
+
+TEST_F(PlayerVidPlayedTest, OriginFromTheFeaturedCarouselOrThePlaylist) {
+    using Params = std::optional<std::map<std::string, std::string>>;
+    struct Case {
+        std::optional<std::string> moduleContext;
+        std::string label;
+        std::optional<std::string> playlistChannel;
+        Params expected;
+    };
+    const std::map<std::string, std::string> base{{"show_slug", "my-show"}, {"episode_id", "v-1"}};
+    auto with = [&base](std::map<std::string, std::string> more) {
+        auto m = base;
+        m.insert(more.begin(), more.end());
+        return Params(m);
+    };
+    for (const Case& c : std::vector<Case>{
+             {"app/screen/channel/jex4wumbly", "FEATURED", std::nullopt, with({{"origin_screen", "feature_carousel"}})},
+             {"/app//screen/channel/jex4wumbly/", "featured", "jex4wumbly",
+              with({{"origin_screen", "feature_carousel"}, {"channel_id", "jex4wumbly"}})},
+             {"app/screen/channel/other", "featured", std::nullopt, std::nullopt},
+             {"screen/channel/jex4wumbly", "featured", "jex4wumbly",
+              with({{"origin_screen", "playlist"}, {"channel_id", "jex4wumbly"}})},
+             {"app/screen/channel/jex4wumbly", "Latest", std::nullopt, std::nullopt},
+         }) {
+        auto model = make(episode(), 0, std::nullopt, [&c](auto& a) {
+            a.linkReferrer = from(c.label, c.moduleContext);
+            a.playlistChannelID = c.playlistChannel;
+        });
+        EXPECT_EQ(model->vidPlayUnstructuredEventContext(), c.expected) << c.moduleContext.value_or("-");
+    }
+    EXPECT_FALSE(make(episode())->vidPlayUnstructuredEventContext());  // no link referrer
+}
+
+TEST_F(PlayerVidPlayedTest, NewsInNavigationParametersNeedTheExperimentService) {
+    auto service = std::make_shared<NewsInNavExperiment>(configFixture.remote);
+    auto model = make(episode(), 0, std::nullopt, [&service](auto& a) {
+        a.linkReferrer = from("x", "app/news/home/talvery");
+        a.withRemoteConfigService = service;
+    });
+    EXPECT_EQ(model->vidPlayNewsInNavUnstructuredEventContext(),
+              (std::map<std::string, std::string>{{"category_id", "news"},
+                                                  {"show_id", "9"},
+                                                  {"episode_id", "v-1"},
+                                                  {"triggered_via_nav_id", "true"}}));
+    configFixture.remote->set("newsInNavExperiment", "B");
+    EXPECT_EQ(model->vidPlayNewsInNavUnstructuredEventContext()->at("variant_id"), "B");
+    auto without = make(episode(), 0, std::nullopt, [](auto& a) { a.linkReferrer = from("x", "app/news/home/talvery"); });
+    EXPECT_FALSE(without->vidPlayNewsInNavUnstructuredEventContext());
 }
 
 // ---- The gate over a scripted playback ----
