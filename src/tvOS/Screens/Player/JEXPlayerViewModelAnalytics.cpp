@@ -244,9 +244,10 @@ std::string JEXPlayerViewModel::appVersion() const {
 }
 
 std::optional<std::string> JEXPlayerViewModel::initialContentType() const {
-    auto type = playlistItemType(0);
-    if (!type) return std::nullopt;
-    return std::string(core::toRaw(*type));
+    // The first item that actually plays: rating cards and items without a stream are never queued.
+    const auto queued = authVideos();
+    if (queued.empty()) return std::nullopt;
+    return std::string(core::toRaw(queued.front().type));
 }
 
 }  // namespace orvio

@@ -218,6 +218,9 @@ TEST_F(PlayerViewModelTest, PositionLookupsIndexTheActiveItems) {
     EXPECT_EQ(model->startTimeForPlaylistItem(0), 0);
     EXPECT_EQ(model->startTimeForPlaylistItem(9), 0);
     EXPECT_EQ(model->initialContentType(), "preroll");
+    // The content type is that of the first queued item: a leading rating card is never played.
+    EXPECT_EQ(make(video("H", {rating, program}))->initialContentType(), "program");
+    EXPECT_FALSE(make(video("H"))->initialContentType());
     auto resumed = make(video("H", {simpleItem(ItemType::Preroll, "pre"), program}), 300);
     EXPECT_EQ(resumed->startTimeForPlaylistItem(0), 300);
     EXPECT_EQ(resumed->durationTimeForPlaylistItem(0), 1800);
