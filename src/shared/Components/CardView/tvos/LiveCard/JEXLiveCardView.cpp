@@ -5,8 +5,7 @@
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "shared/EnumsOptionsSets/JEXClassificationType.h"
-#include "shared/Extensions/UIImageHelpers.h"
+#include "shared/Protocols/JEXUIConfigurable.h"
 #include "ui/Animation.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/Traits.h"
@@ -23,28 +22,6 @@ void liveCardStyleLine(ui::Label& label, const JEXLiveCardViewModel& model) {
     label.setOpaque(true);
     label.setBackgroundColor(model.backgroundColor);
     if (model.primaryTextAlignment) label.setTextAlignment(*model.primaryTextAlignment);
-}
-
-/// The classification badge of the programme row.
-// TODO(cards): use the UI configuration mix-in's classification step once it is in.
-void liveCardConfigureClassification(ui::ImageView& imageView, const std::optional<JEXLiveCardBadge>& item,
-                                     ui::StackView& stack, std::size_t index) {
-    const auto rating = item ? classificationTypeFromRaw(item->first) : std::nullopt;
-    if (!rating) {
-        imageView.setAccessibilityLabel(std::nullopt);
-        imageView.setHidden(true);
-        return;
-    }
-    imageView.setImage(imageFromAsset(iconImageAsset(*rating)));
-    imageView.setAccessibilityTraits(ui::AccessibilityTraits::staticText);
-    auto view = ui::retain(&imageView);
-    if (index < stack.arrangedSubviews().size()) {
-        stack.insertArrangedSubview(view, index);
-    } else {
-        stack.addArrangedSubview(view);
-    }
-    imageView.setAccessibilityLabel(item->second);
-    imageView.setHidden(false);
 }
 
 }  // namespace
@@ -253,7 +230,7 @@ void JEXLiveCardView::configureProgramInfo(const JEXLiveCardViewModel& model) {
     } else {
         nowTimeLabel_->setHidden(true);
     }
-    liveCardConfigureClassification(*nowClassificationImage_, model.nowClassification(), *programInfoStackView_, 2);
+    configureClassificationView(nowClassificationImage_, model.nowClassification(), programInfoStackView_, 2);
     nowCaptionImage_->setHidden(!model.nowClosedCaption());
 }
 

@@ -118,18 +118,18 @@ std::optional<ui::AttributedString> JEXLiveCardViewModel::nowProgramTitle() cons
     return liveCardTitleText(primaryTextStyleItem->text, ui::Color::white(), 32, 0);
 }
 
-std::optional<JEXLiveCardBadge> JEXLiveCardViewModel::nowClassification() const {
+std::optional<ClassificationItem> JEXLiveCardViewModel::nowClassification() const {
     const auto now = nowData();
     if (!now || !now->classification || isOffAir()) return std::nullopt;
     const auto rating = classificationTypeFromRaw(*now->classification);
     if (!rating) return std::nullopt;
-    return JEXLiveCardBadge{*now->classification, std::string(accessibilityText(*rating))};
+    return ClassificationItem{*now->classification, std::string(accessibilityText(*rating))};
 }
 
-std::optional<JEXLiveCardBadge> JEXLiveCardViewModel::nowClosedCaption() const {
+std::optional<IconItem> JEXLiveCardViewModel::nowClosedCaption() const {
     const auto now = nowData();
     if (!now || !now->captions || isOffAir()) return std::nullopt;
-    return JEXLiveCardBadge{design::VELImageAsset::ClosedCaptions::_24().name, kClosedCaptionsAccessibilityText};
+    return IconItem{design::VELImageAsset::ClosedCaptions::_24().name, kClosedCaptionsAccessibilityText};
 }
 
 std::optional<TextStyleItem> JEXLiveCardViewModel::nowTimeText() const {
@@ -162,8 +162,8 @@ std::optional<std::string> JEXLiveCardViewModel::preferredAccessibilityText() co
     if (const auto stream = streamTitle()) parts.push_back(stream->string());
     if (const auto title = nowProgramTitle()) parts.push_back(title->string());
     if (const auto time = nowTimeText()) parts.push_back(foundation::text::replacingOccurrences(time->text, "-", "to"));
-    if (const auto captions = nowClosedCaption(); captions && captions->second) parts.push_back(*captions->second);
-    if (const auto rating = nowClassification(); rating && rating->second) parts.push_back(*rating->second);
+    if (const auto captions = nowClosedCaption(); captions && captions->accessibilityText) parts.push_back(*captions->accessibilityText);
+    if (const auto rating = nowClassification(); rating && rating->accessibilityText) parts.push_back(*rating->accessibilityText);
     if (const auto progress = progressPercentage()) {
         parts.push_back(std::to_string(std::lround(*progress * 100.0f)) + " % elapsed");
     }

@@ -23,15 +23,13 @@
 #include "shared/Components/CardView/tvos/LiveCard/JEXLiveCardDateFormatter.h"
 #include "shared/Config/JEXConfigProvider.h"
 #include "shared/DesignSystem/TextStyleItem.h"
+#include "shared/Protocols/JEXUIConfigurable.h"
 #include "ui/AttributedString.h"
 #include "ui/Color.h"
 #include "ui/ContentMode.h"
 #include "ui/Text.h"
 
 namespace orvio {
-
-/// A badge of the programme on air: the classification code or icon name, with the text VoiceOver speaks for it.
-using JEXLiveCardBadge = std::pair<std::string, std::optional<std::string>>;
 
 class JEXLiveCardViewModel : public std::enable_shared_from_this<JEXLiveCardViewModel> {
 public:
@@ -82,9 +80,9 @@ public:
     virtual std::optional<restkit::NowNextContainer> nowData() const;
     virtual std::optional<restkit::NowNextContainer> nextData() const;
     /// A recognised rating of the programme on air, with its spoken text.
-    virtual std::optional<JEXLiveCardBadge> nowClassification() const;
+    virtual std::optional<ClassificationItem> nowClassification() const;
     /// "closed_captions/24" with "closed captions available" when the programme on air has captions.
-    virtual std::optional<JEXLiveCardBadge> nowClosedCaption() const;
+    virtual std::optional<IconItem> nowClosedCaption() const;
     /// The time range of the programme on air in `bodySmall`, white at 0.7.
     virtual std::optional<TextStyleItem> nowTimeText() const;
     /// "Up next: <title>" in `bodySmall`, white at 0.7.

@@ -112,10 +112,12 @@ TEST_F(JEXLiveCardViewModelTest, OnAirProgrammeGivesEveryLine) {
     EXPECT_EQ(m->nowTimeText()->color, ui::Color::white().withAlpha(0.7));
     EXPECT_EQ(m->nowTimeText()->text, "09:53pm - 10:53pm");
     EXPECT_EQ(m->upNextText()->text, "Up next: Weather");
-    EXPECT_EQ(m->nowClosedCaption(), (JEXLiveCardBadge{"closed_captions/24", "closed captions available"}));
+    ASSERT_TRUE(m->nowClosedCaption());
+    EXPECT_EQ(m->nowClosedCaption()->iconName, "closed_captions/24");
+    EXPECT_EQ(m->nowClosedCaption()->accessibilityText, "closed captions available");
     ASSERT_TRUE(m->nowClassification());
-    EXPECT_EQ(m->nowClassification()->first, "PG");
-    EXPECT_EQ(m->nowClassification()->second, std::string(accessibilityText(JEXClassificationType::PG)));
+    EXPECT_EQ(m->nowClassification()->code, "PG");
+    EXPECT_EQ(m->nowClassification()->accessibilityText, std::string(accessibilityText(JEXClassificationType::PG)));
     ASSERT_TRUE(m->progressPercentage());
     EXPECT_FLOAT_EQ(*m->progressPercentage(), 1.0f / 3.0f);
     EXPECT_EQ(*m->preferredAccessibilityText(),
