@@ -125,6 +125,7 @@ TEST_F(JEXPlaylistCardViewTest, SpecialPlaylistShowsOneSquarePictureAndTheBadge)
     EXPECT_TRUE(card->bottomImageView()->isHidden());
     EXPECT_EQ(card->specialEventIcon()->superview(), card->thumnailView());
     EXPECT_EQ(card->specialEventIcon()->frame(), (ui::Rect{{30, 0}, {46, 66}}));
+    EXPECT_TRUE(card->specialEventIcon()->image()) << "the app image \"specialEventIcon\"";
     EXPECT_EQ(card->accessibilityLabel(), "Play list,Bedtime,Special,including ,Bluey");
 
     card->clearCard();

@@ -184,6 +184,11 @@ TEST(JEXKidPlaylistTheme, PicturesAndPlacesByPosition) {
         EXPECT_EQ(ds.bigShapePaddingAndSize(), c.bigShape) << c.position;
         EXPECT_EQ(ds.smallShapePaddingAndSize(), c.smallShape) << c.position;
     }
+    const auto pictures = theme->getImages(0, false);
+    ASSERT_TRUE(pictures.bigImage && pictures.smallImage) << "the app's artwork";
+    EXPECT_EQ(pictures.bigImage->name(), "WattleYellow");
+    EXPECT_EQ(pictures.smallImage->name(), "JEXBlue");
+    EXPECT_TRUE(theme->getImages(1, true).smallImage) << "organic-shape-line";
     EXPECT_EQ(theme->thumnailBackgroundColor(), ui::Color::white());
     EXPECT_EQ(theme->durationBackgroundColor(), ui::Color::rgb(84 / 255.0, 204 / 255.0, 227 / 255.0));
 }
