@@ -73,9 +73,9 @@ struct NowNextSwitch final : JEXConfigProvider {
     bool watchListExperimentOne() const override { return false; }
 };
 
-inline restkit::NowNextContainer entry(std::string title, std::uint64_t start, std::uint64_t end,
-                                       restkit::NowNextContainer::EventType type =
-                                           restkit::NowNextContainer::EventType::OnAir) {
+inline restkit::NowNextContainer entry(
+    std::string title, std::uint64_t start, std::uint64_t end,
+    restkit::NowNextContainer::EventType type = restkit::NowNextContainer::EventType::OnAir) {
     restkit::NowNextContainer c;
     c.houseNumber = "CH1";
     c.displayTitle = std::move(title);

@@ -18,8 +18,7 @@ public:
     virtual std::string getNowTimeText(std::uint64_t start, std::uint64_t end) const;
     /// (now − start) ÷ (end − start), computed in doubles and narrowed to float, kept only when strictly between 0
     /// and 1. None when the end is at or before the start.
-    virtual std::optional<float> getProgressPercentage(std::uint64_t now, std::uint64_t start,
-                                                       std::uint64_t end) const;
+    virtual std::optional<float> getProgressPercentage(std::uint64_t now, std::uint64_t start, std::uint64_t end) const;
 
 protected:
     JEXLiveCardDateFormatterProtocol() = default;

@@ -66,7 +66,8 @@ public:
 private:
     void configureCommonUI();
     void receive(const std::optional<restkit::NowNext>& nowNext);
-    void configureImage(const std::shared_ptr<JEXLiveCardViewModel>& model, const std::optional<restkit::NowNext>& nowNext);
+    void configureImage(const std::shared_ptr<JEXLiveCardViewModel>& model,
+                        const std::optional<restkit::NowNext>& nowNext);
     void configureLabels(const JEXLiveCardViewModel& model);
     void configureProgramInfo(const JEXLiveCardViewModel& model);
     void configureProgressView(const JEXLiveCardViewModel& model);

@@ -162,8 +162,10 @@ std::optional<std::string> JEXLiveCardViewModel::preferredAccessibilityText() co
     if (const auto stream = streamTitle()) parts.push_back(stream->string());
     if (const auto title = nowProgramTitle()) parts.push_back(title->string());
     if (const auto time = nowTimeText()) parts.push_back(foundation::text::replacingOccurrences(time->text, "-", "to"));
-    if (const auto captions = nowClosedCaption(); captions && captions->accessibilityText) parts.push_back(*captions->accessibilityText);
-    if (const auto rating = nowClassification(); rating && rating->accessibilityText) parts.push_back(*rating->accessibilityText);
+    if (const auto captions = nowClosedCaption(); captions && captions->accessibilityText)
+        parts.push_back(*captions->accessibilityText);
+    if (const auto rating = nowClassification(); rating && rating->accessibilityText)
+        parts.push_back(*rating->accessibilityText);
     if (const auto progress = progressPercentage()) {
         parts.push_back(std::to_string(std::lround(*progress * 100.0f)) + " % elapsed");
     }

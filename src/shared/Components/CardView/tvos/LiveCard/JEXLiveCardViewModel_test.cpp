@@ -9,9 +9,9 @@
 
 #include "foundation/TimeZone.h"
 #include "rx/PassthroughSubject.h"
-#include "shared/EnumsOptionsSets/JEXClassificationType.h"
 #include "rx/TestSubscriber.h"
 #include "shared/Components/CardView/tvos/TVCardTestSupport.h"
+#include "shared/EnumsOptionsSets/JEXClassificationType.h"
 
 namespace orvio {
 namespace {
@@ -120,9 +120,9 @@ TEST_F(JEXLiveCardViewModelTest, OnAirProgrammeGivesEveryLine) {
     EXPECT_EQ(m->nowClassification()->accessibilityText, std::string(accessibilityText(JEXClassificationType::PG)));
     ASSERT_TRUE(m->progressPercentage());
     EXPECT_FLOAT_EQ(*m->progressPercentage(), 1.0f / 3.0f);
-    EXPECT_EQ(*m->preferredAccessibilityText(),
-              "Channel One,News,09:53pm to 10:53pm,closed captions available," +
-                  std::string(accessibilityText(JEXClassificationType::PG)) + ",33 % elapsed,Up next: Weather");
+    EXPECT_EQ(*m->preferredAccessibilityText(), "Channel One,News,09:53pm to 10:53pm,closed captions available," +
+                                                    std::string(accessibilityText(JEXClassificationType::PG)) +
+                                                    ",33 % elapsed,Up next: Weather");
 
     advance(2400);
     EXPECT_FALSE(m->progressPercentage()) << "the clock reached the end";
@@ -178,8 +178,7 @@ TEST_F(JEXLiveCardViewModelTest, TheSwitchOffOrNoRecordFallsBackToTheChannelName
         EXPECT_FALSE(m->nowClassification()) << c.name;
         EXPECT_FALSE(m->progressPercentage()) << c.name;
         EXPECT_FALSE(m->statusTextStyleItem()) << c.name;
-        EXPECT_EQ(m->preferredAccessibilityText(), c.streamTitle ? "Channel One,Channel One" : "Channel One")
-            << c.name;
+        EXPECT_EQ(m->preferredAccessibilityText(), c.streamTitle ? "Channel One,Channel One" : "Channel One") << c.name;
     }
     source.primary.reset();
     const auto nameless = model(std::nullopt);

@@ -86,8 +86,7 @@ TEST_F(JEXLiveCardViewTest, OnAirModelShowsProgrammeTimeBadgesAndProgress) {
     EXPECT_EQ(card->imageView()->image()->size(), (ui::Size{200, 200})) << "square one while on air";
     EXPECT_FALSE(card->imageBorderView()->isHidden()) << "the ring shows once the picture has loaded";
     EXPECT_TRUE(card->isAccessibilityElement());
-    EXPECT_EQ(card->accessibilityLabel()->rfind("Channel One,News,09:58pm to 10:58pm,closed captions available", 0),
-              0u)
+    EXPECT_EQ(card->accessibilityLabel()->rfind("Channel One,News,09:58pm to 10:58pm,closed captions available", 0), 0u)
         << *card->accessibilityLabel();
     EXPECT_EQ(card->title(), "News");
     EXPECT_EQ(card->titleLabel()->textAlignment(), ui::TextAlignment::left);

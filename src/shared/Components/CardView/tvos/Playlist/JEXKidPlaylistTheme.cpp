@@ -27,8 +27,8 @@ std::optional<T> kidThemeEntry(std::span<const T> list, std::int64_t position) {
 }
 
 template <class T, std::size_t R, std::size_t S>
-std::optional<T> kidThemeLookup(const std::array<T, R>& regular, const std::array<T, S>& special,
-                                std::int64_t position, bool isSpecialPlaylist) {
+std::optional<T> kidThemeLookup(const std::array<T, R>& regular, const std::array<T, S>& special, std::int64_t position,
+                                bool isSpecialPlaylist) {
     return isSpecialPlaylist ? kidThemeEntry<T>(special, position) : kidThemeEntry<T>(regular, position);
 }
 
@@ -37,7 +37,8 @@ std::optional<T> kidThemeLookup(const std::array<T, R>& regular, const std::arra
 JEXKidPlaylistTheme::ImageNames JEXKidPlaylistTheme::imageNames(std::int64_t position, bool isSpecialPlaylist) {
     switch (position % 4) {
         case 0:
-            return isSpecialPlaylist ? ImageNames{"OrangeOrange", "TreeFrogGreen"} : ImageNames{"WattleYellow", "JEXBlue"};
+            return isSpecialPlaylist ? ImageNames{"OrangeOrange", "TreeFrogGreen"}
+                                     : ImageNames{"WattleYellow", "JEXBlue"};
         case 1:
             return isSpecialPlaylist ? ImageNames{"TreeFrogGreen", "organic-shape-line"}
                                      : ImageNames{"SkyBlue", "WattleYellow"};

@@ -24,7 +24,9 @@ struct PictureTheme final : JEXPlaylistThemeProvider {
     DecorationImages getImages(std::int64_t, bool) const override {
         return {ui::Image::withSize({10, 10}).withName("big"), ui::Image::withSize({5, 5}).withName("small")};
     }
-    std::optional<ui::Point> bigShapePadding(std::int64_t p, bool s) const override { return kid.bigShapePadding(p, s); }
+    std::optional<ui::Point> bigShapePadding(std::int64_t p, bool s) const override {
+        return kid.bigShapePadding(p, s);
+    }
     std::optional<ui::Size> bigShapeSize(std::int64_t p, bool s) const override { return kid.bigShapeSize(p, s); }
     std::optional<ui::Point> smallShapePadding(std::int64_t p, bool s) const override {
         return kid.smallShapePadding(p, s);
@@ -37,9 +39,9 @@ protected:
     void SetUp() override {
         CardTest::SetUp();
         for (const char* name : {"a", "b", "c", "special"}) {
-            imageManager->script(std::string("https://img.example/") + (std::string(name) == "special" ? "i/" : "380/") +
-                                     name + ".jpg",
-                                 FakeImageManager::Result::imageOfSize({190, 190}));
+            imageManager->script(
+                std::string("https://img.example/") + (std::string(name) == "special" ? "i/" : "380/") + name + ".jpg",
+                FakeImageManager::Result::imageOfSize({190, 190}));
         }
     }
     static restkit::ImageInfo thumb(std::string url, std::string name = "squareOneThumbnail") {

@@ -82,7 +82,8 @@ TEST(JEXPlaylistDataSource, ThumbnailsAreTheItemsSquareOneImagesInOrder) {
          {}},
         {"two from the first item, one from the second",
          {playlistItem(std::vector{playlistImage("squareOneThumbnail", "a"), playlistImage("squareOneThumbnail", "b")}),
-          playlistItem(std::vector{playlistImage("squareOneThumbnail", "c"), playlistImage("squareOneThumbnail", "d")})},
+          playlistItem(
+              std::vector{playlistImage("squareOneThumbnail", "c"), playlistImage("squareOneThumbnail", "d")})},
          {"a", "b", "c"}},
         {"no URL is skipped; letter case and no name never match",
          {playlistItem(std::vector{playlistImage("squareOneThumbnail", std::nullopt),
@@ -114,7 +115,8 @@ TEST(JEXPlaylistDataSource, SpecialImageIsTheFirstSquareThumbnailOfTheCollection
 }
 
 TEST(JEXPlaylistDataSource, TextsAndSpokenLabel) {
-    auto c = playlistCollection({playlistItem(std::nullopt, "A"), playlistItem(std::nullopt), playlistItem(std::nullopt, "B")});
+    auto c = playlistCollection(
+        {playlistItem(std::nullopt, "A"), playlistItem(std::nullopt), playlistItem(std::nullopt, "B")});
     c.collectionDisplayDurationAccessible = "1 hour";
     c.images = std::vector{playlistImage("squareThumbnail", "s")};
     const JEXPlaylistDataSource ds(std::make_shared<JEXKidPlaylistTheme>(), c, 3, "channel");
