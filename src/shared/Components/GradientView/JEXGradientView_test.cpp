@@ -9,24 +9,24 @@
 namespace orvio {
 namespace {
 
-using Dir = JEXGradientDirection;
-using Type = ui::GradientLayer::Type;
+using GradientDir = JEXGradientDirection;
+using GradientType = ui::GradientLayer::Type;
 
 TEST(JEXGradientDirection, PointsTypesAndDescriptions) {
     const struct {
-        Dir direction;
+        GradientDir direction;
         ui::Point start, end;
-        Type type;
+        GradientType type;
         const char* description;
     } cases[] = {
-        {Dir::top(), {0.5, 1}, {0.5, 0}, Type::axial, "Top"},
-        {Dir::bottom(), {0.5, 0}, {0.5, 1}, Type::axial, "Bottom"},
-        {Dir::left(), {1, 0.5}, {0, 0.5}, Type::axial, "Left"},
-        {Dir::right(), {0, 0.5}, {1, 0.5}, Type::axial, "Right"},
-        {Dir::bottomRightToLeft(), {1, 0}, {0, 1}, Type::axial, "Bottom Right to Left"},
-        {Dir::radial({0.5, 0.5}, {1, 1}), {0.5, 0.5}, {1, 1}, Type::radial, "Radial"},
-        {Dir::custom({0, 0}, {1, 1}), {0, 0}, {1, 1}, Type::axial, "Custom((0.0, 0.0), (1.0, 1.0))"},
-        {Dir::custom({0.25, 1}, {0.5, 0.125}), {0.25, 1}, {0.5, 0.125}, Type::axial,
+        {GradientDir::top(), {0.5, 1}, {0.5, 0}, GradientType::axial, "Top"},
+        {GradientDir::bottom(), {0.5, 0}, {0.5, 1}, GradientType::axial, "Bottom"},
+        {GradientDir::left(), {1, 0.5}, {0, 0.5}, GradientType::axial, "Left"},
+        {GradientDir::right(), {0, 0.5}, {1, 0.5}, GradientType::axial, "Right"},
+        {GradientDir::bottomRightToLeft(), {1, 0}, {0, 1}, GradientType::axial, "Bottom Right to Left"},
+        {GradientDir::radial({0.5, 0.5}, {1, 1}), {0.5, 0.5}, {1, 1}, GradientType::radial, "Radial"},
+        {GradientDir::custom({0, 0}, {1, 1}), {0, 0}, {1, 1}, GradientType::axial, "Custom((0.0, 0.0), (1.0, 1.0))"},
+        {GradientDir::custom({0.25, 1}, {0.5, 0.125}), {0.25, 1}, {0.5, 0.125}, GradientType::axial,
          "Custom((0.25, 1.0), (0.5, 0.125))"},
     };
     for (const auto& c : cases) {
@@ -38,11 +38,11 @@ TEST(JEXGradientDirection, PointsTypesAndDescriptions) {
 }
 
 TEST(JEXGradientDirection, EqualityIsEqualityOfDescriptions) {
-    EXPECT_EQ(Dir::radial({0.5, 0.5}, {1, 1}), Dir::radial({0, 0}, {0.2, 0.2})) << "every radial is \"Radial\"";
-    EXPECT_EQ(Dir::custom({0, 0}, {1, 1}), Dir::custom({0, 0}, {1, 1}));
-    EXPECT_NE(Dir::custom({0, 0}, {1, 1}), Dir::custom({0, 0}, {1, 0.5}));
-    EXPECT_NE(Dir::custom({0.5, 1}, {0.5, 0}), Dir::top()) << "same points, other description";
-    EXPECT_NE(Dir::top(), Dir::bottom());
+    EXPECT_EQ(GradientDir::radial({0.5, 0.5}, {1, 1}), GradientDir::radial({0, 0}, {0.2, 0.2})) << "every radial is \"Radial\"";
+    EXPECT_EQ(GradientDir::custom({0, 0}, {1, 1}), GradientDir::custom({0, 0}, {1, 1}));
+    EXPECT_NE(GradientDir::custom({0, 0}, {1, 1}), GradientDir::custom({0, 0}, {1, 0.5}));
+    EXPECT_NE(GradientDir::custom({0.5, 1}, {0.5, 0}), GradientDir::top()) << "same points, other description";
+    EXPECT_NE(GradientDir::top(), GradientDir::bottom());
 }
 
 class JEXGradientViewTest : public testing_support::MainLoopTest {};
@@ -51,7 +51,7 @@ TEST_F(JEXGradientViewTest, ADefaultViewIsAClearDarkCharcoalFadeDownwards) {
     auto view = ui::make<JEXGradientView>();
     EXPECT_EQ(view->frame(), ui::Rect{});
     EXPECT_EQ(view->backgroundColor(), ui::Color::clear());
-    EXPECT_EQ(view->direction(), Dir::bottom());
+    EXPECT_EQ(view->direction(), GradientDir::bottom());
     const std::vector<ui::Color> charcoal{orvioDarkCharcoal().withAlpha(0), orvioDarkCharcoal()};
     EXPECT_EQ(view->colors(), charcoal);
     auto* layer = view->layerAs<ui::GradientLayer>();
@@ -59,7 +59,7 @@ TEST_F(JEXGradientViewTest, ADefaultViewIsAClearDarkCharcoalFadeDownwards) {
     EXPECT_EQ(layer->colors(), charcoal);
     EXPECT_EQ(layer->startPoint(), (ui::Point{0.5, 0}));
     EXPECT_EQ(layer->endPoint(), (ui::Point{0.5, 1}));
-    EXPECT_EQ(layer->type(), Type::axial);
+    EXPECT_EQ(layer->type(), GradientType::axial);
     EXPECT_FALSE(layer->locations()) << "colours spread evenly";
 }
 
@@ -67,15 +67,15 @@ TEST_F(JEXGradientViewTest, EverySetPushesColoursAndDirectionIntoTheLayer) {
     auto view = ui::make<JEXGradientView>(ui::Rect{{0, 0}, {10, 10}}, JEXGradientView::blackGradientColors());
     auto* layer = view->layerAs<ui::GradientLayer>();
     EXPECT_EQ(layer->colors(), (std::vector{ui::Color::black(), ui::Color::black().withAlpha(0)}));
-    view->setDirection(Dir::top());
+    view->setDirection(GradientDir::top());
     EXPECT_EQ(layer->startPoint(), (ui::Point{0.5, 1}));
     EXPECT_EQ(layer->endPoint(), (ui::Point{0.5, 0}));
     EXPECT_EQ(layer->colors(), JEXGradientView::blackGradientColors()) << "colours unchanged";
-    view->setDirection(Dir::radial({0.5, 0.5}, {1, 1}));
-    EXPECT_EQ(layer->type(), Type::radial);
+    view->setDirection(GradientDir::radial({0.5, 0.5}, {1, 1}));
+    EXPECT_EQ(layer->type(), GradientType::radial);
     EXPECT_EQ(layer->startPoint(), (ui::Point{0.5, 0.5}));
-    view->setDirection(Dir::custom({0.5, 0.5}, {1, 1}));
-    EXPECT_EQ(layer->type(), Type::axial);
+    view->setDirection(GradientDir::custom({0.5, 0.5}, {1, 1}));
+    EXPECT_EQ(layer->type(), GradientType::axial);
     view->setColors({});
     EXPECT_TRUE(layer->colors().empty()) << "only the clear background shows";
 }

@@ -11,7 +11,7 @@
 namespace orvio {
 namespace {
 
-using Type = JEXRichMediaType;
+using OverlayType = JEXRichMediaType;
 
 class JEXRichMediaOverlayViewTest : public testing::AppTest {
 protected:
@@ -37,40 +37,40 @@ TEST_F(JEXRichMediaOverlayViewTest, ANewBadgeIsClearVisibleAndEmptyUntilTyped) {
 TEST_F(JEXRichMediaOverlayViewTest, EachTypeLaysOutItsIconTextAndBackground) {
     const struct {
         const char* name;
-        Type type;
+        OverlayType type;
         bool hidden;
         double alpha;
         std::optional<std::string> text;
         std::vector<std::string> icon, label;
     } cases[] = {
-        {"none", Type::none(), true, 0, "",
+        {"none", OverlayType::none(), true, 0, "",
          {"ImageView.leading == JEXRichMediaOverlayView.leading", "ImageView.centerY == VELTextStyledLabel.centerY",
           "ImageView.width == 0", "ImageView.height == 0"},
          {"VELTextStyledLabel.leading == ImageView.trailing", "VELTextStyledLabel.top == JEXRichMediaOverlayView.top",
           "VELTextStyledLabel.trailing == JEXRichMediaOverlayView.trailing",
           "VELTextStyledLabel.bottom == JEXRichMediaOverlayView.bottom"}},
-        {"small with icon and text", Type::small("play/16", "12", "12 episodes"), false, 0.7, "12",
+        {"small with icon and text", OverlayType::small("play/16", "12", "12 episodes"), false, 0.7, "12",
          {"ImageView.leading == JEXRichMediaOverlayView.leading + 4", "ImageView.centerY == VELTextStyledLabel.centerY",
           "ImageView.width == 16", "ImageView.height == 16"},
          {"VELTextStyledLabel.leading == ImageView.trailing + 4",
           "VELTextStyledLabel.top == JEXRichMediaOverlayView.top + 4",
           "VELTextStyledLabel.trailing == JEXRichMediaOverlayView.trailing - 4",
           "VELTextStyledLabel.bottom == JEXRichMediaOverlayView.bottom - 4"}},
-        {"medium with text only", Type::medium(std::nullopt, "1h 20m", std::nullopt), false, 0.7, "1h 20m",
+        {"medium with text only", OverlayType::medium(std::nullopt, "1h 20m", std::nullopt), false, 0.7, "1h 20m",
          {"ImageView.leading == JEXRichMediaOverlayView.leading + 12",
           "ImageView.centerY == VELTextStyledLabel.centerY", "ImageView.width == 0", "ImageView.height == 0"},
          {"VELTextStyledLabel.leading == ImageView.trailing", "VELTextStyledLabel.top == JEXRichMediaOverlayView.top + 8",
           "VELTextStyledLabel.trailing == JEXRichMediaOverlayView.trailing - 12",
           "VELTextStyledLabel.bottom == JEXRichMediaOverlayView.bottom - 8"}},
-        {"large with icon only", Type::large("series/24", std::nullopt, "Series"), false, 0.7, "",
+        {"large with icon only", OverlayType::large("series/24", std::nullopt, "Series"), false, 0.7, "",
          {"ImageView.leading == JEXRichMediaOverlayView.leading + 12",
           "ImageView.centerY == VELTextStyledLabel.centerY", "ImageView.width == 24", "ImageView.height == 24"},
          {"VELTextStyledLabel.leading == ImageView.trailing",
           "VELTextStyledLabel.top == JEXRichMediaOverlayView.top + 12",
           "VELTextStyledLabel.trailing == JEXRichMediaOverlayView.trailing - 12",
           "VELTextStyledLabel.bottom == JEXRichMediaOverlayView.bottom - 12"}},
-        {"sized with an empty text", Type::small(std::nullopt, "", std::nullopt), false, 0.7, "", {}, {}},
-        {"sized with neither", Type::large(std::nullopt, std::nullopt, "x"), true, 0.7, "", {}, {}},
+        {"sized with an empty text", OverlayType::small(std::nullopt, "", std::nullopt), false, 0.7, "", {}, {}},
+        {"sized with neither", OverlayType::large(std::nullopt, std::nullopt, "x"), true, 0.7, "", {}, {}},
     };
     for (const auto& c : cases) {
         auto badge = ui::make<JEXRichMediaOverlayView>();
@@ -93,7 +93,7 @@ TEST_F(JEXRichMediaOverlayViewTest, EachTypeLaysOutItsIconTextAndBackground) {
 }
 
 TEST_F(JEXRichMediaOverlayViewTest, TheIconIsTintedWhiteAndTheBadgeSizesAroundItsContent) {
-    auto badge = JEXRichMediaOverlayView::withType(Type::small("play/16", "12", std::nullopt));
+    auto badge = JEXRichMediaOverlayView::withType(OverlayType::small("play/16", "12", std::nullopt));
     ASSERT_TRUE(badge->iconView()->image());
     EXPECT_EQ(badge->iconView()->image()->name(), "play/16");
     EXPECT_EQ(badge->iconView()->tintColor(), ui::Color::white());
@@ -102,33 +102,33 @@ TEST_F(JEXRichMediaOverlayViewTest, TheIconIsTintedWhiteAndTheBadgeSizesAroundIt
 }
 
 TEST_F(JEXRichMediaOverlayViewTest, ClearBackgroundHoldsForEveryTypeUntilUnset) {
-    auto badge = JEXRichMediaOverlayView::withType(Type::medium(std::nullopt, "New", std::nullopt));
+    auto badge = JEXRichMediaOverlayView::withType(OverlayType::medium(std::nullopt, "New", std::nullopt));
     badge->setClearBackground(true);
     EXPECT_EQ(badge->backgroundColor(), ui::Color::clear());
-    badge->setType(Type::large(std::nullopt, "New", std::nullopt));
+    badge->setType(OverlayType::large(std::nullopt, "New", std::nullopt));
     EXPECT_EQ(badge->backgroundColor(), ui::Color::clear());
     badge->setClearBackground(false);
     EXPECT_EQ(badge->backgroundColor(), orvio::alpha(ui::Color::black(), 0.7));
 }
 
 TEST_F(JEXRichMediaOverlayViewTest, TheSpokenLabelIsTheTypesButTheBadgeIsNoElement) {
-    auto badge = JEXRichMediaOverlayView::withType(Type::small(std::nullopt, "12", "12 episodes"));
+    auto badge = JEXRichMediaOverlayView::withType(OverlayType::small(std::nullopt, "12", "12 episodes"));
     EXPECT_FALSE(badge->isAccessibilityElement());
     EXPECT_FALSE(badge->primaryLabel()->isAccessibilityElement());
     EXPECT_EQ(badge->accessibilityTraits(), ui::AccessibilityTraits::staticText);
     EXPECT_EQ(badge->accessibilityLabel(), "12 episodes");
-    badge->setType(Type::none());
+    badge->setType(OverlayType::none());
     EXPECT_EQ(badge->accessibilityLabel(), "");
-    badge->setType(Type::large(std::nullopt, "x", std::nullopt));
+    badge->setType(OverlayType::large(std::nullopt, "x", std::nullopt));
     EXPECT_EQ(badge->accessibilityLabel(), "");
 }
 
 TEST_F(JEXRichMediaOverlayViewTest, AnIconStillLoadingIsDroppedWhenTheTypeChanges) {
     imageManager->script("https://img.example/badge.png", imagecache::FakeImageManager::Result::imageOfSize({16, 16}));
     imageManager->setHoldMode(true);
-    auto badge = JEXRichMediaOverlayView::withType(Type::small("https://img.example/badge.png", "A", std::nullopt));
+    auto badge = JEXRichMediaOverlayView::withType(OverlayType::small("https://img.example/badge.png", "A", std::nullopt));
     ASSERT_EQ(imageManager->pending().size(), 1u);
-    badge->setType(Type::small(std::nullopt, "B", std::nullopt));
+    badge->setType(OverlayType::small(std::nullopt, "B", std::nullopt));
     EXPECT_EQ(imageManager->cancellations().size(), 1u);
     imageManager->releaseAll();
     settle();
