@@ -13,7 +13,7 @@
 namespace orvio {
 namespace {
 
-using EventType = restkit::NowNextContainer::EventType;
+using LiveViewEventType = restkit::NowNextContainer::EventType;
 
 /// Text set on a line of the card: opaque on the model's background, marquee while focused, the model's
 /// alignment.
@@ -168,7 +168,7 @@ void JEXLiveCardView::configureCard(const std::shared_ptr<JEXLiveCardViewModel>&
 
 void JEXLiveCardView::receive(const std::optional<restkit::NowNext>& nowNext) {
     if (!cardViewModel_) return;
-    const bool offAir = nowNext && nowNext->now && nowNext->now->eventType == EventType::OffAir;
+    const bool offAir = nowNext && nowNext->now && nowNext->now->eventType == LiveViewEventType::OffAir;
     statusLabel_->setHidden(!offAir);
     const auto model = cardViewModel_;  // the redraw must not lose it halfway
     refreshCard(*model, nowNext);
@@ -185,7 +185,7 @@ void JEXLiveCardView::refreshCard(const JEXLiveCardViewModel& model, const std::
 
 void JEXLiveCardView::configureImage(const std::shared_ptr<JEXLiveCardViewModel>& model,
                                      const std::optional<restkit::NowNext>& nowNext) {
-    const bool onAir = !nowNext || (nowNext->now && nowNext->now->eventType == EventType::OnAir);
+    const bool onAir = !nowNext || (nowNext->now && nowNext->now->eventType == LiveViewEventType::OnAir);
     const auto path = onAir ? model->squareOneThumbnailImagePath : model->squareTwoThumbnailImagePath;
     if (!path) {
         // Nothing to show: a load still running for the previous picture must not land here.

@@ -17,7 +17,7 @@ namespace orvio {
 namespace {
 
 using restkit::NowNextContainer;
-using EventType = restkit::NowNextContainer::EventType;
+using LiveModelEventType = restkit::NowNextContainer::EventType;
 
 ui::Color liveCardWhite70() {
     return ui::Color::white().withAlpha(0.7);
@@ -80,12 +80,12 @@ void JEXLiveCardViewModel::receive(const NowNextUpdate& update) {
 
 bool JEXLiveCardViewModel::isOffAir() const {
     const auto current = nowNext();
-    return current && current->now && current->now->eventType == EventType::OffAir;
+    return current && current->now && current->now->eventType == LiveModelEventType::OffAir;
 }
 
 std::optional<std::string> JEXLiveCardViewModel::preferredOFFAIRAccessibilityText() const {
     const auto current = nowNext();
-    if (!current || !current->now || current->now->eventType == EventType::OnAir) return std::nullopt;
+    if (!current || !current->now || current->now->eventType == LiveModelEventType::OnAir) return std::nullopt;
     return current->now->displayTitle + ". " + current->now->displaySubtitle;
 }
 

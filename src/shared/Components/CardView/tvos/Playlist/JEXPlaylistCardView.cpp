@@ -11,7 +11,7 @@
 namespace orvio {
 namespace {
 
-using Maker = ui::constraints::ConstraintMaker;
+using PlaylistMaker = ui::constraints::ConstraintMaker;
 
 ui::Color playlistPanelGrey() {
     return colorWithHexString("F5F5F5", 1.0);
@@ -49,7 +49,7 @@ void JEXPlaylistCardView::setUp() {
 
 void JEXPlaylistCardView::configureCommonUI() {
     addSubview(thumnailView_);
-    ui::constraints::make(*thumnailView_, [](Maker& m) {
+    ui::constraints::make(*thumnailView_, [](PlaylistMaker& m) {
         m.top().equalToSuperview().offset(18);
         m.left().right().equalToSuperview();
         m.height().equalTo(320.0);
@@ -59,7 +59,7 @@ void JEXPlaylistCardView::configureCommonUI() {
     thumnailView_->setBackgroundColor(playlistPanelGrey());
 
     thumnailView_->addSubview(imageView_);
-    ui::constraints::make(*imageView_, [](Maker& m) {
+    ui::constraints::make(*imageView_, [](PlaylistMaker& m) {
         m.width().height().equalTo(270.0);
         m.centerX().equalToSuperview();
         m.top().equalToSuperview().offset(20);
@@ -67,7 +67,7 @@ void JEXPlaylistCardView::configureCommonUI() {
     playlistRoundPicture(*imageView_, ui::ContentMode::scaleAspectFit, 135, false);
 
     thumnailView_->addSubview(topImageView_);
-    ui::constraints::make(*topImageView_, [](Maker& m) {
+    ui::constraints::make(*topImageView_, [](PlaylistMaker& m) {
         m.width().height().equalTo(150.0);
         m.leading().equalToSuperview().offset(50);
         m.top().equalToSuperview().offset(10);
@@ -75,7 +75,7 @@ void JEXPlaylistCardView::configureCommonUI() {
     playlistRoundPicture(*topImageView_, ui::ContentMode::scaleAspectFit, 75, true);
 
     thumnailView_->addSubview(bottomImageView_);
-    ui::constraints::make(*bottomImageView_, [](Maker& m) {
+    ui::constraints::make(*bottomImageView_, [](PlaylistMaker& m) {
         m.width().height().equalTo(150.0);
         m.leading().equalToSuperview().offset(349);
         m.top().equalToSuperview().offset(145);
@@ -83,7 +83,7 @@ void JEXPlaylistCardView::configureCommonUI() {
     playlistRoundPicture(*bottomImageView_, ui::ContentMode::scaleAspectFill, 75, true);
 
     addSubview(titleLabel_);
-    ui::constraints::make(*titleLabel_, [this](Maker& m) {
+    ui::constraints::make(*titleLabel_, [this](PlaylistMaker& m) {
         m.left().right().equalTo(*thumnailView_);
         m.top().equalTo(thumnailView_->bottomAnchor()).offset(16);
     });
@@ -96,7 +96,7 @@ void JEXPlaylistCardView::configureCommonUI() {
     }
     clock->setTintColor(ui::Color::black());
     clock->setContentMode(ui::ContentMode::scaleAspectFill);
-    ui::constraints::make(*clock, [](Maker& m) { m.width().height().equalTo(24.0); });
+    ui::constraints::make(*clock, [](PlaylistMaker& m) { m.width().height().equalTo(24.0); });
 
     auto pill = ui::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{clock, durationLabel_});
     pill->setAxis(ui::LayoutAxis::horizontal);
@@ -106,7 +106,7 @@ void JEXPlaylistCardView::configureCommonUI() {
     pill->setLayoutMarginsRelativeArrangement(true);
     pill->layer().setCornerRadius(22);
     thumnailView_->addSubview(pill);
-    ui::constraints::make(*pill, [](Maker& m) {
+    ui::constraints::make(*pill, [](PlaylistMaker& m) {
         m.leading().equalToSuperview().inset(30);
         m.bottom().equalToSuperview().inset(30);
     });
@@ -160,7 +160,7 @@ void JEXPlaylistCardView::configureImages(const JEXPlaylistDataSource& dataSourc
 
 void JEXPlaylistCardView::configureSpecialPlaylistImage(const JEXPlaylistDataSource& dataSource,
                                                         const std::string& url) {
-    ui::constraints::remake(*imageView_, [](Maker& m) {
+    ui::constraints::remake(*imageView_, [](PlaylistMaker& m) {
         m.width().height().equalTo(327.0);
         m.centerX().equalToSuperview();
         m.top().equalToSuperview().offset(5);
@@ -183,7 +183,7 @@ void JEXPlaylistCardView::configureDecorationImages(const JEXPlaylistDataSource&
     if (const auto big = dataSource.bigShapePaddingAndSize()) {
         bigShapeImage_->setImage(images->bigImage);
         thumnailView_->addSubview(bigShapeImage_);
-        ui::constraints::remake(*bigShapeImage_, [&](Maker& m) {
+        ui::constraints::remake(*bigShapeImage_, [&](PlaylistMaker& m) {
             m.width().equalTo(big->size.width);
             m.height().equalTo(big->size.height);
             m.top().equalToSuperview().offset(big->padding.y);
@@ -193,7 +193,7 @@ void JEXPlaylistCardView::configureDecorationImages(const JEXPlaylistDataSource&
     if (const auto small = dataSource.smallShapePaddingAndSize()) {
         smallShapeImage_->setImage(images->smallImage);
         thumnailView_->addSubview(smallShapeImage_);
-        ui::constraints::remake(*smallShapeImage_, [&](Maker& m) {
+        ui::constraints::remake(*smallShapeImage_, [&](PlaylistMaker& m) {
             m.width().equalTo(small->size.width);
             m.height().equalTo(small->size.height);
             m.top().equalToSuperview().offset(small->padding.y);
@@ -202,7 +202,7 @@ void JEXPlaylistCardView::configureDecorationImages(const JEXPlaylistDataSource&
     }
     if (dataSource.isSpecialPlaylist()) {
         thumnailView_->addSubview(specialEventIcon_);
-        ui::constraints::remake(*specialEventIcon_, [](Maker& m) {
+        ui::constraints::remake(*specialEventIcon_, [](PlaylistMaker& m) {
             m.top().equalToSuperview();
             m.width().equalTo(46.0);
             m.height().equalTo(66.0);
