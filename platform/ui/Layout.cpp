@@ -251,7 +251,8 @@ bool solveItem(LayoutItem& item, View& space, bool force) {
                 if (!part) part = partOf(current, source->axis, source->part);
             }
             if (!part) continue;
-            const double value = *part * c->multiplier() + c->constant() - marginOffset(*target, item.layoutItemMargins());
+            const double value =
+                *part * c->multiplier() + c->constant() - marginOffset(*target, item.layoutItemMargins());
             if (auto existing = s.derived(target->part)) {
                 if (std::abs(*existing - value) > kTolerance) {
                     conflicting.push_back(c);

@@ -37,11 +37,21 @@ ui::Point JEXGradientDirection::startPoint() const {
     return std::visit(core::Overloaded{
                           [](const Custom& c) { return c.start; },
                           [](const Radial& r) { return r.start; },
-                          [](const Top&) { return ui::Point{0.5, 1.0}; },
-                          [](const Bottom&) { return ui::Point{0.5, 0.0}; },
-                          [](const Left&) { return ui::Point{1.0, 0.5}; },
-                          [](const Right&) { return ui::Point{0.0, 0.5}; },
-                          [](const BottomRightToLeft&) { return ui::Point{1.0, 0.0}; },
+                          [](const Top&) {
+                              return ui::Point{0.5, 1.0};
+                          },
+                          [](const Bottom&) {
+                              return ui::Point{0.5, 0.0};
+                          },
+                          [](const Left&) {
+                              return ui::Point{1.0, 0.5};
+                          },
+                          [](const Right&) {
+                              return ui::Point{0.0, 0.5};
+                          },
+                          [](const BottomRightToLeft&) {
+                              return ui::Point{1.0, 0.0};
+                          },
                       },
                       case_);
 }
@@ -50,11 +60,21 @@ ui::Point JEXGradientDirection::endPoint() const {
     return std::visit(core::Overloaded{
                           [](const Custom& c) { return c.end; },
                           [](const Radial& r) { return r.end; },
-                          [](const Top&) { return ui::Point{0.5, 0.0}; },
-                          [](const Bottom&) { return ui::Point{0.5, 1.0}; },
-                          [](const Left&) { return ui::Point{0.0, 0.5}; },
-                          [](const Right&) { return ui::Point{1.0, 0.5}; },
-                          [](const BottomRightToLeft&) { return ui::Point{0.0, 1.0}; },
+                          [](const Top&) {
+                              return ui::Point{0.5, 0.0};
+                          },
+                          [](const Bottom&) {
+                              return ui::Point{0.5, 1.0};
+                          },
+                          [](const Left&) {
+                              return ui::Point{0.0, 0.5};
+                          },
+                          [](const Right&) {
+                              return ui::Point{1.0, 0.5};
+                          },
+                          [](const BottomRightToLeft&) {
+                              return ui::Point{0.0, 1.0};
+                          },
                       },
                       case_);
 }

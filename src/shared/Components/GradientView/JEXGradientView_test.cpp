@@ -26,7 +26,10 @@ TEST(JEXGradientDirection, PointsTypesAndDescriptions) {
         {GradientDir::bottomRightToLeft(), {1, 0}, {0, 1}, GradientType::axial, "Bottom Right to Left"},
         {GradientDir::radial({0.5, 0.5}, {1, 1}), {0.5, 0.5}, {1, 1}, GradientType::radial, "Radial"},
         {GradientDir::custom({0, 0}, {1, 1}), {0, 0}, {1, 1}, GradientType::axial, "Custom((0.0, 0.0), (1.0, 1.0))"},
-        {GradientDir::custom({0.25, 1}, {0.5, 0.125}), {0.25, 1}, {0.5, 0.125}, GradientType::axial,
+        {GradientDir::custom({0.25, 1}, {0.5, 0.125}),
+         {0.25, 1},
+         {0.5, 0.125},
+         GradientType::axial,
          "Custom((0.25, 1.0), (0.5, 0.125))"},
     };
     for (const auto& c : cases) {
@@ -38,7 +41,8 @@ TEST(JEXGradientDirection, PointsTypesAndDescriptions) {
 }
 
 TEST(JEXGradientDirection, EqualityIsEqualityOfDescriptions) {
-    EXPECT_EQ(GradientDir::radial({0.5, 0.5}, {1, 1}), GradientDir::radial({0, 0}, {0.2, 0.2})) << "every radial is \"Radial\"";
+    EXPECT_EQ(GradientDir::radial({0.5, 0.5}, {1, 1}), GradientDir::radial({0, 0}, {0.2, 0.2}))
+        << "every radial is \"Radial\"";
     EXPECT_EQ(GradientDir::custom({0, 0}, {1, 1}), GradientDir::custom({0, 0}, {1, 1}));
     EXPECT_NE(GradientDir::custom({0, 0}, {1, 1}), GradientDir::custom({0, 0}, {1, 0.5}));
     EXPECT_NE(GradientDir::custom({0.5, 1}, {0.5, 0}), GradientDir::top()) << "same points, other description";
@@ -86,8 +90,9 @@ TEST_F(JEXGradientViewTest, ClassColourSetsAreBuiltFirstColourFirst) {
         << "opaque black last";
     EXPECT_EQ(JEXGradientView::orvioWhiteGradientColors(),
               (std::vector{ui::Color::white().withAlpha(0), ui::Color::white().withAlpha(0.8), ui::Color::white()}));
-    EXPECT_EQ(JEXGradientView::orvioBlackDarkCharcoalGradientColors(),
-              (std::vector{orvioDarkCharcoal(), orvioDarkCharcoal(), orvioDarkCharcoal(), orvioBlack().withAlpha(0.7)}));
+    EXPECT_EQ(
+        JEXGradientView::orvioBlackDarkCharcoalGradientColors(),
+        (std::vector{orvioDarkCharcoal(), orvioDarkCharcoal(), orvioDarkCharcoal(), orvioBlack().withAlpha(0.7)}));
     EXPECT_EQ(JEXGradientView::orvioWhiteSolidColors(),
               (std::vector{ui::Color::white(), ui::Color::white(), ui::Color::white().withAlpha(0.7)}));
 }

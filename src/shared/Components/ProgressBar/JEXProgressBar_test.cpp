@@ -38,8 +38,8 @@ TEST_F(JEXProgressBarTest, TheFillCoversTheProgressOfTheWidthCappedAtTheWhole) {
         float progress;
         double width;
     } cases[] = {
-        {0.5f, 100}, {0.25f, 50}, {1.0f, 200}, {1.7f, 200}, {0.0f, 0}, {std::nanf(""), 0}, {inf, 0}, {-inf, 0},
-        {-0.3f, 0},  // nothing is filled below zero
+        {0.5f, 100},        {0.25f, 50}, {1.0f, 200}, {1.7f, 200}, {0.0f, 0},
+        {std::nanf(""), 0}, {inf, 0},    {-inf, 0},   {-0.3f, 0},  // nothing is filled below zero
     };
     for (const auto& c : cases) {
         auto bar = barOfWidth(200);

@@ -37,7 +37,8 @@ void JEXRichMediaOverlayView::setType(JEXRichMediaType type) {
 }
 
 void JEXRichMediaOverlayView::refreshLayout() {
-    setBackgroundColor(clearBackground_ ? ui::Color::clear() : orvio::alpha(ui::Color::black(), type_.backgroundAlpha()));
+    setBackgroundColor(clearBackground_ ? ui::Color::clear()
+                                        : orvio::alpha(ui::Color::black(), type_.backgroundAlpha()));
 
     if (const auto path = type_.imgPath()) {
         loadImagePath(*imageView_, *path, ui::Color::white());

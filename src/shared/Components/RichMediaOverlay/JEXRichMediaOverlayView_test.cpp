@@ -43,26 +43,43 @@ TEST_F(JEXRichMediaOverlayViewTest, EachTypeLaysOutItsIconTextAndBackground) {
         std::optional<std::string> text;
         std::vector<std::string> icon, label;
     } cases[] = {
-        {"none", OverlayType::none(), true, 0, "",
+        {"none",
+         OverlayType::none(),
+         true,
+         0,
+         "",
          {"ImageView.leading == JEXRichMediaOverlayView.leading", "ImageView.centerY == VELTextStyledLabel.centerY",
           "ImageView.width == 0", "ImageView.height == 0"},
          {"VELTextStyledLabel.leading == ImageView.trailing", "VELTextStyledLabel.top == JEXRichMediaOverlayView.top",
           "VELTextStyledLabel.trailing == JEXRichMediaOverlayView.trailing",
           "VELTextStyledLabel.bottom == JEXRichMediaOverlayView.bottom"}},
-        {"small with icon and text", OverlayType::small("play/16", "12", "12 episodes"), false, 0.7, "12",
+        {"small with icon and text",
+         OverlayType::small("play/16", "12", "12 episodes"),
+         false,
+         0.7,
+         "12",
          {"ImageView.leading == JEXRichMediaOverlayView.leading + 4", "ImageView.centerY == VELTextStyledLabel.centerY",
           "ImageView.width == 16", "ImageView.height == 16"},
          {"VELTextStyledLabel.leading == ImageView.trailing + 4",
           "VELTextStyledLabel.top == JEXRichMediaOverlayView.top + 4",
           "VELTextStyledLabel.trailing == JEXRichMediaOverlayView.trailing - 4",
           "VELTextStyledLabel.bottom == JEXRichMediaOverlayView.bottom - 4"}},
-        {"medium with text only", OverlayType::medium(std::nullopt, "1h 20m", std::nullopt), false, 0.7, "1h 20m",
+        {"medium with text only",
+         OverlayType::medium(std::nullopt, "1h 20m", std::nullopt),
+         false,
+         0.7,
+         "1h 20m",
          {"ImageView.leading == JEXRichMediaOverlayView.leading + 12",
           "ImageView.centerY == VELTextStyledLabel.centerY", "ImageView.width == 0", "ImageView.height == 0"},
-         {"VELTextStyledLabel.leading == ImageView.trailing", "VELTextStyledLabel.top == JEXRichMediaOverlayView.top + 8",
+         {"VELTextStyledLabel.leading == ImageView.trailing",
+          "VELTextStyledLabel.top == JEXRichMediaOverlayView.top + 8",
           "VELTextStyledLabel.trailing == JEXRichMediaOverlayView.trailing - 12",
           "VELTextStyledLabel.bottom == JEXRichMediaOverlayView.bottom - 8"}},
-        {"large with icon only", OverlayType::large("series/24", std::nullopt, "Series"), false, 0.7, "",
+        {"large with icon only",
+         OverlayType::large("series/24", std::nullopt, "Series"),
+         false,
+         0.7,
+         "",
          {"ImageView.leading == JEXRichMediaOverlayView.leading + 12",
           "ImageView.centerY == VELTextStyledLabel.centerY", "ImageView.width == 24", "ImageView.height == 24"},
          {"VELTextStyledLabel.leading == ImageView.trailing",
@@ -126,7 +143,8 @@ TEST_F(JEXRichMediaOverlayViewTest, TheSpokenLabelIsTheTypesButTheBadgeIsNoEleme
 TEST_F(JEXRichMediaOverlayViewTest, AnIconStillLoadingIsDroppedWhenTheTypeChanges) {
     imageManager->script("https://img.example/badge.png", imagecache::FakeImageManager::Result::imageOfSize({16, 16}));
     imageManager->setHoldMode(true);
-    auto badge = JEXRichMediaOverlayView::withType(OverlayType::small("https://img.example/badge.png", "A", std::nullopt));
+    auto badge =
+        JEXRichMediaOverlayView::withType(OverlayType::small("https://img.example/badge.png", "A", std::nullopt));
     ASSERT_EQ(imageManager->pending().size(), 1u);
     badge->setType(OverlayType::small(std::nullopt, "B", std::nullopt));
     EXPECT_EQ(imageManager->cancellations().size(), 1u);

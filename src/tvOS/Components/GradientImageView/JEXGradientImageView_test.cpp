@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "shared/Testing/AppTest.h"
-#include "ui/ConstraintMaker.h"
 #include "tvOS/Components/GradientImageView/JEXGradientImageView.h"
+#include "ui/ConstraintMaker.h"
 
 namespace orvio {
 namespace {

@@ -22,9 +22,9 @@ TEST_F(HeadingViewsTest, TheLogoSitsRightOrCentredAndEachLayoutReplacesTheOther)
     auto header = ui::make<JEXLogoHeadingView>(ui::Rect{{0, 0}, {1920, 200}});
     EXPECT_EQ(header->imageView()->contentMode(), ui::ContentMode::scaleAspectFit);
     EXPECT_TRUE(ui::constraints::made(*header->imageView()).empty()) << "no layout before the first refresh";
-    if (!header->imageView()->image()) {
-        EXPECT_EQ(console.lines(), std::vector<std::string>{"unable to load image at path: orvio_transparent"});
-    }
+    ASSERT_TRUE(header->imageView()->image()) << "the app image of the product logo";
+    EXPECT_EQ(header->imageView()->image()->name(), "orvio_transparent");
+    EXPECT_TRUE(console.lines().empty());
 
     const struct {
         JEXLogoHeadingView::DisplayType type;

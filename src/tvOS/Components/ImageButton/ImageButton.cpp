@@ -21,7 +21,8 @@ ui::Color imageButtonImageColor(unsigned state) {
     return imageButtonFocusedLook(state) ? ui::Color::black() : ui::Color::white();
 }
 
-std::shared_ptr<ui::Constraint> imageButtonFirstConstraint(const std::shared_ptr<ui::constraints::MadeConstraint>& made) {
+std::shared_ptr<ui::Constraint> imageButtonFirstConstraint(
+    const std::shared_ptr<ui::constraints::MadeConstraint>& made) {
     return made && !made->constraints().empty() ? made->constraints().front() : nullptr;
 }
 

@@ -24,7 +24,9 @@ TEST_F(JEXStatusTagViewTest, EachStatusShowsItsTitleInItsColoursAndStyle) {
         {{Kind::default_, "NEW"}, orvioOrvioPrimary(), ui::Color::black(), VELTextStyleName::button},
         {{Kind::live, "LIVE"}, orvioStatusYellow(), ui::Color::black(), VELTextStyleName::button},
         {{Kind::breaking, "LIVE"}, orvioStatusRed(), ui::Color::white(), VELTextStyleName::button},
-        {{Kind::developing, "DEVELOPING", VELTextStyleName::utility}, orvioStatusYellow(), ui::Color::black(),
+        {{Kind::developing, "DEVELOPING", VELTextStyleName::utility},
+         orvioStatusYellow(),
+         ui::Color::black(),
          VELTextStyleName::utility},
     };
     for (const auto& c : cases) {
