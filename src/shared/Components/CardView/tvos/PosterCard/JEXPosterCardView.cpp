@@ -53,6 +53,10 @@ void JEXPosterCardView::clearCard() {
     titleLabel_->setText(std::nullopt);
 }
 
+void JEXPosterCardView::describeContent(ui::DescribeInfo& info) const {
+    info.text = titleLabel_->text();
+}
+
 void JEXPosterCardView::updateOnFocusChange(bool isFocused, ui::FocusAnimationCoordinator& coordinator) {
     auto card = self<JEXPosterCardView>();
     if (isFocused) {

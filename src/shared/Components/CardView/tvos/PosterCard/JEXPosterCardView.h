@@ -39,6 +39,8 @@ public:
     void clearCard() override;
     /// Gained: the title fades in and moves 32 points down; lost: it fades out and returns.
     void updateOnFocusChange(bool isFocused, ui::FocusAnimationCoordinator& coordinator) override;
+    /// The title as the card's text: the titled artwork shows it even while the title line is transparent.
+    void describeContent(ui::DescribeInfo& info) const override;
 
 private:
     void configureCommonUI();

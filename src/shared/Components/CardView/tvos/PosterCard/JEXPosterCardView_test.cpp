@@ -91,7 +91,7 @@ TEST_F(JEXPosterCardViewTest, FocusFadesTheTitleInAndOut) {
     run(gained);
     EXPECT_EQ(card->titleLabel()->alpha(), 1);
     EXPECT_EQ(card->titleLabel()->transform(), ui::AffineTransform::translation(0, 32));
-    EXPECT_NE(ui::describe(*card).find("\"Bluey\""), std::string::npos) << "visible once focused";
+    EXPECT_NE(ui::describe(*card).find("VELTextStyledLabel \"Bluey\""), std::string::npos) << "visible once focused";
 
     ui::FocusAnimationCoordinator lost;
     card->updateOnFocusChange(false, lost);
@@ -100,7 +100,8 @@ TEST_F(JEXPosterCardViewTest, FocusFadesTheTitleInAndOut) {
     run(lost);
     EXPECT_EQ(card->titleLabel()->alpha(), 0);
     EXPECT_EQ(card->titleLabel()->transform(), ui::AffineTransform::identity());
-    EXPECT_EQ(ui::describe(*card).find("Bluey"), std::string::npos);
+    EXPECT_EQ(ui::describe(*card).find("VELTextStyledLabel \"Bluey\""), std::string::npos);
+    EXPECT_NE(ui::describe(*card).find("JEXPosterCardView \"Bluey\""), std::string::npos) << "the titled artwork";
     ASSERT_EQ(h().animations().size(), 4u);
     EXPECT_EQ(h().animations()[1].kind, "animate");
     EXPECT_DOUBLE_EQ(h().animations()[1].duration, h().animations()[0].duration);
