@@ -23,6 +23,7 @@
 #include "design-system/JEXFontLoader/VELTextStyleName.h"
 #include "shared/Protocols/JEXThemeable.h"
 #include "shared/Routing/JEXLink.h"
+#include "shared/ViewModels/IconItem.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/ContentViews.h"
@@ -51,12 +52,6 @@ struct ButtonItem {
 /// A classification badge as view models build it: the code and its spoken text.
 struct ClassificationItem {
     std::string code;
-    std::optional<std::string> accessibilityText;
-};
-
-/// An icon by image path (a design-system icon name, an app image name or a web URL) and its spoken text.
-struct IconItem {
-    std::string iconName;
     std::optional<std::string> accessibilityText;
 };
 

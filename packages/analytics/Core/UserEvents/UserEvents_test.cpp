@@ -11,7 +11,7 @@ namespace {
 using testing_support::keysOf;
 using Keys = std::vector<std::string>;
 
-struct Record final : UserEventContextProtocol {
+struct UserEventRecord final : UserEventContextProtocol {
     Event::User action() const override { return Event::User::AcceptedReconsent; }
     std::string element() const override { return "app://profiles/reconsent-modal"; }
     std::optional<std::string> contentValue() const override { return value; }
@@ -24,11 +24,11 @@ struct Record final : UserEventContextProtocol {
 };
 
 TEST(UserEvents, TheDictionaryLeavesOutAbsentFieldsAndMergesTheConsent) {
-    Record bare;
+    UserEventRecord bare;
     EXPECT_EQ(keysOf(bare.eventContext()), (Keys{"EventFamilyNameKey", "UserEventElement", "consented"}));
     EXPECT_EQ(*get_as<ConsentStatus>(bare.eventContext(), "consented"), ConsentStatus::Guest);
 
-    Record full;
+    UserEventRecord full;
     full.value = "agreed";
     full.context = "modal";
     full.advertising = "idfa-1";
@@ -43,8 +43,8 @@ TEST(UserEvents, TheDictionaryLeavesOutAbsentFieldsAndMergesTheConsent) {
 
 TEST(UserEvents, PostedUnderTheEventsNameWithTheTraceId) {
     testing_support::RecordingEmitter emitter;
-    emitUserEvent(emitter, Event::User::LinkedDevice, Record{});
-    emitUserEvent(emitter, Event::User::RejectedReconsent, Record{}, "trace-9");
+    emitUserEvent(emitter, Event::User::LinkedDevice, UserEventRecord{});
+    emitUserEvent(emitter, Event::User::RejectedReconsent, UserEventRecord{}, "trace-9");
     ASSERT_EQ(emitter.posted.size(), 2u);
     EXPECT_EQ(emitter.posted[0].event, "User.LinkedDevice") << "the event given, not the record's action";
     EXPECT_FALSE(emitter.posted[0].context.contains("TraceID"));
