@@ -1,0 +1,51 @@
+#include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardCell.h"
+
+#include "shared/Protocols/JEXThemeable.h"
+#include "ui/ConstraintMaker.h"
+
+namespace orvio {
+
+const std::string& JEXPlaylistCardCell::reuseIdentifier() {
+    static const std::string identifier = "JEXPlaylistCardCell_Id";
+    return identifier;
+}
+
+void JEXPlaylistCardCell::configure(const JEXPlaylistDataSource& dataSource) {
+    card_ = ui::make<JEXPlaylistCardView>();
+    configureCommonInit();
+    card_->configureCard(dataSource);
+}
+
+void JEXPlaylistCardCell::configureCommonInit() {
+    if (!card_) return;
+    contentView()->addSubview(card_);
+    ui::constraints::make(*card_, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
+    card_->setDirectionalLayoutMargins({});
+    contentView()->setDirectionalLayoutMargins({});
+    setDirectionalLayoutMargins({});
+    setAccessibilityElements(std::vector<std::shared_ptr<ui::View>>{card_});
+    card_->setAccessibilityTraits(ui::AccessibilityTraits::button);
+}
+
+void JEXPlaylistCardCell::prepareForReuse() {
+    ui::CollectionViewCell::prepareForReuse();
+    if (card_) {
+        card_->clearCard();
+        card_->removeFromSuperview();
+    }
+    card_.reset();
+}
+
+void JEXPlaylistCardCell::didUpdateFocus(const ui::FocusUpdateContext& context,
+                                         ui::FocusAnimationCoordinator& coordinator) {
+    ui::CollectionViewCell::didUpdateFocus(context, coordinator);
+    if (card_) card_->updateOnFocusChange(isFocused(), coordinator);
+}
+
+void JEXPlaylistCardCell::accessibilityElementDidBecomeFocused() {
+    if (isFocused()) return;
+    std::optional<std::string> text = card_ ? card_->accessibilityLabel() : std::nullopt;
+    postA11yAnnouncement(text.value_or(""));
+}
+
+}  // namespace orvio

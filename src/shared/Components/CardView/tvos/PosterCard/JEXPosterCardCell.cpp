@@ -1,0 +1,49 @@
+#include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardCell.h"
+
+#include "foundation/NotificationCenter.h"
+#include "shared/Protocols/JEXThemeable.h"
+#include "shared/Subprofiles/SubprofilesError.h"
+#include "ui/ConstraintMaker.h"
+
+namespace orvio {
+
+const std::string& JEXPosterCardCell::reuseIdentifier() {
+    static const std::string identifier = "JEXPosterCardCell_Id";
+    return identifier;
+}
+
+JEXPosterCardCell::JEXPosterCardCell(ui::Rect frame)
+    : ui::CollectionViewCell(frame), card_(ui::make<JEXPosterCardView>()) {}
+
+void JEXPosterCardCell::setUp() {
+    ui::CollectionViewCell::setUp();
+    contentView()->addSubview(card_);
+    ui::constraints::make(*card_, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
+    card_->setDirectionalLayoutMargins({});
+    contentView()->setDirectionalLayoutMargins({});
+    setDirectionalLayoutMargins({});
+    setAccessibilityElements(std::vector<std::shared_ptr<ui::View>>{card_});
+    card_->setAccessibilityTraits(ui::AccessibilityTraits::button);
+}
+
+void JEXPosterCardCell::prepareForReuse() {
+    ui::CollectionViewCell::prepareForReuse();
+    card_->clearCard();
+}
+
+void JEXPosterCardCell::didUpdateFocus(const ui::FocusUpdateContext& context,
+                                       ui::FocusAnimationCoordinator& coordinator) {
+    ui::CollectionViewCell::didUpdateFocus(context, coordinator);
+    card_->updateOnFocusChange(isFocused(), coordinator);
+    foundation::NotificationCenter::defaultCenter()->post(kRailCellDidUpdateFocusNotification,
+                                                          std::any(self<JEXPosterCardCell>()), {}, this);
+}
+
+void JEXPosterCardCell::accessibilityElementDidBecomeFocused() {
+    if (isFocused()) return;
+    auto text = card_->accessibilityLabel();
+    if (!text) text = card_->titleLabel()->text();
+    postA11yAnnouncement(text);
+}
+
+}  // namespace orvio
