@@ -73,8 +73,8 @@ void SubprofileButtonsView::buildLayout() {
     });
     auto avatarAnchors = avatarImageView_->anchors();
     avatarImageWidthConstraint_ = avatarAnchors.width().constraintEqualToConstant(kNormalAvatarWidth);
-    ui::Constraint::activate({avatarImageWidthConstraint_, avatarAnchors.height().constraintEqualTo(
-                                                               avatarAnchors.width(), 1.0, 0.0)});
+    avatarImageHeightConstraint_ = avatarAnchors.height().constraintEqualToConstant(kNormalAvatarWidth);
+    ui::Constraint::activate({avatarImageWidthConstraint_, avatarImageHeightConstraint_});
 
     addSubview(selectButton_);
     ui::constraints::make(*selectButton_, [](ui::constraints::ConstraintMaker& m) {
@@ -151,6 +151,7 @@ void SubprofileButtonsView::didUpdateFocus(const ui::FocusUpdateContext& context
         const bool entryFocused = selectButton_->isFocused() || editButton_->isFocused();
         const double width = avatarWidth(entryFocused ? ui::ControlState::focused : ui::ControlState::normal);
         avatarImageWidthConstraint_->setConstant(width);
+        avatarImageHeightConstraint_->setConstant(width);
         coordinator.addCoordinatedAnimations([weak, width] {
             auto entry = weak.lock();
             if (!entry) return;

@@ -79,6 +79,8 @@ private:
     std::shared_ptr<SubprofileSelectButton> selectButton_;
     std::shared_ptr<PencilEditButton> editButton_;
     std::shared_ptr<ui::Constraint> avatarImageWidthConstraint_;
+    /// Keeps the avatar square: follows the width.
+    std::shared_ptr<ui::Constraint> avatarImageHeightConstraint_;
     std::shared_ptr<ui::FocusGuide> topFocusGuide_;
     std::shared_ptr<ui::FocusGuide> bottomFocusGuide_;
 };

@@ -219,6 +219,10 @@ void EditSubprofileViewController::updateUI() {
     const auto avatarText = model ? model->avatarAccessibilityText() : std::nullopt;
     editAvatarButton_->setAccessibilityLabel("Pictures. " + avatarText.value_or(""));
 
+    auto rowsFrame = rows_->frame();
+    rowsFrame.size.height = rows_->intrinsicContentSize().height;
+    rows_->setFrame(rowsFrame);
+
     std::vector<std::shared_ptr<ui::View>> order{editLabel_, editNameButton_};
     if (!yobButton_->isHidden()) order.push_back(yobButton_);
     if (!channelButton_->isHidden()) order.push_back(channelButton_);

@@ -188,6 +188,9 @@ void SubprofilesViewController::refreshSubprofileList() {
     } else if (last) {
         last->bottomFocusGuide()->setEnabled(false);
     }
+    auto frame = subprofilesStackView_->frame();
+    frame.size.height = subprofilesStackView_->intrinsicContentSize().height;
+    subprofilesStackView_->setFrame(frame);
     view()->setNeedsLayout();
     view()->layoutIfNeeded();
     setNeedsFocusUpdate();
