@@ -1,19 +1,11 @@
 #include "tvOS/Screens/Subprofiles/SubprofilesScreens.h"
 
-#include "shared/Core/JEXScreenCoordinatorTable.h"
-#include "tvOS/Screens/Subprofiles/EditSubprofileCoordinator.h"
-#include "tvOS/Screens/Subprofiles/SubprofilesCoordinator.h"
+#include "tvOS/Screens/Subprofiles/SubprofilePickerScreens.h"
 
 namespace orvio {
 
 void registerSubprofilesScreens(JEXScreenCoordinatorTable& table) {
-    table.setRow(JEXScreenType::Tag::subprofiles, [](const JEXScreenType& screenType) -> std::shared_ptr<JEXCoordinator> {
-        return SubprofilesCoordinator::make(screenType);
-    });
-    table.setRow(JEXScreenType::Tag::editSubprofile,
-                 [](const JEXScreenType& screenType) -> std::shared_ptr<JEXCoordinator> {
-                     return EditSubprofileCoordinator::make(screenType);
-                 });
+    registerSubprofilePickerScreens(table);
 }
 
 }  // namespace orvio
