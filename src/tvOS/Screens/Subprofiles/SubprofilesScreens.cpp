@@ -1,0 +1,11 @@
+#include "tvOS/Screens/Subprofiles/SubprofilesScreens.h"
+
+#include "tvOS/Screens/Subprofiles/SubprofileStepScreens.h"
+
+namespace orvio {
+
+void registerSubprofilesScreens(JEXScreenCoordinatorTable& table) {
+    registerSubprofileStepScreens(table);
+}
+
+}  // namespace orvio
