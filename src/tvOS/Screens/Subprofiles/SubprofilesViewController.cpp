@@ -12,6 +12,7 @@
 #include "shared/Extensions/UIColorExtensions.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Screens/Subprofiles/PrivacyTextWithAlignment.h"
 #include "ui/Accessibility.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/NavigationController.h"
@@ -31,19 +32,6 @@ std::shared_ptr<SubprofileButtonsView> asProfileEntry(const std::shared_ptr<ui::
 }
 
 }  // namespace
-
-ui::AttributedString subprofilesPrivacyNotice() {
-    auto text = attributedString(
-        "The JEX Account holder must ensure each profile holder agrees to the JEX Terms of Use, JEX Privacy "
-        "Collection Statement and JEX Privacy Policy at ",
-        design::JEXFontName::sansRegular, colorWithHexString("#999999"), 24, std::nullopt);
-    text.append(attributedString("www.orvio.example/privacy", design::JEXFontName::sansRegular,
-                                 colorWithHexString("#E6E6E6"), 24, std::nullopt));
-    ui::ParagraphStyle paragraph;
-    paragraph.alignment = ui::TextAlignment::left;
-    text.addAttribute(ui::AttributeKey::paragraphStyle, paragraph, {0, text.length()});
-    return text;
-}
 
 SubprofilesViewController::SubprofilesViewController(std::optional<analytics::AnalyticsEmitter> emitter)
     : spinnerBackground_(ui::make<ui::View>()),
@@ -81,7 +69,7 @@ void SubprofilesViewController::viewDidLoad() {
         titleLabel_->setAttributedText(
             attributedString(*text, design::JEXFontName::sansBold, ui::Color::white(), kPickerTitleSize, std::nullopt));
     }
-    legaleseLabel_->setAttributedText(subprofilesPrivacyNotice());
+    legaleseLabel_->setAttributedText(asText(PrivacyTextWithAlignment::left));
     view()->setAccessibilityElements(
         std::vector<std::shared_ptr<ui::View>>{titleLabel_, subprofilesStackView_, legaleseLabel_});
     std::weak_ptr<SubprofilesViewController> weak =

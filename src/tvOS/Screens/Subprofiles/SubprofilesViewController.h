@@ -100,7 +100,4 @@ private:
     foundation::NotificationObserver activeSubprofileObserver_;
 };
 
-/// The privacy notice for profile holders, left-aligned.
-ui::AttributedString subprofilesPrivacyNotice();
-
 }  // namespace orvio
