@@ -111,29 +111,32 @@ void SubprofilesCoordinator::showLoadFailure() {
 bool SubprofilesCoordinator::shouldCheckForSingleProfileUser(const std::vector<restkit::Subprofile>& subprofiles) {
     if (didCheckViewCountSingleProfileUser_) return false;
     didCheckViewCountSingleProfileUser_ = true;
-    const auto config = JEXConfig::shared();
-    const std::int64_t threshold = config->singleSubProfileWhosWatchingViewThreshold();
-    const std::size_t count = subprofiles.size();
-    if (count == 1 && shouldCheckViewCountSingleProfileUser_) {
-        const std::int64_t viewCount = localStorage_->lastWhosWatchingViewCount();
-        if (viewCount >= threshold) {
-            const auto dismissed = localStorage_->lastWhosWatchingDismissTime();
-            const auto now = dispatch::now();
+    return shouldSkipForSingleProfileUser(subprofiles.size(), shouldCheckViewCountSingleProfileUser_, *localStorage_,
+                                          *JEXConfig::shared(), dispatch::now());
+}
+
+bool SubprofilesCoordinator::shouldSkipForSingleProfileUser(std::size_t count, bool shouldCheckViewCount,
+                                                            JEXLocalStorage& storage, const JEXConfig& config,
+                                                            dispatch::Date now) {
+    if (count == 1 && shouldCheckViewCount) {
+        const std::int64_t viewCount = storage.lastWhosWatchingViewCount();
+        if (viewCount >= config.singleSubProfileWhosWatchingViewThreshold()) {
+            const auto dismissed = storage.lastWhosWatchingDismissTime();
             if (!dismissed) {
-                localStorage_->setLastWhosWatchingDismissTime(now);
+                storage.setLastWhosWatchingDismissTime(now);
                 return true;
             }
             const double elapsed = now.timeIntervalSince1970() - dismissed->timeIntervalSince1970();
-            if (elapsed > config->singleSubProfileWhosWatchingFrequence()) {
-                localStorage_->resetSingleSubprofileCheckPoint();
-                localStorage_->setLastWhosWatchingViewCount(1);
+            if (elapsed > config.singleSubProfileWhosWatchingFrequence()) {
+                storage.resetSingleSubprofileCheckPoint();
+                storage.setLastWhosWatchingViewCount(1);
                 return false;
             }
             return true;
         }
-        localStorage_->setLastWhosWatchingViewCount(viewCount + 1);
+        storage.setLastWhosWatchingViewCount(viewCount + 1);
     }
-    if (count > 1) localStorage_->resetSingleSubprofileCheckPoint();
+    if (count > 1) storage.resetSingleSubprofileCheckPoint();
     return false;
 }
 

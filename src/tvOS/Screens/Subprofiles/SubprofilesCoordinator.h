@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "dispatch/Date.h"
 #include "rest-kit/kolvo/Dataset/Subprofile.h"
 #include "rx/Cancellable.h"
 #include "shared/Core/JEXCoordinator.h"
@@ -20,6 +21,7 @@
 
 namespace orvio {
 
+class JEXConfig;
 class JEXLocalStorage;
 class SubprofilesError;
 
@@ -53,6 +55,12 @@ public:
 
     /// Drops the child; the re-consent screen's going also sets `ignoreNextReconsentNotification` and reloads.
     void didRequestDismiss(const std::shared_ptr<JEXCoordinator>& coordinator) override;
+
+    /// The single-profile rule for a list of `count` profiles: true to take the viewer past the picker. Only an
+    /// account with exactly one profile entering with `shouldCheckViewCount` is counted and may be skipped; a list
+    /// of two or more resets the counters.
+    static bool shouldSkipForSingleProfileUser(std::size_t count, bool shouldCheckViewCount, JEXLocalStorage& storage,
+                                               const JEXConfig& config, dispatch::Date now);
 
     const std::shared_ptr<SubprofilesViewController>& vc() const { return vc_; }
     bool shouldLoadSubprofiles() const { return shouldLoadSubprofiles_; }
