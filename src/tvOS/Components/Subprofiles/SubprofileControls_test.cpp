@@ -45,11 +45,11 @@ protected:
     std::shared_ptr<ui::ViewController> screen;
 };
 
-std::string text(const std::optional<ui::AttributedString>& s) {
+std::string controlsText(const std::optional<ui::AttributedString>& s) {
     return s ? s->string() : std::string("<none>");
 }
 
-std::optional<ui::Color> colourOf(const std::optional<ui::AttributedString>& s) {
+std::optional<ui::Color> controlsColour(const std::optional<ui::AttributedString>& s) {
     if (!s || s->runs().empty()) return std::nullopt;
     return s->runs().front().attributes.foregroundColor;
 }
@@ -99,13 +99,13 @@ TEST_F(ControlsTest, SelectButtonShortensOnlyTheDrawnTitle) {
     auto button = ui::make<SubprofileSelectButton>();
     const std::string exactly28(28, 'a');
     button->setTitle(exactly28);
-    EXPECT_EQ(text(button->drawnTitle()), exactly28);
+    EXPECT_EQ(controlsText(button->drawnTitle()), exactly28);
     const std::string longer = std::string(28, 'b') + "c";
     button->setTitle(longer);
-    EXPECT_EQ(text(button->drawnTitle()), std::string(28, 'b') + "...");
+    EXPECT_EQ(controlsText(button->drawnTitle()), std::string(28, 'b') + "...");
     EXPECT_EQ(button->title(), longer);
     button->setTitle(std::nullopt);
-    EXPECT_EQ(text(button->drawnTitle()), "<none>");
+    EXPECT_EQ(controlsText(button->drawnTitle()), "<none>");
 }
 
 TEST_F(ControlsTest, SelectButtonChangesAtOnceWhenSelectedAndInsideTheFocusAnimation) {
@@ -113,13 +113,13 @@ TEST_F(ControlsTest, SelectButtonChangesAtOnceWhenSelectedAndInsideTheFocusAnima
     button->setTitle(std::string("Robin"));
     button->setSelected(true);
     EXPECT_EQ(button->pillColor(), colorWithHexString("999999").withAlpha(0.85));
-    EXPECT_EQ(colourOf(button->drawnTitle()), colorWithHexString("1e2124"));
+    EXPECT_EQ(controlsColour(button->drawnTitle()), colorWithHexString("1e2124"));
 
     ASSERT_TRUE(h().focus(button));
     EXPECT_EQ(button->pillColor(), ui::Color::white().withAlpha(0.85));
     button->setSelected(false);  // focused alone looks normal
     EXPECT_EQ(button->pillColor(), ui::Color::white().withAlpha(0));
-    EXPECT_EQ(colourOf(button->drawnTitle()), colorWithHexString("999999"));
+    EXPECT_EQ(controlsColour(button->drawnTitle()), colorWithHexString("999999"));
 }
 
 TEST_F(ControlsTest, SelectPressFiresThePrimaryActionOnlyWhileFocused) {
@@ -184,8 +184,7 @@ TEST_F(ControlsTest, ProfileEntryWithoutAvatarIsGreyAndLoadsNothing) {
     entry->configure("A name that is well over twenty-eight characters", std::nullopt, std::nullopt);
     EXPECT_TRUE(imageManager->loadedURLs().empty());
     EXPECT_EQ(entry->avatarImageView()->backgroundColor(), ui::Color::gray());
-    EXPECT_EQ(entry->selectButton()->accessibilityLabel(),
-              "A name that is well over twenty-eight characters, image");
+    EXPECT_EQ(entry->selectButton()->accessibilityLabel(), "A name that is well over twenty-eight characters, image");
 }
 
 TEST_F(ControlsTest, CreationEntryReportsOnlyItsButtonAndHidesItsTitleUntilSelected) {
@@ -199,13 +198,13 @@ TEST_F(ControlsTest, CreationEntryReportsOnlyItsButtonAndHidesItsTitleUntilSelec
     auto elsewhere = place(ui::make<SubprofileSelectButton>(), {{100, 600}, {400, 90}});
     const auto button = entry->createButton();
     EXPECT_EQ(button->title(), "Create a new profile");
-    EXPECT_EQ(colourOf(button->drawnTitle()), ui::Color::clear());
+    EXPECT_EQ(controlsColour(button->drawnTitle()), ui::Color::clear());
     ASSERT_TRUE(h().focus(elsewhere));
     EXPECT_EQ(recorder->reports, 0);
     ASSERT_TRUE(h().focus(button));
     EXPECT_EQ(recorder->reports, 1);
     button->setSelected(true);
-    EXPECT_EQ(colourOf(button->drawnTitle()), colorWithHexString("1e2124"));
+    EXPECT_EQ(controlsColour(button->drawnTitle()), colorWithHexString("1e2124"));
 }
 
 // MARK: Edit rows
@@ -238,7 +237,7 @@ TEST_F(ControlsTest, PropertyRowRedrawsOnFocusAndFiresOnSelect) {
     EXPECT_EQ(*count, 1);
     ASSERT_TRUE(h().focus(next));
     EXPECT_EQ(row->fillColor(), ui::Color::white().withAlpha(0));
-    EXPECT_EQ(colourOf(row->drawnTitle()), ui::Color::white());
+    EXPECT_EQ(controlsColour(row->drawnTitle()), ui::Color::white());
     EXPECT_EQ(next->fillColor(), ui::Color::white().withAlpha(0.85));
     h().press(ui::PressType::select);
     EXPECT_EQ(*count, 1);

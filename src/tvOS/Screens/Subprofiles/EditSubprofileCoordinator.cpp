@@ -24,8 +24,9 @@ bool editReconsentRequired(const SubprofilesError& error) {
 }
 
 foundation::ErrorPtr editFailure(const std::string& description) {
-    return foundation::Error::make("EditSubprofileError", 0,
-                                   {{std::string(foundation::kLocalizedDescriptionKey), foundation::UserInfoValue{description}}});
+    return foundation::Error::make(
+        "EditSubprofileError", 0,
+        {{std::string(foundation::kLocalizedDescriptionKey), foundation::UserInfoValue{description}}});
 }
 
 }  // namespace
@@ -190,13 +191,13 @@ void EditSubprofileCoordinator::finishEditingSubprofile() {
                 self.setEditedSubprofile(nullptr);
                 std::weak_ptr<EditSubprofileCoordinator> inner =
                     std::static_pointer_cast<EditSubprofileCoordinator>(self.shared_from_this());
-                auto ok = std::make_shared<ui::AlertAction>("Ok", EditAlertStyle::defaultStyle,
-                                                            [inner](ui::AlertAction&) {
-                                                                if (auto me = inner.lock()) me->popScreen();
-                                                            });
+                auto ok =
+                    std::make_shared<ui::AlertAction>("Ok", EditAlertStyle::defaultStyle, [inner](ui::AlertAction&) {
+                        if (auto me = inner.lock()) me->popScreen();
+                    });
                 self.displayErrorMessage(*editFailure(result.error().errorDescription()),
-                                         std::string(GenericError::title), std::string(GenericError::message),
-                                         self.vc_, std::vector<std::shared_ptr<ui::AlertAction>>{ok});
+                                         std::string(GenericError::title), std::string(GenericError::message), self.vc_,
+                                         std::vector<std::shared_ptr<ui::AlertAction>>{ok});
             });
         });
 }
@@ -242,13 +243,13 @@ void EditSubprofileCoordinator::deleteEditedSubprofile() {
                 self.vc_->showSpinner(false);
                 std::weak_ptr<EditSubprofileCoordinator> inner =
                     std::static_pointer_cast<EditSubprofileCoordinator>(self.shared_from_this());
-                auto ok = std::make_shared<ui::AlertAction>(
-                    "OK", EditAlertStyle::defaultStyle, [inner](ui::AlertAction&) {
+                auto ok =
+                    std::make_shared<ui::AlertAction>("OK", EditAlertStyle::defaultStyle, [inner](ui::AlertAction&) {
                         if (auto me = inner.lock()) me->emitScreenView(SubprofilesScreenAnalytics::editSubprofile());
                     });
                 self.displayErrorMessage(*editFailure(result.error().errorDescription()),
-                                         std::string(GenericError::title), std::string(GenericError::message),
-                                         self.vc_, std::vector<std::shared_ptr<ui::AlertAction>>{ok});
+                                         std::string(GenericError::title), std::string(GenericError::message), self.vc_,
+                                         std::vector<std::shared_ptr<ui::AlertAction>>{ok});
             });
         });
 }

@@ -8,8 +8,8 @@
 #include "dispatch/Queue.h"
 #include "shared/Analytics/SubprofilesScreenAnalytics.h"
 #include "shared/Config/ChannelIDs.h"
-#include "shared/Environment/AppEnvironment.h"
 #include "shared/EnumsOptionsSets/JEXImageAsset.h"
+#include "shared/Environment/AppEnvironment.h"
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
@@ -52,8 +52,7 @@ bool editFilterContains(const std::vector<std::string>& list, ChannelIDs channel
 
 void DoneButton::didUpdateFocus(const ui::FocusUpdateContext& context, ui::FocusAnimationCoordinator& coordinator) {
     ui::Button::didUpdateFocus(context, coordinator);
-    setBackgroundColor(context.nextFocusedView.get() == this ? ui::Color::white()
-                                                             : ui::Color::white().withAlpha(0.2));
+    setBackgroundColor(context.nextFocusedView.get() == this ? ui::Color::white() : ui::Color::white().withAlpha(0.2));
 }
 
 EditSubprofileViewController::EditSubprofileViewController(std::optional<analytics::AnalyticsEmitter> emitter)

@@ -9,8 +9,8 @@
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreensTestSupport.h"
 #include "ui/Accessibility.h"
-#include "ui/TestSeams.h"
 #include "ui/NavigationController.h"
+#include "ui/TestSeams.h"
 
 namespace orvio {
 namespace {
@@ -52,14 +52,20 @@ TEST_F(EditSubprofileScreenTest, RowsTitlesAndReadingOrderFollowTheProfile) {
         std::vector<std::string> order;
     };
     const std::vector<Case> cases = {
-        {"adult", testing::profile("p-sam", "Sam"), "Edit profile",
+        {"adult",
+         testing::profile("p-sam", "Sam"),
+         "Edit profile",
          {"Edit profile", "Name. Sam", "Pictures. ", "Clear viewing history", "Delete profile", "Done",
           "For support visit: help.orvio.example/tv"}},
-        {"child", child("jex4wumbly,jex3"), "Edit child\u2019s profile",
+        {"child",
+         child("jex4wumbly,jex3"),
+         "Edit child\u2019s profile",
          {"Edit child\u2019s profile", "Name. Kim", "Year Of Birth. 2015", "Shows. JEX Wumbly Show.  JEX Bexil Show. ",
           "Pictures. Yak", "Clear viewing history", "Delete profile", "Done",
           "For support visit: help.orvio.example/tv"}},
-        {"main profile", testing::profile("acct-family", "Alex"), "Edit profile",
+        {"main profile",
+         testing::profile("acct-family", "Alex"),
+         "Edit profile",
          {"Edit profile", "Name. Alex", "Pictures. ", "Clear viewing history", "Done",
           "For support visit: help.orvio.example/tv"}},
     };
@@ -169,6 +175,20 @@ TEST_F(EditSubprofileFlowTest, AnAdultFillsAtOnceAndAChildAfterItsReload) {
     EXPECT_FALSE(coordinator->vc()->spinner()->isAnimating());
     EXPECT_EQ(coordinator->vc()->editLabel()->text(), "Edit child\u2019s profile");
     EXPECT_EQ(coordinator->vc()->yobButton()->subprofileValue(), "2012");
+}
+
+TEST_F(EditSubprofileFlowTest, AChildProfileThatCannotBeReloadedShowsTheFailureThenLeaves) {
+    open(testing::profile("p-gone", "Gone", R"(,"isChild":true)"));
+    ASSERT_TRUE(waitFor([&] { return h().presentedAlert() != nullptr; }));
+    auto alert = h().presentedAlert();
+    EXPECT_EQ(alert->title(), "Something went wrong");
+    EXPECT_EQ(alert->message(), "Please try again later");
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_FALSE(popped());  // the alert shows on the edit screen first
+    ASSERT_TRUE(h().tapAction("Ok"));
+    h().settle();
+    EXPECT_TRUE(popped());
+    EXPECT_TRUE(parent->childCoordinators().empty());
 }
 
 TEST_F(EditSubprofileFlowTest, DoneSavesPendingChangesOrJustLeaves) {

@@ -7,9 +7,10 @@
 namespace orvio {
 
 void registerSubprofilePickerScreens(JEXScreenCoordinatorTable& table) {
-    table.setRow(JEXScreenType::Tag::subprofiles, [](const JEXScreenType& screenType) -> std::shared_ptr<JEXCoordinator> {
-        return SubprofilesCoordinator::make(screenType);
-    });
+    table.setRow(JEXScreenType::Tag::subprofiles,
+                 [](const JEXScreenType& screenType) -> std::shared_ptr<JEXCoordinator> {
+                     return SubprofilesCoordinator::make(screenType);
+                 });
     table.setRow(JEXScreenType::Tag::editSubprofile,
                  [](const JEXScreenType& screenType) -> std::shared_ptr<JEXCoordinator> {
                      return EditSubprofileCoordinator::make(screenType);

@@ -153,9 +153,7 @@ void SubprofilesCoordinator::emitSubprofileSwitchModuleEvent() const {
     const auto manager = SubprofilesManager::shared();
     const auto active = manager->activeSubprofile();
     if (!active) return;
-    const char* profileType = active->isChild()                      ? "kid"
-                              : manager->isMainSubprofile(*active) ? "main profile"
-                                                                     : "adult";
+    const char* profileType = active->isChild() ? "kid" : manager->isMainSubprofile(*active) ? "main profile" : "adult";
     auto context = analytics::ModuleEventContext::interact({
         .interactedElement = analytics::InteractedElement::custom("button", profileType, "switch"),
         .contentType = analytics::ContentType::predefined(analytics::PredefinedContentType::Subprofile),

@@ -48,8 +48,9 @@ TEST_F(SingleProfileRuleTest, ShownTwiceThenSkippedUntilMoreThanTheDefaultNinety
     };
     for (const auto& e : entries) {
         const auto at = t0.addingTimeInterval(e.at);
-        EXPECT_EQ(SubprofilesCoordinator::shouldSkipForSingleProfileUser(e.profiles, e.fromStartUp, storage, config, at),
-                  e.skip)
+        EXPECT_EQ(
+            SubprofilesCoordinator::shouldSkipForSingleProfileUser(e.profiles, e.fromStartUp, storage, config, at),
+            e.skip)
             << e.name;
         EXPECT_EQ(storage.lastWhosWatchingViewCount(), e.countAfter) << e.name;
         const auto dismissed = storage.lastWhosWatchingDismissTime();

@@ -37,7 +37,8 @@ public:
         return devicelink::LinkState::linked(std::move(detail));
     }
     devicelink::LinkState linkState() const override { return state; }
-    void getLinkAccountCode(devicelink::Product, devicelink::LinkCompletion<devicelink::LinkAccountCode>) const override {}
+    void getLinkAccountCode(devicelink::Product,
+                            devicelink::LinkCompletion<devicelink::LinkAccountCode>) const override {}
     void checkState(devicelink::Product, devicelink::LinkCompletion<devicelink::LinkState> completion) const override {
         ++checks;
         completion(checkAnswer ? *checkAnswer : state);

@@ -5,8 +5,8 @@
 #include "design-system/common/VELPalette.h"
 #include "dispatch/Queue.h"
 #include "shared/Analytics/SubprofilesScreenAnalytics.h"
-#include "shared/Environment/AppEnvironment.h"
 #include "shared/EnumsOptionsSets/JEXImageAsset.h"
+#include "shared/Environment/AppEnvironment.h"
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
@@ -97,8 +97,8 @@ void SubprofilesViewController::showSpinner(bool show) {
         std::static_pointer_cast<SubprofilesViewController>(shared_from_this());
     dispatch::Queue::main().async(weak, [show](SubprofilesViewController& screen) {
         screen.view();
-        for (const auto& part : std::vector<std::shared_ptr<ui::View>>{screen.orvioLogo_, screen.titleLabel_,
-                                                                       screen.legaleseLabel_}) {
+        for (const auto& part :
+             std::vector<std::shared_ptr<ui::View>>{screen.orvioLogo_, screen.titleLabel_, screen.legaleseLabel_}) {
             part->setHidden(show);
         }
         if (show) {

@@ -10,7 +10,7 @@ namespace {
 
 using testing::FakeLinkService;
 
-std::vector<restkit::Subprofile> profiles(std::size_t count) {
+std::vector<restkit::Subprofile> viewModelProfiles(std::size_t count) {
     std::vector<restkit::Subprofile> out;
     for (std::size_t i = 0; i < count; ++i) out.push_back(testing::profile("p-" + std::to_string(i), "P"));
     return out;
@@ -35,7 +35,7 @@ TEST_F(SubprofilesViewModelTest, OnlyALinkedStandardAccountWithFewerThanFiveProf
         {"not linked", devicelink::LinkState::notLinked(), 1, false},
     };
     for (const auto& c : cases) {
-        SubprofilesViewModel model(profiles(c.count), testing::linkManager(c.state));
+        SubprofilesViewModel model(viewModelProfiles(c.count), testing::linkManager(c.state));
         EXPECT_EQ(model.canCreateNewSubprofile(), c.canCreate) << c.name;
     }
 }
