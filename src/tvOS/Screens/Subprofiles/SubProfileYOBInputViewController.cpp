@@ -97,6 +97,9 @@ void SubProfileYOBInputViewController::didFinishSelectingYOB() {
 
 void SubProfileYOBInputViewController::editingDidEnd() {
     if (shouldDismiss_) {
+        // Editing also ends when the field leaves the window (the screen is going anyway): only the viewer's own
+        // leaving of the keyboard pops the screen.
+        if (!spChildYOBTextField_->windowRaw()) return;
         if (auto nav = navigationController()) nav->popViewController(true);
     } else {
         shouldDismiss_ = true;

@@ -202,6 +202,9 @@ void SubprofileNameInputViewController::didFinishEditingProfileName() {
 
 void SubprofileNameInputViewController::editingDidEnd() {
     if (shouldDismiss_) {
+        // Editing also ends when the field leaves the window (the screen is going anyway): only the viewer's own
+        // leaving of the keyboard pops the screen.
+        if (!subprofileName_->windowRaw()) return;
         if (auto nav = navigationController()) nav->popViewController(true);
     } else {
         shouldDismiss_ = true;
