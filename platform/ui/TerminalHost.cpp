@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -24,6 +25,9 @@
 namespace ui {
 
 namespace {
+
+/// How long a scripted run waits for the background work between two lines before it gives up.
+constexpr std::chrono::milliseconds kScriptSettleGuard{30000};
 
 std::string trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
@@ -133,7 +137,9 @@ int TerminalHost::run(Application& application) {
 }
 
 void TerminalHost::settle() {
-    dispatch::settle();
+    // A script waits for the app's loopback traffic between its lines; under the sanitizers on a busy machine a
+    // screen's worth of image downloads can take longer than the default guard, which is for tests that hang.
+    dispatch::settle(kScriptSettleGuard);
     dispatch::RunLoop::main().runUntilIdle();
 }
 
@@ -168,7 +174,12 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
                 err_ << where << "unknown press \"" << rest << "\" (up, down, left, right, select, menu, playpause)\n";
                 return 2;
             }
-            sendPress(*type);
+            // As with the Enter key, select while the on-screen keyboard is up is its return key.
+            if (*type == PressType::select && Keyboard::shared().isVisible()) {
+                Keyboard::shared().pressReturn();
+            } else {
+                sendPress(*type);
+            }
         } else if (command == "type") {
             if (!Keyboard::shared().typeText(rest)) {
                 err_ << where << "cannot type \"" << rest << "\": no keyboard is up\n";

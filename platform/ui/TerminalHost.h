@@ -9,7 +9,8 @@
 // a description that changed on its own (an answer arrived, a timer fired).
 //
 // Scripted (`--script FILE`, `-` for standard input): one command a line, run in order, each after the main loop
-// has settled: `press up|down|left|right|select|menu|playpause`, `type <text>`, `wait <seconds>`,
+// has settled: `press up|down|left|right|select|menu|playpause` (select is the return key while the on-screen
+// keyboard is up, as Enter is), `type <text>`, `wait <seconds>`,
 // `expect "<text>"` (the text appears in the description), `expect-not "<text>"`, `describe` (prints it); blank
 // lines and lines starting with # are skipped. The exit status is 0 only when every expectation held (1 otherwise,
 // with a message naming the line; 2 for a script that cannot be run). With `--virtual-clock` the run uses the

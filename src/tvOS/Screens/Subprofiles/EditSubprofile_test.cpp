@@ -1,0 +1,257 @@
+// The edit-profile screen and its coordinator: the rows, texts and reading order for adult, child and main
+// profiles and the channel filter's logos and label; on the stand-in services the adult and child starts, Done with
+// and without pending changes, deleting (and the refusal for the main profile) and clearing the history.
+#include "tvOS/Screens/Subprofiles/EditSubprofileCoordinator.h"
+
+#include <gtest/gtest.h>
+
+#include "shared/Core/JEXNavigationController.h"
+#include "shared/Routing/JEXScreenTypeResolver.h"
+#include "shared/Testing/CoordinatorTestSupport.h"
+#include "tvOS/Screens/Subprofiles/SubprofilesScreensTestSupport.h"
+#include "ui/Accessibility.h"
+#include "ui/NavigationController.h"
+#include "ui/TestSeams.h"
+
+namespace orvio {
+namespace {
+
+// MARK: The screen
+
+class EditSubprofileScreenTest : public testing::CoordinatorFixture {
+protected:
+    void SetUp() override {
+        CoordinatorFixture::SetUp();
+        links.emplace(JEXLinkAccountManager::overrideForTest(
+            testing::linkManager(testing::FakeLinkService::linked(devicelink::AccountType::Standard))));
+    }
+    void TearDown() override {
+        links.reset();
+        CoordinatorFixture::TearDown();
+    }
+    std::optional<core::ScopedOverride<JEXLinkAccountManager>> links;
+    std::shared_ptr<EditSubprofileViewController> screenFor(const std::optional<restkit::Subprofile>& profile) {
+        auto screen = ui::make<EditSubprofileViewController>();
+        if (profile) screen->setViewModel(std::make_shared<EditedSubprofile>(*profile));
+        h().setRoot(screen);
+        return screen;
+    }
+    static restkit::Subprofile child(const std::optional<std::string>& filter) {
+        std::string extra = R"(,"isChild":true,"birthYear":2015,"avatarAccessibilityText":"Yak")";
+        if (filter) extra += R"(,"channelFilter":")" + *filter + "\"";
+        return testing::profile("p-kid", "Kim", extra);
+    }
+};
+
+TEST_F(EditSubprofileScreenTest, RowsTitlesAndReadingOrderFollowTheProfile) {
+    auto gigya = std::make_shared<testing::FakeGigya>();
+    auto managerOverride = SubprofilesManager::overrideForTest(SubprofilesManager::make(gigya, config));
+    struct Case {
+        const char* name;
+        restkit::Subprofile profile;
+        std::string title;
+        std::vector<std::string> order;
+    };
+    const std::vector<Case> cases = {
+        {"adult",
+         testing::profile("p-sam", "Sam"),
+         "Edit profile",
+         {"Edit profile", "Name. Sam", "Pictures. ", "Clear viewing history", "Delete profile", "Done",
+          "For support visit: help.orvio.example/tv"}},
+        {"child",
+         child("jex4wumbly,jex3"),
+         "Edit child\u2019s profile",
+         {"Edit child\u2019s profile", "Name. Kim", "Year Of Birth. 2015", "Shows. JEX Wumbly Show.  JEX Bexil Show. ",
+          "Pictures. Yak", "Clear viewing history", "Delete profile", "Done",
+          "For support visit: help.orvio.example/tv"}},
+        {"main profile",
+         testing::profile("acct-family", "Alex"),
+         "Edit profile",
+         {"Edit profile", "Name. Alex", "Pictures. ", "Clear viewing history", "Done",
+          "For support visit: help.orvio.example/tv"}},
+    };
+    for (const auto& c : cases) {
+        auto screen = screenFor(c.profile);
+        EXPECT_EQ(screen->editLabel()->text(), c.title) << c.name;
+        std::vector<std::string> order;
+        for (const auto& element : *screen->view()->accessibilityElements()) {
+            auto label = element->accessibilityLabel();
+            if (!label) {
+                if (auto l = std::dynamic_pointer_cast<ui::Label>(element)) label = l->text();
+                if (auto b = std::dynamic_pointer_cast<ui::Button>(element)) label = b->currentTitle();
+            }
+            order.push_back(label.value_or("?"));
+        }
+        EXPECT_EQ(order, c.order) << c.name;
+        EXPECT_EQ(h().focusedItem(), screen->editNameButton()) << c.name;
+    }
+}
+
+TEST_F(EditSubprofileScreenTest, TheChannelFilterGivesTheLogosAndTheShowsLabel) {
+    struct Case {
+        std::optional<std::string> filter;
+        bool wumbly;
+        bool bexil;
+        std::string label;
+    };
+    const std::vector<Case> cases = {
+        {"jex4wumbly,jex3", true, true, "Shows. JEX Wumbly Show.  JEX Bexil Show. "},
+        {"jex4wumbly", true, false, "Shows. JEX Wumbly Show.  "},
+        {"jex3", false, true, "Shows.  JEX Bexil Show. "},
+        {"JEX4WUMBLY", true, false, "Shows. JEX Wumbly Show.  "},
+        {"jex4wumbly, jex3", true, false, "Shows. JEX Wumbly Show.  "},
+        {"", false, false, "Shows.  "},
+        {std::nullopt, false, false, "Shows.  "},
+    };
+    for (const auto& c : cases) {
+        auto screen = screenFor(child(c.filter));
+        const auto& row = screen->channelButton();
+        EXPECT_EQ(row->accessibilityLabel(), c.label) << c.filter.value_or("<none>");
+        EXPECT_EQ(row->wumblyChannelImageOrvio()->isHidden(), !c.wumbly) << c.filter.value_or("<none>");
+        EXPECT_EQ(row->bexilChannelImageOrvio()->isHidden(), !c.bexil) << c.filter.value_or("<none>");
+        EXPECT_TRUE(row->valueLabel()->isHidden());
+    }
+}
+
+TEST_F(EditSubprofileScreenTest, WithoutAModelTheAdultLayoutShowsAndEachRefreshAnnouncesTheTitle) {
+    auto screen = screenFor(std::nullopt);
+    screen->updateUI();
+    EXPECT_EQ(screen->editLabel()->text(), "Edit profile");
+    EXPECT_TRUE(screen->yobButton()->isHidden());
+    EXPECT_TRUE(screen->channelButton()->isHidden());
+    EXPECT_FALSE(screen->deleteButton()->isHidden());
+    EXPECT_EQ(screen->editNameButton()->accessibilityLabel(), "Name. ");
+    h().advance(2.0);
+    std::size_t announcements = 0;
+    for (const auto& post : ui::testing::accessibilityLog()) {
+        if (post.kind == ui::AccessibilityNotification::announcement && post.text() == "Edit profile" && post.queued())
+            ++announcements;
+    }
+    EXPECT_EQ(announcements, 2u);  // the appearance's refresh and this one
+}
+
+// MARK: The coordinator on the services
+
+class EditSubprofileFlowTest : public testing::SubprofilesScreensTest {
+protected:
+    /// The edit screen pushed by routing from a parent over a navigation stack, as the picker does.
+    void open(const restkit::Subprofile& profile) {
+        base = ui::make<ui::ViewController>();
+        navigation = ui::make<JEXNavigationController>(base);
+        parent = std::make_shared<testing::TestRootCoordinator>(navigation);
+        h().setRoot(navigation);
+        parent->performStandardNavigationRouting(toLink(JEXScreenType::EditSubprofile{profile}));
+        h().settle();
+        ASSERT_EQ(parent->childCoordinators().size(), 1u);
+        coordinator = std::dynamic_pointer_cast<EditSubprofileCoordinator>(parent->childCoordinators().front());
+        ASSERT_NE(coordinator, nullptr);
+    }
+    bool popped() { return navigation->topViewController() == base; }
+    std::optional<restkit::Subprofile> stored(const std::string& uid) {
+        std::optional<SubprofilesManager::Profiles> list;
+        auto sub = manager->loadSubprofiles(std::nullopt).sink([&](const auto& l) { list = l; }, [](const auto&) {});
+        if (!waitFor([&] { return list.has_value(); })) return std::nullopt;
+        for (const auto& p : *list) {
+            if (p.uid() == uid) return p;
+        }
+        return std::nullopt;
+    }
+
+    std::shared_ptr<ui::ViewController> base;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<testing::TestRootCoordinator> parent;
+    std::shared_ptr<EditSubprofileCoordinator> coordinator;
+};
+
+TEST_F(EditSubprofileFlowTest, AnAdultFillsAtOnceAndAChildAfterItsReload) {
+    open(testing::profile("acct-family", "Alex"));
+    ASSERT_NE(coordinator->editedSubprofile(), nullptr);  // no request needed
+    EXPECT_EQ(coordinator->vc()->editNameButton()->subprofileValue(), "Alex");
+    EXPECT_EQ(eventCount("Screen.Viewed"), 1u);
+
+    const auto sky = stored("p-sky");
+    ASSERT_TRUE(sky);
+    open(*sky);
+    ASSERT_TRUE(waitFor([&] { return coordinator->editedSubprofile() != nullptr; }));
+    EXPECT_FALSE(coordinator->vc()->spinner()->isAnimating());
+    EXPECT_EQ(coordinator->vc()->editLabel()->text(), "Edit child\u2019s profile");
+    EXPECT_EQ(coordinator->vc()->yobButton()->subprofileValue(), "2012");
+}
+
+TEST_F(EditSubprofileFlowTest, AChildProfileThatCannotBeReloadedShowsTheFailureThenLeaves) {
+    open(testing::profile("p-gone", "Gone", R"(,"isChild":true)"));
+    ASSERT_TRUE(waitFor([&] { return h().presentedAlert() != nullptr; }));
+    auto alert = h().presentedAlert();
+    EXPECT_EQ(alert->title(), "Something went wrong");
+    EXPECT_EQ(alert->message(), "Please try again later");
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_FALSE(popped());  // the alert shows on the edit screen first
+    ASSERT_TRUE(h().tapAction("Ok"));
+    h().settle();
+    EXPECT_TRUE(popped());
+    EXPECT_TRUE(parent->childCoordinators().empty());
+}
+
+TEST_F(EditSubprofileFlowTest, DoneSavesPendingChangesOrJustLeaves) {
+    open(testing::profile("acct-family", "Alex"));
+    coordinator->didTapOnDone();
+    h().settle();
+    EXPECT_TRUE(popped());
+
+    open(testing::profile("acct-family", "Alex"));
+    auto edited = coordinator->editedSubprofile();
+    edited->setSubprofileName(std::string("Alexa"));
+    coordinator->didTapOnDone();
+    EXPECT_TRUE(coordinator->vc()->spinner()->isAnimating());
+    ASSERT_TRUE(waitFor([&] { return popped(); }));
+    EXPECT_EQ(coordinator->editedSubprofile(), nullptr);
+    const auto saved = stored("acct-family");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->displayName(), "Alexa");
+}
+
+TEST_F(EditSubprofileFlowTest, DeletingAProfileReturnsToThePickerAndTheMainProfileIsRefused) {
+    open(testing::profile("acct-family", "Alex"));
+    coordinator->didTapOnDelete();
+    auto alert = h().presentedAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "Are you sure you want to delete Alex's profile from your account?");
+    ASSERT_TRUE(h().tapAction("Delete profile"));
+    ASSERT_TRUE(waitFor([&] { return h().presentedAlert() != nullptr; }));
+    EXPECT_EQ(h().presentedAlert()->title(), "Something went wrong");
+    EXPECT_EQ(h().presentedAlert()->message(), "Please try again later");
+    ASSERT_TRUE(h().tapAction("OK"));
+    EXPECT_FALSE(popped());
+    EXPECT_FALSE(coordinator->vc()->spinner()->isAnimating());
+
+    const auto sky = stored("p-sky");
+    ASSERT_TRUE(sky);
+    open(*sky);
+    ASSERT_TRUE(waitFor([&] { return coordinator->editedSubprofile() != nullptr; }));
+    coordinator->didTapOnDelete();
+    ASSERT_TRUE(h().tapAction("Delete profile"));
+    ASSERT_TRUE(waitFor([&] { return popped(); }));
+    EXPECT_FALSE(stored("p-sky"));
+}
+
+TEST_F(EditSubprofileFlowTest, ClearingTheHistoryReportsTheEditScreenAgainAndCancelToo) {
+    open(testing::profile("acct-family", "Alex"));
+    const auto before = eventCount("Screen.Viewed");
+    coordinator->didTapOnClearingHistory();
+    ASSERT_NE(h().presentedAlert(), nullptr);
+    EXPECT_EQ(h().presentedAlert()->message(),
+              "This will remove the continue watching items and viewing history associated with Alex\u2019s profile.");
+    ASSERT_TRUE(h().tapAction("Cancel"));
+    EXPECT_EQ(eventCount("Screen.Viewed"), before + 2);  // clear-history view, then the edit screen again
+    coordinator->didTapOnClearingHistory();
+    ASSERT_TRUE(h().tapAction("Clear"));
+    ASSERT_TRUE(waitFor([&] { return eventCount("Screen.Viewed") == before + 4; }));
+    EXPECT_EQ(h().presentedAlert(), nullptr);
+}
+
+TEST_F(EditSubprofileFlowTest, OnlyTheEditScreenTypeMakesACoordinator) {
+    EXPECT_EQ(EditSubprofileCoordinator::make(JEXScreenType::Subprofiles{true}), nullptr);
+}
+
+}  // namespace
+}  // namespace orvio
