@@ -1,0 +1,416 @@
+#include "tvOS/Screens/Player/JEXPlayerViewModel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+
+#include "core/RawTable.h"
+#include "foundation/DateFormatter.h"
+#include "foundation/URLComponents.h"
+#include "shared/Config/JEXConfig.h"
+#include "shared/Config/NewsInNavExperiment.h"
+#include "shared/Extensions/ImagePathResizing.h"
+#include "tvOS/Application/JEXKolvoManager.h"
+#include "tvOS/Application/JEXLinkAccountManager.h"
+
+namespace orvio {
+
+namespace {
+
+std::string playerViewModelTimeRange(std::uint64_t start, std::uint64_t end) {
+    foundation::DateFormatter formatter;
+    formatter.setDateFormat("hh:mma");
+    formatter.setLocale(foundation::Locale::enUSPOSIX());
+    formatter.setTimeZone(foundation::TimeZone::current());
+    auto text = [&formatter](std::uint64_t seconds) {
+        std::string s = formatter.string(foundation::Date(static_cast<double>(seconds)));
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return s;
+    };
+    return text(start) + " - " + text(end);
+}
+
+/// The present URLs of a variant, highest quality first; equal texts stay separate rungs.
+std::vector<std::string> playerViewModelLadder(const restkit::StreamInfo& info) {
+    std::vector<std::string> ladder;
+    for (auto level : restkit::StreamInfo::highToLow()) {
+        if (const auto& url = info.url(level)) ladder.push_back(*url);
+    }
+    return ladder;
+}
+
+}  // namespace
+
+std::shared_ptr<JEXPlayerViewModel> JEXPlayerViewModel::make(Arguments arguments) {
+    std::shared_ptr<JEXPlayerViewModel> model(new JEXPlayerViewModel(std::move(arguments)));
+    model->subscribeToNowNext();
+    return model;
+}
+
+JEXPlayerViewModel::JEXPlayerViewModel(Arguments a)
+    : model_(std::move(a.model)),
+      playlistCollection_(std::move(a.playlistCollection)),
+      token_(std::move(a.token)),
+      jexConfig_(a.jexConfig ? std::move(a.jexConfig) : std::shared_ptr<const JEXConfigProvider>(JEXConfig::shared())),
+      mainVideoStartTime_(a.startTime),
+      localStorage_(a.localStorage ? std::move(a.localStorage) : JEXLocalStorage::shared()),
+      linkReferrer_(std::move(a.linkReferrer)),
+      dateFormatter_(a.dateFormatter ? std::move(a.dateFormatter) : TimeRangeFormatter(&playerViewModelTimeRange)),
+      playlistChannelID_(std::move(a.playlistChannelID)),
+      nowNextSubject_(std::move(a.nowNextPublisher)),
+      nowNext_(std::move(a.nowNext)),
+      kolvo_(std::move(a.kolvo)),
+      linkedAccountUID_(std::move(a.linkedAccountUID)) {
+    if (a.withRemoteConfigService) {
+        remoteConfig_ = std::move(a.withRemoteConfigService);
+    } else if (!a.noRemoteConfigService) {
+        remoteConfig_ = std::make_shared<NewsInNavExperiment>(JEXConfig::shared()->jexRemoteConfigurable());
+    }
+    if (!kolvo_) kolvo_ = JEXKolvoManager::shared();
+    if (!linkedAccountUID_) {
+        linkedAccountUID_ = [] { return JEXLinkAccountManager::shared()->linkedAccountUID(); };
+    }
+    adjustStartTimeForMainVideoIfNeeded();
+}
+
+JEXPlayerViewModel::~JEXPlayerViewModel() = default;
+
+void JEXPlayerViewModel::adjustStartTimeForMainVideoIfNeeded() {
+    if (mediaDuration() - JEXConfig::playerTimeCloseToEndThreshold < mainVideoStartTime_) mainVideoStartTime_ = 0;
+}
+
+void JEXPlayerViewModel::subscribeToNowNext() {
+    if (!nowNextSubject_) return;
+    // The assignment lives as long as the published value, that is as long as the model.
+    nowNextSubject_->publisher()
+        .map([](const JEXPlayerNowNextUpdate& update) { return update.nowNext; })
+        .assign(nowNext_);
+}
+
+void JEXPlayerViewModel::updateTokenAndStartTime(std::string token, std::optional<int> startTime) {
+    if (startTime) mainVideoStartTime_ = *startTime;
+    token_ = std::move(token);
+}
+
+// ---- Values of the video ----
+
+std::string JEXPlayerViewModel::videoHouseNumber() const {
+    return model_.fields().houseNumber.value_or("");
+}
+
+int JEXPlayerViewModel::mediaDuration() const {
+    const auto& duration = model_.fields().duration;
+    if (!duration) return 0;
+    return static_cast<int>(std::min<std::uint64_t>(*duration, static_cast<std::uint64_t>(INT32_MAX)));
+}
+
+std::optional<std::string> JEXPlayerViewModel::channelId() const {
+    return model_.fields().channel;
+}
+
+std::optional<std::string> JEXPlayerViewModel::keyartImage() const {
+    const auto& thumbnail = model_.fields().thumbnail;
+    if (!thumbnail) return std::nullopt;
+    return resizedImagePath(*thumbnail, static_cast<std::int64_t>(JEXConfig::defaultResizedImageWidth), false);
+}
+
+// ---- Playlist items and navigation ----
+
+std::optional<restkit::PlaylistItem> JEXPlayerViewModel::findPlaylist(ItemType type) const {
+    const auto& playlist = model_.fields().playlist;
+    if (!playlist) return std::nullopt;
+    for (const auto& item : *playlist) {
+        if (item.type == type) return item;
+    }
+    return std::nullopt;
+}
+
+bool JEXPlayerViewModel::isLiveStream() const {
+    return findPlaylist(ItemType::Livestream).has_value();
+}
+
+bool JEXPlayerViewModel::isPlaylistVideo() const {
+    return playlistCollection_.has_value();
+}
+
+std::optional<std::string> JEXPlayerViewModel::playlistTitle() const {
+    if (!playlistCollection_) return std::nullopt;
+    return playlistCollection_->title;
+}
+
+std::optional<std::string> JEXPlayerViewModel::playlistId() const {
+    if (!playlistCollection_) return std::nullopt;
+    return playlistCollection_->collectionId;
+}
+
+std::optional<std::string> JEXPlayerViewModel::playlistDisplayDurationAccessible() const {
+    if (!playlistCollection_) return std::nullopt;
+    return playlistCollection_->collectionDisplayDurationAccessible;
+}
+
+std::vector<restkit::Video> JEXPlayerViewModel::playlistItems() const {
+    if (!playlistCollection_) return {};
+    return playlistCollection_->sortedItems;
+}
+
+std::optional<restkit::Video> JEXPlayerViewModel::nextEpisodeInPlaylistVideo() {
+    const auto videos = playlistItems();
+    if (playlistHasChanged_) {
+        playlistHasChanged_ = false;
+        if (videos.empty()) return std::nullopt;
+        return videos.front();
+    }
+    const auto& playing = model_.fields().houseNumber;
+    for (std::size_t p = 0; p < videos.size(); ++p) {
+        if (videos[p].fields().houseNumber == playing) {
+            if (p + 1 < videos.size()) return videos[p + 1];
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool JEXPlayerViewModel::isLastPlaylistVideo() {
+    return isPlaylistVideo() && !nextEpisodeInPlaylistVideo().has_value();
+}
+
+std::optional<std::string> JEXPlayerViewModel::videoTitle() const {
+    return model_.fields().title;
+}
+
+std::optional<std::string> JEXPlayerViewModel::seriesTitle() const {
+    return model_.fields().seriesTitle;
+}
+
+std::optional<std::string> JEXPlayerViewModel::videoDescription() const {
+    return model_.fields().videoDescription;
+}
+
+std::string JEXPlayerViewModel::mediaTitle() const {
+    return (isLiveStream() ? seriesTitle() : videoTitle()).value_or("");
+}
+
+// ---- Stream URLs ----
+
+std::vector<restkit::PlaylistItem> JEXPlayerViewModel::activePlayListItems() const {
+    const auto& playlist = model_.fields().playlist;
+    if (!playlist) return {};
+    const bool resuming = JEXConfig::playerStartTimeRestartThreshold < mainVideoStartTime_;
+    if (!resuming) return *playlist;
+    std::vector<restkit::PlaylistItem> items;
+    for (const auto& item : *playlist) {
+        if (item.type == ItemType::Program || item.type == ItemType::Livestream) items.push_back(item);
+    }
+    return items;
+}
+
+const restkit::StreamInfo& JEXPlayerViewModel::getHlsStream(const restkit::Streams& streams) const {
+    if (streams.hlsV4 && jexConfig_->hls4StreamEnabled()) return *streams.hlsV4;
+    return streams.hls;
+}
+
+std::vector<JEXPlayerViewModel::AuthVideo> JEXPlayerViewModel::authVideos() const {
+    std::vector<AuthVideo> result;
+    for (const auto& item : activePlayListItems()) {
+        auto text = getHlsStream(item.streams).url(true);
+        if (!text) continue;
+        auto components = foundation::URLComponents::parse(*text);
+        if (!components) continue;
+        components->appendQueryItems({{"hdnea", token_}});
+        auto url = components->url();
+        if (!url) continue;
+        if (item.type == ItemType::Rating) continue;
+        result.push_back({item.type, url->absoluteString()});
+    }
+    return result;
+}
+
+std::map<std::string, std::string> JEXPlayerViewModel::remoteQueryItems() const {
+    auto config = JEXConfig::shared();
+    return isLiveStream() ? config->remotePlaylistQueryParamsLive() : config->remotePlaylistQueryParamsVod();
+}
+
+std::optional<JEXPlayerViewModel::ItemType> JEXPlayerViewModel::playlistItemType(const foundation::URL& url) const {
+    const auto& playlist = model_.fields().playlist;
+    if (!playlist) return std::nullopt;
+    const std::string& text = url.absoluteString();
+    for (const auto& item : *playlist) {
+        for (const auto& entry : playerViewModelLadder(getHlsStream(item.streams))) {
+            if (text.find(entry) != std::string::npos) return item.type;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<foundation::URL> JEXPlayerViewModel::streamSource(const foundation::URL& url) const {
+    foundation::URLComponents components(url);
+    if (auto items = components.queryItems()) {
+        const auto remote = remoteQueryItems();
+        std::vector<foundation::URLQueryItem> kept;
+        for (const auto& item : *items) {
+            if (item.name == "hdnea" || remote.contains(item.name)) continue;
+            kept.push_back(item);
+        }
+        components.setQueryItems(kept);
+    }
+    auto text = components.string();
+    if (!text) return std::nullopt;
+    if (!text->empty() && text->back() == '?') text->pop_back();
+    return foundation::URL::parse(*text);
+}
+
+std::optional<foundation::URL> JEXPlayerViewModel::generatePlayableURL(const std::string& streamSource) const {
+    auto components = foundation::URLComponents::parse(streamSource);
+    if (!components) return std::nullopt;
+    std::vector<foundation::URLQueryItem> added{{"hdnea", token_}};
+    for (const auto& [name, value] : remoteQueryItems()) added.push_back({name, value});
+    components->appendQueryItems(added);
+    return components->url();
+}
+
+std::optional<foundation::URL> JEXPlayerViewModel::refreshStreamURL(const foundation::URL& problemURL) const {
+    auto source = streamSource(problemURL);
+    if (!source) return std::nullopt;
+    return generatePlayableURL(source->absoluteString());
+}
+
+bool JEXPlayerViewModel::didRetryStreamURL(const foundation::URL& problemURL) const {
+    auto source = streamSource(problemURL);
+    if (!source) return true;
+    return std::find(retriedUnauthorisedStreams_.begin(), retriedUnauthorisedStreams_.end(), source->absoluteString()) !=
+           retriedUnauthorisedStreams_.end();
+}
+
+void JEXPlayerViewModel::updateRetriedUnauthorisedStream(const foundation::URL& problemURL) {
+    if (auto source = streamSource(problemURL)) retriedUnauthorisedStreams_.push_back(source->absoluteString());
+}
+
+std::optional<foundation::URL> JEXPlayerViewModel::nextQualityStreamURL(const foundation::URL& problemURL,
+                                                                        bool preferrHighQuality) const {
+    auto type = playlistItemType(problemURL);
+    if (!type) return std::nullopt;
+    auto item = findPlaylist(*type);
+    if (!item) return std::nullopt;
+    auto source = streamSource(problemURL);
+    if (!source) return std::nullopt;
+    const auto ladder = playerViewModelLadder(getHlsStream(item->streams));
+    const std::string& sourceText = source->absoluteString();
+    auto found = std::find(ladder.begin(), ladder.end(), sourceText);
+    if (found == ladder.end()) return std::nullopt;
+    const auto i = static_cast<std::ptrdiff_t>(found - ladder.begin());
+    const auto j = preferrHighQuality ? i + 1 : i - 1;
+    if (j < 0 || j >= static_cast<std::ptrdiff_t>(ladder.size())) return std::nullopt;
+    const auto& next = ladder[static_cast<std::size_t>(j)];
+    if (next == sourceText) return std::nullopt;
+    return generatePlayableURL(next);
+}
+
+std::optional<analytics::Event::MediaPlaybackTypeItem> JEXPlayerViewModel::mediaPlaybackEventType(
+    std::optional<ItemType> type) {
+    using P = analytics::Event::MediaPlaybackTypeItem;
+    if (!type) return std::nullopt;
+    switch (*type) {
+        case ItemType::Program:
+        case ItemType::Livestream:
+            return P::Feature;
+        case ItemType::Rating:
+            return P::Classification;
+        case ItemType::Preroll:
+            return P::Preroll;
+        case ItemType::ViewerAdvice:
+        case ItemType::Trailer:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool JEXPlayerViewModel::isMainPlaylist(std::optional<ItemType> type) {
+    return mediaPlaybackEventType(type) == analytics::Event::MediaPlaybackTypeItem::Feature;
+}
+
+bool JEXPlayerViewModel::isMainPlaylist(const foundation::URL& url) const {
+    return isMainPlaylist(playlistItemType(url));
+}
+
+bool JEXPlayerViewModel::captionsEnabled() const {
+    return localStorage_->closedCaptions() && model_.fields().captionsAvailable;
+}
+
+// ---- Playlist entries and watch progress ----
+
+std::string JEXPlayerViewModel::publisherId() const {
+    const auto& analytics = model_.fields().analytics;
+    if (!analytics) return "";
+    return analytics->oztamPublisherId.value_or("");
+}
+
+std::optional<std::string> JEXPlayerViewModel::warningText() const {
+    auto rating = findPlaylist(ItemType::Rating);
+    if (!rating) return std::nullopt;
+    return rating->warning;
+}
+
+std::optional<JEXPlayerViewModel::ItemType> JEXPlayerViewModel::playlistItemType(int index) const {
+    const auto items = activePlayListItems();
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return std::nullopt;
+    return items[static_cast<std::size_t>(index)].type;
+}
+
+int JEXPlayerViewModel::startTimeForPlaylistItem(int index) const {
+    return playlistItemType(index) == ItemType::Program ? mainVideoStartTime_ : 0;
+}
+
+std::optional<int> JEXPlayerViewModel::durationTimeForPlaylistItem(int index) const {
+    if (!model_.fields().duration || playlistItemType(index) != ItemType::Program) return std::nullopt;
+    return mediaDuration();
+}
+
+std::optional<std::string> JEXPlayerViewModel::playlistItemVttCaptionUrlString(int index) const {
+    const auto items = activePlayListItems();
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return std::nullopt;
+    return items[static_cast<std::size_t>(index)].captionsSrcVtt;
+}
+
+double JEXPlayerViewModel::doneCuePoint(double reportedDuration) const {
+    const auto& cue = model_.fields().doneCuePoint;
+    if (cue && *cue != 0) return static_cast<double>(*cue);
+    // Without a catalogue duration the duration the player reports stands in for it, so that such a video is not
+    // marked done at its first save.
+    const double duration = mediaDuration() > 0 ? static_cast<double>(mediaDuration()) : reportedDuration;
+    return duration - JEXConfig::playerTimeCloseToEndThreshold;
+}
+
+void JEXPlayerViewModel::updateVideoProgress(std::optional<ItemType> playlistItem, double progress, double duration) {
+    if (playlistItem != ItemType::Program) return;
+    if (!linkedAccountUID_()) return;
+    if (!std::isfinite(progress) || progress <= 0) return;
+    const auto whole = static_cast<std::uint64_t>(std::trunc(progress));
+    if (whole <= static_cast<std::uint64_t>(JEXConfig::playerMinProgressAmount)) return;
+    const auto& showId = model_.fields().showId;
+    if (!showId) return;
+    if (isPlaylistVideo()) return;
+    const bool isDone = duration > 0 && progress >= doneCuePoint(duration);
+    kolvo_->updateVideoProgress(videoHouseNumber(), static_cast<std::int64_t>(*showId), whole, isDone,
+                                [](const auto&) {});
+}
+
+void JEXPlayerViewModel::updatePlaylistProgressIfEligible(std::optional<ItemType> playlistItem) {
+    if (playlistItem != ItemType::Program || !isPlaylistVideo()) return;
+    const auto& showId = model_.fields().showId;
+    if (!showId) return;
+    kolvo_->updateVideoProgress(videoHouseNumber(), static_cast<std::int64_t>(*showId), 0, true, [](const auto&) {});
+}
+
+void JEXPlayerViewModel::updateLiveStreamProgress(std::optional<ItemType> playlistItem) {
+    if (playlistItem != ItemType::Livestream) return;
+    const auto& showId = model_.fields().showId;
+    if (!showId) return;
+    kolvo_->addLivestream(videoHouseNumber())
+        .replaceError({})
+        .sink([](const std::vector<restkit::SavedData>&) {})
+        .store(cancellables_);
+    kolvo_->updateVideoProgress(videoHouseNumber(), static_cast<std::int64_t>(*showId), 0, true, [](const auto&) {});
+}
+
+}  // namespace orvio
