@@ -1,13 +1,14 @@
 #include "ScreenFamilies.h"
 
 #include "shared/Core/JEXScreenCoordinatorTable.h"
+#include "tvOS/Screens/Player/PlayerScreens.h"
 
 // One include and one call per screen family, in alphabetical order of the family.
 
 namespace orvio {
 
 void registerScreenFamilies(JEXScreenCoordinatorTable& table) {
-    (void)table;
+    registerPlayerScreens(table);
 }
 
 }  // namespace orvio

@@ -106,7 +106,7 @@ void OrvioAuth::authTokenForHouseNumber(const std::string& houseNumber, const st
 
 void OrvioAuth::getStringFromUrl(const std::string& address, Success success, Failure failure) const {
     auto url = foundation::URL::parse(address);
-    if (!url) {
+    if (!url || !url->scheme() || !url->host() || url->host()->empty()) {
         if (failure) failure(orvioAuthError(badAddress, "The stream token address is not a valid URL."));
         return;
     }
