@@ -16,6 +16,7 @@
 #include "hostedsearch/Backend.h"
 #include "hostedsearch/RestBackend.h"
 #include "net/UserAgent.h"
+#include "shared/AnalyticsCompliance/IdentifierSuppression.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Config/JEXFirebaseRemoteConfig.h"
 #include "shared/Config/TalveryInNavExperiment.h"
@@ -61,7 +62,7 @@ void AppStartup::configureVendorServices(const JEXConfig& config) {
     search.searchBaseUrl = urlSetting(config, "searchBaseUrl");
     search.insightsBaseUrl = urlSetting(config, "searchInsightsUrl");
     hostedsearch::Backend::install(hostedsearch::RestBackend::make(std::move(search)));
-    tracker::Tracker::setUserIdProvider([] { return foundation::ProcessInfo::processInfo()->vendorIdentifier(); });
+    installIdentifierSuppression();
     const auto tealium = config.environmentValue("tealiumCollectUrl");
     const auto ga = config.environmentValue("gaCollectUrl");
     std::optional<collect::Endpoints> endpoints;
