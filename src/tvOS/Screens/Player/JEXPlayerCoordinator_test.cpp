@@ -67,6 +67,15 @@ protected:
         EXPECT_NE(player, nullptr);
         return player;
     }
+    /// Moves the virtual clock in small steps until `condition` holds (network answers arrive between steps).
+    bool advanceUntil(const std::function<bool()>& condition, double limit = 30) {
+        for (double waited = 0; waited <= limit; waited += 0.1) {
+            settle();
+            if (condition()) return true;
+            advance(0.1);
+        }
+        return false;
+    }
     bool playing(const JEXPlayerCoordinator& c) {
         auto item = c.vc()->avPlayer()->currentItem();
         return item && item->status() == media::PlayerItemStatus::ReadyToPlay && c.vc()->avPlayer()->rate() == 1.0F;
@@ -82,7 +91,9 @@ protected:
     std::atomic<int> tokenRequests{0};
     std::atomic<int> tokenStatus{200};
     std::vector<std::string> nowNextRequests;
-    std::string nowNextBody = R"({"now":{"displayTitle":"News","start":1,"end":2,"isLiveRewind":false}})";
+    std::string nowNextBody = R"({"now":{"houseNumber":"LIVE1","displayTitle":"News","displaySubtitle":"",
+        "start":1,"end":2,"duration":1,"playable":true,"captions":false,"eventType":"ONAIR","isLiveRewind":false,
+        "_entity":"nownext"}})";
 };
 
 TEST_F(JEXPlayerCoordinatorTest, OnlyAPlayerRouteMakesACoordinator) {
@@ -152,7 +163,7 @@ TEST_F(JEXPlayerCoordinatorTest, ARefusedStreamIsRetriedOnceWithANewTokenThenFal
     scripts->set("https://cdn.example/vod/HN1/720.m3u8", media::StreamScript::onDemand(300));
     auto player = open("/video/hn1?play=1");
     ASSERT_TRUE(player);
-    ASSERT_TRUE(runUntil([&] { return playing(*player); }));
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
     // tok1 refused → one refresh (tok2, same stream) refused again → the next quality, with no third token.
     EXPECT_EQ(tokenRequests.load(), 2);
     EXPECT_THAT(currentURL(*player), ::testing::HasSubstr("/720.m3u8"));
@@ -165,7 +176,7 @@ TEST_F(JEXPlayerCoordinatorTest, WhenNoQualityIsLeftTheErrorAlertClosesThePlayer
                      media::StreamScript::failing(-1008, 0.2));
     auto player = open("/video/hn1?play=1");
     ASSERT_TRUE(player);
-    ASSERT_TRUE(runUntil([&] { return h().presentedAlert() != nullptr; }));
+    ASSERT_TRUE(advanceUntil([&] { return h().presentedAlert() != nullptr; }));
     EXPECT_EQ(h().presentedAlert()->title(), "Error");
     EXPECT_EQ(h().presentedAlert()->message(), "There was an error loading the video");
     EXPECT_EQ(tokenRequests.load(), 1);

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/Misuse.h"
 #include "rx/Scheduler.h"
+#include "dispatch/Date.h"
 #include "dispatch/Queue.h"
 #include "media/Notifications.h"
 #include "media/URLAsset.h"
@@ -32,6 +34,103 @@ JEXPlayerViewController::JEXPlayerViewController()
       localStorage_(JEXLocalStorage::shared()),
       notificationCenter_(foundation::NotificationCenter::defaultCenter()) {}
 
+void JEXPlayerViewController::makeAnalytics() {
+    auto weak = weakSelf();
+    JEXPlayerAnalytics::Screen screen;
+    screen.rate = [weak] {
+        auto s = weak.lock();
+        return s ? static_cast<double>(s->avPlayer_->rate()) : 0.0;
+    };
+    screen.currentPlaylistType = [weak]() -> std::optional<ItemType> {
+        auto s = weak.lock();
+        return s ? s->currentPlaylistType() : std::nullopt;
+    };
+    screen.currentPlaybackTime = [weak]() -> std::optional<double> {
+        auto s = weak.lock();
+        if (!s || !s->avPlayer_->currentItem()) return std::nullopt;
+        return s->currentPlaybackTime();
+    };
+    screen.videoDuration = [weak] {
+        auto s = weak.lock();
+        auto item = s ? s->avPlayer_->currentItem() : nullptr;
+        if (!item) return 0.0;
+        const auto duration = item->duration();
+        return duration.isValid() && !duration.isIndefinite() ? duration.seconds() : 0.0;
+    };
+    screen.currentSeekedTime = [weak]() -> std::optional<double> {
+        auto s = weak.lock();
+        return s ? s->currentSeekedTime() : std::nullopt;
+    };
+    screen.backToLive = [weak](std::function<void()> completion) {
+        if (auto s = weak.lock()) {
+            s->backToLive(std::move(completion));
+        } else if (completion) {
+            completion();
+        }
+    };
+    screen.pause = [weak] {
+        if (auto s = weak.lock()) s->avPlayer_->pause();
+    };
+    screen.play = [weak] {
+        if (auto s = weak.lock()) s->avPlayer_->play();
+    };
+    screen.showInactionAlert = [weak](std::function<void()> continueWatching, std::function<void()> stopWatching) {
+        if (auto s = weak.lock()) s->showInactionAlert(std::move(continueWatching), std::move(stopWatching));
+    };
+    screen.removePlayerAndDismiss = [weak] {
+        if (auto s = weak.lock()) s->removePlayerAndDismiss(true, {});
+    };
+    analytics_ = JEXPlayerAnalytics::make(std::move(screen));
+}
+
+void JEXPlayerViewController::showInactionAlert(std::function<void()> continueWatching,
+                                                std::function<void()> stopWatching) {
+    std::vector<std::shared_ptr<ui::AlertAction>> actions{
+        ui::AlertAction::make(kPlayerInactionContinue, ui::AlertAction::Style::defaultStyle,
+                              [continueWatching = std::move(continueWatching)](ui::AlertAction&) {
+                                  if (continueWatching) continueWatching();
+                              }),
+        ui::AlertAction::make(kPlayerInactionStop, ui::AlertAction::Style::defaultStyle,
+                              [stopWatching = std::move(stopWatching)](ui::AlertAction&) {
+                                  if (stopWatching) stopWatching();
+                              })};
+    displayAlertMessage(std::nullopt, std::string(kPlayerInactionMessage), self<JEXPlayerViewController>(), actions);
+}
+
+std::optional<double> JEXPlayerViewController::currentSeekedTime() const {
+    auto item = avPlayer_->currentItem();
+    if (!item || currentPlaylistType() != ItemType::Livestream) return std::nullopt;
+    const auto ranges = item->seekableTimeRanges();
+    if (ranges.empty() || !ranges.back().isValid()) return std::nullopt;
+    const double behind = ranges.back().end().seconds() - avPlayer_->currentTime().seconds();
+    return dispatch::Date::now().timeIntervalSince1970() + localStorage_->serverTimeOffset() - std::max(0.0, behind);
+}
+
+void JEXPlayerViewController::backToLive(std::function<void()> completion) {
+    auto item = avPlayer_->currentItem();
+    if (!item) {
+        if (completion) completion();
+        return;
+    }
+    auto weak = weakSelf();
+    auto done = std::make_shared<std::function<void()>>(std::move(completion));
+    seekableTimeRangesCancellable_ = item->observeSeekableTimeRanges(
+        [weak, done](const std::vector<media::TimeRange>& ranges) {
+            if (ranges.empty() || !ranges.back().isValid() || !*done) return;
+            auto finish = std::exchange(*done, nullptr);
+            dispatch::Queue::main().async([weak, finish, end = ranges.back().end()] {
+                auto s = weak.lock();
+                if (!s) {
+                    finish();
+                    return;
+                }
+                s->seekableTimeRangesCancellable_ = rx::Cancellable();
+                s->avPlayer_->seek(end, [finish](bool) { finish(); });
+            });
+        },
+        true);
+}
+
 void JEXPlayerViewController::setViewModel(std::shared_ptr<JEXPlayerViewModel> viewModel) {
     viewModel_ = std::move(viewModel);
 }
@@ -49,6 +148,7 @@ void JEXPlayerViewController::viewDidLoad() {
     playerVC_->setDelegate(std::weak_ptr<media::PlayerViewControllerDelegate>(self<JEXPlayerViewController>()));
     playerVC_->setPlayer(avPlayer_);
     playerVC_->setPlaybackControlsIncludeInfoViews(true);
+    if (!analytics_) makeAnalytics();
     bindAVPlayerStateChangePublishers();
 }
 
@@ -75,7 +175,12 @@ void JEXPlayerViewController::didDismissViewController(ui::ViewController& contr
 
 void JEXPlayerViewController::stopAndClearPlayer() {
     avPlayer_->removeAllItems();
+    if (analytics_ && viewModel_) analytics_->emitFinishedEvent();
     removeAvQueuePlayerObservers();
+    if (analytics_) {
+        analytics_->invalidateActionTimer();
+        analytics_->invalidateOzTAMInactionTimer();
+    }
 }
 
 void JEXPlayerViewController::removePlayerAndDismiss(bool animated, std::function<void()> completion) {
@@ -87,6 +192,7 @@ std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXPlayerViewController::pref
 }
 
 void JEXPlayerViewController::pressesBegan(const ui::Press& press) {
+    if (analytics_) analytics_->userInteraction();
     if (press.type == ui::PressType::menu) {
         dismiss(true);
         return;
@@ -98,6 +204,10 @@ void JEXPlayerViewController::pressesBegan(const ui::Press& press) {
 
 void JEXPlayerViewController::play(std::shared_ptr<JEXPlayerViewModel> viewModel) {
     setViewModel(std::move(viewModel));
+    if (!analytics_) makeAnalytics();
+    analytics_->setViewModel(viewModel_);
+    analytics_->startVideoQualityAnalytics(avPlayer_);
+    analytics_->loadOzTamReporter();
     if (!preparePlayerWithPlaylistItems()) return;
     avPlayer_->setMuted(false);
     commencePlayback(viewModel_->startTimeForPlaylistItem(0));
@@ -142,14 +252,24 @@ bool JEXPlayerViewController::preparePlayerWithPlaylistItems() {
 }
 
 void JEXPlayerViewController::commencePlayback(std::optional<int> atTime) {
+    resumePromptShown_ = false;
     if (atTime) seekTo(*atTime);
     avPlayer_->play();
+    if (analytics_) {
+        analytics_->startInactionTimer();
+        analytics_->startOzTAMInactionTimer();
+    }
+    setNeedsFocusUpdate();
 }
 
 void JEXPlayerViewController::presentResumeStartOverlay(std::shared_ptr<JEXPlayerViewModel> viewModel) {
     setViewModel(std::move(viewModel));
+    if (!analytics_) makeAnalytics();
+    analytics_->setViewModel(viewModel_);
     if (!preparePlayerWithPlaylistItems()) return;
+    analytics_->loadOzTamReporter();
     avPlayer_->setMuted(false);
+    resumePromptShown_ = true;
     auto prompt = ui::make<UIAlertControllerA11Y>(std::nullopt, std::nullopt);
     auto weak = weakSelf();
     prompt->addAction(ui::AlertAction::make(kResumeTitle, ui::AlertAction::Style::defaultStyle, [weak](ui::AlertAction&) {
@@ -203,13 +323,7 @@ double JEXPlayerViewController::currentPlaybackTime() const {
 }
 
 void JEXPlayerViewController::updatePlayProgress() {
-    if (!viewModel_) return;
-    auto item = avPlayer_->currentItem();
-    if (!item) return;
-    const double progress = avPlayer_->currentTime().seconds();
-    const auto duration = item->duration();
-    const double seconds = duration.isValid() && !duration.isIndefinite() ? duration.seconds() : 0;
-    viewModel_->updateVideoProgress(currentPlaylistType(), progress, seconds);
+    if (analytics_) analytics_->updatePlayProgress();
 }
 
 // MARK: Player bindings
@@ -236,9 +350,9 @@ void JEXPlayerViewController::bindAVPlayerStateChangePublishers() {
 }
 
 void JEXPlayerViewController::handleRateChange() {
-    const float rate = avPlayer_->rate();
-    if (rate == 1.0F) return;
-    updatePlayProgress();
+    auto item = avPlayer_->currentItem();
+    const bool ready = item && item->status() == media::PlayerItemStatus::ReadyToPlay;
+    if (analytics_) analytics_->rateDidChange(static_cast<double>(avPlayer_->rate()), ready);
 }
 
 void JEXPlayerViewController::handleCurrentItemChange(const media::PlayerItemPtr& item) {
@@ -248,6 +362,12 @@ void JEXPlayerViewController::handleCurrentItemChange(const media::PlayerItemPtr
     cancellableForCurrentPlayerItem_ = item->observeStatus(
         [weak, item](const media::PlayerItemStatus& status) {
             if (auto strong = weak.lock()) strong->handleStatus(item, status);
+        },
+        true);
+    isPlaybackLikelyToKeepUpCancellable_ = item->observePlaybackLikelyToKeepUp(
+        [weak](const bool&) {
+            auto strong = weak.lock();
+            if (strong && strong->analytics_) strong->analytics_->playbackLikelyToKeepUpChanged();
         },
         true);
 }
@@ -261,6 +381,7 @@ void JEXPlayerViewController::handleStatus(const media::PlayerItemPtr& item, med
             if (viewModel_ && viewModel_->isLiveStream()) {
                 if (auto d = playerVCdelegate.lock()) d->refreshNowNextInfo(std::nullopt);
             }
+            if (analytics_) analytics_->itemBecameReadyToPlay();
             return;
         case media::PlayerItemStatus::Failed:
             handleItemFailure(item);
@@ -269,12 +390,11 @@ void JEXPlayerViewController::handleStatus(const media::PlayerItemPtr& item, med
 }
 
 void JEXPlayerViewController::playlistItemDidStart() {
+    if (resumePromptShown_) return;
     const auto type = currentPlaylistType();
     if (!type) return;
     playerVC_->setRequiresLinearPlayback(*type == ItemType::Rating || *type == ItemType::Preroll);
-    if (!viewModel_) return;
-    if (*type == ItemType::Program) viewModel_->updatePlaylistProgressIfEligible(type);
-    if (*type == ItemType::Livestream) viewModel_->updateLiveStreamProgress(type);
+    if (analytics_) analytics_->playlistItemDidStartAnalytics(*type);
 }
 
 void JEXPlayerViewController::addAvQueuePlayerObservers() {
@@ -305,8 +425,7 @@ void JEXPlayerViewController::periodicTick(media::Time time) {
     }
     // Positions beyond what a whole number of seconds can hold are not minutes of anything.
     if (!std::isfinite(position) || std::fabs(position) > 9.0e18) return;
-    const auto whole = static_cast<std::int64_t>(std::trunc(position));
-    if (whole % 60 == 0) updatePlayProgress();
+    if (analytics_) analytics_->timeObserverTick(position);
 }
 
 void JEXPlayerViewController::registItemDidPlayToEndTime(const media::PlayerItemPtr& item) {
@@ -315,22 +434,19 @@ void JEXPlayerViewController::registItemDidPlayToEndTime(const media::PlayerItem
     itemEndObservers_.push_back(notificationCenter_->addObserver(
         std::string(media::kPlayerItemDidPlayToEndTimeNotification), item.get(), std::nullopt,
         [weak, weakItem](const foundation::Notification&) {
+            // Posted on the main thread while the item is still current.
             auto strong = weak.lock();
             auto ended = weakItem.lock();
-            if (!strong || !ended) return;
-            dispatch::Queue::main().async([weak, ended] {
-                if (auto screen = weak.lock()) screen->playlistItemDidEnd(ended);
-            });
+            if (strong && ended) strong->playlistItemDidEnd(ended);
         }));
 }
 
 void JEXPlayerViewController::playlistItemDidEnd(const media::PlayerItemPtr& item) {
-    if (!isVideoMainItem(item)) return;
-    if (viewModel_) {
-        const auto duration = item->duration();
-        const double seconds = duration.isValid() && !duration.isIndefinite() ? duration.seconds() : 0;
-        viewModel_->updateVideoProgress(viewModel_->playlistItemType(item->asset()->url()), seconds, seconds);
+    if (analytics_) {
+        analytics_->playlistItemDidEndAnalytics();
+        analytics_->updatePlayProgress();
     }
+    if (!isVideoMainItem(item)) return;
     // Nothing follows the programme in the queue: the playback is over.
     const auto items = avPlayer_->items();
     if (items.empty() || items.back() == item) removePlayerAndDismiss(true, {});

@@ -22,6 +22,7 @@
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Storage/JEXLocalStorage.h"
+#include "tvOS/Screens/Player/JEXPlayerAnalytics.h"
 #include "tvOS/Screens/Player/JEXPlayerViewControllerDelegate.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
 #include "ui/AlertController.h"
@@ -74,6 +75,10 @@ public:
     bool isVideoMainItem(const media::PlayerItemPtr& item) const;
     /// The current item's time in seconds; for a live item, seconds behind the end of its seekable range.
     double currentPlaybackTime() const;
+    /// Live: the broadcast moment being watched, in seconds since 1970 on the server-corrected clock.
+    std::optional<double> currentSeekedTime() const;
+    /// The screen's reporting (media events, OzTAM, progress saving, inaction timers).
+    const std::shared_ptr<JEXPlayerAnalytics>& analytics() const { return analytics_; }
 
     // MARK: Dismissal
 
@@ -108,6 +113,9 @@ private:
     void addAvQueuePlayerObservers();
     void removeAvQueuePlayerObservers();
     void periodicTick(media::Time time);
+    void makeAnalytics();
+    void backToLive(std::function<void()> completion);
+    void showInactionAlert(std::function<void()> continueWatching, std::function<void()> stopWatching);
     void playlistItemDidEnd(const media::PlayerItemPtr& item);
     void registItemDidPlayToEndTime(const media::PlayerItemPtr& item);
 
@@ -129,6 +137,10 @@ private:
     rx::CancellableSet cancellables_;
     std::vector<foundation::NotificationObserver> itemEndObservers_;
     rx::Cancellable cancellableForCurrentPlayerItem_;
+    rx::Cancellable isPlaybackLikelyToKeepUpCancellable_;
+    rx::Cancellable seekableTimeRangesCancellable_;
+    std::shared_ptr<JEXPlayerAnalytics> analytics_;
+    bool resumePromptShown_ = false;
     rx::Cancellable retryCancellable_;
     std::shared_ptr<JEXPlayerViewModel> viewModel_;
 };
