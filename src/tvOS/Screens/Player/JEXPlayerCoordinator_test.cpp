@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "media/MediaSelection.h"
 #include "media/StreamScripts.h"
 #include "shared/Config/GenericError.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
@@ -19,6 +20,10 @@ constexpr const char* kCoordinatorTestVideo = R"({"_entity":"video","_links":{},
 
 constexpr const char* kCoordinatorTestLive = R"({"_entity":"video","_links":{},"houseNumber":"LIVE1",
   "_embedded":{"playlist":[{"type":"livestream","streams":{"hls":{"720":"https://cdn.example/live/LIVE1/720.m3u8"}}}]}})";
+
+constexpr const char* kCoordinatorTestCaptioned = R"({"_entity":"video","_links":{},"houseNumber":"HN2","duration":300,
+  "captionsAvailable":true,"_embedded":{"playlist":[{"type":"program","captions":{"src-vtt":"https://cdn.example/c/HN2.vtt"},
+  "streams":{"hls":{"720":"https://cdn.example/vod/HN2/720.m3u8"}}}]}})";
 
 class JEXPlayerCoordinatorTest : public testing::CoordinatorFixture {
 protected:
@@ -39,6 +44,7 @@ protected:
             });
         routeVideo("/v2/video/hn1", kCoordinatorTestVideo);
         routeVideo("/v2/video/live1", kCoordinatorTestLive);
+        routeVideo("/v2/video/hn2", kCoordinatorTestCaptioned);
         fake->route(
             [](const foundation::URLRequest& r) {
                 return r.url().absoluteString().find("/v2/nownext/") != std::string::npos;
@@ -207,6 +213,41 @@ TEST_F(JEXPlayerCoordinatorTest, ALiveStreamPollsNowNextAndBlocksWatchingBehindL
     EXPECT_FALSE(player->isPollingNowNext());
     ASSERT_TRUE(h().tapAction("Back to Live"));
     ASSERT_TRUE(runUntil([&] { return playing(*player) && player->isPollingNowNext(); }));
+}
+
+TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidecarCaptions) {
+    auto script = media::StreamScript::onDemand(300);
+    media::hls::Rendition main{"AUDIO", "aud", "English", "en", std::nullopt, true, true, false, {}, "a.m3u8", std::nullopt};
+    media::hls::Rendition described = main;
+    described.name = "English (described)";
+    described.isDefault = false;
+    described.characteristics = {"public.accessibility.describes-video"};
+    described.uri = "ad.m3u8";
+    script.renditions = {main, described};
+    scripts->set("https://cdn.example/vod/HN2/720.m3u8", script);
+    route("GET", "https://cdn.example/c/HN2.vtt",
+          Answer::status(200, "WEBVTT\n\n00:00:02.000 --> 00:00:04.000\nHello there\n"));
+    configFixture.storage->setAudioDescriptionTrack(true);
+    configFixture.storage->setClosedCaptions(true);
+
+    auto player = open("/video/hn2?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player) && player->vc()->legacyCaptionService(); }));
+    auto item = player->vc()->avPlayer()->currentItem();
+    auto group = item->asset()->mediaSelectionGroup(media::kMediaCharacteristicAudible);
+    ASSERT_TRUE(group);
+    settle();
+    ASSERT_TRUE(item->currentMediaSelection().selectedOption(group));
+    EXPECT_EQ(item->currentMediaSelection().selectedOption(group)->displayName(), "English (described)");
+
+    const auto caption = [&] { return player->vc()->legacyClosedCaption()->text().value_or(""); };
+    ASSERT_TRUE(advanceUntil([&] { return caption() == "Hello there"; }, 5));
+    ASSERT_TRUE(advanceUntil([&] { return caption().empty(); }, 5));
+
+    // The viewer turns audio description off in the player's audio menu: the setting follows.
+    item->select(group->options().front(), group);
+    settle();
+    EXPECT_FALSE(configFixture.storage->audioDescriptionTrack());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tvOS/Screens/Player/JEXPlayerViewController.h"
 
+#include <algorithm>
+#include <any>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -9,7 +11,9 @@
 #include "dispatch/Date.h"
 #include "dispatch/Queue.h"
 #include "media/Notifications.h"
+#include "media/MediaSelection.h"
 #include "media/URLAsset.h"
+#include "shared/Config/JEXConfig.h"
 #include "ui/View.h"
 
 namespace orvio {
@@ -32,7 +36,8 @@ JEXPlayerViewController::JEXPlayerViewController()
     : playerVC_(ui::make<media::PlayerViewController>()),
       avPlayer_(media::QueuePlayer::make()),
       localStorage_(JEXLocalStorage::shared()),
-      notificationCenter_(foundation::NotificationCenter::defaultCenter()) {}
+      notificationCenter_(foundation::NotificationCenter::defaultCenter()),
+      legacyClosedCaption_(ui::make<LegacyCaptionViewController>()) {}
 
 void JEXPlayerViewController::makeAnalytics() {
     auto weak = weakSelf();
@@ -149,6 +154,8 @@ void JEXPlayerViewController::viewDidLoad() {
     playerVC_->setPlayer(avPlayer_);
     playerVC_->setPlaybackControlsIncludeInfoViews(true);
     if (!analytics_) makeAnalytics();
+    configureMediaSelectionNotification();
+    configureClosedCaptionVC();
     bindAVPlayerStateChangePublishers();
 }
 
@@ -160,6 +167,8 @@ void JEXPlayerViewController::viewWillAppear(bool animated) {
 
 void JEXPlayerViewController::viewWillDisappear(bool animated) {
     ui::ViewController::viewWillDisappear(animated);
+    if (legacyCaptionService_) legacyCaptionService_->stopCaptions();
+    legacyCaptionService_.reset();
     updatePlayProgress();
 }
 
@@ -394,6 +403,7 @@ void JEXPlayerViewController::playlistItemDidStart() {
     const auto type = currentPlaylistType();
     if (!type) return;
     playerVC_->setRequiresLinearPlayback(*type == ItemType::Rating || *type == ItemType::Preroll);
+    refreshMediaSelections();
     if (analytics_) analytics_->playlistItemDidStartAnalytics(*type);
 }
 
@@ -450,6 +460,198 @@ void JEXPlayerViewController::playlistItemDidEnd(const media::PlayerItemPtr& ite
     // Nothing follows the programme in the queue: the playback is over.
     const auto items = avPlayer_->items();
     if (items.empty() || items.back() == item) removePlayerAndDismiss(true, {});
+}
+
+// MARK: Media selection
+
+void JEXPlayerViewController::configureMediaSelectionNotification() {
+    auto weak = weakSelf();
+    selectionObservers_.push_back(notificationCenter_->addObserver(
+        std::string(media::kPlayerItemMediaSelectionDidChangeNotification),
+        [weak](const foundation::Notification& notification) {
+            const auto* item = std::any_cast<media::PlayerItemPtr>(&notification.object);
+            media::PlayerItemPtr changed = item ? *item : nullptr;
+            dispatch::Queue::main().async([weak, changed] {
+                if (auto strong = weak.lock()) strong->handleMediaSelectionNotification(changed);
+            });
+        }));
+    // The app's own observers of the system preferences run first (registered at start-up), so the stored settings
+    // already hold the new values here.
+    selectionObservers_.push_back(notificationCenter_->addObserver(
+        std::string(media::kCaptionAppearanceSettingsChangedNotification), [weak](const foundation::Notification&) {
+            dispatch::Queue::main().async([weak] {
+                if (auto strong = weak.lock()) strong->refreshClosedCaptionInHLSStream();
+            });
+        }));
+    selectionObservers_.push_back(notificationCenter_->addObserver(
+        std::string(media::kAudibleMediaSettingsChangedNotification), [weak](const foundation::Notification&) {
+            dispatch::Queue::main().async([weak] {
+                if (auto strong = weak.lock()) strong->refreshAudioDescription();
+            });
+        }));
+}
+
+void JEXPlayerViewController::handleMediaSelectionNotification(const media::PlayerItemPtr& item) {
+    // Only a change of the playing item says what the viewer picked; another item's change (a preloaded or
+    // finished one) must not overwrite the stored settings.
+    auto current = avPlayer_->currentItem();
+    if (item && current && item == current && current->asset()) {
+        if (current->asset()->mediaSelectionGroup(media::kMediaCharacteristicLegible)) manageLegibleOptionSelectionState();
+        if (current->asset()->mediaSelectionGroup(media::kMediaCharacteristicAudible))
+            localStorage_->setAudioDescriptionTrack(shouldSelectMediaSetting(media::kMediaCharacteristicAudible));
+    }
+    refreshMediaSelections();
+}
+
+bool JEXPlayerViewController::shouldSelectMediaSetting(std::string_view characteristic) const {
+    auto item = avPlayer_->currentItem();
+    if (!item || !item->asset()) return false;
+    auto group = item->asset()->mediaSelectionGroup(characteristic);
+    if (!group) return false;
+    auto selected = item->currentMediaSelection().selectedOption(group);
+    if (!selected) return false;
+    if (characteristic == media::kMediaCharacteristicAudible)
+        return selected->hasMediaCharacteristic(media::kMediaCharacteristicDescribesVideo);
+    return true;
+}
+
+void JEXPlayerViewController::manageLegibleOptionSelectionState() {
+    const bool on = shouldSelectMediaSetting(media::kMediaCharacteristicLegible);
+    if (analytics_ && analytics_->youboraController()) analytics_->youboraController()->updateSubtitle(on ? "English" : "Off");
+    localStorage_->setClosedCaptions(on);
+    if (!on && legacyCaptionService_) legacyCaptionService_->stopCaptions();
+}
+
+void JEXPlayerViewController::refreshMediaSelections() {
+    dispatch::Queue::main().async([weak = weakSelf()] {
+        auto strong = weak.lock();
+        if (!strong) return;
+        strong->refreshClosedCaption();
+        strong->refreshAudioDescription();
+    });
+}
+
+bool JEXPlayerViewController::isClosedCaptionAvailableInHLSStream(const media::PlayerItemPtr& item) {
+    if (!item || !item->asset()) return false;
+    auto group = item->asset()->mediaSelectionGroup(media::kMediaCharacteristicLegible);
+    if (!group) return false;
+    return !media::MediaSelectionGroup::filteredAndSortedAccordingToPreferredLanguages(group->options()).empty();
+}
+
+void JEXPlayerViewController::refreshClosedCaption() {
+    auto item = avPlayer_->currentItem();
+    if (isClosedCaptionAvailableInHLSStream(item)) {
+        stopLegacyCaption();
+        refreshClosedCaptionInHLSStream();
+        return;
+    }
+    auto address = currentPlaylistVttCaptionUrlString();
+    if (!address) return;
+    if (localStorage_->closedCaptions()) {
+        startCaptions(address);
+    } else {
+        stopLegacyCaption();
+    }
+}
+
+void JEXPlayerViewController::refreshClosedCaptionInHLSStream() {
+    auto item = avPlayer_->currentItem();
+    if (!item || !item->asset()) return;
+    auto group = item->asset()->mediaSelectionGroup(media::kMediaCharacteristicLegible);
+    if (!group) return;
+    const auto options = media::MediaSelectionGroup::filteredAndSortedAccordingToPreferredLanguages(group->options());
+    if (localStorage_->closedCaptions()) {
+        if (options.empty()) return;
+        std::weak_ptr<media::PlayerItem> weakItem = item;
+        dispatch::Queue::main().async([weakItem, option = options.front(), group] {
+            if (auto strong = weakItem.lock()) strong->select(option, group);
+        });
+        return;
+    }
+    item->select(nullptr, group);
+}
+
+void JEXPlayerViewController::refreshAudioDescription() {
+    auto item = avPlayer_->currentItem();
+    if (!item || !item->asset()) return;
+    auto group = item->asset()->mediaSelectionGroup(media::kMediaCharacteristicAudible);
+    if (!group) return;
+    const auto options = media::MediaSelectionGroup::filteredAndSortedAccordingToPreferredLanguages(group->options());
+    media::MediaSelectionOptionPtr described;
+    media::MediaSelectionOptionPtr plain;
+    for (const auto& option : options) {
+        const bool describes = option->hasMediaCharacteristic(media::kMediaCharacteristicDescribesVideo);
+        if (describes && !described) described = option;
+        if (!describes && !plain) plain = option;
+    }
+    if (!described || !plain) return;
+    const bool wanted = localStorage_->audioDescriptionTrack() && JEXConfig::shared()->audioDescriptionEnabled();
+    auto choice = wanted ? described : plain;
+    if (item->currentMediaSelection().selectedOption(group) != choice) item->select(choice, group);
+}
+
+// MARK: Sidecar captions
+
+std::optional<std::string> JEXPlayerViewController::currentPlaylistVttCaptionUrlString() const {
+    if (!viewModel_) return std::nullopt;
+    auto url = playerFailingURL(avPlayer_->currentItem());
+    if (!url) return std::nullopt;
+    // The caption file of the playing entry itself: its type picks its active playlist entry (the authorised list
+    // leaves some entries out, so positions of the two lists need not correspond).
+    const auto type = viewModel_->playlistItemType(*url);
+    if (!type) return std::nullopt;
+    const auto items = viewModel_->activePlayListItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].type == *type) return viewModel_->playlistItemVttCaptionUrlString(static_cast<int>(i));
+    }
+    return std::nullopt;
+}
+
+void JEXPlayerViewController::startCaptions(const std::optional<std::string>& webVttUrlString) {
+    if (!webVttUrlString) return;
+    if (legacyCaptionService_) legacyCaptionService_->stopCaptions();
+    legacyCaptionService_ = OVCaptionService::make();
+    legacyCaptionService_->delegate = std::shared_ptr<OVCaptionServiceDelegate>(self<JEXPlayerViewController>());
+    legacyCaptionService_->loadCaptionsForUrl(foundation::URL::parse(*webVttUrlString));
+}
+
+void JEXPlayerViewController::stopLegacyCaption() {
+    if (legacyCaptionService_) legacyCaptionService_->stopCaptions();
+    legacyCaptionService_.reset();
+    legacyClosedCaption_->setLecacyCaptionText(std::nullopt);
+}
+
+double JEXPlayerViewController::currentTime() const {
+    const double time = avPlayer_->currentTime().seconds();
+    return std::isfinite(time) ? std::trunc(time) : 0.0;
+}
+
+void JEXPlayerViewController::configureClosedCaptionVC() {
+    auto captionView = legacyClosedCaption_->view();
+    addChild(legacyClosedCaption_);
+    const auto bounds = view()->bounds();
+    captionView->setFrame(ui::Rect{{0, bounds.size.height - 120 - 100}, {bounds.size.width, 100}});
+    view()->addSubview(captionView);
+    legacyClosedCaption_->didMoveToParent(this);
+}
+
+void JEXPlayerViewController::captionServiceDidDetermineWhetherCaptionsExist(OVCaptionService& service, bool exist,
+                                                                            const std::optional<foundation::URL>&) {
+    if (!exist || legacyCaptionService_.get() != &service) return;
+    legacyCaptionService_->scheduleNextCaptionFromInterval(currentTime());
+}
+
+void JEXPlayerViewController::displayCaption(const OVCaption& caption) {
+    legacyClosedCaption_->setLecacyCaptionText(caption.text);
+    // From the later of the position and the cue's own time: a cue starting mid-second is not shown twice.
+    if (legacyCaptionService_) {
+        const double key = legacyCaptionService_->isLive() ? caption.startTime - 2 : caption.startTime;
+        legacyCaptionService_->scheduleNextCaptionFromInterval(std::max(currentTime(), key));
+    }
+}
+
+void JEXPlayerViewController::hideCaption(const OVCaption&) {
+    legacyClosedCaption_->setLecacyCaptionText(std::nullopt);
 }
 
 // MARK: Stream failure recovery

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/NotificationCenter.h"
@@ -25,6 +26,8 @@
 #include "tvOS/Screens/Player/JEXPlayerAnalytics.h"
 #include "tvOS/Screens/Player/JEXPlayerViewControllerDelegate.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
+#include "tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController.h"
+#include "tvOS/Screens/Player/LegacyCaptions/OVCaptionService.h"
 #include "ui/AlertController.h"
 #include "ui/ViewController.h"
 
@@ -34,7 +37,8 @@ class JEXPlayerViewController : public ui::ViewController,
                                 public JEXViewControllerDismissable,
                                 public JEXRemovablePlayer,
                                 public JEXAlertDisplayable,
-                                public media::PlayerViewControllerDelegate {
+                                public media::PlayerViewControllerDelegate,
+                                public OVCaptionServiceDelegate {
 public:
     using ItemType = restkit::PlaylistItem::ItemType;
 
@@ -80,6 +84,27 @@ public:
     /// The screen's reporting (media events, OzTAM, progress saving, inaction timers).
     const std::shared_ptr<JEXPlayerAnalytics>& analytics() const { return analytics_; }
 
+    // MARK: Media selection and sidecar captions
+
+    /// Re-applies the caption and audio-description settings to the current item (on the main queue).
+    void refreshMediaSelections();
+    /// Whether the viewer has the setting of the characteristic on in the current item's selection.
+    bool shouldSelectMediaSetting(std::string_view characteristic) const;
+    static bool isClosedCaptionAvailableInHLSStream(const media::PlayerItemPtr& item);
+    /// The sidecar caption address of the playing entry.
+    std::optional<std::string> currentPlaylistVttCaptionUrlString() const;
+    void startCaptions(const std::optional<std::string>& webVttUrlString);
+    void stopLegacyCaption();
+    const std::shared_ptr<LegacyCaptionViewController>& legacyClosedCaption() const { return legacyClosedCaption_; }
+    const std::shared_ptr<OVCaptionService>& legacyCaptionService() const { return legacyCaptionService_; }
+    /// The playback position in whole seconds (0 without one).
+    double currentTime() const;
+
+    void captionServiceDidDetermineWhetherCaptionsExist(OVCaptionService& service, bool exist,
+                                                        const std::optional<foundation::URL>& episodeUrl) override;
+    void displayCaption(const OVCaption& caption) override;
+    void hideCaption(const OVCaption& caption) override;
+
     // MARK: Dismissal
 
     /// Empties the queue and removes the time observer; the screen stays.
@@ -121,6 +146,14 @@ private:
 
     // Stream failure recovery.
     void handleItemFailure(const media::PlayerItemPtr& item);
+
+    void configureMediaSelectionNotification();
+    void configureClosedCaptionVC();
+    void handleMediaSelectionNotification(const media::PlayerItemPtr& item);
+    void manageLegibleOptionSelectionState();
+    void refreshClosedCaption();
+    void refreshClosedCaptionInHLSStream();
+    void refreshAudioDescription();
     void refreshTokenThenRetry(const foundation::URL& problemURL);
     void retryItemWithUpdatedToken(const foundation::URL& problemURL);
     void playNextQualityVideo(const media::PlayerItemPtr& failedItem);
@@ -140,6 +173,9 @@ private:
     rx::Cancellable isPlaybackLikelyToKeepUpCancellable_;
     rx::Cancellable seekableTimeRangesCancellable_;
     std::shared_ptr<JEXPlayerAnalytics> analytics_;
+    std::shared_ptr<LegacyCaptionViewController> legacyClosedCaption_;
+    std::shared_ptr<OVCaptionService> legacyCaptionService_;
+    std::vector<foundation::NotificationObserver> selectionObservers_;
     bool resumePromptShown_ = false;
     rx::Cancellable retryCancellable_;
     std::shared_ptr<JEXPlayerViewModel> viewModel_;
