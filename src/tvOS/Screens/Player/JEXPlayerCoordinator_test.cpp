@@ -25,6 +25,12 @@ constexpr const char* kCoordinatorTestCaptioned = R"({"_entity":"video","_links"
   "captionsAvailable":true,"_embedded":{"playlist":[{"type":"program","captions":{"src-vtt":"https://cdn.example/c/HN2.vtt"},
   "streams":{"hls":{"720":"https://cdn.example/vod/HN2/720.m3u8"}}}]}})";
 
+constexpr const char* kCoordinatorTestEpisode = R"({"_entity":"video","_links":{"nextEpisode":{"href":"/video/HN3",
+  "title":"Next one"}},"houseNumber":"HN4","duration":20,"nextVideoCuepoint":15,"_embedded":{"playlist":[
+  {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN4/720.m3u8"}}}]}})";
+constexpr const char* kCoordinatorTestNext = R"({"_entity":"video","_links":{},"houseNumber":"HN3","duration":20,
+  "_embedded":{"playlist":[{"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN3/720.m3u8"}}}]}})";
+
 class JEXPlayerCoordinatorTest : public testing::CoordinatorFixture {
 protected:
     void SetUp() override {
@@ -45,6 +51,9 @@ protected:
         routeVideo("/v2/video/hn1", kCoordinatorTestVideo);
         routeVideo("/v2/video/live1", kCoordinatorTestLive);
         routeVideo("/v2/video/hn2", kCoordinatorTestCaptioned);
+        routeVideo("/v2/video/hn4", kCoordinatorTestEpisode);
+        routeVideo("/v2/video/HN3", kCoordinatorTestNext);
+        routeVideo("/v2/video/hn3", kCoordinatorTestNext);
         fake->route(
             [](const foundation::URLRequest& r) {
                 return r.url().absoluteString().find("/v2/nownext/") != std::string::npos;
@@ -124,6 +133,10 @@ TEST_F(JEXPlayerCoordinatorTest, PlaysFromTheResumeTimeAndMenuEndsTheSession) {
     advance(10);
     EXPECT_NEAR(player->vc()->avPlayer()->currentTime().seconds(), 40, 0.01);
     EXPECT_THAT(h().describe(), ::testing::HasSubstr("PlayerViewController"));
+    auto activity = activity::UserActivityRegistry::shared().current();
+    ASSERT_TRUE(activity);
+    EXPECT_EQ(activity->externalMediaContentIdentifier(), "HN1");
+    EXPECT_THAT(activity->activityType(), ::testing::EndsWith(".episodeDetail"));
 
     std::weak_ptr<JEXPlayerCoordinator> weak = player;
     auto screen = player->vc();
@@ -133,6 +146,7 @@ TEST_F(JEXPlayerCoordinatorTest, PlaysFromTheResumeTimeAndMenuEndsTheSession) {
     EXPECT_TRUE(root->childCoordinators().empty());
     EXPECT_TRUE(screen->avPlayer()->items().empty());
     EXPECT_FALSE(screen->hasTimeObserver());
+    EXPECT_TRUE(activity->isInvalidated());
     EXPECT_THAT(h().describe(), ::testing::Not(::testing::HasSubstr("PlayerViewController")));
 }
 
@@ -213,6 +227,24 @@ TEST_F(JEXPlayerCoordinatorTest, ALiveStreamPollsNowNextAndBlocksWatchingBehindL
     EXPECT_FALSE(player->isPollingNowNext());
     ASSERT_TRUE(h().tapAction("Back to Live"));
     ASSERT_TRUE(runUntil([&] { return playing(*player) && player->isPollingNowNext(); }));
+}
+
+TEST_F(JEXPlayerCoordinatorTest, AtTheEndTheNextEpisodePlaysFromItsStartAndTheLastItemClosesThePlayer) {
+    scripts->set("https://cdn.example/vod/HN4/720.m3u8", media::StreamScript::onDemand(20));
+    scripts->set("https://cdn.example/vod/HN3/720.m3u8", media::StreamScript::onDemand(20));
+    auto player = open("/video/hn4?play=1&resumetime=5");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    ASSERT_TRUE(advanceUntil([&] { return player->houseNumber() == "hn3" && playing(*player); }, 40));
+    EXPECT_EQ(player->startTime(), 0);
+    EXPECT_THAT(currentURL(*player), ::testing::HasSubstr("/vod/HN3/"));
+    EXPECT_LT(player->vc()->avPlayer()->currentTime().seconds(), 5);
+
+    // HN3 has nothing after it: its end closes the player and ends the session.
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    player.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 40));
+    EXPECT_TRUE(root->childCoordinators().empty());
 }
 
 TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidecarCaptions) {

@@ -37,7 +37,8 @@ JEXPlayerViewController::JEXPlayerViewController()
       avPlayer_(media::QueuePlayer::make()),
       localStorage_(JEXLocalStorage::shared()),
       notificationCenter_(foundation::NotificationCenter::defaultCenter()),
-      legacyClosedCaption_(ui::make<LegacyCaptionViewController>()) {}
+      legacyClosedCaption_(ui::make<LegacyCaptionViewController>()),
+      warningOverlayView_(JEXWarningOverlayView::create()) {}
 
 void JEXPlayerViewController::makeAnalytics() {
     auto weak = weakSelf();
@@ -154,6 +155,8 @@ void JEXPlayerViewController::viewDidLoad() {
     playerVC_->setPlayer(avPlayer_);
     playerVC_->setPlaybackControlsIncludeInfoViews(true);
     if (!analytics_) makeAnalytics();
+    warningOverlayView_->setFrame(view()->bounds());
+    view()->addSubview(warningOverlayView_);
     configureMediaSelectionNotification();
     configureClosedCaptionVC();
     bindAVPlayerStateChangePublishers();
@@ -186,6 +189,7 @@ void JEXPlayerViewController::stopAndClearPlayer() {
     avPlayer_->removeAllItems();
     if (analytics_ && viewModel_) analytics_->emitFinishedEvent();
     removeAvQueuePlayerObservers();
+    deactivateUniversalSearchActivity();
     if (analytics_) {
         analytics_->invalidateActionTimer();
         analytics_->invalidateOzTAMInactionTimer();
@@ -268,6 +272,7 @@ void JEXPlayerViewController::commencePlayback(std::optional<int> atTime) {
         analytics_->startInactionTimer();
         analytics_->startOzTAMInactionTimer();
     }
+    if (viewModel_) activateUniversalSearchActivity(viewModel_->videoHouseNumber());
     setNeedsFocusUpdate();
 }
 
@@ -402,7 +407,10 @@ void JEXPlayerViewController::playlistItemDidStart() {
     if (resumePromptShown_) return;
     const auto type = currentPlaylistType();
     if (!type) return;
+    updateExternalMetadata();
     playerVC_->setRequiresLinearPlayback(*type == ItemType::Rating || *type == ItemType::Preroll);
+    warningOverlayView_->setWarningOverlayText(std::nullopt);
+    if (*type == ItemType::Rating && viewModel_) warningOverlayView_->setWarningOverlayText(viewModel_->warningText());
     refreshMediaSelections();
     if (analytics_) analytics_->playlistItemDidStartAnalytics(*type);
 }
@@ -456,10 +464,80 @@ void JEXPlayerViewController::playlistItemDidEnd(const media::PlayerItemPtr& ite
         analytics_->playlistItemDidEndAnalytics();
         analytics_->updatePlayProgress();
     }
-    if (!isVideoMainItem(item)) return;
-    // Nothing follows the programme in the queue: the playback is over.
+    if (item->nextContentProposal()) {
+        // The proposal decides what follows. Until proposal screens are offered, the next video plays at the end
+        // unless the viewer declined it.
+        if (!playerVC_->presentedContentProposal() && !userCancelledAutoPlay) playNextVideo();
+        return;
+    }
     const auto items = avPlayer_->items();
-    if (items.empty() || items.back() == item) removePlayerAndDismiss(true, {});
+    if (items.empty() || items.back() == item) {
+        removePlayerAndDismiss(true, {});
+        return;
+    }
+    userCancelledAutoPlay = false;  // the next queue item is about to start
+}
+
+void JEXPlayerViewController::contentProposalDidEnd() {
+    if (analytics_) {
+        analytics_->playlistItemDidEndAnalytics();
+        analytics_->updatePlayProgress();
+    }
+    if (userCancelledAutoPlay) {
+        removePlayerAndDismiss(true, {});
+        return;
+    }
+    playNextVideo();
+}
+
+void JEXPlayerViewController::playNextVideo() {
+    if (!viewModel_) return;
+    auto link = viewModel_->nextEpisodeLink();
+    if (!link) link = viewModel_->episodeLinkForEndFrame();
+    if (!link) return;
+    if (auto d = playerVCdelegate.lock()) d->didSelectAutoPlayNextLink(*link);
+}
+
+bool JEXPlayerViewController::shouldPresent(media::PlayerViewController&, const media::ContentProposalPtr&) {
+    // No proposal screen is offered yet: the end of the item decides (playlistItemDidEnd).
+    return false;
+}
+
+void JEXPlayerViewController::didAccept(media::PlayerViewController&, const media::ContentProposalPtr&) {
+    userCancelledAutoPlay = false;
+    contentProposalDidEnd();
+}
+
+void JEXPlayerViewController::didReject(media::PlayerViewController&, const media::ContentProposalPtr&) {
+    userCancelledAutoPlay = true;
+    contentProposalDidEnd();
+}
+
+media::Time JEXPlayerViewController::timeToSeekAfterUserNavigated(media::PlayerViewController&, media::Time from,
+                                                                  media::Time to) {
+    if (currentPlaylistType() == ItemType::Livestream) {
+        auto item = avPlayer_->currentItem();
+        const auto ranges = item ? item->seekableTimeRanges() : std::vector<media::TimeRange>{};
+        const bool rangeKnown = !ranges.empty() && ranges.back().isValid() && ranges.back().end().seconds() > 60;
+        if (rangeKnown && viewModel_ && viewModel_->isLiveRewindAllow()) {
+            if (analytics_) analytics_->emitSeekBeginEventsAndSetTheSeekStates();
+            const double behind = ranges.back().end().seconds() - to.seconds();
+            if (auto d = playerVCdelegate.lock()) d->refreshNowNextInfo(std::max(0.0, behind));
+            return to;
+        }
+        return avPlayer_->currentTime();
+    }
+    if (analytics_) analytics_->emitSeek(JEXPlayerAnalytics::SeekAction::Begin, from.seconds());
+    return to;
+}
+
+void JEXPlayerViewController::willResumePlaybackAfterUserNavigated(media::PlayerViewController&, media::Time,
+                                                                   media::Time to) {
+    if (analytics_) analytics_->emitSeek(JEXPlayerAnalytics::SeekAction::End, to.seconds());
+}
+
+void JEXPlayerViewController::willTransitionToVisibilityOfTransportBar(media::PlayerViewController&, bool visible) {
+    if (viewModel_) viewModel_->isTransportBarVisible = visible;
 }
 
 // MARK: Media selection
@@ -588,6 +666,34 @@ void JEXPlayerViewController::refreshAudioDescription() {
     const bool wanted = localStorage_->audioDescriptionTrack() && JEXConfig::shared()->audioDescriptionEnabled();
     auto choice = wanted ? described : plain;
     if (item->currentMediaSelection().selectedOption(group) != choice) item->select(choice, group);
+}
+
+// MARK: Universal search and Now Playing
+
+void JEXPlayerViewController::activateUniversalSearchActivity(const std::string& houseNumber) {
+    deactivateUniversalSearchActivity();
+    universalSearchActivity_ = activity::UserActivity::make(JEXConfig::shared()->universalSearchProgramDetailsActivity());
+    universalSearchActivity_->setExternalMediaContentIdentifier(houseNumber);
+    universalSearchActivity_->becomeCurrent();
+}
+
+void JEXPlayerViewController::deactivateUniversalSearchActivity() {
+    if (universalSearchActivity_) universalSearchActivity_->invalidate();
+    universalSearchActivity_.reset();
+}
+
+void JEXPlayerViewController::updateExternalMetadata() {
+    if (!viewModel_) {
+        externalDataCancellable_ = rx::Cancellable();
+        return;
+    }
+    auto weak = weakSelf();
+    externalDataCancellable_ = viewModel_->externalMetadata().receiveOn(dispatch::Queue::main()).sink(
+        [weak](const JEXPlayerViewModel::MetadataList& metadata) {
+            auto strong = weak.lock();
+            if (!strong) return;
+            if (auto item = strong->avPlayer_->currentItem()) item->setExternalMetadata(metadata);
+        });
 }
 
 // MARK: Sidecar captions

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "activity/UserActivity.h"
 #include "foundation/NotificationCenter.h"
 #include "media/Player.h"
 #include "media/PlayerViewController.h"
@@ -26,6 +27,7 @@
 #include "tvOS/Screens/Player/JEXPlayerAnalytics.h"
 #include "tvOS/Screens/Player/JEXPlayerViewControllerDelegate.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
+#include "tvOS/Screens/Player/JEXWarningOverlayView.h"
 #include "tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController.h"
 #include "tvOS/Screens/Player/LegacyCaptions/OVCaptionService.h"
 #include "ui/AlertController.h"
@@ -51,6 +53,7 @@ public:
     const std::shared_ptr<media::PlayerViewController>& playerVC() const { return playerVC_; }
     const std::shared_ptr<media::QueuePlayer>& avPlayer() const { return avPlayer_; }
     const std::shared_ptr<JEXPlayerViewModel>& viewModel() const { return viewModel_; }
+    const std::shared_ptr<JEXWarningOverlayView>& warningOverlayView() const { return warningOverlayView_; }
     void setViewModel(std::shared_ptr<JEXPlayerViewModel> viewModel);
     bool hasTimeObserver() const { return playerTimeObserver_.isActive(); }
     /// The viewer declined the up-next proposal; reset when an item is about to start.
@@ -105,6 +108,28 @@ public:
     void displayCaption(const OVCaption& caption) override;
     void hideCaption(const OVCaption& caption) override;
 
+    // MARK: End of item and the system player's questions
+
+    /// Hands the next video's link (the next episode, else the playlist's first video) to the coordinator.
+    void playNextVideo();
+    bool shouldPresent(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
+    void didAccept(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
+    void didReject(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
+    media::Time timeToSeekAfterUserNavigated(media::PlayerViewController& controller, media::Time from,
+                                             media::Time to) override;
+    void willResumePlaybackAfterUserNavigated(media::PlayerViewController& controller, media::Time from,
+                                              media::Time to) override;
+    void willTransitionToVisibilityOfTransportBar(media::PlayerViewController& controller, bool visible) override;
+
+    // MARK: Universal search and Now Playing
+
+    /// Makes a fresh universal-search activity for the house number current (the previous one is invalidated).
+    void activateUniversalSearchActivity(const std::string& houseNumber);
+    void deactivateUniversalSearchActivity();
+    /// Puts the view model's Now Playing metadata on the current item when it arrives.
+    void updateExternalMetadata();
+    const std::shared_ptr<activity::UserActivity>& universalSearchActivity() const { return universalSearchActivity_; }
+
     // MARK: Dismissal
 
     /// Empties the queue and removes the time observer; the screen stays.
@@ -142,6 +167,7 @@ private:
     void backToLive(std::function<void()> completion);
     void showInactionAlert(std::function<void()> continueWatching, std::function<void()> stopWatching);
     void playlistItemDidEnd(const media::PlayerItemPtr& item);
+    void contentProposalDidEnd();
     void registItemDidPlayToEndTime(const media::PlayerItemPtr& item);
 
     // Stream failure recovery.
@@ -174,6 +200,9 @@ private:
     rx::Cancellable seekableTimeRangesCancellable_;
     std::shared_ptr<JEXPlayerAnalytics> analytics_;
     std::shared_ptr<LegacyCaptionViewController> legacyClosedCaption_;
+    std::shared_ptr<JEXWarningOverlayView> warningOverlayView_;
+    std::shared_ptr<activity::UserActivity> universalSearchActivity_;
+    rx::Cancellable externalDataCancellable_;
     std::shared_ptr<OVCaptionService> legacyCaptionService_;
     std::vector<foundation::NotificationObserver> selectionObservers_;
     bool resumePromptShown_ = false;
