@@ -215,6 +215,21 @@ TEST_F(JEXPlayerCoordinatorTest, ALiveStreamPollsNowNextAndBlocksWatchingBehindL
     EXPECT_THAT(nowNextRequests[0], ::testing::HasSubstr("/v2/nownext/LIVE1"));
     EXPECT_THAT(nowNextRequests[0], ::testing::Not(::testing::HasSubstr("seekTime")));
     EXPECT_EQ(h().presentedAlert(), nullptr);
+    const auto& screen = player->vc();
+    EXPECT_TRUE(screen->isLive());
+    const auto range = screen->seekableTimeRange();
+    ASSERT_TRUE(range);
+    // A programme that began two minutes ago starts 120 seconds before the live edge.
+    const auto started = static_cast<std::int64_t>(now().timeIntervalSince1970()) - 120;
+    ASSERT_TRUE(screen->seekTimeFrom(started));
+    EXPECT_NEAR(*screen->seekTimeFrom(started), range->second - 120, 1.0);
+    EXPECT_FALSE(screen->shouldShowWatchFromStart(started - 100000));  // before the window
+    screen->avPlayer()->seek(media::Time::seconds(range->second - 100));
+    EXPECT_FALSE(screen->isLive());
+    EXPECT_NEAR(screen->seekedTimeInSeekableRange(), 100, 1.0);
+    EXPECT_NEAR(*screen->currentSeekedTime(), now().timeIntervalSince1970() - 100, 1.0);
+    screen->didTapWatchLiveButton(true);
+    EXPECT_TRUE(screen->isLive());
     advance(60);
     ASSERT_TRUE(runUntil([&] { return nowNextRequests.size() >= 2; }));
 

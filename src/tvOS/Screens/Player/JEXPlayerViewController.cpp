@@ -14,6 +14,7 @@
 #include "media/MediaSelection.h"
 #include "media/URLAsset.h"
 #include "shared/Config/JEXConfig.h"
+#include "ui/Menu.h"
 #include "ui/View.h"
 
 namespace orvio {
@@ -101,15 +102,6 @@ void JEXPlayerViewController::showInactionAlert(std::function<void()> continueWa
                                   if (stopWatching) stopWatching();
                               })};
     displayAlertMessage(std::nullopt, std::string(kPlayerInactionMessage), self<JEXPlayerViewController>(), actions);
-}
-
-std::optional<double> JEXPlayerViewController::currentSeekedTime() const {
-    auto item = avPlayer_->currentItem();
-    if (!item || currentPlaylistType() != ItemType::Livestream) return std::nullopt;
-    const auto ranges = item->seekableTimeRanges();
-    if (ranges.empty() || !ranges.back().isValid()) return std::nullopt;
-    const double behind = ranges.back().end().seconds() - avPlayer_->currentTime().seconds();
-    return dispatch::Date::now().timeIntervalSince1970() + localStorage_->serverTimeOffset() - std::max(0.0, behind);
 }
 
 void JEXPlayerViewController::backToLive(std::function<void()> completion) {
@@ -221,9 +213,13 @@ void JEXPlayerViewController::play(std::shared_ptr<JEXPlayerViewModel> viewModel
     analytics_->setViewModel(viewModel_);
     analytics_->startVideoQualityAnalytics(avPlayer_);
     analytics_->loadOzTamReporter();
+    subscribeToNowNext();
     if (!preparePlayerWithPlaylistItems()) return;
     avPlayer_->setMuted(false);
-    commencePlayback(viewModel_->startTimeForPlaylistItem(0));
+    // A live stream starts at its live edge: a seek to 0 would put the viewer at the start of the live window.
+    std::optional<int> start;
+    if (viewModel_->playlistItemType(0) != ItemType::Livestream) start = viewModel_->startTimeForPlaylistItem(0);
+    commencePlayback(start);
 }
 
 std::optional<std::vector<media::PlayerItemPtr>> JEXPlayerViewController::createAVPlaylistItems() {
@@ -297,15 +293,124 @@ void JEXPlayerViewController::presentResumeStartOverlay(std::shared_ptr<JEXPlaye
     present(prompt, true);
 }
 
-void JEXPlayerViewController::didTapWatchLiveButton(bool isUserInitiated) {
-    (void)isUserInitiated;
+std::optional<std::pair<double, double>> JEXPlayerViewController::seekableTimeRange() const {
     auto item = avPlayer_->currentItem();
-    if (item) {
-        const auto ranges = item->seekableTimeRanges();
-        if (!ranges.empty() && ranges.back().isValid()) avPlayer_->seek(ranges.back().end());
+    if (!item) return std::nullopt;
+    const auto ranges = item->seekableTimeRanges();
+    if (ranges.empty() || !ranges.back().isValid()) return std::nullopt;
+    const double start = ranges.back().start().seconds();
+    return std::make_pair(start, start + ranges.back().duration().seconds());
+}
+
+double JEXPlayerViewController::seekedTimeInSeekableRange() const {
+    auto range = seekableTimeRange();
+    if (!range) return 0;
+    const double behind = range->second - avPlayer_->currentTime().seconds();
+    return std::isfinite(behind) && behind > 0 ? behind : 0;
+}
+
+bool JEXPlayerViewController::isLive() const {
+    auto range = seekableTimeRange();
+    if (!range || !avPlayer_->currentItem()) return true;
+    return range->second - avPlayer_->currentTime().seconds() <= 5.0;
+}
+
+std::optional<double> JEXPlayerViewController::currentSeekedTime() const {
+    const double now = dispatch::Date::now().timeIntervalSince1970() + localStorage_->serverTimeOffset();
+    auto range = seekableTimeRange();
+    if (range && range->second - range->first > 60.0) return now - seekedTimeInSeekableRange();
+    return now;
+}
+
+std::optional<double> JEXPlayerViewController::seekTimeFrom(std::int64_t startTime) const {
+    const double now = std::trunc(dispatch::Date::now().timeIntervalSince1970() + localStorage_->serverTimeOffset());
+    auto range = seekableTimeRange();
+    if (!range) return std::nullopt;
+    const double target = std::trunc(range->second - (now - static_cast<double>(startTime)));
+    if (!(target > 0)) return std::nullopt;
+    return target;
+}
+
+void JEXPlayerViewController::didTapWatchFromStartButton() {
+    if (!viewModel_) return;
+    auto start = viewModel_->watchFromStartTime();
+    if (!start) return;
+    auto target = seekTimeFrom(*start);
+    if (!target) return;
+    if (analytics_) analytics_->emitSeek(JEXPlayerAnalytics::SeekAction::Begin, currentSeekedTime().value_or(0));
+    avPlayer_->seek(media::Time::seconds(*target));
+    refreshNowNext(*target);
+    if (analytics_) {
+        analytics_->liveSeekBegan();
+        analytics_->emitUnstructuredEvent(JEXPlayerAnalytics::EventAction::WatchFromStartButtonClick);
     }
+}
+
+void JEXPlayerViewController::didTapWatchLiveButton(bool isUserInitiated) {
+    if (analytics_) {
+        analytics_->emitSeek(JEXPlayerAnalytics::SeekAction::Begin, currentSeekedTime().value_or(0));
+        analytics_->liveSeekBegan();
+    }
+    if (auto range = seekableTimeRange()) avPlayer_->seek(media::Time::seconds(std::trunc(range->second)));
+    refreshNowNext(std::nullopt);
     avPlayer_->play();
-    if (auto d = playerVCdelegate.lock()) d->refreshNowNextInfo(std::nullopt);
+    if (isUserInitiated && analytics_)
+        analytics_->emitUnstructuredEvent(JEXPlayerAnalytics::EventAction::ReturnToLiveButtonClick);
+}
+
+void JEXPlayerViewController::refreshNowNext(std::optional<double> targetTime) {
+    auto d = playerVCdelegate.lock();
+    if (!d) return;
+    auto range = seekableTimeRange();
+    if (!targetTime || !range) {
+        d->refreshNowNextInfo(std::nullopt);
+        return;
+    }
+    d->refreshNowNextInfo(std::max(0.0, range->second - *targetTime));
+}
+
+void JEXPlayerViewController::subscribeToNowNext() {
+    if (!viewModel_) {
+        nowNextSubscription_ = rx::Cancellable();
+        return;
+    }
+    auto weak = weakSelf();
+    nowNextSubscription_ = viewModel_->nowNextPublisher().receiveOn(dispatch::Queue::main()).sink(
+        [weak](const std::optional<restkit::NowNext>&) {
+            auto strong = weak.lock();
+            if (!strong) return;
+            strong->configureCustomInfoViews();
+            strong->updateExternalMetadata();
+        });
+}
+
+void JEXPlayerViewController::configureCustomInfoViews() {
+    if (!viewModel_ || !viewModel_->isLiveRewindAllow()) return;
+    auto watchFromStartTitle = viewModel_->watchFromStartTitle();
+    if (!watchFromStartTitle) return;
+    auto weak = weakSelf();
+    ui::Menu::Children actions;
+    std::vector<std::shared_ptr<ui::Action>> infoActions;
+    if (!isLive()) {
+        auto action = ui::Action::make(viewModel_->backToLiveTitle().value_or(""), std::nullopt, [weak](ui::Action&) {
+            if (auto strong = weak.lock()) strong->didTapWatchLiveButton(true);
+        });
+        actions.push_back(action);
+        infoActions.push_back(action);
+    }
+    if (auto start = viewModel_->watchFromStartTime(); start && shouldShowWatchFromStart(*start)) {
+        auto action = ui::Action::make(*watchFromStartTitle, std::nullopt, [weak](ui::Action&) {
+            if (auto strong = weak.lock()) strong->didTapWatchFromStartButton();
+        });
+        actions.push_back(action);
+        infoActions.push_back(action);
+    }
+    constexpr unsigned kDisplayInline = 1;
+    constexpr unsigned kSingleSelection = 32;
+    auto inner = ui::Menu::make("Live Stream", std::nullopt, std::nullopt, kDisplayInline | kSingleSelection, actions);
+    auto outer = ui::Menu::make("Live Stream", std::nullopt, std::nullopt, 0, {inner});
+    playerVC_->setTransportBarCustomMenuItems({outer});
+    playerVC_->setInfoViewActions(infoActions);
 }
 
 void JEXPlayerViewController::seekTo(double time) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,20 @@ public:
     /// Offers "Resume Playing" and "Start from Beginning" before an on-demand playback starts.
     void presentResumeStartOverlay(std::shared_ptr<JEXPlayerViewModel> viewModel);
     /// Returns a live playback to the live edge and plays.
-    void didTapWatchLiveButton(bool isUserInitiated);
+    void didTapWatchLiveButton(bool isUserInitiated = false);
+    /// Watches the current live programme from its start.
+    void didTapWatchFromStartButton();
+    /// The live window of the current item: its last seekable range (start, end in seconds); none without one.
+    std::optional<std::pair<double, double>> seekableTimeRange() const;
+    /// Seconds the playhead is behind the live edge (never negative).
+    double seekedTimeInSeekableRange() const;
+    /// At the live edge (within 5 seconds), or without a live window.
+    bool isLive() const;
+    /// Seconds in the live window to seek to for a programme that started at `startTime` (seconds since 1970).
+    std::optional<double> seekTimeFrom(std::int64_t startTime) const;
+    bool shouldShowWatchFromStart(std::int64_t startTime) const { return seekTimeFrom(startTime).has_value(); }
+    /// Rebuilds the "Live Stream" transport menu and info-view actions of a live playback that allows rewind.
+    void configureCustomInfoViews();
     /// Seeks the current item to whole seconds.
     void seekTo(double time);
     /// Saves the watch progress of the current item.
@@ -168,6 +182,8 @@ private:
     void showInactionAlert(std::function<void()> continueWatching, std::function<void()> stopWatching);
     void playlistItemDidEnd(const media::PlayerItemPtr& item);
     void contentProposalDidEnd();
+    void refreshNowNext(std::optional<double> targetTime);
+    void subscribeToNowNext();
     void registItemDidPlayToEndTime(const media::PlayerItemPtr& item);
 
     // Stream failure recovery.
@@ -203,6 +219,7 @@ private:
     std::shared_ptr<JEXWarningOverlayView> warningOverlayView_;
     std::shared_ptr<activity::UserActivity> universalSearchActivity_;
     rx::Cancellable externalDataCancellable_;
+    rx::Cancellable nowNextSubscription_;
     std::shared_ptr<OVCaptionService> legacyCaptionService_;
     std::vector<foundation::NotificationObserver> selectionObservers_;
     bool resumePromptShown_ = false;
