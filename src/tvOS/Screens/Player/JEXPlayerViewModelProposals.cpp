@@ -115,7 +115,7 @@ void JEXPlayerViewModel::loadVideoForContentProposal(const std::string& houseNum
     resource->load([weak, houseNumber, title, cuePoint,
                     completion](const core::Result<restkit::Video, restkit::LoaderError>& result) {
         if (!result) {
-            foundation::console::print("unable to retrieve video with house number: " + houseNumber);
+            foundation::console::print("unable to retrieve video with house number: " + houseNumber + " " + result.error().localizedDescription());
             completion(nullptr);
             return;
         }
@@ -179,6 +179,8 @@ void JEXPlayerViewModel::loadInPlayerRecContentProposal(std::uint64_t time, cons
         completion(nullptr);
         return;
     }
+    // The proposal goes out at once; a failing request withdraws it afterwards.
+    completion(playerProposal(static_cast<std::int64_t>(time), title()));
     std::weak_ptr<JEXPlayerViewModel> weak = weak_from_this();
     relatedLoaderCancellable_ = resource->resourceLoader().sink(
         [weak, completion](const restkit::RelatedShowList& list) {
@@ -192,7 +194,6 @@ void JEXPlayerViewModel::loadInPlayerRecContentProposal(std::uint64_t time, cons
         [completion](const rx::Completion<foundation::ErrorPtr>& end) {
             if (end.isFailure()) completion(nullptr);
         });
-    completion(playerProposal(static_cast<std::int64_t>(time), title()));
 }
 
 void JEXPlayerViewModel::getRecommendedShow(const std::string& showId) {
@@ -229,6 +230,8 @@ void JEXPlayerViewModel::loadPlaylistEndframeForContentProposal(std::uint64_t cu
         completion(nullptr);
         return;
     }
+    // The proposal goes out at once; a failing request withdraws it afterwards.
+    completion(playerProposal(static_cast<std::int64_t>(cuePoint), title()));
     std::weak_ptr<JEXPlayerViewModel> weak = weak_from_this();
     categoryLoaderCancellable_ = resource->resourceLoader().sink(
         [weak](const restkit::Category& category) {
@@ -238,7 +241,6 @@ void JEXPlayerViewModel::loadPlaylistEndframeForContentProposal(std::uint64_t cu
         [completion](const rx::Completion<foundation::ErrorPtr>& end) {
             if (end.isFailure()) completion(nullptr);
         });
-    completion(playerProposal(static_cast<std::int64_t>(cuePoint), title()));
 }
 
 void JEXPlayerViewModel::updateNextPlayListCollection() {

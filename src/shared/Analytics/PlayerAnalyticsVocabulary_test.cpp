@@ -1,0 +1,36 @@
+// The player's analytics vocabulary and the identifiers that never leave the device.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/RawTable.h"
+#include "shared/Analytics/UnstructuredEventContextConstants.h"
+#include "shared/AnalyticsCompliance/IdentifierSuppression.h"
+#include "tracker/Tracker.h"
+
+namespace orvio {
+namespace {
+
+namespace UE = UnstructuredEventContextConstants;
+
+TEST(UnstructuredEventVocabularyTest, LabelsConvertExactlyBothWays) {
+    EXPECT_EQ(core::fromRaw<UE::EventAction>("orvio: seekEnd"), UE::EventAction::SeekEnd);
+    EXPECT_FALSE(core::fromRaw<UE::EventAction>("seekEnd"));
+    EXPECT_EQ(core::toRaw(UE::EventAction::EndframButtonTapped), "ue_pl_endframe_button");
+    EXPECT_EQ(core::toRaw(UE::ParametersKeys::TriggerViaNavID), "triggered_via_nav_id");
+    EXPECT_EQ(core::toRaw(UE::ParametersValues::Category), "unstructured event");
+}
+
+TEST(IdentifierSuppressionTest, TrackerUserIdIsTheVendorIdentifierOrZeros) {
+    EXPECT_EQ(trackerUserUUID("0E4A5B1C-1111-2222-3333-444455556666"), "0E4A5B1C-1111-2222-3333-444455556666");
+    EXPECT_EQ(trackerUserUUID(std::nullopt), "00000000-0000-0000-0000-000000000000");
+    EXPECT_EQ(trackerUserUUID(""), "00000000-0000-0000-0000-000000000000");
+    EXPECT_EQ(suppressedAdvertisingIdentifier(), "00000000-0000-0000-0000-000000000000");
+    installIdentifierSuppression();
+    EXPECT_TRUE(tracker::Tracker::userUUID().has_value());
+    EXPECT_FALSE(tracker::Tracker::userUUID()->empty());
+    tracker::Tracker::setUserIdProvider(nullptr);
+}
+
+}  // namespace
+}  // namespace orvio

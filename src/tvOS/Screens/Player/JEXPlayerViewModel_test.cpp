@@ -1,0 +1,465 @@
+// The player view model: construction and start times, playlist navigation, stream URLs and the quality ladder,
+// watch-progress saving, proposals and links, live now/next.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/URL.h"
+#include "tvOS/Screens/Player/PlayerTestSupport.h"
+
+namespace orvio {
+namespace {
+
+using testing::ItemType;
+using testing::playlistItem;
+using testing::simpleItem;
+using testing::streamInfo;
+using testing::video;
+using testing::withFields;
+
+foundation::URL url(const std::string& text) {
+    auto parsed = foundation::URL::parse(text);
+    EXPECT_TRUE(parsed.has_value()) << text;
+    return parsed.value_or(foundation::URL::file("/"));
+}
+
+JEXPlayerPlaylistModel playlistOf(std::vector<restkit::Video> videos, std::string id = "pl-1") {
+    JEXPlayerPlaylistModel model;
+    model.title = "Playlist";
+    model.collectionId = std::move(id);
+    model.sortedItems = std::move(videos);
+    return model;
+}
+
+class PlayerViewModelTest : public testing::PlayerViewModelFixture {};
+
+// ---- Construction ----
+
+TEST_F(PlayerViewModelTest, StartTimeNearTheEndRestartsTheProgramme) {
+    struct Case {
+        std::optional<std::uint64_t> duration;
+        int start;
+        int expected;
+    };
+    for (const Case& c : std::vector<Case>{{1800, 1781, 0}, {1800, 1780, 1780}, {1800, 0, 0}, {std::nullopt, 600, 0}}) {
+        auto model = make(video("H1", {}, c.duration), c.start);
+        EXPECT_EQ(model->mainVideoStartTime(), c.expected) << c.start;
+    }
+}
+
+TEST_F(PlayerViewModelTest, TokenUpdateKeepsOrReplacesTheStartTimeWithoutAdjusting) {
+    auto model = make(video("H1", {simpleItem(ItemType::Program, "p")}), 300);
+    model->updateTokenAndStartTime("T2", std::nullopt);
+    EXPECT_EQ(model->mainVideoStartTime(), 300);
+    EXPECT_EQ(model->authVideos().at(0).path, "https://cdn.example/p.m3u8?hdnea=T2");
+    model->updateTokenAndStartTime("T3", 1795);
+    EXPECT_EQ(model->mainVideoStartTime(), 1795);
+}
+
+TEST_F(PlayerViewModelTest, ValuesFromTheVideoFallBackWhenAbsent) {
+    restkit::Video::Fields f;
+    auto bare = make(restkit::Video(f));
+    EXPECT_EQ(bare->videoHouseNumber(), "");
+    EXPECT_EQ(bare->mediaDuration(), 0);
+    EXPECT_FALSE(bare->keyartImage());
+    auto full = make(withFields(video("H1", {}, 3599), [](auto& g) { g.thumbnail = "https://img.example/i/key.jpg"; }));
+    EXPECT_EQ(full->mediaDuration(), 3599);
+    EXPECT_EQ(full->keyartImage(), "https://img.example/1280/key.jpg");
+}
+
+// ---- Playlist items and navigation ----
+
+TEST_F(PlayerViewModelTest, NextVideoOfTheCollectionByHouseNumber) {
+    auto a = video("A"), b = video("B"), c = video("C");
+    EXPECT_EQ(make(b, 0, playlistOf({a, b, c}))->isLastPlaylistVideo(), false);
+    EXPECT_EQ(make(c, 0, playlistOf({a, b, c}))->isLastPlaylistVideo(), true);
+    EXPECT_EQ(make(video("X"), 0, playlistOf({a, b, c}))->isLastPlaylistVideo(), true);
+    auto single = make(b);
+    EXPECT_FALSE(single->isPlaylistVideo());
+    EXPECT_FALSE(single->isLastPlaylistVideo());
+    EXPECT_TRUE(single->playlistItems().empty());
+    EXPECT_FALSE(single->playlistTitle());
+
+    // Two absent house numbers match: the next of the first video is the second.
+    restkit::Video::Fields none;
+    auto model = make(restkit::Video(none), 0, playlistOf({restkit::Video(none), b}));
+    auto link = model->nextEpisodeLink();
+    ASSERT_FALSE(link.has_value());  // B has no deep link
+    EXPECT_FALSE(model->isLastPlaylistVideo());
+}
+
+TEST_F(PlayerViewModelTest, TitlesForLiveAndOnDemand) {
+    auto live = [](std::optional<std::string> series, std::optional<std::string> title, bool isLive) {
+        auto v = video("H", {simpleItem(isLive ? ItemType::Livestream : ItemType::Program, "s")});
+        return withFields(v, [&](auto& f) {
+            f.seriesTitle = series;
+            f.title = title;
+        });
+    };
+    EXPECT_EQ(make(live("Series", "Title", true))->mediaTitle(), "Series");
+    EXPECT_EQ(make(live(std::nullopt, "Title", true))->mediaTitle(), "");
+    EXPECT_EQ(make(live("Series", std::nullopt, false))->mediaTitle(), "");
+    EXPECT_TRUE(make(video("H", {simpleItem(ItemType::Rating, "r"), simpleItem(ItemType::Livestream, "l")}))->isLiveStream());
+    EXPECT_FALSE(make(video("H", {simpleItem(ItemType::Preroll, "r"), simpleItem(ItemType::Program, "l")}))->isLiveStream());
+}
+
+// ---- Stream URLs ----
+
+TEST_F(PlayerViewModelTest, ActiveItemsAndPlayableListFollowTheStartTime) {
+    const std::vector<restkit::PlaylistItem> playlist{simpleItem(ItemType::Preroll, "pre"),
+                                                      simpleItem(ItemType::Rating, "rat"),
+                                                      simpleItem(ItemType::Program, "prog")};
+    struct Case {
+        int start;
+        std::size_t active;
+        std::vector<ItemType> playable;
+    };
+    for (const Case& c : std::vector<Case>{{0, 3, {ItemType::Preroll, ItemType::Program}},
+                                           {10, 3, {ItemType::Preroll, ItemType::Program}},
+                                           {11, 1, {ItemType::Program}},
+                                           {600, 1, {ItemType::Program}}}) {
+        auto model = make(video("H", playlist), c.start);
+        EXPECT_EQ(model->activePlayListItems().size(), c.active) << c.start;
+        std::vector<ItemType> types;
+        for (const auto& v : model->authVideos()) types.push_back(v.type);
+        EXPECT_EQ(types, c.playable) << c.start;
+    }
+    EXPECT_EQ(make(video("L", {simpleItem(ItemType::Livestream, "live")}), 900)->authVideos().size(), 1u);
+    EXPECT_TRUE(make(video("N"))->authVideos().empty());
+}
+
+TEST_F(PlayerViewModelTest, PlayableURLTakesTheHighestQualityOfTheChosenVariantAndTheToken) {
+    auto lowOnly = playlistItem(ItemType::Program, streamInfo(std::nullopt, std::nullopt, std::nullopt, "https://c.example/low.m3u8"));
+    EXPECT_EQ(make(video("H", {lowOnly}))->authVideos().at(0).path, "https://c.example/low.m3u8?hdnea=T");
+
+    auto both = playlistItem(ItemType::Program, streamInfo("https://c.example/1080.m3u8?b=1", "https://c.example/720.m3u8",
+                                                           std::nullopt, std::nullopt),
+                             streamInfo(std::nullopt, std::nullopt, "https://c.example/v4.m3u8", std::nullopt));
+    EXPECT_EQ(make(video("H", {both}))->authVideos().at(0).path, "https://c.example/1080.m3u8?b=1&hdnea=T");
+    provider->hls4 = true;
+    EXPECT_EQ(make(video("H", {both}))->authVideos().at(0).path, "https://c.example/v4.m3u8?hdnea=T");
+
+    // A token with characters a query value cannot hold is escaped.
+    auto model = make(video("H", {simpleItem(ItemType::Program, "p")}), 0, std::nullopt,
+                      [](auto& a) { a.token = "exp=1~acl=/*~hmac=a#b&c"; });
+    EXPECT_EQ(model->authVideos().at(0).path, "https://cdn.example/p.m3u8?hdnea=exp=1~acl=/*~hmac=a%23b%26c");
+}
+
+TEST_F(PlayerViewModelTest, QualityLadderStepsOneRungAndStopsAtTheEnds) {
+    auto item = playlistItem(ItemType::Program,
+                             streamInfo("https://c.example/1080.m3u8", "https://c.example/720.m3u8",
+                                        "https://c.example/sd.m3u8", "https://c.example/sd.m3u8"));
+    auto model = make(video("H", {item}));
+    struct Case {
+        std::string failing;
+        bool preferHigh;
+        std::optional<std::string> expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"https://c.example/1080.m3u8?hdnea=OLD", true, "https://c.example/720.m3u8?hdnea=T"},
+             {"https://c.example/1080.m3u8?hdnea=OLD", false, std::nullopt},
+             {"https://c.example/720.m3u8?hdnea=OLD", false, "https://c.example/1080.m3u8?hdnea=T"},
+             {"https://c.example/720.m3u8?hdnea=OLD", true, "https://c.example/sd.m3u8?hdnea=T"},
+             // sd and sd-low are the same URL: stepping down from sd gives none instead of skipping ahead.
+             {"https://c.example/sd.m3u8?hdnea=OLD", true, std::nullopt},
+             {"https://other.example/x.m3u8?hdnea=OLD", true, std::nullopt},
+         }) {
+        auto next = model->nextQualityStreamURL(url(c.failing), c.preferHigh);
+        EXPECT_EQ(next ? std::optional(next->absoluteString()) : std::nullopt, c.expected) << c.failing;
+    }
+    EXPECT_TRUE(model->isMainPlaylist(url("https://c.example/720.m3u8?hdnea=T")));
+}
+
+TEST_F(PlayerViewModelTest, TokenRetryHappensOncePerStreamSource) {
+    auto model = make(video("H", {simpleItem(ItemType::Program, "p")}));
+    const auto first = url("https://cdn.example/p.m3u8?hdnea=T");
+    EXPECT_FALSE(model->didRetryStreamURL(first));
+    model->updateTokenAndStartTime("T2", std::nullopt);
+    auto refreshed = model->refreshStreamURL(first);
+    ASSERT_TRUE(refreshed);
+    EXPECT_EQ(refreshed->absoluteString(), "https://cdn.example/p.m3u8?hdnea=T2");
+    model->updateRetriedUnauthorisedStream(first);
+    EXPECT_TRUE(model->didRetryStreamURL(*refreshed));
+    EXPECT_FALSE(model->didRetryStreamURL(url("https://cdn.example/q.m3u8")));
+}
+
+TEST_F(PlayerViewModelTest, PlaybackTypesOfItemTypes) {
+    using P = analytics::Event::MediaPlaybackTypeItem;
+    struct Case {
+        std::optional<ItemType> type;
+        std::optional<P> media;
+        bool progress;
+    };
+    for (const Case& c : std::vector<Case>{{ItemType::Program, P::Feature, true},
+                                           {ItemType::Livestream, P::Feature, true},
+                                           {ItemType::Rating, P::Classification, false},
+                                           {ItemType::Preroll, P::Preroll, true},
+                                           {ItemType::ViewerAdvice, std::nullopt, false},
+                                           {ItemType::Trailer, std::nullopt, false},
+                                           {std::nullopt, std::nullopt, false}}) {
+        EXPECT_EQ(JEXPlayerViewModel::mediaPlaybackEventType(c.type), c.media);
+        EXPECT_EQ(JEXPlayerViewModel::isProgressAllowed(c.type), c.progress);
+    }
+}
+
+TEST_F(PlayerViewModelTest, PositionLookupsIndexTheActiveItems) {
+    auto rating = simpleItem(ItemType::Rating, "r");
+    rating.warning = "Strong language";
+    auto program = simpleItem(ItemType::Program, "p");
+    program.captionsSrcVtt = "https://cap.example/p.vtt";
+    auto model = make(video("H", {simpleItem(ItemType::Preroll, "pre"), rating, program}), 0);
+    EXPECT_EQ(model->warningText(), "Strong language");
+    EXPECT_EQ(model->playlistItemType(1), ItemType::Rating);
+    EXPECT_EQ(model->playlistItemVttCaptionUrlString(2), "https://cap.example/p.vtt");
+    EXPECT_FALSE(model->playlistItemVttCaptionUrlString(-1));
+    EXPECT_FALSE(model->playlistItemVttCaptionUrlString(3));
+    EXPECT_EQ(model->startTimeForPlaylistItem(0), 0);
+    EXPECT_EQ(model->startTimeForPlaylistItem(9), 0);
+    EXPECT_EQ(model->initialContentType(), "preroll");
+    auto resumed = make(video("H", {simpleItem(ItemType::Preroll, "pre"), program}), 300);
+    EXPECT_EQ(resumed->startTimeForPlaylistItem(0), 300);
+    EXPECT_EQ(resumed->durationTimeForPlaylistItem(0), 1800);
+}
+
+// ---- Watch progress ----
+
+TEST_F(PlayerViewModelTest, ProgressSavesWholeSecondsAboveTheMinimumAndMarksDone) {
+    auto v = withFields(video("H1", {simpleItem(ItemType::Program, "p")}, 1800), [](auto& f) { f.showId = 42; });
+    auto model = make(v);
+    struct Case {
+        double position;
+        double duration;
+        std::optional<testing::RecordingKolvo::Progress> saved;
+    };
+    for (const Case& c : std::vector<Case>{{20, 1800, std::nullopt},
+                                           {20.9, 1800, std::nullopt},
+                                           {21, 1800, testing::RecordingKolvo::Progress{"H1", 42, 21, false}},
+                                           {1779.5, 1800, testing::RecordingKolvo::Progress{"H1", 42, 1779, false}},
+                                           {1780, 1800, testing::RecordingKolvo::Progress{"H1", 42, 1780, true}},
+                                           {1790, 0, testing::RecordingKolvo::Progress{"H1", 42, 1790, false}}}) {
+        kolvo->progresses.clear();
+        model->updateVideoProgress(ItemType::Program, c.position, c.duration);
+        if (c.saved) {
+            ASSERT_EQ(kolvo->progresses.size(), 1u) << c.position;
+            EXPECT_EQ(kolvo->progresses[0], *c.saved) << c.position;
+        } else {
+            EXPECT_TRUE(kolvo->progresses.empty()) << c.position;
+        }
+    }
+    kolvo->progresses.clear();
+    model->updateVideoProgress(ItemType::Livestream, 100, 1800);
+    model->updateVideoProgress(ItemType::Preroll, 100, 1800);
+    linkedUID.reset();
+    model->updateVideoProgress(ItemType::Program, 100, 1800);
+    EXPECT_TRUE(kolvo->progresses.empty());
+}
+
+TEST_F(PlayerViewModelTest, WithoutACatalogueDurationTheReportedDurationGivesTheDonePoint) {
+    auto v = withFields(video("H1", {simpleItem(ItemType::Program, "p")}, std::nullopt), [](auto& f) { f.showId = 7; });
+    auto model = make(v);
+    model->updateVideoProgress(ItemType::Program, 60, 600);
+    model->updateVideoProgress(ItemType::Program, 585, 600);
+    ASSERT_EQ(kolvo->progresses.size(), 2u);
+    EXPECT_FALSE(kolvo->progresses[0].isDone);  // keeps its resume point
+    EXPECT_TRUE(kolvo->progresses[1].isDone);
+}
+
+TEST_F(PlayerViewModelTest, PlaylistAndLiveItemsAreWrittenAtItemStart) {
+    auto v = withFields(video("H1", {simpleItem(ItemType::Program, "p")}), [](auto& f) { f.showId = 42; });
+    linkedUID.reset();  // no account check at item start
+    auto inPlaylist = make(v, 0, playlistOf({v}));
+    inPlaylist->updateVideoProgress(ItemType::Program, 100, 1800);  // playlist videos save at item start only
+    inPlaylist->updatePlaylistProgressIfEligible(ItemType::Program);
+    inPlaylist->updatePlaylistProgressIfEligible(ItemType::Preroll);
+    auto live = make(v);
+    live->updateLiveStreamProgress(ItemType::Livestream);
+    live->updateLiveStreamProgress(ItemType::Program);
+    make(video("NoShow"))->updateLiveStreamProgress(ItemType::Livestream);
+    EXPECT_EQ(kolvo->progresses, (std::vector<testing::RecordingKolvo::Progress>{{"H1", 42, 0, true}, {"H1", 42, 0, true}}));
+    EXPECT_EQ(kolvo->livestreams, std::vector<std::string>{"H1"});
+    EXPECT_EQ(make(v)->publisherId(), "");
+}
+
+// ---- Proposals and links ----
+
+class PlayerProposalTest : public testing::PlayerViewModelFixture {
+protected:
+    /// Every catalogue request fails, so a proposal given ahead of its request is withdrawn.
+    void failEveryRequest() {
+        fake->route([](const foundation::URLRequest&) { return true; }, Answer::status(500));
+    }
+    std::vector<std::optional<double>> proposals(const std::shared_ptr<JEXPlayerViewModel>& model) {
+        auto times = std::make_shared<std::vector<std::optional<double>>>();
+        model->nextEpisode([times](media::ContentProposalPtr proposal) {
+            times->push_back(proposal ? std::optional(proposal->transitionTime().seconds()) : std::nullopt);
+        });
+        settle();
+        return *times;
+    }
+};
+
+TEST_F(PlayerProposalTest, EndFrameOfTheLastPlaylistVideoAtDurationLessTwo) {
+    failEveryRequest();
+    provider->playlists = std::vector<PlaylistConfig>{{"jex4wumbly", "cat-1", 0}};
+    struct Case {
+        std::uint64_t duration;
+        std::vector<std::optional<double>> expected;
+    };
+    // Given at once, then withdrawn when the category request fails; no valid time, no proposal.
+    for (const Case& c : std::vector<Case>{{1, {std::nullopt}},
+                                           {2, {std::nullopt}},
+                                           {3, {1.0, std::nullopt}},
+                                           {5, {3.0, std::nullopt}},
+                                           {6, {4.0, std::nullopt}}}) {
+        auto last = withFields(video("B", {}, c.duration), [](auto& f) { f.nextVideoCuePoint = 1; });
+        auto model = make(last, 0, playlistOf({video("A"), last}), [](auto& a) { a.playlistChannelID = "jex4wumbly"; });
+        EXPECT_EQ(proposals(model), c.expected) << c.duration;
+    }
+    auto last = video("B", {}, 600);
+    EXPECT_EQ(proposals(make(last, 0, playlistOf({last}))), std::vector<std::optional<double>>{std::nullopt});
+    EXPECT_EQ(proposals(make(last, 0, playlistOf({last}), [](auto& a) { a.playlistChannelID = "other"; })),
+              std::vector<std::optional<double>>{std::nullopt});
+}
+
+TEST_F(PlayerProposalTest, RecommendationAtTheDoneCuePointElseDurationLessFive) {
+    failEveryRequest();
+    auto base = withFields(video("H", {}, 600), [](auto& f) {
+        f.deeplinkHref = "/show/my-show/video/H";
+        f.channel = "jex1";
+    });
+    struct Case {
+        std::uint64_t duration;
+        std::vector<std::optional<double>> expected;
+    };
+    for (const Case& c : std::vector<Case>{{1, {std::nullopt}},
+                                           {2, {std::nullopt}},
+                                           {3, {std::nullopt}},
+                                           {5, {std::nullopt}},
+                                           {6, {1.0, std::nullopt}}}) {
+        auto v = withFields(base, [&](auto& f) { f.duration = c.duration; });
+        EXPECT_EQ(proposals(make(v)), c.expected) << c.duration;
+    }
+    auto withDone = withFields(base, [](auto& f) { f.doneCuePoint = 570; });
+    EXPECT_EQ(proposals(make(withDone)), (std::vector<std::optional<double>>{570.0, std::nullopt}));
+    auto noChannel = withFields(base, [](auto& f) { f.channel.reset(); });
+    EXPECT_EQ(proposals(make(noChannel)), std::vector<std::optional<double>>{std::nullopt});
+    // A next episode without a next-video cue point goes to the recommendation; a link ending in "/" too.
+    auto next = withFields(base, [](auto& f) {
+        f.nextEpisodeHref = "/video/H2";
+        f.nextEpisodeTitle = "Two";
+    });
+    EXPECT_EQ(proposals(make(next)), (std::vector<std::optional<double>>{595.0, std::nullopt}));
+}
+
+TEST_F(PlayerProposalTest, NextEpisodeLoadsTheVideoNamedByTheLink) {
+    fake->route([](const foundation::URLRequest& r) { return r.url().absoluteString().ends_with("v2/video/H2"); },
+                Answer::json(200, R"({"_entity":"video","houseNumber":"H2","title":"Two","description":"D","classification":"M","_links":{}})"));
+    auto v = withFields(video("H", {}, 600), [](auto& f) {
+        f.nextEpisodeHref = "/video/H2";
+        f.nextEpisodeTitle = "Episode Two";
+        f.nextVideoCuePoint = 580;
+    });
+    auto model = make(v);
+    media::ContentProposalPtr got;
+    bool called = false;
+    model->nextEpisode([&](media::ContentProposalPtr proposal) {
+        called = true;
+        got = proposal;
+    });
+    ASSERT_TRUE(runUntil([&] { return called; }));
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->transitionTime().seconds(), 580);
+    EXPECT_EQ(got->title(), "Episode Two");
+    ASSERT_EQ(got->metadata().size(), 2u);
+    EXPECT_EQ(*got->metadata()[0].stringValue(), "D");
+    EXPECT_EQ(*got->metadata()[1].stringValue(), "M");
+}
+
+TEST_F(PlayerProposalTest, PlaylistLinksCarryTheCollectionAndTheChannelEncoded) {
+    auto a = withFields(video("A"), [](auto& f) { f.deeplinkHref = "/video/A"; });
+    auto b = withFields(video("B"), [](auto& f) { f.deeplinkHref = "/video/B?from=x"; });
+    auto model = make(a, 0, playlistOf({a, b}, "pl 1&2"), [](auto& args) { args.playlistChannelID = "jex4wumbly"; });
+    auto next = model->nextEpisodeLink();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->path(), "/video/B?from=x&playlist=pl%201%262&channelID=jex4wumbly");
+    EXPECT_EQ(model->episodeLinkForEndFrame()->path(), "/video/A?playlist=pl%201%262&channelID=jex4wumbly");
+    auto plain = make(b, 0, playlistOf({a, b}, "pl-1"));
+    EXPECT_FALSE(plain->nextEpisodeLink());  // last video
+    EXPECT_EQ(plain->episodeLinkForEndFrame()->path(), "/video/A?playlist=pl-1");
+    EXPECT_TRUE(plain->isLastVideo());
+}
+
+// ---- Live now/next ----
+
+restkit::NowNextContainer entry(std::string title, std::uint64_t start, std::uint64_t end,
+                                restkit::NowNextContainer::EventType type = restkit::NowNextContainer::EventType::OnAir) {
+    restkit::NowNextContainer c;
+    c.displayTitle = std::move(title);
+    c.start = start;
+    c.end = end;
+    c.eventType = type;
+    return c;
+}
+
+TEST_F(PlayerViewModelTest, NowNextFollowsTheFeedAndShapesTheLivePanel) {
+    auto channel = withFields(video("LIVE", {simpleItem(ItemType::Livestream, "l")}), [](auto& f) {
+        f.channelTitle = "Orvio 1";
+        f.displayTitle = "Channel";
+    });
+    provider->liveRewind = true;
+    auto model = make(channel);
+    EXPECT_EQ(model->streamTitle().string(), "Orvio 1");
+    EXPECT_EQ(model->nowProgramTitle()->string(), "Orvio 1");
+    EXPECT_FALSE(model->isLiveRewindAllow());
+    EXPECT_EQ(model->nowNextAccessibilityLabel(), "LIVE,Orvio 1,Orvio 1");
+
+    restkit::NowNext pair;
+    pair.now = entry("News", 100, 200);
+    pair.next = entry("Sport", 200, 300);
+    pair.next->description = "Live football";
+    nowNextSubject->send({"LIVE", pair});
+    EXPECT_EQ(model->nowProgramTitle()->string(), "News");
+    EXPECT_EQ(model->upNextText()->string(), "Up next: Sport");
+    EXPECT_EQ(model->nextProgramDescription(), "200-300\nLive football");
+    EXPECT_TRUE(model->shouldDisplayNextTab());
+    EXPECT_EQ(model->watchFromStartTime(), 100);
+    EXPECT_EQ(model->watchFromStartTitle(), "Watch From Start");
+    EXPECT_EQ(model->nowNextAccessibilityLabel(), "LIVE,Orvio 1,News,Up next: Sport");
+
+    pair.now = entry("Off", 100, 200, restkit::NowNextContainer::EventType::OffAir);
+    nowNextSubject->send({"LIVE", pair});
+    EXPECT_EQ(model->streamTitle().string(), "OFF AIR");
+    EXPECT_FALSE(model->upNextText());
+    EXPECT_FALSE(model->statusItem());
+    EXPECT_EQ(model->nextProgramTitle(), "Channel");
+    EXPECT_EQ(model->nextProgramDescription(), "");
+    EXPECT_FALSE(model->shouldDisplayNextTab());
+
+    nowNextSubject->send({"LIVE", std::nullopt});
+    EXPECT_FALSE(model->nowNext());
+    EXPECT_TRUE(model->statusItem());
+}
+
+TEST_F(PlayerViewModelTest, ProgrammeMetadataJoinsTitlesAndTheClassificationLine) {
+    auto v = withFields(video("H9"), [](auto& f) {
+        f.seriesTitle = "Series";
+        f.title = "Title";
+        f.videoDescription = "About";
+        f.classification = "m";
+        f.classificationAdvice = "Violence";
+    });
+    auto model = make(v);
+    std::vector<media::MetadataItem> items;
+    auto cancel = model->externalMetadata().sink([&](const auto& list) { items = list; });
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(*items[0].stringValue(), "Series - Title");
+    EXPECT_EQ(*items[1].stringValue(), "About\n\n[M] Violence");
+    EXPECT_EQ(items[2].identifier, media::MetadataIdentifier::ExternalContentIdentifier);
+    EXPECT_EQ(*items[2].stringValue(), "H9");
+    EXPECT_EQ(items[2].extendedLanguageTag, "und");
+}
+
+}  // namespace
+}  // namespace orvio
