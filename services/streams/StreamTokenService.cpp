@@ -56,8 +56,7 @@ std::optional<Response> StreamTokenService::handle(const Request& request, const
     if (!hn || hn->empty() || !context_.fixtures.video(*hn)) return Response::empty(404);
 
     const auto expiry = static_cast<long long>(now + context_.fixtures.settings().streamTokenLifetimeSeconds);
-    return Response::text(200, "text/plain",
-                          StreamToken::mint(*hn, expiry, context_.fixtures.settings().streamKey));
+    return Response::text(200, "text/plain", StreamToken::mint(*hn, expiry, context_.fixtures.settings().streamKey));
 }
 
 }  // namespace orvio::services

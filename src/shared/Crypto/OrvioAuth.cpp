@@ -7,10 +7,10 @@
 #include "crypto/Digest.h"
 #include "dispatch/Date.h"
 #include "foundation/Data.h"
+#include "foundation/HTTPURLResponse.h"
 #include "foundation/PercentEncoding.h"
 #include "foundation/URL.h"
 #include "foundation/URLRequest.h"
-#include "foundation/HTTPURLResponse.h"
 #include "net/Session.h"
 #include "shared/Config/JEXConfig.h"
 #include "ui/Device.h"
@@ -125,10 +125,10 @@ void OrvioAuth::getStringFromUrl(const std::string& address, Success success, Fa
             const int status = http ? http->statusCode() : 200;
             if (status < 200 || status > 299) {
                 if (failure)
-                    failure(orvioAuthError(refused,
-                                           "The stream token service refused the request (status " +
-                                               std::to_string(status) + ").",
-                                           std::int64_t{status}));
+                    failure(orvioAuthError(
+                        refused,
+                        "The stream token service refused the request (status " + std::to_string(status) + ").",
+                        std::int64_t{status}));
                 return;
             }
             if (success) success(data ? foundation::textFromData(*data) : std::optional<std::string>(std::string()));

@@ -85,8 +85,8 @@ protected:
         return *outcome;
     }
     std::string addressAt(double offset, const std::string& houseNumber = "hrbl0103") {
-        return *OrvioAuth::signedAddress("https://c.example", houseNumber, kSignerTestKey,
-                                         kStartSeconds + offset, "ios-tv");
+        return *OrvioAuth::signedAddress("https://c.example", houseNumber, kSignerTestKey, kStartSeconds + offset,
+                                         "ios-tv");
     }
 };
 

@@ -22,12 +22,15 @@ protected:
 
 TEST_F(JEXPlayerTokenAndVideoLoaderTest, TheTokenAndVideoComeFromTheServices) {
     auto context = std::make_shared<OrvioAPIContext>();
-    rx::TestSubscriber<JEXPlayerTokenAndVideo, JEXPlayerError> pair(JEXPlayerTokenAndVideoLoader::fetchAuthTokenAndVideo(
-        OrvioAuth::singleton(), 0, OrvioAuth::configuredSecret(), context, "hrbl0103"));
-    rx::TestSubscriber<JEXPlayerTokenAndVideo, JEXPlayerError> wrongKey(JEXPlayerTokenAndVideoLoader::fetchAuthTokenAndVideo(
-        OrvioAuth::singleton(), 0, "NotTheServicesKey0000000000", context, "hrbl0103"));
-    rx::TestSubscriber<JEXPlayerTokenAndVideo, JEXPlayerError> stale(JEXPlayerTokenAndVideoLoader::fetchAuthTokenAndVideo(
-        OrvioAuth::singleton(), -3600, OrvioAuth::configuredSecret(), context, "hrbl0103"));
+    rx::TestSubscriber<JEXPlayerTokenAndVideo, JEXPlayerError> pair(
+        JEXPlayerTokenAndVideoLoader::fetchAuthTokenAndVideo(OrvioAuth::singleton(), 0, OrvioAuth::configuredSecret(),
+                                                             context, "hrbl0103"));
+    rx::TestSubscriber<JEXPlayerTokenAndVideo, JEXPlayerError> wrongKey(
+        JEXPlayerTokenAndVideoLoader::fetchAuthTokenAndVideo(OrvioAuth::singleton(), 0, "NotTheServicesKey0000000000",
+                                                             context, "hrbl0103"));
+    rx::TestSubscriber<JEXPlayerTokenAndVideo, JEXPlayerError> stale(
+        JEXPlayerTokenAndVideoLoader::fetchAuthTokenAndVideo(OrvioAuth::singleton(), -3600,
+                                                             OrvioAuth::configuredSecret(), context, "hrbl0103"));
     ASSERT_TRUE(runUntil([&] { return pair.isCompleted() && wrongKey.isCompleted() && stale.isCompleted(); }));
     ASSERT_EQ(pair.valueCount(), 1u) << (pair.failure() ? pair.failure()->description() : "");
     EXPECT_THAT(pair.values()[0].token, ::testing::MatchesRegex("v1-[0-9]+-HRBL0103-[0-9a-f]{32}"));

@@ -23,8 +23,7 @@ std::string contentProviderUpper(std::string text) {
 std::optional<rx::Publisher<restkit::NowNext, foundation::ErrorPtr>> JEXPlayerContentProviderProtocol::loadNowNextInfo(
     const std::string& houseNumber, std::optional<std::int64_t> seekTime, const restkit::Context& context) const {
     auto resource = restkit::Endpoint::nowNext(contentProviderUpper(houseNumber), seekTime, context);
-    if (!resource)
-        return rx::Fail<restkit::NowNext>(JEXPlayerError::viewModelCouldNotLoad().asError());
+    if (!resource) return rx::Fail<restkit::NowNext>(JEXPlayerError::viewModelCouldNotLoad().asError());
     return resource->resourceLoader();
 }
 
@@ -40,7 +39,8 @@ JEXPlayerContentProviderProtocol::playlistCollectionPublisher(
     std::shared_ptr<const restkit::Context> context, const std::optional<std::string>& collectionId,
     const std::string& houseNumber, const std::optional<JEXPlayerPlaylistModel>& playlistModel) const {
     using Value = std::optional<JEXPlayerPlaylistModel>;
-    if (playlistModel && playlistModel->collectionId == collectionId) return rx::Just<JEXPlayerError>(Value(playlistModel));
+    if (playlistModel && playlistModel->collectionId == collectionId)
+        return rx::Just<JEXPlayerError>(Value(playlistModel));
     if (collectionId) {
         if (auto resource = restkit::Endpoint::collectionV3(*collectionId, false, false, *context)) {
             return resource->resourceLoader()
@@ -72,8 +72,11 @@ JEXPlayerPlaylistModel JEXPlayerContentProviderProtocol::model(const restkit::Mi
     for (const auto& item : collection.items()) {
         if (auto video = std::dynamic_pointer_cast<const restkit::Video>(item)) videos.push_back(*video);
     }
-    JEXPlayerPlaylistModel out{collection.title, collection.collectionId, collection.description,
-                               collection.collectionDisplayDurationAccessible, {}};
+    JEXPlayerPlaylistModel out{collection.title,
+                               collection.collectionId,
+                               collection.description,
+                               collection.collectionDisplayDurationAccessible,
+                               {}};
     if (auto sorted = sortedBy(videos, houseNumber)) out.sortedItems = std::move(*sorted);
     return out;
 }

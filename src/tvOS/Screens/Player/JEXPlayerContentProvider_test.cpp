@@ -23,8 +23,8 @@ std::vector<std::string> providerTestHouseNumbers(const std::vector<restkit::Vid
 }
 
 TEST(JEXPlayerContentProviderSorting, RotatesToThePlayedVideo) {
-    const std::vector<restkit::Video> videos = {providerTestVideo("A"), providerTestVideo("B"),
-                                                providerTestVideo("C"), providerTestVideo("D")};
+    const std::vector<restkit::Video> videos = {providerTestVideo("A"), providerTestVideo("B"), providerTestVideo("C"),
+                                                providerTestVideo("D")};
     struct Case {
         const char* playing;
         std::vector<std::string> expected;
@@ -49,9 +49,11 @@ protected:
     JEXPlayerDefaultContentProvider provider;
 
     void routePath(const std::string& piece, Answer answer) {
-        fake->route([piece](const foundation::URLRequest& r) {
-            return r.url().absoluteString().find(piece) != std::string::npos;
-        }, std::move(answer));
+        fake->route(
+            [piece](const foundation::URLRequest& r) {
+                return r.url().absoluteString().find(piece) != std::string::npos;
+            },
+            std::move(answer));
     }
 };
 

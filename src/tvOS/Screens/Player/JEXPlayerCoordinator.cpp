@@ -20,7 +20,8 @@ std::shared_ptr<JEXPlayerCoordinator> JEXPlayerCoordinator::make(
     if (!screenType.as<JEXScreenType::Player>()) return nullptr;
     if (!context) context = std::make_shared<OrvioAPIContext>();
     if (!contentProvider) contentProvider = std::make_shared<JEXPlayerDefaultContentProvider>();
-    auto coordinator = std::make_shared<JEXPlayerCoordinator>(screenType, std::move(context), std::move(contentProvider));
+    auto coordinator =
+        std::make_shared<JEXPlayerCoordinator>(screenType, std::move(context), std::move(contentProvider));
     coordinator->vc_->playerVCdelegate = coordinator->weakSelf();
     return coordinator;
 }
@@ -75,8 +76,7 @@ void JEXPlayerCoordinator::start() {
 
 void JEXPlayerCoordinator::fetchViewModelAndPresentPlayer(bool isAutoPlay) {
     const double offset = localStorage_->serverTimeOffset();
-    auto tokenAndVideo =
-        contentProvider_->fetchAuthTokenAndVideo(orvioAuth_, offset, secret_, context_, houseNumber_);
+    auto tokenAndVideo = contentProvider_->fetchAuthTokenAndVideo(orvioAuth_, offset, secret_, context_, houseNumber_);
     auto playlist = contentProvider_->playlistCollectionPublisher(std::make_shared<OrvioAPIContext>(),
                                                                   playlistCollectionID_, houseNumber_, playlistModel_);
     auto weak = weakSelf();
@@ -84,8 +84,8 @@ void JEXPlayerCoordinator::fetchViewModelAndPresentPlayer(bool isAutoPlay) {
         tokenAndVideo.zip(playlist)
             .receiveOn(dispatch::Queue::main())
             .sink(
-                [weak, isAutoPlay](const std::tuple<JEXPlayerTokenAndVideo, std::optional<JEXPlayerPlaylistModel>>&
-                                       value) {
+                [weak,
+                 isAutoPlay](const std::tuple<JEXPlayerTokenAndVideo, std::optional<JEXPlayerPlaylistModel>>& value) {
                     auto self = weak.lock();
                     if (!self) return;
                     const auto& [pair, playlist] = value;
@@ -197,11 +197,10 @@ void JEXPlayerCoordinator::configureNowNextForPlayer() {
     timerCancellable_ = rx::Cancellable();
     const double interval = JEXConfig::shared()->livestreamRailUpdateFrequency();
     auto weak = weakSelf();
-    timerCancellable_ = rx::TimerPublisher::every(interval)
-                            .prepend(dispatch::Date::now())
-                            .sink([weak](const dispatch::Date&) {
-                                if (auto self = weak.lock()) self->fetchNowNext();
-                            });
+    timerCancellable_ =
+        rx::TimerPublisher::every(interval).prepend(dispatch::Date::now()).sink([weak](const dispatch::Date&) {
+            if (auto self = weak.lock()) self->fetchNowNext();
+        });
 }
 
 void JEXPlayerCoordinator::fetchNowNext() {
@@ -244,10 +243,10 @@ void JEXPlayerCoordinator::displayErrorIfNeeded(const restkit::NowNext& nowNext)
         std::optional<std::string>(
             "Unfortunately the show you are attempting to watch is unavailable due to digital rights management."));
     auto weak = weakSelf();
-    alert->addAction(ui::AlertAction::make("Back to Live", ui::AlertAction::Style::defaultStyle,
-                                           [weak](ui::AlertAction&) {
-                                               if (auto self = weak.lock()) self->vc_->didTapWatchLiveButton(false);
-                                           }));
+    alert->addAction(
+        ui::AlertAction::make("Back to Live", ui::AlertAction::Style::defaultStyle, [weak](ui::AlertAction&) {
+            if (auto self = weak.lock()) self->vc_->didTapWatchLiveButton(false);
+        }));
     vc_->present(alert, true);
 }
 

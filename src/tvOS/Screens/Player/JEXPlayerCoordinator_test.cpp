@@ -68,9 +68,11 @@ protected:
         CoordinatorFixture::TearDown();
     }
     void routeVideo(const std::string& path, const std::string& body) {
-        fake->route([path](const foundation::URLRequest& r) {
-            return r.url().absoluteString().find(path) != std::string::npos;
-        }, Answer::json(200, body));
+        fake->route(
+            [path](const foundation::URLRequest& r) {
+                return r.url().absoluteString().find(path) != std::string::npos;
+            },
+            Answer::json(200, body));
     }
 
     /// Opens a player link as the show page does (the query is kept) and waits for playback or an alert.
@@ -115,7 +117,8 @@ TEST_F(JEXPlayerCoordinatorTest, OnlyAPlayerRouteMakesACoordinator) {
     EXPECT_FALSE(JEXPlayerCoordinator::make(JEXScreenType(JEXScreenType::LiveTV{})));
     EXPECT_FALSE(JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType(JEXScreenType::LiveTV{})));
     EXPECT_FALSE(JEXPlayerCoordinator::make(JEXScreenType(JEXScreenType::Show{{"a-show"}, std::nullopt})));
-    auto made = JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType::player({"hn1", "play=0&resumetime=42"}));
+    auto made = JEXScreenCoordinatorTable::shared().instantiate(
+        JEXScreenType::player({"hn1", "play=0&resumetime=42", std::nullopt, std::nullopt, std::nullopt}));
     auto player = std::dynamic_pointer_cast<JEXPlayerCoordinator>(made);
     ASSERT_TRUE(player);
     EXPECT_EQ(player->houseNumber(), "hn1");
@@ -264,7 +267,8 @@ TEST_F(JEXPlayerCoordinatorTest, AtTheEndTheNextEpisodePlaysFromItsStartAndTheLa
 
 TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidecarCaptions) {
     auto script = media::StreamScript::onDemand(300);
-    media::hls::Rendition main{"AUDIO", "aud", "English", "en", std::nullopt, true, true, false, {}, "a.m3u8", std::nullopt};
+    media::hls::Rendition main{"AUDIO", "aud", "English", "en",     std::nullopt, true,
+                               true,    false, {},        "a.m3u8", std::nullopt};
     media::hls::Rendition described = main;
     described.name = "English (described)";
     described.isDefault = false;

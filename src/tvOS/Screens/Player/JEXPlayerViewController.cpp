@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "core/Misuse.h"
-#include "rx/Scheduler.h"
 #include "dispatch/Date.h"
 #include "dispatch/Queue.h"
-#include "media/Notifications.h"
 #include "media/MediaSelection.h"
+#include "media/Notifications.h"
 #include "media/URLAsset.h"
+#include "rx/Scheduler.h"
 #include "shared/Config/JEXConfig.h"
 #include "ui/Menu.h"
 #include "ui/View.h"
@@ -282,10 +282,11 @@ void JEXPlayerViewController::presentResumeStartOverlay(std::shared_ptr<JEXPlaye
     resumePromptShown_ = true;
     auto prompt = ui::make<UIAlertControllerA11Y>(std::nullopt, std::nullopt);
     auto weak = weakSelf();
-    prompt->addAction(ui::AlertAction::make(kResumeTitle, ui::AlertAction::Style::defaultStyle, [weak](ui::AlertAction&) {
-        auto strong = weak.lock();
-        if (strong && strong->viewModel_) strong->commencePlayback(strong->viewModel_->startTimeForPlaylistItem(0));
-    }));
+    prompt->addAction(
+        ui::AlertAction::make(kResumeTitle, ui::AlertAction::Style::defaultStyle, [weak](ui::AlertAction&) {
+            auto strong = weak.lock();
+            if (strong && strong->viewModel_) strong->commencePlayback(strong->viewModel_->startTimeForPlaylistItem(0));
+        }));
     prompt->addAction(
         ui::AlertAction::make(kStartFromBeginningTitle, ui::AlertAction::Style::defaultStyle, [weak](ui::AlertAction&) {
             if (auto strong = weak.lock()) strong->commencePlayback(0);
@@ -375,13 +376,14 @@ void JEXPlayerViewController::subscribeToNowNext() {
         return;
     }
     auto weak = weakSelf();
-    nowNextSubscription_ = viewModel_->nowNextPublisher().receiveOn(dispatch::Queue::main()).sink(
-        [weak](const std::optional<restkit::NowNext>&) {
-            auto strong = weak.lock();
-            if (!strong) return;
-            strong->configureCustomInfoViews();
-            strong->updateExternalMetadata();
-        });
+    nowNextSubscription_ = viewModel_->nowNextPublisher()
+                               .receiveOn(dispatch::Queue::main())
+                               .sink([weak](const std::optional<restkit::NowNext>&) {
+                                   auto strong = weak.lock();
+                                   if (!strong) return;
+                                   strong->configureCustomInfoViews();
+                                   strong->updateExternalMetadata();
+                               });
 }
 
 void JEXPlayerViewController::configureCustomInfoViews() {
@@ -542,8 +544,7 @@ void JEXPlayerViewController::periodicTick(media::Time time) {
     if (type == ItemType::Livestream) {
         if (auto item = avPlayer_->currentItem()) {
             const auto ranges = item->seekableTimeRanges();
-            if (!ranges.empty() && ranges.back().duration().isValid())
-                position -= ranges.back().duration().seconds();
+            if (!ranges.empty() && ranges.back().duration().isValid()) position -= ranges.back().duration().seconds();
         }
     }
     // Positions beyond what a whole number of seconds can hold are not minutes of anything.
@@ -554,14 +555,14 @@ void JEXPlayerViewController::periodicTick(media::Time time) {
 void JEXPlayerViewController::registItemDidPlayToEndTime(const media::PlayerItemPtr& item) {
     auto weak = weakSelf();
     std::weak_ptr<media::PlayerItem> weakItem = item;
-    itemEndObservers_.push_back(notificationCenter_->addObserver(
-        std::string(media::kPlayerItemDidPlayToEndTimeNotification), item.get(), std::nullopt,
-        [weak, weakItem](const foundation::Notification&) {
-            // Posted on the main thread while the item is still current.
-            auto strong = weak.lock();
-            auto ended = weakItem.lock();
-            if (strong && ended) strong->playlistItemDidEnd(ended);
-        }));
+    itemEndObservers_.push_back(
+        notificationCenter_->addObserver(std::string(media::kPlayerItemDidPlayToEndTimeNotification), item.get(),
+                                         std::nullopt, [weak, weakItem](const foundation::Notification&) {
+                                             // Posted on the main thread while the item is still current.
+                                             auto strong = weak.lock();
+                                             auto ended = weakItem.lock();
+                                             if (strong && ended) strong->playlistItemDidEnd(ended);
+                                         }));
 }
 
 void JEXPlayerViewController::playlistItemDidEnd(const media::PlayerItemPtr& item) {
@@ -679,7 +680,8 @@ void JEXPlayerViewController::handleMediaSelectionNotification(const media::Play
     // finished one) must not overwrite the stored settings.
     auto current = avPlayer_->currentItem();
     if (item && current && item == current && current->asset()) {
-        if (current->asset()->mediaSelectionGroup(media::kMediaCharacteristicLegible)) manageLegibleOptionSelectionState();
+        if (current->asset()->mediaSelectionGroup(media::kMediaCharacteristicLegible))
+            manageLegibleOptionSelectionState();
         if (current->asset()->mediaSelectionGroup(media::kMediaCharacteristicAudible))
             localStorage_->setAudioDescriptionTrack(shouldSelectMediaSetting(media::kMediaCharacteristicAudible));
     }
@@ -700,7 +702,8 @@ bool JEXPlayerViewController::shouldSelectMediaSetting(std::string_view characte
 
 void JEXPlayerViewController::manageLegibleOptionSelectionState() {
     const bool on = shouldSelectMediaSetting(media::kMediaCharacteristicLegible);
-    if (analytics_ && analytics_->youboraController()) analytics_->youboraController()->updateSubtitle(on ? "English" : "Off");
+    if (analytics_ && analytics_->youboraController())
+        analytics_->youboraController()->updateSubtitle(on ? "English" : "Off");
     localStorage_->setClosedCaptions(on);
     if (!on && legacyCaptionService_) legacyCaptionService_->stopCaptions();
 }
@@ -777,7 +780,8 @@ void JEXPlayerViewController::refreshAudioDescription() {
 
 void JEXPlayerViewController::activateUniversalSearchActivity(const std::string& houseNumber) {
     deactivateUniversalSearchActivity();
-    universalSearchActivity_ = activity::UserActivity::make(JEXConfig::shared()->universalSearchProgramDetailsActivity());
+    universalSearchActivity_ =
+        activity::UserActivity::make(JEXConfig::shared()->universalSearchProgramDetailsActivity());
     universalSearchActivity_->setExternalMediaContentIdentifier(houseNumber);
     universalSearchActivity_->becomeCurrent();
 }
@@ -793,12 +797,14 @@ void JEXPlayerViewController::updateExternalMetadata() {
         return;
     }
     auto weak = weakSelf();
-    externalDataCancellable_ = viewModel_->externalMetadata().receiveOn(dispatch::Queue::main()).sink(
-        [weak](const JEXPlayerViewModel::MetadataList& metadata) {
-            auto strong = weak.lock();
-            if (!strong) return;
-            if (auto item = strong->avPlayer_->currentItem()) item->setExternalMetadata(metadata);
-        });
+    externalDataCancellable_ = viewModel_->externalMetadata()
+                                   .receiveOn(dispatch::Queue::main())
+                                   .sink([weak](const JEXPlayerViewModel::MetadataList& metadata) {
+                                       auto strong = weak.lock();
+                                       if (!strong) return;
+                                       if (auto item = strong->avPlayer_->currentItem())
+                                           item->setExternalMetadata(metadata);
+                                   });
 }
 
 // MARK: Sidecar captions
@@ -847,7 +853,7 @@ void JEXPlayerViewController::configureClosedCaptionVC() {
 }
 
 void JEXPlayerViewController::captionServiceDidDetermineWhetherCaptionsExist(OVCaptionService& service, bool exist,
-                                                                            const std::optional<foundation::URL>&) {
+                                                                             const std::optional<foundation::URL>&) {
     if (!exist || legacyCaptionService_.get() != &service) return;
     legacyCaptionService_->scheduleNextCaptionFromInterval(currentTime());
 }
@@ -889,25 +895,24 @@ void JEXPlayerViewController::refreshTokenThenRetry(const foundation::URL& probl
         return;
     }
     auto weak = weakSelf();
-    retryCancellable_ =
-        d->refreshTokenAndStartTime()
-            .receiveOn(dispatch::Queue::main())
-            .sink(
-                [weak, problemURL](const JEXPlayerTokenAndStartTime& value) {
-                    auto strong = weak.lock();
-                    if (!strong) return;
-                    if (!value.token || !strong->viewModel_) {
-                        strong->showErrorAlert();
-                        return;
-                    }
-                    strong->viewModel_->updateTokenAndStartTime(*value.token, value.startTime);
-                    strong->retryItemWithUpdatedToken(problemURL);
-                    strong->viewModel_->updateRetriedUnauthorisedStream(problemURL);
-                },
-                [weak](const rx::Completion<foundation::ErrorPtr>& completion) {
-                    if (!completion.isFailure()) return;
-                    if (auto strong = weak.lock()) strong->showErrorAlert();
-                });
+    retryCancellable_ = d->refreshTokenAndStartTime()
+                            .receiveOn(dispatch::Queue::main())
+                            .sink(
+                                [weak, problemURL](const JEXPlayerTokenAndStartTime& value) {
+                                    auto strong = weak.lock();
+                                    if (!strong) return;
+                                    if (!value.token || !strong->viewModel_) {
+                                        strong->showErrorAlert();
+                                        return;
+                                    }
+                                    strong->viewModel_->updateTokenAndStartTime(*value.token, value.startTime);
+                                    strong->retryItemWithUpdatedToken(problemURL);
+                                    strong->viewModel_->updateRetriedUnauthorisedStream(problemURL);
+                                },
+                                [weak](const rx::Completion<foundation::ErrorPtr>& completion) {
+                                    if (!completion.isFailure()) return;
+                                    if (auto strong = weak.lock()) strong->showErrorAlert();
+                                });
 }
 
 void JEXPlayerViewController::retryItemWithUpdatedToken(const foundation::URL& problemURL) {

@@ -21,12 +21,15 @@ TEST(OVCaptionParserVtt, SmallFiles) {
         Cues expected;
     };
     const Case cases[] = {
-        {"two cues, LF", "WEBVTT\n\n00:00:01.500 --> 00:00:03.250\nHello\n\n00:01:02.345 --> 00:01:04.000 align:start\n"
-                         "<i>Two</i>\nlines\n",
+        {"two cues, LF",
+         "WEBVTT\n\n00:00:01.500 --> 00:00:03.250\nHello\n\n00:01:02.345 --> 00:01:04.000 align:start\n"
+         "<i>Two</i>\nlines\n",
          {cue(1.5, 3.25, "Hello"), cue(62.34, 64, "<i>Two</i>\nlines")}},
-        {"CRLF line ends", "WEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\nA\r\n\r\n00:00:03.000 --> 00:00:04.000\r\nB\r\n",
+        {"CRLF line ends",
+         "WEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\nA\r\n\r\n00:00:03.000 --> 00:00:04.000\r\nB\r\n",
          {cue(1, 2, "A"), cue(3, 4, "B")}},
-        {"CR line ends", "WEBVTT\r\r00:00:01.000 --> 00:00:02.000\rA\r\r00:00:03.000 --> 00:00:04.000\rB",
+        {"CR line ends",
+         "WEBVTT\r\r00:00:01.000 --> 00:00:02.000\rA\r\r00:00:03.000 --> 00:00:04.000\rB",
          {cue(1, 2, "A"), cue(3, 4, "B")}},
         {"last cue without a final line feed", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nEnd", {cue(1, 2, "End")}},
         {"short stamps without hours", "WEBVTT\n\n01:02.345 --> 01:04.5\nShort", {cue(62.34, 64.5, "Short")}},
@@ -34,7 +37,8 @@ TEST(OVCaptionParserVtt, SmallFiles) {
          "junk\nWEBVTT - title\n\nNOTE a comment\n\ncue-1\n00:00:05.000 --> 00:00:06.000\nX\n",
          {cue(5, 6, "X")}},
         {"empty cue text", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n\n", {cue(1, 2, "")}},
-        {"entities decoded once", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n&amp;lt; &quot;a&quot; &apos;b&apos; &lt;&gt; &nbsp;\n",
+        {"entities decoded once",
+         "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n&amp;lt; &quot;a&quot; &apos;b&apos; &lt;&gt; &nbsp;\n",
          {cue(1, 2, "&lt; \"a\" 'b' <> &nbsp;")}},
         {"byte-order mark", "\xEF\xBB\xBFWEBVTT\n\n00:00:01.000 --> 00:00:02.000\nB\n", {cue(1, 2, "B")}},
         // Hostile or broken input: no cue, or only the readable ones, and never a crash.
@@ -42,10 +46,12 @@ TEST(OVCaptionParserVtt, SmallFiles) {
         {"header not at the start of its line", " WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nA\n", {}},
         {"empty file", "", {}},
         {"arrow only", "WEBVTT\n\n-->\n-->-->\n --> \nA\n", {}},
-        {"unreadable stamps", "WEBVTT\n\naa:bb:cc.ddd --> 00:00:02.000\nA\n\n00:00:01 --> 00:00:02.000\nB\n"
-                              "\n99999999999:00:00.000 --> 00:00:02.000\nC\n\n00:00:03.000 --> 00:00:04.000\nD\n",
+        {"unreadable stamps",
+         "WEBVTT\n\naa:bb:cc.ddd --> 00:00:02.000\nA\n\n00:00:01 --> 00:00:02.000\nB\n"
+         "\n99999999999:00:00.000 --> 00:00:02.000\nC\n\n00:00:03.000 --> 00:00:04.000\nD\n",
          {cue(3, 4, "D")}},
-        {"binary bytes", std::string("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n") + std::string("\xff\xfe\x00\x01", 4),
+        {"binary bytes",
+         std::string("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n") + std::string("\xff\xfe\x00\x01", 4),
          {cue(1, 2, std::string("\xff\xfe\x00\x01", 4))}},
     };
     for (const auto& c : cases) EXPECT_EQ(OVCaptionParser::parseVtt(c.file), c.expected) << c.what;
@@ -56,13 +62,16 @@ TEST(OVCaptionParserVtt, StampsAreReadToTheHundredth) {
         const char* stamp;
         std::optional<double> seconds;
     };
-    const Case cases[] = {{"00:00:01.500", 1.5},  {"01:02:03.459", 3723.45}, {"00:00:01.00", 1.0}, {"10:00.1", 600.1},
-                          {" 00:00:02.000 ", 2.0}, {"00:60:00.000", std::nullopt}, {"1.5", std::nullopt},
-                          {"00:00:01", std::nullopt}, {"a:b:c.d", std::nullopt}, {"", std::nullopt}};
+    const Case cases[] = {{"00:00:01.500", 1.5}, {"01:02:03.459", 3723.45},  {"00:00:01.00", 1.0},
+                          {"10:00.1", 600.1},    {" 00:00:02.000 ", 2.0},    {"00:60:00.000", std::nullopt},
+                          {"1.5", std::nullopt}, {"00:00:01", std::nullopt}, {"a:b:c.d", std::nullopt},
+                          {"", std::nullopt}};
     for (const auto& c : cases) {
         auto value = OVCaptionParser::timeInterval(c.stamp);
         ASSERT_EQ(value.has_value(), c.seconds.has_value()) << c.stamp;
-        if (value) EXPECT_DOUBLE_EQ(*value, *c.seconds) << c.stamp;
+        if (value) {
+            EXPECT_DOUBLE_EQ(*value, *c.seconds) << c.stamp;
+        }
     }
 }
 
@@ -92,14 +101,18 @@ TEST(OVCaptionParserXml, TitlesBecomeCues) {
          R"(<?xml version="1.0" encoding="UTF-8"?><captions><title start="00:00:01.00" end="00:00:03.50">The tide.|Boats &amp; nets.</title>)"
          R"(<title start="00:00:05.00" end="00:00:07.25">£ song</title></captions>)",
          {cue(1, 3.5, "The tide.\nBoats & nets."), cue(5, 7.25, "\xE2\x99\xAB song")}},
-        {"empty title and a missing attribute", R"(<captions><title start="00:00:01.00"/></captions>)",
+        {"empty title and a missing attribute",
+         R"(<captions><title start="00:00:01.00"/></captions>)",
          {cue(1, 0, std::nullopt)}},
-        {"line feeds inside a title are dropped", "<captions><title start=\"00:00:01.00\" end=\"00:00:02.00\">a\nb</title></captions>",
+        {"line feeds inside a title are dropped",
+         "<captions><title start=\"00:00:01.00\" end=\"00:00:02.00\">a\nb</title></captions>",
          {cue(1, 2, "ab")}},
-        {"not well formed: the cues before the fault", R"(<captions><title start="00:00:01.00" end="00:00:02.00">A</title><title>)",
+        {"not well formed: the cues before the fault",
+         R"(<captions><title start="00:00:01.00" end="00:00:02.00">A</title><title>)",
          {cue(1, 2, "A")}},
         {"not XML", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nA\n", {}},
-        {"entity expansion is refused", R"(<!DOCTYPE c [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">]><c><title start="00:00:01.00" end="00:00:02.00">&b;</title></c>)",
+        {"entity expansion is refused",
+         R"(<!DOCTYPE c [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">]><c><title start="00:00:01.00" end="00:00:02.00">&b;</title></c>)",
          {}},
     };
     for (const auto& c : cases) {
@@ -122,7 +135,8 @@ TEST(OVCaptionServiceAddresses, XmlFilesAreReadUnderTheCaptionBase) {
     const Case cases[] = {
         {"https://cdn.example/streams/vod/orviocaptions/PPLN0101.xml",
          "https://web.example/web/orvio/captions/PPLN0101.xml"},
-        {"https://cdn.example/a/orviocaptions/b/orviocaptions/X1.xml?x=1", "https://web.example/web/orvio/captions/X1.xml"},
+        {"https://cdn.example/a/orviocaptions/b/orviocaptions/X1.xml?x=1",
+         "https://web.example/web/orvio/captions/X1.xml"},
         {"https://cdn.example/other/Y2.XML", "https://web.example/web/orvio/captions/Y2.xml"},
         {"https://cdn.example/", std::nullopt},
     };
@@ -139,11 +153,13 @@ protected:
         reports.push_back(exist);
     }
     void displayCaption(const OVCaption& caption) override {
-        events.push_back("show " + caption.text.value_or("") + " at " + std::to_string(now().timeIntervalSince1970() - kStartSeconds));
+        events.push_back("show " + caption.text.value_or("") + " at " +
+                         std::to_string(now().timeIntervalSince1970() - kStartSeconds));
         if (service) service->scheduleNextCaptionFromInterval(caption.startTime);
     }
     void hideCaption(const OVCaption& caption) override {
-        events.push_back("hide " + caption.text.value_or("") + " at " + std::to_string(now().timeIntervalSince1970() - kStartSeconds));
+        events.push_back("hide " + caption.text.value_or("") + " at " +
+                         std::to_string(now().timeIntervalSince1970() - kStartSeconds));
     }
     std::shared_ptr<OVCaptionServiceDelegate> self() {
         return std::shared_ptr<OVCaptionServiceDelegate>(this, [](OVCaptionServiceDelegate*) {});
@@ -156,8 +172,9 @@ protected:
 
 TEST_F(OVCaptionServiceTest, ShowsEachCueForItsLengthUntilStopped) {
     route("GET", "https://cdn.example/c/ep.vtt",
-          Answer::status(200, "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nOne\n\n00:00:04.000 --> 00:00:04.500\nTwo\n\n"
-                              "00:00:09.000 --> 00:00:10.000\nThree\n"));
+          Answer::status(200,
+                         "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nOne\n\n00:00:04.000 --> 00:00:04.500\nTwo\n\n"
+                         "00:00:09.000 --> 00:00:10.000\nThree\n"));
     route("GET", "https://cdn.example/c/missing.vtt", Answer::status(404));
     auto delegate = self();
     service = OVCaptionService::make("https://web.example/captions/");

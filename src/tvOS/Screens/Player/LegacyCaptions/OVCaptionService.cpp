@@ -1,8 +1,8 @@
 #include "tvOS/Screens/Player/LegacyCaptions/OVCaptionService.h"
 
 #include <algorithm>
-#include <functional>
 #include <cctype>
+#include <functional>
 #include <iostream>
 
 #include "foundation/Data.h"
@@ -39,9 +39,9 @@ void captionServiceRead(const foundation::URL& url, dispatch::Queue queue,
                         std::function<void(std::optional<std::string>)> done) {
     foundation::URLRequest request(url, foundation::URLRequestCachePolicy::UseProtocolCachePolicy, 30);
     auto task = net::Session::shared()->dataTask(
-        std::move(request), [url, queue, done = std::move(done)](const std::optional<foundation::Data>& data,
-                                                                 const net::ResponsePtr& response,
-                                                                 const foundation::ErrorPtr& error) {
+        std::move(request),
+        [url, queue, done = std::move(done)](const std::optional<foundation::Data>& data,
+                                             const net::ResponsePtr& response, const foundation::ErrorPtr& error) {
             auto http = std::dynamic_pointer_cast<const foundation::HTTPURLResponse>(response);
             std::optional<std::string> body;
             if (!error && data && (!http || (http->statusCode() >= 200 && http->statusCode() < 300))) {
@@ -120,7 +120,8 @@ void OVCaptionService::loadCaptionsForUrl(const std::optional<foundation::URL>& 
 void OVCaptionService::loaded(std::vector<OVCaption> captions, bool live) {
     captions_ = std::move(captions);
     isLive_ = live;
-    if (auto d = delegate.lock()) d->captionServiceDidDetermineWhetherCaptionsExist(*this, !captions_.empty(), captionsUrl_);
+    if (auto d = delegate.lock())
+        d->captionServiceDidDetermineWhetherCaptionsExist(*this, !captions_.empty(), captionsUrl_);
 }
 
 void OVCaptionService::scheduleNextCaptionFromInterval(double position) {
