@@ -102,8 +102,8 @@ void OZTamReporter::reportMediaPlayed(const analytics::ContextDict& context) {
     if (auto v = mapper_.classification(context)) properties["classification"] = *v;
     if (auto v = mapper_.showHouseNumber(context)) properties["seriesId"] = *v;
     if (auto v = mapper_.connectionType(context)) properties["connectionType"] = std::string(core::toRaw(*v));
-    properties["deviceId"] = enableIDFA_ ? foundation::ProcessInfo::processInfo()->advertisingIdentifier()
-                                         : std::string(kNoDeviceId);
+    properties["deviceId"] =
+        enableIDFA_ ? foundation::ProcessInfo::processInfo()->advertisingIdentifier() : std::string(kNoDeviceId);
 
     currentMediaPosition_ = std::round(mapper_.elapsed(context).value_or(0));
 

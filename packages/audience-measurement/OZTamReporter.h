@@ -22,8 +22,9 @@ class OZTamReporter final : public analytics::Reporter,
 public:
     /// Makes the measurement service from publisher id, vendor version, production flag and verbose flag; without
     /// a service (it could not be made) the reporter reports nothing.
-    static std::shared_ptr<OZTamReporter> make(std::string publisherId, std::string vendorVersion, bool ozTamProdService,
-                                               bool ozTamLogVerbose, std::string appUserID = "", bool enableIDFA = false);
+    static std::shared_ptr<OZTamReporter> make(std::string publisherId, std::string vendorVersion,
+                                               bool ozTamProdService, bool ozTamLogVerbose, std::string appUserID = "",
+                                               bool enableIDFA = false);
 
     void report(std::string_view event, const analytics::ContextDict& context) override;
     bool valid(std::string_view) const override { return true; }

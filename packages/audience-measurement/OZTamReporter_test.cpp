@@ -25,8 +25,8 @@ std::string key(Key k) {
 }
 
 /// A feature's dictionary as the player sends it: wrapped in a media event context of the house number.
-ContextDict playerContext(double elapsed, P item = P::Feature, analytics::StreamType stream = analytics::StreamType::Vod,
-                          double total = 1800) {
+ContextDict playerContext(double elapsed, P item = P::Feature,
+                          analytics::StreamType stream = analytics::StreamType::Vod, double total = 1800) {
     ContextDict d;
     d.set(key(Key::Href), ContextValue::text("https://www.orvio.example/show/a"));
     d.set(key(Key::EpisodeName), ContextValue::text("Episode"));
@@ -88,16 +88,15 @@ TEST_F(OZTamReporterTest, ScriptedPlaybackCallByCall) {
     EXPECT_EQ(begin.url, "https://www.orvio.example/show/a");
     EXPECT_EQ(begin.duration, 1800.0f);
     EXPECT_EQ(begin.mediaType, ::oztam::MediaType::Vod);
-    EXPECT_EQ(begin.properties,
-              (::oztam::Properties{{"episodeId", "H1"},
-                                   {"channel", "Orvio"},
-                                   {"episodeName", "Episode"},
-                                   {"usr1", ""},
-                                   {"seriesName", "Show"},
-                                   {"classification", "PG"},
-                                   {"seriesId", "S1"},
-                                   {"connectionType", "WIFI"},
-                                   {"deviceId", "0000-0000-0000-0000"}}));
+    EXPECT_EQ(begin.properties, (::oztam::Properties{{"episodeId", "H1"},
+                                                     {"channel", "Orvio"},
+                                                     {"episodeName", "Episode"},
+                                                     {"usr1", ""},
+                                                     {"seriesName", "Show"},
+                                                     {"classification", "PG"},
+                                                     {"seriesId", "S1"},
+                                                     {"connectionType", "WIFI"},
+                                                     {"deviceId", "0000-0000-0000-0000"}}));
 }
 
 TEST_F(OZTamReporterTest, CompletionWaitsHalfASecondWhileSeekingAndRepeatsPerTick) {

@@ -16,7 +16,9 @@ TEST(LinkQueryTest, ValuesAreEncodedAndJoinedToAnExistingQuery) {
         std::string expected;
     };
     for (const Case& c : std::vector<Case>{
-             {"/video/A", {{"playlist", "pl-1"}, {"channelID", "jex4wumbly"}}, "/video/A?playlist=pl-1&channelID=jex4wumbly"},
+             {"/video/A",
+              {{"playlist", "pl-1"}, {"channelID", "jex4wumbly"}},
+              "/video/A?playlist=pl-1&channelID=jex4wumbly"},
              {"/video/A?from=home", {{"playlist", "pl-1"}}, "/video/A?from=home&playlist=pl-1"},
              {"/video/A", {{"playlist", "a&b=c #d+e"}}, "/video/A?playlist=a%26b%3Dc%20%23d%2Be"},
              {"/video/A", {}, "/video/A"},

@@ -28,8 +28,8 @@ MediaEventInfo::MediaEventInfo(const restkit::Video& model, const JEXConfig& jex
     f_.seriesName = a.dataLayerdSeriesName;
     f_.episodeName = a.dataLayerEpisodeName ? a.dataLayerEpisodeName : std::optional<std::string>(state.mediaTitle);
     f_.classification = a.dataLayerClassification ? a.dataLayerClassification : a.oztamClassification;
-    f_.documentURL = a.dataLayerCanonicalUrl ? *a.dataLayerCanonicalUrl
-                                             : std::string(JEXConfig::analyticsBaseUri) + "/player";
+    f_.documentURL =
+        a.dataLayerCanonicalUrl ? *a.dataLayerCanonicalUrl : std::string(JEXConfig::analyticsBaseUri) + "/player";
     f_.programId = programId(a.dataLayerProgramId, video.showId);
     f_.seriesId = a.dataLayerSeriesId ? a.dataLayerSeriesId : a.oztamSeriesId;
     f_.episodeId = a.dataLayerEpisodeId;

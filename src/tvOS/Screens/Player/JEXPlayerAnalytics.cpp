@@ -14,8 +14,8 @@ namespace orvio {
 
 std::shared_ptr<JEXPlayerAnalytics> JEXPlayerAnalytics::make(Screen screen, analytics::AnalyticsEmitter emitter,
                                                              std::shared_ptr<JEXConfig> config) {
-    return std::shared_ptr<JEXPlayerAnalytics>(
-        new JEXPlayerAnalytics(std::move(screen), std::move(emitter), config ? std::move(config) : JEXConfig::shared()));
+    return std::shared_ptr<JEXPlayerAnalytics>(new JEXPlayerAnalytics(
+        std::move(screen), std::move(emitter), config ? std::move(config) : JEXConfig::shared()));
 }
 
 JEXPlayerAnalytics::JEXPlayerAnalytics(Screen screen, analytics::AnalyticsEmitter emitter,
@@ -73,10 +73,10 @@ std::optional<MediaAnalyticsData> JEXPlayerAnalytics::analyticData() const {
     if (!type) type = viewModel_->isLiveStream() ? ItemType::Livestream : ItemType::Program;
     auto playback =
         JEXPlayerViewModel::mediaPlaybackEventType(type).value_or(analytics::Event::MediaPlaybackTypeItem::Feature);
-    return viewModel_->analyticsContext(
-        playback, currentPlaybackTime(), videoDuration(),
-        analytics::MediaEventContext::MediaPlaybackRoute::known(analytics::MediaEventContext::PlayBackRoute::MainScreen),
-        viewModel_->linkReferrer());
+    return viewModel_->analyticsContext(playback, currentPlaybackTime(), videoDuration(),
+                                        analytics::MediaEventContext::MediaPlaybackRoute::known(
+                                            analytics::MediaEventContext::PlayBackRoute::MainScreen),
+                                        viewModel_->linkReferrer());
 }
 
 void JEXPlayerAnalytics::emitSeek(SeekAction action, double time) {
@@ -273,8 +273,8 @@ void JEXPlayerAnalytics::emitNewsVidPlayUnstructuredEventIfCapable() {
     if (!viewModel_) return;
     auto parameters = viewModel_->vidPlayNewsInNavUnstructuredEventContext();
     if (!parameters) return;
-    emitUnstructuredEventIfEnabled(emitter_, *config_, std::string(core::toRaw(EventAction::NewsVidPlayed)),
-                                   parameters, false);
+    emitUnstructuredEventIfEnabled(emitter_, *config_, std::string(core::toRaw(EventAction::NewsVidPlayed)), parameters,
+                                   false);
 }
 
 // ---- Video-quality analytics ----
@@ -359,12 +359,12 @@ void JEXPlayerAnalytics::invalidateOzTAMInactionTimer() {
 void JEXPlayerAnalytics::startozTAMIdleSessionRefreshCancellableTimer() {
     invalidateozTAMIdleSessionRefreshTimer();
     std::weak_ptr<JEXPlayerAnalytics> weak = weak_from_this();
-    oztamIdleSessionTimer_ = dispatch::Timer::scheduled(JEXConfig::playerDefaultOztamIdlSessionDuration, true,
-                                                        [weak](dispatch::Timer&) {
-                                                            if (auto self = weak.lock()) {
-                                                                self->isOztamSessionIdleInactive_ = true;
-                                                            }
-                                                        });
+    oztamIdleSessionTimer_ =
+        dispatch::Timer::scheduled(JEXConfig::playerDefaultOztamIdlSessionDuration, true, [weak](dispatch::Timer&) {
+            if (auto self = weak.lock()) {
+                self->isOztamSessionIdleInactive_ = true;
+            }
+        });
 }
 
 void JEXPlayerAnalytics::invalidateozTAMIdleSessionRefreshTimer() {

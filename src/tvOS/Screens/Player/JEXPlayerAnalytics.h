@@ -38,7 +38,8 @@
 namespace orvio {
 
 /// The inaction alert's message and actions.
-inline constexpr const char* kPlayerInactionMessage = "This video was paused due to inactivity.\n Are you still watching?";
+inline constexpr const char* kPlayerInactionMessage =
+    "This video was paused due to inactivity.\n Are you still watching?";
 inline constexpr const char* kPlayerInactionContinue = "Continue watching";
 inline constexpr const char* kPlayerInactionStop = "Stop watching";
 

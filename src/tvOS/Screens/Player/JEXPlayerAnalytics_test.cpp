@@ -13,8 +13,8 @@
 #include "oztam/FakeService.h"
 #include "shared/Config/NewsInNavExperiment.h"
 #include "shared/Core/AnalyticsEventContext/MediaEventInfo.h"
-#include "tvOS/Screens/Player/JEXPlayerAnalytics.h"
 #include "shared/Testing/RoutingTestSupport.h"
+#include "tvOS/Screens/Player/JEXPlayerAnalytics.h"
 #include "tvOS/Screens/Player/PlayerTestSupport.h"
 #include "youbora/FakePlugin.h"
 
@@ -52,8 +52,9 @@ class PlayerAnalyticsContextTest : public testing::PlayerViewModelFixture {};
 
 TEST_F(PlayerAnalyticsContextTest, DictionaryAndRecordDescribeTheSameMoment) {
     auto model = make(programme());
-    auto data = model->analyticsContext(P::Feature, std::nullopt, 1800, Route::known(analytics::MediaEventContext::PlayBackRoute::MainScreen),
-                                        std::nullopt);
+    auto data =
+        model->analyticsContext(P::Feature, std::nullopt, 1800,
+                                Route::known(analytics::MediaEventContext::PlayBackRoute::MainScreen), std::nullopt);
     const auto& d = data.dictionary;
     auto text = [&d](const char* k) { return d.find(k) && d.find(k)->asText() ? *d.find(k)->asText() : "<absent>"; };
     EXPECT_EQ(text("href"), "https://www.orvio.example/e");
@@ -104,15 +105,16 @@ TEST_F(PlayerAnalyticsContextTest, LiveStreamsNeverCountAsAutoplay) {
     auto live = withFields(video("L", {simpleItem(ItemType::Livestream, "l")}), [](auto& f) { f.seriesTitle = "Ch"; });
     auto model = make(live);
     model->isAutoPlay = true;
-    auto data = model->analyticsContext(P::Feature, 5, 0, Route::known(analytics::MediaEventContext::PlayBackRoute::MainScreen),
-                                        testing::referrer());
+    auto data = model->analyticsContext(
+        P::Feature, 5, 0, Route::known(analytics::MediaEventContext::PlayBackRoute::MainScreen), testing::referrer());
     auto info = std::dynamic_pointer_cast<const MediaEventInfo>(data.jexAnalyticsContext);
     EXPECT_EQ(info->fields().trigger, "manual");
     EXPECT_EQ(info->fields().streamType, analytics::StreamType::Live);
     EXPECT_TRUE(data.dictionary.find("LinkReferrer"));
     auto onDemand = make(programme());
     onDemand->isAutoPlay = true;
-    auto other = onDemand->analyticsContext(P::Feature, 5, 0, Route::known(analytics::MediaEventContext::PlayBackRoute::MainScreen), std::nullopt);
+    auto other = onDemand->analyticsContext(
+        P::Feature, 5, 0, Route::known(analytics::MediaEventContext::PlayBackRoute::MainScreen), std::nullopt);
     EXPECT_EQ(std::dynamic_pointer_cast<const MediaEventInfo>(other.jexAnalyticsContext)->fields().trigger, "autoplay");
 }
 
@@ -189,13 +191,12 @@ TEST_F(PlayerVidPlayedTest, NewsInNavigationParametersNeedTheExperimentService) 
         a.withRemoteConfigService = service;
     });
     EXPECT_EQ(model->vidPlayNewsInNavUnstructuredEventContext(),
-              (std::map<std::string, std::string>{{"category_id", "news"},
-                                                  {"show_id", "9"},
-                                                  {"episode_id", "v-1"},
-                                                  {"triggered_via_nav_id", "true"}}));
+              (std::map<std::string, std::string>{
+                  {"category_id", "news"}, {"show_id", "9"}, {"episode_id", "v-1"}, {"triggered_via_nav_id", "true"}}));
     configFixture.remote->set("newsInNavExperiment", "B");
     EXPECT_EQ(model->vidPlayNewsInNavUnstructuredEventContext()->at("variant_id"), "B");
-    auto without = make(episode(), 0, std::nullopt, [](auto& a) { a.linkReferrer = from("x", "app/news/home/talvery"); });
+    auto without =
+        make(episode(), 0, std::nullopt, [](auto& a) { a.linkReferrer = from("x", "app/news/home/talvery"); });
     EXPECT_FALSE(without->vidPlayNewsInNavUnstructuredEventContext());
 }
 
@@ -278,14 +279,13 @@ TEST_F(PlayerAnalyticsTest, ScriptedPlaybackReachesTheBusAndTheMeasurementServic
     a->playlistItemDidEndAnalytics();
     a->emitFinishedEvent();
 
-    EXPECT_EQ(busEvents(), (std::vector<std::string>{"Media.PlayerLoaded", "Media.Played", "Media.Progress",
-                                                     "Media.Paused", "Media.PlaybackResumed", "Media.Seeked",
-                                                     "Media.Seeked", "Media.Complete", "Media.Complete",
-                                                     "Media.Stopped"}));
+    EXPECT_EQ(busEvents(),
+              (std::vector<std::string>{"Media.PlayerLoaded", "Media.Played", "Media.Progress", "Media.Paused",
+                                        "Media.PlaybackResumed", "Media.Seeked", "Media.Seeked", "Media.Complete",
+                                        "Media.Complete", "Media.Stopped"}));
     // After the programme ends the reporter is gone: the teardown's events reach the bus only.
-    EXPECT_EQ(oztamCalls(), (std::vector<std::string>{"startSession", "beginPlayback", "haltProgress",
-                                                      "resumeProgress", "seekBegin", "seekComplete",
-                                                      "resumeProgress", "stop"}));
+    EXPECT_EQ(oztamCalls(), (std::vector<std::string>{"startSession", "beginPlayback", "haltProgress", "resumeProgress",
+                                                      "seekBegin", "seekComplete", "resumeProgress", "stop"}));
     EXPECT_FALSE(a->oztam());
     // The tick at whole second 60 saved the watch progress, and so did the pause.
     EXPECT_EQ(kolvo->progresses.size(), 2u);
@@ -314,8 +314,8 @@ TEST_F(PlayerAnalyticsTest, IdlePauseStartsANewSessionOnResume) {
         if (pause < 600) {
             EXPECT_EQ(busEvents(), (std::vector<std::string>{"Media.Paused", "Media.PlaybackResumed"}));
         } else {
-            EXPECT_EQ(busEvents(),
-                      (std::vector<std::string>{"Media.Paused", "Media.Stopped", "Media.PlayerLoaded", "Media.Played"}));
+            EXPECT_EQ(busEvents(), (std::vector<std::string>{"Media.Paused", "Media.Stopped", "Media.PlayerLoaded",
+                                                             "Media.Played"}));
             EXPECT_FALSE(a->isOztamSessionIdleInactive());
         }
         clear();
@@ -376,10 +376,12 @@ TEST_F(PlayerAnalyticsTest, LiveResumeWithoutRewindSeeksBackToTheEdge) {
     seekedTime = 1300;
     rate = 1.0;
     a->rateDidChange(1.0, true);
-    EXPECT_EQ(busEvents(), (std::vector<std::string>{"Media.Paused", "Media.Seeked", "Media.Seeked",
-                                                     "Media.PlaybackResumed"}));
+    EXPECT_EQ(busEvents(),
+              (std::vector<std::string>{"Media.Paused", "Media.Seeked", "Media.Seeked", "Media.PlaybackResumed"}));
     EXPECT_EQ(log, std::vector<std::string>{"backToLive"});
-    auto elapsed = [this](std::size_t i) { return *recorder.posted[i].context.find("MediaElapsedSeconds")->asDouble(); };
+    auto elapsed = [this](std::size_t i) {
+        return *recorder.posted[i].context.find("MediaElapsedSeconds")->asDouble();
+    };
     EXPECT_EQ(elapsed(1), 1000);
     EXPECT_EQ(elapsed(2), 1300);
 }
@@ -393,8 +395,8 @@ TEST_F(PlayerAnalyticsTest, LiveScrubOwesOneSeekEndAndOneUnstructuredEnd) {
     a->playbackLikelyToKeepUpChanged();
     advance(1);
     a->itemBecameReadyToPlay();
-    EXPECT_EQ(busEvents(), (std::vector<std::string>{"Media.Seeked", "App.unstructured", "Media.Seeked",
-                                                     "App.unstructured"}));
+    EXPECT_EQ(busEvents(),
+              (std::vector<std::string>{"Media.Seeked", "App.unstructured", "Media.Seeked", "App.unstructured"}));
 }
 
 // ---- Video-quality analytics ----

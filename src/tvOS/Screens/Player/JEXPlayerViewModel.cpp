@@ -25,7 +25,8 @@ std::string playerViewModelTimeRange(std::uint64_t start, std::uint64_t end) {
     formatter.setTimeZone(foundation::TimeZone::current());
     auto text = [&formatter](std::uint64_t seconds) {
         std::string s = formatter.string(foundation::Date(static_cast<double>(seconds)));
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(s.begin(), s.end(), s.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return s;
     };
     return text(start) + " - " + text(end);
@@ -278,8 +279,8 @@ std::optional<foundation::URL> JEXPlayerViewModel::refreshStreamURL(const founda
 bool JEXPlayerViewModel::didRetryStreamURL(const foundation::URL& problemURL) const {
     auto source = streamSource(problemURL);
     if (!source) return true;
-    return std::find(retriedUnauthorisedStreams_.begin(), retriedUnauthorisedStreams_.end(), source->absoluteString()) !=
-           retriedUnauthorisedStreams_.end();
+    return std::find(retriedUnauthorisedStreams_.begin(), retriedUnauthorisedStreams_.end(),
+                     source->absoluteString()) != retriedUnauthorisedStreams_.end();
 }
 
 void JEXPlayerViewModel::updateRetriedUnauthorisedStream(const foundation::URL& problemURL) {

@@ -31,8 +31,8 @@
 #include "rest-kit/orvio/Video/VideoURIs.h"
 #include "rx/Cancellable.h"
 #include "rx/PassthroughSubject.h"
-#include "rx/Publisher.h"
 #include "rx/Published.h"
+#include "rx/Publisher.h"
 #include "shared/Config/JEXConfigProvider.h"
 #include "shared/Core/AnalyticsEventContext/MediaAnalyticsData.h"
 #include "shared/EnumsOptionsSets/JEXStatusTheme.h"
@@ -175,8 +175,8 @@ public:
 
     void nextEpisode(ProposalCompletion completion);
     void nextEpisodeInPlaylist(ProposalCompletion completion);
-    void loadVideoForContentProposal(const std::string& houseNumber, const std::string& title,
-                                     std::uint64_t cuePoint, ProposalCompletion completion);
+    void loadVideoForContentProposal(const std::string& houseNumber, const std::string& title, std::uint64_t cuePoint,
+                                     ProposalCompletion completion);
     void updateNextPlayListCollection();
     std::optional<JEXLink> episodeLinkForEndFrame() const;
     std::optional<JEXLink> nextEpisodeLink();

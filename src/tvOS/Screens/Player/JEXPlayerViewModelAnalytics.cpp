@@ -5,15 +5,14 @@
 
 #include "analytics/Core/MediaEvents/MediaEventContext.h"
 #include "core/RawTable.h"
+#include "shared/Analytics/UnstructuredEventContextConstants.h"
 #include "shared/Config/ChannelIDs.h"
 #include "shared/Config/JEXConfig.h"
-#include "shared/Analytics/UnstructuredEventContextConstants.h"
 #include "shared/Config/NewsInNavExperiment.h"
 #include "shared/Core/AnalyticsEventContext/MediaEventInfo.h"
 #include "shared/Core/JEXReachability.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
-
 
 namespace orvio {
 
@@ -26,7 +25,8 @@ std::string playerAnalyticsKey(PlayerInfoKey key) {
 }
 
 /// The link referrer's module context split at "/" without empty pieces; usable only with exactly four pieces.
-std::optional<std::vector<std::string>> playerModuleContextPieces(const std::optional<analytics::LinkReferrer>& referrer) {
+std::optional<std::vector<std::string>> playerModuleContextPieces(
+    const std::optional<analytics::LinkReferrer>& referrer) {
     if (!referrer || !referrer->modulecontext()) return std::nullopt;
     std::vector<std::string> pieces;
     std::string current;
@@ -244,9 +244,10 @@ std::string JEXPlayerViewModel::appVersion() const {
 }
 
 std::optional<std::string> JEXPlayerViewModel::initialContentType() const {
-    auto type = playlistItemType(0);
-    if (!type) return std::nullopt;
-    return std::string(core::toRaw(*type));
+    // The first item that actually plays: rating cards and items without a stream are never queued.
+    const auto queued = authVideos();
+    if (queued.empty()) return std::nullopt;
+    return std::string(core::toRaw(queued.front().type));
 }
 
 }  // namespace orvio

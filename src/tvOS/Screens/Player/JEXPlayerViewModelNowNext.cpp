@@ -40,7 +40,8 @@ bool nowNextIsRatingCode(const std::string& code) {
 }
 
 std::string nowNextUpper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
 }
 
@@ -142,7 +143,8 @@ rx::Publisher<JEXPlayerViewModel::MetadataList, rx::Never> JEXPlayerViewModel::e
             }
             items.push_back(makeMetadataItem(media::MetadataIdentifier::Description, std::move(description)));
         }
-        items.push_back(makeMetadataItem(media::MetadataIdentifier::ExternalContentIdentifier, self->videoHouseNumber()));
+        items.push_back(
+            makeMetadataItem(media::MetadataIdentifier::ExternalContentIdentifier, self->videoHouseNumber()));
         if (!f.thumbnail) {
             promise(items);
             return;
@@ -187,7 +189,8 @@ rx::Publisher<JEXPlayerViewModel::MetadataList, rx::Never> JEXPlayerViewModel::e
         } else if (f.videoDescription) {
             items.push_back(makeMetadataItem(media::MetadataIdentifier::Description, *f.videoDescription));
         }
-        items.push_back(makeMetadataItem(media::MetadataIdentifier::ExternalContentIdentifier, self->videoHouseNumber()));
+        items.push_back(
+            makeMetadataItem(media::MetadataIdentifier::ExternalContentIdentifier, self->videoHouseNumber()));
         auto path = self->customInfoImagePath();
         if (!path) {
             promise(items);
@@ -208,7 +211,8 @@ rx::Publisher<JEXPlayerViewModel::MetadataList, rx::Never> JEXPlayerViewModel::e
 JEXPlayerViewModel::MetadataList JEXPlayerViewModel::externalMetaDataForPlaylist() const {
     MetadataList items;
     if (!playlistCollection_) return items;
-    if (model_.fields().title) items.push_back(makeMetadataItem(media::MetadataIdentifier::Title, *model_.fields().title));
+    if (model_.fields().title)
+        items.push_back(makeMetadataItem(media::MetadataIdentifier::Title, *model_.fields().title));
     items.push_back(makeMetadataItem(media::MetadataIdentifier::TrackSubtitle, playlistCollection_->title));
     if (playlistCollection_->description) {
         std::string description;

@@ -115,7 +115,8 @@ void JEXPlayerViewModel::loadVideoForContentProposal(const std::string& houseNum
     resource->load([weak, houseNumber, title, cuePoint,
                     completion](const core::Result<restkit::Video, restkit::LoaderError>& result) {
         if (!result) {
-            foundation::console::print("unable to retrieve video with house number: " + houseNumber + " " + result.error().localizedDescription());
+            foundation::console::print("unable to retrieve video with house number: " + houseNumber + " " +
+                                       result.error().localizedDescription());
             completion(nullptr);
             return;
         }
@@ -135,11 +136,10 @@ void JEXPlayerViewModel::loadVideoForContentProposal(const std::string& houseNum
                 std::any preview;
                 if (image) preview = image.value();
                 auto proposal = playerProposal(static_cast<std::int64_t>(cuePoint), title, std::move(preview));
-                proposal->setMetadata(
-                    {makeMetadataItem(media::MetadataIdentifier::Description,
-                                      video.fields().videoDescription.value_or("")),
-                     makeMetadataItem(media::MetadataIdentifier::ContentRating,
-                                      video.fields().classification.value_or(""))});
+                proposal->setMetadata({makeMetadataItem(media::MetadataIdentifier::Description,
+                                                        video.fields().videoDescription.value_or("")),
+                                       makeMetadataItem(media::MetadataIdentifier::ContentRating,
+                                                        video.fields().classification.value_or(""))});
                 completion(proposal);
             });
         });
@@ -197,8 +197,8 @@ void JEXPlayerViewModel::loadInPlayerRecContentProposal(std::uint64_t time, cons
 }
 
 void JEXPlayerViewModel::getRecommendedShow(const std::string& showId) {
-    auto resource =
-        restkit::Endpoint::show(showId, std::nullopt, std::nullopt, true, model_.fields().channel, OrvioAPIContext(std::nullopt));
+    auto resource = restkit::Endpoint::show(showId, std::nullopt, std::nullopt, true, model_.fields().channel,
+                                            OrvioAPIContext(std::nullopt));
     if (!resource) return;
     std::weak_ptr<JEXPlayerViewModel> weak = weak_from_this();
     showLoaderCancellable_ = resource->resourceLoader().sink(
@@ -235,8 +235,8 @@ void JEXPlayerViewModel::loadPlaylistEndframeForContentProposal(std::uint64_t cu
     std::weak_ptr<JEXPlayerViewModel> weak = weak_from_this();
     categoryLoaderCancellable_ = resource->resourceLoader().sink(
         [weak](const restkit::Category& category) {
-            dispatch::Queue::main().async(weak,
-                                          [category](JEXPlayerViewModel& model) { model.playlistCategory_ = category; });
+            dispatch::Queue::main().async(
+                weak, [category](JEXPlayerViewModel& model) { model.playlistCategory_ = category; });
         },
         [completion](const rx::Completion<foundation::ErrorPtr>& end) {
             if (end.isFailure()) completion(nullptr);

@@ -101,8 +101,10 @@ TEST_F(PlayerViewModelTest, TitlesForLiveAndOnDemand) {
     EXPECT_EQ(make(live("Series", "Title", true))->mediaTitle(), "Series");
     EXPECT_EQ(make(live(std::nullopt, "Title", true))->mediaTitle(), "");
     EXPECT_EQ(make(live("Series", std::nullopt, false))->mediaTitle(), "");
-    EXPECT_TRUE(make(video("H", {simpleItem(ItemType::Rating, "r"), simpleItem(ItemType::Livestream, "l")}))->isLiveStream());
-    EXPECT_FALSE(make(video("H", {simpleItem(ItemType::Preroll, "r"), simpleItem(ItemType::Program, "l")}))->isLiveStream());
+    EXPECT_TRUE(
+        make(video("H", {simpleItem(ItemType::Rating, "r"), simpleItem(ItemType::Livestream, "l")}))->isLiveStream());
+    EXPECT_FALSE(
+        make(video("H", {simpleItem(ItemType::Preroll, "r"), simpleItem(ItemType::Program, "l")}))->isLiveStream());
 }
 
 // ---- Stream URLs ----
@@ -131,12 +133,14 @@ TEST_F(PlayerViewModelTest, ActiveItemsAndPlayableListFollowTheStartTime) {
 }
 
 TEST_F(PlayerViewModelTest, PlayableURLTakesTheHighestQualityOfTheChosenVariantAndTheToken) {
-    auto lowOnly = playlistItem(ItemType::Program, streamInfo(std::nullopt, std::nullopt, std::nullopt, "https://c.example/low.m3u8"));
+    auto lowOnly = playlistItem(ItemType::Program,
+                                streamInfo(std::nullopt, std::nullopt, std::nullopt, "https://c.example/low.m3u8"));
     EXPECT_EQ(make(video("H", {lowOnly}))->authVideos().at(0).path, "https://c.example/low.m3u8?hdnea=T");
 
-    auto both = playlistItem(ItemType::Program, streamInfo("https://c.example/1080.m3u8?b=1", "https://c.example/720.m3u8",
-                                                           std::nullopt, std::nullopt),
-                             streamInfo(std::nullopt, std::nullopt, "https://c.example/v4.m3u8", std::nullopt));
+    auto both = playlistItem(
+        ItemType::Program,
+        streamInfo("https://c.example/1080.m3u8?b=1", "https://c.example/720.m3u8", std::nullopt, std::nullopt),
+        streamInfo(std::nullopt, std::nullopt, "https://c.example/v4.m3u8", std::nullopt));
     EXPECT_EQ(make(video("H", {both}))->authVideos().at(0).path, "https://c.example/1080.m3u8?b=1&hdnea=T");
     provider->hls4 = true;
     EXPECT_EQ(make(video("H", {both}))->authVideos().at(0).path, "https://c.example/v4.m3u8?hdnea=T");
@@ -148,9 +152,8 @@ TEST_F(PlayerViewModelTest, PlayableURLTakesTheHighestQualityOfTheChosenVariantA
 }
 
 TEST_F(PlayerViewModelTest, QualityLadderStepsOneRungAndStopsAtTheEnds) {
-    auto item = playlistItem(ItemType::Program,
-                             streamInfo("https://c.example/1080.m3u8", "https://c.example/720.m3u8",
-                                        "https://c.example/sd.m3u8", "https://c.example/sd.m3u8"));
+    auto item = playlistItem(ItemType::Program, streamInfo("https://c.example/1080.m3u8", "https://c.example/720.m3u8",
+                                                           "https://c.example/sd.m3u8", "https://c.example/sd.m3u8"));
     auto model = make(video("H", {item}));
     struct Case {
         std::string failing;
@@ -218,6 +221,9 @@ TEST_F(PlayerViewModelTest, PositionLookupsIndexTheActiveItems) {
     EXPECT_EQ(model->startTimeForPlaylistItem(0), 0);
     EXPECT_EQ(model->startTimeForPlaylistItem(9), 0);
     EXPECT_EQ(model->initialContentType(), "preroll");
+    // The content type is that of the first queued item: a leading rating card is never played.
+    EXPECT_EQ(make(video("H", {rating, program}))->initialContentType(), "program");
+    EXPECT_FALSE(make(video("H"))->initialContentType());
     auto resumed = make(video("H", {simpleItem(ItemType::Preroll, "pre"), program}), 300);
     EXPECT_EQ(resumed->startTimeForPlaylistItem(0), 300);
     EXPECT_EQ(resumed->durationTimeForPlaylistItem(0), 1800);
@@ -277,7 +283,8 @@ TEST_F(PlayerViewModelTest, PlaylistAndLiveItemsAreWrittenAtItemStart) {
     live->updateLiveStreamProgress(ItemType::Livestream);
     live->updateLiveStreamProgress(ItemType::Program);
     make(video("NoShow"))->updateLiveStreamProgress(ItemType::Livestream);
-    EXPECT_EQ(kolvo->progresses, (std::vector<testing::RecordingKolvo::Progress>{{"H1", 42, 0, true}, {"H1", 42, 0, true}}));
+    EXPECT_EQ(kolvo->progresses,
+              (std::vector<testing::RecordingKolvo::Progress>{{"H1", 42, 0, true}, {"H1", 42, 0, true}}));
     EXPECT_EQ(kolvo->livestreams, std::vector<std::string>{"H1"});
     EXPECT_EQ(make(v)->publisherId(), "");
 }
@@ -354,8 +361,11 @@ TEST_F(PlayerProposalTest, RecommendationAtTheDoneCuePointElseDurationLessFive) 
 }
 
 TEST_F(PlayerProposalTest, NextEpisodeLoadsTheVideoNamedByTheLink) {
-    fake->route([](const foundation::URLRequest& r) { return r.url().absoluteString().ends_with("v2/video/H2"); },
-                Answer::json(200, R"({"_entity":"video","houseNumber":"H2","title":"Two","description":"D","classification":"M","_links":{}})"));
+    fake->route(
+        [](const foundation::URLRequest& r) { return r.url().absoluteString().ends_with("v2/video/H2"); },
+        Answer::json(
+            200,
+            R"({"_entity":"video","houseNumber":"H2","title":"Two","description":"D","classification":"M","_links":{}})"));
     auto v = withFields(video("H", {}, 600), [](auto& f) {
         f.nextEpisodeHref = "/video/H2";
         f.nextEpisodeTitle = "Episode Two";
@@ -393,8 +403,9 @@ TEST_F(PlayerProposalTest, PlaylistLinksCarryTheCollectionAndTheChannelEncoded) 
 
 // ---- Live now/next ----
 
-restkit::NowNextContainer entry(std::string title, std::uint64_t start, std::uint64_t end,
-                                restkit::NowNextContainer::EventType type = restkit::NowNextContainer::EventType::OnAir) {
+restkit::NowNextContainer entry(
+    std::string title, std::uint64_t start, std::uint64_t end,
+    restkit::NowNextContainer::EventType type = restkit::NowNextContainer::EventType::OnAir) {
     restkit::NowNextContainer c;
     c.displayTitle = std::move(title);
     c.start = start;

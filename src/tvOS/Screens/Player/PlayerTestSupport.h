@@ -38,7 +38,8 @@ inline restkit::PlaylistItem playlistItem(ItemType type, restkit::StreamInfo hls
 
 /// An item of one 1080 stream at https://cdn.example/<name>.m3u8.
 inline restkit::PlaylistItem simpleItem(ItemType type, const std::string& name) {
-    return playlistItem(type, streamInfo("https://cdn.example/" + name + ".m3u8", std::nullopt, std::nullopt, std::nullopt));
+    return playlistItem(type,
+                        streamInfo("https://cdn.example/" + name + ".m3u8", std::nullopt, std::nullopt, std::nullopt));
 }
 
 inline restkit::Video video(const std::string& houseNumber, std::vector<restkit::PlaylistItem> playlist = {},
