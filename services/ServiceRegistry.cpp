@@ -13,6 +13,7 @@
 #include "services/segments/SegmentsService.h"
 #include "services/static/StaticService.h"
 #include "services/streams/StreamService.h"
+#include "services/streams/StreamTokenService.h"
 
 namespace orvio::services {
 
@@ -20,6 +21,7 @@ std::vector<std::unique_ptr<ServiceModule>> makeServiceModules(const ServiceCont
     std::vector<std::unique_ptr<ServiceModule>> modules;
     modules.push_back(std::make_unique<CatalogueService>(context));        // /catalogue
     modules.push_back(std::make_unique<StreamService>(context));           // /streams
+    modules.push_back(std::make_unique<StreamTokenService>(context));      // /catalogue/auth/hls/sign
     modules.push_back(std::make_unique<CaptionService>(context));          // /captions, /web/orvio/captions
     modules.push_back(std::make_unique<ImageService>(context));            // /images
     modules.push_back(std::make_unique<StaticService>(context));           // /static/tv
@@ -33,7 +35,6 @@ std::vector<std::unique_ptr<ServiceModule>> makeServiceModules(const ServiceCont
         std::make_unique<CollectorService>(context));            // /tracker, /tealium, /ga, /sdk/youbora, /sdk/oztam
     modules.push_back(std::make_unique<KolvoService>(context));  // /kolvo
     // Not answered yet; each comes as its own module here:
-    //   stream-token signing (under /catalogue),
     //   /search and /insights (hosted search), /sdk/firebase-analytics and /sdk/crashlytics (SDK recordings), /firebase
     //   (remote config, installations).
     return modules;

@@ -21,6 +21,8 @@ std::string toRaw(AudioOutputPort port) {
             return "HDMIOutput";
         case AudioOutputPort::Wireless:
             return "BluetoothA2DPOutput";
+        case AudioOutputPort::AirPlay:
+            return "AirPlay";
     }
     return "Speaker";
 }

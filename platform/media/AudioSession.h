@@ -15,9 +15,9 @@
 
 namespace media {
 
-enum class AudioOutputPort { BuiltInSpeaker, HDMI, Wireless };
+enum class AudioOutputPort { BuiltInSpeaker, HDMI, Wireless, AirPlay };
 
-/// "Speaker", "HDMIOutput", "BluetoothA2DPOutput".
+/// "Speaker", "HDMIOutput", "BluetoothA2DPOutput", "AirPlay".
 std::string toRaw(AudioOutputPort port);
 
 struct AudioSessionCall {

@@ -1,0 +1,305 @@
+#include "tvOS/Screens/Player/JEXPlayerCoordinator.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+
+#include "media/MediaSelection.h"
+#include "media/StreamScripts.h"
+#include "shared/Config/GenericError.h"
+#include "shared/Testing/CoordinatorTestSupport.h"
+#include "tvOS/Screens/Player/PlayerScreens.h"
+
+namespace orvio {
+namespace {
+
+constexpr const char* kCoordinatorTestVideo = R"({"_entity":"video","_links":{},"houseNumber":"HN1","duration":300,
+  "showId":7,"title":"Low Tide","_embedded":{"playlist":[
+  {"type":"program","streams":{"hls":{"1080":"https://cdn.example/vod/HN1/1080.m3u8",
+   "720":"https://cdn.example/vod/HN1/720.m3u8","sd":"https://cdn.example/vod/HN1/sd.m3u8"}}}]}})";
+
+constexpr const char* kCoordinatorTestLive = R"({"_entity":"video","_links":{},"houseNumber":"LIVE1",
+  "_embedded":{"playlist":[{"type":"livestream","streams":{"hls":{"720":"https://cdn.example/live/LIVE1/720.m3u8"}}}]}})";
+
+constexpr const char* kCoordinatorTestCaptioned = R"({"_entity":"video","_links":{},"houseNumber":"HN2","duration":300,
+  "captionsAvailable":true,"_embedded":{"playlist":[{"type":"program","captions":{"src-vtt":"https://cdn.example/c/HN2.vtt"},
+  "streams":{"hls":{"720":"https://cdn.example/vod/HN2/720.m3u8"}}}]}})";
+
+constexpr const char* kCoordinatorTestEpisode = R"({"_entity":"video","_links":{"nextEpisode":{"href":"/video/HN3",
+  "title":"Next one"}},"houseNumber":"HN4","duration":20,"nextVideoCuepoint":15,"_embedded":{"playlist":[
+  {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN4/720.m3u8"}}}]}})";
+constexpr const char* kCoordinatorTestNext = R"({"_entity":"video","_links":{},"houseNumber":"HN3","duration":20,
+  "_embedded":{"playlist":[{"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN3/720.m3u8"}}}]}})";
+
+class JEXPlayerCoordinatorTest : public testing::CoordinatorFixture {
+protected:
+    void SetUp() override {
+        CoordinatorFixture::SetUp();
+        registerPlayerScreens(JEXScreenCoordinatorTable::shared());
+        rootScreen = ui::make<ui::ViewController>();
+        h().setRoot(rootScreen);
+        root = std::make_shared<testing::TestRootCoordinator>(rootScreen);
+        fake->route(
+            [](const foundation::URLRequest& r) {
+                return r.url().absoluteString().find("/auth/hls/sign") != std::string::npos;
+            },
+            [this](const foundation::URLRequest&) {
+                const int n = ++tokenRequests;
+                if (tokenStatus != 200) return Answer::status(tokenStatus);
+                return Answer::status(200, "tok" + std::to_string(n));
+            });
+        routeVideo("/v2/video/hn1", kCoordinatorTestVideo);
+        routeVideo("/v2/video/live1", kCoordinatorTestLive);
+        routeVideo("/v2/video/hn2", kCoordinatorTestCaptioned);
+        routeVideo("/v2/video/hn4", kCoordinatorTestEpisode);
+        routeVideo("/v2/video/HN3", kCoordinatorTestNext);
+        routeVideo("/v2/video/hn3", kCoordinatorTestNext);
+        fake->route(
+            [](const foundation::URLRequest& r) {
+                return r.url().absoluteString().find("/v2/nownext/") != std::string::npos;
+            },
+            [this](const foundation::URLRequest& r) {
+                nowNextRequests.push_back(r.url().absoluteString());
+                return Answer::json(200, nowNextBody);
+            });
+    }
+    void TearDown() override {
+        root.reset();
+        CoordinatorFixture::TearDown();
+    }
+    void routeVideo(const std::string& path, const std::string& body) {
+        fake->route(
+            [path](const foundation::URLRequest& r) {
+                return r.url().absoluteString().find(path) != std::string::npos;
+            },
+            Answer::json(200, body));
+    }
+
+    /// Opens a player link as the show page does (the query is kept) and waits for playback or an alert.
+    std::shared_ptr<JEXPlayerCoordinator> open(const std::string& path) {
+        root->performStandardNavigationRouting(JEXLink(path), false);
+        EXPECT_FALSE(root->childCoordinators().empty());
+        if (root->childCoordinators().empty()) return nullptr;
+        auto player = std::dynamic_pointer_cast<JEXPlayerCoordinator>(root->childCoordinators().back());
+        EXPECT_NE(player, nullptr);
+        return player;
+    }
+    /// Moves the virtual clock in small steps until `condition` holds (network answers arrive between steps).
+    bool advanceUntil(const std::function<bool()>& condition, double limit = 30) {
+        for (double waited = 0; waited <= limit; waited += 0.1) {
+            settle();
+            if (condition()) return true;
+            advance(0.1);
+        }
+        return false;
+    }
+    bool playing(const JEXPlayerCoordinator& c) {
+        auto item = c.vc()->avPlayer()->currentItem();
+        return item && item->status() == media::PlayerItemStatus::ReadyToPlay && c.vc()->avPlayer()->rate() == 1.0F;
+    }
+    std::string currentURL(const JEXPlayerCoordinator& c) {
+        auto item = c.vc()->avPlayer()->currentItem();
+        return item ? item->asset()->url().absoluteString() : std::string();
+    }
+
+    media::ScopedStreamScripts scripts{{"hdnea"}};
+    std::shared_ptr<ui::ViewController> rootScreen;
+    std::shared_ptr<testing::TestRootCoordinator> root;
+    std::atomic<int> tokenRequests{0};
+    std::atomic<int> tokenStatus{200};
+    std::vector<std::string> nowNextRequests;
+    std::string nowNextBody = R"({"now":{"houseNumber":"LIVE1","displayTitle":"News","displaySubtitle":"",
+        "start":1,"end":2,"duration":1,"playable":true,"captions":false,"eventType":"ONAIR","isLiveRewind":false,
+        "_entity":"nownext"}})";
+};
+
+TEST_F(JEXPlayerCoordinatorTest, OnlyAPlayerRouteMakesACoordinator) {
+    EXPECT_FALSE(JEXPlayerCoordinator::make(JEXScreenType(JEXScreenType::LiveTV{})));
+    EXPECT_FALSE(JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType(JEXScreenType::LiveTV{})));
+    EXPECT_FALSE(JEXPlayerCoordinator::make(JEXScreenType(JEXScreenType::Show{{"a-show"}, std::nullopt})));
+    auto made = JEXScreenCoordinatorTable::shared().instantiate(
+        JEXScreenType::player({"hn1", "play=0&resumetime=42", std::nullopt, std::nullopt, std::nullopt}));
+    auto player = std::dynamic_pointer_cast<JEXPlayerCoordinator>(made);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->houseNumber(), "hn1");
+    EXPECT_EQ(player->startTime(), 42);
+    EXPECT_FALSE(player->shouldStartPlaying());
+}
+
+TEST_F(JEXPlayerCoordinatorTest, PlaysFromTheResumeTimeAndMenuEndsTheSession) {
+    scripts->set("https://cdn.example/vod/HN1/1080.m3u8", media::StreamScript::onDemand(300));
+    auto player = open("/video/hn1?play=1&resumetime=30");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(runUntil([&] { return playing(*player); }));
+    EXPECT_THAT(currentURL(*player), ::testing::HasSubstr("hdnea=tok1"));
+    EXPECT_NEAR(player->vc()->avPlayer()->currentTime().seconds(), 30, 0.01);
+    advance(10);
+    EXPECT_NEAR(player->vc()->avPlayer()->currentTime().seconds(), 40, 0.01);
+    EXPECT_THAT(h().describe(), ::testing::HasSubstr("PlayerViewController"));
+    auto activity = activity::UserActivityRegistry::shared().current();
+    ASSERT_TRUE(activity);
+    EXPECT_EQ(activity->externalMediaContentIdentifier(), "HN1");
+    EXPECT_THAT(activity->activityType(), ::testing::EndsWith(".episodeDetail"));
+
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    auto screen = player->vc();
+    player.reset();
+    h().press(ui::PressType::menu);
+    ASSERT_TRUE(runUntil([&] { return weak.expired(); }));
+    EXPECT_TRUE(root->childCoordinators().empty());
+    EXPECT_TRUE(screen->avPlayer()->items().empty());
+    EXPECT_FALSE(screen->hasTimeObserver());
+    EXPECT_TRUE(activity->isInvalidated());
+    EXPECT_THAT(h().describe(), ::testing::Not(::testing::HasSubstr("PlayerViewController")));
+}
+
+TEST_F(JEXPlayerCoordinatorTest, WithoutPlayAnOnDemandVideoOffersTheResumePrompt) {
+    scripts->set("https://cdn.example/vod/HN1/1080.m3u8", media::StreamScript::onDemand(300));
+    auto player = open("/video/hn1?resumetime=100");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(runUntil([&] { return h().presentedAlert() != nullptr; }));
+    EXPECT_EQ(player->vc()->avPlayer()->rate(), 0.0F);
+    ASSERT_TRUE(h().tapAction(JEXPlayerViewController::kResumeTitle));
+    ASSERT_TRUE(runUntil([&] { return playing(*player); }));
+    EXPECT_NEAR(player->vc()->avPlayer()->currentTime().seconds(), 100, 0.01);
+}
+
+TEST_F(JEXPlayerCoordinatorTest, AStartFailureShowsTheGenericAlertWhoseOKClosesThePlayer) {
+    tokenStatus = 403;
+    auto player = open("/video/hn1?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(runUntil([&] { return h().presentedAlert() != nullptr; }));
+    auto alert = h().presentedAlert();
+    EXPECT_EQ(alert->title(), GenericError::title);
+    EXPECT_EQ(alert->message(), GenericError::message);
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    player.reset();
+    ASSERT_TRUE(h().tapAction("OK"));
+    ASSERT_TRUE(runUntil([&] { return weak.expired(); }));
+}
+
+TEST_F(JEXPlayerCoordinatorTest, ARefusedStreamIsRetriedOnceWithANewTokenThenFallsBackInQuality) {
+    auto refused = media::StreamScript::onDemand(300);
+    refused.outcomeByToken["tok1"] = media::StreamScript::Outcome::failed(-1102, 0.5);
+    refused.outcomeByToken["tok2"] = media::StreamScript::Outcome::failed(-1102, 0.5);
+    scripts->set("https://cdn.example/vod/HN1/1080.m3u8", refused);
+    scripts->set("https://cdn.example/vod/HN1/720.m3u8", media::StreamScript::onDemand(300));
+    auto player = open("/video/hn1?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    // tok1 refused → one refresh (tok2, same stream) refused again → the next quality, with no third token.
+    EXPECT_EQ(tokenRequests.load(), 2);
+    EXPECT_THAT(currentURL(*player), ::testing::HasSubstr("/720.m3u8"));
+    EXPECT_THAT(currentURL(*player), ::testing::HasSubstr("hdnea=tok2"));
+}
+
+TEST_F(JEXPlayerCoordinatorTest, WhenNoQualityIsLeftTheErrorAlertClosesThePlayer) {
+    for (const char* rung : {"1080", "720", "sd"})
+        scripts->set(std::string("https://cdn.example/vod/HN1/") + rung + ".m3u8",
+                     media::StreamScript::failing(-1008, 0.2));
+    auto player = open("/video/hn1?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return h().presentedAlert() != nullptr; }));
+    EXPECT_EQ(h().presentedAlert()->title(), "Error");
+    EXPECT_EQ(h().presentedAlert()->message(), "There was an error loading the video");
+    EXPECT_EQ(tokenRequests.load(), 1);
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    player.reset();
+    ASSERT_TRUE(h().tapAction("OK"));
+    ASSERT_TRUE(runUntil([&] { return weak.expired(); }));
+}
+
+TEST_F(JEXPlayerCoordinatorTest, ALiveStreamPollsNowNextAndBlocksWatchingBehindLiveWithoutRights) {
+    scripts->set("https://cdn.example/live/LIVE1/720.m3u8", media::StreamScript::live(600));
+    auto player = open("/video/live1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(runUntil([&] { return playing(*player) && !nowNextRequests.empty(); }));
+    // Ready: polled at once, without a seek time, and no rights check at the live edge.
+    EXPECT_THAT(nowNextRequests[0], ::testing::HasSubstr("/v2/nownext/LIVE1"));
+    EXPECT_THAT(nowNextRequests[0], ::testing::Not(::testing::HasSubstr("seekTime")));
+    EXPECT_EQ(h().presentedAlert(), nullptr);
+    const auto& screen = player->vc();
+    EXPECT_TRUE(screen->isLive());
+    const auto range = screen->seekableTimeRange();
+    ASSERT_TRUE(range);
+    // A programme that began two minutes ago starts 120 seconds before the live edge.
+    const auto started = static_cast<std::int64_t>(now().timeIntervalSince1970()) - 120;
+    ASSERT_TRUE(screen->seekTimeFrom(started));
+    EXPECT_NEAR(*screen->seekTimeFrom(started), range->second - 120, 1.0);
+    EXPECT_FALSE(screen->shouldShowWatchFromStart(started - 100000));  // before the window
+    screen->avPlayer()->seek(media::Time::seconds(range->second - 100));
+    EXPECT_FALSE(screen->isLive());
+    EXPECT_NEAR(screen->seekedTimeInSeekableRange(), 100, 1.0);
+    EXPECT_NEAR(*screen->currentSeekedTime(), now().timeIntervalSince1970() - 100, 1.0);
+    screen->didTapWatchLiveButton(true);
+    EXPECT_TRUE(screen->isLive());
+    advance(60);
+    ASSERT_TRUE(runUntil([&] { return nowNextRequests.size() >= 2; }));
+
+    // Behind live on a programme without live rewind: paused, polling stopped, "Back to Live" returns.
+    player->refreshNowNextInfo(120);
+    ASSERT_TRUE(runUntil([&] { return h().presentedAlert() != nullptr; }));
+    EXPECT_THAT(nowNextRequests.back(), ::testing::HasSubstr("seekTime="));
+    EXPECT_EQ(h().presentedAlert()->title(), "Uh Oh!");
+    EXPECT_EQ(player->vc()->avPlayer()->rate(), 0.0F);
+    EXPECT_FALSE(player->isPollingNowNext());
+    ASSERT_TRUE(h().tapAction("Back to Live"));
+    ASSERT_TRUE(runUntil([&] { return playing(*player) && player->isPollingNowNext(); }));
+}
+
+TEST_F(JEXPlayerCoordinatorTest, AtTheEndTheNextEpisodePlaysFromItsStartAndTheLastItemClosesThePlayer) {
+    scripts->set("https://cdn.example/vod/HN4/720.m3u8", media::StreamScript::onDemand(20));
+    scripts->set("https://cdn.example/vod/HN3/720.m3u8", media::StreamScript::onDemand(20));
+    auto player = open("/video/hn4?play=1&resumetime=5");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    ASSERT_TRUE(advanceUntil([&] { return player->houseNumber() == "hn3" && playing(*player); }, 40));
+    EXPECT_EQ(player->startTime(), 0);
+    EXPECT_THAT(currentURL(*player), ::testing::HasSubstr("/vod/HN3/"));
+    EXPECT_LT(player->vc()->avPlayer()->currentTime().seconds(), 5);
+
+    // HN3 has nothing after it: its end closes the player and ends the session.
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    player.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 40));
+    EXPECT_TRUE(root->childCoordinators().empty());
+}
+
+TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidecarCaptions) {
+    auto script = media::StreamScript::onDemand(300);
+    media::hls::Rendition main{"AUDIO", "aud", "English", "en",     std::nullopt, true,
+                               true,    false, {},        "a.m3u8", std::nullopt};
+    media::hls::Rendition described = main;
+    described.name = "English (described)";
+    described.isDefault = false;
+    described.characteristics = {"public.accessibility.describes-video"};
+    described.uri = "ad.m3u8";
+    script.renditions = {main, described};
+    scripts->set("https://cdn.example/vod/HN2/720.m3u8", script);
+    route("GET", "https://cdn.example/c/HN2.vtt",
+          Answer::status(200, "WEBVTT\n\n00:00:02.000 --> 00:00:04.000\nHello there\n"));
+    configFixture.storage->setAudioDescriptionTrack(true);
+    configFixture.storage->setClosedCaptions(true);
+
+    auto player = open("/video/hn2?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player) && player->vc()->legacyCaptionService(); }));
+    auto item = player->vc()->avPlayer()->currentItem();
+    auto group = item->asset()->mediaSelectionGroup(media::kMediaCharacteristicAudible);
+    ASSERT_TRUE(group);
+    settle();
+    ASSERT_TRUE(item->currentMediaSelection().selectedOption(group));
+    EXPECT_EQ(item->currentMediaSelection().selectedOption(group)->displayName(), "English (described)");
+
+    const auto caption = [&] { return player->vc()->legacyClosedCaption()->text().value_or(""); };
+    ASSERT_TRUE(advanceUntil([&] { return caption() == "Hello there"; }, 5));
+    ASSERT_TRUE(advanceUntil([&] { return caption().empty(); }, 5));
+
+    // The viewer turns audio description off in the player's audio menu: the setting follows.
+    item->select(group->options().front(), group);
+    settle();
+    EXPECT_FALSE(configFixture.storage->audioDescriptionTrack());
+}
+
+}  // namespace
+}  // namespace orvio

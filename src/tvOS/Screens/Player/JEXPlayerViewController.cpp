@@ -1,0 +1,957 @@
+#include "tvOS/Screens/Player/JEXPlayerViewController.h"
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "core/Misuse.h"
+#include "dispatch/Date.h"
+#include "dispatch/Queue.h"
+#include "media/MediaSelection.h"
+#include "media/Notifications.h"
+#include "media/URLAsset.h"
+#include "rx/Scheduler.h"
+#include "shared/Config/JEXConfig.h"
+#include "ui/Menu.h"
+#include "ui/View.h"
+
+namespace orvio {
+
+namespace {
+
+/// -1102: the stream refused us (no permission to read), whatever the error's domain.
+bool playerIsNoPermissionsToReadFileError(const foundation::ErrorPtr& error) {
+    return error && error->code() == -1102;
+}
+
+std::optional<foundation::URL> playerFailingURL(const media::PlayerItemPtr& item) {
+    if (!item || !item->asset()) return std::nullopt;
+    return item->asset()->url();
+}
+
+}  // namespace
+
+JEXPlayerViewController::JEXPlayerViewController()
+    : playerVC_(ui::make<media::PlayerViewController>()),
+      avPlayer_(media::QueuePlayer::make()),
+      localStorage_(JEXLocalStorage::shared()),
+      notificationCenter_(foundation::NotificationCenter::defaultCenter()),
+      legacyClosedCaption_(ui::make<LegacyCaptionViewController>()),
+      warningOverlayView_(JEXWarningOverlayView::create()) {}
+
+void JEXPlayerViewController::makeAnalytics() {
+    auto weak = weakSelf();
+    JEXPlayerAnalytics::Screen screen;
+    screen.rate = [weak] {
+        auto s = weak.lock();
+        return s ? static_cast<double>(s->avPlayer_->rate()) : 0.0;
+    };
+    screen.currentPlaylistType = [weak]() -> std::optional<ItemType> {
+        auto s = weak.lock();
+        return s ? s->currentPlaylistType() : std::nullopt;
+    };
+    screen.currentPlaybackTime = [weak]() -> std::optional<double> {
+        auto s = weak.lock();
+        if (!s || !s->avPlayer_->currentItem()) return std::nullopt;
+        return s->currentPlaybackTime();
+    };
+    screen.videoDuration = [weak] {
+        auto s = weak.lock();
+        auto item = s ? s->avPlayer_->currentItem() : nullptr;
+        if (!item) return 0.0;
+        const auto duration = item->duration();
+        return duration.isValid() && !duration.isIndefinite() ? duration.seconds() : 0.0;
+    };
+    screen.currentSeekedTime = [weak]() -> std::optional<double> {
+        auto s = weak.lock();
+        return s ? s->currentSeekedTime() : std::nullopt;
+    };
+    screen.backToLive = [weak](std::function<void()> completion) {
+        if (auto s = weak.lock()) {
+            s->backToLive(std::move(completion));
+        } else if (completion) {
+            completion();
+        }
+    };
+    screen.pause = [weak] {
+        if (auto s = weak.lock()) s->avPlayer_->pause();
+    };
+    screen.play = [weak] {
+        if (auto s = weak.lock()) s->avPlayer_->play();
+    };
+    screen.showInactionAlert = [weak](std::function<void()> continueWatching, std::function<void()> stopWatching) {
+        if (auto s = weak.lock()) s->showInactionAlert(std::move(continueWatching), std::move(stopWatching));
+    };
+    screen.removePlayerAndDismiss = [weak] {
+        if (auto s = weak.lock()) s->removePlayerAndDismiss(true, {});
+    };
+    analytics_ = JEXPlayerAnalytics::make(std::move(screen));
+}
+
+void JEXPlayerViewController::showInactionAlert(std::function<void()> continueWatching,
+                                                std::function<void()> stopWatching) {
+    std::vector<std::shared_ptr<ui::AlertAction>> actions{
+        ui::AlertAction::make(kPlayerInactionContinue, ui::AlertAction::Style::defaultStyle,
+                              [continueWatching = std::move(continueWatching)](ui::AlertAction&) {
+                                  if (continueWatching) continueWatching();
+                              }),
+        ui::AlertAction::make(kPlayerInactionStop, ui::AlertAction::Style::defaultStyle,
+                              [stopWatching = std::move(stopWatching)](ui::AlertAction&) {
+                                  if (stopWatching) stopWatching();
+                              })};
+    displayAlertMessage(std::nullopt, std::string(kPlayerInactionMessage), self<JEXPlayerViewController>(), actions);
+}
+
+void JEXPlayerViewController::backToLive(std::function<void()> completion) {
+    auto item = avPlayer_->currentItem();
+    if (!item) {
+        if (completion) completion();
+        return;
+    }
+    auto weak = weakSelf();
+    auto done = std::make_shared<std::function<void()>>(std::move(completion));
+    seekableTimeRangesCancellable_ = item->observeSeekableTimeRanges(
+        [weak, done](const std::vector<media::TimeRange>& ranges) {
+            if (ranges.empty() || !ranges.back().isValid() || !*done) return;
+            auto finish = std::exchange(*done, nullptr);
+            dispatch::Queue::main().async([weak, finish, end = ranges.back().end()] {
+                auto s = weak.lock();
+                if (!s) {
+                    finish();
+                    return;
+                }
+                s->seekableTimeRangesCancellable_ = rx::Cancellable();
+                s->avPlayer_->seek(end, [finish](bool) { finish(); });
+            });
+        },
+        true);
+}
+
+void JEXPlayerViewController::setViewModel(std::shared_ptr<JEXPlayerViewModel> viewModel) {
+    viewModel_ = std::move(viewModel);
+}
+
+// MARK: Life cycle
+
+void JEXPlayerViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    auto playerView = playerVC_->view();
+    if (!playerView) core::fatal("unable to instantiate av player view!");
+    addChild(playerVC_);
+    playerView->setFrame(view()->bounds());
+    view()->addSubview(playerView);
+    playerVC_->didMoveToParent(this);
+    playerVC_->setDelegate(std::weak_ptr<media::PlayerViewControllerDelegate>(self<JEXPlayerViewController>()));
+    playerVC_->setPlayer(avPlayer_);
+    playerVC_->setPlaybackControlsIncludeInfoViews(true);
+    if (!analytics_) makeAnalytics();
+    warningOverlayView_->setFrame(view()->bounds());
+    view()->addSubview(warningOverlayView_);
+    configureMediaSelectionNotification();
+    configureClosedCaptionVC();
+    bindAVPlayerStateChangePublishers();
+}
+
+void JEXPlayerViewController::viewWillAppear(bool animated) {
+    addAvQueuePlayerObservers();
+    ui::ViewController::viewWillAppear(animated);
+    if (auto d = playerVCdelegate.lock()) d->viewWillAppear();
+}
+
+void JEXPlayerViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    if (legacyCaptionService_) legacyCaptionService_->stopCaptions();
+    legacyCaptionService_.reset();
+    updatePlayProgress();
+}
+
+void JEXPlayerViewController::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+    if (!presentedViewController()) didDismissViewController(*this);
+}
+
+void JEXPlayerViewController::didDismissViewController(ui::ViewController& controller) {
+    stopAndClearPlayer();
+    if (auto d = playerVCdelegate.lock()) d->didDismissViewController(controller);
+}
+
+void JEXPlayerViewController::stopAndClearPlayer() {
+    avPlayer_->removeAllItems();
+    if (analytics_ && viewModel_) analytics_->emitFinishedEvent();
+    removeAvQueuePlayerObservers();
+    deactivateUniversalSearchActivity();
+    if (analytics_) {
+        analytics_->invalidateActionTimer();
+        analytics_->invalidateOzTAMInactionTimer();
+    }
+}
+
+void JEXPlayerViewController::removePlayerAndDismiss(bool animated, std::function<void()> completion) {
+    ui::ViewController::dismiss(animated, std::move(completion));
+}
+
+std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXPlayerViewController::preferredFocusEnvironments() const {
+    return {playerVC_};
+}
+
+void JEXPlayerViewController::pressesBegan(const ui::Press& press) {
+    if (analytics_) analytics_->userInteraction();
+    if (press.type == ui::PressType::menu) {
+        dismiss(true);
+        return;
+    }
+    ui::ViewController::pressesBegan(press);
+}
+
+// MARK: Playback
+
+void JEXPlayerViewController::play(std::shared_ptr<JEXPlayerViewModel> viewModel) {
+    setViewModel(std::move(viewModel));
+    if (!analytics_) makeAnalytics();
+    analytics_->setViewModel(viewModel_);
+    analytics_->startVideoQualityAnalytics(avPlayer_);
+    analytics_->loadOzTamReporter();
+    subscribeToNowNext();
+    if (!preparePlayerWithPlaylistItems()) return;
+    avPlayer_->setMuted(false);
+    // A live stream starts at its live edge: a seek to 0 would put the viewer at the start of the live window.
+    std::optional<int> start;
+    if (viewModel_->playlistItemType(0) != ItemType::Livestream) start = viewModel_->startTimeForPlaylistItem(0);
+    commencePlayback(start);
+}
+
+std::optional<std::vector<media::PlayerItemPtr>> JEXPlayerViewController::createAVPlaylistItems() {
+    if (!viewModel_) return std::nullopt;
+    const auto entries = viewModel_->authVideos();
+    if (entries.empty()) return std::nullopt;
+    std::vector<media::PlayerItemPtr> items;
+    for (const auto& entry : entries) {
+        auto url = foundation::URL::parse(entry.path);
+        if (!url) continue;
+        auto item = media::PlayerItem::make(*url);
+        if (localStorage_->isAutoPlayEnabled() && entry.type == ItemType::Program) {
+            std::weak_ptr<media::PlayerItem> weakItem = item;
+            viewModel_->nextEpisode([weakItem](media::ContentProposalPtr proposal) {
+                dispatch::Queue::main().async([weakItem, proposal = std::move(proposal)] {
+                    if (auto strong = weakItem.lock()) strong->setNextContentProposal(proposal);
+                });
+            });
+        }
+        items.push_back(item);
+        registItemDidPlayToEndTime(item);
+    }
+    if (items.empty()) return std::nullopt;
+    return items;
+}
+
+bool JEXPlayerViewController::preparePlayerWithPlaylistItems() {
+    auto items = createAVPlaylistItems();
+    if (!items) {
+        const std::string houseNumber = viewModel_ ? viewModel_->videoHouseNumber() : std::string("[n/a]");
+        displayAlertMessage(std::nullopt, std::string(kUnableToLoadMessage) + "\n" + houseNumber,
+                            self<JEXPlayerViewController>(),
+                            std::vector<std::shared_ptr<ui::AlertAction>>{okDismissAction()});
+        return false;
+    }
+    avPlayer_->removeAllItems();
+    for (auto& item : *items) avPlayer_->insert(item, nullptr);
+    return true;
+}
+
+void JEXPlayerViewController::commencePlayback(std::optional<int> atTime) {
+    resumePromptShown_ = false;
+    if (atTime) seekTo(*atTime);
+    avPlayer_->play();
+    if (analytics_) {
+        analytics_->startInactionTimer();
+        analytics_->startOzTAMInactionTimer();
+    }
+    if (viewModel_) activateUniversalSearchActivity(viewModel_->videoHouseNumber());
+    setNeedsFocusUpdate();
+}
+
+void JEXPlayerViewController::presentResumeStartOverlay(std::shared_ptr<JEXPlayerViewModel> viewModel) {
+    setViewModel(std::move(viewModel));
+    if (!analytics_) makeAnalytics();
+    analytics_->setViewModel(viewModel_);
+    if (!preparePlayerWithPlaylistItems()) return;
+    analytics_->loadOzTamReporter();
+    avPlayer_->setMuted(false);
+    resumePromptShown_ = true;
+    auto prompt = ui::make<UIAlertControllerA11Y>(std::nullopt, std::nullopt);
+    auto weak = weakSelf();
+    prompt->addAction(
+        ui::AlertAction::make(kResumeTitle, ui::AlertAction::Style::defaultStyle, [weak](ui::AlertAction&) {
+            auto strong = weak.lock();
+            if (strong && strong->viewModel_) strong->commencePlayback(strong->viewModel_->startTimeForPlaylistItem(0));
+        }));
+    prompt->addAction(
+        ui::AlertAction::make(kStartFromBeginningTitle, ui::AlertAction::Style::defaultStyle, [weak](ui::AlertAction&) {
+            if (auto strong = weak.lock()) strong->commencePlayback(0);
+        }));
+    present(prompt, true);
+}
+
+std::optional<std::pair<double, double>> JEXPlayerViewController::seekableTimeRange() const {
+    auto item = avPlayer_->currentItem();
+    if (!item) return std::nullopt;
+    const auto ranges = item->seekableTimeRanges();
+    if (ranges.empty() || !ranges.back().isValid()) return std::nullopt;
+    const double start = ranges.back().start().seconds();
+    return std::make_pair(start, start + ranges.back().duration().seconds());
+}
+
+double JEXPlayerViewController::seekedTimeInSeekableRange() const {
+    auto range = seekableTimeRange();
+    if (!range) return 0;
+    const double behind = range->second - avPlayer_->currentTime().seconds();
+    return std::isfinite(behind) && behind > 0 ? behind : 0;
+}
+
+bool JEXPlayerViewController::isLive() const {
+    auto range = seekableTimeRange();
+    if (!range || !avPlayer_->currentItem()) return true;
+    return range->second - avPlayer_->currentTime().seconds() <= 5.0;
+}
+
+std::optional<double> JEXPlayerViewController::currentSeekedTime() const {
+    const double now = dispatch::Date::now().timeIntervalSince1970() + localStorage_->serverTimeOffset();
+    auto range = seekableTimeRange();
+    if (range && range->second - range->first > 60.0) return now - seekedTimeInSeekableRange();
+    return now;
+}
+
+std::optional<double> JEXPlayerViewController::seekTimeFrom(std::int64_t startTime) const {
+    const double now = std::trunc(dispatch::Date::now().timeIntervalSince1970() + localStorage_->serverTimeOffset());
+    auto range = seekableTimeRange();
+    if (!range) return std::nullopt;
+    const double target = std::trunc(range->second - (now - static_cast<double>(startTime)));
+    if (!(target > 0)) return std::nullopt;
+    return target;
+}
+
+void JEXPlayerViewController::didTapWatchFromStartButton() {
+    if (!viewModel_) return;
+    auto start = viewModel_->watchFromStartTime();
+    if (!start) return;
+    auto target = seekTimeFrom(*start);
+    if (!target) return;
+    if (analytics_) analytics_->emitSeek(JEXPlayerAnalytics::SeekAction::Begin, currentSeekedTime().value_or(0));
+    avPlayer_->seek(media::Time::seconds(*target));
+    refreshNowNext(*target);
+    if (analytics_) {
+        analytics_->liveSeekBegan();
+        analytics_->emitUnstructuredEvent(JEXPlayerAnalytics::EventAction::WatchFromStartButtonClick);
+    }
+}
+
+void JEXPlayerViewController::didTapWatchLiveButton(bool isUserInitiated) {
+    if (analytics_) {
+        analytics_->emitSeek(JEXPlayerAnalytics::SeekAction::Begin, currentSeekedTime().value_or(0));
+        analytics_->liveSeekBegan();
+    }
+    if (auto range = seekableTimeRange()) avPlayer_->seek(media::Time::seconds(std::trunc(range->second)));
+    refreshNowNext(std::nullopt);
+    avPlayer_->play();
+    if (isUserInitiated && analytics_)
+        analytics_->emitUnstructuredEvent(JEXPlayerAnalytics::EventAction::ReturnToLiveButtonClick);
+}
+
+void JEXPlayerViewController::refreshNowNext(std::optional<double> targetTime) {
+    auto d = playerVCdelegate.lock();
+    if (!d) return;
+    auto range = seekableTimeRange();
+    if (!targetTime || !range) {
+        d->refreshNowNextInfo(std::nullopt);
+        return;
+    }
+    d->refreshNowNextInfo(std::max(0.0, range->second - *targetTime));
+}
+
+void JEXPlayerViewController::subscribeToNowNext() {
+    if (!viewModel_) {
+        nowNextSubscription_ = rx::Cancellable();
+        return;
+    }
+    auto weak = weakSelf();
+    nowNextSubscription_ = viewModel_->nowNextPublisher()
+                               .receiveOn(dispatch::Queue::main())
+                               .sink([weak](const std::optional<restkit::NowNext>&) {
+                                   auto strong = weak.lock();
+                                   if (!strong) return;
+                                   strong->configureCustomInfoViews();
+                                   strong->updateExternalMetadata();
+                               });
+}
+
+void JEXPlayerViewController::configureCustomInfoViews() {
+    if (!viewModel_ || !viewModel_->isLiveRewindAllow()) return;
+    auto watchFromStartTitle = viewModel_->watchFromStartTitle();
+    if (!watchFromStartTitle) return;
+    auto weak = weakSelf();
+    ui::Menu::Children actions;
+    std::vector<std::shared_ptr<ui::Action>> infoActions;
+    if (!isLive()) {
+        auto action = ui::Action::make(viewModel_->backToLiveTitle().value_or(""), std::nullopt, [weak](ui::Action&) {
+            if (auto strong = weak.lock()) strong->didTapWatchLiveButton(true);
+        });
+        actions.push_back(action);
+        infoActions.push_back(action);
+    }
+    if (auto start = viewModel_->watchFromStartTime(); start && shouldShowWatchFromStart(*start)) {
+        auto action = ui::Action::make(*watchFromStartTitle, std::nullopt, [weak](ui::Action&) {
+            if (auto strong = weak.lock()) strong->didTapWatchFromStartButton();
+        });
+        actions.push_back(action);
+        infoActions.push_back(action);
+    }
+    constexpr unsigned kDisplayInline = 1;
+    constexpr unsigned kSingleSelection = 32;
+    auto inner = ui::Menu::make("Live Stream", std::nullopt, std::nullopt, kDisplayInline | kSingleSelection, actions);
+    auto outer = ui::Menu::make("Live Stream", std::nullopt, std::nullopt, 0, {inner});
+    playerVC_->setTransportBarCustomMenuItems({outer});
+    playerVC_->setInfoViewActions(infoActions);
+}
+
+void JEXPlayerViewController::seekTo(double time) {
+    if (!std::isfinite(time)) return;
+    avPlayer_->seek(media::Time::seconds(std::trunc(time)));
+}
+
+std::optional<JEXPlayerViewController::ItemType> JEXPlayerViewController::currentPlaylistType() const {
+    if (!viewModel_) return std::nullopt;
+    auto url = playerFailingURL(avPlayer_->currentItem());
+    if (!url) return std::nullopt;
+    return viewModel_->playlistItemType(*url);
+}
+
+bool JEXPlayerViewController::isVideoMainItem(const media::PlayerItemPtr& item) const {
+    auto url = playerFailingURL(item);
+    if (!url || !viewModel_) return false;
+    return viewModel_->isMainPlaylist(*url);
+}
+
+double JEXPlayerViewController::currentPlaybackTime() const {
+    const double time = avPlayer_->currentTime().seconds();
+    if (currentPlaylistType() != ItemType::Livestream) return time;
+    auto item = avPlayer_->currentItem();
+    if (!item) return time;
+    const auto ranges = item->seekableTimeRanges();
+    if (ranges.empty() || !ranges.back().duration().isValid()) return time;
+    return time - ranges.back().duration().seconds();
+}
+
+void JEXPlayerViewController::updatePlayProgress() {
+    if (analytics_) analytics_->updatePlayProgress();
+}
+
+// MARK: Player bindings
+
+void JEXPlayerViewController::bindAVPlayerStateChangePublishers() {
+    auto weak = weakSelf();
+    avPlayer_
+        ->observeRate(
+            [weak](const float&) {
+                if (auto strong = weak.lock()) strong->handleRateChange();
+            },
+            true)
+        .store(cancellables_);
+    avPlayer_
+        ->observeCurrentItem(
+            [weak](const media::PlayerItemPtr& item) {
+                if (!item) return;
+                dispatch::Queue::main().async([weak, item] {
+                    if (auto strong = weak.lock()) strong->handleCurrentItemChange(item);
+                });
+            },
+            true)
+        .store(cancellables_);
+}
+
+void JEXPlayerViewController::handleRateChange() {
+    auto item = avPlayer_->currentItem();
+    const bool ready = item && item->status() == media::PlayerItemStatus::ReadyToPlay;
+    if (analytics_) analytics_->rateDidChange(static_cast<double>(avPlayer_->rate()), ready);
+}
+
+void JEXPlayerViewController::handleCurrentItemChange(const media::PlayerItemPtr& item) {
+    if (item != avPlayer_->currentItem()) return;  // already replaced again
+    playlistItemDidStart();
+    auto weak = weakSelf();
+    cancellableForCurrentPlayerItem_ = item->observeStatus(
+        [weak, item](const media::PlayerItemStatus& status) {
+            if (auto strong = weak.lock()) strong->handleStatus(item, status);
+        },
+        true);
+    isPlaybackLikelyToKeepUpCancellable_ = item->observePlaybackLikelyToKeepUp(
+        [weak](const bool&) {
+            auto strong = weak.lock();
+            if (strong && strong->analytics_) strong->analytics_->playbackLikelyToKeepUpChanged();
+        },
+        true);
+}
+
+void JEXPlayerViewController::handleStatus(const media::PlayerItemPtr& item, media::PlayerItemStatus status) {
+    if (!isVideoMainItem(item)) return;
+    switch (status) {
+        case media::PlayerItemStatus::Unknown:
+            return;
+        case media::PlayerItemStatus::ReadyToPlay:
+            if (viewModel_ && viewModel_->isLiveStream()) {
+                if (auto d = playerVCdelegate.lock()) d->refreshNowNextInfo(std::nullopt);
+            }
+            if (analytics_) analytics_->itemBecameReadyToPlay();
+            return;
+        case media::PlayerItemStatus::Failed:
+            handleItemFailure(item);
+            return;
+    }
+}
+
+void JEXPlayerViewController::playlistItemDidStart() {
+    if (resumePromptShown_) return;
+    const auto type = currentPlaylistType();
+    if (!type) return;
+    updateExternalMetadata();
+    playerVC_->setRequiresLinearPlayback(*type == ItemType::Rating || *type == ItemType::Preroll);
+    warningOverlayView_->setWarningOverlayText(std::nullopt);
+    if (*type == ItemType::Rating && viewModel_) warningOverlayView_->setWarningOverlayText(viewModel_->warningText());
+    refreshMediaSelections();
+    if (analytics_) analytics_->playlistItemDidStartAnalytics(*type);
+}
+
+void JEXPlayerViewController::addAvQueuePlayerObservers() {
+    if (playerTimeObserver_.isActive()) return;
+    auto weak = weakSelf();
+    playerTimeObserver_ = avPlayer_->addPeriodicTimeObserver(media::Time::seconds(1.0), [weak](media::Time time) {
+        if (auto strong = weak.lock()) strong->periodicTick(time);
+    });
+}
+
+void JEXPlayerViewController::removeAvQueuePlayerObservers() {
+    if (playerTimeObserver_.isActive()) avPlayer_->removeTimeObserver(playerTimeObserver_);
+    playerTimeObserver_ = media::TimeObserverToken();
+}
+
+void JEXPlayerViewController::periodicTick(media::Time time) {
+    if (!viewModel_) return;
+    const auto type = currentPlaylistType();
+    if (!JEXPlayerViewModel::isProgressAllowed(type)) return;
+    if (!time.isValid() || time.isIndefinite()) return;
+    double position = time.seconds();
+    if (type == ItemType::Livestream) {
+        if (auto item = avPlayer_->currentItem()) {
+            const auto ranges = item->seekableTimeRanges();
+            if (!ranges.empty() && ranges.back().duration().isValid()) position -= ranges.back().duration().seconds();
+        }
+    }
+    // Positions beyond what a whole number of seconds can hold are not minutes of anything.
+    if (!std::isfinite(position) || std::fabs(position) > 9.0e18) return;
+    if (analytics_) analytics_->timeObserverTick(position);
+}
+
+void JEXPlayerViewController::registItemDidPlayToEndTime(const media::PlayerItemPtr& item) {
+    auto weak = weakSelf();
+    std::weak_ptr<media::PlayerItem> weakItem = item;
+    itemEndObservers_.push_back(
+        notificationCenter_->addObserver(std::string(media::kPlayerItemDidPlayToEndTimeNotification), item.get(),
+                                         std::nullopt, [weak, weakItem](const foundation::Notification&) {
+                                             // Posted on the main thread while the item is still current.
+                                             auto strong = weak.lock();
+                                             auto ended = weakItem.lock();
+                                             if (strong && ended) strong->playlistItemDidEnd(ended);
+                                         }));
+}
+
+void JEXPlayerViewController::playlistItemDidEnd(const media::PlayerItemPtr& item) {
+    if (analytics_) {
+        analytics_->playlistItemDidEndAnalytics();
+        analytics_->updatePlayProgress();
+    }
+    if (item->nextContentProposal()) {
+        // The proposal decides what follows. Until proposal screens are offered, the next video plays at the end
+        // unless the viewer declined it.
+        if (!playerVC_->presentedContentProposal() && !userCancelledAutoPlay) playNextVideo();
+        return;
+    }
+    const auto items = avPlayer_->items();
+    if (items.empty() || items.back() == item) {
+        removePlayerAndDismiss(true, {});
+        return;
+    }
+    userCancelledAutoPlay = false;  // the next queue item is about to start
+}
+
+void JEXPlayerViewController::contentProposalDidEnd() {
+    if (analytics_) {
+        analytics_->playlistItemDidEndAnalytics();
+        analytics_->updatePlayProgress();
+    }
+    if (userCancelledAutoPlay) {
+        removePlayerAndDismiss(true, {});
+        return;
+    }
+    playNextVideo();
+}
+
+void JEXPlayerViewController::playNextVideo() {
+    if (!viewModel_) return;
+    auto link = viewModel_->nextEpisodeLink();
+    if (!link) link = viewModel_->episodeLinkForEndFrame();
+    if (!link) return;
+    if (auto d = playerVCdelegate.lock()) d->didSelectAutoPlayNextLink(*link);
+}
+
+bool JEXPlayerViewController::shouldPresent(media::PlayerViewController&, const media::ContentProposalPtr&) {
+    // No proposal screen is offered yet: the end of the item decides (playlistItemDidEnd).
+    return false;
+}
+
+void JEXPlayerViewController::didAccept(media::PlayerViewController&, const media::ContentProposalPtr&) {
+    userCancelledAutoPlay = false;
+    contentProposalDidEnd();
+}
+
+void JEXPlayerViewController::didReject(media::PlayerViewController&, const media::ContentProposalPtr&) {
+    userCancelledAutoPlay = true;
+    contentProposalDidEnd();
+}
+
+media::Time JEXPlayerViewController::timeToSeekAfterUserNavigated(media::PlayerViewController&, media::Time from,
+                                                                  media::Time to) {
+    if (currentPlaylistType() == ItemType::Livestream) {
+        auto item = avPlayer_->currentItem();
+        const auto ranges = item ? item->seekableTimeRanges() : std::vector<media::TimeRange>{};
+        const bool rangeKnown = !ranges.empty() && ranges.back().isValid() && ranges.back().end().seconds() > 60;
+        if (rangeKnown && viewModel_ && viewModel_->isLiveRewindAllow()) {
+            if (analytics_) analytics_->emitSeekBeginEventsAndSetTheSeekStates();
+            const double behind = ranges.back().end().seconds() - to.seconds();
+            if (auto d = playerVCdelegate.lock()) d->refreshNowNextInfo(std::max(0.0, behind));
+            return to;
+        }
+        return avPlayer_->currentTime();
+    }
+    if (analytics_) analytics_->emitSeek(JEXPlayerAnalytics::SeekAction::Begin, from.seconds());
+    return to;
+}
+
+void JEXPlayerViewController::willResumePlaybackAfterUserNavigated(media::PlayerViewController&, media::Time,
+                                                                   media::Time to) {
+    if (analytics_) analytics_->emitSeek(JEXPlayerAnalytics::SeekAction::End, to.seconds());
+}
+
+void JEXPlayerViewController::willTransitionToVisibilityOfTransportBar(media::PlayerViewController&, bool visible) {
+    if (viewModel_) viewModel_->isTransportBarVisible = visible;
+}
+
+// MARK: Media selection
+
+void JEXPlayerViewController::configureMediaSelectionNotification() {
+    auto weak = weakSelf();
+    selectionObservers_.push_back(notificationCenter_->addObserver(
+        std::string(media::kPlayerItemMediaSelectionDidChangeNotification),
+        [weak](const foundation::Notification& notification) {
+            const auto* item = std::any_cast<media::PlayerItemPtr>(&notification.object);
+            media::PlayerItemPtr changed = item ? *item : nullptr;
+            dispatch::Queue::main().async([weak, changed] {
+                if (auto strong = weak.lock()) strong->handleMediaSelectionNotification(changed);
+            });
+        }));
+    // The app's own observers of the system preferences run first (registered at start-up), so the stored settings
+    // already hold the new values here.
+    selectionObservers_.push_back(notificationCenter_->addObserver(
+        std::string(media::kCaptionAppearanceSettingsChangedNotification), [weak](const foundation::Notification&) {
+            dispatch::Queue::main().async([weak] {
+                if (auto strong = weak.lock()) strong->refreshClosedCaptionInHLSStream();
+            });
+        }));
+    selectionObservers_.push_back(notificationCenter_->addObserver(
+        std::string(media::kAudibleMediaSettingsChangedNotification), [weak](const foundation::Notification&) {
+            dispatch::Queue::main().async([weak] {
+                if (auto strong = weak.lock()) strong->refreshAudioDescription();
+            });
+        }));
+}
+
+void JEXPlayerViewController::handleMediaSelectionNotification(const media::PlayerItemPtr& item) {
+    // Only a change of the playing item says what the viewer picked; another item's change (a preloaded or
+    // finished one) must not overwrite the stored settings.
+    auto current = avPlayer_->currentItem();
+    if (item && current && item == current && current->asset()) {
+        if (current->asset()->mediaSelectionGroup(media::kMediaCharacteristicLegible))
+            manageLegibleOptionSelectionState();
+        if (current->asset()->mediaSelectionGroup(media::kMediaCharacteristicAudible))
+            localStorage_->setAudioDescriptionTrack(shouldSelectMediaSetting(media::kMediaCharacteristicAudible));
+    }
+    refreshMediaSelections();
+}
+
+bool JEXPlayerViewController::shouldSelectMediaSetting(std::string_view characteristic) const {
+    auto item = avPlayer_->currentItem();
+    if (!item || !item->asset()) return false;
+    auto group = item->asset()->mediaSelectionGroup(characteristic);
+    if (!group) return false;
+    auto selected = item->currentMediaSelection().selectedOption(group);
+    if (!selected) return false;
+    if (characteristic == media::kMediaCharacteristicAudible)
+        return selected->hasMediaCharacteristic(media::kMediaCharacteristicDescribesVideo);
+    return true;
+}
+
+void JEXPlayerViewController::manageLegibleOptionSelectionState() {
+    const bool on = shouldSelectMediaSetting(media::kMediaCharacteristicLegible);
+    if (analytics_ && analytics_->youboraController())
+        analytics_->youboraController()->updateSubtitle(on ? "English" : "Off");
+    localStorage_->setClosedCaptions(on);
+    if (!on && legacyCaptionService_) legacyCaptionService_->stopCaptions();
+}
+
+void JEXPlayerViewController::refreshMediaSelections() {
+    dispatch::Queue::main().async([weak = weakSelf()] {
+        auto strong = weak.lock();
+        if (!strong) return;
+        strong->refreshClosedCaption();
+        strong->refreshAudioDescription();
+    });
+}
+
+bool JEXPlayerViewController::isClosedCaptionAvailableInHLSStream(const media::PlayerItemPtr& item) {
+    if (!item || !item->asset()) return false;
+    auto group = item->asset()->mediaSelectionGroup(media::kMediaCharacteristicLegible);
+    if (!group) return false;
+    return !media::MediaSelectionGroup::filteredAndSortedAccordingToPreferredLanguages(group->options()).empty();
+}
+
+void JEXPlayerViewController::refreshClosedCaption() {
+    auto item = avPlayer_->currentItem();
+    if (isClosedCaptionAvailableInHLSStream(item)) {
+        stopLegacyCaption();
+        refreshClosedCaptionInHLSStream();
+        return;
+    }
+    auto address = currentPlaylistVttCaptionUrlString();
+    if (!address) return;
+    if (localStorage_->closedCaptions()) {
+        startCaptions(address);
+    } else {
+        stopLegacyCaption();
+    }
+}
+
+void JEXPlayerViewController::refreshClosedCaptionInHLSStream() {
+    auto item = avPlayer_->currentItem();
+    if (!item || !item->asset()) return;
+    auto group = item->asset()->mediaSelectionGroup(media::kMediaCharacteristicLegible);
+    if (!group) return;
+    const auto options = media::MediaSelectionGroup::filteredAndSortedAccordingToPreferredLanguages(group->options());
+    if (localStorage_->closedCaptions()) {
+        if (options.empty()) return;
+        std::weak_ptr<media::PlayerItem> weakItem = item;
+        dispatch::Queue::main().async([weakItem, option = options.front(), group] {
+            if (auto strong = weakItem.lock()) strong->select(option, group);
+        });
+        return;
+    }
+    item->select(nullptr, group);
+}
+
+void JEXPlayerViewController::refreshAudioDescription() {
+    auto item = avPlayer_->currentItem();
+    if (!item || !item->asset()) return;
+    auto group = item->asset()->mediaSelectionGroup(media::kMediaCharacteristicAudible);
+    if (!group) return;
+    const auto options = media::MediaSelectionGroup::filteredAndSortedAccordingToPreferredLanguages(group->options());
+    media::MediaSelectionOptionPtr described;
+    media::MediaSelectionOptionPtr plain;
+    for (const auto& option : options) {
+        const bool describes = option->hasMediaCharacteristic(media::kMediaCharacteristicDescribesVideo);
+        if (describes && !described) described = option;
+        if (!describes && !plain) plain = option;
+    }
+    if (!described || !plain) return;
+    const bool wanted = localStorage_->audioDescriptionTrack() && JEXConfig::shared()->audioDescriptionEnabled();
+    auto choice = wanted ? described : plain;
+    if (item->currentMediaSelection().selectedOption(group) != choice) item->select(choice, group);
+}
+
+// MARK: Universal search and Now Playing
+
+void JEXPlayerViewController::activateUniversalSearchActivity(const std::string& houseNumber) {
+    deactivateUniversalSearchActivity();
+    universalSearchActivity_ =
+        activity::UserActivity::make(JEXConfig::shared()->universalSearchProgramDetailsActivity());
+    universalSearchActivity_->setExternalMediaContentIdentifier(houseNumber);
+    universalSearchActivity_->becomeCurrent();
+}
+
+void JEXPlayerViewController::deactivateUniversalSearchActivity() {
+    if (universalSearchActivity_) universalSearchActivity_->invalidate();
+    universalSearchActivity_.reset();
+}
+
+void JEXPlayerViewController::updateExternalMetadata() {
+    if (!viewModel_) {
+        externalDataCancellable_ = rx::Cancellable();
+        return;
+    }
+    auto weak = weakSelf();
+    externalDataCancellable_ = viewModel_->externalMetadata()
+                                   .receiveOn(dispatch::Queue::main())
+                                   .sink([weak](const JEXPlayerViewModel::MetadataList& metadata) {
+                                       auto strong = weak.lock();
+                                       if (!strong) return;
+                                       if (auto item = strong->avPlayer_->currentItem())
+                                           item->setExternalMetadata(metadata);
+                                   });
+}
+
+// MARK: Sidecar captions
+
+std::optional<std::string> JEXPlayerViewController::currentPlaylistVttCaptionUrlString() const {
+    if (!viewModel_) return std::nullopt;
+    auto url = playerFailingURL(avPlayer_->currentItem());
+    if (!url) return std::nullopt;
+    // The caption file of the playing entry itself: its type picks its active playlist entry (the authorised list
+    // leaves some entries out, so positions of the two lists need not correspond).
+    const auto type = viewModel_->playlistItemType(*url);
+    if (!type) return std::nullopt;
+    const auto items = viewModel_->activePlayListItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].type == *type) return viewModel_->playlistItemVttCaptionUrlString(static_cast<int>(i));
+    }
+    return std::nullopt;
+}
+
+void JEXPlayerViewController::startCaptions(const std::optional<std::string>& webVttUrlString) {
+    if (!webVttUrlString) return;
+    if (legacyCaptionService_) legacyCaptionService_->stopCaptions();
+    legacyCaptionService_ = OVCaptionService::make();
+    legacyCaptionService_->delegate = std::shared_ptr<OVCaptionServiceDelegate>(self<JEXPlayerViewController>());
+    legacyCaptionService_->loadCaptionsForUrl(foundation::URL::parse(*webVttUrlString));
+}
+
+void JEXPlayerViewController::stopLegacyCaption() {
+    if (legacyCaptionService_) legacyCaptionService_->stopCaptions();
+    legacyCaptionService_.reset();
+    legacyClosedCaption_->setLecacyCaptionText(std::nullopt);
+}
+
+double JEXPlayerViewController::currentTime() const {
+    const double time = avPlayer_->currentTime().seconds();
+    return std::isfinite(time) ? std::trunc(time) : 0.0;
+}
+
+void JEXPlayerViewController::configureClosedCaptionVC() {
+    auto captionView = legacyClosedCaption_->view();
+    addChild(legacyClosedCaption_);
+    const auto bounds = view()->bounds();
+    captionView->setFrame(ui::Rect{{0, bounds.size.height - 120 - 100}, {bounds.size.width, 100}});
+    view()->addSubview(captionView);
+    legacyClosedCaption_->didMoveToParent(this);
+}
+
+void JEXPlayerViewController::captionServiceDidDetermineWhetherCaptionsExist(OVCaptionService& service, bool exist,
+                                                                             const std::optional<foundation::URL>&) {
+    if (!exist || legacyCaptionService_.get() != &service) return;
+    legacyCaptionService_->scheduleNextCaptionFromInterval(currentTime());
+}
+
+void JEXPlayerViewController::displayCaption(const OVCaption& caption) {
+    legacyClosedCaption_->setLecacyCaptionText(caption.text);
+    // From the later of the position and the cue's own time: a cue starting mid-second is not shown twice.
+    if (legacyCaptionService_) {
+        const double key = legacyCaptionService_->isLive() ? caption.startTime - 2 : caption.startTime;
+        legacyCaptionService_->scheduleNextCaptionFromInterval(std::max(currentTime(), key));
+    }
+}
+
+void JEXPlayerViewController::hideCaption(const OVCaption&) {
+    legacyClosedCaption_->setLecacyCaptionText(std::nullopt);
+}
+
+// MARK: Stream failure recovery
+
+void JEXPlayerViewController::handleItemFailure(const media::PlayerItemPtr& item) {
+    if (playerIsNoPermissionsToReadFileError(item->error())) {
+        auto url = playerFailingURL(item);
+        if (!url) {
+            playNextQualityVideo(item);
+            return;
+        }
+        if (viewModel_ && !viewModel_->didRetryStreamURL(*url)) {
+            refreshTokenThenRetry(*url);
+            return;
+        }
+    }
+    playNextQualityVideo(item);
+}
+
+void JEXPlayerViewController::refreshTokenThenRetry(const foundation::URL& problemURL) {
+    auto d = playerVCdelegate.lock();
+    if (!d) {
+        retryCancellable_ = rx::Cancellable();
+        return;
+    }
+    auto weak = weakSelf();
+    retryCancellable_ = d->refreshTokenAndStartTime()
+                            .receiveOn(dispatch::Queue::main())
+                            .sink(
+                                [weak, problemURL](const JEXPlayerTokenAndStartTime& value) {
+                                    auto strong = weak.lock();
+                                    if (!strong) return;
+                                    if (!value.token || !strong->viewModel_) {
+                                        strong->showErrorAlert();
+                                        return;
+                                    }
+                                    strong->viewModel_->updateTokenAndStartTime(*value.token, value.startTime);
+                                    strong->retryItemWithUpdatedToken(problemURL);
+                                    strong->viewModel_->updateRetriedUnauthorisedStream(problemURL);
+                                },
+                                [weak](const rx::Completion<foundation::ErrorPtr>& completion) {
+                                    if (!completion.isFailure()) return;
+                                    if (auto strong = weak.lock()) strong->showErrorAlert();
+                                });
+}
+
+void JEXPlayerViewController::retryItemWithUpdatedToken(const foundation::URL& problemURL) {
+    auto url = viewModel_ ? viewModel_->refreshStreamURL(problemURL) : std::nullopt;
+    if (!url) {
+        showErrorAlert();
+        return;
+    }
+    auto item = media::PlayerItem::make(*url);
+    registItemDidPlayToEndTime(item);
+    avPlayer_->insert(item, nullptr);
+}
+
+void JEXPlayerViewController::playNextQualityVideo(const media::PlayerItemPtr& failedItem) {
+    auto failing = playerFailingURL(failedItem);
+    if (!failing || !viewModel_) {
+        showErrorAlert();
+        return;
+    }
+    auto url = viewModel_->nextQualityStreamURL(*failing, localStorage_->playVideoHighQuality());
+    if (!url) {
+        showErrorAlert();
+        return;
+    }
+    auto item = media::PlayerItem::make(*url);
+    registItemDidPlayToEndTime(item);
+    avPlayer_->insert(item, nullptr);
+}
+
+void JEXPlayerViewController::showErrorAlert() {
+    displayAlertMessage(std::string(kErrorTitle), std::string(kErrorMessage), self<JEXPlayerViewController>(),
+                        std::vector<std::shared_ptr<ui::AlertAction>>{okDismissAction()});
+}
+
+std::shared_ptr<ui::AlertAction> JEXPlayerViewController::okDismissAction() {
+    auto weak = weakSelf();
+    return ui::AlertAction::make("OK", ui::AlertAction::Style::defaultStyle, [weak](ui::AlertAction&) {
+        if (auto strong = weak.lock()) strong->removePlayerAndDismiss(true, {});
+    });
+}
+
+}  // namespace orvio

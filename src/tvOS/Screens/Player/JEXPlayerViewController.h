@@ -1,0 +1,230 @@
+#pragma once
+// The full-screen player of one playback. It hosts the system player view controller as a child that fills the
+// screen and drives one queue player with the view model's playlist items (preroll, classification, programme,
+// trailer, live stream) in order: it starts at the resume point, saves watch progress on whole minutes of the
+// main item and when playback pauses, ends or the screen goes, asks its coordinator to renew a refused stream's
+// token and falls back to the next stream quality, and closes with an alert when nothing can be played.
+//
+// The coordinator creates it, sets itself as `playerVCdelegate` (held weakly) and hands it the view model with
+// `play(viewModel:)`. Dismissal (Menu, an alert's OK, routing) tears the playback down once the screen has gone
+// and reports `didDismissViewController` to the coordinator. Main thread only; every callback holds the screen
+// weakly.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "activity/UserActivity.h"
+#include "foundation/NotificationCenter.h"
+#include "media/Player.h"
+#include "media/PlayerViewController.h"
+#include "rx/Cancellable.h"
+#include "shared/Core/JEXCoordinator.h"
+#include "shared/Protocols/JEXAlertDisplayable.h"
+#include "shared/Storage/JEXLocalStorage.h"
+#include "tvOS/Screens/Player/JEXPlayerAnalytics.h"
+#include "tvOS/Screens/Player/JEXPlayerViewControllerDelegate.h"
+#include "tvOS/Screens/Player/JEXPlayerViewModel.h"
+#include "tvOS/Screens/Player/JEXWarningOverlayView.h"
+#include "tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController.h"
+#include "tvOS/Screens/Player/LegacyCaptions/OVCaptionService.h"
+#include "ui/AlertController.h"
+#include "ui/ViewController.h"
+
+namespace orvio {
+
+class JEXPlayerViewController : public ui::ViewController,
+                                public JEXViewControllerDismissable,
+                                public JEXRemovablePlayer,
+                                public JEXAlertDisplayable,
+                                public media::PlayerViewControllerDelegate,
+                                public OVCaptionServiceDelegate {
+public:
+    using ItemType = restkit::PlaylistItem::ItemType;
+
+    JEXPlayerViewController();
+    std::string typeName() const override { return "JEXPlayerViewController"; }
+
+    // MARK: State
+
+    std::weak_ptr<JEXPlayerViewControllerDelegate> playerVCdelegate;
+    const std::shared_ptr<media::PlayerViewController>& playerVC() const { return playerVC_; }
+    const std::shared_ptr<media::QueuePlayer>& avPlayer() const { return avPlayer_; }
+    const std::shared_ptr<JEXPlayerViewModel>& viewModel() const { return viewModel_; }
+    const std::shared_ptr<JEXWarningOverlayView>& warningOverlayView() const { return warningOverlayView_; }
+    void setViewModel(std::shared_ptr<JEXPlayerViewModel> viewModel);
+    bool hasTimeObserver() const { return playerTimeObserver_.isActive(); }
+    /// The viewer declined the up-next proposal; reset when an item is about to start.
+    bool userCancelledAutoPlay = false;
+
+    // MARK: Playback
+
+    /// Starts a playback of the view model: fills the queue and plays from the view model's start position.
+    void play(std::shared_ptr<JEXPlayerViewModel> viewModel);
+    /// Fills the queue; false (after the "Unable to load video" alert) when there is nothing to play.
+    bool preparePlayerWithPlaylistItems();
+    /// Seeks to the time when one is given, then plays.
+    void commencePlayback(std::optional<int> atTime);
+    /// Offers "Resume Playing" and "Start from Beginning" before an on-demand playback starts.
+    void presentResumeStartOverlay(std::shared_ptr<JEXPlayerViewModel> viewModel);
+    /// Returns a live playback to the live edge and plays.
+    void didTapWatchLiveButton(bool isUserInitiated = false);
+    /// Watches the current live programme from its start.
+    void didTapWatchFromStartButton();
+    /// The live window of the current item: its last seekable range (start, end in seconds); none without one.
+    std::optional<std::pair<double, double>> seekableTimeRange() const;
+    /// Seconds the playhead is behind the live edge (never negative).
+    double seekedTimeInSeekableRange() const;
+    /// At the live edge (within 5 seconds), or without a live window.
+    bool isLive() const;
+    /// Seconds in the live window to seek to for a programme that started at `startTime` (seconds since 1970).
+    std::optional<double> seekTimeFrom(std::int64_t startTime) const;
+    bool shouldShowWatchFromStart(std::int64_t startTime) const { return seekTimeFrom(startTime).has_value(); }
+    /// Rebuilds the "Live Stream" transport menu and info-view actions of a live playback that allows rewind.
+    void configureCustomInfoViews();
+    /// Seeks the current item to whole seconds.
+    void seekTo(double time);
+    /// Saves the watch progress of the current item.
+    void updatePlayProgress();
+
+    /// The type of the current item (from its stream URL); none without a view model or a current item.
+    std::optional<ItemType> currentPlaylistType() const;
+    /// Whether the item plays the programme or the live stream.
+    bool isVideoMainItem(const media::PlayerItemPtr& item) const;
+    /// The current item's time in seconds; for a live item, seconds behind the end of its seekable range.
+    double currentPlaybackTime() const;
+    /// Live: the broadcast moment being watched, in seconds since 1970 on the server-corrected clock.
+    std::optional<double> currentSeekedTime() const;
+    /// The screen's reporting (media events, OzTAM, progress saving, inaction timers).
+    const std::shared_ptr<JEXPlayerAnalytics>& analytics() const { return analytics_; }
+
+    // MARK: Media selection and sidecar captions
+
+    /// Re-applies the caption and audio-description settings to the current item (on the main queue).
+    void refreshMediaSelections();
+    /// Whether the viewer has the setting of the characteristic on in the current item's selection.
+    bool shouldSelectMediaSetting(std::string_view characteristic) const;
+    static bool isClosedCaptionAvailableInHLSStream(const media::PlayerItemPtr& item);
+    /// The sidecar caption address of the playing entry.
+    std::optional<std::string> currentPlaylistVttCaptionUrlString() const;
+    void startCaptions(const std::optional<std::string>& webVttUrlString);
+    void stopLegacyCaption();
+    const std::shared_ptr<LegacyCaptionViewController>& legacyClosedCaption() const { return legacyClosedCaption_; }
+    const std::shared_ptr<OVCaptionService>& legacyCaptionService() const { return legacyCaptionService_; }
+    /// The playback position in whole seconds (0 without one).
+    double currentTime() const;
+
+    void captionServiceDidDetermineWhetherCaptionsExist(OVCaptionService& service, bool exist,
+                                                        const std::optional<foundation::URL>& episodeUrl) override;
+    void displayCaption(const OVCaption& caption) override;
+    void hideCaption(const OVCaption& caption) override;
+
+    // MARK: End of item and the system player's questions
+
+    /// Hands the next video's link (the next episode, else the playlist's first video) to the coordinator.
+    void playNextVideo();
+    bool shouldPresent(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
+    void didAccept(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
+    void didReject(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
+    media::Time timeToSeekAfterUserNavigated(media::PlayerViewController& controller, media::Time from,
+                                             media::Time to) override;
+    void willResumePlaybackAfterUserNavigated(media::PlayerViewController& controller, media::Time from,
+                                              media::Time to) override;
+    void willTransitionToVisibilityOfTransportBar(media::PlayerViewController& controller, bool visible) override;
+
+    // MARK: Universal search and Now Playing
+
+    /// Makes a fresh universal-search activity for the house number current (the previous one is invalidated).
+    void activateUniversalSearchActivity(const std::string& houseNumber);
+    void deactivateUniversalSearchActivity();
+    /// Puts the view model's Now Playing metadata on the current item when it arrives.
+    void updateExternalMetadata();
+    const std::shared_ptr<activity::UserActivity>& universalSearchActivity() const { return universalSearchActivity_; }
+
+    // MARK: Dismissal
+
+    /// Empties the queue and removes the time observer; the screen stays.
+    void stopAndClearPlayer();
+    void removePlayerAndDismiss(bool animated, std::function<void()> completion) override;
+    void didDismissViewController(ui::ViewController& controller) override;
+
+    // MARK: Platform
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    std::vector<std::shared_ptr<ui::FocusEnvironment>> preferredFocusEnvironments() const override;
+    void pressesBegan(const ui::Press& press) override;
+
+    // MARK: Texts
+    static constexpr const char* kErrorTitle = "Error";
+    static constexpr const char* kErrorMessage = "There was an error loading the video";
+    static constexpr const char* kUnableToLoadMessage = "Unable to load video with id:";
+    static constexpr const char* kResumeTitle = "Resume Playing";
+    static constexpr const char* kStartFromBeginningTitle = "Start from Beginning";
+
+private:
+    std::optional<std::vector<media::PlayerItemPtr>> createAVPlaylistItems();
+    void bindAVPlayerStateChangePublishers();
+    void handleRateChange();
+    void handleCurrentItemChange(const media::PlayerItemPtr& item);
+    void handleStatus(const media::PlayerItemPtr& item, media::PlayerItemStatus status);
+    void playlistItemDidStart();
+    void addAvQueuePlayerObservers();
+    void removeAvQueuePlayerObservers();
+    void periodicTick(media::Time time);
+    void makeAnalytics();
+    void backToLive(std::function<void()> completion);
+    void showInactionAlert(std::function<void()> continueWatching, std::function<void()> stopWatching);
+    void playlistItemDidEnd(const media::PlayerItemPtr& item);
+    void contentProposalDidEnd();
+    void refreshNowNext(std::optional<double> targetTime);
+    void subscribeToNowNext();
+    void registItemDidPlayToEndTime(const media::PlayerItemPtr& item);
+
+    // Stream failure recovery.
+    void handleItemFailure(const media::PlayerItemPtr& item);
+
+    void configureMediaSelectionNotification();
+    void configureClosedCaptionVC();
+    void handleMediaSelectionNotification(const media::PlayerItemPtr& item);
+    void manageLegibleOptionSelectionState();
+    void refreshClosedCaption();
+    void refreshClosedCaptionInHLSStream();
+    void refreshAudioDescription();
+    void refreshTokenThenRetry(const foundation::URL& problemURL);
+    void retryItemWithUpdatedToken(const foundation::URL& problemURL);
+    void playNextQualityVideo(const media::PlayerItemPtr& failedItem);
+    void showErrorAlert();
+    std::shared_ptr<ui::AlertAction> okDismissAction();
+
+    std::weak_ptr<JEXPlayerViewController> weakSelf() { return self<JEXPlayerViewController>(); }
+
+    std::shared_ptr<media::PlayerViewController> playerVC_;
+    std::shared_ptr<media::QueuePlayer> avPlayer_;
+    media::TimeObserverToken playerTimeObserver_;
+    std::shared_ptr<JEXLocalStorage> localStorage_;
+    std::shared_ptr<foundation::NotificationCenter> notificationCenter_;
+    rx::CancellableSet cancellables_;
+    std::vector<foundation::NotificationObserver> itemEndObservers_;
+    rx::Cancellable cancellableForCurrentPlayerItem_;
+    rx::Cancellable isPlaybackLikelyToKeepUpCancellable_;
+    rx::Cancellable seekableTimeRangesCancellable_;
+    std::shared_ptr<JEXPlayerAnalytics> analytics_;
+    std::shared_ptr<LegacyCaptionViewController> legacyClosedCaption_;
+    std::shared_ptr<JEXWarningOverlayView> warningOverlayView_;
+    std::shared_ptr<activity::UserActivity> universalSearchActivity_;
+    rx::Cancellable externalDataCancellable_;
+    rx::Cancellable nowNextSubscription_;
+    std::shared_ptr<OVCaptionService> legacyCaptionService_;
+    std::vector<foundation::NotificationObserver> selectionObservers_;
+    bool resumePromptShown_ = false;
+    rx::Cancellable retryCancellable_;
+    std::shared_ptr<JEXPlayerViewModel> viewModel_;
+};
+
+}  // namespace orvio

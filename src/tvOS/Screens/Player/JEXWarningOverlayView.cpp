@@ -1,0 +1,34 @@
+#include "tvOS/Screens/Player/JEXWarningOverlayView.h"
+
+#include "ui/Color.h"
+#include "ui/Layer.h"
+
+namespace orvio {
+
+std::shared_ptr<JEXWarningOverlayView> JEXWarningOverlayView::create() {
+    auto view = ui::make<JEXWarningOverlayView>();
+    view->addSubview(view->warningOverlayLabel_);
+    return view;
+}
+
+JEXWarningOverlayView::JEXWarningOverlayView() : warningOverlayLabel_(ui::make<ui::Label>()) {
+    warningOverlayLabel_->setHidden(true);
+    warningOverlayLabel_->setText(std::string());
+    warningOverlayLabel_->setBackgroundColor(ui::Color::grey(0.0, 0.5));
+    warningOverlayLabel_->setTextColor(ui::Color::white());
+    warningOverlayLabel_->layer().setCornerRadius(7);
+    warningOverlayLabel_->layer().setMasksToBounds(true);
+}
+
+void JEXWarningOverlayView::setWarningOverlayText(std::optional<std::string> text) {
+    warningOverlayText_ = std::move(text);
+    if (warningOverlayText_) {
+        warningOverlayLabel_->setText(*warningOverlayText_);
+        warningOverlayLabel_->setHidden(false);
+    } else {
+        warningOverlayLabel_->setText(std::string());
+        warningOverlayLabel_->setHidden(true);
+    }
+}
+
+}  // namespace orvio

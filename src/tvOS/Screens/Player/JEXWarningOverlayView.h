@@ -1,0 +1,29 @@
+#pragma once
+// The content warning of a classification slate, shown in white on a half-transparent black box with rounded
+// corners over the picture while the slate plays. The view stays installed; only its label shows or hides.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/Label.h"
+#include "ui/View.h"
+
+namespace orvio {
+
+class JEXWarningOverlayView : public ui::View {
+public:
+    static std::shared_ptr<JEXWarningOverlayView> create();
+    JEXWarningOverlayView();
+    std::string typeName() const override { return "JEXWarningOverlayView"; }
+
+    const std::optional<std::string>& warningOverlayText() const { return warningOverlayText_; }
+    /// A text shows the label with it; none empties and hides it.
+    void setWarningOverlayText(std::optional<std::string> text);
+    const std::shared_ptr<ui::Label>& warningOverlayLabel() const { return warningOverlayLabel_; }
+
+private:
+    std::optional<std::string> warningOverlayText_;
+    std::shared_ptr<ui::Label> warningOverlayLabel_;
+};
+
+}  // namespace orvio

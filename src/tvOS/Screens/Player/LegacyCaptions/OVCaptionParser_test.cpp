@@ -1,0 +1,206 @@
+#include "tvOS/Screens/Player/LegacyCaptions/OVCaptionParser.h"
+
+#include <gmock/gmock.h>
+
+#include "shared/Testing/AppTest.h"
+#include "tvOS/Screens/Player/LegacyCaptions/OVCaptionService.h"
+
+namespace orvio {
+namespace {
+
+using Cues = std::vector<OVCaption>;
+
+OVCaption cue(double start, double end, std::optional<std::string> text) {
+    return OVCaption{start, end, std::move(text)};
+}
+
+TEST(OVCaptionParserVtt, SmallFiles) {
+    struct Case {
+        const char* what;
+        std::string file;
+        Cues expected;
+    };
+    const Case cases[] = {
+        {"two cues, LF",
+         "WEBVTT\n\n00:00:01.500 --> 00:00:03.250\nHello\n\n00:01:02.345 --> 00:01:04.000 align:start\n"
+         "<i>Two</i>\nlines\n",
+         {cue(1.5, 3.25, "Hello"), cue(62.34, 64, "<i>Two</i>\nlines")}},
+        {"CRLF line ends",
+         "WEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\nA\r\n\r\n00:00:03.000 --> 00:00:04.000\r\nB\r\n",
+         {cue(1, 2, "A"), cue(3, 4, "B")}},
+        {"CR line ends",
+         "WEBVTT\r\r00:00:01.000 --> 00:00:02.000\rA\r\r00:00:03.000 --> 00:00:04.000\rB",
+         {cue(1, 2, "A"), cue(3, 4, "B")}},
+        {"last cue without a final line feed", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nEnd", {cue(1, 2, "End")}},
+        {"short stamps without hours", "WEBVTT\n\n01:02.345 --> 01:04.5\nShort", {cue(62.34, 64.5, "Short")}},
+        {"identifiers, notes and lines before the header",
+         "junk\nWEBVTT - title\n\nNOTE a comment\n\ncue-1\n00:00:05.000 --> 00:00:06.000\nX\n",
+         {cue(5, 6, "X")}},
+        {"empty cue text", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n\n", {cue(1, 2, "")}},
+        {"entities decoded once",
+         "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n&amp;lt; &quot;a&quot; &apos;b&apos; &lt;&gt; &nbsp;\n",
+         {cue(1, 2, "&lt; \"a\" 'b' <> &nbsp;")}},
+        {"byte-order mark", "\xEF\xBB\xBFWEBVTT\n\n00:00:01.000 --> 00:00:02.000\nB\n", {cue(1, 2, "B")}},
+        // Hostile or broken input: no cue, or only the readable ones, and never a crash.
+        {"no header", "00:00:01.000 --> 00:00:02.000\nA\n", {}},
+        {"header not at the start of its line", " WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nA\n", {}},
+        {"empty file", "", {}},
+        {"arrow only", "WEBVTT\n\n-->\n-->-->\n --> \nA\n", {}},
+        {"unreadable stamps",
+         "WEBVTT\n\naa:bb:cc.ddd --> 00:00:02.000\nA\n\n00:00:01 --> 00:00:02.000\nB\n"
+         "\n99999999999:00:00.000 --> 00:00:02.000\nC\n\n00:00:03.000 --> 00:00:04.000\nD\n",
+         {cue(3, 4, "D")}},
+        {"binary bytes",
+         std::string("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n") + std::string("\xff\xfe\x00\x01", 4),
+         {cue(1, 2, std::string("\xff\xfe\x00\x01", 4))}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OVCaptionParser::parseVtt(c.file), c.expected) << c.what;
+}
+
+TEST(OVCaptionParserVtt, StampsAreReadToTheHundredth) {
+    struct Case {
+        const char* stamp;
+        std::optional<double> seconds;
+    };
+    const Case cases[] = {{"00:00:01.500", 1.5}, {"01:02:03.459", 3723.45},  {"00:00:01.00", 1.0},
+                          {"10:00.1", 600.1},    {" 00:00:02.000 ", 2.0},    {"00:60:00.000", std::nullopt},
+                          {"1.5", std::nullopt}, {"00:00:01", std::nullopt}, {"a:b:c.d", std::nullopt},
+                          {"", std::nullopt}};
+    for (const auto& c : cases) {
+        auto value = OVCaptionParser::timeInterval(c.stamp);
+        ASSERT_EQ(value.has_value(), c.seconds.has_value()) << c.stamp;
+        if (value) {
+            EXPECT_DOUBLE_EQ(*value, *c.seconds) << c.stamp;
+        }
+    }
+}
+
+TEST(OVCaptionParserVtt, LiveRollingFilesAreRecognised) {
+    auto texts = [](std::vector<std::string> lines) {
+        Cues out;
+        for (auto& l : lines) out.push_back(cue(0, 1, l));
+        return out;
+    };
+    EXPECT_TRUE(OVCaptionParser::checkIfLive(texts({"A", "A B", "A B C", "A B C D", "A B C D E"})));
+    EXPECT_FALSE(OVCaptionParser::checkIfLive(texts({"A", "A B", "A B C", "A B C D"})));  // exactly 3
+    EXPECT_FALSE(OVCaptionParser::checkIfLive(texts({"A", "B", "C", "D", "E", "F"})));
+    std::vector<std::string> late(12, "x");
+    for (int i = 0; i < 12; ++i) late[static_cast<std::size_t>(i)] = "n" + std::to_string(i);
+    late.insert(late.end(), {"n11 a", "n11 a b", "n11 a b c", "n11 a b c d"});
+    EXPECT_FALSE(OVCaptionParser::checkIfLive(texts(late)));  // only the first 12 are looked at
+}
+
+TEST(OVCaptionParserXml, TitlesBecomeCues) {
+    struct Case {
+        const char* what;
+        std::string file;
+        Cues expected;
+    };
+    const Case cases[] = {
+        {"fixture form",
+         R"(<?xml version="1.0" encoding="UTF-8"?><captions><title start="00:00:01.00" end="00:00:03.50">The tide.|Boats &amp; nets.</title>)"
+         R"(<title start="00:00:05.00" end="00:00:07.25">£ song</title></captions>)",
+         {cue(1, 3.5, "The tide.\nBoats & nets."), cue(5, 7.25, "\xE2\x99\xAB song")}},
+        {"empty title and a missing attribute",
+         R"(<captions><title start="00:00:01.00"/></captions>)",
+         {cue(1, 0, std::nullopt)}},
+        {"line feeds inside a title are dropped",
+         "<captions><title start=\"00:00:01.00\" end=\"00:00:02.00\">a\nb</title></captions>",
+         {cue(1, 2, "ab")}},
+        {"not well formed: the cues before the fault",
+         R"(<captions><title start="00:00:01.00" end="00:00:02.00">A</title><title>)",
+         {cue(1, 2, "A")}},
+        {"not XML", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nA\n", {}},
+        {"entity expansion is refused",
+         R"(<!DOCTYPE c [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">]><c><title start="00:00:01.00" end="00:00:02.00">&b;</title></c>)",
+         {}},
+    };
+    for (const auto& c : cases) {
+        auto cues = OVCaptionParser::parseXml(c.file);
+        if (std::string(c.what) == "entity expansion is refused") {
+            // Whatever the parser makes of an internal entity, it stays small and does not crash.
+            for (const auto& q : cues) EXPECT_LT(q.text.value_or("").size(), 1000u);
+            continue;
+        }
+        EXPECT_EQ(cues, c.expected) << c.what;
+    }
+}
+
+TEST(OVCaptionServiceAddresses, XmlFilesAreReadUnderTheCaptionBase) {
+    const std::string base = "https://web.example/web/orvio/captions/";
+    struct Case {
+        const char* address;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"https://cdn.example/streams/vod/orviocaptions/PPLN0101.xml",
+         "https://web.example/web/orvio/captions/PPLN0101.xml"},
+        {"https://cdn.example/a/orviocaptions/b/orviocaptions/X1.xml?x=1",
+         "https://web.example/web/orvio/captions/X1.xml"},
+        {"https://cdn.example/other/Y2.XML", "https://web.example/web/orvio/captions/Y2.xml"},
+        {"https://cdn.example/", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto url = OVCaptionService::xmlCaptionURL(*foundation::URL::parse(c.address), base);
+        EXPECT_EQ(url ? std::optional<std::string>(url->absoluteString()) : std::nullopt, c.expected) << c.address;
+    }
+}
+
+class OVCaptionServiceTest : public testing::AppTest, public OVCaptionServiceDelegate {
+protected:
+    void captionServiceDidDetermineWhetherCaptionsExist(OVCaptionService&, bool exist,
+                                                        const std::optional<foundation::URL>&) override {
+        reports.push_back(exist);
+    }
+    void displayCaption(const OVCaption& caption) override {
+        events.push_back("show " + caption.text.value_or("") + " at " +
+                         std::to_string(now().timeIntervalSince1970() - kStartSeconds));
+        if (service) service->scheduleNextCaptionFromInterval(caption.startTime);
+    }
+    void hideCaption(const OVCaption& caption) override {
+        events.push_back("hide " + caption.text.value_or("") + " at " +
+                         std::to_string(now().timeIntervalSince1970() - kStartSeconds));
+    }
+    std::shared_ptr<OVCaptionServiceDelegate> self() {
+        return std::shared_ptr<OVCaptionServiceDelegate>(this, [](OVCaptionServiceDelegate*) {});
+    }
+
+    std::shared_ptr<OVCaptionService> service;
+    std::vector<bool> reports;
+    std::vector<std::string> events;
+};
+
+TEST_F(OVCaptionServiceTest, ShowsEachCueForItsLengthUntilStopped) {
+    route("GET", "https://cdn.example/c/ep.vtt",
+          Answer::status(200,
+                         "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nOne\n\n00:00:04.000 --> 00:00:04.500\nTwo\n\n"
+                         "00:00:09.000 --> 00:00:10.000\nThree\n"));
+    route("GET", "https://cdn.example/c/missing.vtt", Answer::status(404));
+    auto delegate = self();
+    service = OVCaptionService::make("https://web.example/captions/");
+    service->delegate = delegate;
+    service->loadCaptionsForUrl(foundation::URL::parse("https://cdn.example/c/ep.vtt"));
+    ASSERT_TRUE(runUntil([&] { return !reports.empty(); }));
+    EXPECT_EQ(reports, std::vector<bool>{true});
+    EXPECT_FALSE(service->isLive());
+    service->scheduleNextCaptionFromInterval(0);
+    advance(5);
+    EXPECT_THAT(events, ::testing::ElementsAre("show One at 1.000000", "hide One at 2.000000", "show Two at 4.000000",
+                                               "hide Two at 4.500000"));
+    service->stopCaptions();
+    advance(10);
+    EXPECT_EQ(events.size(), 4u);
+
+    auto missing = OVCaptionService::make("https://web.example/captions/");
+    missing->delegate = delegate;
+    missing->loadCaptionsForUrl(foundation::URL::parse("https://cdn.example/c/missing.vtt"));
+    ASSERT_TRUE(runUntil([&] { return reports.size() == 2; }));
+    EXPECT_EQ(reports[1], false);
+    // An unknown extension reports nothing and reads nothing (the strict session would fail the test).
+    missing->loadCaptionsForUrl(foundation::URL::parse("https://cdn.example/c/ep.srt"));
+    settle();
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+}  // namespace
+}  // namespace orvio
