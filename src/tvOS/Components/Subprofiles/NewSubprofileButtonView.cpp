@@ -17,35 +17,13 @@ constexpr double kNewEntryNameHeight = 90;
 constexpr double kNewEntryGuideHeight = 10;
 constexpr const char* kNewEntryPlusIcon = "plus/vector";
 
-/// The ring around the plus: the circle inscribed in the container, outlined in white on a clear fill.
-class NewSubprofileRingView final : public ui::View {
-public:
-    std::string typeName() const override { return "RingView"; }
-    void setStrokeWidth(double width) {
-        layer().setBorderWidth(width);
-        setNeedsLayout();
-    }
-    void setUp() override {
-        ui::View::setUp();
-        setUserInteractionEnabled(false);
-        setBackgroundColor(ui::Color::clear());
-        layer().setBorderColor(ui::Color::white());
-        layer().setBorderWidth(2);
-    }
-    void layoutSubviews() override {
-        ui::View::layoutSubviews();
-        const auto size = bounds().size;
-        layer().setCornerRadius(std::min(size.width, size.height) / 2);
-    }
-};
-
 }  // namespace
 
 NewSubprofileButtonView::NewSubprofileButtonView()
     : iconContainer_(ui::make<ui::View>()),
       createButton_(ui::make<SubprofileSelectButton>()),
       topFocusGuide_(std::make_shared<ui::FocusGuide>()),
-      ringView_(ui::make<NewSubprofileRingView>()),
+      ringView_(ui::make<JEXRingView>()),
       iconImageView_(ui::make<ui::ImageView>()) {}
 
 std::shared_ptr<NewSubprofileButtonView> NewSubprofileButtonView::create() {
@@ -87,7 +65,7 @@ void NewSubprofileButtonView::awakeFromNib() {
         top.height().constraintEqualToConstant(kNewEntryGuideHeight),
     });
 
-    static_cast<NewSubprofileRingView&>(*ringView_).setStrokeWidth(kRingStrokeWidth);
+    ringView_->setStrokeWidth(kRingStrokeWidth);
     iconContainer_->addSubview(ringView_);
     ui::constraints::make(*ringView_, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "shared/Components/RingView/JEXRingView.h"
 #include "tvOS/Components/Subprofiles/SubprofileSelectButton.h"
 #include "ui/Constraint.h"
 #include "ui/ImageView.h"
@@ -43,7 +44,7 @@ public:
     const std::shared_ptr<ui::View>& iconContainer() const { return iconContainer_; }
     const std::shared_ptr<SubprofileSelectButton>& createButton() const { return createButton_; }
     const std::shared_ptr<ui::FocusGuide>& topFocusGuide() const { return topFocusGuide_; }
-    const std::shared_ptr<ui::View>& ringView() const { return ringView_; }
+    const std::shared_ptr<JEXRingView>& ringView() const { return ringView_; }
     const std::shared_ptr<ui::ImageView>& iconImageView() const { return iconImageView_; }
 
 private:
@@ -52,7 +53,7 @@ private:
     std::shared_ptr<ui::View> iconContainer_;
     std::shared_ptr<SubprofileSelectButton> createButton_;
     std::shared_ptr<ui::FocusGuide> topFocusGuide_;
-    std::shared_ptr<ui::View> ringView_;
+    std::shared_ptr<JEXRingView> ringView_;
     std::shared_ptr<ui::ImageView> iconImageView_;
 };
 

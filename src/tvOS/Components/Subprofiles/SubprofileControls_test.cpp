@@ -197,6 +197,7 @@ TEST_F(ControlsTest, CreationEntryReportsOnlyItsButtonAndHidesItsTitleUntilSelec
     entry->delegate = recorder;
     auto elsewhere = place(ui::make<SubprofileSelectButton>(), {{100, 600}, {400, 90}});
     const auto button = entry->createButton();
+    EXPECT_EQ(entry->ringView()->strokeWidth(), 4);
     EXPECT_EQ(button->title(), "Create a new profile");
     EXPECT_EQ(controlsColour(button->drawnTitle()), ui::Color::clear());
     ASSERT_TRUE(h().focus(elsewhere));

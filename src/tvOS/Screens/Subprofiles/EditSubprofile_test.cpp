@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/Core/JEXNavigationController.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreensTestSupport.h"
@@ -136,7 +137,7 @@ protected:
     /// The edit screen pushed by routing from a parent over a navigation stack, as the picker does.
     void open(const restkit::Subprofile& profile) {
         base = ui::make<ui::ViewController>();
-        navigation = ui::make<ui::NavigationController>(base);
+        navigation = ui::make<JEXNavigationController>(base);
         parent = std::make_shared<testing::TestRootCoordinator>(navigation);
         h().setRoot(navigation);
         parent->performStandardNavigationRouting(toLink(JEXScreenType::EditSubprofile{profile}));
