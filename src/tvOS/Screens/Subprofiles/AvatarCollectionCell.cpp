@@ -16,7 +16,7 @@ constexpr double kAvatarRingOutset = 14;
 }  // namespace
 
 AvatarCollectionCell::AvatarCollectionCell(ui::Rect frame)
-    : ui::CollectionViewCell(frame), avatarImageView_(ui::make<ui::ImageView>()), ringView_(ui::make<ui::View>()) {}
+    : ui::CollectionViewCell(frame), avatarImageView_(ui::make<ui::ImageView>()), ringView_(ui::make<JEXRingView>()) {}
 
 void AvatarCollectionCell::setUp() {
     ui::CollectionViewCell::setUp();
@@ -38,11 +38,9 @@ void AvatarCollectionCell::configureCommonInit() {
         avatarImageView_->heightAnchor().constraintEqualToConstant(width),
     });
 
-    // The ring: a circle outline as wide as the picture plus 14 points, in the product's colour.
     const double ringWidth = width + kAvatarRingOutset;
-    ringView_->layer().setBorderColor(orvioOrvioPrimary());
-    ringView_->layer().setBorderWidth(kAvatarRingStroke);
-    ringView_->layer().setCornerRadius(ringWidth / 2);
+    ringView_->setStrokeColor(orvioOrvioPrimary());
+    ringView_->setStrokeWidth(kAvatarRingStroke);
     ringView_->setHidden(true);
     ringView_->setIsAccessibilityElement(false);
     ringView_->setTranslatesAutoresizingMaskIntoConstraints(false);

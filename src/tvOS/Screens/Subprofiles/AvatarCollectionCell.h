@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "shared/Components/RingView/JEXRingView.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/ImageView.h"
 
@@ -28,7 +29,7 @@ public:
     void didUpdateFocus(const ui::FocusUpdateContext& context, ui::FocusAnimationCoordinator& coordinator) override;
 
     const std::shared_ptr<ui::ImageView>& avatarImageView() const { return avatarImageView_; }
-    const std::shared_ptr<ui::View>& ringView() const { return ringView_; }
+    const std::shared_ptr<JEXRingView>& ringView() const { return ringView_; }
 
 private:
     void configureCommonInit();
@@ -36,7 +37,7 @@ private:
 
     std::shared_ptr<ui::ImageView> avatarImageView_;
     /// The focus ring, drawn above the picture.
-    std::shared_ptr<ui::View> ringView_;
+    std::shared_ptr<JEXRingView> ringView_;
 };
 
 }  // namespace orvio

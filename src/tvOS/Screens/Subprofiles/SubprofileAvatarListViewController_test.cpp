@@ -2,7 +2,6 @@
 // look and the screen views.
 #include <gtest/gtest.h>
 
-#include "json/Decoder.h"
 #include "tvOS/Screens/Subprofiles/AvatarCollectionCell.h"
 #include "tvOS/Screens/Subprofiles/SubprofileScreensTestSupport.h"
 
