@@ -3,6 +3,7 @@
 #include "analytics/Core/AppLaunchEvents/AppDelegateAnalyticsEmitter.h"
 #include "analytics/Core/ScreenEvents/ScreenEventContext.h"
 #include "dispatch/Queue.h"
+#include "shared/Subprofiles/SubprofilesManager.h"
 
 namespace orvio {
 
@@ -18,6 +19,17 @@ void emitScreenViewEventAndCheckReconsentStatus(const analytics::AnalyticsEmitte
     const auto context = analyticsGTM.screenAnalyticsContext();
     if (context) analytics::emitScreenViewEvent(emitter, *context);
     reconsentCheck.checkReconsentIfApplicable();
+}
+
+void emitUserEventWithUserState(const analytics::AnalyticsEmitter& emitter, analytics::Event::User action) {
+    const bool reconsent =
+        action == analytics::Event::User::AcceptedReconsent || action == analytics::Event::User::RejectedReconsent;
+    analytics::ContextDict context;
+    context.set(analytics::Event::eventFamilyNameKey,
+                analytics::ContextValue::text(std::string(analytics::toRaw(analytics::Event::Family::User))));
+    context.insert_or_assign("UserEventElement",
+                             analytics::ContextValue::text(reconsent ? "app://profiles/reconsent-modal" : "unknown"));
+    emitter.emit(analytics::toRaw(action), SubprofilesManager::shared()->userConsent().addUserContext(context));
 }
 
 void emitAppEventAfterUpdatingUserState(const analytics::AnalyticsEmitter& emitter,

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
+#include "analytics/Core/Events/Event.h"
 #include "shared/Analytics/AnalyticsGTM.h"
 #include "shared/Analytics/AppLaunchEventAnalyticsGTM.h"
 #include "tvOS/Application/LinkedAccountCheckable.h"
@@ -19,6 +20,10 @@ void emitScreenViewEventAndCheckReconsentStatus(const analytics::AnalyticsEmitte
 void emitScreenViewEventAndCheckReconsentStatus(const analytics::AnalyticsEmitter& emitter,
                                                 const AnalyticsGTM& analyticsGTM,
                                                 ReconsentCheckController& reconsentCheck);
+
+/// The user event `action` with the element "app://profiles/reconsent-modal" for the two re-consent answers and
+/// "unknown" for every other action, no value, and the profile manager's user consent of this moment.
+void emitUserEventWithUserState(const analytics::AnalyticsEmitter& emitter, analytics::Event::User action);
 
 /// Asks `manager` to check the linked account and, when it has answered (success or failure alike), posts
 /// "App.Launched" on the main queue with the record's data layer and link. Without a manager nothing happens.
