@@ -2,6 +2,7 @@
 // labels, the screen before and after data arrives, the QR-code picture and spinner, the accessibility order, the
 // screen view of each appearance and the pop.
 #include "tvOS/Screens/LinkAccount/JEXLinkAccountViewController.h"
+#include "tvOS/Screens/LinkAccount/View/JEXRollingImageView.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,39 @@ TEST_F(LinkScreenTest, EachAppearanceEmitsOneScreenViewAndAPopTellsTheDelegateOn
     harness->settle();
     ASSERT_EQ(delegate->dismissed.size(), 1u);
     EXPECT_EQ(delegate->dismissed[0], screen.get());
+}
+
+}  // namespace
+}  // namespace orvio
+
+namespace orvio {
+namespace {
+
+TEST_F(LinkScreenTest, TheRollingImageViewTurnsThroughItsPicturesEveryInterval) {
+    const auto a = ui::Image::withSize({1, 1});
+    const auto b = ui::Image::withSize({2, 2});
+    const auto c = ui::Image::withSize({3, 3});
+    auto none = ui::make<JEXRollingImageView>(std::vector<ui::Image>{});
+    auto one = ui::make<JEXRollingImageView>(std::vector<ui::Image>{a});
+    EXPECT_FALSE(none->image().has_value());
+    EXPECT_FALSE(none->isRotating());
+    EXPECT_FALSE(one->isRotating());
+    EXPECT_EQ(one->image()->size().width, 1);
+
+    auto three = ui::make<JEXRollingImageView>(std::vector<ui::Image>{a, b, c}, 20.0, 2.5);
+    std::vector<double> widths{three->image()->size().width};
+    for (int i = 0; i < 4; ++i) {
+        advance(20.0);
+        harness->settle();
+        widths.push_back(three->image()->size().width);
+    }
+    EXPECT_EQ(widths, (std::vector<double>{1, 2, 3, 1, 2}));
+
+    // Destroyed while its timer is scheduled: no later tick reaches it.
+    std::weak_ptr<JEXRollingImageView> weak = three;
+    three.reset();
+    EXPECT_TRUE(weak.expired());
+    advance(40.0);
 }
 
 }  // namespace

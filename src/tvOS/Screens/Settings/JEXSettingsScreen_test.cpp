@@ -284,3 +284,28 @@ TEST_F(SettingsTest, VideoSettingsOpenFullScreenFromSettingsAndMenuClosesThem) {
 
 }  // namespace
 }  // namespace orvio
+
+namespace orvio {
+namespace {
+
+TEST_F(SettingsTest, TheProfilePanelWithoutAvatarOrNameKeepsItsReadingOrder) {
+    auto panel = ui::make<SubprofileSettingsView>();
+    panel->configure(std::nullopt, std::nullopt, std::nullopt, "");
+    EXPECT_EQ(panel->avatarImage()->backgroundColor(), ui::Color::systemGray());
+    EXPECT_EQ(panel->avatarImage()->layer().cornerRadius(), 118);
+    EXPECT_EQ(panel->spName()->text(), "");
+    EXPECT_EQ(panel->signedInAsLabel()->text(), "Signed in as: ");
+    EXPECT_TRUE(panel->avatarImage()->isAccessibilityElement());
+    EXPECT_EQ(panel->avatarImage()->accessibilityLabel(), std::nullopt);
+    const auto& order = panel->accessibilityElements();
+    ASSERT_TRUE(order.has_value());
+    ASSERT_EQ(order->size(), 4u);
+    EXPECT_EQ((*order)[0], panel->avatarImage());
+    EXPECT_EQ((*order)[3], panel->privacyText());
+    EXPECT_EQ(panel->privacyText()->text(),
+              "Manage your JEX Account login details, personal information and privacy settings at: "
+              "www.orvio.example/myaccount");
+}
+
+}  // namespace
+}  // namespace orvio
