@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -133,7 +134,9 @@ int TerminalHost::run(Application& application) {
 }
 
 void TerminalHost::settle() {
-    dispatch::settle();
+    // Generous: a loaded machine (sanitizers, TLS handshakes with the services, other builds) must not fail a script
+    // that is merely slow; the guard only matters when something never finishes.
+    dispatch::settle(std::chrono::milliseconds(30000));
     dispatch::RunLoop::main().runUntilIdle();
 }
 
