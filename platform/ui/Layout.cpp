@@ -26,7 +26,11 @@ std::vector<std::shared_ptr<Constraint>> toCheck;
 /// Constraints reported as conflicting in this pass (not reported again as unsatisfied).
 std::vector<const Constraint*> conflicting;
 
+/// Set while a cycle among siblings is first settled from stale frames: what conflicts then is not reported.
+bool quietDiagnostics = false;
+
 void diagnose(const std::string& line) {
+    if (quietDiagnostics) return;
     auto& lines = constraintDiagnostics();
     if (!lines.empty() && lines.back() == line) return;
     lines.push_back(line);
@@ -178,6 +182,7 @@ struct Equation {
 /// Solves one item; false when it depends on a sibling not solved yet (unless `force`).
 bool solveItem(LayoutItem& item, View& space, bool force) {
     std::vector<Equation> equations;
+    std::vector<Constraint*> selfEquations;
     std::vector<std::shared_ptr<Constraint>> sizeBounds;
     const Rect current = item.layoutFrame();
     auto* itemView = dynamic_cast<View*>(&item);
@@ -191,10 +196,9 @@ bool solveItem(LayoutItem& item, View& space, bool force) {
         double value = c->constant();
         if (LayoutItem* other = c->secondItem()) {
             if (other == &item) {
-                value = partOf(current, info(c->secondAttribute()) ? info(c->secondAttribute())->axis : Axis::x,
-                               info(c->secondAttribute()) ? info(c->secondAttribute())->part : Part::size) *
-                            c->multiplier() +
-                        c->constant();
+                // Against the item's own other attribute (an aspect ratio): solved once that attribute is known.
+                selfEquations.push_back(c.get());
+                continue;
             } else {
                 // A constraint against something inside this item is solved from the inner item's side.
                 if (itemView && other->layoutCoordinateView() && other->layoutCoordinateView()->isDescendant(*itemView))
@@ -235,6 +239,29 @@ bool solveItem(LayoutItem& item, View& space, bool force) {
     Rect frame = current;
     for (Axis axis : {Axis::x, Axis::y}) {
         AxisState& s = axes[static_cast<int>(axis)];
+        for (Constraint* c : selfEquations) {
+            const auto target = info(c->firstAttribute());
+            const auto source = info(c->secondAttribute());
+            if (!target || target->axis != axis) continue;
+            std::optional<double> part;
+            if (source && source->axis != axis && axis == Axis::y) {
+                part = partOf(frame, Axis::x, source->part);  // the x axis is final by now
+            } else if (source) {
+                part = axes[static_cast<int>(source->axis)].derived(source->part);
+                if (!part) part = partOf(current, source->axis, source->part);
+            }
+            if (!part) continue;
+            const double value =
+                *part * c->multiplier() + c->constant() - marginOffset(*target, item.layoutItemMargins());
+            if (auto existing = s.derived(target->part)) {
+                if (std::abs(*existing - value) > kTolerance) {
+                    conflicting.push_back(c);
+                    diagnose("Conflicting constraint ignored: " + c->describe() + " (an earlier one wins)");
+                }
+                continue;
+            }
+            s.part[static_cast<int>(target->part)] = value;
+        }
         std::optional<double> size = s.derived(Part::size);
         if (!size) {
             const double natural = axis == Axis::x ? intrinsic.width : intrinsic.height;
@@ -310,7 +337,14 @@ void solveChildren(View& view) {
             else
                 waiting.push_back(item);
         }
-        if (waiting.size() == pending.size()) {  // a cycle among siblings: take the current frames
+        if (waiting.size() == pending.size()) {
+            // A cycle among siblings (an icon centred on a label that starts after the icon): a first round from
+            // the current frames settles each item's own axis, a second round then reads its siblings' new frames.
+            const std::size_t reported = conflicting.size();
+            quietDiagnostics = true;
+            for (LayoutItem* item : waiting) solveItem(*item, view, true);
+            quietDiagnostics = false;
+            conflicting.resize(reported);
             for (LayoutItem* item : waiting) {
                 solveItem(*item, view, true);
                 solvedItems.push_back(item);

@@ -102,6 +102,25 @@ TEST_F(LayoutTest, RequiredEqualitiesPlaceAndSizeAView) {
                                    k.leftAnchor().constraintEqualTo(c.leftAnchor(), -5)});
          },
          {{5, 735}, {30, 40}}},
+        {"an aspect ratio: the height from the view's own width, solved in the same pass",
+         [](View&, View& c, View&) {
+             constraints::make(c, [&](auto& m) {
+                 m.right().equalToSuperview().offset(-30);
+                 m.centerY().equalToSuperview();
+                 m.width().equalTo(200.0);
+                 m.height().equalTo(c.widthAnchor()).multipliedBy(0.25);
+             });
+         },
+         {{770, 375}, {200, 50}}},
+        {"an aspect ratio the other way: the width from the view's own height",
+         [](View&, View& c, View&) {
+             constraints::make(c, [&](auto& m) {
+                 m.top().leading().equalToSuperview();
+                 m.height().equalTo(100.0);
+                 m.width().equalTo(c.heightAnchor()).multipliedBy(1.5);
+             });
+         },
+         {{0, 0}, {150, 100}}},
         {"no constraint on an axis keeps the frame set by code",
          [](View&, View& c, View&) { constraints::make(c, [](auto& m) { m.top().equalToSuperview().offset(7); }); },
          {{1, 7}, {30, 40}}},
@@ -113,6 +132,24 @@ TEST_F(LayoutTest, RequiredEqualitiesPlaceAndSizeAView) {
         EXPECT_EQ(child->frame(), tc.expected) << tc.name;
         for (const auto& line : constraintDiagnostics()) ADD_FAILURE() << tc.name << ": " << line;
     }
+}
+
+TEST_F(LayoutTest, SiblingsThatDependOnEachOtherAcrossAxesSettleWithoutConflicts) {
+    // A badge: the icon is centred on the label vertically, the label starts after the icon.
+    constraints::make(*child, [&](auto& m) {
+        m.leading().equalToSuperview().offset(4);
+        m.centerY().equalTo(sibling->centerYAnchor());
+        m.size().equalTo(Size{16, 16});
+    });
+    constraints::make(*sibling, [&](auto& m) {
+        m.leading().equalTo(child->trailingAnchor()).offset(4);
+        m.top().equalToSuperview().offset(4);
+        m.trailing().bottom().equalToSuperview().inset(4);
+    });
+    container->layoutIfNeeded();
+    EXPECT_EQ(child->frame(), (Rect{{4, 392}, {16, 16}}));
+    EXPECT_EQ(sibling->frame(), (Rect{{24, 4}, {972, 792}}));
+    EXPECT_TRUE(constraintDiagnostics().empty());
 }
 
 TEST_F(LayoutTest, TheFirstOfTwoConflictingEqualitiesWinsAndTheSecondIsLogged) {

@@ -222,7 +222,8 @@ void View::applyAutoresizing(Size oldSize) {
     };
     for (auto& child : subviews_) {
         const unsigned m = child->autoresizingMask_;
-        if (m == Autoresizing::none || child->hasConstraints()) continue;
+        // Constraints that only name the child (its own subviews pinned to it) leave its mask in charge.
+        if (m == Autoresizing::none || !child->constraints().empty()) continue;
         Rect f = child->frame_;
         double dx[3], dy[3];
         share(frame_.size.width - oldSize.width, m & Autoresizing::flexibleLeftMargin, f.minX(),
