@@ -43,8 +43,8 @@ ReconsentViewController::ReconsentViewController(std::shared_ptr<ReconsentViewMo
 
 void ReconsentViewController::setUp() {
     ui::ViewController::setUp();
-    downButton_ = ui::make<ui::Button>();
-    upButton_ = ui::make<ui::Button>();
+    downButton_ = ui::make<ImageButton>();
+    upButton_ = ui::make<ImageButton>();
     focusGuide_ = std::make_shared<ui::FocusGuide>();
 }
 
@@ -68,8 +68,8 @@ void ReconsentViewController::layOut() {
     changesDetailTextView_ = ui::make<ui::TextView>(ui::Rect{{960, 210}, {760, 640}});
     horizontalDivider_ = ui::make<ui::View>(ui::Rect{{960, 870}, {860, 2}});
     horizontalDivider_->setBackgroundColor(orvioWhite20());
-    topFade_ = ui::make<ui::View>(ui::Rect{{960, 210}, {760, 60}});
-    bottomFade_ = ui::make<ui::View>(ui::Rect{{960, 790}, {760, 60}});
+    topFade_ = ui::make<JEXGradientView>(ui::Rect{{960, 210}, {760, 60}});
+    bottomFade_ = ui::make<JEXGradientView>(ui::Rect{{960, 790}, {760, 60}});
     scrollButtonStackView_ = ui::make<ui::StackView>();
     scrollButtonStackView_->setFrame({{1740, 210}, {80, 180}});
     scrollButtonStackView_->setAxis(ui::LayoutAxis::vertical);
@@ -128,10 +128,9 @@ void ReconsentViewController::viewDidLoad() {
         changesDetailTextView_->setAttributedText(std::nullopt);
 
     if (auto background = root->backgroundColor()) {
-        // Plain views stand in for the gradients: the fades take the ground's colour and fade by alpha.
         topFade_->setAlpha(0);
-        topFade_->setBackgroundColor(*background);
-        bottomFade_->setBackgroundColor(*background);
+        topFade_->setColors({*background, background->withAlpha(0)});
+        bottomFade_->setColors({background->withAlpha(0), *background});
     }
 
     root->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(

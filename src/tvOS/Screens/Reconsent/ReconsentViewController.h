@@ -9,7 +9,9 @@
 #include <string>
 
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
+#include "shared/Components/GradientView/JEXGradientView.h"
 #include "shared/Core/JEXCoordinator.h"
+#include "tvOS/Components/ImageButton/ImageButton.h"
 #include "tvOS/Screens/Reconsent/ReconsentViewModel.h"
 #include "ui/Button.h"
 #include "ui/Constraint.h"
@@ -61,13 +63,13 @@ public:
     // Controls, for tests.
     const std::shared_ptr<ui::Button>& agreeButton() const { return agreeButton_; }
     const std::shared_ptr<ui::Button>& unlinkButton() const { return unlinkButton_; }
-    const std::shared_ptr<ui::Button>& downButton() const { return downButton_; }
-    const std::shared_ptr<ui::Button>& upButton() const { return upButton_; }
+    const std::shared_ptr<ImageButton>& downButton() const { return downButton_; }
+    const std::shared_ptr<ImageButton>& upButton() const { return upButton_; }
     const std::shared_ptr<ui::TextView>& changesDetailTextView() const { return changesDetailTextView_; }
     const std::shared_ptr<ui::Label>& changesSummaryLabel() const { return changesSummaryLabel_; }
     const std::shared_ptr<ui::View>& horizontalDivider() const { return horizontalDivider_; }
-    const std::shared_ptr<ui::View>& topFade() const { return topFade_; }
-    const std::shared_ptr<ui::View>& bottomFade() const { return bottomFade_; }
+    const std::shared_ptr<JEXGradientView>& topFade() const { return topFade_; }
+    const std::shared_ptr<JEXGradientView>& bottomFade() const { return bottomFade_; }
     const std::shared_ptr<ui::FocusGuide>& focusGuide() const { return focusGuide_; }
     const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicatorView() const { return activityIndicatorView_; }
 
@@ -89,15 +91,15 @@ private:
     std::shared_ptr<ui::StackView> scrollButtonStackView_;
     std::shared_ptr<ui::View> verticalDivider_;
     std::shared_ptr<ui::View> horizontalDivider_;
-    std::shared_ptr<ui::View> topFade_;
-    std::shared_ptr<ui::View> bottomFade_;
+    std::shared_ptr<JEXGradientView> topFade_;
+    std::shared_ptr<JEXGradientView> bottomFade_;
 
     std::shared_ptr<ui::ActivityIndicatorView> activityIndicatorView_;
     std::weak_ptr<ReconsentViewControllerDelegate> delegate_;
     std::shared_ptr<ReconsentViewModel> viewModel_;
     analytics::AnalyticsEmitter emitter_;
-    std::shared_ptr<ui::Button> downButton_;
-    std::shared_ptr<ui::Button> upButton_;
+    std::shared_ptr<ImageButton> downButton_;
+    std::shared_ptr<ImageButton> upButton_;
     std::shared_ptr<ui::FocusGuide> focusGuide_;
 };
 
