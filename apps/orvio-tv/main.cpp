@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     CLI::App cli{"orvio-tv: the Orvio TV app on the terminal"};
-    std::string servicesUrl, trustCert, environment, script, dataDir;
+    std::string servicesUrl, trustCert, environment, script, dataDir, openUrl;
     bool virtualClock = false;
     cli.add_option("--services", servicesUrl, "Use an orvio-services at this origin instead of starting one");
     cli.add_option("--trust-cert", trustCert, "PEM certificate of --services to trust");
@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     cli.add_option("--script", script, "Run a script of presses and expectations (- for standard input)");
     cli.add_flag("--virtual-clock", virtualClock, "Run on the virtual clock (scripts: wait advances it)");
     cli.add_option("--data-dir", dataDir, "Data directory (default: $XDG_DATA_HOME/orvio-tv)");
+    cli.add_option("--open", openUrl, "Launch with this deep link (orvio://...), as the Top Shelf does");
     cli.footer(
         "Keys: arrows move, Enter selects, Backspace or Esc is menu (back), Space is play/pause, q quits.\n"
         "Script commands: press up|down|left|right|select|menu|playpause, type TEXT, wait SECONDS,\n"
@@ -104,6 +105,14 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int status = cli.exit(e);
         return status == 0 ? 0 : kUsageError;
+    }
+    ui::LaunchOptions launchOptions;
+    if (!openUrl.empty()) {
+        launchOptions.url = foundation::URL::parse(openUrl);
+        if (!launchOptions.url) {
+            std::fprintf(stderr, "orvio-tv: --open needs a URL, not \"%s\"\n", openUrl.c_str());
+            return kUsageError;
+        }
     }
     if (!trustCert.empty() && servicesUrl.empty()) {
         std::fprintf(stderr, "orvio-tv: --trust-cert needs --services\n");
@@ -214,7 +223,7 @@ int main(int argc, char** argv) {
     hostOptions.virtualClock = virtualClock;
     ui::TerminalHost host(hostOptions);
     signals.start();
-    const int status = ui::Application::shared().run(delegate, {}, &host);
+    const int status = ui::Application::shared().run(delegate, launchOptions, &host);
 
     if (server) {
         server->endIdleConnections();  // the app has ended: its idle connections need not hold the stop

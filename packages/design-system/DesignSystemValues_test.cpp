@@ -173,17 +173,26 @@ TEST(VELImageAsset, EveryIconHasFourRenditionsNamedByTheRule) {
     ++count;
     VEL_IMAGE_ASSET_LIST(CHECK_ICON)
 #undef CHECK_ICON
-    EXPECT_EQ(count, 361u);
+    EXPECT_EQ(count, 372u) << "361 pictograms and 11 logos";
 
+    std::string_view previous;
     for (const VELImageAsset::Icon& icon : VELImageAsset::allIcons()) {
         bases.insert(icon.baseName);
+        EXPECT_LT(previous, icon.enumName) << "kept in code-point order of the names";
+        previous = icon.enumName;
         if (icon.enumName == "NavDown") {
             EXPECT_EQ(icon.baseName, "nav-down");
+        } else if (icon.enumName == "JexMark") {
+            EXPECT_EQ(icon.baseName, "jex-mark");
         } else {
             EXPECT_EQ(icon.baseName, baseFromName(icon.enumName)) << icon.enumName;
         }
     }
     EXPECT_EQ(bases.size(), VELImageAsset::allIcons().size());
+    // The logos: the maker's mark in five forms and one per brand.
+    EXPECT_EQ(VELImageAsset::BrandOrvio::vector().name, "brand_orvio/vector");
+    EXPECT_EQ(VELImageAsset::JexLogoHorizontal::_24().name, "jex_logo_horizontal/24");
+    EXPECT_EQ(VELImageAsset::JexMark::_32().name, "jex-mark/32");
 
     EXPECT_EQ(VELImageAsset::TextSms::_24().name, "text_sms/24");
     EXPECT_EQ(VELImageAsset::ChevronDownFilledCircle::_32().name, "chevron_down_filled_circle/32");

@@ -67,8 +67,11 @@ void appendQuoted(std::string& out, const std::string& s) {
 
 }  // namespace
 
-AlertController::AlertController(std::optional<std::string> title, std::optional<std::string> message)
-    : message_(std::move(message)) {
+AlertController::AlertController(std::optional<std::string> title, std::optional<std::string> message,
+                                 Style preferredStyle)
+    : message_(std::move(message)),
+      style_(preferredStyle),
+      popover_(preferredStyle == Style::actionSheet ? make<PopoverPresentationController>() : nullptr) {
     setTitle(std::move(title));
     setModalPresentationStyle(ModalPresentationStyle::overFullScreen);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/Image.h"
 #include "ui/ViewController.h"
 
 namespace ui {
@@ -39,10 +40,45 @@ private:
     bool enabled_ = true;
 };
 
+/// A button of a navigation or tool bar: what it shows. Also an anchor for popovers.
+class BarButtonItem : public Object {
+public:
+    explicit BarButtonItem(std::optional<std::string> title = std::nullopt, std::optional<Image> image = std::nullopt)
+        : title_(std::move(title)), image_(std::move(image)) {}
+    const std::optional<std::string>& title() const { return title_; }
+    const std::optional<Image>& image() const { return image_; }
+
+private:
+    std::optional<std::string> title_;
+    std::optional<Image> image_;
+};
+
+/// Where a popover points: a source view (held weakly, as the platform does) or a bar button item. Either may be
+/// set or cleared; the presentation records them.
+class PopoverPresentationController : public Object {
+public:
+    std::shared_ptr<View> sourceView() const { return sourceView_.lock(); }
+    void setSourceView(const std::shared_ptr<View>& view) { sourceView_ = view; }
+    std::shared_ptr<BarButtonItem> barButtonItem() const { return barButtonItem_; }
+    void setBarButtonItem(std::shared_ptr<BarButtonItem> item) { barButtonItem_ = std::move(item); }
+
+private:
+    std::weak_ptr<View> sourceView_;
+    std::shared_ptr<BarButtonItem> barButtonItem_;
+};
+
 class AlertController : public ViewController {
 public:
-    AlertController(std::optional<std::string> title, std::optional<std::string> message);
+    /// The centred alert, or the action sheet that may be shown as a popover.
+    enum class Style { alert, actionSheet };
+
+    AlertController(std::optional<std::string> title, std::optional<std::string> message,
+                    Style preferredStyle = Style::alert);
     std::string typeName() const override { return "AlertController"; }
+
+    Style preferredStyle() const { return style_; }
+    /// The popover anchor of an action sheet; null for the alert style, which never shows as a popover.
+    std::shared_ptr<PopoverPresentationController> popoverPresentationController() const { return popover_; }
 
     const std::optional<std::string>& message() const { return message_; }
     void setMessage(std::optional<std::string> message) { message_ = std::move(message); }
@@ -66,6 +102,8 @@ private:
     void addButton(const std::shared_ptr<AlertAction>& action);
 
     std::optional<std::string> message_;
+    Style style_;
+    std::shared_ptr<PopoverPresentationController> popover_;
     std::vector<std::shared_ptr<AlertAction>> actions_;
     std::weak_ptr<AlertAction> preferred_;
     std::vector<std::shared_ptr<View>> buttons_;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "firebase/Crashlytics.h"
+#include "foundation/Error.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "ui/ImageRenderer.h"
@@ -21,7 +23,13 @@ std::optional<ui::Image> imageFromAsset(JEXImageAsset asset, ui::ImageRenderingM
 
 std::optional<ui::Image> roundImage(const ui::Image& image) {
     auto renderer = ui::ImageRenderer::make(image.size(), ui::Screen::main().scale());
-    if (!renderer) return std::nullopt;
+    if (!renderer) {
+        foundation::UserInfo info;
+        info.emplace(std::string(foundation::kLocalizedDescriptionKey),
+                     std::string("Failed to get image from current image context"));
+        firebase::Crashlytics::shared()->record(foundation::Error::make("app.imagerendering", 0, std::move(info)));
+        return std::nullopt;
+    }
     const ui::Rect whole{{0, 0}, image.size()};
     renderer->clip(whole, image.size().height);
     renderer->draw(image, whole);

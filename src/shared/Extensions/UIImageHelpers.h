@@ -17,7 +17,8 @@ std::optional<ui::Image> imageFromAsset(JEXImageAsset asset,
                                         ui::ImageRenderingMode mode = ui::ImageRenderingMode::alwaysOriginal);
 
 /// The image clipped to a rounded rectangle of corner radius = its height (a circle when square, a capsule when
-/// wider), at the screen's scale; none when nothing can be drawn.
+/// wider), at the screen's scale; none when nothing can be drawn, which is recorded as a non-fatal error with the
+/// crash reporter (domain "app.imagerendering", code 0, "Failed to get image from current image context").
 std::optional<ui::Image> roundImage(const ui::Image& image);
 /// Scaled to `width`, aspect kept, at the screen's scale; the empty image for a size that cannot be drawn.
 ui::Image resizeImage(const ui::Image& image, double width);

@@ -1,6 +1,7 @@
 // The drawing helpers: squares, circles and capsules, resizing, the grey disc, tinting, comparison.
 #include <gtest/gtest.h>
 
+#include "firebase/FakeCrashlytics.h"
 #include "shared/EnumsOptionsSets/JEXIconAsset.h"
 #include "shared/Extensions/UIImageHelpers.h"
 #include "testing/MainLoopTest.h"
@@ -35,7 +36,22 @@ TEST_F(ImageHelpersTest, SquareStretchesAndRoundClips) {
     ASSERT_TRUE(capsule);
     EXPECT_EQ(alphaAt(*capsule, 1, 1), 0);
     EXPECT_EQ(alphaAt(*capsule, 50, 1), 255) << "radius limited to half the height: a capsule";
+}
+
+TEST_F(ImageHelpersTest, AnImageThatCannotBeRoundedIsRecordedAsANonFatal) {
+    auto crashlytics = std::make_shared<firebase::FakeCrashlytics>();
+    const auto scope = firebase::Crashlytics::overrideSharedForTest(crashlytics);
+    ASSERT_TRUE(roundImage(filledImage({4, 4}, ui::Color::white())));
+    EXPECT_TRUE(crashlytics->errors().empty());
+
     EXPECT_FALSE(roundImage(ui::Image::empty()));
+    ASSERT_EQ(crashlytics->errors().size(), 1u);
+    const firebase::RecordedError recorded = crashlytics->errors()[0];
+    EXPECT_EQ(recorded.domain, "app.imagerendering");
+    EXPECT_EQ(recorded.code, 0);
+    const json::Value* description = recorded.userInfo.find("NSLocalizedDescription");
+    ASSERT_TRUE(description && description->ifString());
+    EXPECT_EQ(*description->ifString(), "Failed to get image from current image context");
 }
 
 TEST_F(ImageHelpersTest, ResizeKeepsTheAspectAndTheDiscIsOriginal) {

@@ -29,7 +29,8 @@ std::shared_ptr<ui::AlertController> displayAlertMessage(std::optional<std::stri
                                                          std::optional<std::string> message,
                                                          std::shared_ptr<ui::ViewController> presenter,
                                                          const std::vector<std::shared_ptr<ui::AlertAction>>& actions,
-                                                         std::function<void()> completion) {
+                                                         std::function<void()> completion,
+                                                         const AlertPresentation& presentation) {
     if (!presenter) {
         if (auto window = ui::Application::shared().keyWindow()) presenter = window->frontMostViewController();
     }
@@ -37,7 +38,11 @@ std::shared_ptr<ui::AlertController> displayAlertMessage(std::optional<std::stri
         foundation::console::print(kNoAlertPresenterLine);
         return nullptr;
     }
-    auto alert = ui::make<UIAlertControllerA11Y>(std::move(title), std::move(message));
+    auto alert = ui::make<UIAlertControllerA11Y>(std::move(title), std::move(message), presentation.preferredStyle);
+    if (const auto popover = alert->popoverPresentationController()) {
+        popover->setSourceView(presentation.sourceView);
+        popover->setBarButtonItem(presentation.buttonItem);
+    }
     if (actions.empty()) {
         alert->addAction(ui::AlertAction::make("OK", ui::AlertAction::Style::cancel));
     } else {
@@ -59,10 +64,11 @@ std::shared_ptr<ui::AlertController> displayErrorMessage(const std::optional<std
 
 std::optional<JEXAlertDisplayableError> JEXAlertDisplayable::displayAlertMessage(
     std::optional<std::string> title, std::optional<std::string> message, std::shared_ptr<ui::ViewController> presenter,
-    std::optional<std::vector<std::shared_ptr<ui::AlertAction>>> actions, std::function<void()> completion) const {
+    std::optional<std::vector<std::shared_ptr<ui::AlertAction>>> actions, std::function<void()> completion,
+    const AlertPresentation& presentation) const {
     auto alert = orvio::displayAlertMessage(std::move(title), std::move(message), std::move(presenter),
                                             actions.value_or(std::vector<std::shared_ptr<ui::AlertAction>>{}),
-                                            std::move(completion));
+                                            std::move(completion), presentation);
     if (!alert) return JEXAlertDisplayableError::noPresentingViewControllerFound;
     return std::nullopt;
 }

@@ -23,10 +23,19 @@ inline constexpr const char* kNoAlertPresenterLine = "error - tvos no viewcontro
 /// closes the alert. With no presenter to be found it writes `kNoAlertPresenterLine` to the console and shows
 /// nothing. Answers the alert (null when none was shown; a presentation the presenter refuses is the platform's
 /// diagnostic).
+/// How an alert is shown: its style and, for an action sheet shown as a popover, its anchors. The alert style has no
+/// popover and ignores the anchors.
+struct AlertPresentation {
+    std::shared_ptr<ui::View> sourceView;
+    std::shared_ptr<ui::BarButtonItem> buttonItem;
+    ui::AlertController::Style preferredStyle = ui::AlertController::Style::alert;
+};
+
 std::shared_ptr<ui::AlertController> displayAlertMessage(
     std::optional<std::string> title, std::optional<std::string> message,
     std::shared_ptr<ui::ViewController> presenter = nullptr,
-    const std::vector<std::shared_ptr<ui::AlertAction>>& actions = {}, std::function<void()> completion = {});
+    const std::vector<std::shared_ptr<ui::AlertAction>>& actions = {}, std::function<void()> completion = {},
+    const AlertPresentation& presentation = {});
 
 /// The alert of a failure: the preferred title, else the error's own; the preferred message, else the error's
 /// own; the given actions as its buttons.
@@ -54,12 +63,13 @@ public:
 
     /// Presents an alert on `presenter`, else as `orvio::displayAlertMessage` finds one; without either nothing is
     /// shown, the console says so and the result is `noPresentingViewControllerFound`. Without actions the alert has
-    /// one "OK" button of the cancel style.
+    /// one "OK" button of the cancel style. An action sheet that shows as a popover points at the presentation's
+    /// source view and bar button item (each set, also when absent).
     std::optional<JEXAlertDisplayableError> displayAlertMessage(
         std::optional<std::string> title, std::optional<std::string> message,
         std::shared_ptr<ui::ViewController> presenter = nullptr,
         std::optional<std::vector<std::shared_ptr<ui::AlertAction>>> actions = std::nullopt,
-        std::function<void()> completion = {}) const;
+        std::function<void()> completion = {}, const AlertPresentation& presentation = {}) const;
 
     /// An alert for an error: the preferred texts where given, else "Network unavailable" / "Please check your
     /// internet connection and try again." for code -1009 (any domain), else "Error" and the error's description.

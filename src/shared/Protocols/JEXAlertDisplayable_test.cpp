@@ -72,6 +72,37 @@ TEST_F(AlertTest, GivenActionsReplaceOK) {
     EXPECT_EQ(ui::testing::accessibilityLog()[0].text(), "") << "an alert without a message announces empty text";
 }
 
+TEST_F(AlertTest, AnActionSheetPointsAtItsAnchorsAndAnAlertHasNone) {
+    auto source = ui::make<ui::View>();
+    root->view()->addSubview(source);
+    auto item = ui::make<ui::BarButtonItem>("Share");
+    EXPECT_FALSE(coordinator.displayAlertMessage("Share", std::nullopt, nullptr, std::nullopt, {},
+                                                 {source, item, ui::AlertController::Style::actionSheet}));
+    h().settle();
+    ASSERT_TRUE(presented());
+    EXPECT_EQ(presented()->preferredStyle(), ui::AlertController::Style::actionSheet);
+    const auto popover = presented()->popoverPresentationController();
+    ASSERT_TRUE(popover);
+    EXPECT_EQ(popover->sourceView(), source);
+    EXPECT_EQ(popover->barButtonItem(), item);
+    presented()->choose(presented()->actions()[0]);
+    h().settle();
+
+    // Absent anchors are set as absent; the centred alert has no popover at all.
+    EXPECT_FALSE(coordinator.displayAlertMessage("Sheet", std::nullopt, nullptr, std::nullopt, {},
+                                                 {nullptr, nullptr, ui::AlertController::Style::actionSheet}));
+    h().settle();
+    ASSERT_TRUE(presented() && presented()->popoverPresentationController());
+    EXPECT_EQ(presented()->popoverPresentationController()->sourceView(), nullptr);
+    EXPECT_EQ(presented()->popoverPresentationController()->barButtonItem(), nullptr);
+    presented()->choose(presented()->actions()[0]);
+    h().settle();
+    EXPECT_FALSE(coordinator.displayAlertMessage("Alert", std::nullopt, nullptr, std::nullopt, {}, {source, item}));
+    h().settle();
+    ASSERT_TRUE(presented());
+    EXPECT_EQ(presented()->popoverPresentationController(), nullptr);
+}
+
 TEST_F(AlertTest, ErrorFormats) {
     struct Case {
         foundation::Error error;

@@ -130,8 +130,9 @@ TEST_F(ResolverTest, ProfileRowsTakeTheirUserInformationByType) {
     ASSERT_TRUE(subprofiles && subprofiles->is<S::Subprofiles>());
     EXPECT_TRUE(subprofiles->as<S::Subprofiles>()->shouldCheckViewCountToSkipForSingleProfileUser);
     EXPECT_FALSE(resolve("/subprofiles", std::string("true")));
-    EXPECT_EQ(resolve("edit-subprofile", testing::profile("p1", true))->as<S::EditSubprofile>()->subprofile.uid(),
-              "p1");
+    EXPECT_EQ(
+        resolve("edit-subprofile", testing::flaggedProfile("p1", true))->as<S::EditSubprofile>()->subprofile.uid(),
+        "p1");
     EXPECT_TRUE(resolve("/subprofile-name-input", ctx)->is<S::SubprofileNameInput>());
     EXPECT_TRUE(resolve("/subprofile-type", ctx)->is<S::SubprofileType>());
     for (const char* slash : {"", "/"}) {

@@ -44,9 +44,10 @@ TEST(JEXScreenType, EqualityFollowsTheLeftCase) {
         {"subprofiles whatever the flags", S::Subprofiles{true}, S::Subprofiles{false}, true},
         {"home", S::Home{}, S::Home{}, true},
         {"home is not search", S::Home{}, S::Search{}, false},
-        {"edit profile by uid", S::EditSubprofile{profile("p1", true)}, S::EditSubprofile{profile("p1", false)}, true},
-        {"edit profile other uid", S::EditSubprofile{profile("p1", true)}, S::EditSubprofile{profile("p2", true)},
-         false},
+        {"edit profile by uid", S::EditSubprofile{flaggedProfile("p1", true)},
+         S::EditSubprofile{flaggedProfile("p1", false)}, true},
+        {"edit profile other uid", S::EditSubprofile{flaggedProfile("p1", true)},
+         S::EditSubprofile{flaggedProfile("p2", true)}, false},
         {"step same context", S::SubprofileType{ctx}, S::SubprofileType{ctx}, true},
         {"step other kind", S::SubprofileType{ctx}, S::SubprofileType{SubprofileScreenContext::editting(nullptr)},
          false},
@@ -76,7 +77,7 @@ TEST(JEXScreenType, ComponentsAreThePayloadThatIdentifiesTheScreen) {
     EXPECT_EQ(std::any_cast<S::PlaylistDetail>(playlist).channelId, "c");
     EXPECT_FALSE(S(S::Home{}).components().has_value());
     EXPECT_FALSE(S(S::Reconsent{}).components().has_value());
-    EXPECT_FALSE(S(S::EditSubprofile{profile("p", false)}).components().has_value());
+    EXPECT_FALSE(S(S::EditSubprofile{flaggedProfile("p", false)}).components().has_value());
 }
 
 TEST(JEXScreenType, PreferredPresentation) {
@@ -85,7 +86,7 @@ TEST(JEXScreenType, PreferredPresentation) {
     const S callerDecides[] = {S::channel("c"),
                                S::category("k"),
                                S::Subprofiles{},
-                               S::EditSubprofile{profile("p", false)},
+                               S::EditSubprofile{flaggedProfile("p", false)},
                                S::SubprofileNameInput{ctx},
                                S::SubprofileAvatarList{ctx, {}},
                                S::SubprofileType{ctx},
@@ -178,7 +179,7 @@ TEST(LinkGeneration, EveryCase) {
         {S::collection("a b"), "/collection/a b"},
         {S::Reconsent{consent}, "/reconsent"},
         {S::Subprofiles{true}, "/subprofiles"},
-        {S::EditSubprofile{profile("p1", true)}, "/edit-subprofile"},
+        {S::EditSubprofile{flaggedProfile("p1", true)}, "/edit-subprofile"},
         {S::SubprofileNameInput{ctx}, "/subprofile-name-input"},
         {S::SubprofileAvatarList{ctx, {restkit::Image{}}}, "/subprofile-avatar-list"},
         {S::SubprofileType{ctx}, "/subprofile-type"},
@@ -221,8 +222,9 @@ TEST(LinkGeneration, UserInformationHasTheTypesTheResolverReads) {
     EXPECT_FALSE(resolver.generateLink(S::player(JEXPlayerInfo{"h", {}, {}, referrer(), {}})).userInfo.has_value())
         << "the player's referrer is not carried";
     EXPECT_EQ(*resolver.generateLink(S::Subprofiles{true}).userInfoAs<bool>(), true);
-    EXPECT_EQ(resolver.generateLink(S::EditSubprofile{profile("p7", true)}).userInfoAs<restkit::Subprofile>()->uid(),
-              "p7");
+    EXPECT_EQ(
+        resolver.generateLink(S::EditSubprofile{flaggedProfile("p7", true)}).userInfoAs<restkit::Subprofile>()->uid(),
+        "p7");
     EXPECT_EQ(resolver.generateLink(S::Reconsent{{true, "m", {}}})
                   .userInfoAs<devicelink::LinkedAccountConsent>()
                   ->consentMessage,

@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(PlayEligibilityTest, AdultsMayOpenEverythingAtOnce) {
-    const auto adult = profile("p-adult", false, "jex3");
+    const auto adult = flaggedProfile("p-adult", false, "jex3");
     for (const char* path : {"", "/home", "orvio://video/abc", "/nowhere"}) {
         const auto o = check(path, adult);
         EXPECT_TRUE(answer(o)) << path;
@@ -108,7 +108,7 @@ TEST_F(PlayEligibilityTest, ChannelsAreComparedAsWholeIds) {
         {std::nullopt, "jex3", false},
     };
     for (const auto& c : cases) {
-        const auto o = check(std::string("/channel/") + c.channel, profile("p-kid", true, c.filter));
+        const auto o = check(std::string("/channel/") + c.channel, flaggedProfile("p-kid", true, c.filter));
         EXPECT_EQ(answer(o), c.eligible) << c.filter.value_or("<none>") << " / " << c.channel;
         EXPECT_TRUE(o.answeredBeforeReturn);
     }
@@ -134,7 +134,7 @@ TEST_F(PlayEligibilityTest, EpisodesPassByTheirVideosTags) {
         fake->removeAllRoutes();
         fake->clearRequests();
         routeCatalogue("v2/video/zw1234a001s00", Answer::json(200, videoWithTags(c.tags)));
-        const auto o = check("orvio://video/ZW1234A001S00?play=1", profile("p-kid", true, c.filter));
+        const auto o = check("orvio://video/ZW1234A001S00?play=1", flaggedProfile("p-kid", true, c.filter));
         EXPECT_EQ(answer(o), c.eligible) << c.filter << " / " << c.tags;
         EXPECT_EQ(requested(), std::vector<std::string>{"v2/video/zw1234a001s00"}) << "house number in lower case";
     }
@@ -142,8 +142,8 @@ TEST_F(PlayEligibilityTest, EpisodesPassByTheirVideosTags) {
 
 TEST_F(PlayEligibilityTest, ShowsPassByTheirTags) {
     routeCatalogue("v2/show/abc", Answer::json(200, showWithTags(R"(["jex3"])")));
-    EXPECT_TRUE(answer(check("/show/abc/series/2", profile("p-kid", true, "jex3,jex4wumbly"))));
-    EXPECT_FALSE(answer(check("/show/abc", profile("p-kid", true, "jex4wumbly"))));
+    EXPECT_TRUE(answer(check("/show/abc/series/2", flaggedProfile("p-kid", true, "jex3,jex4wumbly"))));
+    EXPECT_FALSE(answer(check("/show/abc", flaggedProfile("p-kid", true, "jex4wumbly"))));
     EXPECT_EQ(requested(),
               (std::vector<std::string>{"v2/show/abc/series/2?embed=highlightVideo,selectedSeries,seriesList",
                                         "v2/show/abc?embed=highlightVideo,selectedSeries,seriesList"}));
@@ -152,7 +152,7 @@ TEST_F(PlayEligibilityTest, ShowsPassByTheirTags) {
     fake->removeAllRoutes();
     routeCatalogue("v2/show/abc/video/v1?embed=highlightVideo", Answer::json(200, showWithTags("[]")));
     routeCatalogue("v2/show/abc/video/v1?embed=highlightVideo,", Answer::json(200, showWithTags(R"(["jex4wumbly"])")));
-    EXPECT_TRUE(answer(check("/show/abc/video/v1", profile("p-kid", true, "jex4wumbly"))));
+    EXPECT_TRUE(answer(check("/show/abc/video/v1", flaggedProfile("p-kid", true, "jex4wumbly"))));
     EXPECT_EQ(requested(),
               (std::vector<std::string>{"v2/show/abc/video/v1?embed=highlightVideo",
                                         "v2/show/abc/video/v1?embed=highlightVideo,selectedSeries,seriesList"}))
@@ -160,7 +160,7 @@ TEST_F(PlayEligibilityTest, ShowsPassByTheirTags) {
 }
 
 TEST_F(PlayEligibilityTest, EveryDoubtRefuses) {
-    const auto kid = profile("p-kid", true, "jex3");
+    const auto kid = flaggedProfile("p-kid", true, "jex3");
     routeCatalogue("v2/video/gone", Answer::status(404));
     routeCatalogue("v2/video/broken", Answer::json(200, "[1]"));
     routeCatalogue("v2/show/gone", Answer::status(500));
@@ -187,7 +187,7 @@ TEST_F(PlayEligibilityTest, EveryDoubtRefuses) {
 TEST_F(PlayEligibilityTest, TheFilterIsReadAgainAfterResolving) {
     std::atomic<int> reads{0};
     const auto o = checkWith("/channel/jex3", [&reads]() -> std::optional<restkit::Subprofile> {
-        return ++reads == 1 ? profile("p-kid", true) : profile("p-kid", true, "jex3");
+        return ++reads == 1 ? flaggedProfile("p-kid", true) : flaggedProfile("p-kid", true, "jex3");
     });
     EXPECT_TRUE(answer(o));
     EXPECT_EQ(reads.load(), 2);

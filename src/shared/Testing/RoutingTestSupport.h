@@ -63,8 +63,8 @@ inline analytics::LinkReferrer referrer(const std::string& contentId = "show-1")
                         std::nullopt, std::nullopt, 1, std::nullopt);
 }
 
-inline restkit::Subprofile profile(const std::string& uid, std::optional<bool> isChild,
-                                   std::optional<std::string> channelFilter = std::nullopt) {
+inline restkit::Subprofile flaggedProfile(const std::string& uid, std::optional<bool> isChild,
+                                          std::optional<std::string> channelFilter = std::nullopt) {
     restkit::DatasetContainer container;
     container.uid = uid;
     container.datasetNamespace = "profile";

@@ -14,6 +14,7 @@
 #include "shared/Models/ProgressValuesProvider.h"
 #include "shared/Protocols/JEXThemeable.h"
 #include "shared/Routing/JEXLink.h"
+#include "shared/ViewModels/IconItem.h"
 
 namespace orvio {
 
@@ -28,13 +29,6 @@ struct JEXShowVideoDurationItem {
 enum class JEXShowSeriesType { episodes, extras };
 /// "episodes" or "extras".
 std::string_view name(JEXShowSeriesType type);
-
-/// What an icon shows and what VoiceOver says for it.
-struct IconItem {
-    std::string iconName;
-    std::optional<std::string> accessibilityText;
-    friend bool operator==(const IconItem&, const IconItem&) = default;
-};
 
 /// What the share button hands the share sheet.
 struct ShareInfo {

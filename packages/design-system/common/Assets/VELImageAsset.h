@@ -7,7 +7,9 @@
 //   VELImageAsset::getImage("play/24").name     // any text, unchecked: names that come from data
 //
 // The base is the icon's name in lower case with "_" before each inner capital ("TextSms" → "text_sms"); `NavDown`
-// is the one icon with a hyphen ("nav-down").
+// ("nav-down") and the maker's mark `JexMark` ("jex-mark") have a hyphen instead. Besides 361 pictograms the
+// catalogue holds 11 logos: the maker's (`JexLogo`, `JexLogoHorizontal`, `JexLogoMono`, `JexLogoReversed`,
+// `JexMark`) and one per brand (`BrandBexil` ... `BrandWumbly`).
 #include <optional>
 #include <span>
 #include <string>

@@ -31,6 +31,12 @@
     X(Bandcamp, "bandcamp")                                    \
     X(Bookmark, "bookmark")                                    \
     X(BookmarkFilled, "bookmark_filled")                       \
+    X(BrandBexil, "brand_bexil")                               \
+    X(BrandFennic, "brand_fennic")                             \
+    X(BrandLumeno, "brand_lumeno")                             \
+    X(BrandOrvio, "brand_orvio")                               \
+    X(BrandTalvery, "brand_talvery")                           \
+    X(BrandWumbly, "brand_wumbly")                             \
     X(Calendar, "calendar")                                    \
     X(Camera, "camera")                                        \
     X(CameraFilled, "camera_filled")                           \
@@ -169,6 +175,11 @@
     X(Info, "info")                                            \
     X(InfoFilled, "info_filled")                               \
     X(Instagram, "instagram")                                  \
+    X(JexLogo, "jex_logo")                                     \
+    X(JexLogoHorizontal, "jex_logo_horizontal")                \
+    X(JexLogoMono, "jex_logo_mono")                            \
+    X(JexLogoReversed, "jex_logo_reversed")                    \
+    X(JexMark, "jex-mark")                                     \
     X(Laptop, "laptop")                                        \
     X(Like, "like")                                            \
     X(LikeFilled, "like_filled")                               \

@@ -1,7 +1,9 @@
 #pragma once
 // The app's event operations that join an event to the app's own state: the screen view followed by the
-// re-consent check, and the launch event after a deep link once the link state has been refreshed.
+// re-consent check, the launch event after a deep link once the link state has been refreshed, and the user events
+// of linking, unlinking and re-consent with the viewer's consent.
 #include <memory>
+#include <string>
 
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
 #include "analytics/Core/Events/Event.h"
@@ -30,5 +32,13 @@ void emitUserEventWithUserState(const analytics::AnalyticsEmitter& emitter, anal
 void emitAppEventAfterUpdatingUserState(const analytics::AnalyticsEmitter& emitter,
                                         std::shared_ptr<const AppLaunchEventAnalyticsGTM> analyticsGTM,
                                         const std::shared_ptr<LinkedAccountCheckable>& manager);
+
+/// The element of a user event: "app://profiles/reconsent-modal" for the two re-consent answers, "unknown" for
+/// every other action.
+std::string userEventElement(analytics::Event::User action);
+
+/// Posts the user event of `action` (e.g. "User.LinkedDevice") with its element, no value, and the profile manager's
+/// consent read now (tracking allowed with the account's details, tracking disabled, or guest).
+void emitUserEventWithUserState(const analytics::AnalyticsEmitter& emitter, analytics::Event::User action);
 
 }  // namespace orvio

@@ -1,10 +1,12 @@
-// The screen view with its re-consent check, and the launch event after the link check.
+// The screen view with its re-consent check, the launch event after the link check, and the user events with the
+// viewer's consent.
 #include <gtest/gtest.h>
 
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "foundation/Error.h"
 #include "rest-kit/Core/LoaderError.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 
@@ -62,6 +64,40 @@ TEST_F(AppEmitterTest, LaunchEventFollowsTheLinkCheckWhateverItsAnswer) {
     advance(0);
     ASSERT_EQ(recorder.posted.size(), 1u);
     EXPECT_EQ(recorder.posted[0].event, "App.Launched");
+}
+
+TEST_F(AppEmitterTest, UserEventsCarryTheirElementAndTheViewersConsent) {
+    using U = analytics::Event::User;
+    struct Case {
+        U action;
+        const char* event;
+        const char* element;
+    };
+    const Case cases[] = {
+        {U::LinkedDevice, "User.LinkedDevice", "unknown"},
+        {U::UnlinkedDevice, "User.UnlinkedDevice", "unknown"},
+        {U::AcceptedReconsent, "User.AcceptedReconsent", "app://profiles/reconsent-modal"},
+        {U::RejectedReconsent, "User.RejectedReconsent", "app://profiles/reconsent-modal"},
+    };
+    for (const Case& c : cases) {
+        recorder.posted.clear();
+        emitUserEventWithUserState(recorder, c.action);
+        ASSERT_EQ(recorder.posted.size(), 1u) << c.event << " goes out at once";
+        const auto& context = recorder.posted[0].context;
+        EXPECT_EQ(recorder.posted[0].event, c.event);
+        const auto* element = analytics::get_as<std::string>(context, "UserEventElement");
+        ASSERT_TRUE(element) << c.event;
+        EXPECT_EQ(*element, c.element);
+        EXPECT_FALSE(context.contains("UserEventValue")) << "no value";
+        EXPECT_FALSE(context.contains("UserEventElementContext"));
+        EXPECT_FALSE(context.contains("deviceIDFA"));
+        const auto* consent = analytics::get_as<analytics::ConsentStatus>(context, "consented");
+        ASSERT_TRUE(consent) << c.event;
+        EXPECT_EQ(*consent, SubprofilesManager::shared()->userConsent().consentStatus()) << "the manager's consent";
+        const auto* family = analytics::get_as<std::string>(context, "EventFamilyNameKey");
+        ASSERT_TRUE(family);
+        EXPECT_EQ(*family, "User");
+    }
 }
 
 }  // namespace
