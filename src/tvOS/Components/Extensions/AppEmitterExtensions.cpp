@@ -50,17 +50,6 @@ void emitScreenViewEventAndCheckReconsentStatus(const analytics::AnalyticsEmitte
     reconsentCheck.checkReconsentIfApplicable();
 }
 
-void emitUserEventWithUserState(const analytics::AnalyticsEmitter& emitter, analytics::Event::User action) {
-    const bool reconsent =
-        action == analytics::Event::User::AcceptedReconsent || action == analytics::Event::User::RejectedReconsent;
-    analytics::ContextDict context;
-    context.set(analytics::Event::eventFamilyNameKey,
-                analytics::ContextValue::text(std::string(analytics::toRaw(analytics::Event::Family::User))));
-    context.insert_or_assign("UserEventElement",
-                             analytics::ContextValue::text(reconsent ? "app://profiles/reconsent-modal" : "unknown"));
-    emitter.emit(analytics::toRaw(action), SubprofilesManager::shared()->userConsent().addUserContext(context));
-}
-
 void emitAppEventAfterUpdatingUserState(const analytics::AnalyticsEmitter& emitter,
                                         std::shared_ptr<const AppLaunchEventAnalyticsGTM> analyticsGTM,
                                         const std::shared_ptr<LinkedAccountCheckable>& manager) {

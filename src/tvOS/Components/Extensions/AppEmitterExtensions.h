@@ -23,10 +23,6 @@ void emitScreenViewEventAndCheckReconsentStatus(const analytics::AnalyticsEmitte
                                                 const AnalyticsGTM& analyticsGTM,
                                                 ReconsentCheckController& reconsentCheck);
 
-/// The user event `action` with the element "app://profiles/reconsent-modal" for the two re-consent answers and
-/// "unknown" for every other action, no value, and the profile manager's user consent of this moment.
-void emitUserEventWithUserState(const analytics::AnalyticsEmitter& emitter, analytics::Event::User action);
-
 /// Asks `manager` to check the linked account and, when it has answered (success or failure alike), posts
 /// "App.Launched" on the main queue with the record's data layer and link. Without a manager nothing happens.
 void emitAppEventAfterUpdatingUserState(const analytics::AnalyticsEmitter& emitter,
