@@ -13,7 +13,7 @@ namespace orvio {
 namespace {
 
 using S = JEXScreenType;
-using testing::profile;
+using testing::flaggedProfile;
 using testing::referrer;
 
 S playerType(std::optional<std::string> query, std::optional<std::string> playlist = std::nullopt) {
