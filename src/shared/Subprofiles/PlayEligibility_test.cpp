@@ -18,7 +18,7 @@ namespace orvio {
 namespace {
 
 using Answer = net::FakeSession::Answer;
-using testing::profile;
+using testing::flaggedProfile;
 
 std::string videoWithTags(const std::string& tags) {
     return R"({"houseNumber":"x","tags":)" + tags + R"(,"_links":{}})";

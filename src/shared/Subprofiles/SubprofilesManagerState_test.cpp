@@ -12,7 +12,7 @@ namespace orvio {
 namespace {
 
 using testing::PostedNotification;
-using testing::profile;
+using testing::flaggedProfile;
 
 constexpr const char* kChanged = "ActiveSubprofileChanged";
 constexpr const char* kReassigned = "ReassignedActiveSubprofile";
