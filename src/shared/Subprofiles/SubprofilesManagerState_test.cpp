@@ -12,7 +12,7 @@ namespace orvio {
 namespace {
 
 using testing::PostedNotification;
-using testing::flaggedProfile;
+using testing::profile;
 
 constexpr const char* kChanged = "ActiveSubprofileChanged";
 constexpr const char* kReassigned = "ReassignedActiveSubprofile";

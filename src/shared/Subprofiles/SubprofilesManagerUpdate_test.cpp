@@ -10,7 +10,7 @@ namespace {
 using Answer = net::FakeSession::Answer;
 using analytics::get_as;
 using testing::envelope;
-using testing::flaggedProfile;
+using testing::profile;
 using testing::profileJson;
 using UpdateResult = core::Result<restkit::Subprofile, restkit::KolvoError>;
 

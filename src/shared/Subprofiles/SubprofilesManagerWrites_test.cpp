@@ -10,7 +10,7 @@ using Answer = net::FakeSession::Answer;
 using analytics::ContextDict;
 using analytics::get_as;
 using testing::envelope;
-using testing::flaggedProfile;
+using testing::profile;
 using testing::profileJson;
 using DeleteResult = core::Result<core::Void, SubprofilesError>;
 
