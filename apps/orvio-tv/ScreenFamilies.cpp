@@ -1,7 +1,11 @@
 #include "ScreenFamilies.h"
 
 #include "shared/Core/JEXScreenCoordinatorTable.h"
+#include "tvOS/Screens/LinkAccount/LinkAccountScreens.h"
+#include "tvOS/Screens/LoginUplift/LoginUpliftScreens.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
+#include "tvOS/Screens/Reconsent/ReconsentScreens.h"
+#include "tvOS/Screens/Settings/SettingsScreens.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreens.h"
 
 // One include and one call per screen family, in alphabetical order of the family.
@@ -9,7 +13,11 @@
 namespace orvio {
 
 void registerScreenFamilies(JEXScreenCoordinatorTable& table) {
+    registerLinkAccountScreens(table);
+    registerLoginUpliftScreens(table);
     registerPlayerScreens(table);
+    registerReconsentScreens(table);
+    registerSettingsScreens(table);
     registerSubprofilesScreens(table);
 }
 

@@ -7,6 +7,7 @@
 #include "rx/NotificationPublisher.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Config/TalveryInNavExperiment.h"
+#include "shared/Core/JEXNavigationController.h"
 #include "shared/Core/JEXReachability.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
@@ -212,7 +213,7 @@ void AppCoordinator::presentLoginUpliftAsRootViewController() {
     if (!c) return;
     loginUpliftCoordinator_ = c;
     c->start();
-    window_->setRootViewController(ui::make<ui::NavigationController>(c->rootViewController()));
+    window_->setRootViewController(ui::make<JEXNavigationController>(c->rootViewController()));
 }
 
 void AppCoordinator::presentSubprofilesAsRootViewController() {
@@ -220,7 +221,7 @@ void AppCoordinator::presentSubprofilesAsRootViewController() {
     if (!c) return;
     subprofilesCoordinator_ = c;
     c->start();
-    window_->setRootViewController(ui::make<ui::NavigationController>(c->rootViewController()));
+    window_->setRootViewController(ui::make<JEXNavigationController>(c->rootViewController()));
 }
 
 void AppCoordinator::setupImageCache() {
