@@ -1,7 +1,7 @@
 #include "shared/Components/CardView/tvos/LiveCard/JEXLiveCardCell.h"
 
+#include "shared/Components/CardView/tvos/CardCellEmbedding.h"
 #include "shared/Protocols/JEXThemeable.h"
-#include "ui/ConstraintMaker.h"
 
 namespace orvio {
 
@@ -14,13 +14,7 @@ JEXLiveCardCell::JEXLiveCardCell(ui::Rect frame) : ui::CollectionViewCell(frame)
 
 void JEXLiveCardCell::setUp() {
     ui::CollectionViewCell::setUp();
-    contentView()->addSubview(card_);
-    ui::constraints::make(*card_, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
-    card_->setDirectionalLayoutMargins({});
-    contentView()->setDirectionalLayoutMargins({});
-    setDirectionalLayoutMargins({});
-    setAccessibilityElements(std::vector<std::shared_ptr<ui::View>>{card_});
-    card_->setAccessibilityTraits(ui::AccessibilityTraits::button);
+    embedCardInCell(*this, card_);
 }
 
 void JEXLiveCardCell::prepareForReuse() {

@@ -1,7 +1,7 @@
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardCell.h"
 
+#include "shared/Components/CardView/tvos/CardCellEmbedding.h"
 #include "shared/Protocols/JEXThemeable.h"
-#include "ui/ConstraintMaker.h"
 
 namespace orvio {
 
@@ -18,13 +18,7 @@ void JEXPlaylistCardCell::configure(const JEXPlaylistDataSource& dataSource) {
 
 void JEXPlaylistCardCell::configureCommonInit() {
     if (!card_) return;
-    contentView()->addSubview(card_);
-    ui::constraints::make(*card_, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
-    card_->setDirectionalLayoutMargins({});
-    contentView()->setDirectionalLayoutMargins({});
-    setDirectionalLayoutMargins({});
-    setAccessibilityElements(std::vector<std::shared_ptr<ui::View>>{card_});
-    card_->setAccessibilityTraits(ui::AccessibilityTraits::button);
+    embedCardInCell(*this, card_);
 }
 
 void JEXPlaylistCardCell::prepareForReuse() {

@@ -1,9 +1,9 @@
 #include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardCell.h"
 
 #include "foundation/NotificationCenter.h"
+#include "shared/Components/CardView/tvos/CardCellEmbedding.h"
 #include "shared/Protocols/JEXThemeable.h"
 #include "shared/Subprofiles/SubprofilesError.h"
-#include "ui/ConstraintMaker.h"
 
 namespace orvio {
 
@@ -17,13 +17,7 @@ JEXPosterCardCell::JEXPosterCardCell(ui::Rect frame)
 
 void JEXPosterCardCell::setUp() {
     ui::CollectionViewCell::setUp();
-    contentView()->addSubview(card_);
-    ui::constraints::make(*card_, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
-    card_->setDirectionalLayoutMargins({});
-    contentView()->setDirectionalLayoutMargins({});
-    setDirectionalLayoutMargins({});
-    setAccessibilityElements(std::vector<std::shared_ptr<ui::View>>{card_});
-    card_->setAccessibilityTraits(ui::AccessibilityTraits::button);
+    embedCardInCell(*this, card_);
 }
 
 void JEXPosterCardCell::prepareForReuse() {
