@@ -5,6 +5,7 @@
 #include "shared/Analytics/SubprofilesScreenAnalytics.h"
 #include "shared/Config/GenericError.h"
 #include "shared/Environment/AppEnvironment.h"
+#include "shared/Extensions/UIKitHelpers.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "tvOS/Application/JEXKolvoManager.h"
@@ -92,7 +93,7 @@ void EditSubprofileCoordinator::loadSubprofile() {
                     // nothing came over the screen, show the failure instead of a spinner for ever.
                     JEXLinkAccountManager::shared()->checkLinkedAccount([weak](const auto&) {
                         dispatch::Queue::main().async(weak, [](EditSubprofileCoordinator& me) {
-                            if (frontMostViewController() == me.vc_) me.showReloadFailed();
+                            if (getFrontViewController() == me.vc_) me.showReloadFailed();
                         });
                     });
                 });

@@ -6,6 +6,7 @@
 #include "foundation/Error.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Environment/AppEnvironment.h"
+#include "shared/Extensions/UIKitHelpers.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "shared/Subprofiles/EditedSubprofile.h"
@@ -93,7 +94,7 @@ void SubprofilesCoordinator::didFail(const SubprofilesError& error) {
     std::weak_ptr<SubprofilesCoordinator> weak = std::static_pointer_cast<SubprofilesCoordinator>(shared_from_this());
     JEXLinkAccountManager::shared()->checkLinkedAccount([weak](const auto&) {
         dispatch::Queue::main().async(weak, [](SubprofilesCoordinator& self) {
-            if (frontMostViewController() == self.vc_) self.showLoadFailure();
+            if (getFrontViewController() == self.vc_) self.showLoadFailure();
         });
     });
 }

@@ -6,39 +6,11 @@
 #include "device-link/LinkedAccountConsent.h"
 #include "dispatch/Queue.h"
 #include "shared/Core/JEXCoordinator.h"
+#include "shared/Extensions/UIKitHelpers.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
-#include "ui/Application.h"
-#include "ui/NavigationController.h"
-#include "ui/TabBarController.h"
-#include "ui/Window.h"
 
 namespace orvio {
-
-std::shared_ptr<ui::ViewController> frontMostViewController() {
-    auto window = ui::Application::shared().keyWindow();
-    auto controller = window ? window->rootViewController() : nullptr;
-    while (controller) {
-        if (auto presented = controller->presentedViewController(); presented && presented != controller) {
-            controller = presented;
-            continue;
-        }
-        if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller)) {
-            auto top = navigation->topViewController();
-            if (!top) return controller;
-            controller = top;
-            continue;
-        }
-        if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(controller)) {
-            auto selected = tabs->selectedViewController();
-            if (!selected) return controller;
-            controller = selected;
-            continue;
-        }
-        return controller;
-    }
-    return nullptr;
-}
 
 bool isReconsentCoordinator(const JEXCoordinator& coordinator) {
     const auto* screen = dynamic_cast<const JEXScreenCoordinator*>(&coordinator);
@@ -67,7 +39,7 @@ void SubprofilesReconsentObserver::handle(const foundation::Notification& notifi
     if (!consent || consent->isConsentGranted) return;
     auto coordinator = coordinator_.lock();
     auto screen = screen_.lock();
-    if (!coordinator || !screen || frontMostViewController() != screen) return;
+    if (!coordinator || !screen || getFrontViewController() != screen) return;
     coordinator->performStandardNavigationRouting(toLink(JEXScreenType::Reconsent{*consent}));
 }
 

@@ -2,7 +2,7 @@
 // The profile screens' answer to "LinkAccountConsentRequired": while the screen is the app's front-most one, a
 // notification carrying a consent that is not granted routes its coordinator to the re-consent screen. The flag
 // `ignoreNextReconsentNotification` (set when the re-consent screen itself has just gone) swallows the next
-// notification. Also the front-most screen test the coordinators use for their own decisions.
+// notification.
 //
 // Main queue only; the observation ends with the object.
 #include <functional>
@@ -14,10 +14,6 @@
 namespace orvio {
 
 class JEXCoordinator;
-
-/// The view controller the viewer sees: the key window's root, then what is presented over it, then the top of a
-/// navigation stack or the selected tab; null without a key window.
-std::shared_ptr<ui::ViewController> frontMostViewController();
 
 class SubprofilesReconsentObserver {
 public:
