@@ -9,6 +9,11 @@
 
 namespace orvio {
 
+bool isReconsentCoordinator(const JEXCoordinator& coordinator) {
+    const auto* screen = dynamic_cast<const JEXScreenCoordinator*>(&coordinator);
+    return screen && screen->screenType().is<JEXScreenType::Reconsent>();
+}
+
 void ReconsentObservable::observeReconsent(JEXScreenCoordinator& self) {
     std::weak_ptr<JEXCoordinator> weak = self.shared_from_this();
     observers_.push_back(foundation::NotificationCenter::defaultCenter()->addObserver(
@@ -39,9 +44,7 @@ void ReconsentObservable::handleConsentRequired(JEXScreenCoordinator& self,
 void ReconsentObservable::reconsentDidRequestDismiss(JEXCoordinator& self,
                                                      const std::shared_ptr<JEXCoordinator>& child) {
     if (!child) return;
-    if (const auto* screen = dynamic_cast<const JEXScreenCoordinator*>(child.get());
-        screen && screen->screenType().is<JEXScreenType::Reconsent>())
-        ignoreNext_ = true;
+    if (isReconsentCoordinator(*child)) ignoreNext_ = true;
     self.remove(*child);
 }
 

@@ -18,6 +18,9 @@
 
 namespace orvio {
 
+/// Whether `coordinator` is the re-consent screen's.
+bool isReconsentCoordinator(const JEXCoordinator& coordinator);
+
 class ReconsentObservable {
 public:
     virtual ~ReconsentObservable() = default;

@@ -37,7 +37,7 @@ std::shared_ptr<EditSubprofileCoordinator> EditSubprofileCoordinator::make(const
     if (!edit) return nullptr;
     auto coordinator = std::make_shared<EditSubprofileCoordinator>(screenType, edit->subprofile);
     coordinator->vc_->delegate = std::static_pointer_cast<EditSubprofileViewControllerDelegate>(coordinator);
-    coordinator->reconsent_.observe(coordinator, coordinator->vc_);
+    coordinator->observeReconsent(*coordinator);
     return coordinator;
 }
 
@@ -305,8 +305,7 @@ void EditSubprofileCoordinator::didDismissViewController(ui::ViewController&) {
 
 void EditSubprofileCoordinator::didRequestDismiss(const std::shared_ptr<JEXCoordinator>& coordinator) {
     const bool reconsentGone = coordinator && isReconsentCoordinator(*coordinator);
-    if (reconsentGone) reconsent_.ignoreNextReconsentNotification = true;
-    JEXScreenCoordinator::didRequestDismiss(coordinator);
+    reconsentDidRequestDismiss(*this, coordinator);
     if (reconsentGone && !editedSubprofile_) loadSubprofile();
 }
 

@@ -13,15 +13,16 @@
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Subprofiles/EditedSubprofile.h"
+#include "tvOS/Application/ReconsentObservable.h"
 #include "tvOS/Screens/Subprofiles/EditSubprofileViewController.h"
-#include "tvOS/Screens/Subprofiles/SubprofilesReconsentObserver.h"
 
 namespace orvio {
 
 class EditSubprofileCoordinator final : public JEXScreenCoordinator,
                                         public JEXAcceptsDismissalDelegate,
                                         public EditSubprofileViewControllerDelegate,
-                                        public JEXAlertDisplayable {
+                                        public JEXAlertDisplayable,
+                                        public ReconsentObservable {
 public:
     /// Null for any screen type but `editSubprofile`.
     static std::shared_ptr<EditSubprofileCoordinator> make(const JEXScreenType& screenType);
@@ -67,7 +68,6 @@ private:
     std::shared_ptr<EditedSubprofile> editedSubprofile_;
     std::shared_ptr<EditSubprofileViewController> vc_;
     rx::Cancellable subprofileCancellable_;
-    SubprofilesReconsentObserver reconsent_;
 };
 
 }  // namespace orvio

@@ -30,7 +30,7 @@ std::shared_ptr<SubprofilesCoordinator> SubprofilesCoordinator::make(const JEXSc
     auto coordinator =
         std::make_shared<SubprofilesCoordinator>(screenType, picker->shouldCheckViewCountToSkipForSingleProfileUser);
     coordinator->vc_->delegate = std::static_pointer_cast<SubprofilesViewControllerDelegate>(coordinator);
-    coordinator->reconsent_.observe(coordinator, coordinator->vc_);
+    coordinator->observeReconsent(*coordinator);
     return coordinator;
 }
 
@@ -184,8 +184,7 @@ void SubprofilesCoordinator::didDismissViewController(ui::ViewController&) {
 
 void SubprofilesCoordinator::didRequestDismiss(const std::shared_ptr<JEXCoordinator>& coordinator) {
     const bool reconsentGone = coordinator && isReconsentCoordinator(*coordinator);
-    if (reconsentGone) reconsent_.ignoreNextReconsentNotification = true;
-    JEXScreenCoordinator::didRequestDismiss(coordinator);
+    reconsentDidRequestDismiss(*this, coordinator);
     if (reconsentGone) loadSubprofiles();
 }
 

@@ -16,7 +16,7 @@
 #include "rx/Cancellable.h"
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Protocols/JEXAlertDisplayable.h"
-#include "tvOS/Screens/Subprofiles/SubprofilesReconsentObserver.h"
+#include "tvOS/Application/ReconsentObservable.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesViewController.h"
 
 namespace orvio {
@@ -35,7 +35,8 @@ struct LoadSubprofilesError {
 class SubprofilesCoordinator final : public JEXScreenCoordinator,
                                      public JEXAcceptsDismissalDelegate,
                                      public SubprofilesViewControllerDelegate,
-                                     public JEXAlertDisplayable {
+                                     public JEXAlertDisplayable,
+                                     public ReconsentObservable {
 public:
     /// Null for any screen type but `subprofiles`.
     static std::shared_ptr<SubprofilesCoordinator> make(const JEXScreenType& screenType);
@@ -64,7 +65,6 @@ public:
 
     const std::shared_ptr<SubprofilesViewController>& vc() const { return vc_; }
     bool shouldLoadSubprofiles() const { return shouldLoadSubprofiles_; }
-    bool ignoreNextReconsentNotification() const { return reconsent_.ignoreNextReconsentNotification; }
 
     SubprofilesCoordinator(JEXScreenType screenType, bool shouldCheckViewCount);
 
@@ -82,7 +82,6 @@ private:
     bool didCheckViewCountSingleProfileUser_ = false;
     bool shouldCheckViewCountSingleProfileUser_ = false;
     rx::Cancellable subprofilesCancellable_;
-    SubprofilesReconsentObserver reconsent_;
 };
 
 }  // namespace orvio
