@@ -213,19 +213,24 @@ void EditSubprofileCoordinator::emitScreenView(const SubprofilesScreenAnalytics&
 
 void EditSubprofileCoordinator::didTapOnDelete() {
     emitScreenView(SubprofilesScreenAnalytics::deleteSubprofile());
+    confirmThen("Delete profile", "Are you sure you want to delete " + editedName() + "'s profile from your account?",
+                "Delete profile", &EditSubprofileCoordinator::deleteEditedSubprofile);
+}
+
+void EditSubprofileCoordinator::confirmThen(const std::string& title, const std::string& message,
+                                            const std::string& confirmTitle,
+                                            void (EditSubprofileCoordinator::*action)()) {
     std::weak_ptr<EditSubprofileCoordinator> weak =
         std::static_pointer_cast<EditSubprofileCoordinator>(shared_from_this());
-    std::vector<std::shared_ptr<ui::AlertAction>> subprofileDeletionAlert{
-        std::make_shared<ui::AlertAction>("Delete profile", EditAlertStyle::defaultStyle,
-                                          [weak](ui::AlertAction&) {
-                                              if (auto self = weak.lock()) self->deleteEditedSubprofile();
+    std::vector<std::shared_ptr<ui::AlertAction>> actions{
+        std::make_shared<ui::AlertAction>(confirmTitle, EditAlertStyle::defaultStyle,
+                                          [weak, action](ui::AlertAction&) {
+                                              if (auto self = weak.lock()) ((*self).*action)();
                                           }),
         std::make_shared<ui::AlertAction>("Cancel", EditAlertStyle::cancel, [weak](ui::AlertAction&) {
             if (auto self = weak.lock()) self->emitScreenView(SubprofilesScreenAnalytics::editSubprofile());
         })};
-    displayAlertMessage(std::string("Delete profile"),
-                        "Are you sure you want to delete " + editedName() + "'s profile from your account?", vc_,
-                        subprofileDeletionAlert);
+    displayAlertMessage(title, message, vc_, actions);
 }
 
 void EditSubprofileCoordinator::deleteEditedSubprofile() {
@@ -257,20 +262,10 @@ void EditSubprofileCoordinator::deleteEditedSubprofile() {
 
 void EditSubprofileCoordinator::didTapOnClearingHistory() {
     emitScreenView(SubprofilesScreenAnalytics::clearViewingHistory());
-    std::weak_ptr<EditSubprofileCoordinator> weak =
-        std::static_pointer_cast<EditSubprofileCoordinator>(shared_from_this());
-    std::vector<std::shared_ptr<ui::AlertAction>> clearHistoryActions{
-        std::make_shared<ui::AlertAction>("Clear", EditAlertStyle::defaultStyle,
-                                          [weak](ui::AlertAction&) {
-                                              if (auto self = weak.lock()) self->clearHistoryForSubprofile();
-                                          }),
-        std::make_shared<ui::AlertAction>("Cancel", EditAlertStyle::cancel, [weak](ui::AlertAction&) {
-            if (auto self = weak.lock()) self->emitScreenView(SubprofilesScreenAnalytics::editSubprofile());
-        })};
-    displayAlertMessage(std::string("Clear viewing history"),
-                        "This will remove the continue watching items and viewing history associated with " +
-                            editedName() + "\u2019s profile.",
-                        vc_, clearHistoryActions);
+    confirmThen("Clear viewing history",
+                "This will remove the continue watching items and viewing history associated with " + editedName() +
+                    "\u2019s profile.",
+                "Clear", &EditSubprofileCoordinator::clearHistoryForSubprofile);
 }
 
 void EditSubprofileCoordinator::clearHistoryForSubprofile() {

@@ -61,6 +61,9 @@ private:
     void deleteEditedSubprofile();
     void clearHistoryForSubprofile();
     void emitScreenView(const class SubprofilesScreenAnalytics& screen) const;
+    /// Asks before a destructive action: `confirmTitle` runs `action`; Cancel reports the edit screen again.
+    void confirmThen(const std::string& title, const std::string& message, const std::string& confirmTitle,
+                     void (EditSubprofileCoordinator::*action)());
     void popScreen();
     std::string editedName() const;
 
