@@ -27,7 +27,9 @@ std::shared_ptr<JEXReachability> JEXReachability::make(std::shared_ptr<reachabil
     made->pathMonitor_->setPathUpdateHandler([weak](const reachability::Path& path) {
         if (auto self = weak.lock()) self->update(path);
     });
-    made->pathMonitor_->start(dispatch::Queue::global());
+    // A serial queue: on the concurrent global queue two path changes could be applied out of order and leave
+    // the flag on the older path.
+    made->pathMonitor_->start(dispatch::SerialQueue::make("orvio.reachability"));
     return made;
 }
 

@@ -2,7 +2,7 @@
 // Whether the device reaches the network over Wi-Fi now: the path monitor's latest path, satisfied and using a
 // Wi-Fi interface. Made and started once (the app coordinator reads `shared()` at construction), never cancelled;
 // false until the first path arrives. Readers (the player's media analytics) read the flag from any thread while
-// path updates write it on a background queue.
+// path updates write it, in order, on a background serial queue.
 #include <atomic>
 #include <memory>
 
@@ -21,7 +21,7 @@ public:
     static std::shared_ptr<JEXReachability> shared();
     [[nodiscard]] static core::ScopedOverride<JEXReachability> overrideForTest(
         std::shared_ptr<JEXReachability> replacement);
-    /// An instance over `monitor`, started on the background global queue.
+    /// An instance over `monitor`, started on a background serial queue of its own.
     static std::shared_ptr<JEXReachability> make(std::shared_ptr<reachability::PathMonitor> monitor);
 
     bool isUsingWiFi() const { return usingWiFi_.load(std::memory_order_relaxed); }
