@@ -5,6 +5,7 @@
 #include "tvOS/Screens/LoginUplift/LoginUpliftScreens.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
 #include "tvOS/Screens/Reconsent/ReconsentScreens.h"
+#include "tvOS/Screens/Search/SearchScreens.h"
 #include "tvOS/Screens/Settings/SettingsScreens.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreens.h"
 
@@ -17,6 +18,7 @@ void registerScreenFamilies(JEXScreenCoordinatorTable& table) {
     registerLoginUpliftScreens(table);
     registerPlayerScreens(table);
     registerReconsentScreens(table);
+    registerSearchScreens(table);
     registerSettingsScreens(table);
     registerSubprofilesScreens(table);
 }
