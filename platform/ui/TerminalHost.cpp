@@ -20,6 +20,7 @@
 #include "dispatch/RunLoop.h"
 #include "ui/Describe.h"
 #include "ui/Keyboard.h"
+#include "ui/FocusEngine.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -148,6 +149,23 @@ std::string TerminalHost::screen() const {
     return window ? describe(*window) : std::string("(no window)\n");
 }
 
+namespace {
+
+/// Select (and Enter) is the on-screen keyboard's return key while the keyboard is up and focus is on the field
+/// being edited, or on nothing. With focus on another view, as on a result below a search field whose keyboard
+/// stays up, select goes to that view.
+bool terminalSelectIsReturn() {
+    Keyboard& keyboard = Keyboard::shared();
+    if (!keyboard.isVisible()) return false;
+    auto window = Application::shared().keyWindow();
+    auto focused = window ? window->focusSystem().focusedView() : nullptr;
+    auto field = keyboard.field();
+    if (!focused || !field) return true;
+    return focused == field || focused->isDescendant(*field) || field->isDescendant(*focused);
+}
+
+}  // namespace
+
 void TerminalHost::sendPress(PressType type) {
     auto window = Application::shared().keyWindow();
     if (!window) return;
@@ -175,7 +193,7 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
                 return 2;
             }
             // As with the Enter key, select while the on-screen keyboard is up is its return key.
-            if (*type == PressType::select && Keyboard::shared().isVisible()) {
+            if (*type == PressType::select && terminalSelectIsReturn()) {
                 Keyboard::shared().pressReturn();
             } else {
                 sendPress(*type);
@@ -305,7 +323,7 @@ bool TerminalHost::handleKey(const Key& key) {
             sendPress(key.press);
             return true;
         case Key::Kind::enter:
-            if (typing)
+            if (terminalSelectIsReturn())
                 keyboard.pressReturn();
             else
                 sendPress(PressType::select);

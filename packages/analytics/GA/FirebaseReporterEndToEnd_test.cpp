@@ -12,6 +12,7 @@
 #include "collect/Endpoints.h"
 #include "collect/Sender.h"
 #include "firebase/Analytics.h"
+#include "foundation/Bundle.h"
 #include "foundation/NotificationCenter.h"
 #include "json/Parse.h"
 #include "net/TLSTrust.h"
@@ -50,9 +51,12 @@ protected:
             foundation::NotificationCenter::overrideDefaultForTest(foundation::NotificationCenter::make()));
         holderScope_.emplace(
             AnalyticsLastContextHolder::overrideForTest(std::make_shared<AnalyticsLastContextHolder>()));
+        // The app's bundle, with its GA mapping files.
+        bundleScope_.emplace(foundation::Bundle::overrideMainForTest(foundation::Bundle::at(ORVIO_RESOURCES_DIR)));
     }
     void TearDown() override {
         settle();
+        bundleScope_.reset();
         holderScope_.reset();
         centerScope_.reset();
         analyticsScope_.reset();
@@ -68,6 +72,7 @@ protected:
     std::optional<core::ScopedOverride<firebase::Analytics>> analyticsScope_;
     std::optional<core::ScopedOverride<foundation::NotificationCenter>> centerScope_;
     std::optional<core::ScopedOverride<AnalyticsLastContextHolder>> holderScope_;
+    std::optional<core::ScopedOverride<const foundation::Bundle>> bundleScope_;
 };
 
 TEST_F(FirebaseReporterEndToEndTest, ScreenViewAndSearchReachTheRecordingsAndTheMeasurementCollector) {
@@ -102,7 +107,13 @@ TEST_F(FirebaseReporterEndToEndTest, ScreenViewAndSearchReachTheRecordingsAndThe
         for (const auto& item : hit.query) items.emplace(item.name, item.value.value_or(""));
         byType[items["t"]] = items;
     }
-    EXPECT_EQ(byType["screenview"]["screenname"], "home Home : ");
+    // The mapping files rename the parameters: the screen name is the protocol's "cd", the screen type a custom
+    // dimension.
+    EXPECT_EQ(byType["screenview"]["cd"], "home Home : ");
+    EXPECT_EQ(byType["screenview"]["cd50"], "home");
+    EXPECT_FALSE(byType["screenview"].contains("screenname"));
+    EXPECT_FALSE(byType["screenview"].contains("e_screentype"));
+    EXPECT_FALSE(byType["screenview"]["aid"].empty());
     EXPECT_EQ(byType["screenview"]["tid"], kTrackingId);
     EXPECT_EQ(byType["event"]["el"], "news & weather");
     EXPECT_EQ(byType["event"]["ec"], "internal search");

@@ -27,6 +27,9 @@ class SearchCoordinatorTest : public testing::CoordinatorFixture {
 protected:
     void SetUp() override {
         CoordinatorFixture::SetUp();
+        // The container's re-consent check asks for the link status.
+        fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
+                    Answer::json(404, R"({"message":"device not linked"})"));
         hostedsearch::Insights::resetForTesting();
         coordinator = JEXSearchCoordinator::make(
             JEXScreenType(JEXScreenType::Search{}),

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analytics/Core/ScreenEvents/ScreenEventContext.h"
+#include "analytics/Core/Context/ContextReaders.h"
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
 #include "shared/Testing/AppTest.h"
@@ -42,6 +42,9 @@ class SearchResultsScreenTest : public testing::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        // The container's re-consent check asks for the link status.
+        fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
+                    Answer::json(404, R"({"message":"device not linked"})"));
         harness.emplace();
         screen = ui::make<JEXSearchResultsViewController>();
         screen->setDelegate(log);
@@ -92,10 +95,11 @@ TEST_F(SearchResultsScreenTest, AsksForTheNextPageBelow550PointsLeft) {
     grid->setContentOffset({0, contentHeight - frameHeight - 500});
     EXPECT_EQ(log->calls.size(), 2u) << "asked again on every scroll while near the end";
 
-    // A new model reloads in place: the grid does not scroll back to the top.
-    const auto offset = grid->contentOffset();
+    // A new model reloads in place: the grid does not scroll back to the top (focus may move it to a card).
+    grid->setContentOffset({0, 1000});
+    harness->settle();
     show(searchScreenRecords("other", 40));
-    EXPECT_EQ(grid->contentOffset(), offset);
+    EXPECT_GT(grid->contentOffset().y, 500);
 }
 
 TEST_F(SearchResultsScreenTest, AppendingToTheEmptyModelLeavesTheGridEmpty) {
@@ -115,24 +119,18 @@ TEST_F(SearchResultsScreenTest, TheContainerReportsTheSearchScreenOnEveryAppeara
     auto search = ui::make<ui::SearchController>(screen);
     auto container = ui::make<JEXSearchContainerViewController>(search, recorder.emitter());
     auto views = [&] {
-        std::vector<std::string> metadata;
+        std::vector<std::string> seen;
         for (const auto& p : recorder.posted) {
             if (p.event != "Screen.Viewed") continue;
-            const auto* m = analytics::get_as<std::string>(p.context, analytics::ScreenEventContext::metaDataKey);
-            metadata.push_back(m ? *m : "");
+            auto text = [&](const char* key) { return analytics::readers::text(p.context, key).value_or("-"); };
+            seen.push_back(text("URI") + " " + text("TitleTitle") + " " + text("ScreenType"));
         }
-        return metadata;
+        return seen;
     };
     harness->setRoot(container);
     harness->setRoot(ui::make<ui::ViewController>());
     harness->setRoot(container);
-    const auto seen = views();
-    ASSERT_EQ(seen.size(), 2u);
-    for (const auto& m : seen) {
-        EXPECT_NE(m.find("app://screen/search"), std::string::npos) << m;
-        EXPECT_NE(m.find("\"Search\""), std::string::npos) << m;
-        EXPECT_NE(m.find("\"screen\""), std::string::npos) << m;
-    }
+    EXPECT_EQ(views(), (std::vector<std::string>(2, "app://screen/search Search Search")));
 }
 
 }  // namespace
