@@ -19,8 +19,9 @@
 #include "dispatch/Queue.h"
 #include "dispatch/RunLoop.h"
 #include "ui/Describe.h"
-#include "ui/Keyboard.h"
 #include "ui/FocusEngine.h"
+#include "ui/Keyboard.h"
+#include "ui/TextField.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -161,7 +162,8 @@ bool terminalSelectIsReturn() {
     auto focused = window ? window->focusSystem().focusedView() : nullptr;
     auto field = keyboard.field();
     if (!focused || !field) return true;
-    return focused == field || focused->isDescendant(*field) || field->isDescendant(*focused);
+    const View& editing = *field;
+    return focused.get() == &editing || focused->isDescendant(editing) || editing.isDescendant(*focused);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TerminalHost.h"
+#include "ui/TextField.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -174,6 +175,47 @@ TEST_F(TerminalHostTest, AScriptThatCannotRunSaysWhy) {
     err.str("");
     EXPECT_EQ(runScript("type hello\n"), 1);
     EXPECT_NE(err.str().find("demo.script:1: cannot type \"hello\": no keyboard is up"), std::string::npos);
+}
+
+/// A field being edited above a button: the keyboard stays up while focus moves between them.
+class KeyboardDemoDelegate : public ApplicationDelegate {
+public:
+    bool didFinishLaunching(Application&, const LaunchOptions&) override {
+        window = make<Window>();
+        auto root = make<ViewController>();
+        auto field = make<TextField>();
+        field->setFrame({{100, 100}, {600, 80}});
+        field->addAction(ControlEvent::primaryActionTriggered, "log",
+                         [this](Control& c) { actions.push_back("return " + static_cast<TextField&>(c).text()); });
+        auto button = make<Button>();
+        button->setTitle(std::string("Go"));
+        button->setFrame({{100, 400}, {200, 80}});
+        button->addAction(ControlEvent::primaryActionTriggered, "log", [this](Control&) { actions.push_back("Go"); });
+        root->view()->addSubview(field);
+        root->view()->addSubview(button);
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        field->becomeFirstResponder();
+        return true;
+    }
+    std::shared_ptr<Window> window;
+    std::vector<std::string> actions;
+};
+
+TEST_F(TerminalHostTest, SelectIsTheReturnKeyOnlyWhileFocusIsOnTheEditedField) {
+    const auto path = dir / "keyboard.script";
+    std::ofstream(path) << "expect \"* TextField\"\n"
+                           "type hi\n"
+                           "press select\n"
+                           "press down\n"
+                           "expect \"* Button \\\"Go\\\"\"\n"
+                           "expect \"Keyboard \\\"hi\\\"\"\n"
+                           "press select\n";
+    TerminalHost host({path.string(), true}, 0, out, err);
+    auto delegate = std::make_shared<KeyboardDemoDelegate>();
+    EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0) << err.str();
+    EXPECT_EQ(delegate->actions, (std::vector<std::string>{"return hi", "Go"}));
+    delegate->window.reset();
 }
 
 TEST_F(TerminalHostTest, InteractiveKeysDriveTheScreenUntilTheInputEnds) {

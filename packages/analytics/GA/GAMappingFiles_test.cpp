@@ -70,8 +70,8 @@ TEST_F(GAMappingFilesTest, EveryPrefixOfTheCatalogueHasAFileWithAGATarget) {
 TEST_F(GAMappingFilesTest, AHitOfEveryPrefixLeavesWithTheMappedNames) {
     // Keys of the application, the viewer, the content and the event, with their Measurement Protocol names.
     const std::pair<const char*, const char*> mapped[] = {
-        {"a_platform", "cd1"},      {"u_consentstatus", "cd7"}, {"d_program_name", "cd20"},
-        {"d_contenttype", "cd27"},  {"e_screentype", "cd50"},   {"e_elapsedseconds", "cd63"},
+        {"a_platform", "cd1"},     {"u_consentstatus", "cd7"}, {"d_program_name", "cd20"},
+        {"d_contenttype", "cd27"}, {"e_screentype", "cd50"},   {"e_elapsedseconds", "cd63"},
     };
     for (const auto& prefix : catalogueMappingPrefixes()) {
         SCOPED_TRACE("prefix \"" + prefix + "\"");

@@ -5,8 +5,8 @@
 
 namespace orvio {
 
-JEXSearchContainerViewController::JEXSearchContainerViewController(std::shared_ptr<ui::SearchController> searchController,
-                                                                   std::optional<analytics::AnalyticsEmitter> emitter)
+JEXSearchContainerViewController::JEXSearchContainerViewController(
+    std::shared_ptr<ui::SearchController> searchController, std::optional<analytics::AnalyticsEmitter> emitter)
     : ui::SearchContainerViewController(std::move(searchController)),
       jexConfig_(JEXConfig::shared()),
       emitter_(emitter ? *emitter : AppEnvironment::currentEmitter()) {}

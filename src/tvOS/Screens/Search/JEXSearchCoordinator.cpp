@@ -66,13 +66,12 @@ JEXSearchCoordinator::JEXSearchCoordinator(JEXScreenType screenType, Options opt
       searchResultsVC_(ui::make<JEXSearchResultsViewController>()) {
     auto channelFilter =
         options.activeChannelFilter ? std::move(options.activeChannelFilter) : searchActiveChannelFilter;
-    programSearchService_.emplace(
-        searchAccount(), std::move(channelFilter),
-        SearchService::Options{.itemsPerPage = kItemsPerPage,
-                               .facets = {coresearch::JEXAlgoliaSearchFacet::docTypeProgram(),
-                                          coresearch::JEXAlgoliaSearchFacet::playable()},
-                               .negateFacets = {}},
-        searchResultModels);
+    programSearchService_.emplace(searchAccount(), std::move(channelFilter),
+                                  SearchService::Options{.itemsPerPage = kItemsPerPage,
+                                                         .facets = {coresearch::JEXAlgoliaSearchFacet::docTypeProgram(),
+                                                                    coresearch::JEXAlgoliaSearchFacet::playable()},
+                                                         .negateFacets = {}},
+                                  searchResultModels);
 }
 
 JEXSearchCoordinator::~JEXSearchCoordinator() {
@@ -112,8 +111,7 @@ std::shared_ptr<ui::NavigationController> JEXSearchCoordinator::packagedSearchCo
 
 void JEXSearchCoordinator::setupNotification() {
     foregroundObserver_ = foundation::NotificationCenter::defaultCenter()->addObserver(
-        ui::Application::kWillEnterForegroundNotification,
-        [weak = weakSelf()](const foundation::Notification&) {
+        ui::Application::kWillEnterForegroundNotification, [weak = weakSelf()](const foundation::Notification&) {
             if (auto me = weak.lock()) me->refreshSearchControllerIfNeeded();
         });
 }
@@ -169,8 +167,8 @@ void JEXSearchCoordinator::performSearch() {
     });
 }
 
-void JEXSearchCoordinator::firstPageDelivered(
-    std::uint64_t generation, core::Result<SearchService::Page, coresearch::CoreSearchError> result) {
+void JEXSearchCoordinator::firstPageDelivered(std::uint64_t generation,
+                                              core::Result<SearchService::Page, coresearch::CoreSearchError> result) {
     if (generation != searchGeneration_) return;
     if (!result) {
         displayErrorMessage(*result.error().asError(), std::string(GenericError::title),

@@ -108,7 +108,8 @@ private:
     std::shared_ptr<ui::NavigationController> packagedSearchController();
     void setupNotification();
     void fetchNextSearchPage();
-    void firstPageDelivered(std::uint64_t generation, core::Result<SearchService::Page, coresearch::CoreSearchError> result);
+    void firstPageDelivered(std::uint64_t generation,
+                            core::Result<SearchService::Page, coresearch::CoreSearchError> result);
     void nextPageDelivered(std::uint64_t generation, std::uint64_t page,
                            core::Result<SearchService::Page, coresearch::CoreSearchError> result);
     void fireSearchEvent();

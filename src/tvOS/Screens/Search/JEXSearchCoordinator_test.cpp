@@ -52,7 +52,8 @@ protected:
     }
     std::vector<std::pair<std::string, std::uint64_t>> sent() const {
         std::vector<std::pair<std::string, std::uint64_t>> out;
-        for (const auto& s : searchBackend->searches()) out.emplace_back(s.query.query.value_or("?"), s.query.page.value_or(0));
+        for (const auto& s : searchBackend->searches())
+            out.emplace_back(s.query.query.value_or("?"), s.query.page.value_or(0));
         return out;
     }
     int shown() const { return coordinator->searchResultsVC()->viewModel()->rowCount(); }
@@ -117,7 +118,8 @@ TEST_F(SearchCoordinatorTest, ALetterCaseChangeStartsNothingAndCancelsNothing) {
 }
 
 TEST_F(SearchCoordinatorTest, ClearingShowsTheEmptyGridAndCancelsTheSearchUnderWay) {
-    searchBackend->script("harbour", 0, FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("h", 3), 0, 1)));
+    searchBackend->script("harbour", 0,
+                          FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("h", 3), 0, 1)));
     typeAndWait("harbour");
     settle();
     ASSERT_EQ(shown(), 3);
@@ -148,9 +150,12 @@ TEST_F(SearchCoordinatorTest, ClearingShowsTheEmptyGridAndCancelsTheSearchUnderW
 }
 
 TEST_F(SearchCoordinatorTest, PagesOneAtATimeUntilTheLastWithAnEventForEach) {
-    searchBackend->script("harbour", 0, FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("p0", 2), 0, 3)));
-    searchBackend->script("harbour", 1, FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("p1", 2), 1, 3)));
-    searchBackend->script("harbour", 2, FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("p2", 1), 2, 3)));
+    searchBackend->script("harbour", 0,
+                          FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("p0", 2), 0, 3)));
+    searchBackend->script("harbour", 1,
+                          FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("p1", 2), 1, 3)));
+    searchBackend->script("harbour", 2,
+                          FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("p2", 1), 2, 3)));
     typeAndWait("harbour");
     settle();
     ASSERT_EQ(shown(), 2);
@@ -172,7 +177,8 @@ TEST_F(SearchCoordinatorTest, PagesOneAtATimeUntilTheLastWithAnEventForEach) {
     coordinator->fetchNextpage();
     EXPECT_TRUE(searchBackend->pending().empty()) << "the last page says there is no next one";
 
-    EXPECT_EQ(sent(), (std::vector<std::pair<std::string, std::uint64_t>>{{"harbour", 0}, {"harbour", 1}, {"harbour", 2}}));
+    EXPECT_EQ(sent(),
+              (std::vector<std::pair<std::string, std::uint64_t>>{{"harbour", 0}, {"harbour", 1}, {"harbour", 2}}));
     using Event = std::tuple<std::string, std::string, std::string>;
     EXPECT_EQ(searchEvents(), (std::vector<Event>{{"harbour", "0", "app://screen/search"},
                                                   {"harbour", "1", "app://screen/search"},
@@ -180,7 +186,8 @@ TEST_F(SearchCoordinatorTest, PagesOneAtATimeUntilTheLastWithAnEventForEach) {
 }
 
 TEST_F(SearchCoordinatorTest, AFailedNextPageIsAskedForAgainSilently) {
-    searchBackend->script("harbour", 0, FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("p0", 2), 0, 3)));
+    searchBackend->script("harbour", 0,
+                          FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("p0", 2), 0, 3)));
     typeAndWait("harbour");
     settle();
     searchBackend->script("harbour", 1, FakeHostedSearch::Answer::failure(foundation::Error::make("net", -1001)));
@@ -190,16 +197,19 @@ TEST_F(SearchCoordinatorTest, AFailedNextPageIsAskedForAgainSilently) {
     EXPECT_FALSE(h().presentedAlert());
     EXPECT_EQ(shown(), 2);
 
-    searchBackend->script("harbour", 1, FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("p1", 2), 1, 3)));
+    searchBackend->script("harbour", 1,
+                          FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("p1", 2), 1, 3)));
     coordinator->fetchNextpage();
     settle();
-    EXPECT_EQ(sent(), (std::vector<std::pair<std::string, std::uint64_t>>{{"harbour", 0}, {"harbour", 1}, {"harbour", 1}}));
+    EXPECT_EQ(sent(),
+              (std::vector<std::pair<std::string, std::uint64_t>>{{"harbour", 0}, {"harbour", 1}, {"harbour", 1}}));
     EXPECT_EQ(shown(), 4);
     EXPECT_EQ(coordinator->searchPage(), 1u);
 }
 
 TEST_F(SearchCoordinatorTest, ANewSearchStartsWithoutPagingStateAndPagesItsOwnText) {
-    searchBackend->script("harbour", 0, FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("h", 2), 0, 3)));
+    searchBackend->script("harbour", 0,
+                          FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("h", 2), 0, 3)));
     typeAndWait("harbour");
     settle();
     searchBackend->setHoldMode(true);
@@ -224,7 +234,8 @@ TEST_F(SearchCoordinatorTest, ANewSearchStartsWithoutPagingStateAndPagesItsOwnTe
 }
 
 TEST_F(SearchCoordinatorTest, AFailedFirstPageAlertsAndKeepsTheGridWithoutPaging) {
-    searchBackend->script("harbour", 0, FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("h", 2), 0, 3)));
+    searchBackend->script("harbour", 0,
+                          FakeHostedSearch::Answer::withResponse(searchResponse(searchHits("h", 2), 0, 3)));
     typeAndWait("harbour");
     settle();
     const auto events = searchEvents().size();
@@ -255,7 +266,8 @@ TEST_F(SearchCoordinatorTest, AnEmptyFirstPageSendsTheEmptyResultEvent) {
     using Event = std::tuple<std::string, std::string, std::string>;
     EXPECT_EQ(searchEvents(), (std::vector<Event>{{"zzz", "0", "app://screen/search/empty-result"}}));
     const auto& context = recorder.posted.back().context;
-    const auto* index = analytics::get_as<std::string>(context, toRaw(analytics::MediaEventContext::EventKey::SearchIndex));
+    const auto* index =
+        analytics::get_as<std::string>(context, toRaw(analytics::MediaEventContext::EventKey::SearchIndex));
     ASSERT_TRUE(index);
     EXPECT_EQ(*index, "JEX_production_orvio_TV");
 }
@@ -337,8 +349,8 @@ TEST_F(SearchCoordinatorTest, OnlyTheSearchScreenTypeMakesOne) {
     EXPECT_EQ(coordinator->viewController(), coordinator->searchController());
     EXPECT_EQ(coordinator->searchController()->searchBar()->placeholder(), "Search for a program");
     ASSERT_EQ(coordinator->searchNavVc()->viewControllers().size(), 1u);
-    EXPECT_TRUE(std::dynamic_pointer_cast<JEXSearchContainerViewController>(
-        coordinator->searchNavVc()->viewControllers()[0]));
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<JEXSearchContainerViewController>(coordinator->searchNavVc()->viewControllers()[0]));
 }
 
 }  // namespace

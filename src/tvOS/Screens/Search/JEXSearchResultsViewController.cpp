@@ -27,7 +27,8 @@ void JEXSearchResultsViewController::configureMainCollectionView() {
         mainCV_->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
     });
     mainCV_->setBackgroundColor(theme().backgroundColor());
-    mainCV_->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self<JEXSearchResultsViewController>()));
+    mainCV_->setDataSource(
+        std::static_pointer_cast<ui::CollectionViewDataSource>(self<JEXSearchResultsViewController>()));
     mainCV_->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self<JEXSearchResultsViewController>()));
     const double margin = JEXConfig::horizontalSafeMargin;
     mainCV_->setContentInset(ui::EdgeInsets{kTopInset, margin, 0, margin});
@@ -57,8 +58,8 @@ int JEXSearchResultsViewController::numberOfItemsInSection(ui::CollectionView&, 
     return viewModel_->rowCount(section);
 }
 
-std::shared_ptr<ui::CollectionViewCell> JEXSearchResultsViewController::cellForItemAt(ui::CollectionView& collectionView,
-                                                                                     ui::IndexPath indexPath) {
+std::shared_ptr<ui::CollectionViewCell> JEXSearchResultsViewController::cellForItemAt(
+    ui::CollectionView& collectionView, ui::IndexPath indexPath) {
     return collectionView.dequeueCell(viewModel_->reuseIdentifier(indexPath), indexPath);
 }
 

@@ -37,9 +37,10 @@ std::shared_ptr<const JEXCardViewDataSource> JEXSearchViewModel::cardDataSource(
 }
 
 std::optional<JEXLink> JEXSearchViewModel::cardLink(ui::IndexPath indexPath) const {
-    analytics::LinkReferrer referrer(analytics::ModuleType::SearchIndex, coresearch::JEXAlgoliaSearchContext::sharedIndexName(),
-                                     analytics::ContentSource::Search, indexPath.row(), "Search", std::string("Programs"),
-                                     std::string("orvio://search"), std::nullopt, std::nullopt, 0, std::nullopt);
+    analytics::LinkReferrer referrer(
+        analytics::ModuleType::SearchIndex, coresearch::JEXAlgoliaSearchContext::sharedIndexName(),
+        analytics::ContentSource::Search, indexPath.row(), "Search", std::string("Programs"),
+        std::string("orvio://search"), std::nullopt, std::nullopt, 0, std::nullopt);
     auto hit = result(indexPath.row());
     if (!hit) return std::nullopt;
     return JEXLink::withUserInfo(hit->canonicalURL(), std::move(referrer));

@@ -14,8 +14,10 @@ JEXSearchViewModel::Results searchVmRecords(int count, std::optional<std::string
     JEXSearchViewModel::Results results;
     for (const auto& hit : testing::searchHits("show", count)) {
         auto record = JEXAlgoliaSearchResult::make(hit.asObject(), queryId);
-        if (!record) ADD_FAILURE() << "the hit makes no record";
-        else results.push_back(std::make_shared<const JEXAlgoliaSearchResult>(std::move(*record)));
+        if (!record)
+            ADD_FAILURE() << "the hit makes no record";
+        else
+            results.push_back(std::make_shared<const JEXAlgoliaSearchResult>(std::move(*record)));
     }
     return results;
 }

@@ -33,7 +33,8 @@ inline json::Value searchResponse(std::vector<json::Value> hits, std::uint64_t p
 /// `count` hits named "<prefix>-<n>".
 inline std::vector<json::Value> searchHits(const std::string& prefix, int count) {
     std::vector<json::Value> hits;
-    for (int i = 0; i < count; ++i) hits.push_back(searchHit(prefix + "-" + std::to_string(i), prefix + " " + std::to_string(i)));
+    for (int i = 0; i < count; ++i)
+        hits.push_back(searchHit(prefix + "-" + std::to_string(i), prefix + " " + std::to_string(i)));
     return hits;
 }
 
