@@ -6,6 +6,7 @@
 #include "tvOS/Screens/Player/PlayerScreens.h"
 #include "tvOS/Screens/Reconsent/ReconsentScreens.h"
 #include "tvOS/Screens/Settings/SettingsScreens.h"
+#include "tvOS/Screens/Show/ShowScreens.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreens.h"
 
 // One include and one call per screen family, in alphabetical order of the family.
@@ -18,6 +19,7 @@ void registerScreenFamilies(JEXScreenCoordinatorTable& table) {
     registerPlayerScreens(table);
     registerReconsentScreens(table);
     registerSettingsScreens(table);
+    registerShowScreens(table);
     registerSubprofilesScreens(table);
 }
 
