@@ -7,6 +7,7 @@
 #include "tvOS/Screens/Reconsent/ReconsentScreens.h"
 #include "tvOS/Screens/Search/SearchScreens.h"
 #include "tvOS/Screens/Settings/SettingsScreens.h"
+#include "tvOS/Screens/Show/ShowScreens.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreens.h"
 
 // One include and one call per screen family, in alphabetical order of the family.
@@ -20,6 +21,7 @@ void registerScreenFamilies(JEXScreenCoordinatorTable& table) {
     registerReconsentScreens(table);
     registerSearchScreens(table);
     registerSettingsScreens(table);
+    registerShowScreens(table);
     registerSubprofilesScreens(table);
 }
 

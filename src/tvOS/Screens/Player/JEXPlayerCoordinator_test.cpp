@@ -28,6 +28,9 @@ constexpr const char* kCoordinatorTestCaptioned = R"({"_entity":"video","_links"
 constexpr const char* kCoordinatorTestEpisode = R"({"_entity":"video","_links":{"nextEpisode":{"href":"/video/HN3",
   "title":"Next one"}},"houseNumber":"HN4","duration":20,"nextVideoCuepoint":15,"_embedded":{"playlist":[
   {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN4/720.m3u8"}}}]}})";
+constexpr const char* kCoordinatorTestRated = R"({"_entity":"video","_links":{},"houseNumber":"HN5","duration":300,
+  "seriesTitle":"Harbour","title":"Storm","classification":"M","classificationAdvice":"Coarse language",
+  "_embedded":{"playlist":[{"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN5/720.m3u8"}}}]}})";
 constexpr const char* kCoordinatorTestNext = R"({"_entity":"video","_links":{},"houseNumber":"HN3","duration":20,
   "_embedded":{"playlist":[{"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN3/720.m3u8"}}}]}})";
 
@@ -52,6 +55,7 @@ protected:
         routeVideo("/v2/video/live1", kCoordinatorTestLive);
         routeVideo("/v2/video/hn2", kCoordinatorTestCaptioned);
         routeVideo("/v2/video/hn4", kCoordinatorTestEpisode);
+        routeVideo("/v2/video/hn5", kCoordinatorTestRated);
         routeVideo("/v2/video/HN3", kCoordinatorTestNext);
         routeVideo("/v2/video/hn3", kCoordinatorTestNext);
         fake->route(
@@ -153,15 +157,70 @@ TEST_F(JEXPlayerCoordinatorTest, PlaysFromTheResumeTimeAndMenuEndsTheSession) {
     EXPECT_THAT(h().describe(), ::testing::Not(::testing::HasSubstr("PlayerViewController")));
 }
 
-TEST_F(JEXPlayerCoordinatorTest, WithoutPlayAnOnDemandVideoOffersTheResumePrompt) {
-    scripts->set("https://cdn.example/vod/HN1/1080.m3u8", media::StreamScript::onDemand(300));
-    auto player = open("/video/hn1?resumetime=100");
+TEST_F(JEXPlayerCoordinatorTest, WithoutPlayAnOnDemandVideoOffersTheResumePromptOverAPausedQueue) {
+    struct Case {
+        int downPresses;
+        double startsAt;
+    };
+    for (const auto& c : {Case{0, 100}, Case{1, 0}}) {
+        SCOPED_TRACE(c.startsAt);
+        scripts->set("https://cdn.example/vod/HN1/1080.m3u8", media::StreamScript::onDemand(300));
+        auto player = open("/video/hn1?resumetime=100");
+        ASSERT_TRUE(player);
+        auto prompt = player->vc()->resumeVC();
+        ASSERT_TRUE(runUntil([&] { return prompt->isDisplayed(); }));
+        settle();
+        EXPECT_EQ(h().presentedAlert(), nullptr);
+        EXPECT_EQ(player->vc()->avPlayer()->rate(), 0.0F);
+        EXPECT_EQ(player->vc()->avPlayer()->items().size(), 1u) << "the queue is filled behind the prompt";
+        EXPECT_EQ(prompt->titleLabel->text(), "Low Tide");
+        ASSERT_EQ(h().focusedItem(), prompt->resumeButton);
+        EXPECT_THAT(h().describe(), ::testing::HasSubstr("Resume Playing"));
+        for (int i = 0; i < c.downPresses; ++i) h().press(ui::PressType::downArrow);
+        h().press(ui::PressType::select);
+        ASSERT_TRUE(runUntil([&] { return playing(*player); }));
+        EXPECT_FALSE(prompt->isDisplayed());
+        EXPECT_NEAR(player->vc()->avPlayer()->currentTime().seconds(), c.startsAt, 0.01);
+        player.reset();
+        h().press(ui::PressType::menu);
+        ASSERT_TRUE(runUntil([&] { return root->childCoordinators().empty(); }));
+    }
+}
+
+TEST_F(JEXPlayerCoordinatorTest, TheClassificationBandComesAfterTheResumeAnswerAndHoldsWhilePaused) {
+    scripts->set("https://cdn.example/vod/HN5/720.m3u8", media::StreamScript::onDemand(300));
+    auto player = open("/video/hn5?resumetime=60");
     ASSERT_TRUE(player);
-    ASSERT_TRUE(runUntil([&] { return h().presentedAlert() != nullptr; }));
-    EXPECT_EQ(player->vc()->avPlayer()->rate(), 0.0F);
-    ASSERT_TRUE(h().tapAction(JEXPlayerViewController::kResumeTitle));
+    auto screen = player->vc();
+    auto band = screen->classificationView();
+    ASSERT_TRUE(runUntil([&] { return screen->resumeVC()->isDisplayed(); }));
+    EXPECT_EQ(band->superview(), screen->playerVC()->contentOverlayView());
+    EXPECT_EQ(band->frame().size.height, 255);
+    advance(5);
+    EXPECT_TRUE(band->isHidden()) << "nothing is scheduled while the prompt is displayed";
+    EXPECT_FALSE(band->viewModel());
+
+    h().press(ui::PressType::select);
     ASSERT_TRUE(runUntil([&] { return playing(*player); }));
-    EXPECT_NEAR(player->vc()->avPlayer()->currentTime().seconds(), 100, 0.01);
+    advance(2.5);
+    EXPECT_TRUE(band->isHidden());
+    advance(0.1);
+    ASSERT_FALSE(band->isHidden()) << "2.6 seconds after the answer";
+    ASSERT_TRUE(band->viewModel());
+    EXPECT_EQ(band->viewModel()->classification, "M");
+    EXPECT_EQ(band->classificationAdvice()->text(), "COARSE LANGUAGE");
+
+    screen->avPlayer()->pause();
+    settle();
+    EXPECT_TRUE(band->shouldPauseTimer());
+    advance(20);
+    EXPECT_EQ(band->classificationIcon()->alpha(), 1.0) << "held while paused";
+    screen->avPlayer()->play();
+    settle();
+    EXPECT_FALSE(band->shouldPauseTimer());
+    advance(1);
+    settle();
+    EXPECT_EQ(band->classificationIcon()->alpha(), 0.0) << "the first tick after the resume ends it";
 }
 
 TEST_F(JEXPlayerCoordinatorTest, AStartFailureShowsTheGenericAlertWhoseOKClosesThePlayer) {

@@ -1,0 +1,233 @@
+#pragma once
+// The model of the show page: the catalogue show, the series on display with the item models of its episodes and
+// extras, the item models of the show's own extras, the related shows as cards, the watchlist flag and the
+// progress provider; the fixed list of six sections with their row counts, cell sizes and links; and, read afresh
+// from that state at every call, the summary's texts and buttons, the rails' titles, cards and video information,
+// the more-like-this rail and the page's analytics context.
+//
+// The coordinator builds it from a loaded show and feeds it the related shows, the watchlist state, fresh progress
+// and another series; the view controller reads it. `empty()` is the placeholder the page shows until then,
+// recognised by identity. Main queue only: nothing here is locked.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/Core/CollectionEvents/CollectionEventContext.h"
+#include "analytics/Core/Content/LinkReferrer.h"
+#include "rest-kit/orvio/Show/Show.h"
+#include "shared/Analytics/AnalyticsGTM.h"
+#include "shared/Components/CardView/JEXCardViewDataSource.h"
+#include "shared/Config/JEXConfig.h"
+#include "shared/EnumsOptionsSets/JEXStatusTheme.h"
+#include "shared/Models/ProgressValuesProvider.h"
+#include "shared/Routing/JEXLink.h"
+#include "shared/Storage/LocalStorageProtocol.h"
+#include "shared/Theme/JEXBrandTheme.h"
+#include "shared/ViewModels/IconItem.h"
+#include "shared/ViewModels/JEXShowVideoItemViewModel.h"
+#include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
+#include "tvOS/Components/CaptionButtonView/JEXCaptionButtonView.h"
+#include "tvOS/Screens/Show/JEXShowSectionType.h"
+#include "ui/CollectionView.h"
+#include "ui/Geometry.h"
+
+namespace orvio {
+
+class JEXSeriesSelectorViewModel;
+
+/// One card of the more-like-this rail.
+class JEXShowMoreItemViewModel {
+public:
+    JEXShowMoreItemViewModel(JEXLink link, std::optional<JEXStatusTheme> status)
+        : status(std::move(status)), link_(std::move(link)) {}
+
+    /// The related show's link: path, image, title and spoken title, no user information.
+    const JEXLink& link() const { return link_; }
+    std::optional<JEXStatusTheme> status;
+
+    /// A new link with this card's path, image and title, the title as spoken text and, as user information, the
+    /// referrer of the more-like-this module at `indexPath` of the page of `showSlug`.
+    JEXLink linkWithLinkReferrer(std::int64_t indexPath, const std::optional<std::string>& showSlug) const;
+
+private:
+    JEXLink link_;
+};
+
+class JEXShowViewModel final : public AnalyticsGTM {
+public:
+    using SeriesType = JEXShowSeriesType;
+    using Classification = JEXShowVideoItemViewModel::Classification;
+    using Cast = JEXShowVideoItemViewModel::Cast;
+    struct HostDirector {
+        std::string title;
+        std::string name;
+        friend bool operator==(const HostDirector&, const HostDirector&) = default;
+    };
+    struct TvButtonLinks {
+        std::vector<JEXLink> links;
+        JEXShowTVButtonStyle style;
+    };
+
+    static constexpr const char* summaryPresentSeriesSelectorPath = "/presentSeriesSelectorPath";
+    static constexpr const char* summaryUpdateWatchlistPath = "/updateWatchlistSetting";
+
+    /// Null stores and configuration take the shared ones.
+    explicit JEXShowViewModel(std::optional<restkit::Show> model,
+                              std::shared_ptr<LocalStorageProtocol> localStorage = nullptr,
+                              std::shared_ptr<const ProgressValuesProvider> progressProvider = nullptr,
+                              std::optional<analytics::LinkReferrer> linkReferrer = std::nullopt,
+                              std::shared_ptr<const JEXConfig> jexConfig = nullptr);
+
+    /// The placeholder: no show, no provider, no referrer. Made once.
+    static const std::shared_ptr<JEXShowViewModel>& empty();
+    bool isEmpty() const { return this == empty().get(); }
+
+    // MARK: State
+
+    const std::optional<restkit::Show>& showModel() const { return showModel_; }
+    const std::shared_ptr<LocalStorageProtocol>& localStorage() const { return localStorage_; }
+    bool isOnWatchlist() const { return isOnWatchlist_; }
+    const std::optional<std::vector<JEXShowMoreItemViewModel>>& moreLikeThisViewModels() const {
+        return moreLikeThisViewModels_;
+    }
+    const std::optional<std::vector<restkit::Show>>& relatedShows() const { return relatedShows_; }
+    const std::map<SeriesType, std::vector<JEXShowVideoItemViewModel>>& seriesViewModels() const {
+        return seriesViewModels_;
+    }
+    const std::optional<std::vector<JEXShowVideoItemViewModel>>& featureExtrasModels() const {
+        return featureExtrasModels_;
+    }
+    const std::shared_ptr<const ProgressValuesProvider>& progressProvider() const { return progressProvider_; }
+    const std::optional<restkit::Series>& displayedSeries() const { return displayedSeries_; }
+    const std::optional<restkit::Video>& displayedHighlightVideo() const { return displayedHighlightVideo_; }
+    JEXBrandTheme theme() const { return theme_; }
+    void setTheme(JEXBrandTheme theme) { theme_ = theme; }
+    float seriesTitleDefaultSpacing() const { return 24.0f; }
+
+    // MARK: Updates
+
+    void updateDisplayedSeries(const std::optional<restkit::Series>& series);
+    void updateDisplayedFeatureExtras();
+    void updateHighlightVideo(std::optional<restkit::Video> highlightVideo);
+    void updateMoreLikeThis(const std::optional<std::vector<restkit::Show>>& relatedShows);
+    void updateWatchlistStatus(bool isOnWatchlist) { isOnWatchlist_ = isOnWatchlist; }
+    void updateProgressProvider(std::shared_ptr<const ProgressValuesProvider> progressProvider);
+
+    // MARK: Sections, sizes and links
+
+    const std::vector<JEXShowSectionType>& sections() const { return sectionList_; }
+    int mainRowCount(const JEXShowSectionType& section) const;
+    ui::Size mainItemSize(std::int64_t section, double cellWidth) const;
+    ui::Size railItemSize(const JEXShowSectionType& section) const;
+    /// The position of the first occurrence of each given section; ascending.
+    std::vector<int> sectionIndexSet(const std::vector<JEXShowSectionType>& sectionTypes) const;
+    std::optional<foundation::URL> heroImageUrl() const;
+    std::string showSlug() const;
+    std::vector<JEXCellRegistration> railClassCells() const;
+    bool isAvailableShow() const;
+    std::optional<std::string> unavailableMessage() const;
+    std::optional<JEXLink> videoLink(std::int64_t index, const JEXShowSectionType& sectionType) const;
+    std::optional<JEXLink> moreLikeThisLink(std::int64_t index) const;
+
+    // MARK: Summary
+
+    std::optional<std::string> summaryShowTitle() const;
+    std::optional<std::string> summaryShowAccessibilityTitle() const;
+    std::optional<JEXStatusTheme> summaryStatusTagTheme() const;
+    std::vector<std::string> summaryContextualPhrases() const;
+    std::optional<IconItem> summaryClosedCaption() const;
+    std::optional<Classification> summaryClassification() const;
+    std::optional<std::string> movieClassificationAdvice() const;
+    std::optional<std::string> summaryDescription() const;
+    std::optional<HostDirector> summaryHostDirector() const;
+    std::optional<Cast> summaryCasts() const;
+    std::optional<std::string> summaryAvailability() const;
+    std::optional<TvButtonLinks> summaryTvButtonLinks() const;
+
+    // MARK: Episode and extras rails, video information
+
+    std::optional<std::string> videoItemsContainerTitle(std::optional<SeriesType> type) const;
+    float seriesCollectionViewHeight() const;
+    ui::Color seriesContainerBackgroundColor(std::optional<SeriesType> type) const;
+    int seriesRowCount(std::optional<SeriesType> type) const;
+    std::shared_ptr<const JEXCardViewDataSource> seriesVideoCardViewDataSource(std::optional<SeriesType> type,
+                                                                               std::int64_t index) const;
+    std::shared_ptr<const JEXCardViewDataSource> featureVideoCardViewDataSource(std::int64_t index) const;
+    std::optional<std::string> videoInfoTitle(std::optional<SeriesType> type,
+                                              std::optional<ui::IndexPath> indexPath) const;
+    std::optional<std::string> videoInfoDescription(std::optional<SeriesType> type,
+                                                    std::optional<ui::IndexPath> indexPath) const;
+    std::optional<std::string> videoInfoAvailableInfo(std::optional<SeriesType> type,
+                                                      std::optional<ui::IndexPath> indexPath) const;
+    std::optional<Classification> videoInfoClassification(std::optional<SeriesType> type,
+                                                          std::optional<ui::IndexPath> indexPath) const;
+    std::optional<IconItem> videoInfoClosedCaption(std::optional<SeriesType> type,
+                                                   std::optional<ui::IndexPath> indexPath) const;
+    std::optional<Cast> videoInfoParticipants(std::optional<SeriesType> type,
+                                              std::optional<ui::IndexPath> indexPath) const;
+    std::optional<std::string> classificationAdvice(std::optional<SeriesType> type,
+                                                    std::optional<ui::IndexPath> indexPath) const;
+
+    // MARK: More like this
+
+    std::optional<std::string> moreLikeThisTitle() const { return std::string("More like this"); }
+    int moreLikeThisCount() const;
+    float moreLikeThisCollectionViewHeight() const;
+    ui::Color moreLikeThisBackgroundColor() const;
+    std::shared_ptr<const JEXCardViewDataSource> moreLikeThisCardViewDataSource(std::int64_t index) const;
+    analytics::CollectionEventContext collectionEventContext(std::int64_t collectionPosition,
+                                                             const std::optional<std::string>& showSlug) const;
+
+    // MARK: Series selector
+
+    /// A new selector model over the show's series list.
+    std::shared_ptr<JEXSeriesSelectorViewModel> seriesSelectorViewModel() const;
+
+    // MARK: AnalyticsGTM
+
+    std::optional<std::string> id() const override;
+    std::optional<std::string> contentType() const override { return std::string("show"); }
+    std::optional<std::string> gTitle() const override { return summaryShowTitle(); }
+    std::optional<std::string> canonicalUrl() const override;
+    std::optional<std::string> uri() const override;
+    std::optional<std::string> programId() const override { return id(); }
+    std::optional<std::string> programName() const override { return gTitle(); }
+    std::optional<std::string> href() const override;
+    std::shared_ptr<const JEXConfig> jexConfig() const override { return jexConfig_; }
+    std::optional<analytics::LinkReferrer> linkReferrer() const override { return linkReferrer_; }
+    std::optional<analytics::MediaType> renderContextType() const override { return analytics::MediaType::Show; }
+    std::optional<std::string> renderContextId() const override { return id(); }
+    std::optional<std::string> screenType() const override { return std::string("Show"); }
+
+private:
+    std::vector<JEXShowVideoItemViewModel> itemModels(const std::vector<restkit::Video>& videos) const;
+    const std::vector<JEXShowVideoItemViewModel>* series(std::optional<SeriesType> type) const;
+    const JEXShowVideoItemViewModel* videoViewModel(std::optional<SeriesType> type,
+                                                    std::optional<ui::IndexPath> indexPath) const;
+    std::optional<restkit::Video> highlightVideo() const;
+    std::optional<std::string> videoUnavailableText() const;
+    std::optional<JEXLink> videoPlayLink() const;
+    std::optional<JEXLink> seriesLink() const;
+    JEXLink watchListLink() const;
+    std::optional<std::string> path() const;
+
+    std::optional<restkit::Show> showModel_;
+    std::shared_ptr<LocalStorageProtocol> localStorage_;
+    std::shared_ptr<const JEXConfig> jexConfig_;
+    std::optional<analytics::LinkReferrer> linkReferrer_;
+    bool isOnWatchlist_ = false;
+    std::optional<std::vector<JEXShowMoreItemViewModel>> moreLikeThisViewModels_;
+    std::optional<std::vector<restkit::Show>> relatedShows_;
+    std::map<SeriesType, std::vector<JEXShowVideoItemViewModel>> seriesViewModels_;
+    std::optional<std::vector<JEXShowVideoItemViewModel>> featureExtrasModels_;
+    std::shared_ptr<const ProgressValuesProvider> progressProvider_;
+    std::optional<restkit::Series> displayedSeries_;
+    std::optional<restkit::Video> displayedHighlightVideo_;
+    JEXBrandTheme theme_ = JEXBrandTheme::defaultTheme;
+    std::vector<JEXShowSectionType> sectionList_;
+};
+
+}  // namespace orvio
