@@ -12,6 +12,7 @@
 #include "ui/Animation.h"
 #include "ui/Application.h"
 #include "ui/Object.h"
+#include "ui/Screen.h"
 
 namespace orvio {
 namespace {
@@ -88,7 +89,11 @@ void JEXFeaturedRailViewCell::configureUI() {
     content->addSubview(contentStackView_);
     contentStackLeading_ =
         heroActivate(contentStackView_->leftAnchor().constraintEqualTo(content->leftAnchor(), kHeroTextLeading));
-    const double bottomInset = content->bounds().size.height / 3 + 100;
+    // The height the cell is built with; a cell built before its first layout is a page of the screen-wide
+    // carousel, as tall as the screen.
+    double builtHeight = content->bounds().size.height;
+    if (builtHeight <= 0) builtHeight = ui::Screen::main().bounds().size.height;
+    const double bottomInset = builtHeight / 3 + 100;
     heroActivate(contentStackView_->bottomAnchor().constraintEqualTo(content->bottomAnchor(), -bottomInset));
     heroActivate(contentStackView_->widthAnchor().constraintEqualToConstant(600));
 
@@ -158,12 +163,15 @@ void JEXFeaturedRailViewCell::configureUI() {
     playButton_->setIsAccessibilityElement(true);
     playButton_->setUserInteractionEnabled(true);
 
+    // The guide covers the row of the play button from its trailing edge to the cell's, in the cell's own
+    // geometry: the button is the text block's last row (90 + 300 points from the left, its bottom on the block's).
     focusGuide_ = std::make_shared<ui::FocusGuide>();
     addLayoutGuide(focusGuide_);
-    heroActivate(focusGuide_->anchors().leading().constraintEqualTo(playButton_->trailingAnchor()));
-    heroActivate(focusGuide_->anchors().trailing().constraintEqualTo(trailingAnchor()));
-    heroActivate(focusGuide_->anchors().height().constraintEqualTo(playButton_->heightAnchor()));
-    heroActivate(focusGuide_->anchors().bottom().constraintEqualTo(playButton_->bottomAnchor()));
+    auto guide = focusGuide_->anchors();
+    heroActivate(guide.left().constraintEqualTo(leftAnchor(), kHeroTextLeading + 300));
+    heroActivate(guide.right().constraintEqualTo(rightAnchor()));
+    heroActivate(guide.bottom().constraintEqualTo(bottomAnchor(), -bottomInset));
+    heroActivate(guide.height().constraintEqualToConstant(66));
 }
 
 void JEXFeaturedRailViewCell::configureButtonTarget() {
