@@ -550,17 +550,43 @@ std::shared_ptr<View> CollectionView::nextFocusedViewInside(FocusHeading heading
     struct Scored {
         FocusSystem::Score score;
         IndexPath indexPath;
+        /// Empty for cells; a supplementary view's kind otherwise.
+        std::string elementKind;
+    };
+    // The supplementary view that holds `from`, if any: moves from inside it look elsewhere.
+    const auto insideSupplementary = [&](const CollectionViewLayoutAttributes& a) {
+        auto view = supplementaryView(a.elementKind, a.indexPath);
+        for (const View* v = &from; v && view; v = v->superview().get()) {
+            if (v == view.get()) return true;
+        }
+        return false;
     };
     std::vector<Scored> scored;
     for (const auto& a : layout_->layoutAttributesForElements(kEverywhere)) {
-        if (a.category != CollectionViewLayoutAttributes::Category::cell || a.frame.isEmpty()) continue;
-        if (fromItem && a.indexPath == *fromItem) continue;
-        if (auto s = FocusSystem::score(origin, a.frame, heading)) scored.push_back({*s, a.indexPath});
+        if (a.frame.isEmpty()) continue;
+        if (a.category == CollectionViewLayoutAttributes::Category::cell) {
+            if (fromItem && a.indexPath == *fromItem) continue;
+        } else if (insideSupplementary(a)) {
+            continue;
+        }
+        if (auto s = FocusSystem::score(origin, a.frame, heading)) scored.push_back({*s, a.indexPath, a.elementKind});
     }
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score < b.score; });
     FocusSystem& focus = window->focusSystem();
     auto previous = std::static_pointer_cast<View>(const_cast<View&>(from).shared_from_this());
     for (const auto& s : scored) {
+        if (!s.elementKind.empty()) {
+            // A header or footer with focusable content (a carousel in a page's header): the best view inside.
+            auto attributes = layoutAttributesForSupplementaryElement(s.elementKind, s.indexPath);
+            if (!attributes) continue;
+            scrollToShowFocused(attributes->frame);
+            if (!supplementaryView(s.elementKind, s.indexPath)) updateVisibleCells();
+            auto view = supplementaryView(s.elementKind, s.indexPath);
+            if (!view) continue;
+            view->layoutIfNeeded();
+            if (auto inside = focus.bestCandidate(*view, from.frameInWindow(), heading, previous)) return inside;
+            continue;
+        }
         auto cell = revealForFocus(s.indexPath);
         if (!cell) continue;
         if (focus.isFocusable(*cell)) return cell;

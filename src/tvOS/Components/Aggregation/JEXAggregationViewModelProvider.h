@@ -12,7 +12,9 @@
 // view: rail section 0 holds the cards (or playlists), an optional rail section 1 the view-all tile.
 //
 // Analytics: the defaults of `collectionEventContext` and `linkReferrer` answer only for adopters that also adopt
-// `AnalyticsGTM` (they need the screen's `uri`); any other adopter gets none.
+// `AnalyticsGTM` (they need the screen's `uri`); any other adopter gets none. Such an adopter inherits two
+// `linkReferrer`s (the rail's and the screen's own): bring both in with `using` declarations to call them on the
+// adopter's own type. Its single `jexConfig()` answers both bases.
 #include <cstdint>
 #include <functional>
 #include <memory>
