@@ -1,6 +1,7 @@
 #include "ScreenFamilies.h"
 
 #include "shared/Core/JEXScreenCoordinatorTable.h"
+#include "tvOS/Screens/ChannelsCategories/ChannelsCategoriesScreens.h"
 #include "tvOS/Screens/LinkAccount/LinkAccountScreens.h"
 #include "tvOS/Screens/LoginUplift/LoginUpliftScreens.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
@@ -13,6 +14,7 @@
 namespace orvio {
 
 void registerScreenFamilies(JEXScreenCoordinatorTable& table) {
+    registerChannelsCategoriesScreens(table);
     registerLinkAccountScreens(table);
     registerLoginUpliftScreens(table);
     registerPlayerScreens(table);
