@@ -2,6 +2,7 @@
 
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "tvOS/Screens/ChannelsCategories/ChannelsCategoriesScreens.h"
+#include "tvOS/Screens/Collection/CollectionScreens.h"
 #include "tvOS/Screens/LinkAccount/LinkAccountScreens.h"
 #include "tvOS/Screens/LoginUplift/LoginUpliftScreens.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
@@ -15,6 +16,7 @@ namespace orvio {
 
 void registerScreenFamilies(JEXScreenCoordinatorTable& table) {
     registerChannelsCategoriesScreens(table);
+    registerCollectionScreens(table);
     registerLinkAccountScreens(table);
     registerLoginUpliftScreens(table);
     registerPlayerScreens(table);

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
+#include "dispatch/Queue.h"
 #include "foundation/URLRequest.h"
 #include "net/FakeSession.h"
+#include "rx/Sources.h"
+#include "tvOS/Application/JEXKolvoInteractable.h"
 
 namespace orvio::testing {
 
@@ -43,5 +46,46 @@ inline bool hasText(const analytics::testing_support::Posted& posted, const std:
     auto texts = eventTexts(posted);
     return std::find(texts.begin(), texts.end(), keyEqualsText) != texts.end();
 }
+
+/// A user-data layer with scripted answers, delivered later on the concurrent queue (never on the caller's thread),
+/// as the real layer does. It records what the grids ask for.
+class ScriptedKolvo final : public JEXKolvoInteractable {
+public:
+    struct RecentCall {
+        std::uint64_t limit;
+        std::optional<bool> markedAsDone;
+    };
+    core::Result<Items, JEXKolvoInteractError> watchlist = Items{};
+    core::Result<JEXProgressValuesModel, JEXKolvoInteractError> recent = JEXProgressValuesModel{};
+    core::Result<std::vector<restkit::SavedData>, JEXKolvoInteractError> livestreams =
+        std::vector<restkit::SavedData>{};
+    int watchlistCalls = 0;
+    int livestreamCalls = 0;
+    std::vector<RecentCall> recentCalls;
+
+    void addWatchlistShow(std::int64_t, Completion<bool>) override {}
+    void removeWatchlistShow(std::int64_t, Completion<bool>) override {}
+    void listWatchlistShowIds(Completion<std::vector<std::string>>) override {}
+    void listWatchlistEntries(Completion<Items> completion) override {
+        ++watchlistCalls;
+        dispatch::Queue::global().async([completion, answer = watchlist] { completion(answer); });
+    }
+    void listRecentVideoEntries(std::uint64_t limit, std::optional<bool> markedAsDone,
+                                Completion<JEXProgressValuesModel> completion) override {
+        recentCalls.push_back({limit, markedAsDone});
+        dispatch::Queue::global().async([completion, answer = recent] { completion(answer); });
+    }
+    void listShowVideoProgressTimes(std::int64_t, Completion<JEXProgressValuesModel>) override {}
+    SavedPublisher listLivestreams() override {
+        ++livestreamCalls;
+        if (livestreams) return rx::Just<JEXKolvoInteractError>(*livestreams);
+        return rx::Fail<std::vector<restkit::SavedData>>(livestreams.error());
+    }
+    SavedPublisher addLivestream(std::string) override {
+        return rx::Fail<std::vector<restkit::SavedData>>(JEXKolvoInteractError::general("unused"));
+    }
+    void updateVideoProgress(std::string, std::int64_t, std::uint64_t, bool, Completion<bool>) override {}
+    void clearAllVideoProgress(std::optional<restkit::Subprofile>, Completion<bool>) override {}
+};
 
 }  // namespace orvio::testing
