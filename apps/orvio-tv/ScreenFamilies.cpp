@@ -1,6 +1,9 @@
 #include "ScreenFamilies.h"
 
 #include "shared/Core/JEXScreenCoordinatorTable.h"
+#include "tvOS/Screens/Category/CategoryScreens.h"
+#include "tvOS/Screens/Channel/ChannelScreens.h"
+#include "tvOS/Screens/Home/HomeScreens.h"
 #include "tvOS/Screens/LinkAccount/LinkAccountScreens.h"
 #include "tvOS/Screens/LoginUplift/LoginUpliftScreens.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
@@ -13,6 +16,9 @@
 namespace orvio {
 
 void registerScreenFamilies(JEXScreenCoordinatorTable& table) {
+    registerCategoryScreens(table);
+    registerChannelScreens(table);
+    registerHomeScreens(table);
     registerLinkAccountScreens(table);
     registerLoginUpliftScreens(table);
     registerPlayerScreens(table);

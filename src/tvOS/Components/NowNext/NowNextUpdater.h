@@ -20,10 +20,11 @@
 #include "rx/Cancellable.h"
 #include "rx/PassthroughSubject.h"
 #include "shared/Components/CardView/NowNextPublisher.h"
+#include "tvOS/Components/Aggregation/JEXNowNextSource.h"
 
 namespace orvio {
 
-class NowNextUpdater : public std::enable_shared_from_this<NowNextUpdater> {
+class NowNextUpdater final : public JEXNowNextSource, public std::enable_shared_from_this<NowNextUpdater> {
 public:
     /// The process's updater, made on first use.
     static std::shared_ptr<NowNextUpdater> shared();
@@ -42,10 +43,10 @@ public:
     /// The latest record loaded for each house number; a failed load removes its entry. House numbers that leave
     /// the configuration keep their last record.
     const std::map<std::string, restkit::NowNext>& nowNextData() const { return nowNextData_; }
-    std::optional<restkit::NowNext> nowNextData(const std::string& houseNumber) const;
+    std::optional<restkit::NowNext> nowNextData(const std::string& houseNumber) const override;
 
     /// Every load result, on the main queue, after `nowNextData` has been updated.
-    NowNextPublisher nowNextPublisher() const { return subject_.publisher(); }
+    NowNextPublisher nowNextPublisher() const override { return subject_.publisher(); }
 
     /// The configured house numbers and interval (none before the first configuration).
     const std::vector<std::string>& houseNumbers() const { return houseNumbers_; }

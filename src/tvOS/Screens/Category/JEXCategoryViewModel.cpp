@@ -84,7 +84,7 @@ std::optional<std::string> JEXCategoryViewModel::href() const {
 std::optional<std::string> JEXCategoryViewModel::screenType() const {
     auto p = path();
     if (!p) return std::nullopt;
-    return foundation::capitalized(*p);
+    return foundation::text::capitalized(*p);
 }
 
 std::optional<std::string> JEXCategoryViewModel::uri() const {

@@ -37,6 +37,9 @@ class JEXCategoryTest : public testing::CoordinatorFixture {
 protected:
     void SetUp() override {
         CoordinatorFixture::SetUp();
+        // Every screen view runs the re-consent check, which asks for the link status.
+        fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
+                    Answer::json(404, R"({"message":"device not linked"})"));
         routeCategory(Answer::json(200, categoryTestPage()));
         recs->result = RecommendationsResult{std::nullopt,
                                              restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(1, "R"))};

@@ -120,7 +120,7 @@ void JEXChannelCoordinator::performNetworkApiCalls() {
     std::vector<JEXUtil::Request> requests;
 
     requests.push_back([results, channelId = channelId_](const dispatch::Group& group) {
-        auto resource = restkit::Endpoint::channel(restkit::APIVersion::v3, channelId, OrvioAPIContext());
+        auto resource = restkit::Endpoint::channel(restkit::APIVersion::V3, channelId, OrvioAPIContext());
         if (!resource) return;  // no page, no failure
         group.enter();
         resource->load([results, group](const core::Result<restkit::Category, restkit::LoaderError>& r) {

@@ -34,6 +34,9 @@ class JEXChannelCoordinatorTest : public testing::CoordinatorFixture {
 protected:
     void SetUp() override {
         CoordinatorFixture::SetUp();
+        // Every screen view runs the re-consent check, which asks for the link status.
+        fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
+                    Answer::json(404, R"({"message":"device not linked"})"));
         routeChannel(Answer::json(200, channelCoordinatorPage("Kids")));
         fake->route([](const foundation::URLRequest& r) { return r.url().path() == "/v3/category/kids-playlists"; },
                     Answer::json(200, pageJson("Playlists", "/category/kids-playlists",

@@ -151,7 +151,7 @@ std::optional<std::string> JEXChannelViewModel::href() const {
 std::optional<std::string> JEXChannelViewModel::screenType() const {
     auto p = path();
     if (!p) return std::nullopt;
-    return foundation::capitalized(*p);
+    return foundation::text::capitalized(*p);
 }
 
 std::optional<std::string> JEXChannelViewModel::uri() const {

@@ -39,7 +39,7 @@ std::vector<std::string> homeHrefSegments(const std::string& href) {
     while (start <= rest.size()) {
         const auto end = rest.find('/', start);
         const auto piece = rest.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!piece.empty()) segments.push_back(foundation::lowercased(piece));
+        if (!piece.empty()) segments.push_back(foundation::text::lowercased(piece));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -50,7 +50,7 @@ std::vector<std::string> homeHrefSegments(const std::string& href) {
 
 bool hrefPathHasSegment(const std::string& href, const std::string& id) {
     if (id.empty()) return false;
-    const auto wanted = foundation::lowercased(id);
+    const auto wanted = foundation::text::lowercased(id);
     const auto segments = homeHrefSegments(href);
     return std::find(segments.begin(), segments.end(), wanted) != segments.end();
 }
@@ -155,7 +155,7 @@ void JEXHomeCoordinator::refreshKolvoContents() {
 void JEXHomeCoordinator::fetchHomeEndpoint(const dispatch::Group& group) {
     group.enter();
     // A fresh resource for every full load: a second load on a busy loader would be dropped without an answer.
-    auto resource = restkit::Endpoint::home(restkit::APIVersion::v3, true, OrvioAPIContext());
+    auto resource = restkit::Endpoint::home(restkit::APIVersion::V3, true, OrvioAPIContext());
     if (!resource) {
         group.leave();
         return;

@@ -41,6 +41,9 @@ class JEXHomeCoordinatorTest : public testing::CoordinatorFixture {
 protected:
     void SetUp() override {
         CoordinatorFixture::SetUp();
+        // Every screen view runs the re-consent check, which asks for the link status.
+        fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
+                    Answer::json(404, R"({"message":"device not linked"})"));
         route("GET", "https://catalogue.orvio.example/v2/livestreams",
               Answer::json(200, std::string(R"({"items":[)") +
                                     videoJson("LIVEPLUS", "livestream", "/live/plus", "/show/plus-live") + "," +
