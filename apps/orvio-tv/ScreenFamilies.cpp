@@ -1,8 +1,11 @@
 #include "ScreenFamilies.h"
 
 #include "shared/Core/JEXScreenCoordinatorTable.h"
+#include "tvOS/Screens/Category/CategoryScreens.h"
+#include "tvOS/Screens/Channel/ChannelScreens.h"
 #include "tvOS/Screens/ChannelsCategories/ChannelsCategoriesScreens.h"
 #include "tvOS/Screens/Collection/CollectionScreens.h"
+#include "tvOS/Screens/Home/HomeScreens.h"
 #include "tvOS/Screens/LinkAccount/LinkAccountScreens.h"
 #include "tvOS/Screens/LoginUplift/LoginUpliftScreens.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
@@ -15,8 +18,11 @@
 namespace orvio {
 
 void registerScreenFamilies(JEXScreenCoordinatorTable& table) {
+    registerCategoryScreens(table);
     registerChannelsCategoriesScreens(table);
+    registerChannelScreens(table);
     registerCollectionScreens(table);
+    registerHomeScreens(table);
     registerLinkAccountScreens(table);
     registerLoginUpliftScreens(table);
     registerPlayerScreens(table);

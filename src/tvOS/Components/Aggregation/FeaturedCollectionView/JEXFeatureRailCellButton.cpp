@@ -1,0 +1,18 @@
+#include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailCellButton.h"
+
+#include "shared/Extensions/UIColorExtensions.h"
+
+namespace orvio {
+
+void JEXFeatureRailCellButton::didUpdateFocus(const ui::FocusUpdateContext&, ui::FocusAnimationCoordinator&) {
+    // The look changes at once; the coordinator is not used and the base handling is not run.
+    if (isFocused()) {
+        setBackgroundColor(orvioWhite());
+        setTransform(ui::AffineTransform::scale(1.1, 1.1));
+    } else {
+        setBackgroundColor(orvioGrey());
+        setTransform(ui::AffineTransform::identity());
+    }
+}
+
+}  // namespace orvio
