@@ -12,6 +12,7 @@
 #include "tvOS/Screens/Reconsent/ReconsentScreens.h"
 #include "tvOS/Screens/Settings/SettingsScreens.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreens.h"
+#include "tvOS/Screens/WatchLive/WatchLiveScreens.h"
 
 // One include and one call per screen family, in alphabetical order of the family.
 
@@ -29,6 +30,7 @@ void registerScreenFamilies(JEXScreenCoordinatorTable& table) {
     registerReconsentScreens(table);
     registerSettingsScreens(table);
     registerSubprofilesScreens(table);
+    registerWatchLiveScreens(table);
 }
 
 }  // namespace orvio
