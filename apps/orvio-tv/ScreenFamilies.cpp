@@ -9,6 +9,7 @@
 #include "tvOS/Screens/LinkAccount/LinkAccountScreens.h"
 #include "tvOS/Screens/LoginUplift/LoginUpliftScreens.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
+#include "tvOS/Screens/PlaylistDetail/PlaylistDetailScreens.h"
 #include "tvOS/Screens/Reconsent/ReconsentScreens.h"
 #include "tvOS/Screens/Settings/SettingsScreens.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreens.h"
@@ -27,6 +28,7 @@ void registerScreenFamilies(JEXScreenCoordinatorTable& table) {
     registerLinkAccountScreens(table);
     registerLoginUpliftScreens(table);
     registerPlayerScreens(table);
+    registerPlaylistDetailScreens(table);
     registerReconsentScreens(table);
     registerSettingsScreens(table);
     registerSubprofilesScreens(table);
