@@ -83,7 +83,7 @@ TEST(CollectionViewModelTest, AnalyticsContextFollowsTheCollectionsHref) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.href.value_or("(none)"));
         JEXCollectionViewModel model(collection(c.href, nullptr, {}));
-        auto context = std::dynamic_pointer_cast<const JEXCollectionAnalyticsContext>(model.analyticsContext());
+        auto context = std::dynamic_pointer_cast<const JEXCollectionGridAnalyticsContext>(model.analyticsContext());
         ASSERT_TRUE(context);
         EXPECT_EQ(context->path(), c.path);
         EXPECT_EQ(context->canonicalUrl(), c.canonical);

@@ -17,14 +17,14 @@
 #include "shared/Models/ProgressValuesProvider.h"
 #include "shared/Protocols/JEXThemeable.h"
 #include "shared/Routing/JEXLink.h"
-#include "tvOS/Components/CollectionGrid/JEXCollectionAnalyticsContext.h"
+#include "tvOS/Components/CollectionGrid/JEXCollectionGridAnalyticsContext.h"
 #include "ui/CollectionView.h"
 
 namespace orvio {
 
 class JEXCollectionViewModel : public JEXThemeable {
 public:
-    using AnalyticsContext = JEXCollectionAnalyticsContext;
+    using AnalyticsContext = JEXCollectionGridAnalyticsContext;
     using Item = restkit::MixedCollection::Item;
 
     struct CellClass {

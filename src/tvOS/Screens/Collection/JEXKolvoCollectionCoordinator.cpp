@@ -44,13 +44,13 @@ std::string JEXKolvoCollectionCoordinator::analyticsScreenType(KolvoType type) {
     return type == KolvoType::watchlist ? "Watchlist" : "Continue_Watching";
 }
 
-std::shared_ptr<const JEXCollectionAnalyticsContext> JEXKolvoCollectionCoordinator::analyticsContext(KolvoType type) {
+std::shared_ptr<const JEXCollectionGridAnalyticsContext> JEXKolvoCollectionCoordinator::analyticsContext(KolvoType type) {
     // The screen's own link path: "/watchlist" or "/continue-watching".
     const std::string path = type == KolvoType::watchlist ? "watchlist" : "continue-watching";
     const std::string suffix = type == KolvoType::watchlist ? "your/watchlist" : "continue";
-    return std::make_shared<const JEXCollectionAnalyticsContext>(
+    return std::make_shared<const JEXCollectionGridAnalyticsContext>(
         JEXConfig::shared(), path, analyticsTitle(type), std::string(JEXConfig::analyticsBaseUri) + "/" + suffix,
-        JEXCollectionAnalyticsContext::generateURI(AnalyticsURISchemeType::app, path), analyticsScreenType(type),
+        JEXCollectionGridAnalyticsContext::generateURI(AnalyticsURISchemeType::app, path), analyticsScreenType(type),
         std::string("screen"));
 }
 

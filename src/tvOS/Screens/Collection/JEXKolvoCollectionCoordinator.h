@@ -32,7 +32,7 @@ public:
     static std::string analyticsTitle(KolvoType type);
     /// "Watchlist" / "Continue_Watching".
     static std::string analyticsScreenType(KolvoType type);
-    static std::shared_ptr<const JEXCollectionAnalyticsContext> analyticsContext(KolvoType type);
+    static std::shared_ptr<const JEXCollectionGridAnalyticsContext> analyticsContext(KolvoType type);
 
     /// Null unless `screenType` is `watchlist` or `continueWatching`. A null user-data layer takes the shared one.
     static std::shared_ptr<JEXKolvoCollectionCoordinator> make(const JEXScreenType& screenType,

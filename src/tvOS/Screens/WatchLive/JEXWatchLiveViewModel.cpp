@@ -21,11 +21,11 @@ const std::shared_ptr<const JEXWatchLiveViewModel>& JEXWatchLiveViewModel::empty
     return placeholder;
 }
 
-std::shared_ptr<const JEXCollectionAnalyticsContext> JEXWatchLiveViewModel::watchLiveContext() {
+std::shared_ptr<const JEXCollectionGridAnalyticsContext> JEXWatchLiveViewModel::watchLiveContext() {
     const std::string path = kPath;
-    return std::make_shared<const JEXCollectionAnalyticsContext>(
+    return std::make_shared<const JEXCollectionGridAnalyticsContext>(
         JEXConfig::shared(), path, std::string(kTitle), std::string(JEXConfig::analyticsBaseUri) + "/" + path,
-        JEXCollectionAnalyticsContext::generateURI(AnalyticsURISchemeType::app, path),
+        JEXCollectionGridAnalyticsContext::generateURI(AnalyticsURISchemeType::app, path),
         foundation::text::capitalized(path), std::string("collection"));
 }
 

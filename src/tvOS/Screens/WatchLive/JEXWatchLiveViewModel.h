@@ -15,7 +15,7 @@
 #include "shared/Protocols/JEXThemeable.h"
 #include "shared/Routing/JEXLink.h"
 #include "tvOS/Components/Aggregation/JEXNowNextSource.h"
-#include "tvOS/Components/CollectionGrid/JEXCollectionAnalyticsContext.h"
+#include "tvOS/Components/CollectionGrid/JEXCollectionGridAnalyticsContext.h"
 #include "ui/CollectionView.h"
 
 namespace orvio {
@@ -38,7 +38,7 @@ public:
 
     static const std::shared_ptr<const JEXWatchLiveViewModel>& empty();
     /// The Watch Live screen's analytics context.
-    static std::shared_ptr<const JEXCollectionAnalyticsContext> watchLiveContext();
+    static std::shared_ptr<const JEXCollectionGridAnalyticsContext> watchLiveContext();
 
     const std::shared_ptr<const AnalyticsGTM>& analyticsContext() const { return analyticsContext_; }
     int numberOfItems() const { return static_cast<int>(sections_.size()); }

@@ -100,7 +100,7 @@ TEST_F(WatchLiveModelTest, CardsLinksAndLiveModelsFollowTheChannels) {
     ASSERT_TRUE(runUntil([&] { return third->nowNext().has_value(); })) << "later results follow the stream";
     EXPECT_EQ(third->nowNext()->now->displayTitle, "Late show");
 
-    auto context = std::dynamic_pointer_cast<const JEXCollectionAnalyticsContext>(model.analyticsContext());
+    auto context = std::dynamic_pointer_cast<const JEXCollectionGridAnalyticsContext>(model.analyticsContext());
     ASSERT_TRUE(context);
     EXPECT_EQ(context->uri(), std::string("app://screen/watchlive"));
     EXPECT_EQ(context->gTitle(), std::string("Watch Live"));

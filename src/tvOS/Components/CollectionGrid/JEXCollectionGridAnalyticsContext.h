@@ -12,9 +12,9 @@
 
 namespace orvio {
 
-class JEXCollectionAnalyticsContext final : public AnalyticsGTM {
+class JEXCollectionGridAnalyticsContext final : public AnalyticsGTM {
 public:
-    JEXCollectionAnalyticsContext(std::shared_ptr<const JEXConfig> jexConfig, std::optional<std::string> path,
+    JEXCollectionGridAnalyticsContext(std::shared_ptr<const JEXConfig> jexConfig, std::optional<std::string> path,
                                   std::optional<std::string> gTitle, std::optional<std::string> canonicalUrl,
                                   std::optional<std::string> uri, std::optional<std::string> screenType,
                                   std::optional<std::string> contentType)
@@ -29,7 +29,7 @@ public:
     /// The context of a catalogue collection's grid: path = its href without one leading "/", the analytics base
     /// address + "/" + path, "app://screen/" + path, the path capitalised, content type "collection"; the address,
     /// URI and screen type are absent without an href.
-    static std::shared_ptr<const JEXCollectionAnalyticsContext> fromCollectionModel(
+    static std::shared_ptr<const JEXCollectionGridAnalyticsContext> fromCollectionModel(
         const restkit::MixedCollection& model);
     /// The scheme's prefix immediately followed by the path; absent for an absent path.
     static std::optional<std::string> generateURI(AnalyticsURISchemeType scheme, const std::optional<std::string>& path);

@@ -1,16 +1,16 @@
-#include "tvOS/Components/CollectionGrid/JEXCollectionAnalyticsContext.h"
+#include "tvOS/Components/CollectionGrid/JEXCollectionGridAnalyticsContext.h"
 
 #include "foundation/Text.h"
 
 namespace orvio {
 
-std::optional<std::string> JEXCollectionAnalyticsContext::generateURI(AnalyticsURISchemeType scheme,
+std::optional<std::string> JEXCollectionGridAnalyticsContext::generateURI(AnalyticsURISchemeType scheme,
                                                                       const std::optional<std::string>& path) {
     if (!path) return std::nullopt;
     return std::string(schemeValue(scheme)) + *path;
 }
 
-std::shared_ptr<const JEXCollectionAnalyticsContext> JEXCollectionAnalyticsContext::fromCollectionModel(
+std::shared_ptr<const JEXCollectionGridAnalyticsContext> JEXCollectionGridAnalyticsContext::fromCollectionModel(
     const restkit::MixedCollection& model) {
     std::optional<std::string> path;
     if (model.href) path = model.href->starts_with('/') ? model.href->substr(1) : *model.href;
@@ -20,7 +20,7 @@ std::shared_ptr<const JEXCollectionAnalyticsContext> JEXCollectionAnalyticsConte
         canonical = std::string(JEXConfig::analyticsBaseUri) + "/" + *path;
         screenType = foundation::text::capitalized(*path);
     }
-    return std::make_shared<const JEXCollectionAnalyticsContext>(JEXConfig::shared(), path, model.title, canonical,
+    return std::make_shared<const JEXCollectionGridAnalyticsContext>(JEXConfig::shared(), path, model.title, canonical,
                                                                  generateURI(AnalyticsURISchemeType::app, path),
                                                                  screenType, std::string("collection"));
 }
