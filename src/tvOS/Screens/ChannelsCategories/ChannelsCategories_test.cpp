@@ -1,0 +1,354 @@
+// The Channels & Categories tab: its model's sections, sizes and tile images, the tile's images and focus (with
+// loads answered late), the screen's analytics and choices, and the coordinator's loads on the fake session.
+#include <gtest/gtest.h>
+
+#include "shared/Testing/CoordinatorTestSupport.h"
+#include "tvOS/Application/ReconsentCheckController.h"
+#include "tvOS/Components/LogoHeadingView/JEXLogoHeadingView.h"
+#include "tvOS/Components/Testing/CardRailTestSupport.h"
+#include "tvOS/Components/Testing/GridTestSupport.h"
+#include "tvOS/Screens/ChannelsCategories/ChannelsCategoriesScreens.h"
+#include "tvOS/Screens/ChannelsCategories/JEXChannelCategoryCell.h"
+#include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryCoordinator.h"
+#include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryTitleView.h"
+
+namespace orvio {
+namespace {
+
+using VM = JEXChannelsCategoryViewModel;
+
+restkit::Image navImage(std::string id, std::optional<std::string> url, std::optional<std::string> spoken) {
+    restkit::Image image;
+    image.id = std::move(id);
+    image.url = std::move(url);
+    image.accessibilityText = std::move(spoken);
+    return image;
+}
+
+restkit::NavigationItem navItem(std::string title, std::vector<restkit::Image> images) {
+    restkit::NavigationItem item;
+    item.title = title;
+    item.selfHref = "/" + title;
+    item.images = std::move(images);
+    return item;
+}
+
+restkit::NavigationList navList(std::vector<restkit::NavigationItem> items) {
+    restkit::NavigationList list;
+    list.selfHref = "/nav";
+    list.items = std::move(items);
+    return list;
+}
+
+restkit::NavigationList channels() {
+    return navList({navItem("main", {navImage("logo", "https://img.example/i/main.png", "Main"),
+                                     navImage("logoHighlighted", "https://img.example/i/main-hi.png", "Main tv")}),
+                    navItem("plus", {navImage("logo", "https://img.example/i/plus.png", "Plus")})});
+}
+
+restkit::NavigationList categories() {
+    return navList({navItem("drama", {navImage("thumb", "https://img.example/i/drama.png", "Drama")}),
+                    navItem("news", {})});
+}
+
+TEST(ChannelsCategoryViewModelTest, SectionsIdentifiersAndSizesFollowTheListsGiven) {
+    VM both(channels(), categories());
+    EXPECT_EQ(both.sectionCount(), 3);
+    struct Row {
+        int section;
+        std::optional<std::string> cell;
+        double headerHeight;
+        ui::Size tile;
+        int items;
+        std::optional<std::string> title;
+    };
+    const std::vector<Row> rows{
+        {0, std::nullopt, 140, {1, 1}, 0, std::nullopt},
+        {1, "identifierChannels", 98, {375, 310}, 2, "Channels"},
+        {2, "identifierCategories", 114, {375, 211}, 2, "Categories"},
+        {3, std::nullopt, 114, {0, 0}, 0, std::nullopt},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.section);
+        EXPECT_EQ(both.cellIdentifier({r.section, 0}), r.cell);
+        EXPECT_EQ(both.headerSize(r.section, 1740).height, r.headerHeight);
+        EXPECT_EQ(both.headerSize(r.section, 1740).width, 1740);
+        EXPECT_EQ(both.itemSize(r.section), r.tile);
+        EXPECT_EQ(both.itemCount(r.section), r.items);
+        auto title = both.sectionTitle(r.section);
+        EXPECT_EQ(title ? std::optional<std::string>(title->text) : std::nullopt, r.title);
+    }
+    EXPECT_EQ(both.headerIdentifier(0), std::string(JEXLogoHeadingView::reuseIdentifier));
+    EXPECT_EQ(both.headerIdentifier(7), std::string(JEXChannelsCategoryTitleView::reuseIdentifier));
+
+    const auto& empty = *VM::empty();
+    EXPECT_EQ(empty.sectionCount(), 1);
+    EXPECT_EQ(empty.itemCount(0), 0);
+    EXPECT_FALSE(empty.sectionTitle(0));
+
+    // Only categories: they take index 1, which is the channel section for the header height and the images.
+    VM onlyCategories(std::nullopt, categories());
+    EXPECT_EQ(onlyCategories.cellIdentifier({1, 0}), std::string("identifierCategories"));
+    EXPECT_EQ(onlyCategories.itemSize(1), (ui::Size{375, 211}));
+    EXPECT_EQ(onlyCategories.headerSize(1, 100).height, 98);
+    EXPECT_FALSE(onlyCategories.itemImagelink({1, 0})) << "looks for logo images at index 1";
+}
+
+TEST(ChannelsCategoryViewModelTest, TileImagesNeedTheirExactIdsUrlsAndSpokenTexts) {
+    VM model(channels(), categories());
+    auto main = model.itemImagelink({1, 0});
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->first.path(), "https://img.example/512/main.png") << "512 wide, not multiplied by the scale";
+    EXPECT_EQ(main->first.accessibilityText(), std::string("Main"));
+    ASSERT_TRUE(main->second);
+    EXPECT_EQ(main->second->path(), "https://img.example/512/main-hi.png");
+    EXPECT_EQ(model.itemDescription({1, 0})->text, "Main tv");
+    EXPECT_FALSE(model.itemImagelink({1, 1})) << "a logo without a highlighted logo gives no images at all";
+    EXPECT_FALSE(model.itemDescription({1, 1}));
+
+    auto drama = model.itemImagelink({2, 0});
+    ASSERT_TRUE(drama);
+    EXPECT_FALSE(drama->second);
+    EXPECT_FALSE(model.itemImagelink({2, 1}));
+    EXPECT_EQ(model.itemTitle({2, 0})->text, "drama");
+
+    struct Case {
+        const char* name;
+        std::vector<restkit::Image> images;
+        std::optional<std::string> path;
+    };
+    const std::vector<Case> cases{
+        {"no url", {navImage("thumb", std::nullopt, "x")}, std::nullopt},
+        {"no spoken text", {navImage("thumb", "https://img.example/a.png", std::nullopt)}, std::nullopt},
+        {"id is case-sensitive", {navImage("Thumb", "https://img.example/a.png", "x")}, std::nullopt},
+        {"first of two", {navImage("thumb", "https://a.example/1.png", "1"), navImage("thumb", "https://a.example/2.png", "2")},
+         "https://a.example/1.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Index 2 is the categories section when a (here empty) channels list comes first.
+        VM withThumb(navList({}), navList({navItem("x", c.images)}));
+        auto links = withThumb.itemImagelink({2, 0});
+        EXPECT_EQ(links ? std::optional<std::string>(links->first.path()) : std::nullopt, c.path);
+    }
+    EXPECT_EQ(model.itemLink({2, 1})->path(), "/news");
+    EXPECT_FALSE(model.itemLink({2, 2}));
+}
+
+TEST(ChannelsCategoryViewModelTest, AnalyticsContextIsTheBrowseScreen) {
+    const auto& model = *VM::empty();
+    EXPECT_EQ(model.gTitle(), std::string("Channels & Categories"));
+    EXPECT_EQ(model.contentType(), std::string("screen"));
+    EXPECT_EQ(model.uri(), std::string("app://screen/browse"));
+    EXPECT_EQ(model.canonicalUrl(), std::string(JEXConfig::analyticsBaseUri) + "/browse");
+    EXPECT_EQ(model.screenType(), std::string("Browse"));
+}
+
+// MARK: The tile
+
+class ChannelCategoryTileTest : public testing::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        harness.emplace();
+        tile = ui::make<JEXChannelCategoryCell>(ui::Rect{{0, 0}, {375, 310}});
+        imageManager->script("https://img.example/a.png", imagecache::FakeImageManager::Result::imageOfSize({10, 10}));
+        imageManager->script("https://img.example/a-hi.png", imagecache::FakeImageManager::Result::imageOfSize({20, 20}));
+        imageManager->script("https://img.example/b.png", imagecache::FakeImageManager::Result::imageOfSize({30, 30}));
+    }
+    void TearDown() override {
+        tile.reset();
+        harness.reset();
+        AppTest::TearDown();
+    }
+    static std::pair<JEXLink, std::optional<JEXLink>> links(std::string normal, std::optional<std::string> focused) {
+        JEXLink n(normal, std::nullopt, std::nullopt, "N", {});
+        std::optional<JEXLink> f;
+        if (focused) f = JEXLink(*focused, std::nullopt, std::nullopt, "F", {});
+        return {n, f};
+    }
+    std::optional<ui::Size> shownSize() const {
+        const auto& image = tile->imageView()->image();
+        return image ? std::optional<ui::Size>(image->size()) : std::nullopt;
+    }
+    std::optional<ui::testing::Harness> harness;
+    std::shared_ptr<JEXChannelCategoryCell> tile;
+};
+
+TEST_F(ChannelCategoryTileTest, ALateLoadForTheTilesPreviousItemIsIgnored) {
+    imageManager->setHoldMode(true);
+    tile->refreshImageView(links("https://img.example/a.png", "https://img.example/a-hi.png"), false);
+    const auto firstLoads = imageManager->pending();
+    ASSERT_EQ(firstLoads.size(), 2u);
+    tile->prepareForReuse();
+    tile->refreshImageView(links("https://img.example/b.png", std::nullopt), true);
+
+    for (auto id : firstLoads) imageManager->release(id);
+    settle();
+    EXPECT_FALSE(shownSize()) << "the previous item's picture never reaches the reused tile";
+    EXPECT_FALSE(tile->focusedImage());
+
+    imageManager->releaseAll();
+    settle();
+    EXPECT_EQ(shownSize(), (ui::Size{30, 30}));
+    EXPECT_FALSE(tile->imageView()->isHidden());
+    EXPECT_FALSE(tile->imageViewTintView()->isHidden());
+    EXPECT_EQ(tile->accessibilityLabel(), std::string("N. "));
+}
+
+TEST_F(ChannelCategoryTileTest, FocusSwapsInTheHighlightedLogoAndTheDescription) {
+    testing::CardRail rail(*harness, {375, 310});
+    rail.collection->registerCell([] { return ui::make<JEXChannelCategoryCell>(); }, "tile");
+    for (int i = 0; i < 2; ++i) {
+        rail.items.push_back([](ui::CollectionView& cv, ui::IndexPath ip) { return cv.dequeueCell("tile", ip); });
+    }
+    rail.show();
+    auto first = rail.cell<JEXChannelCategoryCell>(0);
+    auto second = rail.cell<JEXChannelCategoryCell>(1);
+    ASSERT_TRUE(first && second);
+    first->refreshImageView(links("https://img.example/a.png", "https://img.example/a-hi.png"), false);
+    first->refreshDescription(TextStyleItem{"About main", design::VELTextStyleName::bodySmall, ui::Color::white()});
+    settle();
+    auto shown = [&] {
+        const auto& image = first->imageView()->image();
+        return image ? std::optional<ui::Size>(image->size()) : std::nullopt;
+    };
+    ASSERT_TRUE(harness->focus(second));
+    settle();
+    EXPECT_EQ(shown(), (ui::Size{10, 10}));
+    EXPECT_TRUE(first->imageViewTintView()->isHidden());
+    EXPECT_FALSE(first->descriptionLabel()->text());
+
+    ASSERT_TRUE(harness->focus(first));
+    settle();
+    EXPECT_EQ(shown(), (ui::Size{20, 20}));
+    EXPECT_EQ(first->descriptionLabel()->text(), std::string("About main"));
+
+    ASSERT_TRUE(harness->focus(second));
+    settle();
+    EXPECT_EQ(shown(), (ui::Size{10, 10}));
+    EXPECT_FALSE(first->descriptionLabel()->text());
+
+    first->refreshImageView(std::nullopt, false);
+    EXPECT_TRUE(first->imageView()->isHidden()) << "no image links: nothing in the image area";
+}
+
+// MARK: The screen and its coordinator
+
+constexpr const char* kChannelsJson = R"({"_links":{"self":{"href":"/v2/navigation/channels"}},"items":[
+  {"title":"Main","_links":{"self":{"href":"/channel/main"}},"images":[]},
+  {"title":"Plus","_links":{"self":{"href":"/channel/plus"}},"images":[]}]})";
+constexpr const char* kCategoriesJson = R"({"_links":{"self":{"href":"/v2/navigation/categories"}},"items":[
+  {"title":"Drama","_links":{"self":{"href":"/category/drama"}},
+   "images":[{"id":"thumb","url":"https://img.example/i/drama.png","accessibilityText":"Drama"}]}]})";
+
+class ChannelsCategoriesScreenTest : public testing::CoordinatorFixture {
+protected:
+    void SetUp() override {
+        CoordinatorFixture::SetUp();
+        registerChannelsCategoriesScreens(JEXScreenCoordinatorTable::shared());
+        ReconsentCheckController().setLastCheckTime(now());  // screen views run no account check here
+    }
+    void routeLists(net::FakeSession::Answer channelsAnswer, net::FakeSession::Answer categoriesAnswer) {
+        fake->route(testing::pathEndsWith("/v2/navigation/channels"), std::move(channelsAnswer));
+        fake->route(testing::pathEndsWith("/v2/navigation/categories"), std::move(categoriesAnswer));
+    }
+    std::shared_ptr<JEXChannelsCategoryCoordinator> showTab() {
+        auto c = std::dynamic_pointer_cast<JEXChannelsCategoryCoordinator>(
+            JEXScreenType(JEXScreenType::ChannelsCategories{}).instantiateCoordinator());
+        h().setRoot(c->rootViewController());
+        return c;
+    }
+    void startAndWait(JEXChannelsCategoryCoordinator& c) {
+        c.start();
+        ASSERT_TRUE(runUntil([&] { return !c.channelsViewController()->spinnerView()->isAnimating(); }));
+        settle();
+    }
+};
+
+TEST_F(ChannelsCategoriesScreenTest, OnlyItsScreenTypeMakesTheCoordinator) {
+    EXPECT_FALSE(JEXChannelsCategoryCoordinator::make(JEXScreenType(JEXScreenType::WatchLive{})));
+    auto c = JEXChannelsCategoryCoordinator::make(JEXScreenType(JEXScreenType::ChannelsCategories{}));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->rootViewController()->title(), std::string("Channels & Categories"));
+    EXPECT_EQ(c->channelsViewController()->viewModel(), VM::empty());
+}
+
+TEST_F(ChannelsCategoriesScreenTest, BothListsBuildTheGridWithTilesUnderTheirTitles) {
+    routeLists(net::FakeSession::Answer::json(200, kChannelsJson), net::FakeSession::Answer::json(200, kCategoriesJson));
+    auto c = showTab();
+    c->start();
+    EXPECT_TRUE(c->channelsViewController()->spinnerView()->isAnimating());
+    ASSERT_TRUE(runUntil([&] { return c->channelsViewController()->viewModel() != VM::empty(); }));
+    settle();
+    EXPECT_FALSE(c->channelsViewController()->spinnerView()->isAnimating());
+    EXPECT_FALSE(h().presentedAlert());
+    auto text = h().describe();
+    EXPECT_NE(text.find("Channels"), std::string::npos) << text;
+    EXPECT_NE(text.find("Categories"), std::string::npos) << text;
+    EXPECT_NE(text.find("Drama"), std::string::npos) << text;
+    const auto& cv = c->channelsViewController()->mainCV();
+    EXPECT_EQ(cv->numberOfSections(), 3);
+    EXPECT_EQ(cv->numberOfItems(1), 2);
+    auto first = cv->layoutAttributesForItem({1, 0});
+    auto second = cv->layoutAttributesForItem({1, 1});
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->frame.size, (ui::Size{375, 310}));
+    EXPECT_EQ(second->frame.origin.y, first->frame.origin.y) << "tiles share a row";
+}
+
+TEST_F(ChannelsCategoriesScreenTest, AFailedListShowsTheGenericAlertAndTheNextFetchRecovers) {
+    routeLists(net::FakeSession::Answer::json(200, kChannelsJson), net::FakeSession::Answer::status(500));
+    auto c = showTab();
+    startAndWait(*c);
+    auto alert = h().presentedAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), std::string("Something went wrong"));
+    EXPECT_EQ(alert->message(), std::string("Please try again later"));
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->actions()[0]->title(), std::string("OK"));
+    EXPECT_EQ(c->channelsViewController()->viewModel(), VM::empty()) << "the loaded channels are not shown";
+    EXPECT_TRUE(c->error());
+    ASSERT_TRUE(h().tapAction("OK"));
+
+    fake->removeAllRoutes();
+    routeLists(net::FakeSession::Answer::json(200, kChannelsJson), net::FakeSession::Answer::json(200, kCategoriesJson));
+    startAndWait(*c);
+    EXPECT_FALSE(h().presentedAlert()) << "the kept error is not read when both lists arrive";
+    EXPECT_NE(c->channelsViewController()->viewModel(), VM::empty());
+}
+
+TEST_F(ChannelsCategoriesScreenTest, ScreenViewIsOwedUntilALoadedModelArrives) {
+    analytics::testing_support::RecordingEmitter recorder;
+    auto screen = ui::make<JEXChannelsCategoryViewController>(recorder.emitter());
+    h().setRoot(screen);
+    EXPECT_TRUE(recorder.posted.empty()) << "the placeholder emits nothing";
+    screen->setViewModel(std::make_shared<const VM>(channels(), categories()));
+    ASSERT_EQ(testing::eventNames(recorder), std::vector<std::string>{"Screen.Viewed"});
+    EXPECT_FALSE(testing::eventTexts(recorder.posted[0]).empty());
+    screen->setViewModel(std::make_shared<const VM>(channels(), categories()));
+    EXPECT_EQ(recorder.posted.size(), 1u) << "one screen view per appearance";
+    screen->viewDidAppear(false);
+    EXPECT_EQ(recorder.posted.size(), 2u);
+}
+
+TEST_F(ChannelsCategoriesScreenTest, AChosenTileOpensItsPageFullScreenInItsOwnNavigationStack) {
+    addRow(JEXScreenType::Tag::category, "category");
+    routeLists(net::FakeSession::Answer::json(200, kChannelsJson), net::FakeSession::Answer::json(200, kCategoriesJson));
+    auto c = showTab();
+    startAndWait(*c);
+    auto cv = c->channelsViewController()->mainCV();
+    cv->selectFromRemote({2, 0});
+    settle();
+    ASSERT_EQ(built.size(), 1u);
+    auto child = built[0].lock();
+    ASSERT_TRUE(child);
+    EXPECT_EQ(*log, std::vector<std::string>{"category#1 start (kept) (delegate)"});
+    auto presented = c->rootViewController()->presentedViewController();
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->typeName(), "JEXNavigationController");
+    EXPECT_EQ(presented->modalPresentationStyle(), ui::ModalPresentationStyle::fullScreen);
+}
+
+}  // namespace
+}  // namespace orvio

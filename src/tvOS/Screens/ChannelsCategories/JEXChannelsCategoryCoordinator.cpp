@@ -1,0 +1,94 @@
+#include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryCoordinator.h"
+
+#include "dispatch/Queue.h"
+#include "rest-kit/orvio/Endpoints/EndpointTable.h"
+#include "shared/Config/GenericError.h"
+#include "shared/Networking/OrvioAPIContext.h"
+
+namespace orvio {
+
+namespace {
+
+foundation::ErrorPtr channelsCategoriesLoadError(const restkit::LoaderError& error) {
+    if (auto wrapped = error.wrappedError()) return wrapped;
+    return foundation::Error::make("restkit.LoaderError", 0,
+                                   {{std::string(foundation::kLocalizedDescriptionKey),
+                                     foundation::UserInfoValue{error.localizedDescription()}}});
+}
+
+}  // namespace
+
+std::shared_ptr<JEXChannelsCategoryCoordinator> JEXChannelsCategoryCoordinator::make(const JEXScreenType& screenType) {
+    if (!screenType.is<JEXScreenType::ChannelsCategories>()) return nullptr;
+    auto coordinator = std::make_shared<JEXChannelsCategoryCoordinator>(screenType);
+    coordinator->vc_->setTitle(std::string(kTitle));
+    coordinator->vc_->setDelegate(
+        std::static_pointer_cast<JEXChannelsCategoryViewControllerDelegate>(coordinator));
+    coordinator->observeReconsent(*coordinator);
+    return coordinator;
+}
+
+JEXChannelsCategoryCoordinator::JEXChannelsCategoryCoordinator(JEXScreenType screenType)
+    : JEXScreenCoordinator(std::move(screenType)), vc_(ui::make<JEXChannelsCategoryViewController>()) {}
+
+void JEXChannelsCategoryCoordinator::start() { fetchNetworkEndpoints(); }
+
+void JEXChannelsCategoryCoordinator::fetchNetworkEndpoints() {
+    vc_->showSpinner(true);
+    channelsModel_.reset();
+    categoriesModel_.reset();
+    performModelFetch(restkit::NavigationType::Channels);
+    performModelFetch(restkit::NavigationType::Categories);
+    std::weak_ptr<JEXChannelsCategoryCoordinator> weak =
+        std::static_pointer_cast<JEXChannelsCategoryCoordinator>(shared_from_this());
+    dispatchGroup_.notify(dispatch::Queue::main(), [weak] {
+        if (auto self = weak.lock()) self->didFinishFetch();
+    });
+}
+
+void JEXChannelsCategoryCoordinator::performModelFetch(restkit::NavigationType type) {
+    dispatchGroup_.enter();
+    auto resource = restkit::Endpoint::navigation(type, OrvioAPIContext(std::nullopt));
+    if (!resource) {
+        dispatchGroup_.leave();
+        return;
+    }
+    std::weak_ptr<JEXChannelsCategoryCoordinator> weak =
+        std::static_pointer_cast<JEXChannelsCategoryCoordinator>(shared_from_this());
+    auto group = dispatchGroup_;
+    resource->load([weak, type, group](const core::Result<restkit::NavigationList, restkit::LoaderError>& result) {
+        // The answer arrives on the session's callback queue: it is stored on the main queue, and only then does
+        // the load leave the group, so the group's notification sees it.
+        dispatch::Queue::main().async([weak, type, group, result] {
+            if (auto self = weak.lock()) {
+                if (result) {
+                    (type == restkit::NavigationType::Channels ? self->channelsModel_ : self->categoriesModel_) =
+                        *result;
+                } else {
+                    self->error_ = channelsCategoriesLoadError(result.error());
+                }
+            }
+            group.leave();
+        });
+    });
+}
+
+void JEXChannelsCategoryCoordinator::didFinishFetch() {
+    vc_->showSpinner(false);
+    if (channelsModel_ && categoriesModel_) {
+        vc_->setViewModel(
+            std::make_shared<const JEXChannelsCategoryViewModel>(*channelsModel_, *categoriesModel_, JEXConfig::shared()));
+        return;
+    }
+    if (error_) {
+        displayErrorMessage(*error_, std::string(GenericError::title), std::string(GenericError::message));
+        return;
+    }
+    displayAlertMessage(std::string(kNoContentTitle), std::string(kNoContentMessage));
+}
+
+void JEXChannelsCategoryCoordinator::didSelectNavigationLink(const JEXLink& link) {
+    performStandardNavigationRouting(link, true, JEXRoutingPresentType::modal(ui::ModalPresentationStyle::fullScreen, true));
+}
+
+}  // namespace orvio

@@ -1,0 +1,59 @@
+#pragma once
+// The Channels & Categories tab: every `start()` loads the catalogue's channels and categories lists together and,
+// once both have answered, shows the grid built from them or an alert; a chosen tile's page opens full screen in
+// its own navigation stack. It presents the re-consent screen when consent is asked for while it is in front.
+// Main thread; each list's answer hops to the main queue before it is stored.
+#include <memory>
+#include <optional>
+
+#include "dispatch/Group.h"
+#include "foundation/Error.h"
+#include "rest-kit/orvio/Navigation/NavigationList.h"
+#include "shared/Core/JEXCoordinator.h"
+#include "shared/Protocols/JEXAlertDisplayable.h"
+#include "tvOS/Application/ReconsentObservable.h"
+#include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryViewController.h"
+
+namespace orvio {
+
+class JEXChannelsCategoryCoordinator final : public JEXScreenCoordinator,
+                                             public JEXAcceptsDismissalDelegate,
+                                             public ReconsentObservable,
+                                             public JEXAlertDisplayable,
+                                             public JEXChannelsCategoryViewControllerDelegate {
+public:
+    static constexpr const char* kTitle = "Channels & Categories";
+    static constexpr const char* kNoContentTitle = "Error loading content";
+    static constexpr const char* kNoContentMessage = "An error occured loading content.";
+
+    /// Null unless `screenType` is `channelsCategories`.
+    static std::shared_ptr<JEXChannelsCategoryCoordinator> make(const JEXScreenType& screenType);
+
+    std::shared_ptr<ui::ViewController> rootViewController() const override { return vc_; }
+    std::shared_ptr<ui::ViewController> viewController() const override { return vc_; }
+    const std::shared_ptr<JEXChannelsCategoryViewController>& channelsViewController() const { return vc_; }
+    /// Loads both lists again.
+    void start() override;
+    void didSelectNavigationLink(const JEXLink& link) override;
+    void didRequestDismiss(const std::shared_ptr<JEXCoordinator>& coordinator) override {
+        reconsentDidRequestDismiss(*this, coordinator);
+    }
+
+    /// The failure of the most recent list load that failed; kept from fetch to fetch.
+    const foundation::ErrorPtr& error() const { return error_; }
+
+    explicit JEXChannelsCategoryCoordinator(JEXScreenType screenType);
+
+private:
+    void fetchNetworkEndpoints();
+    void performModelFetch(restkit::NavigationType type);
+    void didFinishFetch();
+
+    std::shared_ptr<JEXChannelsCategoryViewController> vc_;
+    dispatch::Group dispatchGroup_;
+    std::optional<restkit::NavigationList> channelsModel_;
+    std::optional<restkit::NavigationList> categoriesModel_;
+    foundation::ErrorPtr error_;
+};
+
+}  // namespace orvio

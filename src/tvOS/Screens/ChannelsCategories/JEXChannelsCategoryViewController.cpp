@@ -1,0 +1,154 @@
+#include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryViewController.h"
+
+#include "shared/Environment/AppEnvironment.h"
+#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Components/LogoHeadingView/JEXLogoHeadingView.h"
+#include "tvOS/Screens/ChannelsCategories/JEXChannelCategoryCell.h"
+#include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryTitleView.h"
+#include "ui/Constraint.h"
+
+namespace orvio {
+
+JEXChannelsCategoryViewController::JEXChannelsCategoryViewController(
+    std::optional<analytics::AnalyticsEmitter> emitter)
+    : mainCV_(ui::make<ui::CollectionView>(ui::Rect{}, ui::make<ui::CollectionViewFlowLayout>())),
+      spinnerView_(ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large)),
+      jexConfig_(JEXConfig::shared()),
+      viewModel_(JEXChannelsCategoryViewModel::empty()),
+      emitter_(emitter ? *emitter : AppEnvironment::currentEmitter()) {}
+
+void JEXChannelsCategoryViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(theme().backgroundColor());
+    configureCollectionView();
+}
+
+void JEXChannelsCategoryViewController::configureCollectionView() {
+    auto root = view();
+    mainCV_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(mainCV_);
+    ui::Constraint::activate({
+        mainCV_->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+        mainCV_->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+        mainCV_->topAnchor().constraintEqualTo(root->topAnchor()),
+        mainCV_->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+    });
+    mainCV_->setBackgroundColor(theme().backgroundColor());
+    mainCV_->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
+    if (auto flow = std::dynamic_pointer_cast<ui::CollectionViewFlowLayout>(mainCV_->collectionViewLayout())) {
+        flow->setScrollDirection(ui::ScrollDirection::vertical);
+    }
+    auto self = this->self<JEXChannelsCategoryViewController>();
+    mainCV_->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
+    mainCV_->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
+    const double margin = jexConfig_->horizontalSafeMargin;
+    mainCV_->setContentInset({0, margin, 90, margin});
+    for (const auto& cell : viewModel_->classCells()) mainCV_->registerCell(cell.cellName, cell.id);
+    for (const auto& header : viewModel_->reusableClassViews()) {
+        mainCV_->registerSupplementary(ui::kElementKindSectionHeader, header.viewName, header.id);
+    }
+
+    spinnerView_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(spinnerView_);
+    ui::Constraint::activate({
+        spinnerView_->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+        spinnerView_->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
+    });
+    spinnerView_->setColor(ui::Color::white());
+}
+
+void JEXChannelsCategoryViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    shouldEmitScreenView_ = true;
+    emitScreenViewIfNeeded();
+}
+
+void JEXChannelsCategoryViewController::setViewModel(std::shared_ptr<const JEXChannelsCategoryViewModel> viewModel) {
+    viewModel_ = viewModel ? std::move(viewModel) : JEXChannelsCategoryViewModel::empty();
+    mainCV_->reloadData();
+    emitScreenViewIfNeeded();
+}
+
+void JEXChannelsCategoryViewController::showSpinner(bool show) {
+    if (show) {
+        spinnerView_->startAnimating();
+    } else {
+        spinnerView_->stopAnimating();
+    }
+}
+
+void JEXChannelsCategoryViewController::emitScreenViewIfNeeded() {
+    if (!shouldEmitScreenView_ || viewModel_ == JEXChannelsCategoryViewModel::empty()) return;
+    emitScreenViewEventAndCheckReconsentStatus(emitter_, *viewModel_);
+    shouldEmitScreenView_ = false;
+}
+
+// MARK: Grid
+
+int JEXChannelsCategoryViewController::numberOfSections(ui::CollectionView&) { return viewModel_->sectionCount(); }
+
+int JEXChannelsCategoryViewController::numberOfItemsInSection(ui::CollectionView&, int section) {
+    return viewModel_->itemCount(section);
+}
+
+std::shared_ptr<ui::CollectionViewCell> JEXChannelsCategoryViewController::cellForItemAt(
+    ui::CollectionView& collectionView, ui::IndexPath indexPath) {
+    auto identifier = viewModel_->cellIdentifier(indexPath);
+    if (!identifier) {
+        // Every section with items has an identifier; this only guards the grid against a model that changed.
+        return ui::make<ui::CollectionViewCell>();
+    }
+    return collectionView.dequeueCell(*identifier, indexPath);
+}
+
+std::shared_ptr<ui::CollectionReusableView> JEXChannelsCategoryViewController::viewForSupplementaryElement(
+    ui::CollectionView& collectionView, const std::string& kind, ui::IndexPath indexPath) {
+    auto identifier = viewModel_->headerIdentifier(indexPath.section);
+    if (!identifier) return ui::make<ui::CollectionReusableView>();
+    auto header = collectionView.dequeueSupplementary(kind, *identifier, indexPath);
+    if (auto logo = std::dynamic_pointer_cast<JEXLogoHeadingView>(header)) {
+        logo->refreshUI(JEXLogoHeadingView::AlignRight{collectionView.contentInset()});
+    }
+    return header;
+}
+
+void JEXChannelsCategoryViewController::willDisplaySupplementaryView(ui::CollectionView&,
+                                                                     ui::CollectionReusableView& view,
+                                                                     const std::string&, ui::IndexPath indexPath) {
+    if (auto* title = dynamic_cast<JEXChannelsCategoryTitleView*>(&view)) {
+        title->refreshTitle(viewModel_->sectionTitle(indexPath.section));
+    }
+}
+
+void JEXChannelsCategoryViewController::willDisplay(ui::CollectionView&, ui::CollectionViewCell& cell,
+                                                    ui::IndexPath indexPath) {
+    auto* tile = dynamic_cast<JEXChannelCategoryCell*>(&cell);
+    const auto& identifier = cell.reuseIdentifier();
+    if (!tile || identifier.empty()) return;
+    if (identifier == JEXChannelsCategoryViewModel::reuseIdentifierChannels) {
+        tile->refreshImageView(viewModel_->itemImagelink(indexPath), false);
+        tile->refreshDescription(viewModel_->itemDescription(indexPath));
+    } else if (identifier == JEXChannelsCategoryViewModel::reuseIdentifierCategories) {
+        tile->refreshTitle(viewModel_->itemTitle(indexPath));
+        tile->refreshImageView(viewModel_->itemImagelink(indexPath), true);
+    }
+}
+
+void JEXChannelsCategoryViewController::didSelectItemAt(ui::CollectionView&, ui::IndexPath indexPath) {
+    auto link = viewModel_->itemLink(indexPath);
+    auto delegate = delegate_.lock();
+    if (link && delegate) delegate->didSelectNavigationLink(*link);
+}
+
+std::optional<ui::Size> JEXChannelsCategoryViewController::sizeForItemAt(ui::CollectionView&,
+                                                                         ui::CollectionViewLayout&,
+                                                                         ui::IndexPath indexPath) {
+    return viewModel_->itemSize(indexPath.section);
+}
+
+std::optional<ui::Size> JEXChannelsCategoryViewController::referenceSizeForHeaderInSection(
+    ui::CollectionView& collectionView, ui::CollectionViewLayout&, int section) {
+    return viewModel_->headerSize(section, collectionView.frame().size.width);
+}
+
+}  // namespace orvio

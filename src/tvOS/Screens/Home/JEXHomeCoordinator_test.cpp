@@ -1,0 +1,283 @@
+// The Home tab's coordinator on the virtual clock: the five-way full load against the fake session and scripted
+// user data, partial failures, the refresh of the user-data rails and its 2-second rule, re-selection of the tab
+// while a load is still running, and the rewrite of show links that are live channels.
+#include "tvOS/Screens/Home/JEXHomeCoordinator.h"
+
+#include <gtest/gtest.h>
+
+#include "shared/Core/JEXScreenCoordinatorTable.h"
+#include "shared/Testing/CoordinatorTestSupport.h"
+#include "tvOS/Application/JEXLinkAccountManager.h"
+#include "tvOS/Components/Testing/BrowsePageFixtures.h"
+#include "tvOS/Components/Testing/ScriptedKolvo.h"
+#include "tvOS/Components/Testing/ScriptedRecommendations.h"
+#include "tvOS/Screens/Home/HomeScreens.h"
+#include "ui/AlertController.h"
+
+namespace orvio {
+namespace {
+
+using testing::collectionJson;
+using testing::pageJson;
+using testing::videoJson;
+
+std::string homeCoordinatorPage() {
+    return pageJson("Home", "/home", collectionJson("Featured", "100", {videoJson("HERO1")}),
+                    {collectionJson("Latest", "101", {videoJson("EP1")}),
+                     collectionJson("Live", "959",
+                                    {videoJson("LIVEMAIN", "livestream", "/live/main", "/show/main-live"),
+                                     videoJson("LIVEPLUS", "livestream", "/live/plus", "/show/plus-live")}),
+                     collectionJson("Classics", "105", {videoJson("EP2")})});
+}
+
+restkit::SavedData homeSaved(const std::string& key, std::int64_t order) {
+    restkit::SavedData d;
+    d.key = key;
+    d.order = order;
+    return d;
+}
+
+class JEXHomeCoordinatorTest : public testing::CoordinatorFixture {
+protected:
+    void SetUp() override {
+        CoordinatorFixture::SetUp();
+        // Every screen view runs the re-consent check, which asks for the link status.
+        fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
+                    Answer::json(404, R"({"message":"device not linked"})"));
+        route("GET", "https://catalogue.orvio.example/v2/livestreams",
+              Answer::json(200, std::string(R"({"items":[)") +
+                                    videoJson("LIVEPLUS", "livestream", "/live/plus", "/show/plus-live") + "," +
+                                    videoJson("LIVEMAIN", "livestream", "/live/main", "/show/main-live") + "]}"));
+        fake->route([](const foundation::URLRequest& r) { return r.url().path().rfind("/v2/nownext/", 0) == 0; },
+                    Answer::status(404));
+        routeHome(Answer::json(200, homeCoordinatorPage()));
+        recs->result = RecommendationsResult{std::nullopt,
+                                             restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(2, "R"))};
+    }
+    void TearDown() override {
+        coordinator.reset();
+        CoordinatorFixture::TearDown();
+    }
+
+    void routeHome(Answer answer) {
+        fake->route([](const foundation::URLRequest& r) { return r.url().path() == "/v3/home"; }, std::move(answer));
+    }
+    std::shared_ptr<JEXHomeCoordinator> make() {
+        JEXHomeCoordinator::Dependencies d;
+        d.kolvo = kolvo;
+        d.recommendations = recs;
+        d.nowNextUpdater = updater;
+        d.notificationCenter = notificationCenter;
+        auto c = JEXHomeCoordinator::make(JEXScreenType(JEXScreenType::Home{}), std::move(d));
+        h().setRoot(c->rootViewController());
+        h().settle();
+        return c;
+    }
+    std::shared_ptr<JEXHomeViewModel> model() const { return coordinator->homeViewController()->homeViewModel(); }
+    std::vector<std::string> railTitles() const {
+        std::vector<std::string> out;
+        for (const auto& s : model()->sections()) {
+            if (s.isHeader()) {
+                out.push_back("<header>");
+            } else if (const auto* c = s.asMixedCollection()) {
+                out.push_back(c->title);
+            }
+        }
+        return out;
+    }
+    /// Starts a full load and waits until its model is on screen.
+    void loadHome() {
+        auto before = model();
+        coordinator->start();
+        ASSERT_TRUE(runUntil([&] { return model() != before; }));
+        settle();
+    }
+    int homeRequests() const {
+        int n = 0;
+        for (const auto& r : fake->requests()) n += r.url().path() == "/v3/home";
+        return n;
+    }
+
+    std::shared_ptr<testing::ScriptedKolvo> kolvo = std::make_shared<testing::ScriptedKolvo>();
+    std::shared_ptr<testing::ScriptedRecommendations> recs = std::make_shared<testing::ScriptedRecommendations>();
+    std::shared_ptr<NowNextUpdater> updater = NowNextUpdater::make();
+    std::shared_ptr<JEXHomeCoordinator> coordinator;
+};
+
+TEST_F(JEXHomeCoordinatorTest, OnlyTheHomeScreenTypeMakesACoordinatorTitledHome) {
+    EXPECT_FALSE(JEXHomeCoordinator::make(JEXScreenType::category("drama")));
+    registerHomeScreens(JEXScreenCoordinatorTable::shared());
+    auto made = JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType(JEXScreenType::Home{}));
+    ASSERT_TRUE(std::dynamic_pointer_cast<JEXHomeCoordinator>(made));
+    EXPECT_EQ(made->rootViewController()->title(), "Home");
+    settle();
+}
+
+TEST_F(JEXHomeCoordinatorTest, AFullLoadJoinsItsFiveSourcesIntoOneModel) {
+    JEXProgressValuesModel progress({{"CW1", {30, false}}}, testing::videoItems(1, "CW"));
+    kolvo->recent = progress;
+    kolvo->watchlist = testing::videoItems(9);
+    kolvo->livestreams = std::vector<restkit::SavedData>{homeSaved("LIVEPLUS", 3), homeSaved("LIVEMAIN", 1),
+                                                         homeSaved("LIVEX", 2)};
+    coordinator = make();
+    EXPECT_EQ(model(), JEXHomeViewModel::empty());
+
+    coordinator->start();
+    EXPECT_TRUE(coordinator->homeViewController()->isSpinnerShown());
+    ASSERT_TRUE(runUntil([&] { return model() != JEXHomeViewModel::empty(); }));
+    settle();
+    EXPECT_FALSE(coordinator->homeViewController()->isSpinnerShown());
+
+    EXPECT_EQ(railTitles(), (std::vector<std::string>{"<header>", "Continue Watching", "Watchlist", "Latest",
+                                                       "Recommended", "Live", "Classics"}));
+    // The watchlist is cut to 8 and links to the full list; user data asks for 8 unfinished videos.
+    const auto* watchlist = model()->sections()[2].asMixedCollection();
+    EXPECT_EQ(watchlist->items().size(), 8u);
+    EXPECT_TRUE(watchlist->href.has_value());
+    EXPECT_EQ(kolvo->lastRecentLimit.load(), 8u);
+    // Saved live streams in ascending order.
+    std::vector<std::string> keys;
+    for (const auto& s : model()->sortedLiveStreamSavedData()) keys.push_back(s.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"LIVEMAIN", "LIVEX", "LIVEPLUS"}));
+    // The live rail's channels go to the now/next updater.
+    EXPECT_EQ(updater->houseNumbers(), (std::vector<std::string>{"LIVEMAIN", "LIVEPLUS"}));
+    EXPECT_EQ(kolvo->watchlistCalls.load(), 1);
+    EXPECT_EQ(recs->calls, 1);
+}
+
+TEST_F(JEXHomeCoordinatorTest, UserDataFailuresLeaveTheirRailsOutButBuildThePage) {
+    kolvo->recent.reset();
+    kolvo->watchlist.reset();
+    kolvo->livestreams.reset();
+    recs->result.reset();
+    coordinator = make();
+    loadHome();
+    EXPECT_EQ(railTitles(), (std::vector<std::string>{"<header>", "Latest", "Live", "Classics"}));
+    EXPECT_TRUE(model()->sortedLiveStreamSavedData().empty());
+    EXPECT_EQ(ui::ViewController::refusedPresentations().size(), 0u);
+}
+
+TEST_F(JEXHomeCoordinatorTest, AFailedHomePageAlertsOnlyWhenNoPageWasLoadedBefore) {
+    routeHome(Answer::status(500));
+    coordinator = make();
+    coordinator->start();
+    ASSERT_TRUE(runUntil([&] { return h().presentedAlert() != nullptr; }));
+    settle();
+    auto alert = h().presentedAlert();
+    EXPECT_EQ(alert->title(), "Something went wrong");
+    EXPECT_EQ(alert->message(), "Please try again later");
+    EXPECT_EQ(model(), JEXHomeViewModel::empty());
+    EXPECT_FALSE(coordinator->homeViewController()->isSpinnerShown());
+    h().tapAction("OK");
+    settle();
+
+    // After a success, a failed page rebuilds the screen from the earlier page with fresh user data, silently.
+    routeHome(Answer::json(200, homeCoordinatorPage()));
+    loadHome();
+    const auto first = model();
+    routeHome(Answer::status(500));
+    kolvo->watchlist = testing::videoItems(2);
+    loadHome();
+    EXPECT_NE(model(), first);
+    EXPECT_EQ(railTitles(), (std::vector<std::string>{"<header>", "Watchlist", "Latest", "Recommended", "Live",
+                                                       "Classics"}));
+    EXPECT_EQ(h().presentedAlert(), nullptr);
+}
+
+TEST_F(JEXHomeCoordinatorTest, ReselectingTheTabWhileALoadRunsEndsBothLoads) {
+    // Both loads request the page (each with its own resource) and both complete; so do their saved-live-stream
+    // subscriptions, even though the second starts while the first still waits.
+    kolvo->holdLivestreams = true;
+    fake->setHoldMode(true);
+    coordinator = make();
+    coordinator->start();
+    coordinator->start();
+    ASSERT_TRUE(runUntil([&] { return homeRequests() == 2 && kolvo->heldLivestreams() == 2; }));
+    for (const auto& pending : fake->pending()) fake->respondFromRoutes(pending.id);
+    fake->setHoldMode(false);
+    kolvo->livestreams = std::vector<restkit::SavedData>{homeSaved("LIVEMAIN", 1)};
+    kolvo->releaseLivestreams();
+    ASSERT_TRUE(runUntil([&] { return model() != JEXHomeViewModel::empty(); }));
+    settle();
+    EXPECT_EQ(coordinator->fullLoadCount(), 2);
+    EXPECT_EQ(model()->sortedLiveStreamSavedData().size(), 1u);
+    EXPECT_FALSE(coordinator->homeViewController()->isSpinnerShown());
+}
+
+TEST_F(JEXHomeCoordinatorTest, TheUserDataRefreshWaitsTwoSecondsAfterTheLatestFullLoadAndUpdatesInPlace) {
+    coordinator = make();
+    // Before any full load nothing refreshes, whatever the trigger.
+    notificationCenter->post(JEXLinkAccountManager::kLinkedNotification);
+    coordinator->homeVcViewDidAppear();
+    settle();
+    EXPECT_EQ(coordinator->refreshCount(), 0);
+
+    loadHome();
+    const auto loaded = model();
+    const int watchlistCalls = kolvo->watchlistCalls.load();
+    advance(2.0);
+    coordinator->homeVcViewDidAppear();
+    settle();
+    EXPECT_EQ(kolvo->watchlistCalls.load(), watchlistCalls);
+
+    advance(0.1);
+    kolvo->watchlist = testing::videoItems(3);
+    coordinator->homeVcViewDidAppear();
+    ASSERT_TRUE(runUntil([&] { return kolvo->watchlistCalls.load() == watchlistCalls + 1; }));
+    settle();
+    EXPECT_EQ(model(), loaded);  // the same model, updated
+    EXPECT_EQ(railTitles()[1], "Watchlist");
+    EXPECT_EQ(homeRequests(), 1);
+    EXPECT_EQ(recs->calls, 1);
+
+    // Linking the account refreshes too, delivered on the main queue whatever thread posts it.
+    kolvo->watchlist = testing::videoItems(4);
+    dispatch::Queue::global().async(
+        [center = notificationCenter] { center->post(JEXLinkAccountManager::kLinkedNotification); });
+    ASSERT_TRUE(runUntil([&] { return coordinator->refreshCount() == 2; }));
+    settle();
+    EXPECT_EQ(model()->sections()[1].asMixedCollection()->items().size(), 4u);
+}
+
+TEST_F(JEXHomeCoordinatorTest, ShowLinksOfLiveChannelsAreRewrittenToTheStreamWithWholeSegmentMatches) {
+    coordinator = make();
+    struct Case {
+        const char* showId;
+        std::optional<std::string> href;
+    };
+    // The catalogue's live list: plus first, then main.
+    const Case cases[] = {
+        {"main-live", "/live/main"},
+        {"MAIN-LIVE", "/live/main"},
+        {"plus-live", "/live/plus"},
+        {"main", std::nullopt},       // a prefix of a segment is not a match
+        {"live", std::nullopt},       // nor a part of one
+        {"show", "/live/plus"},       // a whole segment: the first stream in list order wins
+        {"", std::nullopt},
+    };
+    ASSERT_TRUE(runUntil([&] { return coordinator->findLivestreamDeeplinkHref("show").has_value(); }));
+    for (const auto& c : cases) {
+        EXPECT_EQ(coordinator->findLivestreamDeeplinkHref(c.showId), c.href) << c.showId;
+    }
+    EXPECT_TRUE(hrefPathHasSegment("https://www.orvio.example/show/12?x=1", "12"));
+    EXPECT_FALSE(hrefPathHasSegment("/show/123", "12"));
+
+    // The rewritten link keeps the selected link's user information; other links pass unchanged.
+    const auto rewritten = coordinator->rewriteLinkIfLiveStream(JEXLink::withUserInfo("/show/main-live", 7));
+    EXPECT_EQ(rewritten.path(), "/live/main");
+    EXPECT_EQ(std::any_cast<int>(rewritten.userInfo), 7);
+    EXPECT_EQ(coordinator->rewriteLinkIfLiveStream(JEXLink("/category/drama")).path(), "/category/drama");
+    EXPECT_EQ(coordinator->rewriteLinkIfLiveStream(JEXLink("/show/harbour-lights")).path(), "/show/harbour-lights");
+}
+
+TEST_F(JEXHomeCoordinatorTest, WithoutTheLiveListTheHomePagesLiveItemsAreMatched) {
+    route("GET", "https://catalogue.orvio.example/v2/livestreams", Answer::status(500));
+    coordinator = make();
+    loadHome();
+    // Matched against the items' own deep links, featured collection left out.
+    EXPECT_EQ(coordinator->findLivestreamDeeplinkHref("main"), "/live/main");
+    EXPECT_EQ(coordinator->findLivestreamDeeplinkHref("HERO1"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orvio

@@ -1,0 +1,125 @@
+#include "tvOS/Screens/WatchLive/JEXWatchLiveViewController.h"
+
+#include "shared/Components/CardView/tvos/LiveCard/JEXLiveCardCell.h"
+#include "shared/Environment/AppEnvironment.h"
+#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "ui/Constraint.h"
+
+namespace orvio {
+
+JEXWatchLiveViewController::JEXWatchLiveViewController(std::optional<analytics::AnalyticsEmitter> emitter)
+    : mainCV_(ui::make<ui::CollectionView>(ui::Rect{}, ui::make<ui::CollectionViewFlowLayout>())),
+      spinnerView_(ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large)),
+      viewModel_(JEXWatchLiveViewModel::empty()),
+      emitter_(emitter ? *emitter : AppEnvironment::currentEmitter()) {}
+
+void JEXWatchLiveViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    configureMainCollectionView();
+    configureSpinner();
+}
+
+void JEXWatchLiveViewController::configureMainCollectionView() {
+    auto root = view();
+    mainCV_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(mainCV_);
+    ui::Constraint::activate({
+        mainCV_->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+        mainCV_->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+        mainCV_->topAnchor().constraintEqualTo(root->topAnchor()),
+        mainCV_->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+    });
+    mainCV_->setBackgroundColor(theme().backgroundColor());
+    mainCV_->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::automatic);
+    if (auto flow = std::dynamic_pointer_cast<ui::CollectionViewFlowLayout>(mainCV_->collectionViewLayout())) {
+        flow->setScrollDirection(ui::ScrollDirection::vertical);
+    }
+    auto self = this->self<JEXWatchLiveViewController>();
+    mainCV_->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
+    mainCV_->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
+    mainCV_->setContentInset({0, 90, 60, 90});
+    for (const auto& cell : viewModel_->classCells()) mainCV_->registerCell(cell.cellType, cell.id);
+}
+
+void JEXWatchLiveViewController::configureSpinner() {
+    auto root = view();
+    spinnerView_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root->addSubview(spinnerView_);
+    ui::Constraint::activate({
+        spinnerView_->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+        spinnerView_->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
+    });
+    spinnerView_->setHidesWhenStopped(true);
+    spinnerView_->setColor(ui::Color::white());
+}
+
+void JEXWatchLiveViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    if (auto d = delegate_.lock()) d->fetchLiveStreams();
+    shouldEmitScreenView_ = true;
+    emitScreenViewIfNeeded();
+}
+
+void JEXWatchLiveViewController::setViewModel(std::shared_ptr<const JEXWatchLiveViewModel> viewModel) {
+    viewModel_ = viewModel ? std::move(viewModel) : JEXWatchLiveViewModel::empty();
+    for (const auto& selected : mainCV_->indexPathsForSelectedItems()) mainCV_->deselectItem(selected, false);
+    mainCV_->reloadData();
+    if (viewModel_->numberOfItems() > 0) {
+        mainCV_->selectItem(ui::IndexPath{0, 0}, false, ui::ScrollPosition::top);
+    }
+    emitScreenViewIfNeeded();
+    analytics::emitCollectionShown(emitter_, viewModel_->collectionContext());
+}
+
+void JEXWatchLiveViewController::showSpinner(bool show) {
+    if (show) {
+        spinnerView_->startAnimating();
+    } else {
+        spinnerView_->stopAnimating();
+    }
+}
+
+void JEXWatchLiveViewController::emitScreenViewIfNeeded() {
+    const auto& context = viewModel_->analyticsContext();
+    if (!shouldEmitScreenView_ || !context) return;
+    emitScreenViewEventAndCheckReconsentStatus(emitter_, *context);
+    shouldEmitScreenView_ = false;
+}
+
+void JEXWatchLiveViewController::didSelectNavigationLink(const JEXLink& link) {
+    if (auto d = delegate_.lock()) d->didSelectNavigationLink(link);
+}
+
+// MARK: Grid
+
+int JEXWatchLiveViewController::numberOfItemsInSection(ui::CollectionView&, int) {
+    return viewModel_->numberOfItems();
+}
+
+std::shared_ptr<ui::CollectionViewCell> JEXWatchLiveViewController::cellForItemAt(ui::CollectionView& collectionView,
+                                                                                  ui::IndexPath indexPath) {
+    return collectionView.dequeueCell(viewModel_->cellReuseIdentifier(), indexPath);
+}
+
+void JEXWatchLiveViewController::willDisplay(ui::CollectionView&, ui::CollectionViewCell& cell,
+                                             ui::IndexPath indexPath) {
+    auto* liveCell = dynamic_cast<JEXLiveCardCell*>(&cell);
+    if (!liveCell) return;
+    if (auto model = viewModel_->cardDataSource(indexPath.item)) liveCell->card()->configureCard(model, std::nullopt);
+}
+
+void JEXWatchLiveViewController::didSelectItemAt(ui::CollectionView&, ui::IndexPath indexPath) {
+    if (auto link = viewModel_->cardLink(indexPath.item)) didSelectNavigationLink(*link);
+}
+
+std::optional<ui::Size> JEXWatchLiveViewController::sizeForItemAt(ui::CollectionView&, ui::CollectionViewLayout&,
+                                                                  ui::IndexPath) {
+    return viewModel_->cellItemSize();
+}
+
+std::optional<double> JEXWatchLiveViewController::minimumLineSpacingForSectionAt(ui::CollectionView&,
+                                                                                 ui::CollectionViewLayout&, int) {
+    return viewModel_->cellItemSpacing();
+}
+
+}  // namespace orvio
