@@ -55,10 +55,14 @@ protected:
     std::shared_ptr<JEXCategoryViewModel> model() const {
         return coordinator->categoryViewController()->categoryViewModel();
     }
+    /// A page load, to its end: the spinner goes 0.4 s after the answers.
     void load() {
         coordinator->start();
-        ASSERT_TRUE(runUntil([&] { return !coordinator->categoryViewController()->isSpinnerShown(); }));
         settle();
+        EXPECT_TRUE(coordinator->categoryViewController()->isSpinnerShown());
+        advance(0.5);
+        settle();
+        EXPECT_FALSE(coordinator->categoryViewController()->isSpinnerShown());
     }
 
     std::shared_ptr<testing::ScriptedRecommendations> recs = std::make_shared<testing::ScriptedRecommendations>();

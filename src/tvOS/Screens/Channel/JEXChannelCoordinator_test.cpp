@@ -112,6 +112,7 @@ TEST_F(JEXChannelCoordinatorTest, OnlyAChannelScreenTypeMakesOneAndItsTitleFollo
     show();
     loadPage();
     EXPECT_EQ(coordinator->rootViewController()->title(), "Kids");
+    advance(0.5);
     EXPECT_FALSE(coordinator->channelViewController()->isSpinnerShown());
 }
 
@@ -169,6 +170,7 @@ TEST_F(JEXChannelCoordinatorTest, AFailedChannelRequestAlertsOnceAndKeepsWhatWas
     settle();
     EXPECT_EQ(h().presentedAlert()->title(), "Something went wrong");
     EXPECT_EQ(model(), JEXChannelViewModel::empty());
+    advance(0.5);
     EXPECT_FALSE(coordinator->channelViewController()->isSpinnerShown());
 }
 

@@ -249,6 +249,7 @@ void JEXHomeCoordinator::fetchLivestreamProgress(const dispatch::Group& group) {
 }
 
 void JEXHomeCoordinator::finishFullLoad() {
+    ++finishedFullLoads_;
     if (homeModel_) {
         auto model = JEXHomeViewModel::make(*homeModel_, JEXConfig::shared(), deps_.nowNextUpdater);
         model->update(progressValuesProvider_ ? progressValuesProvider_->asAggregationModel() : std::nullopt,

@@ -80,6 +80,8 @@ public:
 
     /// How many full loads and refreshes have started (for tests and diagnostics).
     int fullLoadCount() const { return fullLoads_; }
+    /// How many full loads have ended (their model installed or their failure shown).
+    int finishedFullLoadCount() const { return finishedFullLoads_; }
     int refreshCount() const { return refreshes_; }
 
 private:
@@ -117,6 +119,7 @@ private:
     std::map<std::uint64_t, rx::Cancellable> livestreamSubscriptions_;
     foundation::NotificationObserver linkedObserver_;
     int fullLoads_ = 0;
+    int finishedFullLoads_ = 0;
     int refreshes_ = 0;
 };
 

@@ -123,9 +123,10 @@ TEST_F(JEXHomeCoordinatorTest, AFullLoadJoinsItsFiveSourcesIntoOneModel) {
     EXPECT_EQ(model(), JEXHomeViewModel::empty());
 
     coordinator->start();
-    EXPECT_TRUE(coordinator->homeViewController()->isSpinnerShown());
     ASSERT_TRUE(runUntil([&] { return model() != JEXHomeViewModel::empty(); }));
     settle();
+    EXPECT_TRUE(coordinator->homeViewController()->isSpinnerShown());
+    advance(0.5);  // the spinner goes 0.4 s after the load
     EXPECT_FALSE(coordinator->homeViewController()->isSpinnerShown());
 
     EXPECT_EQ(railTitles(), (std::vector<std::string>{"<header>", "Continue Watching", "Watchlist", "Latest",
@@ -167,6 +168,7 @@ TEST_F(JEXHomeCoordinatorTest, AFailedHomePageAlertsOnlyWhenNoPageWasLoadedBefor
     EXPECT_EQ(alert->title(), "Something went wrong");
     EXPECT_EQ(alert->message(), "Please try again later");
     EXPECT_EQ(model(), JEXHomeViewModel::empty());
+    advance(0.5);
     EXPECT_FALSE(coordinator->homeViewController()->isSpinnerShown());
     h().tapAction("OK");
     settle();
@@ -197,10 +199,10 @@ TEST_F(JEXHomeCoordinatorTest, ReselectingTheTabWhileALoadRunsEndsBothLoads) {
     fake->setHoldMode(false);
     kolvo->livestreams = std::vector<restkit::SavedData>{homeSaved("LIVEMAIN", 1)};
     kolvo->releaseLivestreams();
-    ASSERT_TRUE(runUntil([&] { return model() != JEXHomeViewModel::empty(); }));
+    ASSERT_TRUE(runUntil([&] { return coordinator->finishedFullLoadCount() == 2; }));
     settle();
-    EXPECT_EQ(coordinator->fullLoadCount(), 2);
     EXPECT_EQ(model()->sortedLiveStreamSavedData().size(), 1u);
+    advance(0.5);
     EXPECT_FALSE(coordinator->homeViewController()->isSpinnerShown());
 }
 
