@@ -13,6 +13,7 @@
 #include "tvOS/Components/Testing/ScriptedRecommendations.h"
 #include "tvOS/Screens/Home/HomeScreens.h"
 #include "ui/AlertController.h"
+#include "ui/NavigationController.h"
 
 namespace orvio {
 namespace {
@@ -239,6 +240,20 @@ TEST_F(JEXHomeCoordinatorTest, TheUserDataRefreshWaitsTwoSecondsAfterTheLatestFu
     ASSERT_TRUE(runUntil([&] { return coordinator->refreshCount() == 2; }));
     settle();
     EXPECT_EQ(model()->sections()[1].asMixedCollection()->items().size(), 4u);
+}
+
+TEST_F(JEXHomeCoordinatorTest, ASelectedPageLinkIsPushedOntoTheTabsOwnStack) {
+    addRow(JEXScreenType::Tag::category, "category");
+    coordinator = make();
+    coordinator->didSelectNavigationLink(JEXLink("/category/drama"));
+    h().settle();
+    ASSERT_EQ(built.size(), 1u);
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(coordinator->rootViewController());
+    ASSERT_NE(nav, nullptr);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(nav->viewControllers().front(), coordinator->viewController());
+    EXPECT_EQ(nav->viewControllers().back(), built.front().lock()->screen());
+    EXPECT_EQ(built.front().lock()->starts, 1);
 }
 
 TEST_F(JEXHomeCoordinatorTest, ShowLinksOfLiveChannelsAreRewrittenToTheStreamWithWholeSegmentMatches) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
@@ -120,6 +121,7 @@ TEST_F(JEXHomeViewControllerTest, RailsRenderAndFocusMovesFromTheHeroAcrossRails
     EXPECT_FALSE(inHero());
     auto firstRailCard = h().focusedItem();
     h().press(ui::PressType::downArrow);
+    std::cerr << "DEBUG-AFTER-2-DOWN\n" << h().describe({true}) << std::endl;
     EXPECT_NE(h().focusedItem(), firstRailCard);
     h().press(ui::PressType::upArrow);
     EXPECT_EQ(h().focusedItem(), firstRailCard);
