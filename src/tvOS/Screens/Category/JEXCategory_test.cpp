@@ -97,7 +97,9 @@ TEST_F(JEXCategoryTest, SectionsPutRecommendationsSecondAmongTheRails) {
         auto vm = JEXCategoryViewModel::make(page, c.recommendations, std::nullopt, filter, NowNextUpdater::make());
         EXPECT_EQ(categoryTitles(*vm), c.titles) << c.name;
     }
+    configFixture.remote->set("blockedCollections", "");
     auto vm = JEXCategoryViewModel::make(page, recommended, std::nullopt, filter, NowNextUpdater::make());
+    ASSERT_EQ(vm->sections().size(), 5u);
     EXPECT_EQ(vm->uri(), "app://screen/category/drama");
     EXPECT_EQ(vm->href(), "/category/drama");
     EXPECT_EQ(vm->canonicalUrl(), std::string(JEXConfig::analyticsBaseUri) + "/category/drama");

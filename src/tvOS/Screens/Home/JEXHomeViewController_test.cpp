@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
@@ -61,6 +60,29 @@ protected:
         h().settle();
         settle();
     }
+    /// Where focus is: "<hero>" for the carousel, else the title of the rail holding the focused card.
+    std::string focusedPlace() {
+        std::string rail;
+        const auto text = h().describe();
+        std::size_t at = 0;
+        while (at < text.size()) {
+            auto end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            const auto first = line.find_first_not_of(' ');
+            if (first == std::string::npos) continue;
+            const auto label = line.find("VELTextStyledLabel \"");
+            if (label != std::string::npos) {
+                const auto open = label + 20;
+                rail = line.substr(open, line.find('"', open) - open);
+            }
+            if (line.compare(first, 2, "* ") == 0) {
+                return line.find("JEXFeatureRailCellButton") != std::string::npos ? "<hero>" : rail;
+            }
+        }
+        return "<none>";
+    }
     void leave() {
         h().setRoot(ui::make<ui::ViewController>());
         h().settle();
@@ -101,38 +123,31 @@ TEST_F(JEXHomeViewControllerTest, RailsRenderAndFocusMovesFromTheHeroAcrossRails
     h().settle();
     const auto screen = h().describe();
     EXPECT_NE(screen.find("JEXFeaturedRailView"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("PageControl [page 1/2]"), std::string::npos) << screen;
     EXPECT_NE(screen.find("\"Latest\""), std::string::npos) << screen;
-    EXPECT_NE(screen.find("\"Drama\""), std::string::npos) << screen;
 
-    // Focus starts in the hero carousel.
-    auto focused = h().focusedItem();
-    ASSERT_NE(focused, nullptr);
-    auto inHero = [&] {
-        auto item = h().focusedItem();
-        for (auto v = item; v; v = v->superview()) {
-            if (v == vc->featuredRailView()) return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(inHero()) << h().describe();
-
-    // Down into the first rail, then the second, and back up.
+    // Focus starts in the hero carousel, moves along it, then down the rails (the page scrolls) and back up.
+    EXPECT_EQ(focusedPlace(), "<hero>") << h().describe();
+    h().press(ui::PressType::rightArrow);
+    EXPECT_EQ(focusedPlace(), "<hero>");
+    EXPECT_NE(h().describe().find("featured 2 of 2"), std::string::npos);
     h().press(ui::PressType::downArrow);
-    EXPECT_FALSE(inHero());
-    auto firstRailCard = h().focusedItem();
+    EXPECT_EQ(focusedPlace(), "Latest");
     h().press(ui::PressType::downArrow);
-    std::cerr << "DEBUG-AFTER-2-DOWN\n" << h().describe({true}) << std::endl;
-    EXPECT_NE(h().focusedItem(), firstRailCard);
+    EXPECT_EQ(focusedPlace(), "Drama");
     h().press(ui::PressType::upArrow);
-    EXPECT_EQ(h().focusedItem(), firstRailCard);
+    EXPECT_EQ(focusedPlace(), "Latest");
     h().press(ui::PressType::upArrow);
-    EXPECT_TRUE(inHero());
+    EXPECT_EQ(focusedPlace(), "<hero>");
 
-    // Selecting a card hands its link to the delegate.
+    // Selecting a card hands its link to the delegate; so does the hero's play button.
     h().press(ui::PressType::downArrow);
     h().press(ui::PressType::select);
     ASSERT_EQ(delegate->links.size(), 1u);
-    EXPECT_FALSE(delegate->links.front().empty());
+    EXPECT_EQ(delegate->links.front().rfind("/video/E", 0), 0u) << delegate->links.front();
+    h().press(ui::PressType::upArrow);
+    h().press(ui::PressType::select);
+    EXPECT_EQ(delegate->links.size(), 2u);
 }
 
 TEST_F(JEXHomeViewControllerTest, RailImpressionsAreSentOncePerTitleAndAgainAfterComingBack) {
