@@ -197,7 +197,8 @@ TEST_F(JEXCategoryTest, TheScreenShowsItsHeadingAndRailsAndReportsOneScreenViewP
     h().setRoot(vc);
     h().settle();
     EXPECT_EQ(screenViews(), 1);
-    vc->setCategoryViewModel(model);
+    vc->setCategoryViewModel(model);  // assigned again while shown: reloads, no second screen view
+    h().settle();
     EXPECT_EQ(screenViews(), 1);
 
     const auto screen = h().describe();
@@ -208,6 +209,7 @@ TEST_F(JEXCategoryTest, TheScreenShowsItsHeadingAndRailsAndReportsOneScreenViewP
     EXPECT_EQ(vc->referenceSizeForHeaderInSection(*vc->mainCV(), layout, 0)->height, 181);
     EXPECT_EQ(vc->referenceSizeForHeaderInSection(*vc->mainCV(), layout, 1)->height, 0);
 
+    h().press(ui::PressType::downArrow);
     h().press(ui::PressType::select);
     EXPECT_EQ(delegate->links.size(), 1u);
 

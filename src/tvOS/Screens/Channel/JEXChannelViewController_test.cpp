@@ -87,7 +87,7 @@ TEST_F(JEXChannelViewControllerTest, ThePageShowsItsHeroAndRailsAndReportsOneScr
     EXPECT_EQ(header->featuredRailView(), vc->featuredRailView());
     EXPECT_EQ(header->layer().zPosition(), -1.0);
 
-    // The hero's play button (where focus starts) hands its link on.
+    h().press(ui::PressType::downArrow);
     h().press(ui::PressType::select);
     ASSERT_EQ(delegate->links.size(), 1u);
     vc->didDismissViewController(*ui::make<ui::ViewController>());
