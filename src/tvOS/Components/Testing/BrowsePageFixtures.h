@@ -16,10 +16,11 @@
 
 namespace orvio::testing {
 
-/// A video item; `type` is its subtype ("episode", "livestream", ...).
+/// A video item; `type` is its subtype ("episode", "livestream", ...); its deep link defaults to "/video/<hn>".
 inline std::string videoJson(const std::string& houseNumber, const std::string& type = "episode",
-                             const std::optional<std::string>& deeplink = std::nullopt,
+                             std::optional<std::string> deeplink = std::nullopt,
                              const std::optional<std::string>& showHref = std::nullopt) {
+    if (!deeplink) deeplink = "/video/" + houseNumber;
     std::string links = R"({"self":{"href":"/video/)" + houseNumber + R"("})";
     if (deeplink) links += R"(,"deeplink":{"href":")" + *deeplink + R"("})";
     if (showHref) links += R"(,"show":{"href":")" + *showHref + R"("})";

@@ -2,19 +2,27 @@
 
 #include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Components/HeadingView/JEXReusableHeadingView.h"
+#include "ui/CollectionViewLayout.h"
+#include "ui/NavigationController.h"
 
 namespace orvio {
 
 JEXCategoryViewController::JEXCategoryViewController()
-    : emitter(AppEnvironment::currentEmitter()), categoryViewModel_(JEXCategoryViewModel::empty()) {}
+    : emitter(AppEnvironment::currentEmitter()),
+      mainCV_(ui::make<ui::CollectionView>(ui::Rect{}, ui::make<ui::CollectionViewFlowLayout>())),
+      spinnerView_(ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large)),
+      spinnerContainer_(ui::make<ui::View>(ui::Rect{})),
+      categoryViewModel_(JEXCategoryViewModel::empty()) {}
 
 void JEXCategoryViewController::setCategoryViewModel(std::shared_ptr<JEXCategoryViewModel> model) {
     categoryViewModel_ = model ? std::move(model) : JEXCategoryViewModel::empty();
+    mainCV_->reloadData();
     emitScreenViewIfNeeded();
 }
 
-void JEXCategoryViewController::showSpinner(bool show, bool) {
-    spinnerShown_ = show;
+double JEXCategoryViewController::topMargin() const {
+    return JEXConfig::topSafeMargin;
 }
 
 void JEXCategoryViewController::didSelectNavigationLink(const JEXLink& link) {
@@ -27,16 +35,47 @@ void JEXCategoryViewController::didDismissViewController(ui::ViewController&) {
 
 void JEXCategoryViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    configureMainCollectionView();
+    mainCV_->registerSupplementary(
+        ui::kElementKindSectionHeader, [] { return JEXReusableHeadingView::create(); },
+        JEXCategoryViewModel::headerViewIdentifier());
+    configureSpinner();
 }
 
 void JEXCategoryViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     shouldEmitScreenView_ = true;
     emitScreenViewIfNeeded();
+    mainCV_->reloadData();
 }
 
 void JEXCategoryViewController::viewDidDisappear(bool animated) {
     ui::ViewController::viewDidDisappear(animated);
+    register_.reset();
+}
+
+std::shared_ptr<ui::CollectionReusableView> JEXCategoryViewController::viewForSupplementaryElement(
+    ui::CollectionView& view, const std::string&, ui::IndexPath indexPath) {
+    return view.dequeueSupplementary(ui::kElementKindSectionHeader, JEXCategoryViewModel::headerViewIdentifier(),
+                                     indexPath);
+}
+
+void JEXCategoryViewController::willDisplaySupplementaryView(ui::CollectionView&,
+                                                             ui::CollectionReusableView& supplementary,
+                                                             const std::string&, ui::IndexPath) {
+    auto* heading = dynamic_cast<JEXReusableHeadingView*>(&supplementary);
+    if (!heading) return;
+    heading->refreshImage(std::nullopt);
+    heading->refreshTitle(categoryViewModel_->titleItem(), ui::TextAlignment::left);
+    heading->refreshSubtitle(std::nullopt);
+}
+
+std::optional<ui::Size> JEXCategoryViewController::referenceSizeForHeaderInSection(ui::CollectionView& view,
+                                                                                   ui::CollectionViewLayout&,
+                                                                                   int section) {
+    if (&view != mainCV_.get() || section != 0) return ui::Size{0, 0};
+    return ui::Size{mainCV_->frame().size.width, kHeadingHeight};
 }
 
 void JEXCategoryViewController::emitScreenViewIfNeeded() {

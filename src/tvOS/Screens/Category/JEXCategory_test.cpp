@@ -2,6 +2,10 @@
 // requests joined, a failing first load, a failing reload that keeps the earlier page, no recommendations module).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "analytics/Core/TestSupport/RecordingEmitter.h"
+
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
@@ -9,6 +13,7 @@
 #include "tvOS/Screens/Category/CategoryScreens.h"
 #include "tvOS/Screens/Category/JEXCategoryCoordinator.h"
 #include "ui/AlertController.h"
+#include "ui/CollectionViewLayout.h"
 
 namespace orvio {
 namespace {
@@ -55,10 +60,14 @@ protected:
     std::shared_ptr<JEXCategoryViewModel> model() const {
         return coordinator->categoryViewController()->categoryViewModel();
     }
+    /// A page load, to its end: the spinner goes 0.4 s after the answers.
     void load() {
         coordinator->start();
-        ASSERT_TRUE(runUntil([&] { return !coordinator->categoryViewController()->isSpinnerShown(); }));
         settle();
+        EXPECT_TRUE(coordinator->categoryViewController()->isSpinnerShown());
+        advance(0.5);
+        settle();
+        EXPECT_FALSE(coordinator->categoryViewController()->isSpinnerShown());
     }
 
     std::shared_ptr<testing::ScriptedRecommendations> recs = std::make_shared<testing::ScriptedRecommendations>();
@@ -88,7 +97,9 @@ TEST_F(JEXCategoryTest, SectionsPutRecommendationsSecondAmongTheRails) {
         auto vm = JEXCategoryViewModel::make(page, c.recommendations, std::nullopt, filter, NowNextUpdater::make());
         EXPECT_EQ(categoryTitles(*vm), c.titles) << c.name;
     }
+    configFixture.remote->set("blockedCollections", "");
     auto vm = JEXCategoryViewModel::make(page, recommended, std::nullopt, filter, NowNextUpdater::make());
+    ASSERT_EQ(vm->sections().size(), 5u);
     EXPECT_EQ(vm->uri(), "app://screen/category/drama");
     EXPECT_EQ(vm->href(), "/category/drama");
     EXPECT_EQ(vm->canonicalUrl(), std::string(JEXConfig::analyticsBaseUri) + "/category/drama");
@@ -154,6 +165,59 @@ TEST_F(JEXCategoryTest, AFailingFirstLoadAlertsButAFailingReloadKeepsTheEarlierP
     EXPECT_NE(model(), first);
     // The stored recommendations of the earlier load stay.
     EXPECT_EQ(categoryTitles(*model()), categoryTitles(*first));
+}
+
+}  // namespace
+}  // namespace orvio
+
+namespace orvio {
+namespace {
+
+class RecordingCategoryDelegate final : public JEXCategoryViewControllerDelegate {
+public:
+    void didSelectNavigationLink(const JEXLink& link) override { links.push_back(link.path()); }
+    void didDismissViewController(ui::ViewController&) override {}
+    std::vector<std::string> links;
+};
+
+TEST_F(JEXCategoryTest, TheScreenShowsItsHeadingAndRailsAndReportsOneScreenViewPerAppearance) {
+    analytics::testing_support::RecordingEmitter recorder;
+    auto delegate = std::make_shared<RecordingCategoryDelegate>();
+    auto vc = ui::make<JEXCategoryViewController>();
+    vc->emitter = recorder.emitter();
+    vc->delegate = delegate;
+    auto screenViews = [&] {
+        return std::count_if(recorder.posted.begin(), recorder.posted.end(),
+                             [](const auto& p) { return p.event == "Screen.Viewed"; });
+    };
+    auto model = JEXCategoryViewModel::make(testing::decodeFixture<restkit::Category>(categoryTestPage()),
+                                            std::nullopt, std::nullopt, nullptr, NowNextUpdater::make());
+    vc->setCategoryViewModel(model);  // before the first appearance: nothing yet
+    EXPECT_EQ(screenViews(), 0);
+    h().setRoot(vc);
+    h().settle();
+    EXPECT_EQ(screenViews(), 1);
+    vc->setCategoryViewModel(model);  // assigned again while shown: reloads, no second screen view
+    h().settle();
+    EXPECT_EQ(screenViews(), 1);
+
+    const auto screen = h().describe();
+    EXPECT_NE(screen.find("\"Drama\""), std::string::npos) << screen;  // the heading
+    EXPECT_NE(screen.find("\"Latest\""), std::string::npos) << screen;
+    EXPECT_EQ(vc->topMargin(), 60);
+    ui::CollectionViewFlowLayout layout;
+    EXPECT_EQ(vc->referenceSizeForHeaderInSection(*vc->mainCV(), layout, 0)->height, 181);
+    EXPECT_EQ(vc->referenceSizeForHeaderInSection(*vc->mainCV(), layout, 1)->height, 0);
+
+    h().press(ui::PressType::downArrow);
+    h().press(ui::PressType::select);
+    EXPECT_EQ(delegate->links.size(), 1u);
+
+    h().setRoot(ui::make<ui::ViewController>());
+    h().settle();
+    h().setRoot(vc);
+    h().settle();
+    EXPECT_EQ(screenViews(), 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "rest-kit/orvio/Endpoints/EndpointTable.h"
 #include "shared/Config/ChannelIDs.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Core/JEXNavigationController.h"
 #include "shared/Core/JEXUtil.h"
 #include "shared/Models/JEXProgressValuesModel.h"
 #include "shared/Networking/OrvioAPIContext.h"
@@ -98,6 +99,12 @@ JEXChannelCoordinator::JEXChannelCoordinator(const JEXScreenType& screenType,
     if (!deps_.config) deps_.config = JEXConfig::shared();
     vc_ = ui::make<JEXChannelViewController>();
     vc_->setTitle(defaultTitle_);
+    if (isTabbarItem_) {
+        auto nav = ui::make<JEXNavigationController>(vc_);
+        nav->setNavigationBarHidden(true, false);
+        nav->setTitle(defaultTitle_);
+        nav_ = nav;
+    }
 }
 
 std::weak_ptr<JEXChannelCoordinator> JEXChannelCoordinator::weakSelf() {

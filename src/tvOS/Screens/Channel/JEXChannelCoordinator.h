@@ -51,7 +51,9 @@ public:
         const JEXScreenType& screenType, std::shared_ptr<RecommendationsServiceProtocol> recommendationsService,
         Dependencies dependencies = {});
 
-    std::shared_ptr<ui::ViewController> rootViewController() const override { return vc_; }
+    /// A tab root: the tab's navigation stack with the page at its root (pushes and deep links through the tab
+    /// need one); a pushed page: the page itself.
+    std::shared_ptr<ui::ViewController> rootViewController() const override { return nav_ ? nav_ : vc_; }
     std::shared_ptr<ui::ViewController> viewController() const override { return vc_; }
     const std::shared_ptr<JEXChannelViewController>& channelViewController() const { return vc_; }
     const std::string& channelId() const { return channelId_; }
@@ -84,6 +86,7 @@ private:
     Dependencies deps_;
     std::shared_ptr<RecommendationsServiceProtocol> recommendationsService_;
     std::shared_ptr<JEXChannelViewController> vc_;
+    std::shared_ptr<ui::ViewController> nav_;
     std::string channelId_;
     std::optional<std::string> defaultTitle_;
     bool isTabbarItem_ = false;

@@ -86,9 +86,12 @@ protected:
         }
         return out;
     }
+    /// The catalogue requests (the screen view's link-status check left out).
     std::vector<std::string> paths() const {
         std::vector<std::string> out;
-        for (const auto& r : fake->requests()) out.push_back(r.url().path());
+        for (const auto& r : fake->requests()) {
+            if (!r.url().path().ends_with("/ctv/status")) out.push_back(r.url().path());
+        }
         return out;
     }
 
@@ -111,7 +114,8 @@ TEST_F(JEXChannelCoordinatorTest, OnlyAChannelScreenTypeMakesOneAndItsTitleFollo
     EXPECT_EQ(coordinator->rootViewController()->title(), "Wumbly");  // a tab: its default title at once
     show();
     loadPage();
-    EXPECT_EQ(coordinator->rootViewController()->title(), "Kids");
+    EXPECT_EQ(coordinator->viewController()->title(), "Kids");
+    advance(0.5);
     EXPECT_FALSE(coordinator->channelViewController()->isSpinnerShown());
 }
 
@@ -169,6 +173,7 @@ TEST_F(JEXChannelCoordinatorTest, AFailedChannelRequestAlertsOnceAndKeepsWhatWas
     settle();
     EXPECT_EQ(h().presentedAlert()->title(), "Something went wrong");
     EXPECT_EQ(model(), JEXChannelViewModel::empty());
+    advance(0.5);
     EXPECT_FALSE(coordinator->channelViewController()->isSpinnerShown());
 }
 
@@ -205,7 +210,7 @@ TEST_F(JEXChannelCoordinatorTest, ANewerPageLoadSupersedesAnOlderOne) {
     fake->respond(older, Answer::json(200, channelCoordinatorPage("Older")));
     settle();
     EXPECT_EQ(model()->model()->title, "Newer");
-    EXPECT_EQ(coordinator->rootViewController()->title(), "Newer");
+    EXPECT_EQ(coordinator->viewController()->title(), "Newer");
 }
 
 TEST_F(JEXChannelCoordinatorTest, EachAppearanceOfAChildsPageRebuildsOnlyItsUserData) {

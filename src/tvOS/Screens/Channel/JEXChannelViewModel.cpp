@@ -7,6 +7,7 @@
 #include "shared/Models/JEXProgressValuesModel.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Utilities/StringExtensions.h"
+#include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
 
 namespace orvio {
 
@@ -42,7 +43,7 @@ const std::shared_ptr<JEXChannelViewModel>& JEXChannelViewModel::empty() {
 }
 
 std::string JEXChannelViewModel::headerViewIdentifier() {
-    return "JEXFeatureRailHeaderView_Id";
+    return JEXFeatureRailHeaderView::reuseIdentifier;
 }
 
 void JEXChannelViewModel::configureSection(const std::function<bool()>& hasActiveProfile) {

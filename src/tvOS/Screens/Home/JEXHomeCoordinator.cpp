@@ -13,6 +13,7 @@
 #include "shared/Config/CategoryIDs.h"
 #include "shared/Config/GenericError.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Core/JEXNavigationController.h"
 #include "shared/Core/JEXUtil.h"
 #include "shared/Networking/OrvioAPIContext.h"
 #include "shared/Protocols/JEXAlertDisplayable.h"
@@ -88,6 +89,10 @@ JEXHomeCoordinator::JEXHomeCoordinator(const JEXScreenType& screenType, Dependen
     if (!deps_.notificationCenter) deps_.notificationCenter = foundation::NotificationCenter::defaultCenter();
     vc_ = ui::make<JEXHomeViewController>();
     vc_->setTitle(std::string("Home"));
+    auto nav = ui::make<JEXNavigationController>(vc_);
+    nav->setNavigationBarHidden(true, false);
+    nav->setTitle(std::string("Home"));
+    nav_ = nav;
 }
 
 std::weak_ptr<JEXHomeCoordinator> JEXHomeCoordinator::weakSelf() {
@@ -249,6 +254,7 @@ void JEXHomeCoordinator::fetchLivestreamProgress(const dispatch::Group& group) {
 }
 
 void JEXHomeCoordinator::finishFullLoad() {
+    ++finishedFullLoads_;
     if (homeModel_) {
         auto model = JEXHomeViewModel::make(*homeModel_, JEXConfig::shared(), deps_.nowNextUpdater);
         model->update(progressValuesProvider_ ? progressValuesProvider_->asAggregationModel() : std::nullopt,

@@ -57,7 +57,9 @@ public:
     /// catalogue's live-stream list is requested at once (for the link rewrite); nothing else until `start()`.
     static std::shared_ptr<JEXHomeCoordinator> make(const JEXScreenType& screenType, Dependencies dependencies = {});
 
-    std::shared_ptr<ui::ViewController> rootViewController() const override { return vc_; }
+    /// The tab's navigation stack, with the home screen at its root: links that push a screen (a channel, a
+    /// category) and deep links that replace the tab's stack need one.
+    std::shared_ptr<ui::ViewController> rootViewController() const override { return nav_; }
     std::shared_ptr<ui::ViewController> viewController() const override { return vc_; }
     const std::shared_ptr<JEXHomeViewController>& homeViewController() const { return vc_; }
     /// A full load, even while an earlier one is still running; each installs its own new view model.
@@ -80,6 +82,8 @@ public:
 
     /// How many full loads and refreshes have started (for tests and diagnostics).
     int fullLoadCount() const { return fullLoads_; }
+    /// How many full loads have ended (their model installed or their failure shown).
+    int finishedFullLoadCount() const { return finishedFullLoads_; }
     int refreshCount() const { return refreshes_; }
 
 private:
@@ -102,6 +106,7 @@ private:
 
     Dependencies deps_;
     std::shared_ptr<JEXHomeViewController> vc_;
+    std::shared_ptr<ui::ViewController> nav_;
 
     std::optional<restkit::Category> homeModel_;
     std::shared_ptr<const ProgressValuesProvider> progressValuesProvider_;
@@ -117,6 +122,7 @@ private:
     std::map<std::uint64_t, rx::Cancellable> livestreamSubscriptions_;
     foundation::NotificationObserver linkedObserver_;
     int fullLoads_ = 0;
+    int finishedFullLoads_ = 0;
     int refreshes_ = 0;
 };
 

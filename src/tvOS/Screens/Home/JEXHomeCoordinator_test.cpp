@@ -13,6 +13,7 @@
 #include "tvOS/Components/Testing/ScriptedRecommendations.h"
 #include "tvOS/Screens/Home/HomeScreens.h"
 #include "ui/AlertController.h"
+#include "ui/NavigationController.h"
 
 namespace orvio {
 namespace {
@@ -123,9 +124,10 @@ TEST_F(JEXHomeCoordinatorTest, AFullLoadJoinsItsFiveSourcesIntoOneModel) {
     EXPECT_EQ(model(), JEXHomeViewModel::empty());
 
     coordinator->start();
-    EXPECT_TRUE(coordinator->homeViewController()->isSpinnerShown());
     ASSERT_TRUE(runUntil([&] { return model() != JEXHomeViewModel::empty(); }));
     settle();
+    EXPECT_TRUE(coordinator->homeViewController()->isSpinnerShown());
+    advance(0.5);  // the spinner goes 0.4 s after the load
     EXPECT_FALSE(coordinator->homeViewController()->isSpinnerShown());
 
     EXPECT_EQ(railTitles(), (std::vector<std::string>{"<header>", "Continue Watching", "Watchlist", "Latest",
@@ -167,6 +169,7 @@ TEST_F(JEXHomeCoordinatorTest, AFailedHomePageAlertsOnlyWhenNoPageWasLoadedBefor
     EXPECT_EQ(alert->title(), "Something went wrong");
     EXPECT_EQ(alert->message(), "Please try again later");
     EXPECT_EQ(model(), JEXHomeViewModel::empty());
+    advance(0.5);
     EXPECT_FALSE(coordinator->homeViewController()->isSpinnerShown());
     h().tapAction("OK");
     settle();
@@ -197,10 +200,10 @@ TEST_F(JEXHomeCoordinatorTest, ReselectingTheTabWhileALoadRunsEndsBothLoads) {
     fake->setHoldMode(false);
     kolvo->livestreams = std::vector<restkit::SavedData>{homeSaved("LIVEMAIN", 1)};
     kolvo->releaseLivestreams();
-    ASSERT_TRUE(runUntil([&] { return model() != JEXHomeViewModel::empty(); }));
+    ASSERT_TRUE(runUntil([&] { return coordinator->finishedFullLoadCount() == 2; }));
     settle();
-    EXPECT_EQ(coordinator->fullLoadCount(), 2);
     EXPECT_EQ(model()->sortedLiveStreamSavedData().size(), 1u);
+    advance(0.5);
     EXPECT_FALSE(coordinator->homeViewController()->isSpinnerShown());
 }
 
@@ -237,6 +240,20 @@ TEST_F(JEXHomeCoordinatorTest, TheUserDataRefreshWaitsTwoSecondsAfterTheLatestFu
     ASSERT_TRUE(runUntil([&] { return coordinator->refreshCount() == 2; }));
     settle();
     EXPECT_EQ(model()->sections()[1].asMixedCollection()->items().size(), 4u);
+}
+
+TEST_F(JEXHomeCoordinatorTest, ASelectedPageLinkIsPushedOntoTheTabsOwnStack) {
+    addRow(JEXScreenType::Tag::category, "category");
+    coordinator = make();
+    coordinator->didSelectNavigationLink(JEXLink("/category/drama"));
+    h().settle();
+    ASSERT_EQ(built.size(), 1u);
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(coordinator->rootViewController());
+    ASSERT_NE(nav, nullptr);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(nav->viewControllers().front(), coordinator->viewController());
+    EXPECT_EQ(nav->viewControllers().back(), built.front().lock()->screen());
+    EXPECT_EQ(built.front().lock()->starts, 1);
 }
 
 TEST_F(JEXHomeCoordinatorTest, ShowLinksOfLiveChannelsAreRewrittenToTheStreamWithWholeSegmentMatches) {

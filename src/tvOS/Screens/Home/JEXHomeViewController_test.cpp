@@ -1,0 +1,156 @@
+// The Home screen in the UI harness: its hero carousel and rails on screen, focus starting in the carousel and
+// moving across rails, selection handed to the delegate by link, one screen view per appearance (never for the
+// placeholder), rail impressions once per title per appearance.
+#include "tvOS/Screens/Home/JEXHomeViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "analytics/Core/TestSupport/RecordingEmitter.h"
+#include "shared/Testing/CoordinatorTestSupport.h"
+#include "tvOS/Components/Testing/BrowsePageFixtures.h"
+#include "ui/Describe.h"
+
+namespace orvio {
+namespace {
+
+using testing::collectionJson;
+using testing::pageJson;
+using testing::videoJson;
+
+class RecordingHomeDelegate final : public JEXHomeViewControllerDelegate {
+public:
+    void didSelectNavigationLink(const JEXLink& link) override { links.push_back(link.path()); }
+    void homeVcViewDidAppear() override { ++appearances; }
+    void didDismissViewController(ui::ViewController&) override { ++dismissals; }
+    std::vector<std::string> links;
+    int appearances = 0;
+    int dismissals = 0;
+};
+
+class JEXHomeViewControllerTest : public testing::CoordinatorFixture {
+protected:
+    void SetUp() override {
+        CoordinatorFixture::SetUp();
+        fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
+                    Answer::json(404, R"({"message":"device not linked"})"));
+        vc = ui::make<JEXHomeViewController>();
+        vc->emitter = recorder.emitter();
+        vc->delegate = delegate;
+    }
+    void TearDown() override {
+        vc.reset();
+        CoordinatorFixture::TearDown();
+    }
+    std::shared_ptr<JEXHomeViewModel> loadedModel() {
+        auto page = testing::decodeFixture<restkit::Category>(pageJson(
+            "Home", "/home", collectionJson("Featured", "100", {videoJson("HERO1"), videoJson("HERO2")}),
+            {collectionJson("Latest", "101", {videoJson("E1"), videoJson("E2"), videoJson("E3")}),
+             collectionJson("Drama", "102", {videoJson("D1"), videoJson("D2")})}));
+        auto model = JEXHomeViewModel::make(std::move(page), nullptr, NowNextUpdater::make());
+        model->update(std::nullopt, std::nullopt, nullptr, {}, std::nullopt, std::nullopt);
+        return model;
+    }
+    int count(const std::string& event) const {
+        return static_cast<int>(std::count_if(recorder.posted.begin(), recorder.posted.end(),
+                                              [&](const auto& p) { return p.event == event; }));
+    }
+    void show() {
+        h().setRoot(vc);
+        h().settle();
+        settle();
+    }
+    /// Where focus is: "<hero>" for the carousel, else the title of the rail holding the focused card.
+    std::string focusedPlace() {
+        for (auto v = h().focusedItem(); v; v = v->superview()) {
+            if (v == vc->featuredRailView()) return "<hero>";
+            if (v->typeName() != "JEXCollectionRailCell") continue;
+            const auto text = ui::describe(*v);
+            const auto label = text.find("VELTextStyledLabel \"");
+            if (label == std::string::npos) return "<untitled rail>";
+            const auto open = label + 20;
+            return text.substr(open, text.find('"', open) - open);
+        }
+        return "<none>";
+    }
+    void leave() {
+        h().setRoot(ui::make<ui::ViewController>());
+        h().settle();
+    }
+
+    analytics::testing_support::RecordingEmitter recorder;
+    std::shared_ptr<RecordingHomeDelegate> delegate = std::make_shared<RecordingHomeDelegate>();
+    std::shared_ptr<JEXHomeViewController> vc;
+};
+
+TEST_F(JEXHomeViewControllerTest, TheScreenViewWaitsForALoadedModelAndIsSentOncePerAppearance) {
+    show();
+    EXPECT_EQ(count("Screen.Viewed"), 0);  // the placeholder
+    EXPECT_EQ(delegate->appearances, 1);
+    vc->setHomeViewModel(loadedModel());
+    EXPECT_EQ(count("Screen.Viewed"), 1);
+    vc->setHomeViewModel(loadedModel());  // a new model while visible: nothing more
+    EXPECT_EQ(count("Screen.Viewed"), 1);
+    leave();
+    show();
+    EXPECT_EQ(count("Screen.Viewed"), 2);
+    EXPECT_EQ(delegate->appearances, 2);
+
+    // Shown and left before the model arrives: the screen view goes out with the model.
+    auto other = ui::make<JEXHomeViewController>();
+    other->emitter = recorder.emitter();
+    h().setRoot(other);
+    h().settle();
+    leave();
+    other->setHomeViewModel(loadedModel());
+    EXPECT_EQ(count("Screen.Viewed"), 3);
+}
+
+TEST_F(JEXHomeViewControllerTest, RailsRenderAndFocusMovesFromTheHeroAcrossRails) {
+    vc->setHomeViewModel(loadedModel());
+    show();
+    vc->refreshAll();
+    h().settle();
+    const auto screen = h().describe();
+    EXPECT_NE(screen.find("JEXFeaturedRailView"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("PageControl [page 1/2]"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\"Latest\""), std::string::npos) << screen;
+
+    // Focus starts in the hero carousel and goes down the rails (the page scrolls) and back up.
+    EXPECT_EQ(focusedPlace(), "<hero>") << h().describe();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 4 && focusedPlace() != "Drama"; ++i) {
+        h().press(ui::PressType::downArrow);
+        visited.push_back(focusedPlace());
+    }
+    EXPECT_EQ(focusedPlace(), "Drama");
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), "<hero>"), 0);
+    h().press(ui::PressType::upArrow);
+    EXPECT_EQ(focusedPlace(), "Latest");
+
+    // Selecting a card hands its link to the delegate.
+    h().press(ui::PressType::select);
+    ASSERT_EQ(delegate->links.size(), 1u);
+    EXPECT_EQ(delegate->links.front().rfind("/video/", 0), 0u) << delegate->links.front();
+}
+
+TEST_F(JEXHomeViewControllerTest, RailImpressionsAreSentOncePerTitleAndAgainAfterComingBack) {
+    vc->setHomeViewModel(loadedModel());
+    show();
+    h().press(ui::PressType::downArrow);
+    h().press(ui::PressType::downArrow);
+    h().press(ui::PressType::upArrow);
+    const int once = count("Collection.View");
+    EXPECT_GE(once, 1);
+    h().press(ui::PressType::downArrow);
+    h().press(ui::PressType::upArrow);
+    EXPECT_EQ(count("Collection.View"), once);  // the same rails: nothing more
+    leave();
+    show();
+    h().press(ui::PressType::downArrow);
+    EXPECT_GT(count("Collection.View"), once);  // the register was emptied on leaving
+}
+
+}  // namespace
+}  // namespace orvio
