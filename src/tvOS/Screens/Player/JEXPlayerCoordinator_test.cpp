@@ -8,6 +8,7 @@
 #include "media/StreamScripts.h"
 #include "shared/Config/GenericError.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
+#include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
 
 namespace orvio {
@@ -30,6 +31,15 @@ constexpr const char* kCoordinatorTestEpisode = R"({"_entity":"video","_links":{
   {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN4/720.m3u8"}}}]}})";
 constexpr const char* kCoordinatorTestNext = R"({"_entity":"video","_links":{},"houseNumber":"HN3","duration":20,
   "_embedded":{"playlist":[{"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN3/720.m3u8"}}}]}})";
+
+constexpr const char* kCoordinatorTestFinale = R"({"_entity":"video","_links":{
+  "deeplink":{"href":"/show/harbour-lights/video/HN5"},"show":{"id":7,"href":"/show/harbour-lights"}},
+  "houseNumber":"HN5","duration":20,"doneCuePoint":15,"channel":"ch1","_embedded":{"playlist":[
+  {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN5/720.m3u8"}}}]}})";
+constexpr const char* kCoordinatorTestRelated = R"({"items":[{"_entity":"show","id":9,"_links":{}}]})";
+constexpr const char* kCoordinatorTestRecommended = R"({"_entity":"show","id":9,"title":"Tide Pools",
+  "displayTitle":"Tide Pools","description":"Rock pools at low tide.","episodeCount":6,
+  "_links":{"deeplink":{"href":"/show/tide-pools"}}})";
 
 class JEXPlayerCoordinatorTest : public testing::CoordinatorFixture {
 protected:
@@ -299,6 +309,111 @@ TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidec
     item->select(group->options().front(), group);
     settle();
     EXPECT_FALSE(configFixture.storage->audioDescriptionTrack());
+}
+
+}  // namespace
+}  // namespace orvio
+
+namespace orvio {
+namespace {
+
+// ---- The recommendation offered at a programme's end ----
+
+class JEXPlayerRecommendationTest : public JEXPlayerCoordinatorTest {
+protected:
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        configFixture.remote->set("emitUnstructuredEventEnabled", "true");
+        return configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+    }
+    void SetUp() override {
+        JEXPlayerCoordinatorTest::SetUp();
+        addRow(JEXScreenType::Tag::show, "show");
+        routeVideo("/v2/video/hn5", kCoordinatorTestFinale);
+        fake->route(
+            [](const foundation::URLRequest& r) {
+                return r.url().absoluteString().find("/v2/related/show/harbour-lights") != std::string::npos;
+            },
+            [this](const foundation::URLRequest&) { return Answer::json(200, relatedBody); });
+        routeVideo("/v2/show/9", kCoordinatorTestRecommended);
+        scripts->set("https://cdn.example/vod/HN5/720.m3u8", media::StreamScript::onDemand(20));
+        eventObserver = notificationCenter->addObserver("App.unstructured", [this](const foundation::Notification& n) {
+            const auto* context = std::any_cast<analytics::ContextDict>(&n.userInfo);
+            std::string entry = "App.unstructured";
+            for (const auto& [key, value] : context ? *context : analytics::ContextDict{}) {
+                if ((key == "label" || key.rfind("ue_", 0) == 0) && value.asText())
+                    entry += " " + key + "=" + *value.asText();
+            }
+            events.push_back(entry);
+        });
+    }
+    std::shared_ptr<JEXInPlayerRecommendationViewController> offered(const JEXPlayerCoordinator& c) {
+        auto controller = c.vc()->playerVC()->contentProposalViewController();
+        if (!controller || !c.vc()->playerVC()->presentedContentProposal()) return nullptr;
+        return std::dynamic_pointer_cast<JEXInPlayerRecommendationViewController>(controller);
+    }
+
+    std::string relatedBody = kCoordinatorTestRelated;
+    std::vector<std::string> events;
+    foundation::NotificationObserver eventObserver;
+};
+
+TEST_F(JEXPlayerRecommendationTest, AcceptingOpensTheShowOverTheStoppedPlayerAndRecordsTheChoice) {
+    auto player = open("/video/hn5?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return offered(*player) != nullptr; }, 30));
+    EXPECT_GE(player->vc()->avPlayer()->currentTime().seconds(), 15);
+    auto screen = offered(*player);
+    EXPECT_NE(h().describe().find("Tide Pools"), std::string::npos) << h().describe();
+    EXPECT_EQ(h().focusedItem(), screen->acceptButton());
+
+    h().press(ui::PressType::select);
+    ASSERT_TRUE(advanceUntil([&] { return built.size() == 1; }, 5));
+    auto show = built.front().lock();
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->screenType().tag(), JEXScreenType::Tag::show);
+    EXPECT_TRUE(player->vc()->avPlayer()->items().empty());  // stopped and cleared under the show page
+    EXPECT_EQ(events,
+              std::vector<std::string>{"App.unstructured label=ue_in_pl_rec_button ue_watch_button_tapped=true"});
+    EXPECT_FALSE(root->childCoordinators().empty());  // the player stays until the show page closes
+}
+
+TEST_F(JEXPlayerRecommendationTest, ClosingOrMenuLeavesThePlayer) {
+    struct Case {
+        const char* name;
+        std::vector<ui::PressType> presses;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases{
+        {"close",
+         {ui::PressType::downArrow, ui::PressType::select},
+         {"App.unstructured label=ue_in_pl_rec_button ue_dismiss_button_tapped=true"}},
+        {"menu", {ui::PressType::menu}, {}},
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        auto player = open("/video/hn5?play=1");
+        ASSERT_TRUE(player) << c.name;
+        ASSERT_TRUE(advanceUntil([&] { return offered(*player) != nullptr; }, 30)) << c.name;
+        for (auto press : c.presses) h().press(press);
+        std::weak_ptr<JEXPlayerCoordinator> weak = player;
+        player.reset();
+        ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 5)) << c.name;
+        EXPECT_TRUE(root->childCoordinators().empty()) << c.name;
+        EXPECT_TRUE(built.empty()) << c.name;
+        EXPECT_EQ(events, c.events) << c.name;
+    }
+}
+
+TEST_F(JEXPlayerRecommendationTest, WithoutARecommendedShowNothingIsOfferedAndTheEndClosesThePlayer) {
+    relatedBody = R"({"items":[]})";
+    auto player = open("/video/hn5?play=1");
+    ASSERT_TRUE(player);
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    ASSERT_TRUE(advanceUntil([&] { return player->vc()->avPlayer()->currentTime().seconds() >= 16; }, 30));
+    EXPECT_FALSE(player->vc()->playerVC()->presentedContentProposal());
+    player.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10));
+    EXPECT_TRUE(events.empty());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "media/URLAsset.h"
 #include "rx/Scheduler.h"
 #include "shared/Config/JEXConfig.h"
+#include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
 #include "ui/Menu.h"
 #include "ui/View.h"
 
@@ -593,6 +594,17 @@ void JEXPlayerViewController::contentProposalDidEnd() {
         removePlayerAndDismiss(true, {});
         return;
     }
+    if (std::dynamic_pointer_cast<JEXInPlayerRecommendationViewController>(
+            playerVC_->contentProposalViewController())) {
+        auto link = viewModel_ ? viewModel_->recommendedShowLink() : std::nullopt;
+        if (!link) {
+            removePlayerAndDismiss(true, {});
+            return;
+        }
+        stopAndClearPlayer();
+        if (auto d = playerVCdelegate.lock()) d->didSelectRecommendedShow(*link);
+        return;
+    }
     playNextVideo();
 }
 
@@ -604,9 +616,24 @@ void JEXPlayerViewController::playNextVideo() {
     if (auto d = playerVCdelegate.lock()) d->didSelectAutoPlayNextLink(*link);
 }
 
-bool JEXPlayerViewController::shouldPresent(media::PlayerViewController&, const media::ContentProposalPtr&) {
-    // No proposal screen is offered yet: the end of the item decides (playlistItemDidEnd).
-    return false;
+bool JEXPlayerViewController::shouldPresent(media::PlayerViewController& controller,
+                                            const media::ContentProposalPtr& proposal) {
+    // The same proposal is never presented twice.
+    if (const auto& installed = controller.contentProposalViewController();
+        installed && installed->contentProposal() == proposal) {
+        return false;
+    }
+    if (!viewModel_ || viewModel_->isPlaylistVideo() || !viewModel_->isLastVideo()) {
+        // The playlist end frame and the up-next countdown are not offered here: the end of the item decides
+        // (playlistItemDidEnd).
+        return false;
+    }
+    // The last video with no next episode: the recommended show, when one was found.
+    const auto& show = viewModel_->recommendedShow();
+    if (!show) return false;
+    controller.setContentProposalViewController(
+        ui::make<JEXInPlayerRecommendationViewController>(JEXInPlayerRecViewModel(*show)));
+    return true;
 }
 
 void JEXPlayerViewController::didAccept(media::PlayerViewController&, const media::ContentProposalPtr&) {
