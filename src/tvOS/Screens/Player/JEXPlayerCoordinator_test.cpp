@@ -10,6 +10,7 @@
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
+#include "ui/TestSeams.h"
 
 namespace orvio {
 namespace {
@@ -273,6 +274,39 @@ TEST_F(JEXPlayerCoordinatorTest, AtTheEndTheNextEpisodePlaysFromItsStartAndTheLa
     player.reset();
     ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 40));
     EXPECT_TRUE(root->childCoordinators().empty());
+}
+
+TEST_F(JEXPlayerCoordinatorTest, ASkipIsAnnouncedASecondLaterInWholeMinutes) {
+    scripts->set("https://cdn.example/vod/HN1/1080.m3u8", media::StreamScript::onDemand(4000));
+    auto player = open("/video/hn1?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    struct Case {
+        double from;
+        double to;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {10, 70, "Skipped forward to 1 minutes"},
+        {70, 10, "Skipped backward to 0 minutes"},
+        {3725, 3659, "Skipped backward to 1 hours, 0 minutes"},
+        {10, 3720, "Skipped forward to 1 hours, 2 minutes"},
+    };
+    for (const auto& c : cases) {
+        ui::testing::clearAccessibilityLog();
+        ASSERT_TRUE(
+            player->vc()->playerVC()->simulateUserSeek(media::Time::seconds(c.from, 1), media::Time::seconds(c.to, 1)))
+            << c.expected;
+        settle();
+        EXPECT_TRUE(ui::testing::accessibilityLog().empty()) << c.expected;
+        advance(1);
+        settle();
+        std::vector<std::string> spoken;
+        for (const auto& post : ui::testing::accessibilityLog()) {
+            if (post.kind == ui::AccessibilityNotification::announcement) spoken.push_back(post.text());
+        }
+        EXPECT_EQ(spoken, std::vector<std::string>{c.expected});
+    }
 }
 
 TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidecarCaptions) {

@@ -14,7 +14,9 @@
 #include "media/URLAsset.h"
 #include "rx/Scheduler.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Extensions/UIntExtensions.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
+#include "ui/Accessibility.h"
 #include "ui/Menu.h"
 #include "ui/View.h"
 
@@ -664,9 +666,18 @@ media::Time JEXPlayerViewController::timeToSeekAfterUserNavigated(media::PlayerV
     return to;
 }
 
-void JEXPlayerViewController::willResumePlaybackAfterUserNavigated(media::PlayerViewController&, media::Time,
+void JEXPlayerViewController::willResumePlaybackAfterUserNavigated(media::PlayerViewController&, media::Time from,
                                                                    media::Time to) {
-    if (analytics_) analytics_->emitSeek(JEXPlayerAnalytics::SeekAction::End, to.seconds());
+    // Whole seconds of the target (truncated; a negative or unknown time speaks as 0).
+    const double target = to.seconds();
+    const std::uint64_t spoken =
+        std::isfinite(target) && target > 0 && target < 1.8e19 ? static_cast<std::uint64_t>(target) : 0;
+    std::string message = "Skipped ";
+    message += from.seconds() < target ? "forward" : "backward";
+    message += " to " + formatVideoCurrentTime(spoken);
+    dispatch::Queue::main().asyncAfter(
+        1.0, [message] { ui::Accessibility::post(ui::AccessibilityNotification::announcement, message); });
+    if (analytics_) analytics_->emitSeek(JEXPlayerAnalytics::SeekAction::End, target);
 }
 
 void JEXPlayerViewController::willTransitionToVisibilityOfTransportBar(media::PlayerViewController&, bool visible) {
