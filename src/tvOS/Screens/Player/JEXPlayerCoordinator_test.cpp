@@ -42,6 +42,10 @@ constexpr const char* kCoordinatorTestRecommended = R"({"_entity":"show","id":9,
   "displayTitle":"Tide Pools","description":"Rock pools at low tide.","episodeCount":6,
   "_links":{"deeplink":{"href":"/show/tide-pools"}}})";
 
+constexpr const char* kCoordinatorTestPrerolled = R"({"_entity":"video","_links":{},"houseNumber":"HN6","duration":300,
+  "_embedded":{"playlist":[{"type":"preroll","streams":{"hls":{"720":"https://cdn.example/ads/HN6/720.m3u8"}}},
+  {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN6/720.m3u8"}}}]}})";
+
 class JEXPlayerCoordinatorTest : public testing::CoordinatorFixture {
 protected:
     void SetUp() override {
@@ -63,6 +67,7 @@ protected:
         routeVideo("/v2/video/live1", kCoordinatorTestLive);
         routeVideo("/v2/video/hn2", kCoordinatorTestCaptioned);
         routeVideo("/v2/video/hn4", kCoordinatorTestEpisode);
+        routeVideo("/v2/video/hn6", kCoordinatorTestPrerolled);
         routeVideo("/v2/video/HN3", kCoordinatorTestNext);
         routeVideo("/v2/video/hn3", kCoordinatorTestNext);
         fake->route(
@@ -274,6 +279,24 @@ TEST_F(JEXPlayerCoordinatorTest, AtTheEndTheNextEpisodePlaysFromItsStartAndTheLa
     player.reset();
     ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 40));
     EXPECT_TRUE(root->childCoordinators().empty());
+}
+
+TEST_F(JEXPlayerCoordinatorTest, WhenAPrerollEndsTheQualitySessionFollowsTheProgramme) {
+    scripts->set("https://cdn.example/ads/HN6/720.m3u8", media::StreamScript::onDemand(15));
+    scripts->set("https://cdn.example/vod/HN6/720.m3u8", media::StreamScript::onDemand(300));
+    auto player = open("/video/hn6?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    const auto contentType = [&] {
+        auto* youbora = player->vc()->analytics()->youboraController();
+        return youbora ? youbora->plugin()->options()->contentType() : std::nullopt;
+    };
+    EXPECT_EQ(player->vc()->nextPlaylistType(), restkit::PlaylistItem::ItemType::Program);
+    EXPECT_NE(contentType(), "program");
+    ASSERT_TRUE(advanceUntil([&] { return currentURL(*player).find("/vod/HN6/") != std::string::npos; }, 30));
+    EXPECT_EQ(contentType(), "program");
+    EXPECT_FALSE(player->vc()->nextPlaylistType());  // nothing after the programme
+    EXPECT_FALSE(root->childCoordinators().empty());
 }
 
 TEST_F(JEXPlayerCoordinatorTest, ASkipIsAnnouncedASecondLaterInWholeMinutes) {

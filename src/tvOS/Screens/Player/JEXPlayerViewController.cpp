@@ -584,7 +584,23 @@ void JEXPlayerViewController::playlistItemDidEnd(const media::PlayerItemPtr& ite
         removePlayerAndDismiss(true, {});
         return;
     }
+    // The queue moves on by itself: the video-quality session follows the next item's content type.
+    if (const auto next = nextPlaylistType(); next && analytics_ && analytics_->youboraController()) {
+        analytics_->youboraController()->updateContentType(std::string(core::toRaw(*next)));
+    }
     userCancelledAutoPlay = false;  // the next queue item is about to start
+}
+
+std::optional<JEXPlayerViewController::ItemType> JEXPlayerViewController::nextPlaylistType() const {
+    if (!viewModel_) return std::nullopt;
+    const auto item = avPlayer_->currentItem();
+    if (!item || !item->asset()) return std::nullopt;
+    const auto address = item->asset()->url().absoluteString();
+    const auto entries = viewModel_->authVideos();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].path == address) return viewModel_->playlistItemType(static_cast<int>(i) + 1);
+    }
+    return std::nullopt;
 }
 
 void JEXPlayerViewController::contentProposalDidEnd() {

@@ -126,6 +126,8 @@ public:
 
     /// Hands the next video's link (the next episode, else the playlist's first video) to the coordinator.
     void playNextVideo();
+    /// The type of the queue entry after the current item (matched by its stream address); none without one.
+    std::optional<ItemType> nextPlaylistType() const;
     bool shouldPresent(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
     void didAccept(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
     void didReject(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
