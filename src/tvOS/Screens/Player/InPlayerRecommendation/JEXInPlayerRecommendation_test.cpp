@@ -211,6 +211,10 @@ TEST_F(JEXInPlayerRecommendationTest, TheEntranceRevealsTheContentAndRaisesTheDe
     EXPECT_EQ(reject.origin.y - (accept.origin.y + accept.size.height), 24);
     EXPECT_EQ(reject.origin.x + reject.size.width, 1920 - 198);
     EXPECT_EQ(reject.origin.y + reject.size.height, 1080 - 140);
+    // Back to front: the picture, the two ramps, then the content.
+    EXPECT_EQ(screen->view()->subviews(),
+              (std::vector<std::shared_ptr<ui::View>>{screen->backgroundImageView(), screen->verticalGradientView(),
+                                                      screen->horizontalGradientView(), screen->containerView()}));
     EXPECT_EQ(frameIn(screen->verticalGradientView()).size, (ui::Size{1920, 810}));
     EXPECT_EQ(frameIn(screen->horizontalGradientView()).size, (ui::Size{960, 1080}));
 
