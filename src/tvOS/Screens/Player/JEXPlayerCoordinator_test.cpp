@@ -30,13 +30,16 @@ constexpr const char* kCoordinatorTestCaptioned = R"({"_entity":"video","_links"
 constexpr const char* kCoordinatorTestEpisode = R"({"_entity":"video","_links":{"nextEpisode":{"href":"/video/HN3",
   "title":"Next one"}},"houseNumber":"HN4","duration":20,"nextVideoCuepoint":15,"_embedded":{"playlist":[
   {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN4/720.m3u8"}}}]}})";
+constexpr const char* kCoordinatorTestRated = R"({"_entity":"video","_links":{},"houseNumber":"HN5","duration":300,
+  "seriesTitle":"Harbour","title":"Storm","classification":"M","classificationAdvice":"Coarse language",
+  "_embedded":{"playlist":[{"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN5/720.m3u8"}}}]}})";
 constexpr const char* kCoordinatorTestNext = R"({"_entity":"video","_links":{},"houseNumber":"HN3","duration":20,
   "_embedded":{"playlist":[{"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN3/720.m3u8"}}}]}})";
 
 constexpr const char* kCoordinatorTestFinale = R"({"_entity":"video","_links":{
-  "deeplink":{"href":"/show/harbour-lights/video/HN5"},"show":{"id":7,"href":"/show/harbour-lights"}},
-  "houseNumber":"HN5","duration":20,"doneCuePoint":15,"channel":"ch1","_embedded":{"playlist":[
-  {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN5/720.m3u8"}}}]}})";
+  "deeplink":{"href":"/show/harbour-lights/video/HN7"},"show":{"id":7,"href":"/show/harbour-lights"}},
+  "houseNumber":"HN7","duration":20,"doneCuePoint":15,"channel":"ch1","_embedded":{"playlist":[
+  {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN7/720.m3u8"}}}]}})";
 constexpr const char* kCoordinatorTestRelated = R"({"items":[{"_entity":"show","id":9,"_links":{}}]})";
 constexpr const char* kCoordinatorTestRecommended = R"({"_entity":"show","id":9,"title":"Tide Pools",
   "displayTitle":"Tide Pools","description":"Rock pools at low tide.","episodeCount":6,
@@ -68,6 +71,7 @@ protected:
         routeVideo("/v2/video/hn2", kCoordinatorTestCaptioned);
         routeVideo("/v2/video/hn4", kCoordinatorTestEpisode);
         routeVideo("/v2/video/hn6", kCoordinatorTestPrerolled);
+        routeVideo("/v2/video/hn5", kCoordinatorTestRated);
         routeVideo("/v2/video/HN3", kCoordinatorTestNext);
         routeVideo("/v2/video/hn3", kCoordinatorTestNext);
         fake->route(
@@ -169,15 +173,70 @@ TEST_F(JEXPlayerCoordinatorTest, PlaysFromTheResumeTimeAndMenuEndsTheSession) {
     EXPECT_THAT(h().describe(), ::testing::Not(::testing::HasSubstr("PlayerViewController")));
 }
 
-TEST_F(JEXPlayerCoordinatorTest, WithoutPlayAnOnDemandVideoOffersTheResumePrompt) {
-    scripts->set("https://cdn.example/vod/HN1/1080.m3u8", media::StreamScript::onDemand(300));
-    auto player = open("/video/hn1?resumetime=100");
+TEST_F(JEXPlayerCoordinatorTest, WithoutPlayAnOnDemandVideoOffersTheResumePromptOverAPausedQueue) {
+    struct Case {
+        int downPresses;
+        double startsAt;
+    };
+    for (const auto& c : {Case{0, 100}, Case{1, 0}}) {
+        SCOPED_TRACE(c.startsAt);
+        scripts->set("https://cdn.example/vod/HN1/1080.m3u8", media::StreamScript::onDemand(300));
+        auto player = open("/video/hn1?resumetime=100");
+        ASSERT_TRUE(player);
+        auto prompt = player->vc()->resumeVC();
+        ASSERT_TRUE(runUntil([&] { return prompt->isDisplayed(); }));
+        settle();
+        EXPECT_EQ(h().presentedAlert(), nullptr);
+        EXPECT_EQ(player->vc()->avPlayer()->rate(), 0.0F);
+        EXPECT_EQ(player->vc()->avPlayer()->items().size(), 1u) << "the queue is filled behind the prompt";
+        EXPECT_EQ(prompt->titleLabel->text(), "Low Tide");
+        ASSERT_EQ(h().focusedItem(), prompt->resumeButton);
+        EXPECT_THAT(h().describe(), ::testing::HasSubstr("Resume Playing"));
+        for (int i = 0; i < c.downPresses; ++i) h().press(ui::PressType::downArrow);
+        h().press(ui::PressType::select);
+        ASSERT_TRUE(runUntil([&] { return playing(*player); }));
+        EXPECT_FALSE(prompt->isDisplayed());
+        EXPECT_NEAR(player->vc()->avPlayer()->currentTime().seconds(), c.startsAt, 0.01);
+        player.reset();
+        h().press(ui::PressType::menu);
+        ASSERT_TRUE(runUntil([&] { return root->childCoordinators().empty(); }));
+    }
+}
+
+TEST_F(JEXPlayerCoordinatorTest, TheClassificationBandComesAfterTheResumeAnswerAndHoldsWhilePaused) {
+    scripts->set("https://cdn.example/vod/HN5/720.m3u8", media::StreamScript::onDemand(300));
+    auto player = open("/video/hn5?resumetime=60");
     ASSERT_TRUE(player);
-    ASSERT_TRUE(runUntil([&] { return h().presentedAlert() != nullptr; }));
-    EXPECT_EQ(player->vc()->avPlayer()->rate(), 0.0F);
-    ASSERT_TRUE(h().tapAction(JEXPlayerViewController::kResumeTitle));
+    auto screen = player->vc();
+    auto band = screen->classificationView();
+    ASSERT_TRUE(runUntil([&] { return screen->resumeVC()->isDisplayed(); }));
+    EXPECT_EQ(band->superview(), screen->playerVC()->contentOverlayView());
+    EXPECT_EQ(band->frame().size.height, 255);
+    advance(5);
+    EXPECT_TRUE(band->isHidden()) << "nothing is scheduled while the prompt is displayed";
+    EXPECT_FALSE(band->viewModel());
+
+    h().press(ui::PressType::select);
     ASSERT_TRUE(runUntil([&] { return playing(*player); }));
-    EXPECT_NEAR(player->vc()->avPlayer()->currentTime().seconds(), 100, 0.01);
+    advance(2.5);
+    EXPECT_TRUE(band->isHidden());
+    advance(0.1);
+    ASSERT_FALSE(band->isHidden()) << "2.6 seconds after the answer";
+    ASSERT_TRUE(band->viewModel());
+    EXPECT_EQ(band->viewModel()->classification, "M");
+    EXPECT_EQ(band->classificationAdvice()->text(), "COARSE LANGUAGE");
+
+    screen->avPlayer()->pause();
+    settle();
+    EXPECT_TRUE(band->shouldPauseTimer());
+    advance(20);
+    EXPECT_EQ(band->classificationIcon()->alpha(), 1.0) << "held while paused";
+    screen->avPlayer()->play();
+    settle();
+    EXPECT_FALSE(band->shouldPauseTimer());
+    advance(1);
+    settle();
+    EXPECT_EQ(band->classificationIcon()->alpha(), 0.0) << "the first tick after the resume ends it";
 }
 
 TEST_F(JEXPlayerCoordinatorTest, AStartFailureShowsTheGenericAlertWhoseOKClosesThePlayer) {
@@ -385,14 +444,14 @@ protected:
     void SetUp() override {
         JEXPlayerCoordinatorTest::SetUp();
         addRow(JEXScreenType::Tag::show, "show");
-        routeVideo("/v2/video/hn5", kCoordinatorTestFinale);
+        routeVideo("/v2/video/hn7", kCoordinatorTestFinale);
         fake->route(
             [](const foundation::URLRequest& r) {
                 return r.url().absoluteString().find("/v2/related/show/harbour-lights") != std::string::npos;
             },
             [this](const foundation::URLRequest&) { return Answer::json(200, relatedBody); });
         routeVideo("/v2/show/9", kCoordinatorTestRecommended);
-        scripts->set("https://cdn.example/vod/HN5/720.m3u8", media::StreamScript::onDemand(20));
+        scripts->set("https://cdn.example/vod/HN7/720.m3u8", media::StreamScript::onDemand(20));
         eventObserver = notificationCenter->addObserver("App.unstructured", [this](const foundation::Notification& n) {
             const auto* context = std::any_cast<analytics::ContextDict>(&n.userInfo);
             std::string entry = "App.unstructured";
@@ -415,7 +474,7 @@ protected:
 };
 
 TEST_F(JEXPlayerRecommendationTest, AcceptingOpensTheShowOverTheStoppedPlayerAndRecordsTheChoice) {
-    auto player = open("/video/hn5?play=1");
+    auto player = open("/video/hn7?play=1");
     ASSERT_TRUE(player);
     ASSERT_TRUE(advanceUntil([&] { return offered(*player) != nullptr; }, 30));
     EXPECT_GE(player->vc()->avPlayer()->currentTime().seconds(), 15);
@@ -448,7 +507,7 @@ TEST_F(JEXPlayerRecommendationTest, ClosingOrMenuLeavesThePlayer) {
     };
     for (const auto& c : cases) {
         events.clear();
-        auto player = open("/video/hn5?play=1");
+        auto player = open("/video/hn7?play=1");
         ASSERT_TRUE(player) << c.name;
         ASSERT_TRUE(advanceUntil([&] { return offered(*player) != nullptr; }, 30)) << c.name;
         for (auto press : c.presses) h().press(press);
@@ -463,7 +522,7 @@ TEST_F(JEXPlayerRecommendationTest, ClosingOrMenuLeavesThePlayer) {
 
 TEST_F(JEXPlayerRecommendationTest, WithoutARecommendedShowNothingIsOfferedAndTheEndClosesThePlayer) {
     relatedBody = R"({"items":[]})";
-    auto player = open("/video/hn5?play=1");
+    auto player = open("/video/hn7?play=1");
     ASSERT_TRUE(player);
     std::weak_ptr<JEXPlayerCoordinator> weak = player;
     ASSERT_TRUE(advanceUntil([&] { return player->vc()->avPlayer()->currentTime().seconds() >= 16; }, 30));

@@ -17,6 +17,7 @@
 #include "shared/Extensions/UIntExtensions.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
 #include "ui/Accessibility.h"
+#include "ui/ConstraintMaker.h"
 #include "ui/Menu.h"
 #include "ui/View.h"
 
@@ -42,7 +43,9 @@ JEXPlayerViewController::JEXPlayerViewController()
       localStorage_(JEXLocalStorage::shared()),
       notificationCenter_(foundation::NotificationCenter::defaultCenter()),
       legacyClosedCaption_(ui::make<LegacyCaptionViewController>()),
-      warningOverlayView_(JEXWarningOverlayView::create()) {}
+      warningOverlayView_(JEXWarningOverlayView::create()),
+      resumeVC_(ui::make<JEXResumePlaybackViewController>()),
+      classificationView_(ui::make<JEXClassificationInfo>()) {}
 
 void JEXPlayerViewController::makeAnalytics() {
     auto weak = weakSelf();
@@ -134,6 +137,7 @@ void JEXPlayerViewController::backToLive(std::function<void()> completion) {
 
 void JEXPlayerViewController::setViewModel(std::shared_ptr<JEXPlayerViewModel> viewModel) {
     viewModel_ = std::move(viewModel);
+    resumeVC_->setViewModel(viewModel_);
 }
 
 // MARK: Life cycle
@@ -152,6 +156,8 @@ void JEXPlayerViewController::viewDidLoad() {
     if (!analytics_) makeAnalytics();
     warningOverlayView_->setFrame(view()->bounds());
     view()->addSubview(warningOverlayView_);
+    configureClassificationInfoView();
+    configureResumePlaybackVC();
     configureMediaSelectionNotification();
     configureClosedCaptionVC();
     bindAVPlayerStateChangePublishers();
@@ -196,7 +202,59 @@ void JEXPlayerViewController::removePlayerAndDismiss(bool animated, std::functio
 }
 
 std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXPlayerViewController::preferredFocusEnvironments() const {
+    if (resumeVC_->isDisplayed()) return resumeVC_->preferredFocusEnvironments();
     return {playerVC_};
+}
+
+// MARK: Overlays: classification and resume prompt
+
+void JEXPlayerViewController::configureClassificationInfoView() {
+    auto overlay = playerVC_->contentOverlayView();
+    if (!overlay) return;
+    overlay->addSubview(classificationView_);
+    ui::constraints::make(*classificationView_, [](ui::constraints::ConstraintMaker& m) {
+        m.top().equalToSuperview();
+        m.left().equalToSuperview();
+        m.right().equalToSuperview();
+        m.height().equalTo(kClassificationHeight);
+    });
+    classificationView_->setHidden(true);
+}
+
+void JEXPlayerViewController::updateClassificationInfo() {
+    if (resumeVC_->isDisplayed() || !viewModel_) return;
+    const auto& fields = viewModel_->model().fields();
+    if (!fields.classification || !fields.classificationAdvice) return;
+    JEXClassificationInfoViewModel shown{*fields.classification, *fields.classificationAdvice};
+    dispatch::Queue::main().asyncAfter(kClassificationDelay, [weak = weakSelf(), shown] {
+        auto strong = weak.lock();
+        if (!strong) return;
+        strong->classificationView_->setHidden(false);
+        strong->classificationView_->setViewModel(shown);
+    });
+}
+
+void JEXPlayerViewController::configureResumePlaybackVC() {
+    auto promptView = resumeVC_->view();
+    if (!promptView) core::fatal("unable to instantiate resume VC view!");
+    resumeVC_->delegate = std::weak_ptr<JEXResumePlaybackViewControllerDelegate>(self<JEXPlayerViewController>());
+    addChild(resumeVC_);
+    view()->addSubview(promptView);
+    ui::constraints::make(*promptView, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
+    resumeVC_->didMoveToParent(this);
+}
+
+void JEXPlayerViewController::didTapResumeButton() {
+    // The first item's resume point: the programme's saved position, 0 for a preroll or classification slate.
+    commencePlayback(viewModel_ ? viewModel_->startTimeForPlaylistItem(0) : 0);
+    playlistItemDidStart();
+    updateClassificationInfo();
+}
+
+void JEXPlayerViewController::didTapStartBeginningButton() {
+    commencePlayback(0);
+    playlistItemDidStart();
+    updateClassificationInfo();
 }
 
 void JEXPlayerViewController::pressesBegan(const ui::Press& press) {
@@ -264,7 +322,6 @@ bool JEXPlayerViewController::preparePlayerWithPlaylistItems() {
 }
 
 void JEXPlayerViewController::commencePlayback(std::optional<int> atTime) {
-    resumePromptShown_ = false;
     if (atTime) seekTo(*atTime);
     avPlayer_->play();
     if (analytics_) {
@@ -276,25 +333,18 @@ void JEXPlayerViewController::commencePlayback(std::optional<int> atTime) {
 }
 
 void JEXPlayerViewController::presentResumeStartOverlay(std::shared_ptr<JEXPlayerViewModel> viewModel) {
+    resumeVC_->view();
     setViewModel(std::move(viewModel));
     if (!analytics_) makeAnalytics();
     analytics_->setViewModel(viewModel_);
-    if (!preparePlayerWithPlaylistItems()) return;
     analytics_->loadOzTamReporter();
+    if (!preparePlayerWithPlaylistItems()) return;
     avPlayer_->setMuted(false);
-    resumePromptShown_ = true;
-    auto prompt = ui::make<UIAlertControllerA11Y>(std::nullopt, std::nullopt);
-    auto weak = weakSelf();
-    prompt->addAction(
-        ui::AlertAction::make(kResumeTitle, ui::AlertAction::Style::defaultStyle, [weak](ui::AlertAction&) {
-            auto strong = weak.lock();
-            if (strong && strong->viewModel_) strong->commencePlayback(strong->viewModel_->startTimeForPlaylistItem(0));
-        }));
-    prompt->addAction(
-        ui::AlertAction::make(kStartFromBeginningTitle, ui::AlertAction::Style::defaultStyle, [weak](ui::AlertAction&) {
-            if (auto strong = weak.lock()) strong->commencePlayback(0);
-        }));
-    present(prompt, true);
+    avPlayer_->pause();
+    resumeVC_->setViewModel(viewModel_);
+    resumeVC_->displayOverlay(true, false, [weak = weakSelf()] {
+        if (auto strong = weak.lock()) strong->setNeedsFocusUpdate();
+    });
 }
 
 std::optional<std::pair<double, double>> JEXPlayerViewController::seekableTimeRange() const {
@@ -477,6 +527,13 @@ void JEXPlayerViewController::handleRateChange() {
     auto item = avPlayer_->currentItem();
     const bool ready = item && item->status() == media::PlayerItemStatus::ReadyToPlay;
     if (analytics_) analytics_->rateDidChange(static_cast<double>(avPlayer_->rate()), ready);
+    // The classification countdown holds while playback is paused.
+    const float rate = avPlayer_->rate();
+    if (rate == 0.0f && ready) {
+        classificationView_->setShouldPauseTimer(true);
+    } else if (rate == 1.0f && classificationView_->shouldPauseTimer()) {
+        classificationView_->setShouldPauseTimer(false);
+    }
 }
 
 void JEXPlayerViewController::handleCurrentItemChange(const media::PlayerItemPtr& item) {
@@ -506,6 +563,7 @@ void JEXPlayerViewController::handleStatus(const media::PlayerItemPtr& item, med
                 if (auto d = playerVCdelegate.lock()) d->refreshNowNextInfo(std::nullopt);
             }
             if (analytics_) analytics_->itemBecameReadyToPlay();
+            updateClassificationInfo();
             return;
         case media::PlayerItemStatus::Failed:
             handleItemFailure(item);
@@ -514,7 +572,7 @@ void JEXPlayerViewController::handleStatus(const media::PlayerItemPtr& item, med
 }
 
 void JEXPlayerViewController::playlistItemDidStart() {
-    if (resumePromptShown_) return;
+    if (resumeVC_->isDisplayed()) return;
     const auto type = currentPlaylistType();
     if (!type) return;
     updateExternalMetadata();
@@ -569,6 +627,7 @@ void JEXPlayerViewController::registItemDidPlayToEndTime(const media::PlayerItem
 }
 
 void JEXPlayerViewController::playlistItemDidEnd(const media::PlayerItemPtr& item) {
+    classificationView_->setHidden(true);
     if (analytics_) {
         analytics_->playlistItemDidEndAnalytics();
         analytics_->updatePlayProgress();

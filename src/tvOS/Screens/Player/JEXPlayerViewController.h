@@ -28,9 +28,11 @@
 #include "tvOS/Screens/Player/JEXPlayerAnalytics.h"
 #include "tvOS/Screens/Player/JEXPlayerViewControllerDelegate.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
+#include "tvOS/Screens/Player/Classification/JEXClassificationInfo.h"
 #include "tvOS/Screens/Player/JEXWarningOverlayView.h"
 #include "tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController.h"
 #include "tvOS/Screens/Player/LegacyCaptions/OVCaptionService.h"
+#include "tvOS/Screens/Player/ResumePlackback/JEXResumePlaybackViewController.h"
 #include "ui/AlertController.h"
 #include "ui/ViewController.h"
 
@@ -41,7 +43,8 @@ class JEXPlayerViewController : public ui::ViewController,
                                 public JEXRemovablePlayer,
                                 public JEXAlertDisplayable,
                                 public media::PlayerViewControllerDelegate,
-                                public OVCaptionServiceDelegate {
+                                public OVCaptionServiceDelegate,
+                                public JEXResumePlaybackViewControllerDelegate {
 public:
     using ItemType = restkit::PlaylistItem::ItemType;
 
@@ -55,6 +58,8 @@ public:
     const std::shared_ptr<media::QueuePlayer>& avPlayer() const { return avPlayer_; }
     const std::shared_ptr<JEXPlayerViewModel>& viewModel() const { return viewModel_; }
     const std::shared_ptr<JEXWarningOverlayView>& warningOverlayView() const { return warningOverlayView_; }
+    const std::shared_ptr<JEXResumePlaybackViewController>& resumeVC() const { return resumeVC_; }
+    const std::shared_ptr<JEXClassificationInfo>& classificationView() const { return classificationView_; }
     void setViewModel(std::shared_ptr<JEXPlayerViewModel> viewModel);
     bool hasTimeObserver() const { return playerTimeObserver_.isActive(); }
     /// The viewer declined the up-next proposal; reset when an item is about to start.
@@ -68,8 +73,15 @@ public:
     bool preparePlayerWithPlaylistItems();
     /// Seeks to the time when one is given, then plays.
     void commencePlayback(std::optional<int> atTime);
-    /// Offers "Resume Playing" and "Start from Beginning" before an on-demand playback starts.
+    /// Fills the queue and pauses it behind the resume prompt ("Resume Playing", "Start from Beginning"); playback
+    /// starts with the viewer's answer.
     void presentResumeStartOverlay(std::shared_ptr<JEXPlayerViewModel> viewModel);
+    /// The resume prompt's answers: play from the first item's resume point, or from the beginning.
+    void didTapResumeButton() override;
+    void didTapStartBeginningButton() override;
+    /// Shows the classification band 2.6 seconds later when the video has a classification and advice (not while
+    /// the resume prompt is displayed).
+    void updateClassificationInfo();
     /// Returns a live playback to the live edge and plays.
     void didTapWatchLiveButton(bool isUserInitiated = false);
     /// Watches the current live programme from its start.
@@ -166,8 +178,8 @@ public:
     static constexpr const char* kErrorTitle = "Error";
     static constexpr const char* kErrorMessage = "There was an error loading the video";
     static constexpr const char* kUnableToLoadMessage = "Unable to load video with id:";
-    static constexpr const char* kResumeTitle = "Resume Playing";
-    static constexpr const char* kStartFromBeginningTitle = "Start from Beginning";
+    static constexpr double kClassificationDelay = 2.6;
+    static constexpr double kClassificationHeight = 255;
 
 private:
     std::optional<std::vector<media::PlayerItemPtr>> createAVPlaylistItems();
@@ -187,6 +199,8 @@ private:
     void refreshNowNext(std::optional<double> targetTime);
     void subscribeToNowNext();
     void registItemDidPlayToEndTime(const media::PlayerItemPtr& item);
+    void configureClassificationInfoView();
+    void configureResumePlaybackVC();
 
     // Stream failure recovery.
     void handleItemFailure(const media::PlayerItemPtr& item);
@@ -224,7 +238,8 @@ private:
     rx::Cancellable nowNextSubscription_;
     std::shared_ptr<OVCaptionService> legacyCaptionService_;
     std::vector<foundation::NotificationObserver> selectionObservers_;
-    bool resumePromptShown_ = false;
+    std::shared_ptr<JEXResumePlaybackViewController> resumeVC_;
+    std::shared_ptr<JEXClassificationInfo> classificationView_;
     rx::Cancellable retryCancellable_;
     std::shared_ptr<JEXPlayerViewModel> viewModel_;
 };

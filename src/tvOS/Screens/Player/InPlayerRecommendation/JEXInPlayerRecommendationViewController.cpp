@@ -3,7 +3,6 @@
 #include <cmath>
 #include <map>
 
-#include "design-system/JEXFontLoader/JEXFontLoader.h"
 #include "design-system/common/Assets/VELImageAsset.h"
 #include "design-system/common/VELPalette.h"
 #include "shared/Analytics/AppAnalyticsEmitterExtensions.h"
@@ -29,72 +28,6 @@ constexpr double kRecButtonWidth = 322;
 constexpr double kRecButtonHeight = 72;
 constexpr double kRecEntranceDuration = 0.5;
 
-/// The pill button of the player's full-screen proposals: an icon and a caption centred in a grey pill that
-/// turns white with black content when focused. Select on the focused button sends its primary action.
-class InPlayerRecPillButton final : public ui::Control {
-public:
-    InPlayerRecPillButton() : ui::Control(ui::Rect{}) {}
-    std::string typeName() const override { return "JEXPlaylistEndFrameButton"; }
-
-    void setUp() override {
-        ui::Control::setUp();
-        setAccessibilityTraits(ui::AccessibilityTraits::button);
-        backgroundView_ = ui::make<ui::View>();
-        backgroundView_->layer().setCornerRadius(12);
-        addSubview(backgroundView_);
-        ui::Constraint::activate({
-            backgroundView_->heightAnchor().constraintEqualToConstant(kRecButtonHeight),
-            backgroundView_->bottomAnchor().constraintEqualTo(bottomAnchor()),
-            backgroundView_->centerXAnchor().constraintEqualTo(centerXAnchor()),
-        });
-        imageView_ = ui::make<ui::ImageView>();
-        imageView_->setContentMode(ui::ContentMode::scaleAspectFit);
-        imageView_->setIsAccessibilityElement(false);
-        titleLabel_ = ui::make<ui::Label>();
-        if (auto font = design::JEXFontLoader::font(design::JEXFontName::sansBold, 33)) titleLabel_->setFont(*font);
-        titleLabel_->setTextAlignment(ui::TextAlignment::center);
-        titleLabel_->setNumberOfLines(1);
-        titleLabel_->setIsAccessibilityElement(false);
-        auto stack = ui::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{imageView_, titleLabel_});
-        stack->setSpacing(19);
-        backgroundView_->addSubview(stack);
-        ui::Constraint::activate({
-            imageView_->widthAnchor().constraintEqualToConstant(33),
-            stack->centerXAnchor().constraintEqualTo(backgroundView_->centerXAnchor()),
-            stack->topAnchor().constraintEqualTo(backgroundView_->topAnchor()),
-            stack->bottomAnchor().constraintEqualTo(backgroundView_->bottomAnchor()),
-        });
-        applyColours(false);
-    }
-
-    void bindViewModel(std::optional<std::string> title, std::optional<ui::Image> image) {
-        titleLabel_->setText(title);
-        imageView_->setImage(std::move(image));
-        setAccessibilityLabel(std::move(title));
-        setAccessibilityTraits(ui::AccessibilityTraits::button);
-        setIsAccessibilityElement(true);
-    }
-
-    void updateBackgroundWidth(double width) {
-        backgroundView_->widthAnchor().constraintEqualToConstant(width)->setActive(true);
-    }
-
-    void focusStateChanged(bool focused) override {
-        ui::Control::focusStateChanged(focused);
-        applyColours(focused);
-    }
-
-private:
-    void applyColours(bool focused) {
-        backgroundView_->setBackgroundColor(focused ? ui::Color::white() : colorWithHexString("5A5A5A"));
-        imageView_->setTintColor(focused ? ui::Color::black() : ui::Color::white());
-        titleLabel_->setTextColor(focused ? ui::Color::black() : ui::Color::white());
-    }
-
-    std::shared_ptr<ui::View> backgroundView_;
-    std::shared_ptr<ui::ImageView> imageView_;
-    std::shared_ptr<ui::Label> titleLabel_;
-};
 }  // namespace
 
 JEXInPlayerRecommendationViewController::JEXInPlayerRecommendationViewController(
@@ -249,10 +182,10 @@ void JEXInPlayerRecommendationViewController::setDetails() {
 }
 
 void JEXInPlayerRecommendationViewController::configureActionStackView() {
-    auto accept = ui::make<InPlayerRecPillButton>();
-    auto reject = ui::make<InPlayerRecPillButton>();
-    acceptButton_ = accept;
-    rejectButton_ = reject;
+    acceptButton_ = ui::make<JEXPlaylistEndFrameButton>(ui::Rect{});
+    rejectButton_ = ui::make<JEXPlaylistEndFrameButton>(ui::Rect{});
+    const auto& accept = acceptButton_;
+    const auto& reject = rejectButton_;
     actionStackView_ = ui::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{accept, reject});
     actionStackView_->setAxis(ui::LayoutAxis::vertical);
     actionStackView_->setDistribution(ui::StackView::Distribution::fillEqually);
@@ -271,14 +204,15 @@ void JEXInPlayerRecommendationViewController::configureActionStackView() {
     }
 
     std::weak_ptr<JEXInPlayerRecommendationViewController> weak = self<JEXInPlayerRecommendationViewController>();
-    accept->bindViewModel(localizedString(LocalizableKeys::Player::Recommendation::accept),
-                          design::VELImageAsset::PlayFilled::_24().image());
+    accept->bindViewModel(
+        JEXPlayerCustomVCButtonViewModel{localizedString(LocalizableKeys::Player::Recommendation::accept),
+                                         design::VELImageAsset::PlayFilled::_24().image()});
     accept->setAccessibilityLabel(viewModel_.watchButtonA11ytext());
     accept->addAction(ui::ControlEvent::primaryActionTriggered, "didTapPlay", [weak](ui::Control&) {
         if (auto me = weak.lock()) me->didTapPlay();
     });
-    reject->bindViewModel(localizedString(LocalizableKeys::Player::Recommendation::reject),
-                          design::VELImageAsset::Close::_24().image());
+    reject->bindViewModel(JEXPlayerCustomVCButtonViewModel{
+        localizedString(LocalizableKeys::Player::Recommendation::reject), design::VELImageAsset::Close::_24().image()});
     reject->addAction(ui::ControlEvent::primaryActionTriggered, "didTapClose", [weak](ui::Control&) {
         if (auto me = weak.lock()) me->didTapClose();
     });

@@ -20,8 +20,8 @@
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistDataSource.h"
 #include "shared/Components/GradientView/JEXGradientView.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecViewModel.h"
+#include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameButton.h"
 #include "ui/Constraint.h"
-#include "ui/Control.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/StackView.h"
@@ -51,8 +51,8 @@ public:
     const std::shared_ptr<ui::StackView>& infoTagStackView() const { return infoTagStackView_; }
     const std::shared_ptr<design::VELTextStyledLabel>& descriptionLabel() const { return descriptionLabel_; }
     const std::shared_ptr<ui::StackView>& actionStackView() const { return actionStackView_; }
-    const std::shared_ptr<ui::Control>& acceptButton() const { return acceptButton_; }
-    const std::shared_ptr<ui::Control>& rejectButton() const { return rejectButton_; }
+    const std::shared_ptr<JEXPlaylistEndFrameButton>& acceptButton() const { return acceptButton_; }
+    const std::shared_ptr<JEXPlaylistEndFrameButton>& rejectButton() const { return rejectButton_; }
     /// The detail block's bottom inset above the screen's bottom edge (100 until the entrance, then 140).
     double transitionBottomInset() const;
 
@@ -93,8 +93,8 @@ private:
     std::shared_ptr<ui::StackView> infoTagStackView_;
     std::shared_ptr<design::VELTextStyledLabel> descriptionLabel_;
     std::shared_ptr<ui::StackView> actionStackView_;
-    std::shared_ptr<ui::Control> acceptButton_;
-    std::shared_ptr<ui::Control> rejectButton_;
+    std::shared_ptr<JEXPlaylistEndFrameButton> acceptButton_;
+    std::shared_ptr<JEXPlaylistEndFrameButton> rejectButton_;
     std::shared_ptr<ui::Constraint> transitionBottomConstraint_;
 };
 

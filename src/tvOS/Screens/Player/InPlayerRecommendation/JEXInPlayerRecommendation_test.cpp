@@ -208,6 +208,8 @@ TEST_F(JEXInPlayerRecommendationTest, TheEntranceRevealsTheContentAndRaisesTheDe
     const auto accept = frameIn(screen->acceptButton());
     const auto reject = frameIn(screen->rejectButton());
     EXPECT_EQ(accept.size, (ui::Size{322, 72}));
+    // The pills are exactly as wide as their buttons, narrower than the end frame's 380-point minimum.
+    EXPECT_EQ(screen->acceptButton()->backgroundView()->frame().size, (ui::Size{322, 72}));
     EXPECT_EQ(reject.origin.y - (accept.origin.y + accept.size.height), 24);
     EXPECT_EQ(reject.origin.x + reject.size.width, 1920 - 198);
     EXPECT_EQ(reject.origin.y + reject.size.height, 1080 - 140);

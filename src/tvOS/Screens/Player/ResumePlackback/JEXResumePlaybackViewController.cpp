@@ -1,0 +1,157 @@
+#include "tvOS/Screens/Player/ResumePlackback/JEXResumePlaybackViewController.h"
+
+#include "core/Misuse.h"
+#include "shared/Config/JEXConfig.h"
+#include "shared/Extensions/AppFonts.h"
+#include "shared/Extensions/ImageLoading.h"
+#include "shared/Extensions/UIColorExtensions.h"
+#include "ui/Animation.h"
+#include "ui/ConstraintMaker.h"
+#include "ui/Screen.h"
+
+namespace orvio {
+
+void JEXResumePlaybackViewController::loadView() {
+    // The prompt's own layout: the key art fills the right two thirds behind a dark panel that carries the texts
+    // and the two buttons on the left.
+    auto root = ui::make<ui::View>(ui::Screen::main().bounds());
+    auto art = ui::make<ui::ImageView>();
+    art->setContentMode(ui::ContentMode::scaleAspectFill);
+    art->setClipsToBounds(true);
+    root->addSubview(art);
+    ui::constraints::make(*art, [](ui::constraints::ConstraintMaker& m) {
+        m.top().equalToSuperview();
+        m.bottom().equalToSuperview();
+        m.trailing().equalToSuperview();
+        m.width().equalTo(1280.0);
+    });
+    keyartImagViews = {art};
+
+    headingLabel = ui::make<design::VELTextStyledLabel>();
+    titleLabel = ui::make<design::VELTextStyledLabel>();
+    descriptionLabel = ui::make<design::VELTextStyledLabel>();
+    descriptionLabel->setNumberOfLines(4);
+    double top = 240;
+    for (const auto& label : {headingLabel, titleLabel, descriptionLabel}) {
+        root->addSubview(label);
+        ui::constraints::make(*label, [top](ui::constraints::ConstraintMaker& m) {
+            m.leading().equalToSuperview().offset(90);
+            m.width().equalTo(640.0);
+            m.top().equalToSuperview().offset(top);
+        });
+        top += label == headingLabel ? 90 : 60;
+    }
+    resumeButton = ui::make<ui::Button>();
+    startBeginningButton = ui::make<ui::Button>();
+    top = 660;
+    for (const auto& button : {resumeButton, startBeginningButton}) {
+        root->addSubview(button);
+        ui::constraints::make(*button, [top](ui::constraints::ConstraintMaker& m) {
+            m.leading().equalToSuperview().offset(90);
+            m.top().equalToSuperview().offset(top);
+            m.width().equalTo(520.0);
+            m.height().equalTo(80.0);
+        });
+        top += 100;
+    }
+    if (!headingLabel || !titleLabel || !descriptionLabel || !resumeButton || !startBeginningButton ||
+        keyartImagViews.empty())
+        core::fatal("JEXResumePlaybackViewController: an outlet is not connected");
+    setView(root);
+}
+
+void JEXResumePlaybackViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(theme().backgroundColor());
+    for (const auto& art : keyartImagViews) art->setBackgroundColor(theme().backgroundColor());
+    displayOverlay(false, false, {});
+    auto weak = std::weak_ptr<JEXResumePlaybackViewController>(self<JEXResumePlaybackViewController>());
+    resumeButton->setTitle(std::string(kResumeTitle));
+    resumeButton->addAction(ui::ControlEvent::primaryActionTriggered, "didTapResumeButton", [weak](ui::Control&) {
+        if (auto s = weak.lock()) s->didTapResumeButton();
+    });
+    startBeginningButton->setTitle(std::string(kStartBeginningTitle));
+    startBeginningButton->addAction(ui::ControlEvent::primaryActionTriggered, "didTapStartBeginningButton",
+                                    [weak](ui::Control&) {
+                                        if (auto s = weak.lock()) s->didTapStartBeginningButton();
+                                    });
+}
+
+void JEXResumePlaybackViewController::setViewModel(const std::shared_ptr<JEXPlayerViewModel>& viewModel) {
+    viewModel_ = viewModel;
+    refreshContent();
+}
+
+void JEXResumePlaybackViewController::refreshContent() {
+    if (!isViewLoaded()) view();
+    auto model = viewModel_.lock();
+    struct Row {
+        std::shared_ptr<design::VELTextStyledLabel> label;
+        std::optional<std::string> text;
+        design::VELTextStyleName style;
+    };
+    const Row rows[] = {
+        {headingLabel, model ? model->seriesTitle() : std::nullopt, design::VELTextStyleName::headlineLarge},
+        {titleLabel, model ? model->videoTitle() : std::nullopt, design::VELTextStyleName::bodyBold},
+        {descriptionLabel, model ? model->videoDescription() : std::nullopt, design::VELTextStyleName::body},
+    };
+    for (const auto& row : rows) {
+        if (row.text) {
+            orvioText(*row.label, TextStyleItem{*row.text, row.style, orvioWhite()});
+            row.label->setHidden(false);
+        } else {
+            row.label->setHidden(true);
+        }
+    }
+    auto weak = std::weak_ptr<JEXResumePlaybackViewController>(self<JEXResumePlaybackViewController>());
+    loadImagePath(model ? model->keyartImage() : std::nullopt, *JEXConfig::shared(), [weak](const ImageResult& result) {
+        auto s = weak.lock();
+        if (!s) return;
+        for (const auto& art : s->keyartImagViews)
+            art->setImage(result ? std::optional<ui::Image>(result.value()) : std::nullopt);
+    });
+}
+
+void JEXResumePlaybackViewController::displayOverlay(bool show, bool animated, std::function<void()> completion) {
+    auto weak = std::weak_ptr<JEXResumePlaybackViewController>(self<JEXResumePlaybackViewController>());
+    ui::animate(
+        animated ? kFadeDuration : 0.0,
+        [weak, show] {
+            if (auto s = weak.lock()) s->view()->setAlpha(show ? 1.0 : 0.0);
+        },
+        [completion = std::move(completion)](bool) {
+            if (completion) completion();
+        });
+}
+
+bool JEXResumePlaybackViewController::isDisplayed() const {
+    return isViewLoaded() && viewIfLoaded()->alpha() == 1.0;
+}
+
+std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXResumePlaybackViewController::preferredFocusEnvironments()
+    const {
+    std::vector<std::shared_ptr<ui::FocusEnvironment>> environments;
+    if (resumeButton) environments.push_back(resumeButton);
+    if (startBeginningButton) environments.push_back(startBeginningButton);
+    return environments;
+}
+
+void JEXResumePlaybackViewController::didTapResumeButton() {
+    auto weak = std::weak_ptr<JEXResumePlaybackViewController>(self<JEXResumePlaybackViewController>());
+    displayOverlay(false, true, [weak] {
+        auto s = weak.lock();
+        if (!s) return;
+        if (auto d = s->delegate.lock()) d->didTapResumeButton();
+    });
+}
+
+void JEXResumePlaybackViewController::didTapStartBeginningButton() {
+    auto weak = std::weak_ptr<JEXResumePlaybackViewController>(self<JEXResumePlaybackViewController>());
+    displayOverlay(false, true, [weak] {
+        auto s = weak.lock();
+        if (!s) return;
+        if (auto d = s->delegate.lock()) d->didTapStartBeginningButton();
+    });
+}
+
+}  // namespace orvio
