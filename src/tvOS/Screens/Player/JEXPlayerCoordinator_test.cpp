@@ -4,12 +4,14 @@
 
 #include <atomic>
 
+#include "foundation/Text.h"
 #include "media/MediaSelection.h"
 #include "media/StreamScripts.h"
 #include "shared/Config/GenericError.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
+#include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
 #include "ui/TestSeams.h"
 
 namespace orvio {
@@ -530,6 +532,144 @@ TEST_F(JEXPlayerRecommendationTest, WithoutARecommendedShowNothingIsOfferedAndTh
     player.reset();
     ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10));
     EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
+}  // namespace orvio
+
+namespace orvio {
+namespace {
+
+// ---- The up-next countdown and the playlist end frame ----
+
+constexpr const char* kCoordinatorTestPlaylistVideo = R"({"_entity":"video","_links":{"deeplink":{"href":"/video/HN8"}},
+  "houseNumber":"HN8","title":"Only one","duration":20,"_embedded":{"playlist":[
+  {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN8/720.m3u8"}}}]}})";
+constexpr const char* kCoordinatorTestNextPlaylistVideo =
+    R"({"_entity":"video","_links":{"deeplink":{"href":"/video/HN9"}},
+  "houseNumber":"HN9","title":"Next list","duration":20,"_embedded":{"playlist":[
+  {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN9/720.m3u8"}}}]}})";
+
+class JEXPlayerEndOfItemTest : public JEXPlayerCoordinatorTest {
+protected:
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        configFixture.remote->set("playlistConfigs", R"([{"channelID":"jex4wumbly","playlistID":"kp","position":2}])");
+        return configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+    }
+    void SetUp() override {
+        JEXPlayerCoordinatorTest::SetUp();
+        routeVideo("/v2/video/hn8", kCoordinatorTestPlaylistVideo);
+        routeVideo("/v2/video/HN8", kCoordinatorTestPlaylistVideo);
+        routeVideo("/v2/video/hn9", kCoordinatorTestNextPlaylistVideo);
+        routeVideo("/v2/video/HN9", kCoordinatorTestNextPlaylistVideo);
+        const std::string first =
+            std::string(R"({"title":"First","id":"77","items":[)") + kCoordinatorTestPlaylistVideo + "]}";
+        const std::string second =
+            std::string(R"({"title":"Second","id":"78","items":[)") + kCoordinatorTestNextPlaylistVideo + "]}";
+        routeVideo("/v3/collection/77", first);
+        routeVideo("/v3/collection/78", second);
+        routeVideo("/v3/category/kp", R"({"title":"Playlists","_links":{"self":{"href":"/category/kp"}},
+            "_embedded":{"featuredCollection":{"title":"F","items":[]},"collections":[)" +
+                                          first + "," + second + "]}}");
+        scripts->set("https://cdn.example/vod/HN8/720.m3u8", media::StreamScript::onDemand(20));
+        scripts->set("https://cdn.example/vod/HN9/720.m3u8", media::StreamScript::onDemand(20));
+        scripts->set("https://cdn.example/vod/HN4/720.m3u8", media::StreamScript::onDemand(20));
+        scripts->set("https://cdn.example/vod/HN3/720.m3u8", media::StreamScript::onDemand(20));
+        homeObserver = notificationCenter->addObserver(JEXPlayerCoordinator::kSelectedHomeButtonPlaylistNotification,
+                                                       [this](const foundation::Notification& n) {
+                                                           const auto* channel = std::any_cast<std::string>(&n.object);
+                                                           homeChannels.push_back(channel ? *channel : "-");
+                                                       });
+    }
+    template <class Proposal>
+    std::shared_ptr<Proposal> presented(const JEXPlayerCoordinator& c) {
+        if (!c.vc()->playerVC()->presentedContentProposal()) return nullptr;
+        return std::dynamic_pointer_cast<Proposal>(c.vc()->playerVC()->contentProposalViewController());
+    }
+
+    std::vector<std::string> homeChannels;
+    foundation::NotificationObserver homeObserver;
+};
+
+TEST_F(JEXPlayerEndOfItemTest, TheUpNextCountdownPlaysTheNextEpisodeAtZeroOrOnPlayNextAndExitLeaves) {
+    struct Case {
+        const char* name;
+        std::vector<ui::PressType> presses;
+        bool nextPlays;
+    };
+    const std::vector<Case> cases{
+        {"countdown reaches zero", {}, true},
+        {"Play Next", {ui::PressType::select}, true},
+        {"Exit Video", {ui::PressType::rightArrow, ui::PressType::select}, false},
+        {"Menu", {ui::PressType::menu}, false},
+    };
+    for (const auto& c : cases) {
+        auto player = open("/video/hn4?play=1");
+        ASSERT_TRUE(player) << c.name;
+        ASSERT_TRUE(advanceUntil([&] { return presented<JEXUpNextContentViewController>(*player) != nullptr; }, 30))
+            << c.name;
+        auto upNext = presented<JEXUpNextContentViewController>(*player);
+        EXPECT_EQ(upNext->videoCountdownTime, 5) << c.name;  // 20-second programme, proposal at 15 s
+        for (auto press : c.presses) h().press(press);
+        std::weak_ptr<JEXPlayerCoordinator> weak = player;
+        if (c.nextPlays) {
+            ASSERT_TRUE(advanceUntil([&] { return player->houseNumber() == "hn3" && playing(*player); }, 20)) << c.name;
+            player->vc()->removePlayerAndDismiss(false, {});
+        }
+        player.reset();
+        ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10)) << c.name;
+    }
+}
+
+TEST_F(JEXPlayerEndOfItemTest, ThePlaylistEndFrameSoundsAndActsOnTheChosenButton) {
+    struct Case {
+        const char* name;
+        std::vector<ui::PressType> presses;
+        std::optional<std::string> plays;  // the house number queued afterwards
+        bool home;
+        bool closes;
+    };
+    const std::vector<Case> cases{
+        {"Next Playlist", {ui::PressType::select}, "hn9", false, false},
+        {"Play Again", {ui::PressType::leftArrow, ui::PressType::select}, "hn8", false, false},
+        {"Home",
+         {ui::PressType::leftArrow, ui::PressType::leftArrow, ui::PressType::select},
+         std::nullopt,
+         true,
+         false},
+        {"Menu", {ui::PressType::menu}, std::nullopt, false, true},
+    };
+    for (const auto& c : cases) {
+        homeChannels.clear();
+        auto player = open("/video/hn8?play=1&playlist=77&channelID=jex4wumbly");
+        ASSERT_TRUE(player) << c.name;
+        ASSERT_TRUE(advanceUntil([&] { return presented<JEXPlaylistEndFrameViewController>(*player) != nullptr; }, 30))
+            << c.name;
+        EXPECT_EQ(presented<JEXPlaylistEndFrameViewController>(*player), player->vc()->endframeViewController());
+        ASSERT_TRUE(player->vc()->playlistEndingSoundEffect()) << c.name;
+        EXPECT_TRUE(player->vc()->playlistEndingSoundEffect()->isPlaying()) << c.name;
+        EXPECT_TRUE(player->vc()->avPlayer()->isMuted()) << c.name;
+
+        for (auto press : c.presses) h().press(press);
+        std::weak_ptr<JEXPlayerCoordinator> weak = player;
+        if (c.plays) {
+            ASSERT_TRUE(advanceUntil(
+                [&] {
+                    return player->houseNumber() == *c.plays &&
+                           currentURL(*player).find("/" + foundation::text::uppercased(*c.plays) + "/") !=
+                               std::string::npos;
+                },
+                20))
+                << c.name;
+            EXPECT_FALSE(player->vc()->avPlayer()->isMuted()) << c.name;
+        } else if (c.home) {
+            settle();
+            EXPECT_EQ(homeChannels, std::vector<std::string>{"jex4wumbly"}) << c.name;
+        }
+        if (!c.closes) player->vc()->removePlayerAndDismiss(false, {});
+        player.reset();
+        ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10)) << c.name;
+    }
 }
 
 }  // namespace

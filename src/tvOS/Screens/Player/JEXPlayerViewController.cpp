@@ -9,6 +9,7 @@
 #include "core/Misuse.h"
 #include "dispatch/Date.h"
 #include "dispatch/Queue.h"
+#include "foundation/Bundle.h"
 #include "media/MediaSelection.h"
 #include "media/Notifications.h"
 #include "media/URLAsset.h"
@@ -16,6 +17,7 @@
 #include "shared/Config/JEXConfig.h"
 #include "shared/Extensions/UIntExtensions.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
+#include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
 #include "ui/Accessibility.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/Menu.h"
@@ -45,7 +47,8 @@ JEXPlayerViewController::JEXPlayerViewController()
       legacyClosedCaption_(ui::make<LegacyCaptionViewController>()),
       warningOverlayView_(JEXWarningOverlayView::create()),
       resumeVC_(ui::make<JEXResumePlaybackViewController>()),
-      classificationView_(ui::make<JEXClassificationInfo>()) {}
+      classificationView_(ui::make<JEXClassificationInfo>()),
+      endframeViewController_(ui::make<JEXPlaylistEndFrameViewController>()) {}
 
 void JEXPlayerViewController::makeAnalytics() {
     auto weak = weakSelf();
@@ -275,6 +278,7 @@ void JEXPlayerViewController::play(std::shared_ptr<JEXPlayerViewModel> viewModel
     analytics_->startVideoQualityAnalytics(avPlayer_);
     analytics_->loadOzTamReporter();
     subscribeToNowNext();
+    subscribeToPlaylistEndframe();
     if (!preparePlayerWithPlaylistItems()) return;
     avPlayer_->setMuted(false);
     // A live stream starts at its live edge: a seek to 0 would put the viewer at the start of the live window.
@@ -632,12 +636,8 @@ void JEXPlayerViewController::playlistItemDidEnd(const media::PlayerItemPtr& ite
         analytics_->playlistItemDidEndAnalytics();
         analytics_->updatePlayProgress();
     }
-    if (item->nextContentProposal()) {
-        // The proposal decides what follows. Until proposal screens are offered, the next video plays at the end
-        // unless the viewer declined it.
-        if (!playerVC_->presentedContentProposal() && !userCancelledAutoPlay) playNextVideo();
-        return;
-    }
+    // An item with a proposal: the proposal, offered or refused when playback reached it, decides what follows.
+    if (item->nextContentProposal()) return;
     const auto items = avPlayer_->items();
     if (items.empty() || items.back() == item) {
         removePlayerAndDismiss(true, {});
@@ -663,6 +663,7 @@ std::optional<JEXPlayerViewController::ItemType> JEXPlayerViewController::nextPl
 }
 
 void JEXPlayerViewController::contentProposalDidEnd() {
+    classificationView_->setHidden(true);
     if (analytics_) {
         analytics_->playlistItemDidEndAnalytics();
         analytics_->updatePlayProgress();
@@ -682,7 +683,39 @@ void JEXPlayerViewController::contentProposalDidEnd() {
         if (auto d = playerVCdelegate.lock()) d->didSelectRecommendedShow(*link);
         return;
     }
+    if (viewModel_ && viewModel_->isLastPlaylistVideo()) {
+        switch (endframeViewController_->lastAcceptedAction()) {
+            case JEXPlaylistEndFrameViewController::LastAcceptedAction::home:
+                if (auto d = playerVCdelegate.lock()) d->didSelectHomeOnPlaylistEndframe();
+                break;
+            case JEXPlaylistEndFrameViewController::LastAcceptedAction::playAgain:
+                playNextVideo();
+                break;
+            case JEXPlaylistEndFrameViewController::LastAcceptedAction::playNextPlaylist:
+                viewModel_->updateNextPlayListCollection();
+                playNextVideo();
+                break;
+        }
+        return;
+    }
     playNextVideo();
+}
+
+void JEXPlayerViewController::subscribeToPlaylistEndframe() {
+    auto weak = weakSelf();
+    endframeViewControllerSubscription_ =
+        endframeViewController_->playlistEndframeVCDidAppear()
+            .receiveOn(dispatch::Queue::main())
+            .sink([weak](const core::Void&) {
+                auto strong = weak.lock();
+                if (!strong) return;
+                const auto bundle = foundation::Bundle::main();
+                const auto path = bundle ? bundle->url(kPlaylistEndingSound) : std::nullopt;
+                if (!path) return;
+                strong->avPlayer_->setMuted(true);
+                strong->playlistEndingSoundEffect_ = media::AudioPlayer::make(foundation::URL::file(path->string()));
+                if (strong->playlistEndingSoundEffect_) strong->playlistEndingSoundEffect_->play();
+            });
 }
 
 void JEXPlayerViewController::playNextVideo() {
@@ -700,16 +733,27 @@ bool JEXPlayerViewController::shouldPresent(media::PlayerViewController& control
         installed && installed->contentProposal() == proposal) {
         return false;
     }
-    if (!viewModel_ || viewModel_->isPlaylistVideo() || !viewModel_->isLastVideo()) {
-        // The playlist end frame and the up-next countdown are not offered here: the end of the item decides
-        // (playlistItemDidEnd).
-        return false;
+    std::shared_ptr<media::ContentProposalViewController> next;
+    if (viewModel_ && viewModel_->isLastPlaylistVideo()) {
+        next = endframeViewController_;
+    } else if (viewModel_ && !viewModel_->isPlaylistVideo() && viewModel_->isLastVideo()) {
+        // Inside a playlist the next video is always offered; elsewhere the last video offers the recommended show,
+        // when one was found.
+        const auto& show = viewModel_->recommendedShow();
+        if (!show) return false;
+        next = ui::make<JEXInPlayerRecommendationViewController>(JEXInPlayerRecViewModel(*show));
+    } else {
+        auto upNext = ui::make<JEXUpNextContentViewController>();
+        double countdown = 0;
+        if (auto item = avPlayer_->currentItem()) {
+            const auto duration = item->duration();
+            if (duration.isValid() && !duration.isIndefinite() && avPlayer_->currentTime().isValid())
+                countdown = duration.seconds() - currentPlaybackTime();
+        }
+        upNext->videoCountdownTime = countdown;
+        next = upNext;
     }
-    // The last video with no next episode: the recommended show, when one was found.
-    const auto& show = viewModel_->recommendedShow();
-    if (!show) return false;
-    controller.setContentProposalViewController(
-        ui::make<JEXInPlayerRecommendationViewController>(JEXInPlayerRecViewModel(*show)));
+    controller.setContentProposalViewController(std::move(next));
     return true;
 }
 

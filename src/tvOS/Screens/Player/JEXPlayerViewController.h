@@ -19,19 +19,21 @@
 
 #include "activity/UserActivity.h"
 #include "foundation/NotificationCenter.h"
+#include "media/AudioSession.h"
 #include "media/Player.h"
 #include "media/PlayerViewController.h"
 #include "rx/Cancellable.h"
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Storage/JEXLocalStorage.h"
+#include "tvOS/Screens/Player/Classification/JEXClassificationInfo.h"
 #include "tvOS/Screens/Player/JEXPlayerAnalytics.h"
 #include "tvOS/Screens/Player/JEXPlayerViewControllerDelegate.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
-#include "tvOS/Screens/Player/Classification/JEXClassificationInfo.h"
 #include "tvOS/Screens/Player/JEXWarningOverlayView.h"
 #include "tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController.h"
 #include "tvOS/Screens/Player/LegacyCaptions/OVCaptionService.h"
+#include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameViewController.h"
 #include "tvOS/Screens/Player/ResumePlackback/JEXResumePlaybackViewController.h"
 #include "ui/AlertController.h"
 #include "ui/ViewController.h"
@@ -140,6 +142,14 @@ public:
     void playNextVideo();
     /// The type of the queue entry after the current item (matched by its stream address); none without one.
     std::optional<ItemType> nextPlaylistType() const;
+    /// Plays the playlist-ending sound (and mutes the video) each time the end frame appears.
+    void subscribeToPlaylistEndframe();
+    /// The screen's one playlist end frame, offered at the end of every playlist; it keeps the last choice.
+    const std::shared_ptr<JEXPlaylistEndFrameViewController>& endframeViewController() const {
+        return endframeViewController_;
+    }
+    const std::shared_ptr<media::AudioPlayer>& playlistEndingSoundEffect() const { return playlistEndingSoundEffect_; }
+    static constexpr const char* kPlaylistEndingSound = "crocSeeYaLaterAlligator.wav";
     bool shouldPresent(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
     void didAccept(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
     void didReject(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
@@ -240,6 +250,9 @@ private:
     std::vector<foundation::NotificationObserver> selectionObservers_;
     std::shared_ptr<JEXResumePlaybackViewController> resumeVC_;
     std::shared_ptr<JEXClassificationInfo> classificationView_;
+    std::shared_ptr<JEXPlaylistEndFrameViewController> endframeViewController_;
+    rx::Cancellable endframeViewControllerSubscription_;
+    std::shared_ptr<media::AudioPlayer> playlistEndingSoundEffect_;
     rx::Cancellable retryCancellable_;
     std::shared_ptr<JEXPlayerViewModel> viewModel_;
 };
