@@ -10,6 +10,8 @@
 #include "shared/Config/GenericError.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
+#include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewController.h"
+#include "tvOS/Screens/Player/NowNextContent/Playlist/JEXPlayerInfoPlaylistViewController.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
 #include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
 #include "ui/TestSeams.h"
@@ -670,6 +672,88 @@ TEST_F(JEXPlayerEndOfItemTest, ThePlaylistEndFrameSoundsAndActsOnTheChosenButton
         player.reset();
         ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10)) << c.name;
     }
+}
+
+}  // namespace
+}  // namespace orvio
+
+namespace orvio {
+namespace {
+
+// ---- Info panels ----
+
+class JEXPlayerInfoPanelTest : public JEXPlayerEndOfItemTest {
+protected:
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        configFixture.remote->set("nowNextEnabled", "true");
+        return JEXPlayerEndOfItemTest::makeConfiguration();
+    }
+    void SetUp() override {
+        JEXPlayerEndOfItemTest::SetUp();
+        routeVideo("/v3/collection/79", std::string(R"({"title":"Both","id":"79","items":[)") +
+                                            kCoordinatorTestPlaylistVideo + "," + kCoordinatorTestNextPlaylistVideo +
+                                            "]}");
+        scripts->set("https://cdn.example/live/LIVE1/720.m3u8", media::StreamScript::live(600));
+        nowNextBody = R"({"now":{"houseNumber":"LIVE1","displayTitle":"News","displaySubtitle":"","start":1,"end":2,
+            "duration":1,"playable":true,"captions":false,"eventType":"ONAIR","isLiveRewind":false,"_entity":"nownext"},
+            "next":{"houseNumber":"LIVE1","displayTitle":"Weather","displaySubtitle":"","start":2,"end":3,
+            "duration":1,"playable":true,"captions":false,"eventType":"ONAIR","isLiveRewind":false,
+            "_entity":"nownext"}})";
+    }
+};
+
+TEST_F(JEXPlayerInfoPanelTest, APlaylistVideoHasOneEpisodesTabWhosePickPlaysTheEpisode) {
+    ui::testing::ScopedSystemVersion version("17.0");
+    auto player = open("/video/hn8?play=1&playlist=79&channelID=jex4wumbly");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    const auto tabs = player->vc()->playerVC()->customInfoViewControllers();
+    ASSERT_EQ(tabs.size(), 1U);
+    auto tab = std::dynamic_pointer_cast<JEXPlayerInfoPlaylistViewController>(tabs.front());
+    ASSERT_TRUE(tab);
+    EXPECT_FALSE(player->vc()->playerVC()->customOverlayViewController());
+
+    ASSERT_TRUE(player->vc()->playerVC()->openInfoTab(0));
+    settle();
+    EXPECT_EQ(tab->title(), "Episodes In This Playlist");
+    ASSERT_TRUE(h().focus(tab->upNextCollectionView()->cellForItem({0, 0})));
+    h().press(ui::PressType::select);
+    ASSERT_TRUE(advanceUntil(
+        [&] { return player->houseNumber() == "hn9" && currentURL(*player).find("/HN9/") != std::string::npos; }, 20));
+    player->vc()->removePlayerAndDismiss(false, {});
+}
+
+TEST_F(JEXPlayerInfoPanelTest, ALiveStreamShowsItsNextProgrammeAsATabOrAsTheOverlayKeptAcrossUpdates) {
+    {
+        ui::testing::ScopedSystemVersion version("17.0");
+        auto player = open("/video/live1?play=1");
+        ASSERT_TRUE(player);
+        ASSERT_TRUE(advanceUntil([&] { return !player->vc()->playerVC()->customInfoViewControllers().empty(); }));
+        const auto tabs = player->vc()->playerVC()->customInfoViewControllers();
+        ASSERT_EQ(tabs.size(), 1U);
+        auto tab = std::dynamic_pointer_cast<JEXPlayerCustomViewController>(tabs.front());
+        ASSERT_TRUE(tab);
+        EXPECT_EQ(tab->title(), "Up Next");
+        EXPECT_EQ(tab->viewModel().type, JEXPlayerCustomViewController::Type::displayNextDataOnly);
+        player->vc()->removePlayerAndDismiss(false, {});
+        std::weak_ptr<JEXPlayerCoordinator> weak = player;
+        player.reset();
+        ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 5));
+    }
+    ui::testing::ScopedSystemVersion version("14.0");
+    auto player = open("/video/live1?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return player->vc()->playerVC()->customOverlayViewController() != nullptr; }));
+    EXPECT_TRUE(player->vc()->playerVC()->customInfoViewControllers().empty());
+    auto overlay = std::dynamic_pointer_cast<JEXPlayerCustomViewController>(
+        player->vc()->playerVC()->customOverlayViewController());
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->viewModel().type, JEXPlayerCustomViewController::Type::displayNowNextData);
+    const auto polls = nowNextRequests.size();
+    ASSERT_TRUE(advanceUntil([&] { return nowNextRequests.size() > polls; }, 90));
+    settle();
+    EXPECT_EQ(player->vc()->playerVC()->customOverlayViewController(), overlay);  // refilled, not replaced
+    player->vc()->removePlayerAndDismiss(false, {});
 }
 
 }  // namespace

@@ -17,9 +17,12 @@
 #include "shared/Config/JEXConfig.h"
 #include "shared/Extensions/UIntExtensions.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
+#include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewController.h"
+#include "tvOS/Screens/Player/NowNextContent/Playlist/JEXPlayerInfoPlaylistViewController.h"
 #include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
 #include "ui/Accessibility.h"
 #include "ui/ConstraintMaker.h"
+#include "ui/Device.h"
 #include "ui/Menu.h"
 #include "ui/View.h"
 
@@ -141,6 +144,12 @@ void JEXPlayerViewController::backToLive(std::function<void()> completion) {
 void JEXPlayerViewController::setViewModel(std::shared_ptr<JEXPlayerViewModel> viewModel) {
     viewModel_ = std::move(viewModel);
     resumeVC_->setViewModel(viewModel_);
+    if (ui::Device::current().isSystemVersionAtLeast(15)) {
+        configureCustomInfoViews();
+        configureCustomInfoViewControllers();
+    } else {
+        configureJEXPlayerCustomViewController();
+    }
 }
 
 // MARK: Life cycle
@@ -436,11 +445,88 @@ void JEXPlayerViewController::subscribeToNowNext() {
     nowNextSubscription_ = viewModel_->nowNextPublisher()
                                .receiveOn(dispatch::Queue::main())
                                .sink([weak](const std::optional<restkit::NowNext>&) {
-                                   auto strong = weak.lock();
-                                   if (!strong) return;
-                                   strong->configureCustomInfoViews();
-                                   strong->updateExternalMetadata();
+                                   if (auto strong = weak.lock()) strong->refreshInfoPanels();
                                });
+}
+
+void JEXPlayerViewController::refreshInfoPanels() {
+    if (ui::Device::current().isSystemVersionAtLeast(15)) {
+        configureCustomInfoViews();
+        configureCustomInfoViewControllers();
+    } else {
+        configureJEXPlayerCustomViewController();
+    }
+    updateExternalMetadata();
+}
+
+void JEXPlayerViewController::configureCustomInfoViewControllers() {
+    std::vector<std::shared_ptr<ui::ViewController>> tabs;
+    if (viewModel_ && viewModel_->isPlaylistVideo()) {
+        auto tab = ui::make<JEXPlayerInfoPlaylistViewController>(
+            std::make_shared<JEXPlayerInfoPlaylistViewModel>(viewModel_, CustomInfoTabType::upNext));
+        setDownstreamSubject(tab);
+        tabs.push_back(std::move(tab));
+    } else if (viewModel_ && viewModel_->shouldDisplayNextTab() && JEXConfig::shared()->nowNextEnabled()) {
+        tabs.push_back(ui::make<JEXPlayerCustomViewController>(JEXPlayerCustomViewModel(
+            viewModel_, true, JEXPlayerCustomViewController::Type::displayNextDataOnly, false)));
+    }
+    playerVC_->setCustomInfoViewControllers(std::move(tabs));
+}
+
+void JEXPlayerViewController::configureJEXPlayerCustomViewController() {
+    if (!viewModel_) {
+        playerVC_->setCustomOverlayViewController(nullptr);
+        return;
+    }
+    if (viewModel_->isPlaylistVideo()) {
+        auto panel = ui::make<JEXPlayerInfoPlaylistViewController>(
+            std::make_shared<JEXPlayerInfoPlaylistViewModel>(viewModel_, CustomInfoTabType::upNextInfoCombined));
+        setDownstreamSubject(panel);
+        playerVC_->setCustomOverlayViewController(std::move(panel));
+        return;
+    }
+    if (!JEXConfig::shared()->nowNextEnabled() || !viewModel_->isLiveStream()) return;
+    const auto startTime = viewModel_->watchFromStartTime();
+    JEXPlayerCustomViewModel model(viewModel_, isLive(), JEXPlayerCustomViewController::Type::displayNowNextData,
+                                   startTime ? shouldShowWatchFromStart(*startTime) : false);
+    // The now/next panel is kept and refilled; only its first arrival makes one.
+    if (auto existing =
+            std::dynamic_pointer_cast<JEXPlayerCustomViewController>(playerVC_->customOverlayViewController())) {
+        existing->update(std::move(model));
+        return;
+    }
+    auto panel = ui::make<JEXPlayerCustomViewController>(std::move(model));
+    setDownstreamSubject(panel);
+    playerVC_->setCustomOverlayViewController(std::move(panel));
+}
+
+void JEXPlayerViewController::setDownstreamSubject(const std::shared_ptr<ui::ViewController>& controller) {
+    auto weak = weakSelf();
+    if (auto playlist = std::dynamic_pointer_cast<JEXPlayerInfoPlaylistViewController>(controller)) {
+        playlist->upNextEpisodeSelectionSubject()
+            .sink([weak](const JEXLink& link) {
+                auto strong = weak.lock();
+                if (!strong) return;
+                strong->avPlayer_->removeAllItems();
+                if (auto d = strong->playerVCdelegate.lock()) d->didSelectAutoPlayNextLink(link);
+            })
+            .store(cancellables_);
+        return;
+    }
+    if (auto nowNext = std::dynamic_pointer_cast<JEXPlayerCustomViewController>(controller)) {
+        nowNext->watchFromStartButtonSubject()
+            .publisher()
+            .sink([weak](const core::Void&) {
+                if (auto strong = weak.lock()) strong->didTapWatchFromStartButton();
+            })
+            .store(cancellables_);
+        nowNext->watchLiveButtonSubject()
+            .publisher()
+            .sink([weak](const core::Void&) {
+                if (auto strong = weak.lock()) strong->didTapWatchLiveButton(true);
+            })
+            .store(cancellables_);
+    }
 }
 
 void JEXPlayerViewController::configureCustomInfoViews() {

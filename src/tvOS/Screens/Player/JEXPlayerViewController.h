@@ -99,6 +99,14 @@ public:
     bool shouldShowWatchFromStart(std::int64_t startTime) const { return seekTimeFrom(startTime).has_value(); }
     /// Rebuilds the "Live Stream" transport menu and info-view actions of a live playback that allows rewind.
     void configureCustomInfoViews();
+    /// Version 15 or later: the info panel's tab, the playlist's episodes or a live stream's next programme.
+    void configureCustomInfoViewControllers();
+    /// Before version 15: the custom overlay, the playlist's episodes or the live now/next panel.
+    void configureJEXPlayerCustomViewController();
+    /// Connects a panel's episode choices and buttons to the screen (held weakly).
+    void setDownstreamSubject(const std::shared_ptr<ui::ViewController>& controller);
+    /// The panels of the running system version, then the Now Playing metadata.
+    void refreshInfoPanels();
     /// Seeks the current item to whole seconds.
     void seekTo(double time);
     /// Saves the watch progress of the current item.
