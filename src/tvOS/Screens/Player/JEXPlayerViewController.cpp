@@ -166,8 +166,8 @@ void JEXPlayerViewController::viewDidLoad() {
     playerVC_->setPlayer(avPlayer_);
     playerVC_->setPlaybackControlsIncludeInfoViews(true);
     if (!analytics_) makeAnalytics();
-    warningOverlayView_->setFrame(view()->bounds());
     view()->addSubview(warningOverlayView_);
+    ui::constraints::make(*warningOverlayView_, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
     configureClassificationInfoView();
     configureResumePlaybackVC();
     configureMediaSelectionNotification();
