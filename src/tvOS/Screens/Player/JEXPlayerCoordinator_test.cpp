@@ -4,11 +4,17 @@
 
 #include <atomic>
 
+#include "foundation/Text.h"
 #include "media/MediaSelection.h"
 #include "media/StreamScripts.h"
 #include "shared/Config/GenericError.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
+#include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
+#include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewController.h"
+#include "tvOS/Screens/Player/NowNextContent/Playlist/JEXPlayerInfoPlaylistViewController.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
+#include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
+#include "ui/TestSeams.h"
 
 namespace orvio {
 namespace {
@@ -34,6 +40,19 @@ constexpr const char* kCoordinatorTestRated = R"({"_entity":"video","_links":{},
 constexpr const char* kCoordinatorTestNext = R"({"_entity":"video","_links":{},"houseNumber":"HN3","duration":20,
   "_embedded":{"playlist":[{"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN3/720.m3u8"}}}]}})";
 
+constexpr const char* kCoordinatorTestFinale = R"({"_entity":"video","_links":{
+  "deeplink":{"href":"/show/harbour-lights/video/HN7"},"show":{"id":7,"href":"/show/harbour-lights"}},
+  "houseNumber":"HN7","duration":20,"doneCuePoint":15,"channel":"ch1","_embedded":{"playlist":[
+  {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN7/720.m3u8"}}}]}})";
+constexpr const char* kCoordinatorTestRelated = R"({"items":[{"_entity":"show","id":9,"_links":{}}]})";
+constexpr const char* kCoordinatorTestRecommended = R"({"_entity":"show","id":9,"title":"Tide Pools",
+  "displayTitle":"Tide Pools","description":"Rock pools at low tide.","episodeCount":6,
+  "_links":{"deeplink":{"href":"/show/tide-pools"}}})";
+
+constexpr const char* kCoordinatorTestPrerolled = R"({"_entity":"video","_links":{},"houseNumber":"HN6","duration":300,
+  "_embedded":{"playlist":[{"type":"preroll","streams":{"hls":{"720":"https://cdn.example/ads/HN6/720.m3u8"}}},
+  {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN6/720.m3u8"}}}]}})";
+
 class JEXPlayerCoordinatorTest : public testing::CoordinatorFixture {
 protected:
     void SetUp() override {
@@ -55,6 +74,7 @@ protected:
         routeVideo("/v2/video/live1", kCoordinatorTestLive);
         routeVideo("/v2/video/hn2", kCoordinatorTestCaptioned);
         routeVideo("/v2/video/hn4", kCoordinatorTestEpisode);
+        routeVideo("/v2/video/hn6", kCoordinatorTestPrerolled);
         routeVideo("/v2/video/hn5", kCoordinatorTestRated);
         routeVideo("/v2/video/HN3", kCoordinatorTestNext);
         routeVideo("/v2/video/hn3", kCoordinatorTestNext);
@@ -324,6 +344,57 @@ TEST_F(JEXPlayerCoordinatorTest, AtTheEndTheNextEpisodePlaysFromItsStartAndTheLa
     EXPECT_TRUE(root->childCoordinators().empty());
 }
 
+TEST_F(JEXPlayerCoordinatorTest, WhenAPrerollEndsTheQualitySessionFollowsTheProgramme) {
+    scripts->set("https://cdn.example/ads/HN6/720.m3u8", media::StreamScript::onDemand(15));
+    scripts->set("https://cdn.example/vod/HN6/720.m3u8", media::StreamScript::onDemand(300));
+    auto player = open("/video/hn6?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    const auto contentType = [&] {
+        auto* youbora = player->vc()->analytics()->youboraController();
+        return youbora ? youbora->plugin()->options()->contentType() : std::nullopt;
+    };
+    EXPECT_EQ(player->vc()->nextPlaylistType(), restkit::PlaylistItem::ItemType::Program);
+    EXPECT_NE(contentType(), "program");
+    ASSERT_TRUE(advanceUntil([&] { return currentURL(*player).find("/vod/HN6/") != std::string::npos; }, 30));
+    EXPECT_EQ(contentType(), "program");
+    EXPECT_FALSE(player->vc()->nextPlaylistType());  // nothing after the programme
+    EXPECT_FALSE(root->childCoordinators().empty());
+}
+
+TEST_F(JEXPlayerCoordinatorTest, ASkipIsAnnouncedASecondLaterInWholeMinutes) {
+    scripts->set("https://cdn.example/vod/HN1/1080.m3u8", media::StreamScript::onDemand(4000));
+    auto player = open("/video/hn1?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    struct Case {
+        double from;
+        double to;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {10, 70, "Skipped forward to 1 minutes"},
+        {70, 10, "Skipped backward to 0 minutes"},
+        {3725, 3659, "Skipped backward to 1 hours, 0 minutes"},
+        {10, 3720, "Skipped forward to 1 hours, 2 minutes"},
+    };
+    for (const auto& c : cases) {
+        ui::testing::clearAccessibilityLog();
+        ASSERT_TRUE(
+            player->vc()->playerVC()->simulateUserSeek(media::Time::seconds(c.from, 1), media::Time::seconds(c.to, 1)))
+            << c.expected;
+        settle();
+        EXPECT_TRUE(ui::testing::accessibilityLog().empty()) << c.expected;
+        advance(1);
+        settle();
+        std::vector<std::string> spoken;
+        for (const auto& post : ui::testing::accessibilityLog()) {
+            if (post.kind == ui::AccessibilityNotification::announcement) spoken.push_back(post.text());
+        }
+        EXPECT_EQ(spoken, std::vector<std::string>{c.expected});
+    }
+}
+
 TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidecarCaptions) {
     auto script = media::StreamScript::onDemand(300);
     media::hls::Rendition main{"AUDIO", "aud", "English", "en",     std::nullopt, true,
@@ -358,6 +429,331 @@ TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidec
     item->select(group->options().front(), group);
     settle();
     EXPECT_FALSE(configFixture.storage->audioDescriptionTrack());
+}
+
+}  // namespace
+}  // namespace orvio
+
+namespace orvio {
+namespace {
+
+// ---- The recommendation offered at a programme's end ----
+
+class JEXPlayerRecommendationTest : public JEXPlayerCoordinatorTest {
+protected:
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        configFixture.remote->set("emitUnstructuredEventEnabled", "true");
+        return configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+    }
+    void SetUp() override {
+        JEXPlayerCoordinatorTest::SetUp();
+        addRow(JEXScreenType::Tag::show, "show");
+        routeVideo("/v2/video/hn7", kCoordinatorTestFinale);
+        fake->route(
+            [](const foundation::URLRequest& r) {
+                return r.url().absoluteString().find("/v2/related/show/harbour-lights") != std::string::npos;
+            },
+            [this](const foundation::URLRequest&) { return Answer::json(200, relatedBody); });
+        routeVideo("/v2/show/9", kCoordinatorTestRecommended);
+        scripts->set("https://cdn.example/vod/HN7/720.m3u8", media::StreamScript::onDemand(20));
+        eventObserver = notificationCenter->addObserver("App.unstructured", [this](const foundation::Notification& n) {
+            const auto* context = std::any_cast<analytics::ContextDict>(&n.userInfo);
+            std::string entry = "App.unstructured";
+            for (const auto& [key, value] : context ? *context : analytics::ContextDict{}) {
+                if ((key == "label" || key.rfind("ue_", 0) == 0) && value.asText())
+                    entry += " " + key + "=" + *value.asText();
+            }
+            events.push_back(entry);
+        });
+    }
+    std::shared_ptr<JEXInPlayerRecommendationViewController> offered(const JEXPlayerCoordinator& c) {
+        auto controller = c.vc()->playerVC()->contentProposalViewController();
+        if (!controller || !c.vc()->playerVC()->presentedContentProposal()) return nullptr;
+        return std::dynamic_pointer_cast<JEXInPlayerRecommendationViewController>(controller);
+    }
+
+    std::string relatedBody = kCoordinatorTestRelated;
+    std::vector<std::string> events;
+    foundation::NotificationObserver eventObserver;
+};
+
+TEST_F(JEXPlayerRecommendationTest, AcceptingOpensTheShowOverTheStoppedPlayerAndRecordsTheChoice) {
+    auto player = open("/video/hn7?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return offered(*player) != nullptr; }, 30));
+    EXPECT_GE(player->vc()->avPlayer()->currentTime().seconds(), 15);
+    auto screen = offered(*player);
+    EXPECT_NE(h().describe().find("Tide Pools"), std::string::npos) << h().describe();
+    EXPECT_EQ(h().focusedItem(), screen->acceptButton());
+
+    h().press(ui::PressType::select);
+    ASSERT_TRUE(advanceUntil([&] { return built.size() == 1; }, 5));
+    auto show = built.front().lock();
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->screenType().tag(), JEXScreenType::Tag::show);
+    EXPECT_TRUE(player->vc()->avPlayer()->items().empty());  // stopped and cleared under the show page
+    EXPECT_EQ(events,
+              std::vector<std::string>{"App.unstructured label=ue_in_pl_rec_button ue_watch_button_tapped=true"});
+    EXPECT_FALSE(root->childCoordinators().empty());  // the player stays until the show page closes
+}
+
+TEST_F(JEXPlayerRecommendationTest, ClosingOrMenuLeavesThePlayer) {
+    struct Case {
+        const char* name;
+        std::vector<ui::PressType> presses;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases{
+        {"close",
+         {ui::PressType::downArrow, ui::PressType::select},
+         {"App.unstructured label=ue_in_pl_rec_button ue_dismiss_button_tapped=true"}},
+        {"menu", {ui::PressType::menu}, {}},
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        auto player = open("/video/hn7?play=1");
+        ASSERT_TRUE(player) << c.name;
+        ASSERT_TRUE(advanceUntil([&] { return offered(*player) != nullptr; }, 30)) << c.name;
+        for (auto press : c.presses) h().press(press);
+        std::weak_ptr<JEXPlayerCoordinator> weak = player;
+        player.reset();
+        ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 5)) << c.name;
+        EXPECT_TRUE(root->childCoordinators().empty()) << c.name;
+        EXPECT_TRUE(built.empty()) << c.name;
+        EXPECT_EQ(events, c.events) << c.name;
+    }
+}
+
+TEST_F(JEXPlayerRecommendationTest, WithoutARecommendedShowNothingIsOfferedAndTheEndClosesThePlayer) {
+    relatedBody = R"({"items":[]})";
+    auto player = open("/video/hn7?play=1");
+    ASSERT_TRUE(player);
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    ASSERT_TRUE(advanceUntil([&] { return player->vc()->avPlayer()->currentTime().seconds() >= 16; }, 30));
+    EXPECT_FALSE(player->vc()->playerVC()->presentedContentProposal());
+    player.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10));
+    EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
+}  // namespace orvio
+
+namespace orvio {
+namespace {
+
+// ---- The up-next countdown and the playlist end frame ----
+
+constexpr const char* kCoordinatorTestPlaylistVideo = R"({"_entity":"video","_links":{"deeplink":{"href":"/video/HN8"}},
+  "houseNumber":"HN8","title":"Only one","duration":20,"_embedded":{"playlist":[
+  {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN8/720.m3u8"}}}]}})";
+constexpr const char* kCoordinatorTestNextPlaylistVideo =
+    R"({"_entity":"video","_links":{"deeplink":{"href":"/video/HN9"}},
+  "houseNumber":"HN9","title":"Next list","duration":20,"_embedded":{"playlist":[
+  {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN9/720.m3u8"}}}]}})";
+
+class JEXPlayerEndOfItemTest : public JEXPlayerCoordinatorTest {
+protected:
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        configFixture.remote->set("playlistConfigs", R"([{"channelID":"jex4wumbly","playlistID":"kp","position":2}])");
+        return configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+    }
+    void SetUp() override {
+        JEXPlayerCoordinatorTest::SetUp();
+        routeVideo("/v2/video/hn8", kCoordinatorTestPlaylistVideo);
+        routeVideo("/v2/video/HN8", kCoordinatorTestPlaylistVideo);
+        routeVideo("/v2/video/hn9", kCoordinatorTestNextPlaylistVideo);
+        routeVideo("/v2/video/HN9", kCoordinatorTestNextPlaylistVideo);
+        const std::string first =
+            std::string(R"({"title":"First","id":"77","items":[)") + kCoordinatorTestPlaylistVideo + "]}";
+        const std::string second =
+            std::string(R"({"title":"Second","id":"78","items":[)") + kCoordinatorTestNextPlaylistVideo + "]}";
+        routeVideo("/v3/collection/77", first);
+        routeVideo("/v3/collection/78", second);
+        routeVideo("/v3/category/kp", R"({"title":"Playlists","_links":{"self":{"href":"/category/kp"}},
+            "_embedded":{"featuredCollection":{"title":"F","items":[]},"collections":[)" +
+                                          first + "," + second + "]}}");
+        scripts->set("https://cdn.example/vod/HN8/720.m3u8", media::StreamScript::onDemand(20));
+        scripts->set("https://cdn.example/vod/HN9/720.m3u8", media::StreamScript::onDemand(20));
+        scripts->set("https://cdn.example/vod/HN4/720.m3u8", media::StreamScript::onDemand(20));
+        scripts->set("https://cdn.example/vod/HN3/720.m3u8", media::StreamScript::onDemand(20));
+        homeObserver = notificationCenter->addObserver(JEXPlayerCoordinator::kSelectedHomeButtonPlaylistNotification,
+                                                       [this](const foundation::Notification& n) {
+                                                           const auto* channel = std::any_cast<std::string>(&n.object);
+                                                           homeChannels.push_back(channel ? *channel : "-");
+                                                       });
+    }
+    template <class Proposal>
+    std::shared_ptr<Proposal> presented(const JEXPlayerCoordinator& c) {
+        if (!c.vc()->playerVC()->presentedContentProposal()) return nullptr;
+        return std::dynamic_pointer_cast<Proposal>(c.vc()->playerVC()->contentProposalViewController());
+    }
+
+    std::vector<std::string> homeChannels;
+    foundation::NotificationObserver homeObserver;
+};
+
+TEST_F(JEXPlayerEndOfItemTest, TheUpNextCountdownPlaysTheNextEpisodeAtZeroOrOnPlayNextAndExitLeaves) {
+    struct Case {
+        const char* name;
+        std::vector<ui::PressType> presses;
+        bool nextPlays;
+    };
+    const std::vector<Case> cases{
+        {"countdown reaches zero", {}, true},
+        {"Play Next", {ui::PressType::select}, true},
+        {"Exit Video", {ui::PressType::rightArrow, ui::PressType::select}, false},
+        {"Menu", {ui::PressType::menu}, false},
+    };
+    for (const auto& c : cases) {
+        auto player = open("/video/hn4?play=1");
+        ASSERT_TRUE(player) << c.name;
+        ASSERT_TRUE(advanceUntil([&] { return presented<JEXUpNextContentViewController>(*player) != nullptr; }, 30))
+            << c.name;
+        auto upNext = presented<JEXUpNextContentViewController>(*player);
+        EXPECT_EQ(upNext->videoCountdownTime, 5) << c.name;  // 20-second programme, proposal at 15 s
+        for (auto press : c.presses) h().press(press);
+        std::weak_ptr<JEXPlayerCoordinator> weak = player;
+        if (c.nextPlays) {
+            ASSERT_TRUE(advanceUntil([&] { return player->houseNumber() == "hn3" && playing(*player); }, 20)) << c.name;
+            player->vc()->removePlayerAndDismiss(false, {});
+        }
+        player.reset();
+        ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10)) << c.name;
+    }
+}
+
+TEST_F(JEXPlayerEndOfItemTest, ThePlaylistEndFrameSoundsAndActsOnTheChosenButton) {
+    struct Case {
+        const char* name;
+        std::vector<ui::PressType> presses;
+        std::optional<std::string> plays;  // the house number queued afterwards
+        bool home;
+        bool closes;
+    };
+    const std::vector<Case> cases{
+        {"Next Playlist", {ui::PressType::select}, "hn9", false, false},
+        {"Play Again", {ui::PressType::leftArrow, ui::PressType::select}, "hn8", false, false},
+        {"Home",
+         {ui::PressType::leftArrow, ui::PressType::leftArrow, ui::PressType::select},
+         std::nullopt,
+         true,
+         false},
+        {"Menu", {ui::PressType::menu}, std::nullopt, false, true},
+    };
+    for (const auto& c : cases) {
+        homeChannels.clear();
+        auto player = open("/video/hn8?play=1&playlist=77&channelID=jex4wumbly");
+        ASSERT_TRUE(player) << c.name;
+        ASSERT_TRUE(advanceUntil([&] { return presented<JEXPlaylistEndFrameViewController>(*player) != nullptr; }, 30))
+            << c.name;
+        EXPECT_EQ(presented<JEXPlaylistEndFrameViewController>(*player), player->vc()->endframeViewController());
+        ASSERT_TRUE(player->vc()->playlistEndingSoundEffect()) << c.name;
+        EXPECT_TRUE(player->vc()->playlistEndingSoundEffect()->isPlaying()) << c.name;
+        EXPECT_TRUE(player->vc()->avPlayer()->isMuted()) << c.name;
+
+        for (auto press : c.presses) h().press(press);
+        std::weak_ptr<JEXPlayerCoordinator> weak = player;
+        if (c.plays) {
+            ASSERT_TRUE(advanceUntil(
+                [&] {
+                    return player->houseNumber() == *c.plays &&
+                           currentURL(*player).find("/" + foundation::text::uppercased(*c.plays) + "/") !=
+                               std::string::npos;
+                },
+                20))
+                << c.name;
+            EXPECT_FALSE(player->vc()->avPlayer()->isMuted()) << c.name;
+        } else if (c.home) {
+            settle();
+            EXPECT_EQ(homeChannels, std::vector<std::string>{"jex4wumbly"}) << c.name;
+        }
+        if (!c.closes) player->vc()->removePlayerAndDismiss(false, {});
+        player.reset();
+        ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10)) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace orvio
+
+namespace orvio {
+namespace {
+
+// ---- Info panels ----
+
+class JEXPlayerInfoPanelTest : public JEXPlayerEndOfItemTest {
+protected:
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        configFixture.remote->set("nowNextEnabled", "true");
+        return JEXPlayerEndOfItemTest::makeConfiguration();
+    }
+    void SetUp() override {
+        JEXPlayerEndOfItemTest::SetUp();
+        routeVideo("/v3/collection/79", std::string(R"({"title":"Both","id":"79","items":[)") +
+                                            kCoordinatorTestPlaylistVideo + "," + kCoordinatorTestNextPlaylistVideo +
+                                            "]}");
+        scripts->set("https://cdn.example/live/LIVE1/720.m3u8", media::StreamScript::live(600));
+        nowNextBody = R"({"now":{"houseNumber":"LIVE1","displayTitle":"News","displaySubtitle":"","start":1,"end":2,
+            "duration":1,"playable":true,"captions":false,"eventType":"ONAIR","isLiveRewind":false,"_entity":"nownext"},
+            "next":{"houseNumber":"LIVE1","displayTitle":"Weather","displaySubtitle":"","start":2,"end":3,
+            "duration":1,"playable":true,"captions":false,"eventType":"ONAIR","isLiveRewind":false,
+            "_entity":"nownext"}})";
+    }
+};
+
+TEST_F(JEXPlayerInfoPanelTest, APlaylistVideoHasOneEpisodesTabWhosePickPlaysTheEpisode) {
+    ui::testing::ScopedSystemVersion version("17.0");
+    auto player = open("/video/hn8?play=1&playlist=79&channelID=jex4wumbly");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    const auto tabs = player->vc()->playerVC()->customInfoViewControllers();
+    ASSERT_EQ(tabs.size(), 1U);
+    auto tab = std::dynamic_pointer_cast<JEXPlayerInfoPlaylistViewController>(tabs.front());
+    ASSERT_TRUE(tab);
+    EXPECT_FALSE(player->vc()->playerVC()->customOverlayViewController());
+
+    ASSERT_TRUE(player->vc()->playerVC()->openInfoTab(0));
+    settle();
+    EXPECT_EQ(tab->title(), "Episodes In This Playlist");
+    ASSERT_TRUE(h().focus(tab->upNextCollectionView()->cellForItem({0, 0})));
+    h().press(ui::PressType::select);
+    ASSERT_TRUE(advanceUntil(
+        [&] { return player->houseNumber() == "hn9" && currentURL(*player).find("/HN9/") != std::string::npos; }, 20));
+    player->vc()->removePlayerAndDismiss(false, {});
+}
+
+TEST_F(JEXPlayerInfoPanelTest, ALiveStreamShowsItsNextProgrammeAsATabOrAsTheOverlayKeptAcrossUpdates) {
+    {
+        ui::testing::ScopedSystemVersion version("17.0");
+        auto player = open("/video/live1?play=1");
+        ASSERT_TRUE(player);
+        ASSERT_TRUE(advanceUntil([&] { return !player->vc()->playerVC()->customInfoViewControllers().empty(); }));
+        const auto tabs = player->vc()->playerVC()->customInfoViewControllers();
+        ASSERT_EQ(tabs.size(), 1U);
+        auto tab = std::dynamic_pointer_cast<JEXPlayerCustomViewController>(tabs.front());
+        ASSERT_TRUE(tab);
+        EXPECT_EQ(tab->title(), "Up Next");
+        EXPECT_EQ(tab->viewModel().type, JEXPlayerCustomViewController::Type::displayNextDataOnly);
+        player->vc()->removePlayerAndDismiss(false, {});
+        std::weak_ptr<JEXPlayerCoordinator> weak = player;
+        player.reset();
+        ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 5));
+    }
+    ui::testing::ScopedSystemVersion version("14.0");
+    auto player = open("/video/live1?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return player->vc()->playerVC()->customOverlayViewController() != nullptr; }));
+    EXPECT_TRUE(player->vc()->playerVC()->customInfoViewControllers().empty());
+    auto overlay = std::dynamic_pointer_cast<JEXPlayerCustomViewController>(
+        player->vc()->playerVC()->customOverlayViewController());
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->viewModel().type, JEXPlayerCustomViewController::Type::displayNowNextData);
+    const auto polls = nowNextRequests.size();
+    ASSERT_TRUE(advanceUntil([&] { return nowNextRequests.size() > polls; }, 90));
+    settle();
+    EXPECT_EQ(player->vc()->playerVC()->customOverlayViewController(), overlay);  // refilled, not replaced
+    player->vc()->removePlayerAndDismiss(false, {});
 }
 
 }  // namespace

@@ -9,12 +9,20 @@
 #include "core/Misuse.h"
 #include "dispatch/Date.h"
 #include "dispatch/Queue.h"
+#include "foundation/Bundle.h"
 #include "media/MediaSelection.h"
 #include "media/Notifications.h"
 #include "media/URLAsset.h"
 #include "rx/Scheduler.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Extensions/UIntExtensions.h"
+#include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
+#include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewController.h"
+#include "tvOS/Screens/Player/NowNextContent/Playlist/JEXPlayerInfoPlaylistViewController.h"
+#include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
+#include "ui/Accessibility.h"
 #include "ui/ConstraintMaker.h"
+#include "ui/Device.h"
 #include "ui/Menu.h"
 #include "ui/View.h"
 
@@ -42,7 +50,8 @@ JEXPlayerViewController::JEXPlayerViewController()
       legacyClosedCaption_(ui::make<LegacyCaptionViewController>()),
       warningOverlayView_(JEXWarningOverlayView::create()),
       resumeVC_(ui::make<JEXResumePlaybackViewController>()),
-      classificationView_(ui::make<JEXClassificationInfo>()) {}
+      classificationView_(ui::make<JEXClassificationInfo>()),
+      endframeViewController_(ui::make<JEXPlaylistEndFrameViewController>()) {}
 
 void JEXPlayerViewController::makeAnalytics() {
     auto weak = weakSelf();
@@ -135,6 +144,12 @@ void JEXPlayerViewController::backToLive(std::function<void()> completion) {
 void JEXPlayerViewController::setViewModel(std::shared_ptr<JEXPlayerViewModel> viewModel) {
     viewModel_ = std::move(viewModel);
     resumeVC_->setViewModel(viewModel_);
+    if (ui::Device::current().isSystemVersionAtLeast(15)) {
+        configureCustomInfoViews();
+        configureCustomInfoViewControllers();
+    } else {
+        configureJEXPlayerCustomViewController();
+    }
 }
 
 // MARK: Life cycle
@@ -151,8 +166,8 @@ void JEXPlayerViewController::viewDidLoad() {
     playerVC_->setPlayer(avPlayer_);
     playerVC_->setPlaybackControlsIncludeInfoViews(true);
     if (!analytics_) makeAnalytics();
-    warningOverlayView_->setFrame(view()->bounds());
     view()->addSubview(warningOverlayView_);
+    ui::constraints::make(*warningOverlayView_, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
     configureClassificationInfoView();
     configureResumePlaybackVC();
     configureMediaSelectionNotification();
@@ -272,6 +287,7 @@ void JEXPlayerViewController::play(std::shared_ptr<JEXPlayerViewModel> viewModel
     analytics_->startVideoQualityAnalytics(avPlayer_);
     analytics_->loadOzTamReporter();
     subscribeToNowNext();
+    subscribeToPlaylistEndframe();
     if (!preparePlayerWithPlaylistItems()) return;
     avPlayer_->setMuted(false);
     // A live stream starts at its live edge: a seek to 0 would put the viewer at the start of the live window.
@@ -429,11 +445,88 @@ void JEXPlayerViewController::subscribeToNowNext() {
     nowNextSubscription_ = viewModel_->nowNextPublisher()
                                .receiveOn(dispatch::Queue::main())
                                .sink([weak](const std::optional<restkit::NowNext>&) {
-                                   auto strong = weak.lock();
-                                   if (!strong) return;
-                                   strong->configureCustomInfoViews();
-                                   strong->updateExternalMetadata();
+                                   if (auto strong = weak.lock()) strong->refreshInfoPanels();
                                });
+}
+
+void JEXPlayerViewController::refreshInfoPanels() {
+    if (ui::Device::current().isSystemVersionAtLeast(15)) {
+        configureCustomInfoViews();
+        configureCustomInfoViewControllers();
+    } else {
+        configureJEXPlayerCustomViewController();
+    }
+    updateExternalMetadata();
+}
+
+void JEXPlayerViewController::configureCustomInfoViewControllers() {
+    std::vector<std::shared_ptr<ui::ViewController>> tabs;
+    if (viewModel_ && viewModel_->isPlaylistVideo()) {
+        auto tab = ui::make<JEXPlayerInfoPlaylistViewController>(
+            std::make_shared<JEXPlayerInfoPlaylistViewModel>(viewModel_, CustomInfoTabType::upNext));
+        setDownstreamSubject(tab);
+        tabs.push_back(std::move(tab));
+    } else if (viewModel_ && viewModel_->shouldDisplayNextTab() && JEXConfig::shared()->nowNextEnabled()) {
+        tabs.push_back(ui::make<JEXPlayerCustomViewController>(JEXPlayerCustomViewModel(
+            viewModel_, true, JEXPlayerCustomViewController::Type::displayNextDataOnly, false)));
+    }
+    playerVC_->setCustomInfoViewControllers(std::move(tabs));
+}
+
+void JEXPlayerViewController::configureJEXPlayerCustomViewController() {
+    if (!viewModel_) {
+        playerVC_->setCustomOverlayViewController(nullptr);
+        return;
+    }
+    if (viewModel_->isPlaylistVideo()) {
+        auto panel = ui::make<JEXPlayerInfoPlaylistViewController>(
+            std::make_shared<JEXPlayerInfoPlaylistViewModel>(viewModel_, CustomInfoTabType::upNextInfoCombined));
+        setDownstreamSubject(panel);
+        playerVC_->setCustomOverlayViewController(std::move(panel));
+        return;
+    }
+    if (!JEXConfig::shared()->nowNextEnabled() || !viewModel_->isLiveStream()) return;
+    const auto startTime = viewModel_->watchFromStartTime();
+    JEXPlayerCustomViewModel model(viewModel_, isLive(), JEXPlayerCustomViewController::Type::displayNowNextData,
+                                   startTime ? shouldShowWatchFromStart(*startTime) : false);
+    // The now/next panel is kept and refilled; only its first arrival makes one.
+    if (auto existing =
+            std::dynamic_pointer_cast<JEXPlayerCustomViewController>(playerVC_->customOverlayViewController())) {
+        existing->update(std::move(model));
+        return;
+    }
+    auto panel = ui::make<JEXPlayerCustomViewController>(std::move(model));
+    setDownstreamSubject(panel);
+    playerVC_->setCustomOverlayViewController(std::move(panel));
+}
+
+void JEXPlayerViewController::setDownstreamSubject(const std::shared_ptr<ui::ViewController>& controller) {
+    auto weak = weakSelf();
+    if (auto playlist = std::dynamic_pointer_cast<JEXPlayerInfoPlaylistViewController>(controller)) {
+        playlist->upNextEpisodeSelectionSubject()
+            .sink([weak](const JEXLink& link) {
+                auto strong = weak.lock();
+                if (!strong) return;
+                strong->avPlayer_->removeAllItems();
+                if (auto d = strong->playerVCdelegate.lock()) d->didSelectAutoPlayNextLink(link);
+            })
+            .store(cancellables_);
+        return;
+    }
+    if (auto nowNext = std::dynamic_pointer_cast<JEXPlayerCustomViewController>(controller)) {
+        nowNext->watchFromStartButtonSubject()
+            .publisher()
+            .sink([weak](const core::Void&) {
+                if (auto strong = weak.lock()) strong->didTapWatchFromStartButton();
+            })
+            .store(cancellables_);
+        nowNext->watchLiveButtonSubject()
+            .publisher()
+            .sink([weak](const core::Void&) {
+                if (auto strong = weak.lock()) strong->didTapWatchLiveButton(true);
+            })
+            .store(cancellables_);
+    }
 }
 
 void JEXPlayerViewController::configureCustomInfoViews() {
@@ -629,21 +722,34 @@ void JEXPlayerViewController::playlistItemDidEnd(const media::PlayerItemPtr& ite
         analytics_->playlistItemDidEndAnalytics();
         analytics_->updatePlayProgress();
     }
-    if (item->nextContentProposal()) {
-        // The proposal decides what follows. Until proposal screens are offered, the next video plays at the end
-        // unless the viewer declined it.
-        if (!playerVC_->presentedContentProposal() && !userCancelledAutoPlay) playNextVideo();
-        return;
-    }
+    // An item with a proposal: the proposal, offered or refused when playback reached it, decides what follows.
+    if (item->nextContentProposal()) return;
     const auto items = avPlayer_->items();
     if (items.empty() || items.back() == item) {
         removePlayerAndDismiss(true, {});
         return;
     }
+    // The queue moves on by itself: the video-quality session follows the next item's content type.
+    if (const auto next = nextPlaylistType(); next && analytics_ && analytics_->youboraController()) {
+        analytics_->youboraController()->updateContentType(std::string(core::toRaw(*next)));
+    }
     userCancelledAutoPlay = false;  // the next queue item is about to start
 }
 
+std::optional<JEXPlayerViewController::ItemType> JEXPlayerViewController::nextPlaylistType() const {
+    if (!viewModel_) return std::nullopt;
+    const auto item = avPlayer_->currentItem();
+    if (!item || !item->asset()) return std::nullopt;
+    const auto address = item->asset()->url().absoluteString();
+    const auto entries = viewModel_->authVideos();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].path == address) return viewModel_->playlistItemType(static_cast<int>(i) + 1);
+    }
+    return std::nullopt;
+}
+
 void JEXPlayerViewController::contentProposalDidEnd() {
+    classificationView_->setHidden(true);
     if (analytics_) {
         analytics_->playlistItemDidEndAnalytics();
         analytics_->updatePlayProgress();
@@ -652,7 +758,50 @@ void JEXPlayerViewController::contentProposalDidEnd() {
         removePlayerAndDismiss(true, {});
         return;
     }
+    if (std::dynamic_pointer_cast<JEXInPlayerRecommendationViewController>(
+            playerVC_->contentProposalViewController())) {
+        auto link = viewModel_ ? viewModel_->recommendedShowLink() : std::nullopt;
+        if (!link) {
+            removePlayerAndDismiss(true, {});
+            return;
+        }
+        stopAndClearPlayer();
+        if (auto d = playerVCdelegate.lock()) d->didSelectRecommendedShow(*link);
+        return;
+    }
+    if (viewModel_ && viewModel_->isLastPlaylistVideo()) {
+        switch (endframeViewController_->lastAcceptedAction()) {
+            case JEXPlaylistEndFrameViewController::LastAcceptedAction::home:
+                if (auto d = playerVCdelegate.lock()) d->didSelectHomeOnPlaylistEndframe();
+                break;
+            case JEXPlaylistEndFrameViewController::LastAcceptedAction::playAgain:
+                playNextVideo();
+                break;
+            case JEXPlaylistEndFrameViewController::LastAcceptedAction::playNextPlaylist:
+                viewModel_->updateNextPlayListCollection();
+                playNextVideo();
+                break;
+        }
+        return;
+    }
     playNextVideo();
+}
+
+void JEXPlayerViewController::subscribeToPlaylistEndframe() {
+    auto weak = weakSelf();
+    endframeViewControllerSubscription_ =
+        endframeViewController_->playlistEndframeVCDidAppear()
+            .receiveOn(dispatch::Queue::main())
+            .sink([weak](const core::Void&) {
+                auto strong = weak.lock();
+                if (!strong) return;
+                const auto bundle = foundation::Bundle::main();
+                const auto path = bundle ? bundle->url(kPlaylistEndingSound) : std::nullopt;
+                if (!path) return;
+                strong->avPlayer_->setMuted(true);
+                strong->playlistEndingSoundEffect_ = media::AudioPlayer::make(foundation::URL::file(path->string()));
+                if (strong->playlistEndingSoundEffect_) strong->playlistEndingSoundEffect_->play();
+            });
 }
 
 void JEXPlayerViewController::playNextVideo() {
@@ -663,9 +812,35 @@ void JEXPlayerViewController::playNextVideo() {
     if (auto d = playerVCdelegate.lock()) d->didSelectAutoPlayNextLink(*link);
 }
 
-bool JEXPlayerViewController::shouldPresent(media::PlayerViewController&, const media::ContentProposalPtr&) {
-    // No proposal screen is offered yet: the end of the item decides (playlistItemDidEnd).
-    return false;
+bool JEXPlayerViewController::shouldPresent(media::PlayerViewController& controller,
+                                            const media::ContentProposalPtr& proposal) {
+    // The same proposal is never presented twice.
+    if (const auto& installed = controller.contentProposalViewController();
+        installed && installed->contentProposal() == proposal) {
+        return false;
+    }
+    std::shared_ptr<media::ContentProposalViewController> next;
+    if (viewModel_ && viewModel_->isLastPlaylistVideo()) {
+        next = endframeViewController_;
+    } else if (viewModel_ && !viewModel_->isPlaylistVideo() && viewModel_->isLastVideo()) {
+        // Inside a playlist the next video is always offered; elsewhere the last video offers the recommended show,
+        // when one was found.
+        const auto& show = viewModel_->recommendedShow();
+        if (!show) return false;
+        next = ui::make<JEXInPlayerRecommendationViewController>(JEXInPlayerRecViewModel(*show));
+    } else {
+        auto upNext = ui::make<JEXUpNextContentViewController>();
+        double countdown = 0;
+        if (auto item = avPlayer_->currentItem()) {
+            const auto duration = item->duration();
+            if (duration.isValid() && !duration.isIndefinite() && avPlayer_->currentTime().isValid())
+                countdown = duration.seconds() - currentPlaybackTime();
+        }
+        upNext->videoCountdownTime = countdown;
+        next = upNext;
+    }
+    controller.setContentProposalViewController(std::move(next));
+    return true;
 }
 
 void JEXPlayerViewController::didAccept(media::PlayerViewController&, const media::ContentProposalPtr&) {
@@ -696,9 +871,18 @@ media::Time JEXPlayerViewController::timeToSeekAfterUserNavigated(media::PlayerV
     return to;
 }
 
-void JEXPlayerViewController::willResumePlaybackAfterUserNavigated(media::PlayerViewController&, media::Time,
+void JEXPlayerViewController::willResumePlaybackAfterUserNavigated(media::PlayerViewController&, media::Time from,
                                                                    media::Time to) {
-    if (analytics_) analytics_->emitSeek(JEXPlayerAnalytics::SeekAction::End, to.seconds());
+    // Whole seconds of the target (truncated; a negative or unknown time speaks as 0).
+    const double target = to.seconds();
+    const std::uint64_t spoken =
+        std::isfinite(target) && target > 0 && target < 1.8e19 ? static_cast<std::uint64_t>(target) : 0;
+    std::string message = "Skipped ";
+    message += from.seconds() < target ? "forward" : "backward";
+    message += " to " + formatVideoCurrentTime(spoken);
+    dispatch::Queue::main().asyncAfter(
+        1.0, [message] { ui::Accessibility::post(ui::AccessibilityNotification::announcement, message); });
+    if (analytics_) analytics_->emitSeek(JEXPlayerAnalytics::SeekAction::End, target);
 }
 
 void JEXPlayerViewController::willTransitionToVisibilityOfTransportBar(media::PlayerViewController&, bool visible) {

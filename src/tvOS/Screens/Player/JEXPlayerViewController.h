@@ -19,19 +19,21 @@
 
 #include "activity/UserActivity.h"
 #include "foundation/NotificationCenter.h"
+#include "media/AudioSession.h"
 #include "media/Player.h"
 #include "media/PlayerViewController.h"
 #include "rx/Cancellable.h"
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Storage/JEXLocalStorage.h"
+#include "tvOS/Screens/Player/Classification/JEXClassificationInfo.h"
 #include "tvOS/Screens/Player/JEXPlayerAnalytics.h"
 #include "tvOS/Screens/Player/JEXPlayerViewControllerDelegate.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
-#include "tvOS/Screens/Player/Classification/JEXClassificationInfo.h"
 #include "tvOS/Screens/Player/JEXWarningOverlayView.h"
 #include "tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController.h"
 #include "tvOS/Screens/Player/LegacyCaptions/OVCaptionService.h"
+#include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameViewController.h"
 #include "tvOS/Screens/Player/ResumePlackback/JEXResumePlaybackViewController.h"
 #include "ui/AlertController.h"
 #include "ui/ViewController.h"
@@ -97,6 +99,14 @@ public:
     bool shouldShowWatchFromStart(std::int64_t startTime) const { return seekTimeFrom(startTime).has_value(); }
     /// Rebuilds the "Live Stream" transport menu and info-view actions of a live playback that allows rewind.
     void configureCustomInfoViews();
+    /// Version 15 or later: the info panel's tab, the playlist's episodes or a live stream's next programme.
+    void configureCustomInfoViewControllers();
+    /// Before version 15: the custom overlay, the playlist's episodes or the live now/next panel.
+    void configureJEXPlayerCustomViewController();
+    /// Connects a panel's episode choices and buttons to the screen (held weakly).
+    void setDownstreamSubject(const std::shared_ptr<ui::ViewController>& controller);
+    /// The panels of the running system version, then the Now Playing metadata.
+    void refreshInfoPanels();
     /// Seeks the current item to whole seconds.
     void seekTo(double time);
     /// Saves the watch progress of the current item.
@@ -138,6 +148,16 @@ public:
 
     /// Hands the next video's link (the next episode, else the playlist's first video) to the coordinator.
     void playNextVideo();
+    /// The type of the queue entry after the current item (matched by its stream address); none without one.
+    std::optional<ItemType> nextPlaylistType() const;
+    /// Plays the playlist-ending sound (and mutes the video) each time the end frame appears.
+    void subscribeToPlaylistEndframe();
+    /// The screen's one playlist end frame, offered at the end of every playlist; it keeps the last choice.
+    const std::shared_ptr<JEXPlaylistEndFrameViewController>& endframeViewController() const {
+        return endframeViewController_;
+    }
+    const std::shared_ptr<media::AudioPlayer>& playlistEndingSoundEffect() const { return playlistEndingSoundEffect_; }
+    static constexpr const char* kPlaylistEndingSound = "crocSeeYaLaterAlligator.wav";
     bool shouldPresent(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
     void didAccept(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
     void didReject(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
@@ -238,6 +258,9 @@ private:
     std::vector<foundation::NotificationObserver> selectionObservers_;
     std::shared_ptr<JEXResumePlaybackViewController> resumeVC_;
     std::shared_ptr<JEXClassificationInfo> classificationView_;
+    std::shared_ptr<JEXPlaylistEndFrameViewController> endframeViewController_;
+    rx::Cancellable endframeViewControllerSubscription_;
+    std::shared_ptr<media::AudioPlayer> playlistEndingSoundEffect_;
     rx::Cancellable retryCancellable_;
     std::shared_ptr<JEXPlayerViewModel> viewModel_;
 };

@@ -1,6 +1,8 @@
 #include "tvOS/Screens/Player/JEXWarningOverlayView.h"
 
+#include "shared/Extensions/AppFonts.h"
 #include "ui/Color.h"
+#include "ui/ConstraintMaker.h"
 #include "ui/Layer.h"
 
 namespace orvio {
@@ -8,10 +10,14 @@ namespace orvio {
 std::shared_ptr<JEXWarningOverlayView> JEXWarningOverlayView::create() {
     auto view = ui::make<JEXWarningOverlayView>();
     view->addSubview(view->warningOverlayLabel_);
+    ui::constraints::make(*view->warningOverlayLabel_, [](ui::constraints::ConstraintMaker& m) {
+        m.leading().equalToSuperview().offset(90);
+        m.bottom().equalToSuperview().offset(-140);
+    });
     return view;
 }
 
-JEXWarningOverlayView::JEXWarningOverlayView() : warningOverlayLabel_(ui::make<ui::Label>()) {
+JEXWarningOverlayView::JEXWarningOverlayView() : warningOverlayLabel_(ui::make<design::VELTextStyledLabel>()) {
     warningOverlayLabel_->setHidden(true);
     warningOverlayLabel_->setText(std::string());
     warningOverlayLabel_->setBackgroundColor(ui::Color::grey(0.0, 0.5));
@@ -23,7 +29,8 @@ JEXWarningOverlayView::JEXWarningOverlayView() : warningOverlayLabel_(ui::make<u
 void JEXWarningOverlayView::setWarningOverlayText(std::optional<std::string> text) {
     warningOverlayText_ = std::move(text);
     if (warningOverlayText_) {
-        warningOverlayLabel_->setText(*warningOverlayText_);
+        orvioText(*warningOverlayLabel_,
+                  TextStyleItem{*warningOverlayText_, design::VELTextStyleName::headlineLarge, ui::Color::white()});
         warningOverlayLabel_->setHidden(false);
     } else {
         warningOverlayLabel_->setText(std::string());

@@ -1,11 +1,11 @@
 #pragma once
-// The content warning of a classification slate, shown in white on a half-transparent black box with rounded
-// corners over the picture while the slate plays. The view stays installed; only its label shows or hides.
+// The content warning of a classification slate, shown in white (headlineLarge) on a half-transparent black box
+// with rounded corners in the lower left of the picture while the slate plays. The view stays installed; only its label shows or hides.
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "ui/Label.h"
+#include "design-system/common/View/VELTextStyledLabel.h"
 #include "ui/View.h"
 
 namespace orvio {
@@ -19,11 +19,11 @@ public:
     const std::optional<std::string>& warningOverlayText() const { return warningOverlayText_; }
     /// A text shows the label with it; none empties and hides it.
     void setWarningOverlayText(std::optional<std::string> text);
-    const std::shared_ptr<ui::Label>& warningOverlayLabel() const { return warningOverlayLabel_; }
+    const std::shared_ptr<design::VELTextStyledLabel>& warningOverlayLabel() const { return warningOverlayLabel_; }
 
 private:
     std::optional<std::string> warningOverlayText_;
-    std::shared_ptr<ui::Label> warningOverlayLabel_;
+    std::shared_ptr<design::VELTextStyledLabel> warningOverlayLabel_;
 };
 
 }  // namespace orvio

@@ -17,6 +17,10 @@ TEST_F(JEXWarningOverlayViewTest, ATextShowsTheLabelAndNoneHidesIt) {
     view->setWarningOverlayText("Strong language");
     EXPECT_FALSE(label->isHidden());
     EXPECT_EQ(label->text(), "Strong language");
+    EXPECT_EQ(label->velTextStyleName(), design::VELTextStyleName::headlineLarge);
+    EXPECT_EQ(label->textColor(), ui::Color::white());
+    EXPECT_EQ(label->backgroundColor(), ui::Color::grey(0.0, 0.5));
+    EXPECT_EQ(label->layer().cornerRadius(), 7);
     view->setWarningOverlayText(std::nullopt);
     EXPECT_TRUE(label->isHidden());
     EXPECT_EQ(label->text(), "");

@@ -64,7 +64,9 @@ TEST_F(ClassificationSchedulerTest, DoneTurnsTrueOnceLessThanASecondIsLeft) {
         }
         advance(30 - t);
         EXPECT_EQ(trueAt, c.trueAt);
-        if (!c.trueAt.empty()) EXPECT_EQ(scheduler->remainingTime, c.remainingAtEnd);
+        if (!c.trueAt.empty()) {
+            EXPECT_EQ(scheduler->remainingTime, c.remainingAtEnd);
+        }
         EXPECT_FALSE(scheduler->isTicking()) << "a finished or paused countdown holds no timer";
     }
 }

@@ -11,8 +11,7 @@
 namespace orvio {
 namespace {
 
-using Type = JEXPlayerCustomViewModel::JEXPlayerCustomViewControllerType;
-using testing::ItemType;
+using NowNextPanelType = JEXPlayerCustomViewModel::JEXPlayerCustomViewControllerType;
 
 restkit::NowNextContainer nowNextEntry(std::string title, std::uint64_t start, std::uint64_t end, bool rewind) {
     restkit::NowNextContainer c;
@@ -30,7 +29,7 @@ protected:
         PlayerViewModelFixture::SetUp();
         harness.emplace();
         provider->liveRewind = true;
-        auto channel = testing::withFields(testing::video("LIVE", {testing::simpleItem(ItemType::Livestream, "l")}),
+        auto channel = testing::withFields(testing::video("LIVE", {testing::simpleItem(testing::ItemType::Livestream, "l")}),
                                            [](auto& f) {
                                                f.channelTitle = "Orvio 1";
                                                f.displayTitle = "Channel";
@@ -49,7 +48,7 @@ protected:
         pair.next->description = "Live football";
         nowNextSubject->send({"LIVE", pair});
     }
-    std::shared_ptr<JEXPlayerCustomViewController> show(Type type, bool isLive, bool watchFromStart) {
+    std::shared_ptr<JEXPlayerCustomViewController> show(NowNextPanelType type, bool isLive, bool watchFromStart) {
         auto panel = ui::make<JEXPlayerCustomViewController>(JEXPlayerCustomViewModel(model, isLive, type, watchFromStart),
                                                              loader);
         harness->setRoot(panel);
@@ -104,7 +103,7 @@ TEST_F(NowNextPanelTest, ThePillButtonTurnsWhiteUnderFocusAndFiresOnlyOnSelect) 
 
 TEST_F(NowNextPanelTest, TheOverlayShowsNowAndNextWithTheButtonsTheLiveEdgeAllows) {
     sendSchedule(true);
-    auto panel = show(Type::displayNowNextData, /*isLive=*/true, /*watchFromStart=*/true);
+    auto panel = show(NowNextPanelType::displayNowNextData, /*isLive=*/true, /*watchFromStart=*/true);
     EXPECT_EQ(panel->title(), "");
     EXPECT_EQ(panel->channelLogo()->frame().size, (ui::Size{160, 160}));
     EXPECT_EQ(panel->channelLogo()->layer().cornerRadius(), 80);
@@ -122,7 +121,7 @@ TEST_F(NowNextPanelTest, TheOverlayShowsNowAndNextWithTheButtonsTheLiveEdgeAllow
     EXPECT_EQ(panel->watchFromStartButton()->accessibilityLabel(), "Watch From Start");
     EXPECT_EQ(harness->focusedItem(), panel->watchFromStartButton());
 
-    panel->update(JEXPlayerCustomViewModel(model, /*isLive=*/false, Type::displayNextDataOnly, true));
+    panel->update(JEXPlayerCustomViewModel(model, /*isLive=*/false, NowNextPanelType::displayNextDataOnly, true));
     EXPECT_FALSE(panel->backToLiveButton()->isHidden()) << "behind the live edge";
     EXPECT_FALSE(panel->watchFromStartButton()->isHidden());
     EXPECT_LT(panel->backToLiveButton()->frameInWindow().origin.y, panel->watchFromStartButton()->frameInWindow().origin.y);
@@ -132,7 +131,7 @@ TEST_F(NowNextPanelTest, TheOverlayShowsNowAndNextWithTheButtonsTheLiveEdgeAllow
 
 TEST_F(NowNextPanelTest, WithoutLiveRewindWatchFromStartHidesAndWatchLiveHasNoTitle) {
     sendSchedule(false);
-    auto panel = show(Type::displayNowNextData, /*isLive=*/false, /*watchFromStart=*/true);
+    auto panel = show(NowNextPanelType::displayNowNextData, /*isLive=*/false, /*watchFromStart=*/true);
     EXPECT_TRUE(panel->watchFromStartButton()->isHidden());
     EXPECT_FALSE(panel->backToLiveButton()->isHidden());
     EXPECT_FALSE(panel->backToLiveButton()->titleLabel()->text().has_value());
@@ -142,7 +141,7 @@ TEST_F(NowNextPanelTest, WithoutLiveRewindWatchFromStartHidesAndWatchLiveHasNoTi
 
 TEST_F(NowNextPanelTest, TheInfoTabShowsTheNextProgrammeOnly) {
     sendSchedule(true);
-    auto panel = show(Type::displayNextDataOnly, /*isLive=*/true, /*watchFromStart=*/false);
+    auto panel = show(NowNextPanelType::displayNextDataOnly, /*isLive=*/true, /*watchFromStart=*/false);
     EXPECT_EQ(panel->title(), "Up Next");
     EXPECT_EQ(panel->channelLogo()->frame().size, (ui::Size{206, 206}));
     EXPECT_EQ(panel->programTitle()->text(), "Sport");
@@ -157,9 +156,9 @@ TEST_F(NowNextPanelTest, TheInfoTabShowsTheNextProgrammeOnly) {
 
 TEST_F(NowNextPanelTest, EachPressSendsOneValueOnItsOwnSubjectHoweverOftenThePanelFilled) {
     sendSchedule(true);
-    auto panel = show(Type::displayNowNextData, /*isLive=*/false, /*watchFromStart=*/true);
+    auto panel = show(NowNextPanelType::displayNowNextData, /*isLive=*/false, /*watchFromStart=*/true);
     for (int i = 0; i < 3; ++i)
-        panel->update(JEXPlayerCustomViewModel(model, false, Type::displayNowNextData, true));
+        panel->update(JEXPlayerCustomViewModel(model, false, NowNextPanelType::displayNowNextData, true));
     int live = 0, fromStart = 0;
     auto a = panel->watchLiveButtonSubject().publisher().sink([&](const core::Void&) { ++live; });
     auto b = panel->watchFromStartButtonSubject().publisher().sink([&](const core::Void&) { ++fromStart; });

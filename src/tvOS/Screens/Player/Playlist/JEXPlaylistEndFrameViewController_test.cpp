@@ -8,7 +8,7 @@
 namespace orvio {
 namespace {
 
-using Action = JEXPlaylistEndFrameViewController::LastAcceptedAction;
+using EndFrameChoice = JEXPlaylistEndFrameViewController::LastAcceptedAction;
 
 class EndFrameTest : public testing::ProposalStageTest {
 protected:
@@ -66,12 +66,12 @@ TEST_F(EndFrameTest, TheGoodbyeScreenLaysOutItsPictureMessageAndButtonsWithNextP
 TEST_F(EndFrameTest, EachButtonRecordsItsChoiceAcceptsAndReportsItOnceWhenAllowed) {
     struct Case {
         int leftPresses;
-        Action action;
+        EndFrameChoice action;
         const char* buttonName;
     };
-    const Case cases[] = {{2, Action::home, "ue_home"},
-                          {1, Action::playAgain, "ue_play_again"},
-                          {0, Action::playNextPlaylist, "ue_play_next"}};
+    const Case cases[] = {{2, EndFrameChoice::home, "ue_home"},
+                          {1, EndFrameChoice::playAgain, "ue_play_again"},
+                          {0, EndFrameChoice::playNextPlaylist, "ue_play_next"}};
     for (bool enabled : {true, false}) {
         config->unstructured = enabled;
         for (const auto& c : cases) {
@@ -102,7 +102,7 @@ TEST_F(EndFrameTest, MenuRejectsAndAReusedInstanceKeepsTheLastChoice) {
     h().press(ui::PressType::leftArrow);
     h().press(ui::PressType::leftArrow);
     h().press(ui::PressType::select);
-    ASSERT_EQ(endFrame->lastAcceptedAction(), Action::home);
+    ASSERT_EQ(endFrame->lastAcceptedAction(), EndFrameChoice::home);
     const auto builtRow = endFrame->homeButton()->superview();
 
     recorder.posted.clear();
@@ -110,16 +110,16 @@ TEST_F(EndFrameTest, MenuRejectsAndAReusedInstanceKeepsTheLastChoice) {
     present();
     EXPECT_EQ(appeared, 2) << "one signal per appearance";
     EXPECT_EQ(endFrame->homeButton()->superview(), builtRow) << "the interface is built once";
-    EXPECT_EQ(endFrame->lastAcceptedAction(), Action::home) << "the previous choice is still recorded";
+    EXPECT_EQ(endFrame->lastAcceptedAction(), EndFrameChoice::home) << "the previous choice is still recorded";
     h().press(ui::PressType::menu);
     EXPECT_EQ(delegate->log, (std::vector<std::string>{"reject"}));
     EXPECT_TRUE(recorder.posted.empty()) << "Menu sends no event";
-    EXPECT_EQ(endFrame->lastAcceptedAction(), Action::home);
+    EXPECT_EQ(endFrame->lastAcceptedAction(), EndFrameChoice::home);
 }
 
 TEST_F(EndFrameTest, AnEndFrameNeverPresentedLoadsNothing) {
     EXPECT_FALSE(endFrame->isViewLoaded());
-    EXPECT_EQ(endFrame->lastAcceptedAction(), Action::playAgain);
+    EXPECT_EQ(endFrame->lastAcceptedAction(), EndFrameChoice::playAgain);
     EXPECT_EQ(appeared, 0);
 }
 

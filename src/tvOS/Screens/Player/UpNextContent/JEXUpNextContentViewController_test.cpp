@@ -10,12 +10,10 @@
 namespace orvio {
 namespace {
 
-using testing::ProposalStageTest;
-
-class UpNextContentTest : public ProposalStageTest {
+class UpNextContentTest : public testing::ProposalStageTest {
 protected:
     void SetUp() override {
-        ProposalStageTest::SetUp();
+        testing::ProposalStageTest::SetUp();
         screen = ui::make<JEXUpNextContentViewController>();
     }
     media::ContentProposalPtr proposal(std::vector<media::MetadataItem> metadata = {}) {
