@@ -10,6 +10,7 @@
 #include "json/Decoder.h"
 #include "json/Parse.h"
 #include "shared/Config/JEXFirebaseRemoteConfig.h"
+#include "shared/Core/JEXUtil.h"
 
 namespace orvio {
 namespace {
@@ -138,12 +139,9 @@ std::string JEXConfig::oztamAppVersion() const {
     return "orvio_tvos_" + appVersion() + "-(" + appBuildNumber() + ")";
 }
 
-std::string JEXConfig::userAgent() const {
+std::optional<std::string> JEXConfig::userAgent() const {
     if (userAgent_) return userAgent_();
-    auto process = foundation::ProcessInfo::processInfo();
-    return bundle_->info("CFBundleName").value_or("Orvio") + "/" + appVersion() + " (" +
-           process->operatingSystemName() + " " + process->operatingSystemVersion() + "; build " + appBuildNumber() +
-           ")";
+    return JEXUtil::orvioUserAgent();
 }
 
 // MARK: Environment

@@ -51,9 +51,9 @@ public:
         /// factory installed with `setDefaultRemoteConfigFactory`, else a JEXFirebaseRemoteConfig of the
         /// environment (none, with a console line, when it cannot be made).
         RemoteConfigFactory remoteConfigFactory;
-        /// The user-agent text of the app's requests. Default: "<bundle name>/<version> (<system> <system
-        /// version>; build <build number>)".
-        std::function<std::string()> userAgent;
+        /// The user-agent text of the app's requests. Default: `JEXUtil::orvioUserAgent()`, none when the bundle
+        /// lacks one of the values it is made of.
+        std::function<std::optional<std::string>()> userAgent;
     };
 
     static std::shared_ptr<JEXConfig> shared();
@@ -125,7 +125,8 @@ public:
     std::string settingsAppVersion() const;
     /// "orvio_tvos_" + version + "-(" + build number + ")".
     std::string oztamAppVersion() const;
-    std::string userAgent() const;
+    /// The "user-agent" header value of the app's requests; none when it cannot be formed (no header is sent).
+    std::optional<std::string> userAgent() const;
     bool isUnitTestHost() const { return unitTestHost_; }
 
     /// True when the stored environment id is absent or "production" (an unknown id is not production, though
@@ -196,7 +197,7 @@ private:
     std::shared_ptr<const JEXEnvironmentSettings> environments_;
     std::optional<std::string> environmentsError_;
     RemoteConfigFactory remoteConfigFactory_;
-    std::function<std::string()> userAgent_;
+    std::function<std::optional<std::string>()> userAgent_;
 
     mutable std::once_flag remoteOnce_;
     mutable std::shared_ptr<JEXRemoteConfigurable> remote_;  // written once, under remoteOnce_

@@ -1,6 +1,7 @@
 #include "shared/Networking/OrvioAPIContext.h"
 
 #include "core/Misuse.h"
+#include "shared/Networking/UserAgentHeader.h"
 
 namespace orvio {
 
@@ -26,7 +27,7 @@ foundation::URL OrvioAPIContext::baseURL() const {
 }
 
 restkit::HeaderMap OrvioAPIContext::HTTPHeaderFields() const {
-    return {{"user-agent", config_->userAgent()}};
+    return userAgentHeader(*config_);
 }
 
 double OrvioAPIContext::requestTimeout() const {

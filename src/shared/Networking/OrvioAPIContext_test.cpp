@@ -73,5 +73,14 @@ TEST(OrvioKolvoContext, AddressesTheProfileOrTheLinkedAccount) {
     EXPECT_EQ(profile.HTTPHeaderFields().at("user-agent"), "OrvioTest/1.0");
 }
 
+TEST(OrvioAPIContext, NoUserAgentMeansNoHeaderRatherThanAnEmptyOne) {
+    ConfigFixture f;
+    f.userAgent.reset();
+    f.storage->setEnvironmentId("local");
+    const auto config = f.make();
+    EXPECT_TRUE(OrvioAPIContext(std::nullopt, config).HTTPHeaderFields().empty());
+    EXPECT_TRUE(OrvioKolvoContext(std::nullopt, config).HTTPHeaderFields().empty());
+}
+
 }  // namespace
 }  // namespace orvio

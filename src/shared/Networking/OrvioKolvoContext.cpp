@@ -2,6 +2,7 @@
 
 #include "core/Misuse.h"
 #include "shared/Config/GigyaUserContextProvider.h"
+#include "shared/Networking/UserAgentHeader.h"
 
 namespace orvio {
 
@@ -16,7 +17,7 @@ foundation::URL OrvioKolvoContext::baseURL() const {
 }
 
 restkit::HeaderMap OrvioKolvoContext::HTTPHeaderFields() const {
-    return {{"user-agent", config_->userAgent()}};
+    return userAgentHeader(*config_);
 }
 
 std::optional<std::string> OrvioKolvoContext::uid() const {

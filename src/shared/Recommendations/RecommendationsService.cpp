@@ -11,6 +11,7 @@
 #include "shared/Config/GigyaUserContextProvider.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Networking/OrvioAPIContext.h"
+#include "shared/Networking/UserAgentHeader.h"
 
 namespace orvio {
 namespace {
@@ -23,7 +24,7 @@ public:
         if (auto url = foundation::URL::parse(base); url && url->host()) return *url;
         return *foundation::URL::parse("https://recommendations.invalid/");
     }
-    restkit::HeaderMap HTTPHeaderFields() const override { return {{"user-agent", config_->userAgent()}}; }
+    restkit::HeaderMap HTTPHeaderFields() const override { return userAgentHeader(*config_); }
     std::string apiKey() const override { return config_->environmentValue("recommendationsApiKey").value_or(""); }
 
 private:

@@ -60,13 +60,15 @@ struct ConfigFixture {
     std::shared_ptr<JEXLocalStorage> storage = JEXLocalStorage::make(standard, group);
     std::shared_ptr<FakeRemoteConfig> remote = std::make_shared<FakeRemoteConfig>();
     int remoteMade = 0;
+    /// What the configuration answers for the user agent (none: the bundle could not form one).
+    std::optional<std::string> userAgent = "OrvioTest/1.0";
 
     std::shared_ptr<JEXConfig> make(bool unitTestHost = false, bool withRemote = true) {
         JEXConfig::Dependencies d;
         d.localStorage = storage;
         d.unitTestHost = unitTestHost;
         d.environments = bundleEnvironments();
-        d.userAgent = [] { return std::string("OrvioTest/1.0"); };
+        d.userAgent = [agent = userAgent] { return agent; };
         // Without remote configuration the factory makes none (the default one would read the bundle's options
         // file and make a real one).
         d.remoteConfigFactory = [this, withRemote](const JEXConfig&) -> std::shared_ptr<JEXRemoteConfigurable> {
