@@ -5,6 +5,7 @@
 #include "rest-kit/orvio/Navigation/NavigationMainMenu.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    orvio_fuzz::parseAndDecode<restkit::NavigationList, restkit::NavigationMainMenuList, restkit::BrowseList>(data, size);
+    orvio_fuzz::parseAndDecode<restkit::NavigationList, restkit::NavigationMainMenuList, restkit::BrowseList>(data,
+                                                                                                              size);
     return 0;
 }

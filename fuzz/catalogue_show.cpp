@@ -4,6 +4,7 @@
 #include "rest-kit/orvio/Show/ShowLists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    orvio_fuzz::parseAndDecode<restkit::Show, restkit::RelatedShowList, restkit::ShowsGrouped, restkit::ShowsIndex>(data, size);
+    orvio_fuzz::parseAndDecode<restkit::Show, restkit::RelatedShowList, restkit::ShowsGrouped, restkit::ShowsIndex>(
+        data, size);
     return 0;
 }

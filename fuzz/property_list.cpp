@@ -9,8 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)foundation::PropertyList::readBinary(bytes);
     auto value = foundation::PropertyList::read(bytes);
     if (!value) return 0;
-    for (auto write : {&foundation::PropertyList::writeBinary,
-                       &foundation::PropertyList::writeXml}) {
+    for (auto write : {&foundation::PropertyList::writeBinary, &foundation::PropertyList::writeXml}) {
         auto written = write(*value);
         if (!written) continue;  // what a format cannot hold is refused
         if (!foundation::PropertyList::read(*written)) std::abort();

@@ -1,7 +1,7 @@
 // URL text: parsing, the parts of what parsed, and components built from it.
 #include "foundation/URL.h"
-#include "foundation/URLComponents.h"
 #include "FuzzDecode.h"
+#include "foundation/URLComponents.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto text = orvio_fuzz::textOf(data, size);

@@ -7,6 +7,7 @@
 #include "rest-kit/kolvo/Token/TokenResponse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    orvio_fuzz::parseAndDecode<restkit::TokenResponse, restkit::HistoryResponse, restkit::SavedResponse, restkit::DatasetResponse, restkit::Auth>(data, size);
+    orvio_fuzz::parseAndDecode<restkit::TokenResponse, restkit::HistoryResponse, restkit::SavedResponse,
+                               restkit::DatasetResponse, restkit::Auth>(data, size);
     return 0;
 }
