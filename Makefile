@@ -15,7 +15,12 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# CI also replays the fuzz targets' kept inputs and fuzzes each briefly, so a decoder that regresses fails it
+# (before CTest, whose summary closes the run).
 test: build
+ifdef CI
+	$(MAKE) fuzz-replay
+endif
 	ctest --preset $(PRESET) -j $(JOBS)
 
 # What `make run` needs: the executables and the bundle, not every test.
