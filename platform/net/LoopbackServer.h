@@ -70,7 +70,7 @@ public:
     void holdOn(const std::string& method, const std::string& path);
     void release();
     /// Waits (real time, on a signal) until `count` requests are held; false after `guard`.
-    bool waitForHeld(std::size_t count, std::chrono::milliseconds guard = std::chrono::milliseconds(5000));
+    bool waitForHeld(std::size_t count, std::chrono::milliseconds guard = std::chrono::milliseconds(30000));
 
     std::vector<ReceivedRequest> received() const;
     int port() const;

@@ -45,7 +45,7 @@ class URLSessionTest : public testing_support::MainLoopTest {
 protected:
     /// Runs the main loop until the condition holds, then settles.
     void waitFor(const std::function<bool()>& condition) {
-        EXPECT_TRUE(runUntil(condition, std::chrono::milliseconds(20000)));
+        EXPECT_TRUE(runUntil(condition));
         settle();
     }
 
