@@ -7,10 +7,16 @@ namespace {
 
 /// Equal documents, numbers compared by value: a double written without a fraction ("0.0" -> "0") reads back
 /// as an integer of the same value.
+double numberOf(const json::Value& v) {
+    if (const auto* i = v.ifInt64()) return static_cast<double>(*i);
+    if (const auto* u = v.ifUInt64()) return static_cast<double>(*u);
+    return *v.ifDouble();
+}
+
 bool sameDocument(const json::Value& a, const json::Value& b) {
     if (a.isNumber() && b.isNumber()) {
         if (a.kind() == b.kind() && !a.isIntegerBeyond64Bits() && !b.isIntegerBeyond64Bits()) return a == b;
-        return a.asDouble() == b.asDouble();
+        return numberOf(a) == numberOf(b);
     }
     if (a.kind() != b.kind()) return false;
     if (a.isArray()) {
