@@ -2,7 +2,7 @@
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench format check-format check-includes clean
+.PHONY: all deps configure build test run bench fuzz fuzz-build fuzz-replay format check-format check-includes clean
 
 all: build
 
@@ -15,7 +15,12 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# CI also replays the fuzz targets' kept inputs and fuzzes each briefly, so a decoder that regresses fails it
+# (before CTest, whose summary closes the run).
 test: build
+ifdef CI
+	$(MAKE) fuzz-replay
+endif
 	ctest --preset $(PRESET) -j $(JOBS)
 
 # What `make run` needs: the executables and the bundle, not every test.
@@ -32,6 +37,20 @@ run: deps
 
 bench: release
 	@for b in build/release/bin/*_bench; do echo "== $$b"; "$$b" || exit 1; done
+
+# The libFuzzer targets (fuzz/, the fuzz preset: only the decoders they need are built). `make fuzz` fuzzes each
+# for FUZZ_SECONDS; `make fuzz-replay` runs every seed and kept regression input, then each target briefly.
+FUZZ_SECONDS ?= 180
+
+fuzz-build: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz run
+
+fuzz-replay: fuzz-build
+	scripts/fuzz replay
 
 # The formatter's version is pinned (scripts/install-deps); scripts/check-format checks what this writes.
 CLANG_FORMAT ?= clang-format-14

@@ -108,7 +108,10 @@ bool FaultRules::remove(const std::string& id) {
 void FaultRules::clear() {
     std::lock_guard lock(mutex_);
     rules_.clear();
-    for (auto& [id, state] : holds_) ++state.generation;
+    for (auto& [id, state] : holds_) {
+        ++state.generation;
+        state.parked = 0;
+    }
     changed_.notify_all();
 }
 
@@ -141,7 +144,8 @@ FaultRules::Wake FaultRules::hold(const std::string& id) {
     ++state.parked;
     changed_.notify_all();
     changed_.wait(lock, [&] { return stopping_ || holds_[id].generation != generation; });
-    --holds_[id].parked;
+    // A release has already counted this request out (a waiter that looks now must not see it as still held).
+    if (holds_[id].generation == generation) --holds_[id].parked;
     changed_.notify_all();
     return stopping_ ? Wake::stopping : Wake::released;
 }
@@ -152,6 +156,7 @@ bool FaultRules::release(const std::string& id) {
     auto it = holds_.find(id);
     if (it == holds_.end()) return known;
     ++it->second.generation;
+    it->second.parked = 0;
     changed_.notify_all();
     return true;
 }

@@ -67,6 +67,7 @@ public:
 
 private:
     struct HoldState {
+        /// Requests parked and not yet released: a release empties it at once, not as its requests wake.
         int parked = 0;
         std::uint64_t generation = 0;
     };

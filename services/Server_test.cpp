@@ -218,6 +218,10 @@ TEST_F(ServerCoreTest, HeldRequestsWaitForTheirRelease) {
     EXPECT_EQ(at(get("/_control/faults").json(), "faults.0.held"), json::Value(1));
     EXPECT_EQ(held.status, 0);  // still parked
     EXPECT_EQ(client().post("/_control/faults/" + id + "/release", "").status, 200);
+    // Released means no longer held, even before the parked request's thread has woken: a test that waits for the
+    // next held request must not take the released one for it.
+    EXPECT_EQ(at(get("/_control/faults").json(), "faults.0.held"), json::Value(0));
+    EXPECT_FALSE(control.waitUntilHeld(id, 1, 0));
     waiting.join();
     EXPECT_EQ(held.status, 200);
     EXPECT_EQ(text(held.json(), "status"), "ok");

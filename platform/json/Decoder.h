@@ -353,11 +353,19 @@ requires(detail::TextRaw<T> || detail::IntegerRaw<T>) struct Decode<T> {
     }
 };
 
-// Records: see the header comment. Defined after Reader.
+namespace detail {
+template <class T>
+core::Result<T, DecodingError> readRecord(const Value& v, const Where& at);
+}  // namespace detail
+
+// Records: see the header comment. Read after Reader is defined (a free function: some compilers do not match an
+// out-of-line member of a constrained partial specialisation).
 template <detail::Record T>
 struct Decode<T> {
     using Output = T;
-    static core::Result<Output, DecodingError> read(const Value& v, const detail::Where& at);
+    static core::Result<Output, DecodingError> read(const Value& v, const detail::Where& at) {
+        return detail::readRecord<T>(v, at);
+    }
 };
 
 /// A dotted way into nested objects: "key", or {"_links", "deeplink", "href"}.
@@ -522,6 +530,8 @@ public:
 private:
     template <class T>
     friend struct Decode;
+    template <class T>
+    friend core::Result<T, DecodingError> detail::readRecord(const Value& v, const detail::Where& at);
 
     // A reader at `where` (not settled yet): sharing `sharedState`, or with a state of its own when null.
     Reader(const Value* value, const detail::Where& where, std::optional<DecodingError>* sharedState);
@@ -557,8 +567,8 @@ private:
     bool present_ = true;
 };
 
-template <detail::Record T>
-core::Result<T, DecodingError> Decode<T>::read(const Value& v, const detail::Where& at) {
+template <class T>
+core::Result<T, DecodingError> detail::readRecord(const Value& v, const detail::Where& at) {
     if (!v.isObject()) return core::fail(detail::wrongKind(at, "Dictionary<String, Any>", v));
     // Steps pushed while reading the record are dropped when it is done: nothing made inside outlives it.
     detail::Mark mark(at.ctx);

@@ -30,16 +30,24 @@ public:
     using iterator = std::vector<Member>::iterator;
 
     Object() = default;
+    // Special members are defined below `Member` too.
+    Object(const Object&);
+    Object(Object&&) noexcept;
+    Object& operator=(const Object&);
+    Object& operator=(Object&&) noexcept;
+    ~Object();
     /// A later member with an already used key replaces the earlier one's value.
     Object(std::initializer_list<Member> members);
 
-    std::size_t size() const { return members_.size(); }
-    bool empty() const { return members_.empty(); }
-    const_iterator begin() const { return members_.begin(); }
-    const_iterator end() const { return members_.end(); }
-    iterator begin() { return members_.begin(); }
-    iterator end() { return members_.end(); }
-    const Member& at(std::size_t index) const { return members_[index]; }
+    // Defined below `Member`: a compiler may instantiate the vector's members where they are defined, and Member
+    // is incomplete here.
+    std::size_t size() const;
+    bool empty() const;
+    const_iterator begin() const;
+    const_iterator end() const;
+    iterator begin();
+    iterator end();
+    const Member& at(std::size_t index) const;
 
     const Value* find(std::string_view key) const;
     Value* find(std::string_view key);
@@ -49,7 +57,7 @@ public:
     /// Replaces the value of an existing member in place, or appends a new member.
     void set(std::string key, Value value);
     bool erase(std::string_view key);
-    void reserve(std::size_t n) { members_.reserve(n); }
+    void reserve(std::size_t n);
 
     /// Appends without checking for an existing key: the caller guarantees uniqueness.
     void appendUnchecked(std::string key, Value value);
@@ -152,6 +160,37 @@ struct Member {
     std::string key;
     Value value;
 };
+
+inline Object::Object(const Object&) = default;
+inline Object::Object(Object&&) noexcept = default;
+inline Object& Object::operator=(const Object&) = default;
+inline Object& Object::operator=(Object&&) noexcept = default;
+inline Object::~Object() = default;
+
+inline std::size_t Object::size() const {
+    return members_.size();
+}
+inline bool Object::empty() const {
+    return members_.empty();
+}
+inline Object::const_iterator Object::begin() const {
+    return members_.begin();
+}
+inline Object::const_iterator Object::end() const {
+    return members_.end();
+}
+inline Object::iterator Object::begin() {
+    return members_.begin();
+}
+inline Object::iterator Object::end() {
+    return members_.end();
+}
+inline const Member& Object::at(std::size_t index) const {
+    return members_[index];
+}
+inline void Object::reserve(std::size_t n) {
+    members_.reserve(n);
+}
 
 inline Object::Object(std::initializer_list<Member> members) {
     members_.reserve(members.size());

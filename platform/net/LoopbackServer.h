@@ -55,8 +55,10 @@ struct TLSIdentity {
 
 class LoopbackServer {
 public:
-    /// Plain HTTP, or HTTPS with the identity. The server closes an idle connection after `keepAliveSeconds`
-    /// (0: about 10 ms, so that it stops at once; a longer one delays its destruction as long).
+    /// Plain HTTP, or HTTPS with the identity. With `keepAliveSeconds` 0 every answer closes its connection (so
+    /// nothing sits idle and the server stops at once); otherwise a connection stays open that long for another
+    /// request (and the server's destruction waits as long for a connection a client keeps open). Either way a new
+    /// connection waits long enough for its first request that a slow client on a busy machine is not cut off.
     explicit LoopbackServer(const std::optional<TLSIdentity>& identity = std::nullopt, int keepAliveSeconds = 0);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
@@ -68,7 +70,7 @@ public:
     void holdOn(const std::string& method, const std::string& path);
     void release();
     /// Waits (real time, on a signal) until `count` requests are held; false after `guard`.
-    bool waitForHeld(std::size_t count, std::chrono::milliseconds guard = std::chrono::milliseconds(5000));
+    bool waitForHeld(std::size_t count, std::chrono::milliseconds guard = std::chrono::milliseconds(30000));
 
     std::vector<ReceivedRequest> received() const;
     int port() const;
@@ -81,7 +83,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-/// A loopback port nothing listens on (bound, then closed).
+/// A loopback port nothing listens on: held bound, never listening, for the life of the process.
 int closedPort();
 
 /// gzip and zlib ("deflate" in HTTP) encodings of the bytes.

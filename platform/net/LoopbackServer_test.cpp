@@ -23,6 +23,9 @@ namespace net::testing {
 
 namespace {
 
+/// How long a new connection may take to send its first request (a loaded machine under sanitizers is slow).
+constexpr time_t kFirstRequestSeconds = 10;
+
 bool namesEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -162,8 +165,16 @@ struct LoopbackServer::Impl {
     void start(std::unique_ptr<httplib::Server> s, std::string schemeName, int keepAliveSeconds) {
         server = std::move(s);
         scheme = std::move(schemeName);
-        // The server's connection threads wait out the keep-alive before it can stop.
-        server->set_keep_alive_timeout(keepAliveSeconds);
+        // The server's connection threads wait out the keep-alive before it can stop. The keep-alive time-out
+        // also bounds the wait for a new connection's first request: a short one cuts off a client that is merely
+        // slow (a loaded machine between its TLS handshake and its request), which it sees as a lost connection.
+        // So without keep-alive each connection serves one request and closes, and the first one may take a while.
+        if (keepAliveSeconds <= 0) {
+            server->set_keep_alive_max_count(1);
+            server->set_keep_alive_timeout(kFirstRequestSeconds);
+        } else {
+            server->set_keep_alive_timeout(keepAliveSeconds);
+        }
         auto handler = [this](const httplib::Request& request, httplib::Response& response) {
             handle(request, response);
         };
@@ -253,19 +264,23 @@ std::string LoopbackServer::url(std::string_view pathAndQuery) const {
 }
 
 int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        throw std::runtime_error("closedPort: bind failed");
-    }
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
+    // The port stays bound (never listening: connections are refused) for the life of the process, so that no
+    // other server, of this process or of a test running beside it, can take it between the check and the use.
+    static const int port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t length = sizeof address;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            if (fd >= 0) ::close(fd);
+            throw std::runtime_error("closedPort: bind failed");
+        }
+        return static_cast<int>(ntohs(address.sin_port));
+    }();
+    return port;
 }
 
 std::string gzipEncode(std::string_view bytes) {

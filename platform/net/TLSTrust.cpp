@@ -25,6 +25,10 @@ struct Store {
     std::mutex mutex;
     std::vector<std::shared_ptr<X509>> certificates;
     std::optional<std::filesystem::path> systemBundle;  // set by tests
+    /// The trust store every new TLS context shares: the system bundle read once, plus the added certificates.
+    /// Reading the bundle's hundred-odd authorities for each connection costs far more than the handshake itself.
+    /// Dropped whenever what it is made of changes, and built again on the next connection.
+    std::shared_ptr<X509_STORE> shared;
 };
 
 Store& store() {
@@ -63,6 +67,7 @@ core::Result<core::Void, foundation::ErrorPtr> TLSTrust::addCertificatePEM(std::
     if (!certificates) return core::fail(trustError("The text holds no readable PEM certificate."));
     std::lock_guard lock(store().mutex);
     for (auto& cert : *certificates) store().certificates.push_back(std::move(cert));
+    store().shared.reset();
     return core::Void{};
 }
 
@@ -82,6 +87,7 @@ core::Result<core::Void, foundation::ErrorPtr> TLSTrust::addCertificateFile(cons
     }
     std::lock_guard lock(store().mutex);
     for (auto& cert : *certificates) store().certificates.push_back(std::move(cert));
+    store().shared.reset();
     return core::Void{};
 }
 
@@ -96,6 +102,7 @@ std::filesystem::path TLSTrust::systemBundle() {
 void TLSTrust::setSystemBundleForTest(std::optional<std::filesystem::path> path) {
     std::lock_guard lock(store().mutex);
     store().systemBundle = std::move(path);
+    store().shared.reset();
 }
 
 std::size_t TLSTrust::addedCount() {
@@ -106,20 +113,36 @@ std::size_t TLSTrust::addedCount() {
 void TLSTrust::removeAddedCertificates() {
     std::lock_guard lock(store().mutex);
     store().certificates.clear();
+    store().shared.reset();
 }
 
 namespace detail {
 
 void addTrustedCertificates(void* sslContext) {
     auto* ctx = static_cast<SSL_CTX*>(sslContext);
-    X509_STORE* x509Store = SSL_CTX_get_cert_store(ctx);
-    if (!x509Store) return;
-    std::lock_guard lock(store().mutex);
-    for (const auto& cert : store().certificates) {
-        // A certificate already in the store is not an error worth reporting.
-        X509_STORE_add_cert(x509Store, cert.get());
+    std::shared_ptr<X509_STORE> shared;
+    {
+        std::lock_guard lock(store().mutex);
+        if (!store().shared) {
+            std::shared_ptr<X509_STORE> made(X509_STORE_new(), X509_STORE_free);
+            if (!made) return;
+            std::error_code ignored;
+            const auto bundle = store().systemBundle.value_or(defaultSystemBundle());
+            // A missing system bundle leaves the added certificates alone (see systemBundle()).
+            if (!bundle.empty() && std::filesystem::is_regular_file(bundle, ignored)) {
+                X509_STORE_load_file(made.get(), bundle.c_str());
+            }
+            for (const auto& cert : store().certificates) {
+                // A certificate already in the store is not an error worth reporting.
+                X509_STORE_add_cert(made.get(), cert.get());
+            }
+            ERR_clear_error();
+            store().shared = std::move(made);
+        }
+        shared = store().shared;
     }
-    ERR_clear_error();
+    // The context takes its own reference; the store is only read from here on (OpenSSL locks its lookups).
+    SSL_CTX_set1_cert_store(ctx, shared.get());
 }
 
 }  // namespace detail

@@ -37,7 +37,8 @@ public:
 };
 
 namespace detail {
-/// Adds the trusted extra certificates to an OpenSSL SSL_CTX's store (called by the transport).
+/// Gives an OpenSSL SSL_CTX the trust store: the system bundle and the added certificates, built once and shared
+/// by every context until an addition or removal (called by the transport for each new TLS connection).
 void addTrustedCertificates(void* sslContext);
 /// libcurl's built-in CA bundle path (empty when it has none); defined by the transport.
 std::filesystem::path defaultSystemBundle();

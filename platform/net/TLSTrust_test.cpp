@@ -35,7 +35,7 @@ protected:
         Session::make()
             ->dataTask(foundation::URLRequest(*foundation::URL::parse(url)), recorder.completion())
             ->resume();
-        EXPECT_TRUE(runUntil([&] { return recorder.count() > 0; }, std::chrono::milliseconds(20000)));
+        EXPECT_TRUE(runUntil([&] { return recorder.count() > 0; }));
         settle();
         auto delivery = recorder.single();
         EXPECT_TRUE(delivery.has_value());

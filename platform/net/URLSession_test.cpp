@@ -45,7 +45,7 @@ class URLSessionTest : public testing_support::MainLoopTest {
 protected:
     /// Runs the main loop until the condition holds, then settles.
     void waitFor(const std::function<bool()>& condition) {
-        EXPECT_TRUE(runUntil(condition, std::chrono::milliseconds(20000)));
+        EXPECT_TRUE(runUntil(condition));
         settle();
     }
 
@@ -283,7 +283,7 @@ TEST_F(URLSessionTest, CompletionsRunOnTheSessionQueueUnlessADelegateQueueIsGive
 }
 
 TEST_F(URLSessionTest, DefaultHeadersGoOutUnlessTheRequestSetsItsOwn) {
-    LoopbackServer server(std::nullopt, 1);  // keeps the connection open between the two requests
+    LoopbackServer server(std::nullopt, 5);  // keeps the connection open between the two requests
     server.on("PUT", "/h", [](const auto&) { return reply(201); });
     auto plain = getRequest(server.url("/h"));
     plain.setHTTPMethod("PUT");  // idempotent: it may go out on a pooled connection
@@ -378,7 +378,10 @@ TEST_F(URLSessionTest, PublisherIsColdAndCarriesTransportErrors) {
     rx::TestSubscriber<DataTaskOutput, foundation::ErrorPtr> second(publisher);
     waitFor([&] { return first.isCompleted() && second.isCompleted(); });
     for (auto* subscriber : {&first, &second}) {
-        ASSERT_EQ(subscriber->valueCount(), 1u);
+        ASSERT_EQ(subscriber->valueCount(), 1u)
+            << (subscriber->failure() ? (*subscriber->failure())->localizedDescription() + " " +
+                                            std::to_string(codeOf(*subscriber->failure()))
+                                      : std::string("no failure"));
         EXPECT_EQ(bodyText(subscriber->values()[0].data), "nope");
         EXPECT_EQ(statusOf(subscriber->values()[0].response), 404);
         EXPECT_TRUE(subscriber->isFinished());

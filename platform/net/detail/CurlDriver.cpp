@@ -431,20 +431,14 @@ struct CurlDriver::Impl {
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
         curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &onProgress);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
-        // Extra trusted certificates go into each new TLS context; a cached CA store would carry them over to
-        // later contexts, so the store is built afresh.
+        // Trust comes from the one store TLSTrust builds (system bundle plus added certificates), given to each
+        // new TLS context; curl itself reads no CA file, which it would otherwise parse again for every connection.
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
         curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &onSslContext);
-        // curl refuses to start TLS when its CA bundle is missing, even where only added certificates matter.
-        std::error_code ignored;
-        const auto bundle = TLSTrust::systemBundle();
-        if (!bundle.empty() && std::filesystem::is_regular_file(bundle, ignored)) {
-            curl_easy_setopt(easy, CURLOPT_CAINFO, bundle.c_str());
-        } else {
-            curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
-        }
+        curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
 
         const std::string method = request.httpMethod();
         // curl sends a request once more by itself when a reused connection dies before any answer, whatever the

@@ -265,6 +265,9 @@ TEST_F(ImageCacheTest, ACancelledLoadNeverCompletes) {
     late->cancel();
     settle();
     EXPECT_TRUE(cancelled.empty());
+    // The services record a request when they have answered it: the released one whose load was cancelled may
+    // still be on its way out.
+    EXPECT_TRUE(runUntil([&] { return imageRequests() >= 2; }));
     EXPECT_EQ(imageRequests(), 2u);
 }
 
