@@ -78,9 +78,11 @@ TEST_F(ImageHelpersTest, AppIconsAndAssets) {
     EXPECT_EQ(iconAssetFromRaw("heart"), JEXIconAsset::heart);
     EXPECT_FALSE(iconAssetFromRaw("Heart"));
     EXPECT_EQ(toRaw(JEXIconAsset::subtitlesFilled), "Subtitles_Filled");
-    // The app bundle ships none of these images: an empty image, and no asset image.
+    // The app bundle ships no share icon nor the brand shapes: an empty image, and no asset image; the
+    // classification badges it does ship.
     EXPECT_EQ(icon(JEXIconAsset::share).size(), (ui::Size{0, 0}));
-    EXPECT_FALSE(imageFromAsset(JEXImageAsset::classificationPG));
+    EXPECT_FALSE(imageFromAsset(JEXImageAsset::brandShapeBlue));
+    EXPECT_TRUE(imageFromAsset(JEXImageAsset::classificationPG));
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ namespace {
 TEST(ShowIndexAZTypeTest, EachFilterAsksForItsShowsIndexFilter) {
     using T = JEXShowIndexAZType;
     using F = restkit::ShowsFilterType;
-    const std::vector<std::pair<T, F>> table{
-        {T::allPrograms, F::Default}, {T::closedCaptions, F::ClosedCaptions}, {T::audioDescriptions, F::AudioDescriptions}};
+    const std::vector<std::pair<T, F>> table{{T::allPrograms, F::Default},
+                                             {T::closedCaptions, F::ClosedCaptions},
+                                             {T::audioDescriptions, F::AudioDescriptions}};
     for (const auto& [type, filter] : table) EXPECT_EQ(showType(type), filter);
     EXPECT_EQ(std::hash<T>{}(T::closedCaptions), std::hash<T>{}(T::closedCaptions));
     EXPECT_NE(T::allPrograms, T::closedCaptions);

@@ -28,16 +28,13 @@ struct VideoSpec {
     std::optional<std::string> trailerId;
 };
 
-inline restkit::MixedCollection::Item video(std::optional<std::string> videoId,
-                                           std::optional<std::string> houseNumber = std::nullopt,
-                                           std::optional<std::string> deeplink = std::nullopt,
-                                           std::optional<std::string> title = std::nullopt,
-                                           std::optional<restkit::OrvioSubtype> subtype = std::nullopt,
-                                           std::optional<std::uint64_t> duration = std::nullopt,
-                                           std::optional<std::string> portraitTitled = std::nullopt,
-                                           std::optional<std::string> trailerId = std::nullopt) {
-    const VideoSpec spec{std::move(videoId), std::move(houseNumber), std::move(deeplink), std::move(title),
-                         subtype,            duration,               std::move(portraitTitled), std::move(trailerId)};
+inline restkit::MixedCollection::Item video(
+    std::optional<std::string> videoId, std::optional<std::string> houseNumber = std::nullopt,
+    std::optional<std::string> deeplink = std::nullopt, std::optional<std::string> title = std::nullopt,
+    std::optional<restkit::OrvioSubtype> subtype = std::nullopt, std::optional<std::uint64_t> duration = std::nullopt,
+    std::optional<std::string> portraitTitled = std::nullopt, std::optional<std::string> trailerId = std::nullopt) {
+    const VideoSpec spec{std::move(videoId), std::move(houseNumber),    std::move(deeplink), std::move(title), subtype,
+                         duration,           std::move(portraitTitled), std::move(trailerId)};
     restkit::Video::Fields f;
     f.videoId = spec.videoId;
     f.houseNumber = spec.houseNumber;
@@ -161,8 +158,8 @@ public:
     std::optional<std::string> screenUri = "app://screen/home";
 
     // Both bases name a `linkReferrer`: the rail's (section, item) one and the screen's own.
-    using TestPageModel::linkReferrer;
     using AnalyticsGTM::linkReferrer;
+    using TestPageModel::linkReferrer;
 
     std::optional<std::string> uri() const override { return screenUri; }
     std::optional<std::string> screenType() const override { return "home"; }

@@ -156,7 +156,7 @@ int JEXAggregationController::aggNumberOfItemsInSection(ui::CollectionView& view
 }
 
 std::shared_ptr<ui::CollectionViewCell> JEXAggregationController::aggCellForItemAt(ui::CollectionView& view,
-                                                                                  ui::IndexPath indexPath) {
+                                                                                   ui::IndexPath indexPath) {
     const auto model = aggViewModel();
     if (&view == mainCV().get()) {
         if (const auto id = model->mainCellReuseIdentifier(indexPath.section)) {
@@ -181,9 +181,9 @@ void JEXAggregationController::refreshCollectionRailCell(JEXCollectionRailCell& 
     cell.refreshHeadingLabel(std::nullopt);
     cell.refreshTileLabel(model->railTitle(section));
     const auto self = sharedSelf();
-    cell.refreshCollectionView(std::weak_ptr<ui::CollectionViewDataSource>(self),
-                               std::weak_ptr<ui::CollectionViewDelegate>(self), model->railCollectionViewHeight(section),
-                               kRailItemSpacing, model->railClassCells(), needExtraPadding);
+    cell.refreshCollectionView(
+        std::weak_ptr<ui::CollectionViewDataSource>(self), std::weak_ptr<ui::CollectionViewDelegate>(self),
+        model->railCollectionViewHeight(section), kRailItemSpacing, model->railClassCells(), needExtraPadding);
 }
 
 void JEXAggregationController::aggWillDisplay(ui::CollectionView& view, ui::CollectionViewCell& cell,

@@ -107,7 +107,8 @@ protected:
             auto cell = rail(section);
             if (!cell) continue;
             for (const auto& card : cell->collectionView()->visibleCells()) {
-                if (card == focused) return std::make_pair(section, cell->collectionView()->indexPathForCell(*card)->item);
+                if (card == focused)
+                    return std::make_pair(section, cell->collectionView()->indexPathForCell(*card)->item);
             }
         }
         return std::nullopt;
@@ -185,7 +186,8 @@ TEST_F(AggregationControllerTest, SelectionRoutesTheCardsLinkWithItsReferrer) {
 TEST_F(AggregationControllerTest, CarouselPlayButtonReachesTheScreen) {
     homePage();
     show();
-    auto hero = std::dynamic_pointer_cast<JEXFeaturedRailViewCell>(screen->carousel->collectionView()->cellForItem({0, 0}));
+    auto hero =
+        std::dynamic_pointer_cast<JEXFeaturedRailViewCell>(screen->carousel->collectionView()->cellForItem({0, 0}));
     ASSERT_TRUE(hero);
     ASSERT_TRUE(hero->playButton()->link());
     EXPECT_EQ(hero->playButton()->link()->path(), "/show/s/video/h0");
@@ -223,15 +225,15 @@ TEST_F(AggregationControllerTest, SpacingsAndInsetsFollowTheRail) {
 
 TEST_F(AggregationControllerTest, UserDataRefreshReloadsOnlyItsRails) {
     homePage();
-    screen->model->sectionList[2] = Section::railCollection(collection("cw", "Continue", videos(2, "w")),
-                                                            Context::collection("continue_watching"));
+    screen->model->sectionList[2] =
+        Section::railCollection(collection("cw", "Continue", videos(2, "w")), Context::collection("continue_watching"));
     show();
     screen->main->scrollToItem({2, 0}, ui::ScrollPosition::bottom);
     h().settle();
     ASSERT_TRUE(rail(2));
     ASSERT_EQ(rail(2)->collectionView()->numberOfItems(0), 2);
-    screen->model->sectionList[2] = Section::railCollection(collection("cw", "Continue", videos(5, "w")),
-                                                            Context::collection("continue_watching"));
+    screen->model->sectionList[2] =
+        Section::railCollection(collection("cw", "Continue", videos(5, "w")), Context::collection("continue_watching"));
     screen->refreshKolvoContents(*screen->main);
     h().settle();
     ASSERT_TRUE(rail(2));

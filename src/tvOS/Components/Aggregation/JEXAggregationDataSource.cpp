@@ -139,7 +139,8 @@ JEXRichMediaType JEXAggregationDataSource::richMediaOverlayType() const {
     const auto subtype = model_->subtype();
     if (subtype == Subtype::Livestream) return JEXRichMediaType::none();
     if (subtype == Subtype::Episode || subtype == Subtype::Feature) {
-        const auto spokenParts = aggCardJoined({model_->displayDurationAccessible(), formatVideoProgressAccessible()}, ". ");
+        const auto spokenParts =
+            aggCardJoined({model_->displayDurationAccessible(), formatVideoProgressAccessible()}, ". ");
         const bool anySpoken = model_->displayDurationAccessible() || formatVideoProgressAccessible();
         return JEXRichMediaType::large(std::nullopt, model_->displayDuration(),
                                        anySpoken ? "duration. " + spokenParts : std::string());

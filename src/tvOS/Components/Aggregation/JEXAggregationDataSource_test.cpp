@@ -7,9 +7,9 @@
 #include "dispatch/Queue.h"
 #include "foundation/Text.h"
 #include "rx/PassthroughSubject.h"
-#include "ui/Screen.h"
 #include "shared/Components/CardView/tvos/TVCardTestSupport.h"
 #include "tvOS/Components/Aggregation/AggregationTestSupport.h"
+#include "ui/Screen.h"
 
 namespace orvio {
 namespace {
@@ -213,12 +213,9 @@ TEST_F(AggregationCardTest, ProgressNeedsEveryInputAndANonZeroDuration) {
         std::optional<float> share;
     };
     const std::vector<Row> rows{
-        {"a third", true, 1800, true, 600.0f / 1800.0f},
-        {"beyond the end", true, 300, true, 2.0f},
-        {"duration 0", true, 0, true, std::nullopt},
-        {"no duration", true, std::nullopt, true, std::nullopt},
-        {"not displayed", false, 1800, true, std::nullopt},
-        {"no provider", true, 1800, false, std::nullopt},
+        {"a third", true, 1800, true, 600.0f / 1800.0f},    {"beyond the end", true, 300, true, 2.0f},
+        {"duration 0", true, 0, true, std::nullopt},        {"no duration", true, std::nullopt, true, std::nullopt},
+        {"not displayed", false, 1800, true, std::nullopt}, {"no provider", true, 1800, false, std::nullopt},
     };
     for (const auto& row : rows) {
         item->length = row.duration;
@@ -241,12 +238,9 @@ TEST_F(AggregationCardTest, OverlayBadgeBySubtype) {
     using S = restkit::OrvioSubtype;
     item->durationText = "30m";
     const std::vector<Row> rows{
-        {S::Livestream, 3, true, std::nullopt, ""},
-        {S::Episode, std::nullopt, false, "30m", ""},
-        {S::Series, 1, false, "1", "1 episode."},
-        {S::Series, 12, false, "12", "12 episodes."},
-        {S::Series, 0, true, std::nullopt, ""},
-        {S::Trailer, std::nullopt, true, std::nullopt, ""},
+        {S::Livestream, 3, true, std::nullopt, ""},   {S::Episode, std::nullopt, false, "30m", ""},
+        {S::Series, 1, false, "1", "1 episode."},     {S::Series, 12, false, "12", "12 episodes."},
+        {S::Series, 0, true, std::nullopt, ""},       {S::Trailer, std::nullopt, true, std::nullopt, ""},
         {std::nullopt, 2, false, "2", "2 episodes."},
     };
     for (const auto& row : rows) {

@@ -32,13 +32,19 @@ std::optional<RailAnalyticsIdentity> railAnalyticsIdentity(const JEXAggregationV
     const auto moduleId = context.asModuleId();
     if (!moduleId) return std::nullopt;
     if (const auto* collection = context.asCollection()) {
-        return RailAnalyticsIdentity{ContentSource::Orvio, collection->id.value_or(""), "", *moduleId,
-                                     pair->collection->title, nullptr, pair->collection};
+        return RailAnalyticsIdentity{
+            ContentSource::Orvio, collection->id.value_or(""), "", *moduleId, pair->collection->title, nullptr,
+            pair->collection};
     }
     if (const auto* recommendation = context.asRecommendation()) {
         const auto& module = *recommendation->module;  // present: it gave the module id
-        return RailAnalyticsIdentity{ContentSource::Recommendation, module.moduleid, module.variantid, *moduleId,
-                                     module.label, &module, pair->collection};
+        return RailAnalyticsIdentity{ContentSource::Recommendation,
+                                     module.moduleid,
+                                     module.variantid,
+                                     *moduleId,
+                                     module.label,
+                                     &module,
+                                     pair->collection};
     }
     return std::nullopt;  // a category context on a collection rail reports nothing
 }
@@ -101,8 +107,7 @@ std::optional<JEXCollectionEventContextAndTitle> JEXAggregationViewModelProvider
     return JEXCollectionEventContextAndTitle{std::move(context), identity->category->title};
 }
 
-std::optional<analytics::LinkReferrer> JEXAggregationViewModelProvider::linkReferrer(int section,
-                                                                                     int itemIndex) const {
+std::optional<analytics::LinkReferrer> JEXAggregationViewModelProvider::linkReferrer(int section, int itemIndex) const {
     const auto* gtm = analyticsDescription();
     const auto identity = railAnalyticsIdentity(foundation::text::safe(sections(), section), gtm);
     if (!identity) return linkReferrerForPlaylist(section, itemIndex);
@@ -112,8 +117,8 @@ std::optional<analytics::LinkReferrer> JEXAggregationViewModelProvider::linkRefe
         recipeId = recommendation ? std::optional<std::string>(recommendation->recipeid) : std::nullopt;
     }
     return analytics::LinkReferrer(MediaType::Collection, identity->contentId, identity->contentSource, itemIndex,
-                                   identity->moduleLabel, identity->moduleId, gtm->uri(), recipeId,
-                                   identity->variantId, section, std::nullopt);
+                                   identity->moduleLabel, identity->moduleId, gtm->uri(), recipeId, identity->variantId,
+                                   section, std::nullopt);
 }
 
 std::optional<analytics::LinkReferrer> JEXAggregationViewModelProvider::linkReferrerForPlaylist(int section,

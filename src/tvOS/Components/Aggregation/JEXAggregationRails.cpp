@@ -150,7 +150,8 @@ int JEXAggregationViewModelProvider::railCount(int mainSection, int railSection)
     const auto rails = railItems(mainSection);
     const auto* rail = foundation::text::safe(rails, railSection);
     if (!rail) return 0;
-    if (const auto* items = std::get_if<railsection::CollectionItems>(rail)) return static_cast<int>(items->items.size());
+    if (const auto* items = std::get_if<railsection::CollectionItems>(rail))
+        return static_cast<int>(items->items.size());
     if (const auto* playlists = std::get_if<railsection::PlaylistItems>(rail))
         return static_cast<int>(playlists->collections.size());
     return 1;

@@ -1,13 +1,13 @@
 // Requirements' defaults and the section layout.
 #include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
 
+#include "foundation/Text.h"
 #include "shared/Analytics/AnalyticsGTM.h"
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
 #include "shared/Components/CardView/tvos/CarouselCardView/JEXCarouselCardCell.h"
 #include "shared/Components/CardView/tvos/LiveCard/JEXLiveCardCell.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardCell.h"
 #include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardCell.h"
-#include "foundation/Text.h"
 #include "tvOS/Components/Aggregation/JEXDummyCell.h"
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"
 #include "tvOS/Components/RingCell/JEXRingCell.h"

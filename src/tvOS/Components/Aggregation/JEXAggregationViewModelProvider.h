@@ -73,7 +73,8 @@ struct ViewAllLink {
     JEXLink link;
 };
 }  // namespace railsection
-using RailSectionType = std::variant<railsection::CollectionItems, railsection::PlaylistItems, railsection::ViewAllLink>;
+using RailSectionType =
+    std::variant<railsection::CollectionItems, railsection::PlaylistItems, railsection::ViewAllLink>;
 
 class JEXAggregationViewModelProvider {
 public:

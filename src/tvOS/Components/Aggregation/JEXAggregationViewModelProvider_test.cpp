@@ -36,7 +36,9 @@ protected:
     /// the show screen).
     void answerShowLookups() {
         fake->route(
-            [](const foundation::URLRequest& r) { return r.url().absoluteString().find("/v2/show/") != std::string::npos; },
+            [](const foundation::URLRequest& r) {
+                return r.url().absoluteString().find("/v2/show/") != std::string::npos;
+            },
             Answer::json(200, kEpisodeShowAnswer));
     }
 };
@@ -74,8 +76,8 @@ TEST_F(AggregationProviderTest, MainCellsFollowTheSectionKind) {
     std::vector<std::string> railIds;
     for (const auto& registration : page.railClassCells()) railIds.push_back(registration.id);
     EXPECT_EQ(railIds, (std::vector<std::string>{"viewAll_Id", "JEXCardCollectionCell_Id", "JEXCarouselCardCell_Id",
-                                                 "JEXPosterCardCell_Id", "JEXPlaylistCardCell_Id",
-                                                 "JEXLiveCardCell_Id", "JEXDummyCell_Id"}));
+                                                 "JEXPosterCardCell_Id", "JEXPlaylistCardCell_Id", "JEXLiveCardCell_Id",
+                                                 "JEXDummyCell_Id"}));
 }
 
 TEST_F(AggregationProviderTest, UserDataSectionsAreRailsOfTheViewersOwnCollections) {
@@ -162,29 +164,66 @@ TEST_F(AggregationProviderTest, CardKindsSizesAndHeights) {
         float railHeight;
     };
     const std::vector<Row> rows{
-        {"standard", Section::railCollection(collection("s", "S", videos(1))), "JEXCardCollectionCell_Id", {375, 340},
-         460, 350},
-        {"live", Section::railCollection(collection("l", "L", videos(1), MixedCollectionType::Livestream)),
-         "JEXLiveCardCell_Id", {614, 264}, 384, 274},
-        {"movie", Section::railCollection(collection("m", "M", videos(1), MixedCollectionType::Movie)),
-         "JEXPosterCardCell_Id", {250, 455}, 575, 465},
-        {"portrait-titled standard", Section::railCollection(portraitStandard), "JEXPosterCardCell_Id", {250, 455},
-         575, 465},
-        {"portrait test before watch-live test", Section::railCollection(portraitWatchLive), "JEXPosterCardCell_Id",
-         {250, 455}, 575, 465},
-        {"watch-live standard", Section::railCollection(collection(kWatchLiveId, "W", videos(1))),
-         "JEXLiveCardCell_Id", {614, 264}, 384, 274},
+        {"standard",
+         Section::railCollection(collection("s", "S", videos(1))),
+         "JEXCardCollectionCell_Id",
+         {375, 340},
+         460,
+         350},
+        {"live",
+         Section::railCollection(collection("l", "L", videos(1), MixedCollectionType::Livestream)),
+         "JEXLiveCardCell_Id",
+         {614, 264},
+         384,
+         274},
+        {"movie",
+         Section::railCollection(collection("m", "M", videos(1), MixedCollectionType::Movie)),
+         "JEXPosterCardCell_Id",
+         {250, 455},
+         575,
+         465},
+        {"portrait-titled standard",
+         Section::railCollection(portraitStandard),
+         "JEXPosterCardCell_Id",
+         {250, 455},
+         575,
+         465},
+        {"portrait test before watch-live test",
+         Section::railCollection(portraitWatchLive),
+         "JEXPosterCardCell_Id",
+         {250, 455},
+         575,
+         465},
+        {"watch-live standard",
+         Section::railCollection(collection(kWatchLiveId, "W", videos(1))),
+         "JEXLiveCardCell_Id",
+         {614, 264},
+         384,
+         274},
         {"watch-live featured-type",
          Section::railCollection(collection(kWatchLiveId, "W", videos(1), MixedCollectionType::Featured)),
-         "JEXLiveCardCell_Id", {614, 264}, 384, 274},
+         "JEXLiveCardCell_Id",
+         {614, 264},
+         384,
+         274},
         {"playlist-typed collection in a rail: standard cards",
          Section::railCollection(collection("pl", "PL", videos(1), MixedCollectionType::Playlist)),
-         "JEXCardCollectionCell_Id", {375, 340}, 460, 350},
+         "JEXCardCollectionCell_Id",
+         {375, 340},
+         460,
+         350},
         {"carousel whatever the type",
          Section::featuredCollection(collection("f", "F", videos(1), MixedCollectionType::Livestream)),
-         "JEXCarouselCardCell_Id", {782, 440}, 480, 450},
-        {"playlist section", Section::playlistCollection(aggregation_test::playlistCategory("p", "P", {"1"}), "7"),
-         "JEXPlaylistCardCell_Id", {550, 400}, 540, 410},
+         "JEXCarouselCardCell_Id",
+         {782, 440},
+         480,
+         450},
+        {"playlist section",
+         Section::playlistCollection(aggregation_test::playlistCategory("p", "P", {"1"}), "7"),
+         "JEXPlaylistCardCell_Id",
+         {550, 400},
+         540,
+         410},
         {"header", Section::header(collection("h", "H", videos(1))), std::nullopt, {0, 0}, 0, 0},
     };
     for (const auto& row : rows) {
@@ -236,9 +275,9 @@ TEST_F(AggregationProviderTest, LiveRailsFollowTheSavedOrderAndPortraitRailsDrop
     EXPECT_EQ(order(0), (std::vector<std::string>{"HN2", "HN0", "HN1", "HN3"}));
     EXPECT_EQ(order(1), (std::vector<std::string>{"HN0", "HN1", "HN2", "HN3"})) << "the featured rail keeps its order";
 
-    auto movies = collection("m", "M",
-                             {video("a", "A"), video("b", "B", {}, {}, {}, {}, "https://img/b.jpg"), video("c", "C")},
-                             MixedCollectionType::Movie);
+    auto movies =
+        collection("m", "M", {video("a", "A"), video("b", "B", {}, {}, {}, {}, "https://img/b.jpg"), video("c", "C")},
+                   MixedCollectionType::Movie);
     page.sectionList = {Section::railCollection(movies)};
     EXPECT_EQ(page.railCount(0, 0), 1);
     EXPECT_TRUE(std::dynamic_pointer_cast<const JEXPosterCardViewDataSource>(page.cardDataSource(0, {0, 0})));
@@ -253,11 +292,11 @@ TEST_F(AggregationProviderTest, CardModelsCarryTheSectionsSwitchesAndLiveData) {
     current.now->displayTitle = "News";
     updater->data["HN-LIVE"] = current;
     page.updater = updater;
-    const int rail = add(Section::railCollection(collection(
-        "mix", "Mix",
-        {video("l", "HN-LIVE", "/live", "Live", restkit::OrvioSubtype::Livestream),
-         video("e", "HN-LIVE", "/ep", "Episode", restkit::OrvioSubtype::Episode),
-         video("n", std::nullopt, "/nolive", "No house", restkit::OrvioSubtype::Livestream)})));
+    const int rail = add(Section::railCollection(
+        collection("mix", "Mix",
+                   {video("l", "HN-LIVE", "/live", "Live", restkit::OrvioSubtype::Livestream),
+                    video("e", "HN-LIVE", "/ep", "Episode", restkit::OrvioSubtype::Episode),
+                    video("n", std::nullopt, "/nolive", "No house", restkit::OrvioSubtype::Livestream)})));
     const int featured = add(Section::featuredCollection(collection("f", "F", videos(1))));
     page.progressSections = {rail};
 
@@ -317,10 +356,12 @@ TEST_F(AggregationProviderTest, ResumeTimesOnlyWhereTheSectionAsksAndTheLinkName
     auto progress = std::make_shared<aggregation_test::TestProgress>();
     progress->seconds["v0"] = 754;
     page.progress = progress;
-    const auto items = std::vector<restkit::MixedCollection::Item>{
-        video("v0", "HN0", "/show/s/video/v0", "A"), video("v1", "HN1", "/show/s/video/v1", "B"),
-        video("c", "HN2", "/channel/c", "C"), video("s", "HN3", "/show/s", "D"), video("x", "HN4"),
-        video("q", "HN5", "/show/s/video/v0?x=1", "E")};
+    const auto items = std::vector<restkit::MixedCollection::Item>{video("v0", "HN0", "/show/s/video/v0", "A"),
+                                                                   video("v1", "HN1", "/show/s/video/v1", "B"),
+                                                                   video("c", "HN2", "/channel/c", "C"),
+                                                                   video("s", "HN3", "/show/s", "D"),
+                                                                   video("x", "HN4"),
+                                                                   video("q", "HN5", "/show/s/video/v0?x=1", "E")};
     const int resuming = add(Section::railCollection(collection("cw", "Continue", items, {}, "/collection/cw"),
                                                      Context::collection("continue_watching"), true));
     const int plain = add(Section::railCollection(collection("cw", "Continue", items)));
@@ -389,8 +430,8 @@ TEST_F(AggregationProviderTest, RecommendationRailsNumberRecipesTwoWays) {
     auto items = videos(4);
     items[1] = aggregation_test::video(std::nullopt, "HNx");  // no analytics content id
     const int recs = add(Section::railCollection(
-        collection("r", "Recs", items), Context::recommendation(aggregation_test::module("mod", "var", "For you",
-                                                                                          {"r0", "r1", "r2"}))));
+        collection("r", "Recs", items),
+        Context::recommendation(aggregation_test::module("mod", "var", "For you", {"r0", "r1", "r2"}))));
     const auto event = page.collectionEventContext(recs);
     ASSERT_TRUE(event);
     EXPECT_EQ(event->title, "For you");
@@ -405,9 +446,9 @@ TEST_F(AggregationProviderTest, RecommendationRailsNumberRecipesTwoWays) {
 }
 
 TEST_F(AggregationProviderTest, PlaylistRailsReportTheirCategory) {
-    const int playlists = add(Section::playlistCollection(
-        aggregation_test::playlistCategory("cat", "Playlists", {"p1", std::nullopt, "p3"}), "7",
-        Context::category("cat")));
+    const int playlists = add(
+        Section::playlistCollection(aggregation_test::playlistCategory("cat", "Playlists", {"p1", std::nullopt, "p3"}),
+                                    "7", Context::category("cat")));
     const auto event = page.collectionEventContext(playlists);
     ASSERT_TRUE(event);
     EXPECT_EQ(event->title, "Playlists");

@@ -47,14 +47,16 @@ const restkit::Category* JEXAggregationViewSectionType::asCategory() const {
 std::optional<JEXAggregationViewSectionType::CollectionAndContext>
 JEXAggregationViewSectionType::asCollectionAndAnalyticsContext() const {
     if (const auto* h = as<aggsection::Header>()) return CollectionAndContext{&h->model, &h->analyticsContext};
-    if (const auto* f = as<aggsection::FeaturedCollection>()) return CollectionAndContext{&f->model, &f->analyticsContext};
+    if (const auto* f = as<aggsection::FeaturedCollection>())
+        return CollectionAndContext{&f->model, &f->analyticsContext};
     if (const auto* r = as<aggsection::RailCollection>()) return CollectionAndContext{&r->model, &r->analyticsContext};
     return std::nullopt;
 }
 
 std::optional<JEXAggregationViewSectionType::CategoryAndContext>
 JEXAggregationViewSectionType::asCategoryAndAnalyticsContext() const {
-    if (const auto* p = as<aggsection::PlaylistCollection>()) return CategoryAndContext{&p->category, &p->analyticsContext};
+    if (const auto* p = as<aggsection::PlaylistCollection>())
+        return CategoryAndContext{&p->category, &p->analyticsContext};
     return std::nullopt;
 }
 

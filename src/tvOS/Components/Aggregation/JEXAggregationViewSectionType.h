@@ -108,9 +108,9 @@ public:
         return JEXAggregationViewSectionType(
             aggsection::FeaturedCollection{std::move(model), std::move(analyticsContext)});
     }
-    static JEXAggregationViewSectionType railCollection(restkit::MixedCollection model,
-                                                        JEXCollectionAnalyticsContextOpt analyticsContext = std::nullopt,
-                                                        bool forceViewAll = false) {
+    static JEXAggregationViewSectionType railCollection(
+        restkit::MixedCollection model, JEXCollectionAnalyticsContextOpt analyticsContext = std::nullopt,
+        bool forceViewAll = false) {
         return JEXAggregationViewSectionType(
             aggsection::RailCollection{std::move(model), std::move(analyticsContext), forceViewAll});
     }

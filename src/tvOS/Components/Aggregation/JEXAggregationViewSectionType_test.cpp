@@ -75,9 +75,12 @@ TEST(JEXAggregationViewSectionType, PortraitTitledCollections) {
     };
     using H = restkit::HighlightImageType;
     const std::vector<Row> rows{
-        {MixedCollectionType::Movie, std::nullopt, true},     {MixedCollectionType::Movie, H::Thumb, true},
-        {MixedCollectionType::Standard, H::PortraitTitled, true}, {MixedCollectionType::Standard, H::Thumb, false},
-        {MixedCollectionType::Standard, std::nullopt, false}, {MixedCollectionType::Featured, H::PortraitTitled, false},
+        {MixedCollectionType::Movie, std::nullopt, true},
+        {MixedCollectionType::Movie, H::Thumb, true},
+        {MixedCollectionType::Standard, H::PortraitTitled, true},
+        {MixedCollectionType::Standard, H::Thumb, false},
+        {MixedCollectionType::Standard, std::nullopt, false},
+        {MixedCollectionType::Featured, H::PortraitTitled, false},
         {MixedCollectionType::Livestream, H::PortraitTitled, false},
         {MixedCollectionType::Playlist, H::PortraitTitled, false},
     };

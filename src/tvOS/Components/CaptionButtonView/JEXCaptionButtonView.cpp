@@ -53,7 +53,8 @@ void JEXCaptionButtonView::setUp() {
     ui::constraints::make(*backgroundView_, [&](ui::constraints::ConstraintMaker& m) {
         width = m.width().equalTo(captionButtonBackgroundWidth(ui::ControlState::normal)).constraint();
         height = m.height().equalTo(captionButtonBackgroundHeight(ui::ControlState::normal)).constraint();
-        m.bottom().equalToSuperview().offset(captionButtonBackgroundHeight(ui::ControlState::focused) - intrinsicHeight);
+        m.bottom().equalToSuperview().offset(captionButtonBackgroundHeight(ui::ControlState::focused) -
+                                             intrinsicHeight);
         m.centerX().equalToSuperview();
     });
     widthConstraint_ = captionButtonFirst(width);

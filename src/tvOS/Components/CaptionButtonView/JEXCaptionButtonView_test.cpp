@@ -88,8 +88,8 @@ TEST_F(CaptionButtonTest, TheStyleDecidesWhichCaptionShows) {
         bool outerHidden;
         bool innerHidden;
     };
-    for (const auto& c : {Case{JEXShowTVButtonStyle::iconButton, false, true},
-                          Case{JEXShowTVButtonStyle::textButton, true, false}}) {
+    for (const auto& c :
+         {Case{JEXShowTVButtonStyle::iconButton, false, true}, Case{JEXShowTVButtonStyle::textButton, true, false}}) {
         auto b = ui::make<JEXCaptionButtonView>();
         b->setTitle("Watchlist");
         b->setButtonStyle(c.style);

@@ -5,7 +5,7 @@
 namespace orvio {
 
 std::optional<std::string> JEXCollectionGridAnalyticsContext::generateURI(AnalyticsURISchemeType scheme,
-                                                                      const std::optional<std::string>& path) {
+                                                                          const std::optional<std::string>& path) {
     if (!path) return std::nullopt;
     return std::string(schemeValue(scheme)) + *path;
 }
@@ -21,8 +21,8 @@ std::shared_ptr<const JEXCollectionGridAnalyticsContext> JEXCollectionGridAnalyt
         screenType = foundation::text::capitalized(*path);
     }
     return std::make_shared<const JEXCollectionGridAnalyticsContext>(JEXConfig::shared(), path, model.title, canonical,
-                                                                 generateURI(AnalyticsURISchemeType::app, path),
-                                                                 screenType, std::string("collection"));
+                                                                     generateURI(AnalyticsURISchemeType::app, path),
+                                                                     screenType, std::string("collection"));
 }
 
 }  // namespace orvio

@@ -15,9 +15,9 @@ namespace orvio {
 class JEXCollectionGridAnalyticsContext final : public AnalyticsGTM {
 public:
     JEXCollectionGridAnalyticsContext(std::shared_ptr<const JEXConfig> jexConfig, std::optional<std::string> path,
-                                  std::optional<std::string> gTitle, std::optional<std::string> canonicalUrl,
-                                  std::optional<std::string> uri, std::optional<std::string> screenType,
-                                  std::optional<std::string> contentType)
+                                      std::optional<std::string> gTitle, std::optional<std::string> canonicalUrl,
+                                      std::optional<std::string> uri, std::optional<std::string> screenType,
+                                      std::optional<std::string> contentType)
         : jexConfig_(std::move(jexConfig)),
           path_(std::move(path)),
           gTitle_(std::move(gTitle)),
@@ -32,7 +32,8 @@ public:
     static std::shared_ptr<const JEXCollectionGridAnalyticsContext> fromCollectionModel(
         const restkit::MixedCollection& model);
     /// The scheme's prefix immediately followed by the path; absent for an absent path.
-    static std::optional<std::string> generateURI(AnalyticsURISchemeType scheme, const std::optional<std::string>& path);
+    static std::optional<std::string> generateURI(AnalyticsURISchemeType scheme,
+                                                  const std::optional<std::string>& path);
 
     const std::optional<std::string>& path() const { return path_; }
 

@@ -62,8 +62,8 @@ std::shared_ptr<ui::StackView> JEXCollectionRailCell::headingTitleStackView() co
 }
 
 float JEXCollectionRailCell::collectionViewHeight() const {
-    return static_cast<float>(railCellOutlet(containerView_->collectionViewHeightLayout, "collectionViewHeightLayout")
-                                  ->constant());
+    return static_cast<float>(
+        railCellOutlet(containerView_->collectionViewHeightLayout, "collectionViewHeightLayout")->constant());
 }
 
 void JEXCollectionRailCell::setCollectionViewHeight(float height) {

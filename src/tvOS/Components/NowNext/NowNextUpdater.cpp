@@ -44,11 +44,10 @@ void NowNextUpdater::configureNowNextUpdater(std::vector<std::string> houseNumbe
     // The date put in front of the ticks is delivered while subscribing: the first fetch runs before this returns.
     // Assigning the new subscription releases the previous one, which stops its timer.
     std::weak_ptr<NowNextUpdater> weak = weak_from_this();
-    cancellable_ = rx::TimerPublisher::every(updateInterval)
-                       .prepend(dispatch::Date::now())
-                       .sink([weak](const dispatch::Date&) {
-                           if (auto self = weak.lock()) self->fetchNowNext();
-                       });
+    cancellable_ =
+        rx::TimerPublisher::every(updateInterval).prepend(dispatch::Date::now()).sink([weak](const dispatch::Date&) {
+            if (auto self = weak.lock()) self->fetchNowNext();
+        });
 }
 
 void NowNextUpdater::fetchNowNext() {

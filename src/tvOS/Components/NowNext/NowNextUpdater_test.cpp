@@ -49,9 +49,7 @@ protected:
 
     void answer(const std::string& houseNumber, Answer answer) {
         fake->route(
-            [houseNumber](const foundation::URLRequest& r) {
-                return r.url().path() == "/v2/nownext/" + houseNumber;
-            },
+            [houseNumber](const foundation::URLRequest& r) { return r.url().path() == "/v2/nownext/" + houseNumber; },
             std::move(answer));
     }
     std::vector<std::string> requestedHouseNumbers() const {

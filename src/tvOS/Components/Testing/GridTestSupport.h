@@ -16,9 +16,7 @@ namespace orvio::testing {
 
 /// Matches requests whose URL path ends with `pathSuffix` (whatever the host and query).
 inline net::FakeSession::Predicate pathEndsWith(std::string pathSuffix) {
-    return [pathSuffix](const foundation::URLRequest& request) {
-        return request.url().path().ends_with(pathSuffix);
-    };
+    return [pathSuffix](const foundation::URLRequest& request) { return request.url().path().ends_with(pathSuffix); };
 }
 
 /// The names of the recorded events, in order.

@@ -22,9 +22,10 @@ public:
             if (answer) {
                 completionHandler(*answer);
             } else {
-                completionHandler(core::fail(foundation::Error::make(
-                    "RecommendationsDomain", 500,
-                    {{std::string(foundation::kLocalizedDescriptionKey), std::string("recommendations unavailable")}})));
+                completionHandler(
+                    core::fail(foundation::Error::make("RecommendationsDomain", 500,
+                                                       {{std::string(foundation::kLocalizedDescriptionKey),
+                                                         std::string("recommendations unavailable")}})));
             }
         });
     }

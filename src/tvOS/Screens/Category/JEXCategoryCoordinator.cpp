@@ -45,12 +45,15 @@ void JEXCategoryCoordinator::start() {
 void JEXCategoryCoordinator::performNetworkApiCalls() {
     vc_->showSpinner(true, false);
     auto weak = weakSelf();
-    JEXUtil::combineMultipleRequestAndUpdateView(
-        {[weak](const dispatch::Group& g) { if (auto s = weak.lock()) s->fetchCategoryEndpoint(g); },
-         [weak](const dispatch::Group& g) { if (auto s = weak.lock()) s->fetchCategoryRecommendation(g); }},
-        [weak] {
-            if (auto self = weak.lock()) self->finishLoad();
-        });
+    JEXUtil::combineMultipleRequestAndUpdateView({[weak](const dispatch::Group& g) {
+                                                      if (auto s = weak.lock()) s->fetchCategoryEndpoint(g);
+                                                  },
+                                                  [weak](const dispatch::Group& g) {
+                                                      if (auto s = weak.lock()) s->fetchCategoryRecommendation(g);
+                                                  }},
+                                                 [weak] {
+                                                     if (auto self = weak.lock()) self->finishLoad();
+                                                 });
 }
 
 void JEXCategoryCoordinator::fetchCategoryEndpoint(const dispatch::Group& group) {
@@ -96,9 +99,8 @@ void JEXCategoryCoordinator::fetchCategoryRecommendation(const dispatch::Group& 
 void JEXCategoryCoordinator::finishLoad() {
     vc_->showSpinner(false, false);
     if (categoryModel_) {
-        vc_->setCategoryViewModel(JEXCategoryViewModel::make(*categoryModel_, recommendationsModel_,
-                                                             recommendationModule_, JEXConfig::shared(),
-                                                             nowNextUpdater_));
+        vc_->setCategoryViewModel(JEXCategoryViewModel::make(
+            *categoryModel_, recommendationsModel_, recommendationModule_, JEXConfig::shared(), nowNextUpdater_));
         vc_->setTitle(categoryModel_->title);
     } else if (error_) {
         handleGenericError(std::static_pointer_cast<JEXScreenCoordinator>(shared_from_this()));

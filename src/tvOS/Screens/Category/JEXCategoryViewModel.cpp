@@ -16,7 +16,8 @@ std::shared_ptr<JEXCategoryViewModel> JEXCategoryViewModel::make(
     vm->model_ = std::move(model);
     vm->aggModel_ = aggregationModel(*vm->model_);
     vm->nowNextUpdater_ = nowNextUpdater ? std::move(nowNextUpdater) : NowNextUpdater::shared();
-    const auto filter = jexConfig ? std::move(jexConfig) : std::shared_ptr<const JEXConfigProvider>(JEXConfig::shared());
+    const auto filter =
+        jexConfig ? std::move(jexConfig) : std::shared_ptr<const JEXConfigProvider>(JEXConfig::shared());
 
     const auto& page = *vm->model_;
     auto& sections = vm->sections_;

@@ -23,11 +23,11 @@ class JEXCategoryViewModel final : public JEXAggregationViewModelProvider, publi
 public:
     /// `jexConfig` supplies the blocked collections (default: the shared configuration); `nowNextUpdater` defaults
     /// to the shared one (read only here).
-    static std::shared_ptr<JEXCategoryViewModel> make(restkit::Category model,
-                                                      std::optional<restkit::MixedCollection> recommendations,
-                                                      std::optional<restkit::RecommendationModuleV3> recommendationModule,
-                                                      std::shared_ptr<const JEXConfigProvider> jexConfig = nullptr,
-                                                      std::shared_ptr<NowNextUpdater> nowNextUpdater = nullptr);
+    static std::shared_ptr<JEXCategoryViewModel> make(
+        restkit::Category model, std::optional<restkit::MixedCollection> recommendations,
+        std::optional<restkit::RecommendationModuleV3> recommendationModule,
+        std::shared_ptr<const JEXConfigProvider> jexConfig = nullptr,
+        std::shared_ptr<NowNextUpdater> nowNextUpdater = nullptr);
     static const std::shared_ptr<JEXCategoryViewModel>& empty();
 
     const std::optional<restkit::Category>& model() const { return model_; }

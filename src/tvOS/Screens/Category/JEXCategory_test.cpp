@@ -46,8 +46,8 @@ protected:
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
                     Answer::json(404, R"({"message":"device not linked"})"));
         routeCategory(Answer::json(200, categoryTestPage()));
-        recs->result = RecommendationsResult{std::nullopt,
-                                             restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(1, "R"))};
+        recs->result = RecommendationsResult{
+            std::nullopt, restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(1, "R"))};
     }
     void TearDown() override {
         coordinator.reset();
@@ -87,9 +87,14 @@ TEST_F(JEXCategoryTest, SectionsPutRecommendationsSecondAmongTheRails) {
     const Case cases[] = {
         {"all", "", recommended, {"*Featured", "Latest", "Recommended", "Classics", "Comedy"}},
         {"no recommendations", "", std::nullopt, {"*Featured", "Latest", "Classics", "Comedy"}},
-        {"empty recommendations", "", restkit::MixedCollection("Recommended", std::nullopt, {}),
+        {"empty recommendations",
+         "",
+         restkit::MixedCollection("Recommended", std::nullopt, {}),
          {"*Featured", "Latest", "Classics", "Comedy"}},
-        {"first blocked", R"({"collectionIds":["101"]})", recommended, {"*Featured", "Classics", "Recommended", "Comedy"}},
+        {"first blocked",
+         R"({"collectionIds":["101"]})",
+         recommended,
+         {"*Featured", "Classics", "Recommended", "Comedy"}},
         {"all blocked", R"({"collectionIds":["101","102","103"]})", recommended, {"*Featured", "Recommended"}},
     };
     for (const auto& c : cases) {
@@ -122,8 +127,8 @@ TEST_F(JEXCategoryTest, OnlyACategoryScreenTypeMakesOneTitledCategoriesUntilLoad
     EXPECT_EQ(coordinator->rootViewController()->title(), "Categories");
     load();
     EXPECT_EQ(coordinator->rootViewController()->title(), "Drama");
-    EXPECT_EQ(categoryTitles(*model()), (std::vector<std::string>{"*Featured", "Latest", "Recommended", "Classics",
-                                                                   "Comedy"}));
+    EXPECT_EQ(categoryTitles(*model()),
+              (std::vector<std::string>{"*Featured", "Latest", "Recommended", "Classics", "Comedy"}));
     EXPECT_EQ(fake->requestCount(), 1u);
     EXPECT_EQ(recs->calls, 1);
 }
@@ -150,8 +155,8 @@ TEST_F(JEXCategoryTest, AFailingFirstLoadAlertsButAFailingReloadKeepsTheEarlierP
     settle();
 
     routeCategory(Answer::json(200, categoryTestPage()));
-    recs->result = RecommendationsResult{std::nullopt,
-                                         restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(1, "R"))};
+    recs->result = RecommendationsResult{
+        std::nullopt, restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(1, "R"))};
     h().setRoot(coordinator->rootViewController());
     h().settle();
     load();
@@ -190,8 +195,8 @@ TEST_F(JEXCategoryTest, TheScreenShowsItsHeadingAndRailsAndReportsOneScreenViewP
         return std::count_if(recorder.posted.begin(), recorder.posted.end(),
                              [](const auto& p) { return p.event == "Screen.Viewed"; });
     };
-    auto model = JEXCategoryViewModel::make(testing::decodeFixture<restkit::Category>(categoryTestPage()),
-                                            std::nullopt, std::nullopt, nullptr, NowNextUpdater::make());
+    auto model = JEXCategoryViewModel::make(testing::decodeFixture<restkit::Category>(categoryTestPage()), std::nullopt,
+                                            std::nullopt, nullptr, NowNextUpdater::make());
     vc->setCategoryViewModel(model);  // before the first appearance: nothing yet
     EXPECT_EQ(screenViews(), 0);
     h().setRoot(vc);

@@ -39,10 +39,10 @@ protected:
                     Answer::json(404, R"({"message":"device not linked"})"));
         routeChannel(Answer::json(200, channelCoordinatorPage("Kids")));
         fake->route([](const foundation::URLRequest& r) { return r.url().path() == "/v3/category/kids-playlists"; },
-                    Answer::json(200, pageJson("Playlists", "/category/kids-playlists",
-                                               collectionJson("F", "1", {}), {}, "kids-playlists")));
-        recs->result = RecommendationsResult{std::nullopt,
-                                             restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(1, "R"))};
+                    Answer::json(200, pageJson("Playlists", "/category/kids-playlists", collectionJson("F", "1", {}),
+                                               {}, "kids-playlists")));
+        recs->result = RecommendationsResult{
+            std::nullopt, restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(1, "R"))};
     }
     void TearDown() override {
         coordinator.reset();
@@ -53,7 +53,7 @@ protected:
                     std::move(answer));
     }
     std::shared_ptr<JEXChannelCoordinator> make(JEXScreenType type = JEXScreenType::channel("jex4wumbly", "Wumbly",
-                                                                                          true)) {
+                                                                                            true)) {
         JEXChannelCoordinator::Dependencies d;
         d.kolvo = kolvo;
         d.nowNextUpdater = NowNextUpdater::make();
@@ -66,7 +66,9 @@ protected:
         h().setRoot(coordinator->rootViewController());
         h().settle();
     }
-    std::shared_ptr<JEXChannelViewModel> model() const { return coordinator->channelViewController()->channelViewModel(); }
+    std::shared_ptr<JEXChannelViewModel> model() const {
+        return coordinator->channelViewController()->channelViewModel();
+    }
     void loadPage() {
         auto before = model();
         coordinator->start();
@@ -139,13 +141,14 @@ TEST_F(JEXChannelCoordinatorTest, AnAdultProfileRequestsNoUserDataAndNothingOnAp
 
 TEST_F(JEXChannelCoordinatorTest, AChildProfileAddsItsUserDataRailsAndThePlaylistWhenConfigured) {
     profile = channelProfile(true);
-    configFixture.remote->set("playlistConfigs", R"([{"channelID":"jex4wumbly","playlistID":"kids-playlists","position":0}])");
+    configFixture.remote->set("playlistConfigs",
+                              R"([{"channelID":"jex4wumbly","playlistID":"kids-playlists","position":0}])");
     kolvo->watchlist = testing::videoItems(8);
     kolvo->recent = JEXProgressValuesModel({{"CW1", {10, false}}}, testing::videoItems(1, "CW"));
     coordinator = make();
     loadPage();
-    EXPECT_EQ(titles(),
-              (std::vector<std::string>{"<header>", "Continue Watching", "Watchlist", "<playlist>", "Latest", "Recommended"}));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"<header>", "Continue Watching", "Watchlist", "<playlist>", "Latest",
+                                                  "Recommended"}));
     const auto* watchlist = model()->sections()[2].asMixedCollection();
     EXPECT_TRUE(watchlist->href.has_value());  // 8 items link to the full list
     EXPECT_EQ(kolvo->lastRecentLimit.load(), 8u);
@@ -160,8 +163,8 @@ TEST_F(JEXChannelCoordinatorTest, AChildProfileAddsItsUserDataRailsAndThePlaylis
     // A failing watchlist still builds the page, without its rail.
     kolvo->watchlist.reset();
     loadPage();
-    EXPECT_EQ(titles(), (std::vector<std::string>{"<header>", "Continue Watching", "<playlist>", "Latest",
-                                                   "Recommended"}));
+    EXPECT_EQ(titles(),
+              (std::vector<std::string>{"<header>", "Continue Watching", "<playlist>", "Latest", "Recommended"}));
 }
 
 TEST_F(JEXChannelCoordinatorTest, AFailedChannelRequestAlertsOnceAndKeepsWhatWasShown) {

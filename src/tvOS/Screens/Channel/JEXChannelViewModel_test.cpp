@@ -15,11 +15,12 @@ using testing::collectionJson;
 using testing::pageJson;
 using testing::videoJson;
 
-restkit::Category channelViewModelPage(const std::string& id, const std::optional<std::string>& selfHref = "/channel/x") {
-    return testing::decodeFixture<restkit::Category>(
-        pageJson("Kids", selfHref.value_or("/channel/x"), collectionJson("Featured", "100", {}),
-                 {collectionJson("Latest", "101", {videoJson("E1")}), collectionJson("Drama", "102", {videoJson("E2")})},
-                 id.empty() ? std::nullopt : std::optional<std::string>(id)));
+restkit::Category channelViewModelPage(const std::string& id,
+                                       const std::optional<std::string>& selfHref = "/channel/x") {
+    return testing::decodeFixture<restkit::Category>(pageJson(
+        "Kids", selfHref.value_or("/channel/x"), collectionJson("Featured", "100", {}),
+        {collectionJson("Latest", "101", {videoJson("E1")}), collectionJson("Drama", "102", {videoJson("E2")})},
+        id.empty() ? std::nullopt : std::optional<std::string>(id)));
 }
 
 std::vector<std::string> channelViewModelTitles(const JEXChannelViewModel& vm) {
@@ -70,23 +71,33 @@ TEST_F(JEXChannelViewModelTest, PlaylistRailPlacement) {
     };
     const std::string base = "<header>,Continue Watching,Watchlist,Latest,Recommended,Drama";
     const Case cases[] = {
-        {"position 0: right after the user-data rails", R"([{"channelID":"jex4wumbly","playlistID":"p","position":0}])",
+        {"position 0: right after the user-data rails",
+         R"([{"channelID":"jex4wumbly","playlistID":"p","position":0}])",
          "jex4wumbly",
          {"<header>", "Continue Watching", "Watchlist", "<playlist>", "Latest", "Recommended", "Drama"}},
-        {"position 1: after the first catalogue rail", R"([{"channelID":"jex4wumbly","playlistID":"p","position":1}])",
+        {"position 1: after the first catalogue rail",
+         R"([{"channelID":"jex4wumbly","playlistID":"p","position":1}])",
          "jex4wumbly",
          {"<header>", "Continue Watching", "Watchlist", "Latest", "<playlist>", "Recommended", "Drama"}},
         {"the first entry of the channel wins",
          R"([{"channelID":"jex4wumbly","playlistID":"p","position":2},{"channelID":"jex4wumbly","playlistID":"q","position":0}])",
          "jex4wumbly",
          {"<header>", "Continue Watching", "Watchlist", "Latest", "Recommended", "<playlist>", "Drama"}},
-        {"at the end: no rail", R"([{"channelID":"jex4wumbly","playlistID":"p","position":3}])", "jex4wumbly",
+        {"at the end: no rail",
+         R"([{"channelID":"jex4wumbly","playlistID":"p","position":3}])",
+         "jex4wumbly",
          {"<header>", "Continue Watching", "Watchlist", "Latest", "Recommended", "Drama"}},
-        {"below zero: no rail", R"([{"channelID":"jex4wumbly","playlistID":"p","position":-4}])", "jex4wumbly",
+        {"below zero: no rail",
+         R"([{"channelID":"jex4wumbly","playlistID":"p","position":-4}])",
+         "jex4wumbly",
          {"<header>", "Continue Watching", "Watchlist", "Latest", "Recommended", "Drama"}},
-        {"not a playlist channel", R"([{"channelID":"jex3","playlistID":"p","position":0}])", "jex3",
+        {"not a playlist channel",
+         R"([{"channelID":"jex3","playlistID":"p","position":0}])",
+         "jex3",
          {"<header>", "Continue Watching", "Watchlist", "Latest", "Recommended", "Drama"}},
-        {"no entry for the channel", R"([{"channelID":"jex3","playlistID":"p","position":0}])", "jex4wumbly",
+        {"no entry for the channel",
+         R"([{"channelID":"jex3","playlistID":"p","position":0}])",
+         "jex4wumbly",
          {"<header>", "Continue Watching", "Watchlist", "Latest", "Recommended", "Drama"}},
     };
     for (const auto& c : cases) {

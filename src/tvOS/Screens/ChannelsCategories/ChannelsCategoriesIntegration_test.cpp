@@ -17,7 +17,8 @@ TEST_F(ChannelsCategoriesIntegrationTest, TheTabLoadsTheCataloguesChannelsAndCat
     auto c = JEXChannelsCategoryCoordinator::make(JEXScreenType::ChannelsCategories{});
     harness.setRoot(c->rootViewController());
     c->start();
-    ASSERT_TRUE(runUntil([&] { return c->channelsViewController()->viewModel() != JEXChannelsCategoryViewModel::empty(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return c->channelsViewController()->viewModel() != JEXChannelsCategoryViewModel::empty(); }));
     harness.settle();
     const auto& model = *c->channelsViewController()->viewModel();
     EXPECT_EQ(model.sectionCount(), 3);

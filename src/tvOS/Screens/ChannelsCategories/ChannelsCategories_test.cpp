@@ -47,8 +47,8 @@ restkit::NavigationList channels() {
 }
 
 restkit::NavigationList categories() {
-    return navList({navItem("drama", {navImage("thumb", "https://img.example/i/drama.png", "Drama")}),
-                    navItem("news", {})});
+    return navList(
+        {navItem("drama", {navImage("thumb", "https://img.example/i/drama.png", "Drama")}), navItem("news", {})});
 }
 
 TEST(ChannelsCategoryViewModelTest, SectionsIdentifiersAndSizesFollowTheListsGiven) {
@@ -121,7 +121,8 @@ TEST(ChannelsCategoryViewModelTest, TileImagesNeedTheirExactIdsUrlsAndSpokenText
         {"no url", {navImage("thumb", std::nullopt, "x")}, std::nullopt},
         {"no spoken text", {navImage("thumb", "https://img.example/a.png", std::nullopt)}, std::nullopt},
         {"id is case-sensitive", {navImage("Thumb", "https://img.example/a.png", "x")}, std::nullopt},
-        {"first of two", {navImage("thumb", "https://a.example/1.png", "1"), navImage("thumb", "https://a.example/2.png", "2")},
+        {"first of two",
+         {navImage("thumb", "https://a.example/1.png", "1"), navImage("thumb", "https://a.example/2.png", "2")},
          "https://a.example/1.png"},
     };
     for (const auto& c : cases) {
@@ -153,7 +154,8 @@ protected:
         harness.emplace();
         tile = ui::make<JEXChannelCategoryCell>(ui::Rect{{0, 0}, {375, 310}});
         imageManager->script("https://img.example/a.png", imagecache::FakeImageManager::Result::imageOfSize({10, 10}));
-        imageManager->script("https://img.example/a-hi.png", imagecache::FakeImageManager::Result::imageOfSize({20, 20}));
+        imageManager->script("https://img.example/a-hi.png",
+                             imagecache::FakeImageManager::Result::imageOfSize({20, 20}));
         imageManager->script("https://img.example/b.png", imagecache::FakeImageManager::Result::imageOfSize({30, 30}));
     }
     void TearDown() override {
@@ -275,7 +277,8 @@ TEST_F(ChannelsCategoriesScreenTest, OnlyItsScreenTypeMakesTheCoordinator) {
 }
 
 TEST_F(ChannelsCategoriesScreenTest, BothListsBuildTheGridWithTilesUnderTheirTitles) {
-    routeLists(net::FakeSession::Answer::json(200, kChannelsJson), net::FakeSession::Answer::json(200, kCategoriesJson));
+    routeLists(net::FakeSession::Answer::json(200, kChannelsJson),
+               net::FakeSession::Answer::json(200, kCategoriesJson));
     auto c = showTab();
     c->start();
     EXPECT_TRUE(c->channelsViewController()->spinnerView()->isAnimating());
@@ -312,7 +315,8 @@ TEST_F(ChannelsCategoriesScreenTest, AFailedListShowsTheGenericAlertAndTheNextFe
     ASSERT_TRUE(h().tapAction("OK"));
 
     fake->removeAllRoutes();
-    routeLists(net::FakeSession::Answer::json(200, kChannelsJson), net::FakeSession::Answer::json(200, kCategoriesJson));
+    routeLists(net::FakeSession::Answer::json(200, kChannelsJson),
+               net::FakeSession::Answer::json(200, kCategoriesJson));
     startAndWait(*c);
     EXPECT_FALSE(h().presentedAlert()) << "the kept error is not read when both lists arrive";
     EXPECT_NE(c->channelsViewController()->viewModel(), VM::empty());
@@ -334,7 +338,8 @@ TEST_F(ChannelsCategoriesScreenTest, ScreenViewIsOwedUntilALoadedModelArrives) {
 
 TEST_F(ChannelsCategoriesScreenTest, AChosenTileOpensItsPageFullScreenInItsOwnNavigationStack) {
     addRow(JEXScreenType::Tag::category, "category");
-    routeLists(net::FakeSession::Answer::json(200, kChannelsJson), net::FakeSession::Answer::json(200, kCategoriesJson));
+    routeLists(net::FakeSession::Answer::json(200, kChannelsJson),
+               net::FakeSession::Answer::json(200, kCategoriesJson));
     auto c = showTab();
     startAndWait(*c);
     auto cv = c->channelsViewController()->mainCV();

@@ -82,7 +82,9 @@ void JEXChannelCategoryCell::refreshTitle(const std::optional<TextStyleItem>& it
     titleLabel_->setHidden(!item);
 }
 
-void JEXChannelCategoryCell::refreshDescription(const std::optional<TextStyleItem>& item) { descriptionTuple_ = item; }
+void JEXChannelCategoryCell::refreshDescription(const std::optional<TextStyleItem>& item) {
+    descriptionTuple_ = item;
+}
 
 void JEXChannelCategoryCell::refreshImageView(const std::optional<std::pair<JEXLink, std::optional<JEXLink>>>& item,
                                               bool tintImage) {

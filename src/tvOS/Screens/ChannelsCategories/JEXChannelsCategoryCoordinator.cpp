@@ -11,9 +11,9 @@ namespace {
 
 foundation::ErrorPtr channelsCategoriesLoadError(const restkit::LoaderError& error) {
     if (auto wrapped = error.wrappedError()) return wrapped;
-    return foundation::Error::make("restkit.LoaderError", 0,
-                                   {{std::string(foundation::kLocalizedDescriptionKey),
-                                     foundation::UserInfoValue{error.localizedDescription()}}});
+    return foundation::Error::make(
+        "restkit.LoaderError", 0,
+        {{std::string(foundation::kLocalizedDescriptionKey), foundation::UserInfoValue{error.localizedDescription()}}});
 }
 
 }  // namespace
@@ -22,8 +22,7 @@ std::shared_ptr<JEXChannelsCategoryCoordinator> JEXChannelsCategoryCoordinator::
     if (!screenType.is<JEXScreenType::ChannelsCategories>()) return nullptr;
     auto coordinator = std::make_shared<JEXChannelsCategoryCoordinator>(screenType);
     coordinator->vc_->setTitle(std::string(kTitle));
-    coordinator->vc_->setDelegate(
-        std::static_pointer_cast<JEXChannelsCategoryViewControllerDelegate>(coordinator));
+    coordinator->vc_->setDelegate(std::static_pointer_cast<JEXChannelsCategoryViewControllerDelegate>(coordinator));
     coordinator->observeReconsent(*coordinator);
     return coordinator;
 }
@@ -31,7 +30,9 @@ std::shared_ptr<JEXChannelsCategoryCoordinator> JEXChannelsCategoryCoordinator::
 JEXChannelsCategoryCoordinator::JEXChannelsCategoryCoordinator(JEXScreenType screenType)
     : JEXScreenCoordinator(std::move(screenType)), vc_(ui::make<JEXChannelsCategoryViewController>()) {}
 
-void JEXChannelsCategoryCoordinator::start() { fetchNetworkEndpoints(); }
+void JEXChannelsCategoryCoordinator::start() {
+    fetchNetworkEndpoints();
+}
 
 void JEXChannelsCategoryCoordinator::fetchNetworkEndpoints() {
     vc_->showSpinner(true);
@@ -76,8 +77,8 @@ void JEXChannelsCategoryCoordinator::performModelFetch(restkit::NavigationType t
 void JEXChannelsCategoryCoordinator::didFinishFetch() {
     vc_->showSpinner(false);
     if (channelsModel_ && categoriesModel_) {
-        vc_->setViewModel(
-            std::make_shared<const JEXChannelsCategoryViewModel>(*channelsModel_, *categoriesModel_, JEXConfig::shared()));
+        vc_->setViewModel(std::make_shared<const JEXChannelsCategoryViewModel>(*channelsModel_, *categoriesModel_,
+                                                                               JEXConfig::shared()));
         return;
     }
     if (error_) {
@@ -88,7 +89,8 @@ void JEXChannelsCategoryCoordinator::didFinishFetch() {
 }
 
 void JEXChannelsCategoryCoordinator::didSelectNavigationLink(const JEXLink& link) {
-    performStandardNavigationRouting(link, true, JEXRoutingPresentType::modal(ui::ModalPresentationStyle::fullScreen, true));
+    performStandardNavigationRouting(link, true,
+                                     JEXRoutingPresentType::modal(ui::ModalPresentationStyle::fullScreen, true));
 }
 
 }  // namespace orvio

@@ -9,8 +9,7 @@
 
 namespace orvio {
 
-JEXChannelsCategoryViewController::JEXChannelsCategoryViewController(
-    std::optional<analytics::AnalyticsEmitter> emitter)
+JEXChannelsCategoryViewController::JEXChannelsCategoryViewController(std::optional<analytics::AnalyticsEmitter> emitter)
     : mainCV_(ui::make<ui::CollectionView>(ui::Rect{}, ui::make<ui::CollectionViewFlowLayout>())),
       spinnerView_(ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large)),
       jexConfig_(JEXConfig::shared()),
@@ -85,7 +84,9 @@ void JEXChannelsCategoryViewController::emitScreenViewIfNeeded() {
 
 // MARK: Grid
 
-int JEXChannelsCategoryViewController::numberOfSections(ui::CollectionView&) { return viewModel_->sectionCount(); }
+int JEXChannelsCategoryViewController::numberOfSections(ui::CollectionView&) {
+    return viewModel_->sectionCount();
+}
 
 int JEXChannelsCategoryViewController::numberOfItemsInSection(ui::CollectionView&, int section) {
     return viewModel_->itemCount(section);
@@ -140,8 +141,7 @@ void JEXChannelsCategoryViewController::didSelectItemAt(ui::CollectionView&, ui:
     if (link && delegate) delegate->didSelectNavigationLink(*link);
 }
 
-std::optional<ui::Size> JEXChannelsCategoryViewController::sizeForItemAt(ui::CollectionView&,
-                                                                         ui::CollectionViewLayout&,
+std::optional<ui::Size> JEXChannelsCategoryViewController::sizeForItemAt(ui::CollectionView&, ui::CollectionViewLayout&,
                                                                          ui::IndexPath indexPath) {
     return viewModel_->itemSize(indexPath.section);
 }

@@ -58,8 +58,7 @@ public:
     void didSelectItemAt(ui::CollectionView&, ui::IndexPath indexPath) override;
     std::optional<ui::Size> sizeForItemAt(ui::CollectionView&, ui::CollectionViewLayout&,
                                           ui::IndexPath indexPath) override;
-    std::optional<double> minimumLineSpacingForSectionAt(ui::CollectionView&, ui::CollectionViewLayout&,
-                                                         int) override {
+    std::optional<double> minimumLineSpacingForSectionAt(ui::CollectionView&, ui::CollectionViewLayout&, int) override {
         return 16;
     }
     std::optional<double> minimumInteritemSpacingForSectionAt(ui::CollectionView&, ui::CollectionViewLayout&,

@@ -76,7 +76,7 @@ std::optional<std::string> JEXChannelsCategoryViewModel::cellIdentifier(ui::Inde
     auto type = sectionType(indexPath.section);
     if (!type) return std::nullopt;
     return std::string(*type == restkit::NavigationType::Channels ? reuseIdentifierChannels
-                                                                   : reuseIdentifierCategories);
+                                                                  : reuseIdentifierCategories);
 }
 
 std::optional<TextStyleItem> JEXChannelsCategoryViewModel::sectionTitle(int section) const {
@@ -111,7 +111,8 @@ std::optional<JEXLink> JEXChannelsCategoryViewModel::getImageLink(ui::IndexPath 
     for (const auto& image : item->images) {
         if (image.id != identifier) continue;
         if (!image.url || !image.accessibilityText) return std::nullopt;
-        return JEXLink(resizedImagePath(*image.url, 512, false), std::nullopt, std::nullopt, *image.accessibilityText, {});
+        return JEXLink(resizedImagePath(*image.url, 512, false), std::nullopt, std::nullopt, *image.accessibilityText,
+                       {});
     }
     return std::nullopt;
 }

@@ -25,7 +25,8 @@ TEST_F(CollectionIntegrationTest, ACollectionLinkOpensItsGrid) {
     ASSERT_EQ(parent->childCoordinators().size(), 1u);
     auto c = std::dynamic_pointer_cast<JEXCollectionCoordinator>(parent->childCoordinators()[0]);
     ASSERT_TRUE(c);
-    ASSERT_TRUE(runUntil([&] { return c->collectionViewController()->viewModel() != JEXCollectionViewModel::empty(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return c->collectionViewController()->viewModel() != JEXCollectionViewModel::empty(); }));
     harness.settle();
     const auto& model = *c->collectionViewController()->viewModel();
     EXPECT_FALSE(model.sections().empty());

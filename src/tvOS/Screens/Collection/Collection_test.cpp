@@ -103,7 +103,8 @@ TEST(CollectionViewModelTest, ListModelsAlwaysHaveHeadingsAndShowProgressOnlyWit
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->displayProgress());
     JEXCollectionViewModel catalogue(collection("/x", nullptr, {video("A", "/a")}));
-    EXPECT_FALSE(std::dynamic_pointer_cast<const JEXAggregationDataSource>(catalogue.cardDataSource(0))->displayProgress());
+    EXPECT_FALSE(
+        std::dynamic_pointer_cast<const JEXAggregationDataSource>(catalogue.cardDataSource(0))->displayProgress());
 
     const auto& empty = *JEXCollectionViewModel::empty();
     EXPECT_TRUE(empty.sections().empty());
@@ -172,8 +173,8 @@ TEST_F(CollectionScreenTest, GridLaysOutRowsUnderTheHeadingWithinTheInsets) {
             break;
         }
     }
-    auto heading = std::dynamic_pointer_cast<JEXReusableHeadingView>(
-        cv->supplementaryView(ui::kElementKindSectionHeader, {0, 0}));
+    auto heading =
+        std::dynamic_pointer_cast<JEXReusableHeadingView>(cv->supplementaryView(ui::kElementKindSectionHeader, {0, 0}));
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->titleLabel->text(), std::string("Drama"));
     EXPECT_FALSE(heading->titleLabel->isHidden());
@@ -255,7 +256,8 @@ TEST_F(CollectionCoordinatorTest, ALoadedCollectionFillsTheGridWithItsHighlightE
     fake->route(testing::pathEndsWith("/v2/collection/120"), net::FakeSession::Answer::json(200, kCollectionJson));
     auto c = open("120");
     ASSERT_TRUE(c);
-    ASSERT_TRUE(runUntil([&] { return c->collectionViewController()->viewModel() != JEXCollectionViewModel::empty(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return c->collectionViewController()->viewModel() != JEXCollectionViewModel::empty(); }));
     settle();
     EXPECT_FALSE(c->collectionViewController()->spinnerView()->isAnimating());
     EXPECT_EQ(c->collectionViewController()->viewModel()->sections().size(), 2u);
@@ -402,7 +404,8 @@ TEST_F(KolvoCollectionTest, AFailedLoadAlertsOverTheGridAndKeepsItsCards) {
     c->viewDidAppear();
     ASSERT_TRUE(runUntil([&] { return c->collectionViewController()->presentedViewController() != nullptr; }));
     settle();
-    auto alert = std::dynamic_pointer_cast<ui::AlertController>(c->collectionViewController()->presentedViewController());
+    auto alert =
+        std::dynamic_pointer_cast<ui::AlertController>(c->collectionViewController()->presentedViewController());
     ASSERT_TRUE(alert) << "presented from the grid, where the viewer sees it";
     EXPECT_EQ(alert->title(), std::string("Something went wrong"));
     EXPECT_EQ(alert->message(), std::string("Please try again later"));

@@ -29,7 +29,8 @@ void JEXCollectionCoordinator::performNetworkApiCalls() {
         handleGenericError(std::static_pointer_cast<JEXScreenCoordinator>(shared_from_this()));
         return;
     }
-    std::weak_ptr<JEXCollectionCoordinator> weak = std::static_pointer_cast<JEXCollectionCoordinator>(shared_from_this());
+    std::weak_ptr<JEXCollectionCoordinator> weak =
+        std::static_pointer_cast<JEXCollectionCoordinator>(shared_from_this());
     dispatchGroup_.notify(dispatch::Queue::main(), [weak] {
         if (auto self = weak.lock()) self->didFinishLoading();
     });
@@ -39,7 +40,8 @@ bool JEXCollectionCoordinator::fetchCollectionEndpoint() {
     auto resource = restkit::Endpoint::collection(collectionId_, true, OrvioAPIContext(std::nullopt));
     if (!resource) return false;
     dispatchGroup_.enter();
-    std::weak_ptr<JEXCollectionCoordinator> weak = std::static_pointer_cast<JEXCollectionCoordinator>(shared_from_this());
+    std::weak_ptr<JEXCollectionCoordinator> weak =
+        std::static_pointer_cast<JEXCollectionCoordinator>(shared_from_this());
     auto group = dispatchGroup_;
     resource->load([weak, group](const core::Result<restkit::MixedCollection, restkit::LoaderError>& result) {
         // Stored on the main queue, then the group is left: the notification reads what was stored.
@@ -50,10 +52,10 @@ bool JEXCollectionCoordinator::fetchCollectionEndpoint() {
                 } else {
                     auto wrapped = result.error().wrappedError();
                     self->error_ = wrapped ? wrapped
-                                           : foundation::Error::make("restkit.LoaderError", 0,
-                                                                     {{std::string(foundation::kLocalizedDescriptionKey),
-                                                                       foundation::UserInfoValue{
-                                                                           result.error().localizedDescription()}}});
+                                           : foundation::Error::make(
+                                                 "restkit.LoaderError", 0,
+                                                 {{std::string(foundation::kLocalizedDescriptionKey),
+                                                   foundation::UserInfoValue{result.error().localizedDescription()}}});
                 }
             }
             group.leave();
@@ -71,6 +73,8 @@ void JEXCollectionCoordinator::didFinishLoading() {
     }
 }
 
-void JEXCollectionCoordinator::didSelectNavigationLink(const JEXLink& link) { performStandardNavigationRouting(link); }
+void JEXCollectionCoordinator::didSelectNavigationLink(const JEXLink& link) {
+    performStandardNavigationRouting(link);
+}
 
 }  // namespace orvio

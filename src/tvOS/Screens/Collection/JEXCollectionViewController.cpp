@@ -101,7 +101,9 @@ void JEXCollectionViewController::dismiss(bool animated, std::function<void()> c
     });
 }
 
-void JEXCollectionViewController::didDismissViewController(ui::ViewController&) { reportDismissal(); }
+void JEXCollectionViewController::didDismissViewController(ui::ViewController&) {
+    reportDismissal();
+}
 
 void JEXCollectionViewController::reportDismissal() {
     if (auto d = delegate_.lock()) d->didDismissViewController(*this);

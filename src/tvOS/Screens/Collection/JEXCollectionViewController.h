@@ -64,8 +64,7 @@ public:
                                       ui::IndexPath indexPath) override;
     void didSelectItemAt(ui::CollectionView&, ui::IndexPath indexPath) override;
     std::optional<ui::Size> sizeForItemAt(ui::CollectionView&, ui::CollectionViewLayout&, ui::IndexPath) override;
-    std::optional<double> minimumLineSpacingForSectionAt(ui::CollectionView&, ui::CollectionViewLayout&,
-                                                         int) override;
+    std::optional<double> minimumLineSpacingForSectionAt(ui::CollectionView&, ui::CollectionViewLayout&, int) override;
     std::optional<ui::Size> referenceSizeForHeaderInSection(ui::CollectionView& collectionView,
                                                             ui::CollectionViewLayout&, int section) override;
 

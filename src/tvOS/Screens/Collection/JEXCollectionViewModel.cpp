@@ -48,7 +48,9 @@ std::vector<JEXCollectionViewModel::ViewClass> JEXCollectionViewModel::reusableN
              JEXReusableHeadingView::reuseIdentifier}};
 }
 
-std::string JEXCollectionViewModel::headerViewIdentifier() const { return JEXReusableHeadingView::reuseIdentifier; }
+std::string JEXCollectionViewModel::headerViewIdentifier() const {
+    return JEXReusableHeadingView::reuseIdentifier;
+}
 
 std::optional<TextStyleItem> JEXCollectionViewModel::titleItem() const {
     if (!title_) return std::nullopt;
@@ -60,13 +62,17 @@ std::optional<TextStyleItem> JEXCollectionViewModel::descriptionItem() const {
     return TextStyleItem{*descriptionText_, design::VELTextStyleName::body, ui::Color::white()};
 }
 
-std::string JEXCollectionViewModel::cellReuseIdentifier() const { return JEXCardCollectionCell::reuseIdentifier; }
+std::string JEXCollectionViewModel::cellReuseIdentifier() const {
+    return JEXCardCollectionCell::reuseIdentifier;
+}
 
 ui::Size JEXCollectionViewModel::cellItemSize() const {
     return {JEXConfig::railCardStandardSize.width, JEXConfig::railCardStandardSize.height};
 }
 
-double JEXCollectionViewModel::cellItemSpacing() const { return JEXConfig::cardStandardSpacing; }
+double JEXCollectionViewModel::cellItemSpacing() const {
+    return JEXConfig::cardStandardSpacing;
+}
 
 const JEXCollectionViewModel::Item* JEXCollectionViewModel::card(int index) const {
     if (index < 0 || index >= static_cast<int>(sections_.size())) return nullptr;

@@ -44,7 +44,8 @@ std::string JEXKolvoCollectionCoordinator::analyticsScreenType(KolvoType type) {
     return type == KolvoType::watchlist ? "Watchlist" : "Continue_Watching";
 }
 
-std::shared_ptr<const JEXCollectionGridAnalyticsContext> JEXKolvoCollectionCoordinator::analyticsContext(KolvoType type) {
+std::shared_ptr<const JEXCollectionGridAnalyticsContext> JEXKolvoCollectionCoordinator::analyticsContext(
+    KolvoType type) {
     // The screen's own link path: "/watchlist" or "/continue-watching".
     const std::string path = type == KolvoType::watchlist ? "watchlist" : "continue-watching";
     const std::string suffix = type == KolvoType::watchlist ? "your/watchlist" : "continue";
@@ -77,7 +78,8 @@ void JEXKolvoCollectionCoordinator::fetchKolvo() {
     const auto type = kolvoType_;
     if (type == KolvoType::continueWatching) {
         kolvo_->listRecentVideoEntries(
-            kRecentVideosLimit, false, [weak, type](const core::Result<JEXProgressValuesModel, JEXKolvoInteractError>& r) {
+            kRecentVideosLimit, false,
+            [weak, type](const core::Result<JEXProgressValuesModel, JEXKolvoInteractError>& r) {
                 dispatch::Queue::main().async([weak, type, r] {
                     auto self = weak.lock();
                     if (!self) return;
@@ -92,17 +94,18 @@ void JEXKolvoCollectionCoordinator::fetchKolvo() {
             });
         return;
     }
-    kolvo_->listWatchlistEntries([weak, type](const core::Result<JEXKolvoInteractable::Items, JEXKolvoInteractError>& r) {
-        dispatch::Queue::main().async([weak, type, r] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (!r) {
-                self->didFail(r.error());
-                return;
-            }
-            self->didLoad(kolvoCollectionViewModel(type, *r, nullptr), nullptr);
+    kolvo_->listWatchlistEntries(
+        [weak, type](const core::Result<JEXKolvoInteractable::Items, JEXKolvoInteractError>& r) {
+            dispatch::Queue::main().async([weak, type, r] {
+                auto self = weak.lock();
+                if (!self) return;
+                if (!r) {
+                    self->didFail(r.error());
+                    return;
+                }
+                self->didLoad(kolvoCollectionViewModel(type, *r, nullptr), nullptr);
+            });
         });
-    });
 }
 
 void JEXKolvoCollectionCoordinator::didLoad(std::shared_ptr<const JEXCollectionViewModel> viewModel,

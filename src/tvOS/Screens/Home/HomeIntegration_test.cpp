@@ -24,7 +24,8 @@ TEST_F(HomeIntegrationTest, TheHomePageFromTheServicesBecomesTheScreensRails) {
     auto coordinator = JEXHomeCoordinator::make(JEXScreenType(JEXScreenType::Home{}), std::move(d));
     harness.setRoot(coordinator->rootViewController());
     coordinator->start();
-    ASSERT_TRUE(runUntil([&] { return coordinator->homeViewController()->homeViewModel() != JEXHomeViewModel::empty(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return coordinator->homeViewController()->homeViewModel() != JEXHomeViewModel::empty(); }));
     settle();
 
     const auto model = coordinator->homeViewController()->homeViewModel();

@@ -101,11 +101,12 @@ std::weak_ptr<JEXHomeCoordinator> JEXHomeCoordinator::weakSelf() {
 
 void JEXHomeCoordinator::setupNotification() {
     // Delivered on the main queue, whatever thread posts it: the refresh reads and writes main-queue state.
-    linkedObserver_ = deps_.notificationCenter->addObserver(
-        JEXLinkAccountManager::kLinkedNotification, nullptr, dispatch::Queue::main(),
-        [weak = weakSelf()](const foundation::Notification&) {
-            if (auto self = weak.lock()) self->refreshKolvoContents();
-        });
+    linkedObserver_ = deps_.notificationCenter->addObserver(JEXLinkAccountManager::kLinkedNotification, nullptr,
+                                                            dispatch::Queue::main(),
+                                                            [weak = weakSelf()](const foundation::Notification&) {
+                                                                if (auto self = weak.lock())
+                                                                    self->refreshKolvoContents();
+                                                            });
 }
 
 void JEXHomeCoordinator::fetchLivestreamVideoMetadata() {
@@ -114,9 +115,8 @@ void JEXHomeCoordinator::fetchLivestreamVideoMetadata() {
     resource->load([weak = weakSelf()](const core::Result<restkit::VideoList, restkit::LoaderError>& result) {
         std::optional<std::vector<restkit::Video>> videos;
         if (result) videos = result->videos;
-        dispatch::Queue::main().async(weak, [videos = std::move(videos)](JEXHomeCoordinator& self) {
-            self.livestreamMetadataModels_ = videos;
-        });
+        dispatch::Queue::main().async(
+            weak, [videos = std::move(videos)](JEXHomeCoordinator& self) { self.livestreamMetadataModels_ = videos; });
     });
 }
 
@@ -129,15 +129,24 @@ void JEXHomeCoordinator::fetchHome() {
     lastHomeFetchTime_ = dispatch::now().timeIntervalSince1970();
     vc_->showSpinner(true, false);
     auto weak = weakSelf();
-    JEXUtil::combineMultipleRequestAndUpdateView(
-        {[weak](const dispatch::Group& g) { if (auto s = weak.lock()) s->fetchHomeEndpoint(g); },
-         [weak](const dispatch::Group& g) { if (auto s = weak.lock()) s->fetchKolvoVideoProgress(g); },
-         [weak](const dispatch::Group& g) { if (auto s = weak.lock()) s->fetchKolvoWatchlist(g); },
-         [weak](const dispatch::Group& g) { if (auto s = weak.lock()) s->fetchRecommendations(g); },
-         [weak](const dispatch::Group& g) { if (auto s = weak.lock()) s->fetchLivestreamProgress(g); }},
-        [weak] {
-            if (auto self = weak.lock()) self->finishFullLoad();
-        });
+    JEXUtil::combineMultipleRequestAndUpdateView({[weak](const dispatch::Group& g) {
+                                                      if (auto s = weak.lock()) s->fetchHomeEndpoint(g);
+                                                  },
+                                                  [weak](const dispatch::Group& g) {
+                                                      if (auto s = weak.lock()) s->fetchKolvoVideoProgress(g);
+                                                  },
+                                                  [weak](const dispatch::Group& g) {
+                                                      if (auto s = weak.lock()) s->fetchKolvoWatchlist(g);
+                                                  },
+                                                  [weak](const dispatch::Group& g) {
+                                                      if (auto s = weak.lock()) s->fetchRecommendations(g);
+                                                  },
+                                                  [weak](const dispatch::Group& g) {
+                                                      if (auto s = weak.lock()) s->fetchLivestreamProgress(g);
+                                                  }},
+                                                 [weak] {
+                                                     if (auto self = weak.lock()) self->finishFullLoad();
+                                                 });
 }
 
 void JEXHomeCoordinator::refreshKolvoContents() {
@@ -145,13 +154,18 @@ void JEXHomeCoordinator::refreshKolvoContents() {
     if (dispatch::now().timeIntervalSince1970() - *lastHomeFetchTime_ <= kHomeRefreshMinimumInterval) return;
     ++refreshes_;
     auto weak = weakSelf();
-    JEXUtil::combineMultipleRequestAndUpdateView(
-        {[weak](const dispatch::Group& g) { if (auto s = weak.lock()) s->fetchKolvoVideoProgress(g); },
-         [weak](const dispatch::Group& g) { if (auto s = weak.lock()) s->fetchKolvoWatchlist(g); },
-         [weak](const dispatch::Group& g) { if (auto s = weak.lock()) s->fetchLivestreamProgress(g); }},
-        [weak] {
-            if (auto self = weak.lock()) self->finishRefresh();
-        });
+    JEXUtil::combineMultipleRequestAndUpdateView({[weak](const dispatch::Group& g) {
+                                                      if (auto s = weak.lock()) s->fetchKolvoVideoProgress(g);
+                                                  },
+                                                  [weak](const dispatch::Group& g) {
+                                                      if (auto s = weak.lock()) s->fetchKolvoWatchlist(g);
+                                                  },
+                                                  [weak](const dispatch::Group& g) {
+                                                      if (auto s = weak.lock()) s->fetchLivestreamProgress(g);
+                                                  }},
+                                                 [weak] {
+                                                     if (auto self = weak.lock()) self->finishRefresh();
+                                                 });
 }
 
 // Each step enters the group, and leaves it exactly once on the main queue after its result has been stored (or
@@ -235,8 +249,9 @@ void JEXHomeCoordinator::fetchLivestreamProgress(const dispatch::Group& group) {
     livestreamSubscriptions_[id] = deps_.kolvo->listLivestreams().sink(
         [weak](const std::vector<restkit::SavedData>& saved) {
             auto sorted = saved;
-            std::stable_sort(sorted.begin(), sorted.end(),
-                             [](const restkit::SavedData& a, const restkit::SavedData& b) { return a.order < b.order; });
+            std::stable_sort(
+                sorted.begin(), sorted.end(),
+                [](const restkit::SavedData& a, const restkit::SavedData& b) { return a.order < b.order; });
             dispatch::Queue::main().async(weak, [sorted = std::move(sorted)](JEXHomeCoordinator& self) {
                 self.sortedLivestreamsModel_ = sorted;
             });

@@ -52,8 +52,8 @@ protected:
         fake->route([](const foundation::URLRequest& r) { return r.url().path().rfind("/v2/nownext/", 0) == 0; },
                     Answer::status(404));
         routeHome(Answer::json(200, homeCoordinatorPage()));
-        recs->result = RecommendationsResult{std::nullopt,
-                                             restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(2, "R"))};
+        recs->result = RecommendationsResult{
+            std::nullopt, restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(2, "R"))};
     }
     void TearDown() override {
         coordinator.reset();
@@ -118,8 +118,8 @@ TEST_F(JEXHomeCoordinatorTest, AFullLoadJoinsItsFiveSourcesIntoOneModel) {
     JEXProgressValuesModel progress({{"CW1", {30, false}}}, testing::videoItems(1, "CW"));
     kolvo->recent = progress;
     kolvo->watchlist = testing::videoItems(9);
-    kolvo->livestreams = std::vector<restkit::SavedData>{homeSaved("LIVEPLUS", 3), homeSaved("LIVEMAIN", 1),
-                                                         homeSaved("LIVEX", 2)};
+    kolvo->livestreams =
+        std::vector<restkit::SavedData>{homeSaved("LIVEPLUS", 3), homeSaved("LIVEMAIN", 1), homeSaved("LIVEX", 2)};
     coordinator = make();
     EXPECT_EQ(model(), JEXHomeViewModel::empty());
 
@@ -131,7 +131,7 @@ TEST_F(JEXHomeCoordinatorTest, AFullLoadJoinsItsFiveSourcesIntoOneModel) {
     EXPECT_FALSE(coordinator->homeViewController()->isSpinnerShown());
 
     EXPECT_EQ(railTitles(), (std::vector<std::string>{"<header>", "Continue Watching", "Watchlist", "Latest",
-                                                       "Recommended", "Live", "Classics"}));
+                                                      "Recommended", "Live", "Classics"}));
     // The watchlist is cut to 8 and links to the full list; user data asks for 8 unfinished videos.
     const auto* watchlist = model()->sections()[2].asMixedCollection();
     EXPECT_EQ(watchlist->items().size(), 8u);
@@ -182,8 +182,8 @@ TEST_F(JEXHomeCoordinatorTest, AFailedHomePageAlertsOnlyWhenNoPageWasLoadedBefor
     kolvo->watchlist = testing::videoItems(2);
     loadHome();
     EXPECT_NE(model(), first);
-    EXPECT_EQ(railTitles(), (std::vector<std::string>{"<header>", "Watchlist", "Latest", "Recommended", "Live",
-                                                       "Classics"}));
+    EXPECT_EQ(railTitles(),
+              (std::vector<std::string>{"<header>", "Watchlist", "Latest", "Recommended", "Live", "Classics"}));
     EXPECT_EQ(h().presentedAlert(), nullptr);
 }
 
@@ -264,12 +264,10 @@ TEST_F(JEXHomeCoordinatorTest, ShowLinksOfLiveChannelsAreRewrittenToTheStreamWit
     };
     // The catalogue's live list: plus first, then main.
     const Case cases[] = {
-        {"main-live", "/live/main"},
-        {"MAIN-LIVE", "/live/main"},
-        {"plus-live", "/live/plus"},
-        {"main", std::nullopt},       // a prefix of a segment is not a match
-        {"live", std::nullopt},       // nor a part of one
-        {"show", "/live/plus"},       // a whole segment: the first stream in list order wins
+        {"main-live", "/live/main"}, {"MAIN-LIVE", "/live/main"},
+        {"plus-live", "/live/plus"}, {"main", std::nullopt},  // a prefix of a segment is not a match
+        {"live", std::nullopt},                               // nor a part of one
+        {"show", "/live/plus"},                               // a whole segment: the first stream in list order wins
         {"", std::nullopt},
     };
     ASSERT_TRUE(runUntil([&] { return coordinator->findLivestreamDeeplinkHref("show").has_value(); }));

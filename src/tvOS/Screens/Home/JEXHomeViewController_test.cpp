@@ -44,10 +44,10 @@ protected:
         CoordinatorFixture::TearDown();
     }
     std::shared_ptr<JEXHomeViewModel> loadedModel() {
-        auto page = testing::decodeFixture<restkit::Category>(pageJson(
-            "Home", "/home", collectionJson("Featured", "100", {videoJson("HERO1"), videoJson("HERO2")}),
-            {collectionJson("Latest", "101", {videoJson("E1"), videoJson("E2"), videoJson("E3")}),
-             collectionJson("Drama", "102", {videoJson("D1"), videoJson("D2")})}));
+        auto page = testing::decodeFixture<restkit::Category>(
+            pageJson("Home", "/home", collectionJson("Featured", "100", {videoJson("HERO1"), videoJson("HERO2")}),
+                     {collectionJson("Latest", "101", {videoJson("E1"), videoJson("E2"), videoJson("E3")}),
+                      collectionJson("Drama", "102", {videoJson("D1"), videoJson("D2")})}));
         auto model = JEXHomeViewModel::make(std::move(page), nullptr, NowNextUpdater::make());
         model->update(std::nullopt, std::nullopt, nullptr, {}, std::nullopt, std::nullopt);
         return model;

@@ -16,8 +16,7 @@ std::shared_ptr<JEXHomeViewModel> JEXHomeViewModel::make(restkit::Category homeM
 }
 
 const std::shared_ptr<JEXHomeViewModel>& JEXHomeViewModel::empty() {
-    static const std::shared_ptr<JEXHomeViewModel> placeholder(
-        new JEXHomeViewModel(std::nullopt, nullptr, nullptr));
+    static const std::shared_ptr<JEXHomeViewModel> placeholder(new JEXHomeViewModel(std::nullopt, nullptr, nullptr));
     return placeholder;
 }
 

@@ -61,9 +61,16 @@ TEST_F(JEXHomeViewModelTest, SectionsForEachMixOfUserData) {
     const auto cw = homeProgress(1, 1);
     const Case cases[] = {
         {"nothing", nullptr, false, false, {"<header>", "Latest", "Drama"}},
-        {"everything", cw, true, true, {"<header>", "Continue Watching", "Watchlist", "Latest", "Recommended", "Drama"}},
+        {"everything",
+         cw,
+         true,
+         true,
+         {"<header>", "Continue Watching", "Watchlist", "Latest", "Recommended", "Drama"}},
         {"progress without items", homeProgress(3, 0), false, false, {"<header>", "Latest", "Drama"}},
-        {"8 values, 7 items: view all", homeProgress(8, 7), false, false,
+        {"8 values, 7 items: view all",
+         homeProgress(8, 7),
+         false,
+         false,
          {"<header>", "Continue Watching+all", "Latest", "Drama"}},
         {"8 values, 8 items", homeProgress(8, 8), false, false, {"<header>", "Continue Watching", "Latest", "Drama"}},
         {"7 values, 3 items", homeProgress(7, 3), false, false, {"<header>", "Continue Watching", "Latest", "Drama"}},
@@ -76,7 +83,8 @@ TEST_F(JEXHomeViewModelTest, SectionsForEachMixOfUserData) {
         std::optional<restkit::MixedCollection> watchlist;
         if (c.watchlist) watchlist = restkit::MixedCollection("Watchlist", std::nullopt, testing::videoItems(2));
         std::optional<restkit::MixedCollection> recs;
-        if (c.recommendations) recs = restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(1, "R"));
+        if (c.recommendations)
+            recs = restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(1, "R"));
         vm->update(recentlyViewed, watchlist, c.progress, {}, recs, std::nullopt);
         EXPECT_EQ(homeViewModelTitles(*vm), c.titles) << c.name;
     }
@@ -111,8 +119,8 @@ TEST_F(JEXHomeViewModelTest, BlockedCollectionsAreSkippedAndTheNextBecomesTheFir
 TEST_F(JEXHomeViewModelTest, ProgressAndResumeTimeBelongToTheContinueWatchingRailFoundByTitle) {
     auto vm = make({collectionJson("Continue Watching", "101", {videoJson("E1")}), collectionJson("Drama", "102", {})});
     // Without a continue-watching rail, the catalogue rail of the same title gets them.
-    vm->update(restkit::MixedCollection("Continue Watching", std::nullopt, {}), std::nullopt, nullptr, {},
-               std::nullopt, std::nullopt);
+    vm->update(restkit::MixedCollection("Continue Watching", std::nullopt, {}), std::nullopt, nullptr, {}, std::nullopt,
+               std::nullopt);
     EXPECT_EQ(vm->continueWatchingModelSection(), 1);
     EXPECT_TRUE(vm->shouldCardsDisplayProgress(1));
     EXPECT_TRUE(vm->shouldCardsIncludeResumeTime(1));
@@ -135,7 +143,8 @@ TEST_F(JEXHomeViewModelTest, TheLiveRailConfiguresTheUpdaterOnEveryUpdateAndNoth
     noLive->update(std::nullopt, std::nullopt, nullptr, {}, std::nullopt, std::nullopt);
     EXPECT_FALSE(updater->updateInterval().has_value());
 
-    auto noHouseNumbers = make({collectionJson("Live", "959", {R"({"_entity":"show","id":5,"title":"S","_links":{}})"})});
+    auto noHouseNumbers =
+        make({collectionJson("Live", "959", {R"({"_entity":"show","id":5,"title":"S","_links":{}})"})});
     noHouseNumbers->update(std::nullopt, std::nullopt, nullptr, {}, std::nullopt, std::nullopt);
     EXPECT_FALSE(updater->updateInterval().has_value());
 

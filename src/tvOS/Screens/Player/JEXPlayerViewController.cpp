@@ -167,7 +167,8 @@ void JEXPlayerViewController::viewDidLoad() {
     playerVC_->setPlaybackControlsIncludeInfoViews(true);
     if (!analytics_) makeAnalytics();
     view()->addSubview(warningOverlayView_);
-    ui::constraints::make(*warningOverlayView_, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
+    ui::constraints::make(*warningOverlayView_,
+                          [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
     configureClassificationInfoView();
     configureResumePlaybackVC();
     configureMediaSelectionNotification();

@@ -1,6 +1,7 @@
 #pragma once
 // The content warning of a classification slate, shown in white (headlineLarge) on a half-transparent black box
-// with rounded corners in the lower left of the picture while the slate plays. The view stays installed; only its label shows or hides.
+// with rounded corners in the lower left of the picture while the slate plays. The view stays installed; only its label
+// shows or hides.
 #include <memory>
 #include <optional>
 #include <string>

@@ -32,16 +32,15 @@ void JEXPlaylistDetailCoordinator::performNetworkAPICalls() {
     vc_->showSpinner(true);
     std::weak_ptr<JEXPlaylistDetailCoordinator> weak =
         std::static_pointer_cast<JEXPlaylistDetailCoordinator>(shared_from_this());
-    JEXUtil::combineMultipleRequestAndUpdateView(
-        {[weak](const dispatch::Group& group) {
-             if (auto self = weak.lock()) self->fetchCollectionContent(group);
-         },
-         [weak](const dispatch::Group& group) {
-             if (auto self = weak.lock()) self->fetchPlaylists(group);
-         }},
-        [weak] {
-            if (auto self = weak.lock()) self->didFinishLoading();
-        });
+    JEXUtil::combineMultipleRequestAndUpdateView({[weak](const dispatch::Group& group) {
+                                                      if (auto self = weak.lock()) self->fetchCollectionContent(group);
+                                                  },
+                                                  [weak](const dispatch::Group& group) {
+                                                      if (auto self = weak.lock()) self->fetchPlaylists(group);
+                                                  }},
+                                                 [weak] {
+                                                     if (auto self = weak.lock()) self->didFinishLoading();
+                                                 });
 }
 
 namespace {

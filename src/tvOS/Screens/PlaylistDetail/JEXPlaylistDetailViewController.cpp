@@ -56,8 +56,7 @@ void JEXPlaylistDetailViewController::viewDidDisappear(bool animated) {
     collectionViewAnalyticsRegister_.reset();
 }
 
-std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXPlaylistDetailViewController::preferredFocusEnvironments()
-    const {
+std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXPlaylistDetailViewController::preferredFocusEnvironments() const {
     if (!mainCV_) return {};
     return {mainCV_};
 }
@@ -85,7 +84,7 @@ void JEXPlaylistDetailViewController::emitScreenViewIfNeeded() {
 }
 
 std::optional<SectionType> JEXPlaylistDetailViewController::getSectionOnMainCV(ui::CollectionView& collectionView,
-                                                                              std::optional<int> section) {
+                                                                               std::optional<int> section) {
     if (isMain(collectionView)) return section ? sectionTypeFromRaw(*section) : std::nullopt;
     for (const auto& cell : mainCV_->visibleCells()) {
         auto* rail = dynamic_cast<JEXCollectionRailCell*>(cell.get());
@@ -101,7 +100,8 @@ std::string JEXPlaylistDetailViewController::getReuseId(SectionType section, boo
         case SectionType::playlistDetails:
             return JEXPlaylistDetailCell::reuseIdentifier;
         case SectionType::episodeContainer:
-            return isMainCV ? JEXPlaylistEpisodesContainerCell::reuseIdentifier : JEXCardCollectionCell::reuseIdentifier;
+            return isMainCV ? JEXPlaylistEpisodesContainerCell::reuseIdentifier
+                            : JEXCardCollectionCell::reuseIdentifier;
         case SectionType::morePlaylist:
             return isMainCV ? JEXCollectionRailCell::reuseIdentifier : JEXPlaylistCardCell::reuseIdentifier();
     }
@@ -118,8 +118,8 @@ int JEXPlaylistDetailViewController::numberOfItemsInSection(ui::CollectionView& 
     return viewModel_->getItemCount(*type, isMain(collectionView));
 }
 
-std::shared_ptr<ui::CollectionViewCell> JEXPlaylistDetailViewController::cellForItemAt(ui::CollectionView& collectionView,
-                                                                                      ui::IndexPath indexPath) {
+std::shared_ptr<ui::CollectionViewCell> JEXPlaylistDetailViewController::cellForItemAt(
+    ui::CollectionView& collectionView, ui::IndexPath indexPath) {
     auto type = getSectionOnMainCV(collectionView, indexPath.section);
     if (!type) return ui::make<ui::CollectionViewCell>();
     auto cell = collectionView.dequeueCell(getReuseId(*type, isMain(collectionView)), indexPath);

@@ -66,7 +66,8 @@ public:
                                           ui::IndexPath indexPath) override;
     std::optional<ui::EdgeInsets> insetForSectionAt(ui::CollectionView& collectionView, ui::CollectionViewLayout&,
                                                     int section) override;
-    void willDisplay(ui::CollectionView& collectionView, ui::CollectionViewCell& cell, ui::IndexPath indexPath) override;
+    void willDisplay(ui::CollectionView& collectionView, ui::CollectionViewCell& cell,
+                     ui::IndexPath indexPath) override;
     void didUpdateFocusIn(ui::CollectionView& collectionView, const ui::CollectionViewFocusUpdateContext& context,
                           ui::FocusAnimationCoordinator&) override;
     std::optional<ui::IndexPath> indexPathForPreferredFocusedView(ui::CollectionView&) override;

@@ -5,10 +5,9 @@
 namespace orvio {
 
 void registerPlaylistDetailScreens(JEXScreenCoordinatorTable& table) {
-    table.setRow(JEXScreenType::Tag::playlistDetail,
-                 [](const JEXScreenType& type) -> std::shared_ptr<JEXCoordinator> {
-                     return JEXPlaylistDetailCoordinator::make(type);
-                 });
+    table.setRow(JEXScreenType::Tag::playlistDetail, [](const JEXScreenType& type) -> std::shared_ptr<JEXCoordinator> {
+        return JEXPlaylistDetailCoordinator::make(type);
+    });
 }
 
 }  // namespace orvio

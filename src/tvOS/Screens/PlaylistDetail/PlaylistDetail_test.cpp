@@ -37,11 +37,14 @@ restkit::Video::Fields episodeFields(const std::string& id) {
     f.displayTitle = "Episode " + id;
     f.showTitle = "Sammy";
     f.deeplinkHref = "/show/sammy/video/" + id;
-    f.images = std::vector<restkit::ImageInfo>{imageInfo("squareOneThumbnail", "https://img.example/i/sq-" + id + ".png")};
+    f.images =
+        std::vector<restkit::ImageInfo>{imageInfo("squareOneThumbnail", "https://img.example/i/sq-" + id + ".png")};
     return f;
 }
 
-Item episode(const std::string& id) { return std::make_shared<const restkit::Video>(episodeFields(id)); }
+Item episode(const std::string& id) {
+    return std::make_shared<const restkit::Video>(episodeFields(id));
+}
 
 restkit::MixedCollection playlist(const std::string& id, std::vector<Item> items) {
     restkit::MixedCollection c("Playlist " + id, "/playlist/" + id, std::move(items));
@@ -257,9 +260,10 @@ std::string episodeJson(const std::string& id) {
 }
 
 std::string playlistJson(const std::string& id) {
-    return R"({"id":")" + id + R"(","title":"Playlist )" + id + R"(","description":"About","collectionDisplayDuration":"40m",
-      "items":[)" + episodeJson("e1") + "," + episodeJson("e2") + R"(],"_links":{"self":{"href":"/playlist/)" + id +
-           R"("}}})";
+    return R"({"id":")" + id + R"(","title":"Playlist )" + id +
+           R"(","description":"About","collectionDisplayDuration":"40m",
+      "items":[)" +
+           episodeJson("e1") + "," + episodeJson("e2") + R"(],"_links":{"self":{"href":"/playlist/)" + id + R"("}}})";
 }
 
 constexpr const char* kCategoryJson = R"({"title":"Playlists","_links":{"self":{"href":"/category/kids-playlists"}},
@@ -298,7 +302,8 @@ protected:
 
 TEST_F(PlaylistDetailScreenTest, ThePageShowsTheHeaderEpisodesAndMorePlaylists) {
     fake->route(testing::pathEndsWith("/v3/collection/p2"), net::FakeSession::Answer::json(200, playlistJson("p2")));
-    fake->route(testing::pathEndsWith("/v3/category/kids-playlists"), net::FakeSession::Answer::json(200, kCategoryJson));
+    fake->route(testing::pathEndsWith("/v3/category/kids-playlists"),
+                net::FakeSession::Answer::json(200, kCategoryJson));
     auto c = open("/playlist/p2?channelid=jex4wumbly");
     ASSERT_TRUE(c);
     ASSERT_TRUE(loaded(*c));
@@ -317,7 +322,8 @@ TEST_F(PlaylistDetailScreenTest, ThePageShowsTheHeaderEpisodesAndMorePlaylists) 
     ASSERT_TRUE(episodes);
     EXPECT_EQ(episodes->titleLabel()->text(), std::string("Episodes In This Playlist"));
     EXPECT_EQ(episodes->collectionView()->numberOfItems(0), 2);
-    EXPECT_EQ(episodes->videoInfoTitleLabel()->text(), std::string("Episode e1")) << "the first episode fills the panel";
+    EXPECT_EQ(episodes->videoInfoTitleLabel()->text(), std::string("Episode e1"))
+        << "the first episode fills the panel";
 
     screen->mainCV()->scrollToItem({2, 0}, ui::ScrollPosition::top);
     settle();
@@ -338,9 +344,9 @@ TEST_F(PlaylistDetailScreenTest, LinksGoToTheDelegateAndOneMorePlaylistsEventPer
     screen->setDelegate(delegate);
     h().setRoot(screen);
     EXPECT_TRUE(recorder.posted.empty()) << "no screen view for the placeholder";
-    auto model = std::make_shared<const VM>(playlist("p2", {episode("e1"), episode("e2")}),
-                                            category({"p1", "p2", "p3"}), std::string("jex4wumbly"), nullptr,
-                                            std::nullopt);
+    auto model =
+        std::make_shared<const VM>(playlist("p2", {episode("e1"), episode("e2")}), category({"p1", "p2", "p3"}),
+                                   std::string("jex4wumbly"), nullptr, std::nullopt);
     screen->setViewModel(model);
     settle();
     EXPECT_EQ(testing::eventNames(recorder).front(), "Screen.Viewed");
@@ -351,10 +357,9 @@ TEST_F(PlaylistDetailScreenTest, LinksGoToTheDelegateAndOneMorePlaylistsEventPer
     screen->didSelectItemAt(*episodes->collectionView(), {0, 1});
     screen->didSelectItemAt(*episodes->collectionView(), {0, 5});
     screen->updateSelectedPlaylist(SectionType::morePlaylist, 1);
-    EXPECT_EQ(delegate->links,
-              (std::vector<std::string>{"/show/sammy/video/e1?playlist=p2&channelid=jex4wumbly",
-                                        "/show/sammy/video/e2?playlist=p2&channelid=jex4wumbly",
-                                        "/playlist/p3?channelID=jex4wumbly"}));
+    EXPECT_EQ(delegate->links, (std::vector<std::string>{"/show/sammy/video/e1?playlist=p2&channelid=jex4wumbly",
+                                                         "/show/sammy/video/e2?playlist=p2&channelid=jex4wumbly",
+                                                         "/playlist/p3?channelID=jex4wumbly"}));
 
     screen->mainCV()->scrollToItem({2, 0}, ui::ScrollPosition::top);
     settle();

@@ -13,9 +13,9 @@
 
 namespace orvio {
 
-std::shared_ptr<JEXWatchLiveCoordinator> JEXWatchLiveCoordinator::make(const JEXScreenType& screenType,
-                                                                       std::shared_ptr<JEXKolvoInteractable> kolvo,
-                                                                       std::shared_ptr<const JEXNowNextSource> nowNext) {
+std::shared_ptr<JEXWatchLiveCoordinator> JEXWatchLiveCoordinator::make(
+    const JEXScreenType& screenType, std::shared_ptr<JEXKolvoInteractable> kolvo,
+    std::shared_ptr<const JEXNowNextSource> nowNext) {
     if (!screenType.is<JEXScreenType::WatchLive>()) return nullptr;
     if (!kolvo) kolvo = JEXKolvoManager::shared();
     if (!nowNext) nowNext = NowNextUpdater::shared();
@@ -88,8 +88,8 @@ void JEXWatchLiveCoordinator::fetchLiveStreams() {
 }
 
 void JEXWatchLiveCoordinator::showLoadError() {
-    auto error = foundation::Error::make(
-        "JEXWatchLiveCoordinatorError", static_cast<std::int64_t>(JEXWatchLiveCoordinatorError::failedToLoad));
+    auto error = foundation::Error::make("JEXWatchLiveCoordinatorError",
+                                         static_cast<std::int64_t>(JEXWatchLiveCoordinatorError::failedToLoad));
     displayErrorMessage(*error, std::string(GenericError::title), std::string(GenericError::message), vc_,
                         std::vector<std::shared_ptr<ui::AlertAction>>{okDismissAction()});
 }

@@ -51,8 +51,7 @@ public:
     void willDisplay(ui::CollectionView&, ui::CollectionViewCell& cell, ui::IndexPath indexPath) override;
     void didSelectItemAt(ui::CollectionView&, ui::IndexPath indexPath) override;
     std::optional<ui::Size> sizeForItemAt(ui::CollectionView&, ui::CollectionViewLayout&, ui::IndexPath) override;
-    std::optional<double> minimumLineSpacingForSectionAt(ui::CollectionView&, ui::CollectionViewLayout&,
-                                                         int) override;
+    std::optional<double> minimumLineSpacingForSectionAt(ui::CollectionView&, ui::CollectionViewLayout&, int) override;
 
 private:
     void configureMainCollectionView();

@@ -34,7 +34,9 @@ std::vector<JEXWatchLiveViewModel::CellClass> JEXWatchLiveViewModel::classCells(
              JEXLiveCardCell::reuseIdentifier()}};
 }
 
-std::string JEXWatchLiveViewModel::cellReuseIdentifier() const { return JEXLiveCardCell::reuseIdentifier(); }
+std::string JEXWatchLiveViewModel::cellReuseIdentifier() const {
+    return JEXLiveCardCell::reuseIdentifier();
+}
 
 const JEXWatchLiveViewModel::Item* JEXWatchLiveViewModel::card(int index) const {
     if (index < 0 || index >= numberOfItems()) return nullptr;

@@ -248,8 +248,9 @@ protected:
 
 TEST_F(WatchLiveWithoutCollectionIdTest, TheOneSpaceIdIsRequestedAndItsFailureAlerts) {
     EXPECT_EQ(config->watchliveCollectionID(), " ");
-    fake->route([](const foundation::URLRequest& r) { return r.url().absoluteString().ends_with("/v2/collection/%20"); },
-                net::FakeSession::Answer::status(404));
+    fake->route(
+        [](const foundation::URLRequest& r) { return r.url().absoluteString().ends_with("/v2/collection/%20"); },
+        net::FakeSession::Answer::status(404));
     auto c = showTab();
     ASSERT_TRUE(runUntil([&] { return h().presentedAlert() != nullptr; }));
     EXPECT_FALSE(c->watchLiveViewController()->spinnerView()->isAnimating());

@@ -186,7 +186,8 @@ void JEXFeaturedRailView::didEndDisplaying(ui::CollectionView&, ui::CollectionVi
     if (auto* hero = dynamic_cast<JEXFeaturedRailViewCell*>(&cell)) hero->stopVideo();
 }
 
-void JEXFeaturedRailView::didUpdateFocusIn(ui::CollectionView& view, const ui::CollectionViewFocusUpdateContext& context,
+void JEXFeaturedRailView::didUpdateFocusIn(ui::CollectionView& view,
+                                           const ui::CollectionViewFocusUpdateContext& context,
                                            ui::FocusAnimationCoordinator&) {
     if (!context.nextFocusedIndexPath) return;
     view.setScrollEnabled(false);

@@ -78,8 +78,7 @@ public:
     // The carousel's collection view.
     int numberOfItemsInSection(ui::CollectionView&, int section) override;
     std::shared_ptr<ui::CollectionViewCell> cellForItemAt(ui::CollectionView& view, ui::IndexPath indexPath) override;
-    std::optional<ui::Size> sizeForItemAt(ui::CollectionView& view, ui::CollectionViewLayout&,
-                                          ui::IndexPath) override;
+    std::optional<ui::Size> sizeForItemAt(ui::CollectionView& view, ui::CollectionViewLayout&, ui::IndexPath) override;
     bool canFocusItemAt(ui::CollectionView&, ui::IndexPath) override { return false; }
     void willDisplay(ui::CollectionView& view, ui::CollectionViewCell& cell, ui::IndexPath indexPath) override;
     void didEndDisplaying(ui::CollectionView& view, ui::CollectionViewCell& cell, ui::IndexPath indexPath) override;

@@ -109,10 +109,9 @@ void JEXFeaturedRailViewModel::configureCell(ui::CollectionViewCell& cell, ui::I
     }
     hero->updateContentSpacing();
 
-    const std::string position =
-        "featured " + std::to_string(indexPath.item + 1) + " of " + std::to_string(all.size());
-    std::vector<std::optional<std::string>> spoken{hero->statusLabel()->text(), hero->primaryLabel()->text(),
-                                                   position, hero->playButton()->titleLabel()->text()};
+    const std::string position = "featured " + std::to_string(indexPath.item + 1) + " of " + std::to_string(all.size());
+    std::vector<std::optional<std::string>> spoken{hero->statusLabel()->text(), hero->primaryLabel()->text(), position,
+                                                   hero->playButton()->titleLabel()->text()};
     std::string label;
     bool first = true;
     for (const auto& part : spoken) {
@@ -148,15 +147,16 @@ void JEXFeaturedRailViewModel::playVideo(const std::shared_ptr<ui::CollectionVie
 
     std::weak_ptr<JEXFeaturedRailViewModel> weak = weak_from_this();
     // The chain holds the cell until the request finishes or is cancelled, and drops values once the model is gone.
-    playerCancellable_ = refreshToken(**item)
-                             .replaceError(HeroPreviewURL{})
-                             .delay(kHeroPreviewDelaySeconds, dispatch::Queue::main())
-                             .withUnretained(weak)
-                             .sink([hero](const std::pair<std::shared_ptr<JEXFeaturedRailViewModel>, HeroPreviewURL>& value) {
-                                 const auto& [model, url] = value;
-                                 if (!url) return;
-                                 hero->playVideo(*url, !model->localStorage_->isAutoPlayTrailerWithSoundEnabled());
-                             });
+    playerCancellable_ =
+        refreshToken(**item)
+            .replaceError(HeroPreviewURL{})
+            .delay(kHeroPreviewDelaySeconds, dispatch::Queue::main())
+            .withUnretained(weak)
+            .sink([hero](const std::pair<std::shared_ptr<JEXFeaturedRailViewModel>, HeroPreviewURL>& value) {
+                const auto& [model, url] = value;
+                if (!url) return;
+                hero->playVideo(*url, !model->localStorage_->isAutoPlayTrailerWithSoundEnabled());
+            });
 }
 
 void JEXFeaturedRailViewModel::cancelPlay() {

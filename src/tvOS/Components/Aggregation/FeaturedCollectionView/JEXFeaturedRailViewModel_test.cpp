@@ -6,8 +6,8 @@
 #include "media/StreamScripts.h"
 #include "rx/PassthroughSubject.h"
 #include "rx/Sources.h"
-#include "shared/Extensions/UIColorExtensions.h"
 #include "shared/Components/CardView/tvos/TVCardTestSupport.h"
+#include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Components/Aggregation/AggregationTestSupport.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailView.h"
@@ -262,8 +262,11 @@ TEST_F(HeroCarouselTest, TheDefaultProviderSignsWithTheConfiguredKey) {
             return true;
         },
         Answer::status(200, "tok"));
-    fake->route([](const foundation::URLRequest& r) { return r.url().absoluteString().find("/v2/video/") != std::string::npos; },
-                Answer::json(200, kTrailerVideo));
+    fake->route(
+        [](const foundation::URLRequest& r) {
+            return r.url().absoluteString().find("/v2/video/") != std::string::npos;
+        },
+        Answer::json(200, kTrailerVideo));
     auto carousel = model(/*scripted=*/false);
     auto cell = heroCell();
     carousel->playVideo(cell, {0, 0});

@@ -57,8 +57,7 @@ TEST_F(ClassificationInfoTest, AShowingFadesInAnnouncesAndFadesOutAfterAboutNine
     EXPECT_EQ(alphas(), "0 0 0") << "a new band shows nothing";
     band->setViewModel(JEXClassificationInfoViewModel{"G", "Mild themes"});
     EXPECT_EQ(band->classificationAdvice()->text(), "MILD THEMES");
-    EXPECT_EQ(band->gradientView()->colors().front(),
-              design::color(design::VELPalette::darkCharcoal).withAlpha(0.95));
+    EXPECT_EQ(band->gradientView()->colors().front(), design::color(design::VELPalette::darkCharcoal).withAlpha(0.95));
     EXPECT_EQ(alphas(), "1 0 0") << "the gradient comes first";
     ASSERT_TRUE(lineDrawn());
     EXPECT_TRUE(band->lineView()->lineLayer()->animation("drawLine").has_value());

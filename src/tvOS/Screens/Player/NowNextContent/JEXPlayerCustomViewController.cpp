@@ -89,7 +89,7 @@ void JEXPlayerCustomViewController::buildView() {
     root->addSubview(blur);
 
     const double side = layoutType_ == Type::displayNowNextData ? viewModel_.customOverlayImageWidth()
-                                                                 : viewModel_.customInfoImageWidth();
+                                                                : viewModel_.customInfoImageWidth();
     channelLogo_->setClipsToBounds(true);
     channelLogo_->layer().setCornerRadius(side / 2);
     root->addSubview(channelLogo_);
@@ -147,7 +147,8 @@ void JEXPlayerCustomViewController::buildNowNextLayout() {
     });
     auto spacer = ui::make<ui::View>();
     spacer->setUserInteractionEnabled(false);
-    auto header = ui::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{statusContainer_, channelTitle_, spacer});
+    auto header =
+        ui::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{statusContainer_, channelTitle_, spacer});
     header->setAxis(ui::LayoutAxis::horizontal);
     header->setSpacing(17);
     header->setAlignment(ui::StackView::Alignment::leading);

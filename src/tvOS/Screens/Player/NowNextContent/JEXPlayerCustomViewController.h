@@ -72,7 +72,9 @@ public:
     /// Replaces the model and fills the view again (the layout stays the one chosen at load).
     void update(JEXPlayerCustomViewModel viewModel);
 
-    const rx::PassthroughSubject<core::Void>& watchFromStartButtonSubject() const { return watchFromStartButtonSubject_; }
+    const rx::PassthroughSubject<core::Void>& watchFromStartButtonSubject() const {
+        return watchFromStartButtonSubject_;
+    }
     const rx::PassthroughSubject<core::Void>& watchLiveButtonSubject() const { return watchLiveButtonSubject_; }
 
     const std::shared_ptr<ui::ImageView>& channelLogo() const { return channelLogo_; }

@@ -29,12 +29,12 @@ protected:
         PlayerViewModelFixture::SetUp();
         harness.emplace();
         provider->liveRewind = true;
-        auto channel = testing::withFields(testing::video("LIVE", {testing::simpleItem(testing::ItemType::Livestream, "l")}),
-                                           [](auto& f) {
-                                               f.channelTitle = "Orvio 1";
-                                               f.displayTitle = "Channel";
-                                               f.squareOneThumbnail = "https://img.example/i/orvio1.png";
-                                           });
+        auto channel = testing::withFields(
+            testing::video("LIVE", {testing::simpleItem(testing::ItemType::Livestream, "l")}), [](auto& f) {
+                f.channelTitle = "Orvio 1";
+                f.displayTitle = "Channel";
+                f.squareOneThumbnail = "https://img.example/i/orvio1.png";
+            });
         model = make(channel);
     }
     void TearDown() override {
@@ -49,8 +49,8 @@ protected:
         nowNextSubject->send({"LIVE", pair});
     }
     std::shared_ptr<JEXPlayerCustomViewController> show(NowNextPanelType type, bool isLive, bool watchFromStart) {
-        auto panel = ui::make<JEXPlayerCustomViewController>(JEXPlayerCustomViewModel(model, isLive, type, watchFromStart),
-                                                             loader);
+        auto panel = ui::make<JEXPlayerCustomViewController>(
+            JEXPlayerCustomViewModel(model, isLive, type, watchFromStart), loader);
         harness->setRoot(panel);
         return panel;
     }
@@ -124,7 +124,8 @@ TEST_F(NowNextPanelTest, TheOverlayShowsNowAndNextWithTheButtonsTheLiveEdgeAllow
     panel->update(JEXPlayerCustomViewModel(model, /*isLive=*/false, NowNextPanelType::displayNextDataOnly, true));
     EXPECT_FALSE(panel->backToLiveButton()->isHidden()) << "behind the live edge";
     EXPECT_FALSE(panel->watchFromStartButton()->isHidden());
-    EXPECT_LT(panel->backToLiveButton()->frameInWindow().origin.y, panel->watchFromStartButton()->frameInWindow().origin.y);
+    EXPECT_LT(panel->backToLiveButton()->frameInWindow().origin.y,
+              panel->watchFromStartButton()->frameInWindow().origin.y);
     EXPECT_EQ(panel->programTitle()->text(), "News") << "the layout chosen at load stays, whatever the new type";
     EXPECT_EQ(loader->paths.size(), 2u);
 }

@@ -82,8 +82,9 @@ void JEXPlaylistEndFrameButton::updateBackgroundWidth(double width) {
         exactWidthConstraint_->setConstant(width);
     } else {
         std::shared_ptr<ui::constraints::MadeConstraint> exact;
-        ui::constraints::make(*backgroundView_,
-                              [&](ui::constraints::ConstraintMaker& m) { exact = m.width().equalTo(width).constraint(); });
+        ui::constraints::make(*backgroundView_, [&](ui::constraints::ConstraintMaker& m) {
+            exact = m.width().equalTo(width).constraint();
+        });
         if (exact && !exact->constraints().empty()) exactWidthConstraint_ = exact->constraints().front();
     }
     setNeedsLayout();

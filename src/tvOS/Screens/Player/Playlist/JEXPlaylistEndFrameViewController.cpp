@@ -26,8 +26,8 @@ constexpr ui::Size kEndFrameButtonSize{380, 72};
 
 }  // namespace
 
-JEXPlaylistEndFrameViewController::JEXPlaylistEndFrameViewController(
-    std::shared_ptr<const JEXConfigProvider> jexConfig, analytics::AnalyticsEmitter emitter)
+JEXPlaylistEndFrameViewController::JEXPlaylistEndFrameViewController(std::shared_ptr<const JEXConfigProvider> jexConfig,
+                                                                     analytics::AnalyticsEmitter emitter)
     : jexConfig_(jexConfig ? std::move(jexConfig) : std::shared_ptr<const JEXConfigProvider>(JEXConfig::shared())),
       emitter_(std::move(emitter)),
       animationImageView_(ui::make<ui::ImageView>()),
@@ -82,7 +82,8 @@ void JEXPlaylistEndFrameViewController::setupUI() {
         m.top().equalTo(messageLabel_->bottomAnchor()).offset(68);
     });
     for (const auto& button : {homeButton_, playAgainButton_, playNextPlaylist_}) {
-        ui::constraints::make(*button, [](ui::constraints::ConstraintMaker& m) { m.size().equalTo(kEndFrameButtonSize); });
+        ui::constraints::make(*button,
+                              [](ui::constraints::ConstraintMaker& m) { m.size().equalTo(kEndFrameButtonSize); });
     }
     setupButtons();
 }
@@ -127,8 +128,8 @@ void JEXPlaylistEndFrameViewController::setupButtons() {
 }
 
 void JEXPlaylistEndFrameViewController::configureAccessibility() {
-    view()->setAccessibilityElements(std::vector<std::shared_ptr<ui::View>>{messageLabel_, homeButton_,
-                                                                            playAgainButton_, playNextPlaylist_});
+    view()->setAccessibilityElements(
+        std::vector<std::shared_ptr<ui::View>>{messageLabel_, homeButton_, playAgainButton_, playNextPlaylist_});
 }
 
 void JEXPlaylistEndFrameViewController::viewDidAppear(bool animated) {

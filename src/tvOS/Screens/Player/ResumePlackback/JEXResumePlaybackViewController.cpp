@@ -128,8 +128,7 @@ bool JEXResumePlaybackViewController::isDisplayed() const {
     return isViewLoaded() && viewIfLoaded()->alpha() == 1.0;
 }
 
-std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXResumePlaybackViewController::preferredFocusEnvironments()
-    const {
+std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXResumePlaybackViewController::preferredFocusEnvironments() const {
     std::vector<std::shared_ptr<ui::FocusEnvironment>> environments;
     if (resumeButton) environments.push_back(resumeButton);
     if (startBeginningButton) environments.push_back(startBeginningButton);

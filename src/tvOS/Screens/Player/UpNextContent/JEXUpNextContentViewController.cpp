@@ -58,9 +58,8 @@ void JEXUpNextContentViewController::updateStartsInLabel(bool updateTime) {
     // A value that is not a finite number shows as 0 rather than an undefined conversion.
     const double whole = std::isfinite(timeRemaining_) ? std::trunc(timeRemaining_) : 0.0;
     const std::string count = std::to_string(static_cast<long long>(whole));
-    orvioText(*upNextInfo_->startsInLabel,
-              TextStyleItem{"Next episode starts in " + count + " seconds", design::VELTextStyleName::headlineMedium,
-                            orvioWhite()});
+    orvioText(*upNextInfo_->startsInLabel, TextStyleItem{"Next episode starts in " + count + " seconds",
+                                                         design::VELTextStyleName::headlineMedium, orvioWhite()});
     if (timeRemaining_ == 0) didAccept();
 }
 
@@ -80,8 +79,7 @@ void JEXUpNextContentViewController::updateInfo() {
     }
 }
 
-std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXUpNextContentViewController::preferredFocusEnvironments()
-    const {
+std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXUpNextContentViewController::preferredFocusEnvironments() const {
     return {upNextInfo_->playNextButton};
 }
 

@@ -30,7 +30,7 @@ std::shared_ptr<JEXUpNextInfo> JEXUpNextInfo::create() {
     });
     info->descriptionLabel->setNumberOfLines(3);
     const std::vector<std::shared_ptr<design::VELTextStyledLabel>> texts{info->startsInLabel, info->titleLabel,
-                                                                        info->descriptionLabel};
+                                                                         info->descriptionLabel};
     double top = 40;
     for (const auto& label : texts) {
         info->addSubview(label);

@@ -198,8 +198,8 @@ void JEXPlaylistDetailCell::configurePlaylistImageContainer() {
     thirdCenter_ = {lowerRight.x, lowerRight.y + 40};
     secondEpisodeImageView_ = playlistHeaderEpisodeImageView();
     thirdEpisodeImageView_ = playlistHeaderEpisodeImageView();
-    for (const auto& [view, point] : {std::pair{secondEpisodeImageView_, secondCenter_},
-                                      std::pair{thirdEpisodeImageView_, thirdCenter_}}) {
+    for (const auto& [view, point] :
+         {std::pair{secondEpisodeImageView_, secondCenter_}, std::pair{thirdEpisodeImageView_, thirdCenter_}}) {
         square->addSubview(view);
         ui::Constraint::activate({
             view->centerXAnchor().constraintEqualTo(square->leftAnchor(), point.x),

@@ -28,9 +28,8 @@ void JEXPlaylistEpisodesContainerCell::setUp() {
     classification_ = ui::make<ui::ImageView>();
     closedCaption_ = ui::make<ui::ImageView>();
     description_->setNumberOfLines(3);
-    panel_ = ui::make<ui::StackView>(
-        std::vector<std::shared_ptr<ui::View>>{showTitle_, infoTitle_, description_, availability_, classification_,
-                                               closedCaption_});
+    panel_ = ui::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{
+        showTitle_, infoTitle_, description_, availability_, classification_, closedCaption_});
     panel_->setAxis(ui::LayoutAxis::vertical);
     panel_->setSpacing(8);
     auto footer = footerContainer();

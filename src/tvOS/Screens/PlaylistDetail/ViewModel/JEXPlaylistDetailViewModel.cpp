@@ -88,7 +88,9 @@ ui::Size JEXPlaylistDetailViewModel::getItemSize(SectionType section, double wid
     return {0, 0};
 }
 
-std::string JEXPlaylistDetailViewModel::playListTitle() const { return model_ ? model_->title : std::string(); }
+std::string JEXPlaylistDetailViewModel::playListTitle() const {
+    return model_ ? model_->title : std::string();
+}
 
 std::string JEXPlaylistDetailViewModel::description() const {
     return model_ ? model_->description.value_or("") : std::string();
@@ -119,7 +121,8 @@ std::optional<PlaylistDetaiImageModel> JEXPlaylistDetailViewModel::getPlayListIm
         }
     }
     if (urls.empty()) return std::nullopt;
-    std::vector<std::string> ring(urls.begin() + 1, urls.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(urls.size(), 3)));
+    std::vector<std::string> ring(urls.begin() + 1,
+                                  urls.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(urls.size(), 3)));
     return PlaylistDetaiImageModel{PlaylistType::normal, urls.front(), std::move(ring)};
 }
 
@@ -220,10 +223,9 @@ const std::vector<restkit::MixedCollection>& JEXPlaylistDetailViewModel::morePla
 std::shared_ptr<const JEXPlaylistDataSource> JEXPlaylistDetailViewModel::morePlaylistscardDataSource(int index) const {
     const auto& list = morePlaylists();
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-    return std::make_shared<const JEXPlaylistDataSource>(std::make_shared<JEXKidPlaylistTheme>(),
-                                                         list[static_cast<std::size_t>(index)], index, channelID_,
-                                                         std::make_shared<JEXDefaultPlaylistImageLoader>(),
-                                                         JEXBrandTheme::light);
+    return std::make_shared<const JEXPlaylistDataSource>(
+        std::make_shared<JEXKidPlaylistTheme>(), list[static_cast<std::size_t>(index)], index, channelID_,
+        std::make_shared<JEXDefaultPlaylistImageLoader>(), JEXBrandTheme::light);
 }
 
 std::optional<std::string> JEXPlaylistDetailViewModel::getPlaylistId(int index) const {
@@ -259,11 +261,11 @@ std::optional<analytics::CollectionEventContext> JEXPlaylistDetailViewModel::col
                                analytics::ContentSource::Orvio);
         }
     }
-    return analytics::CollectionEventContext(
-        analytics::ContentSource::Orvio, morePlaylistAnalyticsContentID, "", morePlaylistAnalyticsContentID,
-        morePlaylistAnalyticsmoduleLabel, std::string(morePlaylistAnalyticsmoduleContextPrefix) + *current,
-        static_cast<std::int64_t>(SectionType::morePlaylist), std::move(items), std::nullopt, std::nullopt,
-        SubprofilesManager::shared()->userConsent());
+    return analytics::CollectionEventContext(analytics::ContentSource::Orvio, morePlaylistAnalyticsContentID, "",
+                                             morePlaylistAnalyticsContentID, morePlaylistAnalyticsmoduleLabel,
+                                             std::string(morePlaylistAnalyticsmoduleContextPrefix) + *current,
+                                             static_cast<std::int64_t>(SectionType::morePlaylist), std::move(items),
+                                             std::nullopt, std::nullopt, SubprofilesManager::shared()->userConsent());
 }
 
 std::optional<std::string> JEXPlaylistDetailViewModel::path() const {
@@ -285,7 +287,9 @@ std::optional<std::string> JEXPlaylistDetailViewModel::uri() const {
     return uriFormat(AnalyticsURISchemeType::app, p);
 }
 
-std::optional<std::string> JEXPlaylistDetailViewModel::href() const { return model_ ? model_->href : std::nullopt; }
+std::optional<std::string> JEXPlaylistDetailViewModel::href() const {
+    return model_ ? model_->href : std::nullopt;
+}
 
 std::optional<std::string> JEXPlaylistDetailViewModel::renderContextId() const {
     return linkReferrer_ ? linkReferrer_->contentId() : std::string();

@@ -171,7 +171,7 @@ void JEXPlayerInfoPlaylistViewController::configureInfoContainerView() {
     playlistDurationLabel_->setIsAccessibilityElement(true);
     playlistDurationLabel_->setAccessibilityTraits(ui::AccessibilityTraits::header);
     for (const auto& v : std::vector<std::shared_ptr<ui::View>>{topSpacer, playlistTitleLabel_, middleSpacer,
-                                                               playlistDurationLabel_, bottomSpacer})
+                                                                playlistDurationLabel_, bottomSpacer})
         playlistInfoStackView_->addArrangedSubview(v);
     ui::constraints::make(*middleSpacer, [](ui::constraints::ConstraintMaker& m) { m.height().equalTo(12.0); });
     ui::constraints::make(*topSpacer,

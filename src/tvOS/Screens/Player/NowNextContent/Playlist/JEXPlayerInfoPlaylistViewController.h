@@ -69,10 +69,11 @@ class JEXPlayerInfoPlaylistViewController : public ui::ViewController,
                                             public ui::CollectionViewDelegate {
 public:
     /// No loader: the default one; no configuration: the shared one; the emitter defaults to the analytics bus.
-    explicit JEXPlayerInfoPlaylistViewController(std::shared_ptr<JEXPlayerInfoPlaylistViewModel> viewModel,
-                                                 std::shared_ptr<const JEXPlaylistImageLoaderProtocol> imageLoader = nullptr,
-                                                 std::shared_ptr<const JEXConfigProvider> jexConfig = nullptr,
-                                                 analytics::AnalyticsEmitter emitter = analytics::AnalyticsEmitter());
+    explicit JEXPlayerInfoPlaylistViewController(
+        std::shared_ptr<JEXPlayerInfoPlaylistViewModel> viewModel,
+        std::shared_ptr<const JEXPlaylistImageLoaderProtocol> imageLoader = nullptr,
+        std::shared_ptr<const JEXConfigProvider> jexConfig = nullptr,
+        analytics::AnalyticsEmitter emitter = analytics::AnalyticsEmitter());
     std::string typeName() const override { return "JEXPlayerInfoPlaylistViewController"; }
 
     rx::Publisher<JEXLink, rx::Never> upNextEpisodeSelectionSubject() const {

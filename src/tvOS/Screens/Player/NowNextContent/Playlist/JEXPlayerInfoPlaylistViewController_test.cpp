@@ -131,7 +131,8 @@ TEST_F(PlaylistTabTest, CardsShowThumbnailTitlesAndSpokenText) {
     EXPECT_EQ(first->a11yLabel(), "Episode D from Show D");
     EXPECT_EQ(first->episodeImageView()->frame().size, (ui::Size{241, 125}));
     ASSERT_FALSE(loader->paths.empty());
-    EXPECT_EQ(loader->paths.front(), "https://img.example/" + std::to_string(static_cast<int>(241 * ui::Screen::main().scale())) + "/D.jpg");
+    EXPECT_EQ(loader->paths.front(),
+              "https://img.example/" + std::to_string(static_cast<int>(241 * ui::Screen::main().scale())) + "/D.jpg");
 
     auto onlyShow = tabModel(c, playlistNamed({testing::withFields(a, [](auto& f) { f.title.reset(); }), c}));
     EXPECT_EQ(onlyShow->getEpisodeA11yText(0), "");

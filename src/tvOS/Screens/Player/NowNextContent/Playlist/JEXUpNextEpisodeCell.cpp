@@ -30,7 +30,8 @@ void JEXUpNextEpisodeCell::configureUI() {
     containerStackView_->setAxis(ui::LayoutAxis::vertical);
     containerStackView_->setDistribution(ui::StackView::Distribution::fill);
     addSubview(containerStackView_);
-    ui::constraints::make(*containerStackView_, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
+    ui::constraints::make(*containerStackView_,
+                          [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
     ui::constraints::make(*episodeImageView_, [](ui::constraints::ConstraintMaker& m) {
         m.top().equalToSuperview();
         m.left().equalToSuperview();
@@ -49,7 +50,8 @@ void JEXUpNextEpisodeCell::setShowTitle(const std::optional<std::string>& title)
     if (!title) return;
     orvioText(*showTitleLabel_, TextStyleItem{*title, design::VELTextStyleName::bodyBold, orvioWhite()});
     const double height = showTitleLabel_->intrinsicContentSize().height;
-    ui::constraints::remake(*showTitleLabel_, [height](ui::constraints::ConstraintMaker& m) { m.height().equalTo(height); });
+    ui::constraints::remake(*showTitleLabel_,
+                            [height](ui::constraints::ConstraintMaker& m) { m.height().equalTo(height); });
 }
 
 void JEXUpNextEpisodeCell::setEpisodeTitle(const std::optional<std::string>& title) {
@@ -84,7 +86,8 @@ void JEXUpNextEpisodeCell::didUpdateFocus(const ui::FocusUpdateContext& context,
     std::weak_ptr<JEXUpNextEpisodeCell> weak = std::static_pointer_cast<JEXUpNextEpisodeCell>(shared_from_this());
     coordinator.addCoordinatedFocusingAnimations([weak, target] {
         if (auto cell = weak.lock()) {
-            ui::animate(ui::inheritedAnimationDuration(), [&cell, &target] { cell->containerStackView_->setTransform(target); });
+            ui::animate(ui::inheritedAnimationDuration(),
+                        [&cell, &target] { cell->containerStackView_->setTransform(target); });
         }
     });
 }
