@@ -17,7 +17,7 @@
 namespace orvio::aggregation_test {
 
 /// A catalogue video card.
-struct VideoSpec {
+struct VideoFixtureValues {
     std::optional<std::string> videoId;
     std::optional<std::string> houseNumber;
     std::optional<std::string> deeplink;
@@ -33,20 +33,21 @@ inline restkit::MixedCollection::Item video(
     std::optional<std::string> deeplink = std::nullopt, std::optional<std::string> title = std::nullopt,
     std::optional<restkit::OrvioSubtype> subtype = std::nullopt, std::optional<std::uint64_t> duration = std::nullopt,
     std::optional<std::string> portraitTitled = std::nullopt, std::optional<std::string> trailerId = std::nullopt) {
-    const VideoSpec spec{std::move(videoId), std::move(houseNumber),    std::move(deeplink), std::move(title), subtype,
-                         duration,           std::move(portraitTitled), std::move(trailerId)};
+    const VideoFixtureValues values{
+        std::move(videoId), std::move(houseNumber),    std::move(deeplink), std::move(title), subtype,
+        duration,           std::move(portraitTitled), std::move(trailerId)};
     restkit::Video::Fields f;
-    f.videoId = spec.videoId;
-    f.houseNumber = spec.houseNumber;
-    f.deeplinkHref = spec.deeplink;
-    f.displayTitle = spec.title;
-    f.title = spec.title;
-    f.subtype = spec.subtype;
-    f.duration = spec.duration;
-    f.portraitTitledThumbnail = spec.portraitTitled;
-    if (spec.trailerId) {
+    f.videoId = values.videoId;
+    f.houseNumber = values.houseNumber;
+    f.deeplinkHref = values.deeplink;
+    f.displayTitle = values.title;
+    f.title = values.title;
+    f.subtype = values.subtype;
+    f.duration = values.duration;
+    f.portraitTitledThumbnail = values.portraitTitled;
+    if (values.trailerId) {
         restkit::Trailer trailer;
-        trailer.id = spec.trailerId;
+        trailer.id = values.trailerId;
         f.trailerInfo = trailer;
     }
     return std::make_shared<const restkit::Video>(std::move(f));

@@ -459,7 +459,7 @@ TEST_F(AggregationProviderTest, PlaylistRailsReportTheirCategory) {
     EXPECT_EQ(page.linkReferrer(playlists, 2)->contentId(), "cat");
 }
 
-TEST_F(AggregationProviderTest, MissingPiecesReportNothing) {
+TEST_F(AggregationProviderTest, IncompleteAdoptersReportNothing) {
     const int category = add(Section::railCollection(collection("c", "C", videos(1)), Context::category("c")));
     const int noContext = add(Section::railCollection(collection("c", "C", videos(1))));
     const int rail = add(Section::railCollection(collection("c", "C", videos(1)), Context::collection("c")));

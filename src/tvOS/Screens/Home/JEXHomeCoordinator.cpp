@@ -39,8 +39,8 @@ std::vector<std::string> homeHrefSegments(const std::string& href) {
     std::size_t start = 0;
     while (start <= rest.size()) {
         const auto end = rest.find('/', start);
-        const auto piece = rest.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!piece.empty()) segments.push_back(foundation::text::lowercased(piece));
+        const auto segment = rest.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!segment.empty()) segments.push_back(foundation::text::lowercased(segment));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
