@@ -2,7 +2,7 @@
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench fuzz fuzz-build fuzz-replay format check-format check-includes clean
+.PHONY: all deps configure build test run bench load fuzz fuzz-build fuzz-replay format check-format check-includes clean
 
 all: build
 
@@ -37,6 +37,13 @@ run: deps
 
 bench: release
 	@for b in build/release/bin/*_bench; do echo "== $$b"; "$$b" || exit 1; done
+
+# The local services under the full load (16 clients x LOAD_REQUESTS requests; CTest runs a shorter round).
+LOAD_REQUESTS ?= 2000
+
+load: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target orvio_services_test
+	ORVIO_LOAD_REQUESTS=$(LOAD_REQUESTS) build/$(PRESET)/bin/orvio_services_test --gtest_filter='ServicesLoadTest.*'
 
 # The libFuzzer targets (fuzz/, the fuzz preset: only the decoders they need are built). `make fuzz` fuzzes each
 # for FUZZ_SECONDS; `make fuzz-replay` runs every seed and kept regression input, then each target briefly.

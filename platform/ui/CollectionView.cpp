@@ -308,7 +308,8 @@ void CollectionView::updateVisibleCells() {
 
     // What left the visible bounds ends first, so that what arrives reuses it.
     std::vector<IndexPath> ended;
-    for (const auto& [ip, cell] : visible_) {
+    for (const auto& entry : visible_) {
+        const IndexPath& ip = entry.first;  // a plain reference: clang 15 lambdas cannot capture a binding
         const bool stays = std::any_of(wanted.begin(), wanted.end(), [&](const auto& a) {
             return a.category == CollectionViewLayoutAttributes::Category::cell && a.indexPath == ip;
         });
@@ -316,7 +317,8 @@ void CollectionView::updateVisibleCells() {
     }
     for (const auto& ip : ended) endDisplay(ip);
     std::vector<SupplementaryKey> endedSupplementary;
-    for (const auto& [key, view] : visibleSupplementary_) {
+    for (const auto& entry : visibleSupplementary_) {
+        const SupplementaryKey& key = entry.first;
         const bool stays = std::any_of(wanted.begin(), wanted.end(), [&](const auto& a) {
             return a.category == CollectionViewLayoutAttributes::Category::supplementaryView &&
                    a.elementKind == key.kind && a.indexPath == key.indexPath;

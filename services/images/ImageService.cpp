@@ -58,7 +58,8 @@ std::optional<Response> ImageService::handle(const Request& request, const std::
     if (rest.size() < 2) return Response::empty(404);
     std::string path;
     for (std::size_t i = 1; i < rest.size(); ++i) {
-        if (rest[i] == ".." || rest[i] == ".") return Response::empty(404);
+        // A dot segment names no picture, also when an encoded "/" hides it inside one segment.
+        if (rest[i] == ".." || rest[i] == "." || rest[i].find('/') != std::string::npos) return Response::empty(404);
         path += (path.empty() ? "" : "/") + rest[i];
     }
     if (rest[1] == "missing") return Response::empty(404);
