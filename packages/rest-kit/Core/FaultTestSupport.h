@@ -19,6 +19,11 @@ inline std::string outcomeOf(const LoaderError& error) {
             return network->errorCode() == static_cast<std::int64_t>(foundation::URLErrorCode::TimedOut) ? "timed out"
                                                                                                          : "transport";
         }
+        // The publisher forms pass the transport's own error on.
+        if (const auto wrapped = error.wrappedError(); wrapped && wrapped->domain() == foundation::kURLErrorDomain) {
+            return wrapped->code() == static_cast<std::int64_t>(foundation::URLErrorCode::TimedOut) ? "timed out"
+                                                                                                    : "transport";
+        }
     }
     return "other: " + error.localizedDescription();
 }
