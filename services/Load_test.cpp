@@ -76,6 +76,8 @@ const LoadRequest kLoadMix[] = {
     {"GET", "/streams/vod/HRBL0103/720.m3u8", "", 403, ""},
     {"GET", "/kolvo/v2/saved/watchlist/show?UID=acct-family&raw=1&source=orvio", "", 401, ""},
     {"POST", "/recs/api/v3/recommendation/5f2c8e1a9b7d4c3e6a10?apikey=wrong", R"({"limit":8})", 401, "invalid api key"},
+    {"POST", "/recs/api/v3/recommendation/5f2c8e1a9b7d4c3e6a10?apikey=load-recs-key",
+     R"({"limit":2,"user_id":"p-robin","user_type":"sub_profile_id"})", 200, "\"recipeid\""},
     {"GET", "/login/latest/ctv/status?deviceId=D&productId=orvio", "", 403, "invalid api key"},
     {"POST", "/search/1/indexes/programs/query", R"({"params":"query=harbour"})", 403, "Invalid Application-ID"},
     {"GET", "/activate", "", 200, "<form"},
@@ -140,6 +142,7 @@ protected:
         options.fixtures = fixturesDirectory();
         options.seed = 7;
         options.httpPort = 0;
+        options.settings.values = {{"recommendationsApiKey", "load-recs-key"}};
         options.clock = [] { return startNow; };
         auto started = Server::start(std::move(options));
         ASSERT_TRUE(started.has_value()) << started.error().description();
@@ -236,7 +239,8 @@ TEST_F(ServicesLoadTest, HostileInputGetsA4xxAndTheServicesKeepAnswering) {
         {"unknown prefix", get("/nothing/here")},
         {"huge picture", get("/images/99999x99999/shows/harbour-lights/thumb-16x9.jpg")},
         {"malformed JSON to a fault rule", post("/_control/faults", "{\"path\":")},
-        {"malformed JSON to recommendations", post("/recs/api/v3/recommendation/5f2c8e1a9b7d4c3e6a10?apikey=x", "{[")},
+        {"malformed JSON to recommendations",
+         post("/recs/api/v3/recommendation/5f2c8e1a9b7d4c3e6a10?apikey=load-recs-key", "{[")},
         {"oversized body", post("/kolvo/v2/dataset/profile?UID=acct-family&source=orvio&include=private",
                                 std::string(9 * 1024 * 1024, 'x'))},
         {"body shorter than announced",

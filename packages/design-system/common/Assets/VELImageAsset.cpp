@@ -47,7 +47,8 @@ VELImageAssetType named(std::string_view base, std::string_view rendition) {
 }
 
 #define VEL_IMAGE_ASSET_ENTRY(Enum, base) Icon{#Enum, base},
-constexpr std::array icons{VEL_IMAGE_ASSET_LIST(VEL_IMAGE_ASSET_ENTRY)};
+// A plain array: deducing a std::array from 371 elements exceeds clang's fold-expression nesting limit.
+constexpr Icon icons[] = {VEL_IMAGE_ASSET_LIST(VEL_IMAGE_ASSET_ENTRY)};
 #undef VEL_IMAGE_ASSET_ENTRY
 
 }  // namespace
