@@ -13,6 +13,7 @@
 
 #include "FuzzDecode.h"
 #include "analytics/Core/Content/LinkReferrer.h"
+#include "foundation/Console.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/URL.h"
 #include "net/FakeSession.h"
@@ -59,6 +60,7 @@ struct Harness {
     std::unique_ptr<orvio::ConfiguredScreenTypeResolver> resolver;
 
     Harness() {
+        foundation::console::setSink([](std::string_view) {});  // failed lookups log a line each
         auto environments = orvio::JEXEnvironmentSettings::parse(kEnvironments, "https://127.0.0.1:8443");
         if (!environments) std::abort();
         orvio::JEXConfig::Dependencies d;
@@ -101,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         answer.body =
             newline == std::string_view::npos ? std::nullopt : std::optional<std::string>(text.substr(newline + 1));
     }
+    harness.session->clearRequests();  // the fake session records every request; keep one input's
     const auto& resolver = *harness.resolver;
     for (const bool remap : {false, true}) {
         const auto plain = resolver.resolveLinkToScreenType(orvio::JEXLink(link), remap);
