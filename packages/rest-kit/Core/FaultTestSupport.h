@@ -8,7 +8,7 @@
 
 namespace restkit::testing {
 
-/// "http 404", "timed out", "transport", "no data", "undecodable" or "other: <description>".
+/// "http 404", "timed out", "transport", "no data", "undecodable", "server: undecodable" or "other: <description>".
 inline std::string outcomeOf(const LoaderError& error) {
     if (error.as<LoaderError::FailedToDecode>()) return "undecodable";
     if (error.as<LoaderError::ServerError>()) {
@@ -18,6 +18,10 @@ inline std::string outcomeOf(const LoaderError& error) {
         if (network && network->as<NetworkError::RequestFailed>()) {
             return network->errorCode() == static_cast<std::int64_t>(foundation::URLErrorCode::TimedOut) ? "timed out"
                                                                                                          : "transport";
+        }
+        // The publisher forms pass the transport's own error, or the decoder's, on inside the server error.
+        if (const auto wrapped = error.wrappedError(); wrapped && wrapped->domain() == "NSCocoaErrorDomain") {
+            return "server: undecodable";
         }
         // The publisher forms pass the transport's own error on.
         if (const auto wrapped = error.wrappedError(); wrapped && wrapped->domain() == foundation::kURLErrorDomain) {

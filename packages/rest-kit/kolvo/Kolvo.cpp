@@ -292,29 +292,17 @@ rx::Publisher<std::optional<Auth>, KolvoError> Kolvo::refreshAuthPublisher(const
     return rx::Deferred([weak, resource = *resource] {
         const auto store = weak.lock();
         const std::uint64_t generation = store ? store->currentGeneration() : 0;
-        // The answer is decoded here rather than by the resource's publisher, so that a body that does not decode
-        // is a decoding failure, as on the completion path, not a server error.
-        const JSONDecoder decoder = resource.decoder();
-        return resource.loader()
-            ->service()
-            ->fetch()
+        return resource.resourceLoader()
+            .map([weak, generation](const TokenResponse& answer) {
+                if (answer.auth) {
+                    if (auto s = weak.lock()) s->storeTokenRecord(generation, *answer.auth);
+                }
+                return answer.auth;
+            })
             .mapError([weak, generation](const foundation::ErrorPtr& error) {
                 const KolvoError failure = tokenFailure(LoaderError::serverError(error));
                 if (auto s = weak.lock()) s->storeTokenFailure(generation, failure);
                 return failure;
-            })
-            .tryMap([weak, generation,
-                     decoder](const foundation::Data& data) -> core::Result<std::optional<Auth>, KolvoError> {
-                auto answer = decoder.decode<TokenResponse>(data);
-                if (!answer) {
-                    const KolvoError failure = tokenFailure(LoaderError::failedToDecode(answer.error()));
-                    if (auto s = weak.lock()) s->storeTokenFailure(generation, failure);
-                    return core::fail(failure);
-                }
-                if (answer->auth) {
-                    if (auto s = weak.lock()) s->storeTokenRecord(generation, *answer->auth);
-                }
-                return answer->auth;
             });
     });
 }

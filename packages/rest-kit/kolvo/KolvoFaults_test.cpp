@@ -39,7 +39,8 @@ std::string kolvoTexts(const KolvoError& error) {
     return texts;
 }
 
-// The token request: a 401 means the account must consent again; any other failure leaves no token.
+// The token request: a 401 means the account must consent again; any other failure leaves no token. On the
+// publisher path (the profile list) a body that does not decode is a server error with the decoding error inside.
 const KolvoFaultRow kTokenFaultRows[] = {
     {Fault::timeOut, "no token: timed out"},
     {Fault::heldThenReleased, "ok"},
@@ -47,10 +48,10 @@ const KolvoFaultRow kTokenFaultRows[] = {
     {Fault::status403, "no token: http 403"},
     {Fault::status404, "no token: http 404"},
     {Fault::status500, "no token: http 500"},
-    {Fault::malformedJSON, "no token: undecodable"},
-    {Fault::truncatedBody, "no token: undecodable"},
-    {Fault::emptyBody, "no token: undecodable"},
-    {Fault::wrongContentType, "no token: undecodable"},
+    {Fault::malformedJSON, "no token: server: undecodable"},
+    {Fault::truncatedBody, "no token: server: undecodable"},
+    {Fault::emptyBody, "no token: server: undecodable"},
+    {Fault::wrongContentType, "no token: server: undecodable"},
     {Fault::connectionDropped, "no token: transport"},
 };
 
