@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/RawTable.h"
+#include "foundation/ProcessInfo.h"
 #include "shared/Analytics/UnstructuredEventContextConstants.h"
 #include "shared/AnalyticsCompliance/IdentifierSuppression.h"
 #include "tracker/Tracker.h"
@@ -26,9 +27,18 @@ TEST(IdentifierSuppressionTest, TrackerUserIdIsTheVendorIdentifierOrZeros) {
     EXPECT_EQ(trackerUserUUID(std::nullopt), "00000000-0000-0000-0000-000000000000");
     EXPECT_EQ(trackerUserUUID(""), "00000000-0000-0000-0000-000000000000");
     EXPECT_EQ(suppressedAdvertisingIdentifier(), "00000000-0000-0000-0000-000000000000");
+    // Every reader of the tracker's user id gets the device's vendor identifier, or zeros on a device without one.
+    const auto info = foundation::ProcessInfo::processInfo();
+    const auto previous = info->deviceIdentity();
+    auto identity = previous;
+    identity.vendorIdentifier = "0E4A5B1C-1111-2222-3333-444455556666";
+    info->setDeviceIdentity(identity);
     installIdentifierSuppression();
-    EXPECT_TRUE(tracker::Tracker::userUUID().has_value());
-    EXPECT_FALSE(tracker::Tracker::userUUID()->empty());
+    EXPECT_EQ(tracker::Tracker::userUUID(), "0E4A5B1C-1111-2222-3333-444455556666");
+    identity.vendorIdentifierAvailable = false;
+    info->setDeviceIdentity(identity);
+    EXPECT_EQ(tracker::Tracker::userUUID(), "00000000-0000-0000-0000-000000000000");
+    info->setDeviceIdentity(previous);
     tracker::Tracker::setUserIdProvider(nullptr);
 }
 

@@ -134,6 +134,66 @@ TEST(MediaEventInfoRulesTest, AnalyticsBlockTextsAndFallbacks) {
     EXPECT_EQ(MediaEventInfo::mapToPlaybackRoute(analytics::CastType::False).name(), "Mainscreen");
 }
 
+TEST_F(PlayerAnalyticsContextTest, AnEmptyRecordReportsItsPlaceholdersAndCopiesAreIndependent) {
+    const MediaEventInfo empty{MediaEventInfo::Fields{}};
+    const auto dict = empty.eventContext();
+    EXPECT_EQ(*dict.find("ChannelName")->asText(), "-");
+    EXPECT_EQ(*dict.find("href")->asText(), "-");
+    EXPECT_FALSE(dict.find("TotalTime"));  // a duration of 0 is not reported
+    EXPECT_TRUE(dict.find("consented"));
+    EXPECT_FALSE(dict.find("accountId"));
+    // What the protocol answers by default stays absent in every record.
+    EXPECT_FALSE(empty.videoType() || empty.userid() || empty.renderContext() || empty.seekActionAttribute() ||
+                 empty.dataLayerContext() || empty.preferredLocation() || empty.preferredWeatherLocation() ||
+                 empty.contentIDForGFK() || empty.mediaIdForGFK());
+    auto copy = empty;
+    copy.fields().channel = "Orvio";
+    copy.fields().mediaDuration = 60;
+    EXPECT_FALSE(empty.fields().channel);
+    EXPECT_EQ(*copy.eventContext().find("TotalTime")->asDouble(), 60.0);
+}
+
+TEST_F(PlayerAnalyticsContextTest, RecordRulesForCaptionTextsAndTheEnvironment) {
+    struct Case {
+        std::optional<std::string> text;
+        bool videoFlag;
+        bool expected;
+    };
+    MediaEventInfo::PlayerState state;
+    state.mediaTitle = "Episode";
+    state.captionsEnabled = true;
+    for (const Case& c : std::vector<Case>{{"true", false, true},
+                                           {"false", true, false},
+                                           {"True", false, false},
+                                           {"1", true, true},
+                                           {"", true, true},
+                                           {std::nullopt, false, false}}) {
+        auto v = withFields(video("H"), [&c](auto& f) {
+            restkit::VideoAnalytics a;
+            a.dataLayerCaptionAvailable = c.text;
+            f.analytics = a;
+            f.captionsAvailable = c.videoFlag;
+        });
+        const MediaEventInfo info(v, *config, state, analytics::CastType::False, std::nullopt);
+        EXPECT_EQ(info.fields().captionAvailable, c.expected) << c.text.value_or("-");
+        EXPECT_EQ(info.fields().captionDisplayed, c.expected) << c.text.value_or("-");
+    }
+    // The cast-type form is the route form with the mapped route; the environment name follows the configuration.
+    const MediaEventInfo routed(video("H"), *config, state,
+                                Route::known(analytics::MediaEventContext::PlayBackRoute::MainScreen), std::nullopt);
+    const MediaEventInfo cast(video("H"), *config, state, analytics::CastType::False, std::nullopt);
+    EXPECT_EQ(routed.eventContext(), cast.eventContext());
+    EXPECT_EQ(routed.fields().appEnvironment, config->isProduction() ? "production" : "non production");
+    configFixture.storage->setEnvironmentId("staging");
+    EXPECT_EQ(
+        MediaEventInfo(video("H"), *config, state, analytics::CastType::Airplay, std::nullopt).fields().appEnvironment,
+        "non production");
+    configFixture.storage->setEnvironmentId("production");
+    EXPECT_EQ(
+        MediaEventInfo(video("H"), *config, state, analytics::CastType::Airplay, std::nullopt).fields().appEnvironment,
+        "production");
+}
+
 // ---- Video-played unstructured event parameters ----
 
 class PlayerVidPlayedTest : public testing::PlayerViewModelFixture {

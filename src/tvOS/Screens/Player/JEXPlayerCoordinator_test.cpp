@@ -3,18 +3,25 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cmath>
 
+#include "device-link/LinkState.h"
 #include "foundation/Text.h"
 #include "media/MediaSelection.h"
 #include "media/StreamScripts.h"
+#include "oztam/FakeService.h"
+#include "rest-kit/kolvo/Kolvo.h"
 #include "shared/Config/GenericError.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
+#include "tvOS/Application/JEXKolvoManager.h"
+#include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewController.h"
 #include "tvOS/Screens/Player/NowNextContent/Playlist/JEXPlayerInfoPlaylistViewController.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
 #include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
 #include "ui/TestSeams.h"
+#include "youbora/FakePlugin.h"
 
 namespace orvio {
 namespace {
@@ -51,6 +58,7 @@ constexpr const char* kCoordinatorTestRecommended = R"({"_entity":"show","id":9,
 
 constexpr const char* kCoordinatorTestPrerolled = R"({"_entity":"video","_links":{},"houseNumber":"HN6","duration":300,
   "_embedded":{"playlist":[{"type":"preroll","streams":{"hls":{"720":"https://cdn.example/ads/HN6/720.m3u8"}}},
+  {"type":"rating","warning":"Coarse language","streams":{"hls":{"720":"https://cdn.example/rating/M.m3u8"}}},
   {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN6/720.m3u8"}}}]}})";
 
 class JEXPlayerCoordinatorTest : public testing::CoordinatorFixture {
@@ -288,6 +296,31 @@ TEST_F(JEXPlayerCoordinatorTest, WhenNoQualityIsLeftTheErrorAlertClosesThePlayer
     ASSERT_TRUE(runUntil([&] { return weak.expired(); }));
 }
 
+TEST_F(JEXPlayerCoordinatorTest, TheQualitySettingSetsTheDirectionOfTheFallback) {
+    // Items start at their highest quality: with the high-quality setting a failure steps one rung down; without it
+    // the step goes up, where nothing is left, and the error alert closes the player.
+    for (const bool high : {true, false}) {
+        SCOPED_TRACE(high);
+        configFixture.storage->setPlayVideoHighQuality(high);
+        scripts->set("https://cdn.example/vod/HN1/1080.m3u8", media::StreamScript::failing(-1008, 0.2));
+        scripts->set("https://cdn.example/vod/HN1/720.m3u8", media::StreamScript::onDemand(300));
+        auto player = open("/video/hn1?play=1");
+        ASSERT_TRUE(player);
+        std::weak_ptr<JEXPlayerCoordinator> weak = player;
+        if (high) {
+            ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+            EXPECT_THAT(currentURL(*player), ::testing::HasSubstr("/vod/HN1/720.m3u8?hdnea=tok"));
+            player->vc()->removePlayerAndDismiss(false, {});
+        } else {
+            ASSERT_TRUE(advanceUntil([&] { return h().presentedAlert() != nullptr; }));
+            EXPECT_EQ(h().presentedAlert()->title(), "Error");
+            ASSERT_TRUE(h().tapAction("OK"));
+        }
+        player.reset();
+        ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 5));
+    }
+}
+
 TEST_F(JEXPlayerCoordinatorTest, ALiveStreamPollsNowNextAndBlocksWatchingBehindLiveWithoutRights) {
     scripts->set("https://cdn.example/live/LIVE1/720.m3u8", media::StreamScript::live(600));
     auto player = open("/video/live1");
@@ -354,8 +387,10 @@ TEST_F(JEXPlayerCoordinatorTest, WhenAPrerollEndsTheQualitySessionFollowsTheProg
         auto* youbora = player->vc()->analytics()->youboraController();
         return youbora ? youbora->plugin()->options()->contentType() : std::nullopt;
     };
+    // The classification card between them is never queued: the programme follows the preroll.
     EXPECT_EQ(player->vc()->nextPlaylistType(), restkit::PlaylistItem::ItemType::Program);
-    EXPECT_NE(contentType(), "program");
+    EXPECT_EQ(player->vc()->avPlayer()->items().size(), 2u);
+    EXPECT_EQ(contentType(), "preroll");
     ASSERT_TRUE(advanceUntil([&] { return currentURL(*player).find("/vod/HN6/") != std::string::npos; }, 30));
     EXPECT_EQ(contentType(), "program");
     EXPECT_FALSE(player->vc()->nextPlaylistType());  // nothing after the programme
@@ -754,6 +789,170 @@ TEST_F(JEXPlayerInfoPanelTest, ALiveStreamShowsItsNextProgrammeAsATabOrAsTheOver
     settle();
     EXPECT_EQ(player->vc()->playerVC()->customOverlayViewController(), overlay);  // refilled, not replaced
     player->vc()->removePlayerAndDismiss(false, {});
+}
+
+}  // namespace
+}  // namespace orvio
+
+namespace orvio {
+namespace {
+
+// ---- One scripted playback as the bus, the audience measurement, the quality analytics and the user data see it ----
+
+constexpr const char* kCoordinatorTestMeasured =
+    R"({"_entity":"video","_links":{"show":{"id":7,"href":"/show/harbour"}},
+  "houseNumber":"HN10","duration":300,"title":"Rip Current","seriesTitle":"Harbour","analytics":{"oztam":{"publisherId":"pub-10",
+  "channel":"Orvio","url":"https://www.orvio.example/harbour/rip-current","seriesName":"Harbour","seriesId":"S7",
+  "episodeId":"E10","classification":"PG"}},"_embedded":{"playlist":[
+  {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN10/720.m3u8"}}}]}})";
+
+class JEXPlayerReportingTest : public JEXPlayerCoordinatorTest {
+protected:
+    void SetUp() override {
+        JEXPlayerCoordinatorTest::SetUp();
+        routeVideo("/v2/video/hn10", kCoordinatorTestMeasured);
+        auto script = media::StreamScript::onDemand(300);
+        script.keepUpTimeline = {{75, false}, {78, true}};  // a stall of three seconds, 75 s after the stream is ready
+        scripts->set("https://cdn.example/vod/HN10/720.m3u8", script);
+        // A linked account whose progress writes reach the user-data service.
+        restkit::Kolvo::shared().setAuth(restkit::Auth{"at-1", now().addingTimeInterval(3600), "rt-1", "Bearer"});
+        kolvo = JEXKolvoManager::make(config);
+        kolvo->setUser(KolvoUser{"p-robin", "", ""});
+        kolvoOverride.emplace(JEXKolvoManager::overrideForTest(kolvo));
+        auto links = JEXLinkAccountManager::make(JEXLinkAccountManager::makeService(*config));
+        devicelink::LinkedAccountDetail detail;
+        detail.UID = "acct-family";
+        links->setLinkState(devicelink::LinkState::linked(detail));
+        linkOverride.emplace(JEXLinkAccountManager::overrideForTest(links));
+        fake->route(
+            [](const foundation::URLRequest& r) { return r.url().path().find("/progress/") != std::string::npos; },
+            Answer::json(200, R"({"meta":{"count":0,"status_code":200},"data":[]})"));
+        mediaObserver = notificationCenter->addObserver("", [this](const foundation::Notification& n) {
+            const auto* context = std::any_cast<analytics::ContextDict>(&n.userInfo);
+            if (!context || n.name.rfind("Media.", 0) != 0) return;
+            const auto* elapsed = context->find("MediaElapsedSeconds");
+            mediaPosts.push_back({n.name, elapsed && elapsed->asDouble() ? *elapsed->asDouble() : -1.0});
+        });
+    }
+    void TearDown() override {
+        root.reset();
+        settle();
+        linkOverride.reset();
+        kolvoOverride.reset();
+        kolvo.reset();
+        JEXPlayerCoordinatorTest::TearDown();
+    }
+
+    struct MediaPost {
+        std::string name;
+        double elapsed;
+    };
+    /// The bus's media events as "name elapsed"; a run of progress ticks as one "Media.Progress first..last".
+    std::vector<std::string> busTimeline() const {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < mediaPosts.size(); ++i) {
+            const auto whole = [](double s) { return std::to_string(static_cast<long long>(std::llround(s))); };
+            if (mediaPosts[i].name != "Media.Progress") {
+                out.push_back(mediaPosts[i].name + " " + whole(mediaPosts[i].elapsed));
+                continue;
+            }
+            std::size_t last = i;
+            while (last + 1 < mediaPosts.size() && mediaPosts[last + 1].name == "Media.Progress") ++last;
+            out.push_back("Media.Progress " + whole(mediaPosts[i].elapsed) + ".." + whole(mediaPosts[last].elapsed));
+            i = last;
+        }
+        return out;
+    }
+    /// The user-data writes as "progress/<seconds> done=<0|1>".
+    std::vector<std::string> progressWrites() const {
+        std::vector<std::string> out;
+        for (const auto& request : fake->requests()) {
+            const auto path = request.url().path();
+            const auto at = path.find("/progress/");
+            if (at == std::string::npos) continue;
+            const auto text = request.url().absoluteString();
+            out.push_back(path.substr(at + 1) + (text.find("done=1") != std::string::npos ? " done=1" : " done=0"));
+        }
+        return out;
+    }
+
+    ::oztam::FakeServices services;
+    youbora::FakePlugins plugins;
+    std::vector<MediaPost> mediaPosts;
+    foundation::NotificationObserver mediaObserver;
+    std::shared_ptr<JEXKolvoManager> kolvo;
+    std::optional<core::ScopedOverride<JEXKolvoManager>> kolvoOverride;
+    std::optional<core::ScopedOverride<JEXLinkAccountManager>> linkOverride;
+};
+
+TEST_F(JEXPlayerReportingTest, StartPauseBufferSeekAndEndCallByCall) {
+    auto player = open("/video/hn10?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    auto avPlayer = player->vc()->avPlayer();
+    const double start = avPlayer->currentTime().seconds();
+    for (int second = 0; second < 61; ++second) advance(1);
+    avPlayer->pause();  // media 61
+    advance(4);
+    avPlayer->play();
+    advance(15);  // the stall at 75 s holds the picture at media 71 for three seconds
+    ASSERT_NEAR(avPlayer->currentTime().seconds() - start, 73, 0.01);
+    ASSERT_TRUE(player->vc()->playerVC()->simulateUserSeek(media::Time::seconds(73, 1), media::Time::seconds(280, 1)));
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    player.reset();
+    avPlayer.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 40));
+
+    // The bus: every media event with its record's elapsed seconds (the teardown's after the queue emptied); the
+    // stall sends nothing of its own.
+    EXPECT_EQ(busTimeline(), (std::vector<std::string>{"Media.PlayerLoaded 0", "Media.PlaybackResumed 0",
+                                                       "Media.Played 0", "Media.Progress 0..61", "Media.Paused 61",
+                                                       "Media.PlaybackResumed 61", "Media.Progress 61..73",
+                                                       "Media.Seeked 73", "Media.Seeked 280", "Media.Progress 280..300",
+                                                       "Media.Complete 300", "Media.Complete 0", "Media.Stopped 0"}));
+
+    // The audience measurement: one session, a completion for every tick past 98 % (the last one scheduled after
+    // the programme's end is dropped with its reporter), and the stop at the end of the programme.
+    ASSERT_EQ(services.made().size(), 1u);
+    const auto& service = *services.made()[0];
+    EXPECT_EQ(service.callNames(),
+              (std::vector<std::string>{"startSession", "resumeProgress", "beginPlayback", "haltProgress",
+                                        "resumeProgress", "seekBegin", "seekComplete", "resumeProgress", "complete",
+                                        "complete", "complete", "complete", "complete", "stop"}));
+    const auto& session = service.calls()[0];
+    EXPECT_EQ(session.mediaId, "HN10");
+    EXPECT_EQ(session.url, "https://www.orvio.example/harbour/rip-current");
+    EXPECT_EQ(session.mediaType, ::oztam::MediaType::Vod);
+    const auto& begin = service.calls()[2];
+    EXPECT_EQ(begin.publisherId, "pub-10");
+    EXPECT_EQ(begin.mediaId, "HN10");
+    EXPECT_EQ(begin.properties, (::oztam::Properties{{"episodeId", "HN10"},
+                                                     {"channel", "Orvio"},
+                                                     {"episodeName", "Rip Current"},
+                                                     {"usr1", ""},
+                                                     {"seriesName", "Harbour"},
+                                                     {"classification", "PG"},
+                                                     {"seriesId", "S7"},
+                                                     {"connectionType", "LAN"},
+                                                     {"deviceId", "0000-0000-0000-0000"}}));
+    EXPECT_EQ(service.positionReadings(), std::vector<double>{59});
+
+    // The video-quality analytics: the library's view of the same playback, then the stop of the released controller.
+    ASSERT_EQ(plugins.made().size(), 1u);
+    std::vector<std::string> quality;
+    for (const auto& e : plugins.made()[0]->events())
+        quality.push_back(youbora::toRaw(e.event) + " " + std::to_string(static_cast<long long>(e.playheadSeconds)));
+    EXPECT_EQ(quality,
+              (std::vector<std::string>{"start 0", "join 0", "seekEnd 0", "pause 61", "resume 61", "bufferBegin 71",
+                                        "bufferEnd 71", "seekBegin 73", "seekEnd 280", "stop 300", "stop 0"}));
+    EXPECT_EQ(plugins.made()[0]->adapterChanges(), (std::vector<std::string>{"attached", "removed"}));
+    EXPECT_EQ(plugins.made()[0]->options()->contentType(), "program");
+
+    // Watch progress: the tick at 60, the pause, then done at the last tick, the end of the item and the screen's
+    // disappearance.
+    EXPECT_EQ(progressWrites(),
+              (std::vector<std::string>{"progress/60 done=0", "progress/61 done=0", "progress/300 done=1",
+                                        "progress/300 done=1", "progress/300 done=1"}));
 }
 
 }  // namespace

@@ -51,9 +51,12 @@ protected:
         harness.reset();
         AppServicesTest::TearDown();
     }
+    /// Moves the virtual clock a quarter second at a time until `condition` holds. Each step first waits for every
+    /// request in flight to the services to be answered (settle), so no step depends on how fast the machine is.
     bool advanceUntil(const std::function<bool()>& condition, double limit = 30) {
         for (double waited = 0; waited <= limit; waited += 0.25) {
-            if (runUntil(condition, std::chrono::milliseconds(200))) return true;
+            settle();
+            if (condition()) return true;
             advance(0.25);
         }
         return condition();

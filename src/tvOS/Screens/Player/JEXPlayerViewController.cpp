@@ -742,9 +742,11 @@ std::optional<JEXPlayerViewController::ItemType> JEXPlayerViewController::nextPl
     const auto item = avPlayer_->currentItem();
     if (!item || !item->asset()) return std::nullopt;
     const auto address = item->asset()->url().absoluteString();
+    // The queue holds one item per playable entry, in order: the entry after the playing one is the next item. (The
+    // active playlist also counts classification cards, which are never queued, so its positions differ.)
     const auto entries = viewModel_->authVideos();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].path == address) return viewModel_->playlistItemType(static_cast<int>(i) + 1);
+    for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+        if (entries[i].path == address) return entries[i + 1].type;
     }
     return std::nullopt;
 }

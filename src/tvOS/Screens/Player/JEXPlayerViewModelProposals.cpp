@@ -115,8 +115,7 @@ void JEXPlayerViewModel::loadVideoForContentProposal(const std::string& houseNum
     resource->load([weak, houseNumber, title, cuePoint,
                     completion](const core::Result<restkit::Video, restkit::LoaderError>& result) {
         if (!result) {
-            foundation::console::print("unable to retrieve video with house number: " + houseNumber + " " +
-                                       result.error().localizedDescription());
+            foundation::console::print("unable to retrieve video with house number: " + houseNumber);
             completion(nullptr);
             return;
         }

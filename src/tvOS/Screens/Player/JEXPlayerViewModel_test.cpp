@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Console.h"
 #include "foundation/URL.h"
 #include "tvOS/Screens/Player/PlayerTestSupport.h"
 
@@ -470,6 +471,226 @@ TEST_F(PlayerViewModelTest, ProgrammeMetadataJoinsTitlesAndTheClassificationLine
     EXPECT_EQ(items[2].identifier, media::MetadataIdentifier::ExternalContentIdentifier);
     EXPECT_EQ(*items[2].stringValue(), "H9");
     EXPECT_EQ(items[2].extendedLanguageTag, "und");
+}
+
+/// The Now Playing list as (identifier, text) pairs; artwork shows as "<png>".
+std::vector<std::pair<media::MetadataIdentifier, std::string>> nowPlaying(
+    const std::shared_ptr<JEXPlayerViewModel>& model) {
+    std::vector<std::pair<media::MetadataIdentifier, std::string>> out;
+    bool delivered = false;
+    auto cancel = model->externalMetadata().sink([&](const auto& list) {
+        delivered = true;
+        for (const auto& item : list) {
+            out.emplace_back(item.identifier, item.stringValue() ? *item.stringValue() : std::string("<png>"));
+        }
+    });
+    EXPECT_TRUE(delivered);
+    return out;
+}
+
+TEST_F(PlayerViewModelTest, LiveMetadataFollowsTheNowEntryUnlessOffAir) {
+    using M = media::MetadataIdentifier;
+    using List = std::vector<std::pair<M, std::string>>;
+    auto channel = withFields(video("LIVE", {simpleItem(ItemType::Livestream, "l")}), [](auto& f) {
+        f.displayTitle = "Orvio 1";
+        f.seriesTitle = "Orvio One";
+        f.title = "Live";
+    });
+    provider->nowNext = true;
+    auto model = make(channel);
+    restkit::NowNext pair;
+    pair.now = entry("News", 100, 200);
+    pair.now->classification = "MA15";
+    pair.now->description = "Top stories";
+    nowNextSubject->send({"LIVE", pair});
+    EXPECT_EQ(nowPlaying(model), (List{{M::TrackSubtitle, "Orvio 1"},
+                                       {M::Title, "News"},
+                                       {M::ContentRating, "MA15"},
+                                       {M::Description, "100-200\nTop stories"},
+                                       {M::ExternalContentIdentifier, "LIVE"}}));
+
+    // Only the six codes, exactly as written, make a rating item.
+    pair.now->classification = "ma15";
+    nowNextSubject->send({"LIVE", pair});
+    EXPECT_EQ(nowPlaying(model).at(2), (std::pair<M, std::string>{M::Description, "100-200\nTop stories"}));
+
+    // Off air: the channel's own title, the description without a time, no subtitle and no rating.
+    pair.now = entry("Off", 100, 200, restkit::NowNextContainer::EventType::OffAir);
+    pair.now->classification = "PG";
+    pair.now->description = "Back soon";
+    nowNextSubject->send({"LIVE", pair});
+    EXPECT_EQ(nowPlaying(model),
+              (List{{M::Title, "Orvio One"}, {M::Description, "Back soon"}, {M::ExternalContentIdentifier, "LIVE"}}));
+
+    // Without the now/next switch a live channel is described as a programme.
+    provider->nowNext = false;
+    EXPECT_EQ(nowPlaying(model).at(0), (std::pair<M, std::string>{M::Title, "Orvio One - Live"}));
+}
+
+TEST_F(PlayerViewModelTest, PlaylistMetadataNamesTheCollection) {
+    using M = media::MetadataIdentifier;
+    auto v = withFields(video("H4"), [](auto& f) {
+        f.title = "Song";
+        f.videoDescription = "Not used";
+    });
+    auto collection = playlistOf({v});
+    collection.description = "Songs to sing";
+    collection.collectionDisplayDurationAccessible = "20 minutes";
+    auto items = nowPlaying(make(v, 0, collection));
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0], (std::pair<M, std::string>{M::Title, "Song"}));
+    EXPECT_EQ(items[1], (std::pair<M, std::string>{M::TrackSubtitle, "Playlist"}));
+    EXPECT_EQ(items[2], (std::pair<M, std::string>{M::Description, "20 minutes\nSongs to sing"}));
+    EXPECT_EQ(items[3], (std::pair<M, std::string>{M::ExternalContentIdentifier, "H4"}));
+    EXPECT_EQ(items[4].first, M::Artwork);
+    collection.description.reset();
+    auto plain = nowPlaying(make(v, 0, collection));
+    ASSERT_EQ(plain.size(), 4u);
+    EXPECT_EQ(plain[2].first, M::ExternalContentIdentifier);
+}
+
+TEST_F(PlayerViewModelTest, PanelImageTakesTheSquareImageOfTheAirState) {
+    auto channel = withFields(video("LIVE", {simpleItem(ItemType::Livestream, "l")}), [](auto& f) {
+        f.squareOneThumbnail = "https://img.example/i/on.jpg";
+        f.squareTwoThumbnail = "https://img.example/i/off.jpg";
+    });
+    auto model = make(channel);
+    ASSERT_TRUE(model->customInfoImagePath());
+    EXPECT_NE(model->customInfoImagePath()->find("/on.jpg"), std::string::npos);
+    restkit::NowNext pair;
+    pair.now = entry("Off", 100, 200, restkit::NowNextContainer::EventType::OffAir);
+    nowNextSubject->send({"LIVE", pair});
+    EXPECT_NE(model->customInfoImagePath()->find("/off.jpg"), std::string::npos);
+    // No fall-back to the other image.
+    auto onlyOn = make(withFields(channel, [](auto& f) { f.squareTwoThumbnail.reset(); }));
+    nowNextSubject->send({"LIVE", pair});
+    EXPECT_FALSE(onlyOn->customInfoImagePath());
+}
+
+// ---- Video-quality analytics context ----
+
+TEST_F(PlayerViewModelTest, VideoQualityContextTitleSeasonAndVersion) {
+    restkit::VideoAnalytics block;
+    block.dataLayerdSeriesName = "Harbour Lights";
+    block.dataLayerVideoType = "episode";
+    auto programme = withFields(video("H", {simpleItem(ItemType::Program, "p")}), [&block](auto& f) {
+        f.analytics = block;
+        f.seriesTitle = "Harbour";
+        f.displayTitle = "Storm";
+    });
+    auto model = make(programme);
+    EXPECT_EQ(model->season(), "Harbour Lights");
+    EXPECT_EQ(model->title(), "Storm");  // no trailing space without a subtitle
+    EXPECT_EQ(model->program(), "Storm");
+    EXPECT_FALSE(model->isLive());
+    block.dataLayerdSeriesName.reset();
+    EXPECT_EQ(make(withFields(programme, [&block](auto& f) { f.analytics = block; }))->season(), "episode");
+    EXPECT_FALSE(make(withFields(programme, [](auto& f) { f.analytics.reset(); }))->season());
+    // A live channel's season is its series title even when its analytics block names a series.
+    auto live = withFields(programme, [](auto& f) {
+        f.playlist = std::vector<restkit::PlaylistItem>{simpleItem(ItemType::Livestream, "l")};
+    });
+    EXPECT_EQ(make(live)->season(), "Harbour");
+    EXPECT_TRUE(make(live)->isLive());
+    EXPECT_EQ(make(withFields(programme, [](auto& f) { f.displayTitle.reset(); }))->title(), "");
+    EXPECT_EQ(model->appVersion(), config->appVersion() + " (" + config->appBuildNumber() + ")");
+}
+
+// ---- Demonstration mode and regional variants ----
+
+TEST_F(PlayerViewModelTest, DemoModeRulesAndRegionalVariants) {
+    struct Case {
+        std::optional<std::string> classification;
+        bool eligible;
+    };
+    for (const Case& c : std::vector<Case>{{std::nullopt, true},
+                                           {"PG", true},
+                                           {"M", false},
+                                           {"MA", false},
+                                           {"MA15", false},
+                                           {"R", false},
+                                           {"m", true}}) {
+        auto v = withFields(video("H"), [&c](auto& f) { f.classification = c.classification; });
+        EXPECT_EQ(make(v)->eligibleForAppleDemoPlayback(), c.eligible) << c.classification.value_or("-");
+    }
+    EXPECT_FALSE(JEXPlayerViewModel::appleDemoPlaybackLimitExceeded(119.9));
+    EXPECT_TRUE(JEXPlayerViewModel::appleDemoPlaybackLimitExceeded(120));
+
+    using R = restkit::LivestreamRegion;
+    auto live = withFields(video("LIVE"), [](auto& f) {
+        f.variationLinks = {restkit::Link{"LIVE-NSW", std::nullopt, "/l/nsw", {"nsw", "act"}},
+                            restkit::Link{std::nullopt, std::nullopt, "/l/vic", {"vic"}},
+                            restkit::Link{"LIVE-VIC", std::nullopt, "/l/vic2", {"vic"}}};
+    });
+    auto model = make(live);
+    EXPECT_EQ(model->findVariantHouseNumber(R::Act), "LIVE-NSW");
+    EXPECT_FALSE(model->findVariantHouseNumber(R::Vic));  // the first match has no id
+    EXPECT_FALSE(model->findVariantHouseNumber(R::Qld));
+    EXPECT_FALSE(model->findVariantHouseNumber(std::nullopt));
+}
+
+// ---- Remote-configuration query items ----
+
+class PlayerRemoteQueryTest : public testing::PlayerViewModelFixture {
+protected:
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        configFixture.remote->set("playlistQueryParamVod", R"({"cdn":"north"})");
+        configFixture.remote->set("playlistQueryParamLive", R"({"dvr":"1"})");
+        return configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+    }
+};
+
+TEST_F(PlayerRemoteQueryTest, RebuiltURLsAddTheTokenThenTheItemsOfTheirKindAndStripThemAgain) {
+    auto item = playlistItem(ItemType::Program, streamInfo("https://c.example/1080.m3u8?b=1",
+                                                           "https://c.example/720.m3u8", std::nullopt, std::nullopt));
+    auto vod = make(video("H", {item}));
+    // The first queue carries the token only; rebuilt URLs carry the on-demand items after it.
+    EXPECT_EQ(vod->authVideos().at(0).path, "https://c.example/1080.m3u8?b=1&hdnea=T");
+    const auto playing = url("https://c.example/1080.m3u8?b=1&hdnea=T&cdn=north");
+    EXPECT_EQ(vod->playlistItemType(playing), ItemType::Program);
+    auto lower = vod->nextQualityStreamURL(playing, true);
+    ASSERT_TRUE(lower);
+    EXPECT_EQ(lower->absoluteString(), "https://c.example/720.m3u8?hdnea=T&cdn=north");
+    vod->updateTokenAndStartTime("T2", std::nullopt);
+    auto refreshed = vod->refreshStreamURL(playing);
+    ASSERT_TRUE(refreshed);
+    EXPECT_EQ(refreshed->absoluteString(), "https://c.example/1080.m3u8?b=1&hdnea=T2&cdn=north");
+    // The retry is kept by stream source, whatever token or items a later URL of it carries.
+    vod->updateRetriedUnauthorisedStream(playing);
+    EXPECT_TRUE(vod->didRetryStreamURL(*refreshed));
+    EXPECT_FALSE(vod->didRetryStreamURL(*lower));
+
+    auto live = make(video("L", {simpleItem(ItemType::Livestream, "l")}));
+    auto rebuilt = live->refreshStreamURL(url("https://cdn.example/l.m3u8?hdnea=T&dvr=1"));
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(rebuilt->absoluteString(), "https://cdn.example/l.m3u8?hdnea=T&dvr=1");
+}
+
+TEST_F(PlayerProposalTest, NextPlaylistVideoWithoutCuePointsAtDurationLessTwo) {
+    fake->route([](const foundation::URLRequest& r) { return r.url().absoluteString().ends_with("v2/video/C"); },
+                Answer::json(200, R"({"_entity":"video","houseNumber":"C","title":"Three","_links":{}})"));
+    auto next = withFields(video("C"), [](auto& f) { f.title = "Three"; });
+    struct Case {
+        std::uint64_t duration;
+        std::vector<std::optional<double>> expected;
+    };
+    for (const Case& c : std::vector<Case>{{1, {std::nullopt}}, {2, {std::nullopt}}, {3, {1.0}}, {600, {598.0}}}) {
+        auto playing = video("B", {}, c.duration);
+        EXPECT_EQ(proposals(make(playing, 0, playlistOf({playing, next}))), c.expected) << c.duration;
+    }
+    // The catalogue's own cue points come first: the next-video cue point, else the done cue point.
+    auto done = withFields(video("B", {}, 600), [](auto& f) { f.doneCuePoint = 580; });
+    EXPECT_EQ(proposals(make(done, 0, playlistOf({done, next}))), std::vector<std::optional<double>>{580.0});
+    auto cued = withFields(done, [](auto& f) { f.nextVideoCuePoint = 570; });
+    EXPECT_EQ(proposals(make(cued, 0, playlistOf({cued, next}))), std::vector<std::optional<double>>{570.0});
+
+    // A next video that cannot be loaded gives no proposal and one console line.
+    fake->route([](const foundation::URLRequest& r) { return r.url().absoluteString().ends_with("v2/video/D"); },
+                Answer::status(500));
+    foundation::console::Capture console;
+    auto missing = withFields(video("D"), [](auto& f) { f.title = "Four"; });
+    EXPECT_EQ(proposals(make(done, 0, playlistOf({done, missing}))), std::vector<std::optional<double>>{std::nullopt});
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"unable to retrieve video with house number: D"});
 }
 
 }  // namespace
