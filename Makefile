@@ -2,7 +2,7 @@
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench fuzz fuzz-build fuzz-replay format check-format check-includes clean
+.PHONY: all deps configure build test run bench fuzz fuzz-build fuzz-replay tsan tsan-build format check-format check-includes clean
 
 all: build
 
@@ -51,6 +51,19 @@ fuzz: fuzz-build
 
 fuzz-replay: fuzz-build
 	scripts/fuzz replay
+
+# ThreadSanitizer (the tsan preset): the threaded libraries' test executables (tsan_all) run by CTest under the
+# "tsan" label; the first race fails its test (cmake/tsan.supp lists the third-party reports kept quiet). The run
+# has address randomisation off where the kernel allows it (setarch -R): GCC 12's ThreadSanitizer can stop with
+# "unexpected memory mapping" on kernels that randomise more address bits.
+TSAN_NO_ASLR = $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
+
+tsan-build: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+
+tsan: tsan-build
+	$(TSAN_NO_ASLR) ctest --preset tsan -j $(JOBS)
 
 # The formatter's version is pinned (scripts/install-deps); scripts/check-format checks what this writes.
 CLANG_FORMAT ?= clang-format-14
