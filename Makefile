@@ -2,7 +2,7 @@
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench fuzz fuzz-build fuzz-replay tsan tsan-build format check-format check-includes clean
+.PHONY: all deps configure build test run bench fuzz fuzz-build fuzz-replay tsan tsan-build tsan-ci format check-format check-includes clean
 
 all: build
 
@@ -15,11 +15,12 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-# CI also replays the fuzz targets' kept inputs and fuzzes each briefly, so a decoder that regresses fails it
-# (before CTest, whose summary closes the run).
+# CI also replays the fuzz targets' kept inputs and fuzzes each briefly, so a decoder that regresses fails it, and
+# runs the race detector over the threaded libraries below the app (before CTest, whose summary closes the run).
 test: build
 ifdef CI
 	$(MAKE) fuzz-replay
+	$(MAKE) tsan-ci
 endif
 	ctest --preset $(PRESET) -j $(JOBS)
 
@@ -64,6 +65,12 @@ tsan-build: deps
 
 tsan: tsan-build
 	$(TSAN_NO_ASLR) ctest --preset tsan -j $(JOBS)
+
+# What CI runs: the libraries below the app (the tsan_ci target and label; see CMakeLists.txt).
+tsan-ci: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS) --target tsan_ci
+	$(TSAN_NO_ASLR) ctest --preset tsan -L tsan_ci -j $(JOBS)
 
 # The formatter's version is pinned (scripts/install-deps); scripts/check-format checks what this writes.
 CLANG_FORMAT ?= clang-format-14

@@ -107,7 +107,11 @@ function(orvio_library)
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     # ThreadSanitizer: the first report fails the test; suppressions only for third-party code (cmake/tsan.supp).
     if(ORVIO_TSAN AND L_NAME IN_LIST ORVIO_TSAN_LIBRARIES)
-      set_tests_properties(${L_NAME} PROPERTIES LABELS tsan ENVIRONMENT
+      set(labels tsan)
+      if(L_NAME IN_LIST ORVIO_TSAN_CI_LIBRARIES)
+        list(APPEND labels tsan_ci)
+      endif()
+      set_tests_properties(${L_NAME} PROPERTIES LABELS "${labels}" ENVIRONMENT
         "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
     endif()
   endif()
