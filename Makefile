@@ -2,7 +2,7 @@
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench load fuzz fuzz-build fuzz-replay format check-format check-includes clean
+.PHONY: all deps configure build test run bench load fuzz fuzz-build fuzz-replay tsan tsan-build tsan-ci format check-format check-includes clean
 
 all: build
 
@@ -15,11 +15,12 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-# CI also replays the fuzz targets' kept inputs and fuzzes each briefly, so a decoder that regresses fails it
-# (before CTest, whose summary closes the run).
+# CI also replays the fuzz targets' kept inputs and fuzzes each briefly, so a decoder that regresses fails it, and
+# runs the race detector over the threaded libraries below the app (before CTest, whose summary closes the run).
 test: build
 ifdef CI
 	$(MAKE) fuzz-replay
+	$(MAKE) tsan-ci
 endif
 	ctest --preset $(PRESET) -j $(JOBS)
 
@@ -58,6 +59,25 @@ fuzz: fuzz-build
 
 fuzz-replay: fuzz-build
 	scripts/fuzz replay
+
+# ThreadSanitizer (the tsan preset): the threaded libraries' test executables (tsan_all) run by CTest under the
+# "tsan" label; the first race fails its test (cmake/tsan.supp lists the third-party reports kept quiet). The run
+# has address randomisation off where the kernel allows it (setarch -R): GCC 12's ThreadSanitizer can stop with
+# "unexpected memory mapping" on kernels that randomise more address bits.
+TSAN_NO_ASLR = $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
+
+tsan-build: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+
+tsan: tsan-build
+	$(TSAN_NO_ASLR) ctest --preset tsan -j $(JOBS)
+
+# What CI runs: the libraries below the app (the tsan_ci target and label; see CMakeLists.txt).
+tsan-ci: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS) --target tsan_ci
+	$(TSAN_NO_ASLR) ctest --preset tsan -L tsan_ci -j $(JOBS)
 
 # The formatter's version is pinned (scripts/install-deps); scripts/check-format checks what this writes.
 CLANG_FORMAT ?= clang-format-14

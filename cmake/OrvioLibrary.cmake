@@ -105,5 +105,14 @@ function(orvio_library)
     add_test(NAME ${L_NAME} COMMAND ${L_NAME}_test)
     set_tests_properties(${L_NAME} PROPERTIES
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    # ThreadSanitizer: the first report fails the test; suppressions only for third-party code (cmake/tsan.supp).
+    if(ORVIO_TSAN AND L_NAME IN_LIST ORVIO_TSAN_LIBRARIES)
+      set(labels tsan)
+      if(L_NAME IN_LIST ORVIO_TSAN_CI_LIBRARIES)
+        list(APPEND labels tsan_ci)
+      endif()
+      set_tests_properties(${L_NAME} PROPERTIES LABELS "${labels}" ENVIRONMENT
+        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
+    endif()
   endif()
 endfunction()

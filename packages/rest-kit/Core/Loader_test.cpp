@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "net/FakeSession.h"
 #include "rest-kit/Core/NetworkServiceble.h"
 #include "rest-kit/Core/TestSupport.h"
 #include "testing/MainLoopTest.h"
@@ -85,6 +86,37 @@ TEST_F(LoaderTest, ConcurrentLoadsFromManyThreadsAcceptExactlyOne) {
     for (auto& t : threads) t.join();
     queue.drain();
     EXPECT_EQ(stub->requests.size(), 1u);
+}
+
+// Loads and cancels from one thread while the loader's own queue starts the loads and the session's callback
+// thread finishes them: the generation decides which load an answer or a start belongs to, under the loader's
+// lock (without it the race detector reports this test). Every load is either dropped before its request or
+// completes exactly once.
+TEST_F(LoaderTest, LoadsCancelledWhileTheirQueueStartsThemAreDroppedOrCompleteOnce) {
+    auto fake = net::FakeSession::make();
+    fake->route([](const foundation::URLRequest&) { return true; }, net::FakeSession::Answer::json(200, "7"));
+    auto service = NetworkServiceble::make(foundation::URLRequest(testing::url("https://api.example/n")),
+                                           NetworkSession::over(fake), nullptr);
+    auto loader = Loader<int>::make(service);  // a real serial queue of its own
+    std::atomic<int> completions{0};
+    auto count = [&](const Outcome& o) {
+        EXPECT_EQ(o.value_or(0), 7);
+        ++completions;
+    };
+    std::thread caller([&] {
+        for (int i = 0; i < 200; ++i) {
+            loader->load(decodeInt(), count);
+            if (i % 2 == 0) loader->cancel();
+            (void)loader->isBusy();
+        }
+    });
+    caller.join();
+    ASSERT_TRUE(runUntil([&] { return !loader->isBusy(); }));
+    loader->load(decodeInt(), count);  // the loader is idle again and takes the next load
+    ASSERT_TRUE(runUntil([&] { return !loader->isBusy(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_GE(fake->requestCount(), 1u);
+    EXPECT_EQ(static_cast<std::size_t>(completions.load()), fake->requestCount());
 }
 
 TEST_F(LoaderTest, AFailureWhileTheLoaderIsGoneStillCompletesButASuccessDoesNot) {

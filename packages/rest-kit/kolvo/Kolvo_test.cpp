@@ -226,6 +226,46 @@ TEST_F(KolvoTokenTest, ClearAuthWinsOverAnswersInFlight) {
     EXPECT_FALSE(kolvo().auth());
 }
 
+// The token store is written from the networking callback thread (token answers, records carried by answers)
+// while other threads clear and read it; each answer is kept only under the generation it began in. Without the
+// store's lock the race detector reports this test.
+TEST_F(KolvoTokenTest, ClearAuthOnAnotherThreadMeetsAnswersOnlyUnderTheStoreLock) {
+    const double expiry = now().timeIntervalSince1970() + 1;  // always due: every operation asks for a token
+    routeToken(Answer::json(200, tokenBody("at-due", expiry)));
+    routePath("/kolvo/v2/saved/watchlist/show",
+              Answer::json(200, R"({"data":[],"auth":{"access_token":"at-kept","refresh_token":"rt-kept",)"
+                                R"("token_type":"Bearer","expiry":)" +
+                                    std::to_string(expiry) + "}}"));
+    constexpr std::size_t kOperations = 24;
+    auto box = std::make_shared<Box<SavedResult>>();
+    std::thread clearer([&] {
+        while (box->count() < kOperations) {
+            kolvo().clearAuth();
+            (void)kolvo().auth();
+            (void)kolvo().authError();
+            std::this_thread::yield();
+        }
+    });
+    for (std::size_t i = 0; i < kOperations; ++i) {
+        kolvo().listWatchlistShowIds(TestKolvoContext::make(), [box](const SavedResult& r) { box->put(r); });
+    }
+    ASSERT_TRUE(runUntil([&] { return box->count() == kOperations; }));
+    clearer.join();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(box->count(), kOperations) << "every operation completes once";
+    for (std::size_t i = 0; i < kOperations; ++i) {
+        const auto result = box->at(i);
+        // Either the operation ran with the token it fetched, or a clear came between the token and its use.
+        if (!result) {
+            EXPECT_EQ(result.error().errorDescription(),
+                      "Unknown error: In Kolvo.listWatchlistShowIds(), no saved auth data and no authError found")
+                << i;
+        }
+    }
+    kolvo().clearAuth();
+    EXPECT_FALSE(kolvo().auth());
+}
+
 TEST_F(KolvoTokenTest, EveryOperationWithoutUidFailsLaterOnTheCallbackQueueWithoutTraffic) {
     const auto noUid = TestKolvoContext::make(std::nullopt);
     struct Failures {

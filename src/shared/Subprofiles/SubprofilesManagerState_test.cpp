@@ -1,6 +1,7 @@
 // The active profile, its parental ids and notifications, the unlink observer, and the profile errors.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "foundation/NotificationCenter.h"
@@ -147,6 +148,41 @@ TEST_F(SubprofilesStateTest, SegmentedAssignmentSetsTheActiveProfileAndUnlinkFor
     foundation::NotificationCenter::defaultCenter()->post(SubprofilesManager::linkAccountStateUnLinkedNotification);
     settle();
     EXPECT_EQ(posted(), (std::vector<P>{{kReassigned, std::nullopt}})) << "unlinking with no profile active";
+}
+
+// The manager writes on the main queue only (answers from the networking thread hop there first) while other
+// threads read: the user-data layer the active uid, analytics the user context. With the hop or the read lock gone
+// the race detector reports this test; every read sees a whole value.
+TEST_F(SubprofilesStateTest, ReadersOnOtherThreadsSeeWholeValuesWhileMainWrites) {
+    const auto kid = profile("p-kid", "Kid", R"(,"isChild":true,"channelFilter":"jex3")");
+    const auto adult = profile("p-adult", "Adult");
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            const auto active = manager->activeSubprofile();
+            if (active) {
+                EXPECT_TRUE(active->uid() == "p-kid" || active->uid() == "p-adult") << active->uid();
+            }
+            if (const auto cached = manager->cachedSubprofiles()) {
+                EXPECT_EQ(cached->size(), 2u);
+            }
+            (void)manager->parentalFilterChannelIds();
+            (void)manager->activeSubprofileWithSegment();
+            (void)manager->lastCachedSubprofilesUpdate();
+            ++reads;
+        }
+    });
+    for (int round = 0; round < 3; ++round) {
+        cacheProfiles({testing::profileJson("p-adult", "Adult"), testing::profileJson("p-kid", "Kid")});
+        manager->setActiveSubprofile(round % 2 ? adult : kid);
+        settle();
+    }
+    ASSERT_TRUE(runUntil([&] { return reads.load() > 0; }));
+    done = true;
+    reader.join();
+    ASSERT_TRUE(manager->cachedSubprofiles());
+    EXPECT_EQ(manager->activeSubprofile()->uid(), "p-kid");
 }
 
 TEST_F(SubprofilesStateTest, TheInstalledManagerIsTheSourceOfTheActiveUid) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "device-link/LinkAccountService.h"
@@ -211,6 +212,36 @@ TEST_F(JEXLinkAccountManagerTest, UnlinkCompletesThenStoresAndConsentChangesNoth
     settle();
     EXPECT_EQ(events, (std::vector<std::string>{"completion", "LinkAccountStateUnLinked"}));
     EXPECT_FALSE(manager->isLinked());
+}
+
+// States are stored on the main queue (answers arrive on the session's thread and hop there) while readers on other
+// threads ask for the account: with the hop or the state's lock gone the race detector reports this test. Every
+// read sees a whole state.
+TEST_F(JEXLinkAccountManagerTest, ReadersOnOtherThreadsSeeWholeStatesWhileMainStores) {
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            const auto state = manager->linkState();
+            if (const auto* detail = state.linkedAccountDetail()) {
+                EXPECT_EQ(detail->UID, "acct-family");
+                EXPECT_EQ(detail->email, "alex@viewer.example");
+            }
+            (void)manager->isConsentGranted();
+            (void)manager->displayName();
+            ++reads;
+        }
+    });
+    for (int round = 0; round < 3; ++round) {
+        routeStatus(Answer::json(200, kDetail));
+        ASSERT_TRUE(check().has_value());
+        routeStatus(Answer::json(404, R"({"message":"device not linked"})"));
+        ASSERT_TRUE(check().has_value());
+    }
+    ASSERT_TRUE(runUntil([&] { return reads.load() > 0; }));
+    done = true;
+    reader.join();
+    EXPECT_EQ(events.size(), 12u) << "three rounds of completion, linked, completion, unlinked";
 }
 
 TEST_F(JEXLinkAccountManagerTest, StoresFromOtherThreadsArriveOnTheMainQueue) {

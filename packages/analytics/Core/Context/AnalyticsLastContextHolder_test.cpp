@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "json/Parse.h"
@@ -112,6 +114,54 @@ TEST_F(LastContextHolderTest, ReportedContextsReplacePerTool) {
     EXPECT_TRUE(holder.reportedContexts().empty());
     EXPECT_TRUE(holder.lastReportedValues().empty());
     EXPECT_FALSE(holder.eventHistoryModified());
+}
+
+// The holder is written from the emitting threads (the emitted context) and from the listener's queue (the
+// listened context, the reporters' values and the hook), and read from anywhere (the debugger's screen, the
+// tests). Every member sits behind the holder's lock: with it gone the race detector reports this test.
+TEST_F(LastContextHolderTest, WritersOnSeveralThreadsAndReadersMeetOnlyUnderTheLock) {
+    constexpr int kWrites = 200;
+    constexpr Tool kTools[] = {Tool::Firebase, Tool::Snowplow, Tool::Tealium};
+    std::atomic<int> hookRuns{0};
+    holder.setEventHistoryModified([&](const AnalyticsLastContextHolder::EventHistoryChange& change) {
+        EXPECT_FALSE(change.reportedContexts.empty());
+        ++hookRuns;
+    });
+
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (Tool tool : kTools) {  // one reporter per tool, each on its own thread
+        threads.emplace_back([&, tool] {
+            while (!go.load()) std::this_thread::yield();
+            for (int i = 0; i < kWrites; ++i) {
+                holder.setLastReportedValue(tool, {"event-" + std::to_string(i), {}});
+                holder.setReportedContext(tool, {{"seq", ContextValue::int64(i)}});
+            }
+        });
+    }
+    threads.emplace_back([&] {  // the emitter and the listener
+        while (!go.load()) std::this_thread::yield();
+        for (int i = 0; i < kWrites; ++i) {
+            holder.updateLastEmittedContext({{"seq", ContextValue::int64(i)}});
+            holder.updateLastListenedContext({{"seq", ContextValue::int64(i)}});
+        }
+    });
+    threads.emplace_back([&] {  // a reader
+        while (!go.load()) std::this_thread::yield();
+        for (int i = 0; i < kWrites; ++i) {
+            (void)holder.lastSentAnalyticsData();
+            (void)holder.matchListenContextToEmittedContext();
+            (void)holder.reportedContexts();
+        }
+    });
+    go = true;
+    for (auto& t : threads) t.join();
+
+    EXPECT_EQ(hookRuns.load(), kWrites * 3);
+    const auto values = holder.lastReportedValues();
+    ASSERT_EQ(values.size(), 3u);
+    for (Tool tool : kTools) EXPECT_EQ(values.at(tool).event, "event-" + std::to_string(kWrites - 1));
+    EXPECT_TRUE(holder.matchListenContextToEmittedContext());
 }
 
 TEST(ReporterTool, RawNamesAreExact) {
