@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <future>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -227,6 +228,8 @@ ui::ScriptCommandResult JourneyChecks::run(const ui::ScriptCommand& command, std
             return R::cannotRun;
         }
         const auto answer = send_(method, path, std::string(rest));
+        // The answer goes to the run's output, as `describe` does the screen's.
+        std::cout << method << " " << path << " -> " << answer.status << " " << answer.body << std::endl;
         if (answer.status >= 200 && answer.status <= 299) return R::passed;
         why << method << " " << path << " answered " << answer.status << " " << answer.error << answer.body;
         return R::failed;

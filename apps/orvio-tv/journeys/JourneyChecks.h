@@ -3,7 +3,7 @@
 // their `/_control` routes over HTTPS, between the app's lines (see TerminalHostOptions::extraCommand).
 //
 //   services <METHOD> <path under /_control> [json body]   e.g. services POST /_control/faults {"path":"/x"}
-//       passes when the services answer 2xx
+//       passes when the services answer 2xx; the answer is printed
 //   check-state <json-pointer> <json>          GET /_control/state holds <json> at the pointer
 //   check-state-not <json-pointer> <json>      ... does not
 //   check-hits <collector> <text or json>      a hit of the collector holds it
