@@ -187,7 +187,8 @@ TEST_F(TerminalHostTest, AnEmbeddersCommandsRunInOrderAndTheirFailuresAreReporte
     std::vector<std::string> seen;
     TerminalHostOptions options;
     options.extraCommand = [&](const ScriptCommand& command, std::ostream& why) {
-        seen.push_back(command.where + command.name + "|" + command.argument);
+        // Where the line stands: the script's path, then its line number.
+        seen.push_back(command.where.substr(command.where.rfind('/') + 1) + command.name + "|" + command.argument);
         if (command.name == "bad") {
             why << "bad is never right";
             return ScriptCommandResult::cannotRun;
