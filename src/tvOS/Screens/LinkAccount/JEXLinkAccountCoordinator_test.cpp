@@ -165,6 +165,34 @@ TEST_F(LinkCoordinatorTest, ThreeFailuresOnlineShowTheAlertWhoseOKPopsTheScreen)
     EXPECT_EQ(codeRequests, afterRelease);
 }
 
+TEST_F(LinkCoordinatorTest, AfterTheFailureAlertAScreenThatStaysAsksAgainFiveSecondsLater) {
+    // The link screen as the window's root: the alert's OK cannot take it away, so the refresh is armed again.
+    routeCode([] { return Answer::json(500, R"({"message":"down"})"); });
+    auto c = make();
+    h().setRoot(c->rootViewController());
+    c->start();
+    advance(0.1);
+    ASSERT_TRUE(runUntil([&] { return codeRequests == 1; }));
+    settle();
+    advance(1);
+    ASSERT_TRUE(runUntil([&] { return codeRequests == 2; }));
+    settle();
+    advance(1);
+    ASSERT_TRUE(runUntil([&] { return h().presentedAlert() != nullptr; }));
+    EXPECT_EQ(c->nextCodeFetchDate(), std::nullopt);  // nothing armed while the alert shows
+
+    const dispatch::Date expiry = now().addingTimeInterval(600);
+    routeCode([=] { return codeResponse("OK42", expiry); });
+    ASSERT_TRUE(h().tapAction("OK"));
+    h().settle();
+    EXPECT_EQ(h().presentedAlert(), nullptr);
+    EXPECT_EQ(c->nextCodeFetchDate(), now().addingTimeInterval(JEXLinkAccountCoordinator::kMinimumRefreshDelay));
+    advance(JEXLinkAccountCoordinator::kMinimumRefreshDelay);
+    ASSERT_TRUE(waitForCode(*c));
+    EXPECT_EQ(codeRequests, 4);
+    EXPECT_EQ(c->linkAccountCode().text, "O K 4 2");
+}
+
 TEST_F(LinkCoordinatorTest, ThreeFailuresOfflineStaySilentUntilTheNetworkReturns) {
     routeCode([] { return Answer::urlError(foundation::URLErrorCode::NotConnectedToInternet); });
     auto c = make();

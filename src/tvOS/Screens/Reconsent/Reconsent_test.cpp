@@ -153,6 +153,8 @@ TEST_F(ReconsentTest, AgreeWhoseRecheckFailsStillClosesAndClearsTheCheckTime) {
     EXPECT_EQ(parent->rootViewController()->presentedViewController(), nullptr);
     EXPECT_EQ(configFixture.storage->lastReconsentCheckTime(), std::nullopt);
     EXPECT_EQ(h().presentedAlert(), nullptr);
+    EXPECT_FALSE(c->reconsentViewController()->activityIndicatorView()->isAnimating());
+    EXPECT_TRUE(c->reconsentViewController()->view()->isUserInteractionEnabled());
 }
 
 TEST_F(ReconsentTest, AFailedConsentShowsTheErrorWithTheIndicatorOnAndCloseCloses) {

@@ -1,11 +1,11 @@
 #include "tvOS/Screens/Subprofiles/EditSubprofileViewController.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "design-system/JEXFontLoader/JEXFontLoader.h"
 #include "design-system/common/VELPalette.h"
 #include "dispatch/Queue.h"
+#include "rest-kit/kolvo/Dataset/ChannelFilter.h"
 #include "shared/Analytics/SubprofilesScreenAnalytics.h"
 #include "shared/Config/ChannelIDs.h"
 #include "shared/EnumsOptionsSets/JEXImageAsset.h"
@@ -28,20 +28,10 @@ constexpr double kEditRowHeight = 80;
 constexpr const char* kEditChildTitle = "Edit child\u2019s profile";
 constexpr const char* kEditAdultTitle = "Edit profile";
 
+/// The Shows row reads the filter lower-cased and split at every ",", pieces kept as they stand (no trimming).
 std::vector<std::string> editFilterList(const std::optional<std::string>& filter) {
-    std::vector<std::string> out;
-    if (!filter) return out;
-    std::string lowered = *filter;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::size_t start = 0;
-    while (true) {
-        const auto comma = lowered.find(',', start);
-        out.push_back(lowered.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return out;
+    if (!filter) return {};
+    return restkit::ChannelFilter::parse(*filter, {.trimBlanks = false, .dropEmpty = false, .lowercase = true});
 }
 
 bool editFilterContains(const std::vector<std::string>& list, ChannelIDs channel) {

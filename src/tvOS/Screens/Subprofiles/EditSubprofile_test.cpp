@@ -87,6 +87,47 @@ TEST_F(EditSubprofileScreenTest, RowsTitlesAndReadingOrderFollowTheProfile) {
     }
 }
 
+TEST_F(EditSubprofileScreenTest, FocusRunsDownTheShownRowsToDoneWhichTurnsWhite) {
+    struct Case {
+        const char* name;
+        restkit::Subprofile profile;
+        std::vector<std::shared_ptr<ui::View>> (*order)(const EditSubprofileViewController&);
+    };
+    const std::vector<Case> cases = {
+        {"adult", testing::profile("p-sam", "Sam"),
+         [](const EditSubprofileViewController& s) {
+             return std::vector<std::shared_ptr<ui::View>>{s.editNameButton(), s.editAvatarButton(),
+                                                           s.clearViewingHistoryButton(), s.deleteButton(),
+                                                           s.doneBtn()};
+         }},
+        {"child", child("jex4wumbly"),
+         [](const EditSubprofileViewController& s) {
+             return std::vector<std::shared_ptr<ui::View>>{s.editNameButton(),
+                                                           s.yobButton(),
+                                                           s.channelButton(),
+                                                           s.editAvatarButton(),
+                                                           s.clearViewingHistoryButton(),
+                                                           s.deleteButton(),
+                                                           s.doneBtn()};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = screenFor(c.profile);
+        const auto expected = c.order(*screen);
+        EXPECT_EQ(screen->doneBtn()->backgroundColor(), ui::Color::white().withAlpha(0.2));
+        std::vector<std::shared_ptr<ui::View>> visited{std::dynamic_pointer_cast<ui::View>(h().focusedItem())};
+        for (std::size_t i = 1; i < expected.size(); ++i) {
+            h().press(ui::PressType::downArrow);
+            visited.push_back(std::dynamic_pointer_cast<ui::View>(h().focusedItem()));
+        }
+        EXPECT_EQ(visited, expected) << h().describe();
+        EXPECT_EQ(screen->doneBtn()->backgroundColor(), ui::Color::white());
+        h().press(ui::PressType::upArrow);
+        EXPECT_EQ(screen->doneBtn()->backgroundColor(), ui::Color::white().withAlpha(0.2));
+    }
+}
+
 TEST_F(EditSubprofileScreenTest, TheChannelFilterGivesTheLogosAndTheShowsLabel) {
     struct Case {
         std::optional<std::string> filter;
@@ -178,18 +219,86 @@ TEST_F(EditSubprofileFlowTest, AnAdultFillsAtOnceAndAChildAfterItsReload) {
     EXPECT_EQ(coordinator->vc()->yobButton()->subprofileValue(), "2012");
 }
 
-TEST_F(EditSubprofileFlowTest, AChildProfileThatCannotBeReloadedShowsTheFailureThenLeaves) {
-    open(testing::profile("p-gone", "Gone", R"(,"isChild":true)"));
+TEST_F(EditSubprofileFlowTest, AChildProfileThatCannotBeReloadedShowsTheFailureOnTheScreenThenLeaves) {
+    struct Case {
+        const char* name;
+        const char* uid;
+        std::optional<std::string> answer;  // what the reload gets, when not the service's own answer
+        const char* button;
+    };
+    const Case cases[] = {
+        {"reload failed: the service knows no such profile", "p-gone", std::nullopt, "Ok"},
+        {"profile missing: the answer lists another profile", "p-sky",
+         testing::envelope({testing::profileJson("p-x", "X")}), "OK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->control().clearFaults();
+        if (c.answer) {
+            services::FaultRule listWithout;
+            listWithout.method = "GET";
+            listWithout.path = "/kolvo/v2/dataset/profile";
+            listWithout.query = {{"UID", c.uid}};
+            listWithout.status = 200;
+            listWithout.body = *c.answer;
+            server_->control().addFault(listWithout);
+        }
+        open(testing::profile(c.uid, "Gone", R"(,"isChild":true)"));
+        ASSERT_TRUE(waitFor([&] { return h().presentedAlert() != nullptr; }));
+        auto alert = h().presentedAlert();
+        EXPECT_EQ(alert->title(), "Something went wrong");
+        EXPECT_EQ(alert->message(), "Please try again later");
+        ASSERT_EQ(alert->actions().size(), 1u);
+        EXPECT_EQ(alert->actions().front()->title(), c.button);
+        EXPECT_FALSE(popped());  // the alert shows on the edit screen first
+        EXPECT_FALSE(coordinator->vc()->spinner()->isAnimating());
+        ASSERT_TRUE(h().tapAction(c.button));
+        h().settle();
+        EXPECT_TRUE(popped());
+        EXPECT_TRUE(parent->childCoordinators().empty());
+    }
+}
+
+TEST_F(EditSubprofileFlowTest, AChildReloadNeedingReconsentBringsTheReconsentScreenOrElseTheFailure) {
+    // A child profile of the account whose consent is withdrawn: the user-data service refuses its token.
+    const auto rae = testing::profile("acct-reconsent", "Rae", R"(,"isChild":true)");
+    gigya->accountUid = "acct-reconsent";
+    gigya->consentGranted = false;
+    const auto tokenRequests = [] { return server_->control().requests("/kolvo/v2/token").size(); };
+
+    // The link check finds nothing to ask: no re-consent screen comes, so the failure shows instead of a spinner
+    // for ever, and its "Ok" leaves.
+    devicelink::LinkedAccountConsent granted;
+    granted.isConsentGranted = true;
+    linkService->checkAnswer = testing::FakeLinkService::linked(devicelink::AccountType::Standard, granted);
+    open(rae);
     ASSERT_TRUE(waitFor([&] { return h().presentedAlert() != nullptr; }));
-    auto alert = h().presentedAlert();
-    EXPECT_EQ(alert->title(), "Something went wrong");
-    EXPECT_EQ(alert->message(), "Please try again later");
-    ASSERT_EQ(alert->actions().size(), 1u);
-    EXPECT_FALSE(popped());  // the alert shows on the edit screen first
+    EXPECT_GE(linkService->checks, 1);  // the failure's link check (the screen view may run one too)
+    EXPECT_EQ(h().presentedAlert()->title(), "Something went wrong");
+    EXPECT_FALSE(coordinator->vc()->spinner()->isAnimating());
     ASSERT_TRUE(h().tapAction("Ok"));
     h().settle();
     EXPECT_TRUE(popped());
-    EXPECT_TRUE(parent->childCoordinators().empty());
+
+    // The check finds the consent withdrawn: the re-consent screen comes over the edit screen, no alert; once it
+    // has gone the profile is asked for again.
+    auto log = std::make_shared<testing::EventLog>();
+    std::vector<std::shared_ptr<testing::TestScreenCoordinator>> reconsent;
+    JEXScreenCoordinatorTable::shared().setRow(JEXScreenType::Tag::reconsent, [&](const JEXScreenType& type) {
+        reconsent.push_back(testing::TestScreenCoordinator::make(type, "reconsent", log));
+        return std::static_pointer_cast<JEXCoordinator>(reconsent.back());
+    });
+    linkService->checkAnswer =
+        testing::FakeLinkService::linked(devicelink::AccountType::Standard, devicelink::LinkedAccountConsent{});
+    open(rae);
+    ASSERT_TRUE(waitFor([&] { return !reconsent.empty(); }));
+    EXPECT_EQ(h().presentedAlert(), nullptr);
+    EXPECT_EQ(coordinator->editedSubprofile(), nullptr);
+
+    const auto asked = tokenRequests();
+    coordinator->didRequestDismiss(reconsent.back());
+    EXPECT_TRUE(coordinator->ignoreNextReconsentNotification());
+    EXPECT_TRUE(waitFor([&] { return tokenRequests() > asked; }));
 }
 
 TEST_F(EditSubprofileFlowTest, DoneSavesPendingChangesOrJustLeaves) {

@@ -11,7 +11,9 @@
 #include "shared/Storage/JEXLocalStorage.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreensTestSupport.h"
+#include "ui/Accessibility.h"
 #include "ui/NavigationController.h"
+#include "ui/TestSeams.h"
 
 namespace orvio {
 namespace {
@@ -114,6 +116,14 @@ TEST_F(SubprofilesPickerTest, ListsTheProfilesWiresTheirFocusAndMakesTheChosenOn
     EXPECT_EQ(h().focusedItem(), list[0]->selectButton());
     EXPECT_TRUE(list[0]->selectButton()->isSelected());
     EXPECT_EQ(eventCount("Screen.Viewed"), 1u);
+    h().advance(0.1);
+    std::size_t announced = 0;
+    for (const auto& post : ui::testing::accessibilityLog()) {
+        if (post.kind == ui::AccessibilityNotification::announcement && post.text() == "Who's watching?" &&
+            post.queued())
+            ++announced;
+    }
+    EXPECT_EQ(announced, 1u);  // a tenth of a second after the screen began to appear, behind current speech
 
     h().press(ui::PressType::downArrow);
     ASSERT_EQ(h().focusedItem(), list[1]->selectButton());
