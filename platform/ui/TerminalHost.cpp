@@ -30,6 +30,8 @@ namespace {
 
 /// How long a scripted run waits for the background work between two lines before it gives up.
 constexpr std::chrono::milliseconds kScriptSettleGuard{30000};
+/// The most times one `press` line repeats its press.
+constexpr int kScriptMostPresses = 1000;
 
 std::string trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
@@ -145,6 +147,12 @@ void TerminalHost::settle() {
     dispatch::RunLoop::main().runUntilIdle();
 }
 
+void TerminalHost::reportFailure(const std::string& where, const std::string& message, const std::string& shown) {
+    err_ << where << message << "\n" << shown;
+    if (options_.failureDetails) options_.failureDetails(err_);
+    err_ << std::flush;
+}
+
 std::string TerminalHost::screen() const {
     auto window = Application::shared().keyWindow();
     return window ? describe(*window) : std::string("(no window)\n");
@@ -189,16 +197,31 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
         const std::string rest = space == std::string::npos ? "" : trim(line.substr(space));
         settle();
         if (command == "press") {
-            auto type = pressNamed(rest);
+            // "press right 12": the same press twelve times, each after the loop has settled.
+            const auto countAt = rest.find_first_of(" \t");
+            const std::string name = rest.substr(0, countAt);
+            const std::string countText = countAt == std::string::npos ? "1" : trim(rest.substr(countAt));
+            auto type = pressNamed(name);
             if (!type) {
-                err_ << where << "unknown press \"" << rest << "\" (up, down, left, right, select, menu, playpause)\n";
+                err_ << where << "unknown press \"" << name << "\" (up, down, left, right, select, menu, playpause)\n";
                 return 2;
             }
-            // As with the Enter key, select while the on-screen keyboard is up is its return key.
-            if (*type == PressType::select && terminalSelectIsReturn()) {
-                Keyboard::shared().pressReturn();
-            } else {
-                sendPress(*type);
+            int count = 0;
+            auto [end, ec] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
+            if (ec != std::errc() || end != countText.data() + countText.size() || count < 1 ||
+                count > kScriptMostPresses) {
+                err_ << where << "a press repeats 1 to " << kScriptMostPresses << " times, not \"" << countText
+                     << "\"\n";
+                return 2;
+            }
+            for (int i = 0; i < count; ++i) {
+                if (i > 0) settle();
+                // As with the Enter key, select while the on-screen keyboard is up is its return key.
+                if (*type == PressType::select && terminalSelectIsReturn()) {
+                    Keyboard::shared().pressReturn();
+                } else {
+                    sendPress(*type);
+                }
             }
         } else if (command == "type") {
             if (!Keyboard::shared().typeText(rest)) {
@@ -230,16 +253,32 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
             const bool present = shown.find(*text) != std::string::npos;
             if (present != (command == "expect")) {
                 ++failures;
-                err_ << where << (present ? "did not expect \"" : "expected \"") << *text << "\" on the screen:\n"
-                     << shown;
+                reportFailure(
+                    where,
+                    std::string(present ? "did not expect \"" : "expected \"") + *text + "\" on the screen:", shown);
             }
         } else if (command == "describe") {
             out_ << screen() << std::flush;
         } else {
-            err_ << where << "unknown command \"" << command
-                 << "\" (press, type, wait, expect, expect-not, describe)\n";
-            return 2;
+            std::ostringstream reason;
+            const auto result = options_.extraCommand
+                                    ? options_.extraCommand(ScriptCommand{command, rest, where}, reason)
+                                    : ScriptCommandResult::unknown;
+            if (result == ScriptCommandResult::unknown) {
+                err_ << where << "unknown command \"" << command
+                     << "\" (press, type, wait, expect, expect-not, describe)\n";
+                return 2;
+            }
+            if (result == ScriptCommandResult::cannotRun) {
+                err_ << where << reason.str() << "\n";
+                return 2;
+            }
+            if (result == ScriptCommandResult::failed) {
+                ++failures;
+                reportFailure(where, line + ": " + reason.str() + "; the screen:", screen());
+            }
         }
+        if (failures > 0 && options_.stopAtFirstFailure) return 1;
     }
     settle();
     return failures == 0 ? 0 : 1;

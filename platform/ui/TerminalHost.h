@@ -9,12 +9,18 @@
 // a description that changed on its own (an answer arrived, a timer fired).
 //
 // Scripted (`--script FILE`, `-` for standard input): one command a line, run in order, each after the main loop
-// has settled: `press up|down|left|right|select|menu|playpause` (select is the return key while the on-screen
-// keyboard is up, as Enter is), `type <text>`, `wait <seconds>`,
+// has settled: `press up|down|left|right|select|menu|playpause [count]` (select is the return key while the
+// on-screen keyboard is up, as Enter is; a count repeats the press, each after the loop has settled again),
+// `type <text>`, `wait <seconds>`,
 // `expect "<text>"` (the text appears in the description), `expect-not "<text>"`, `describe` (prints it); blank
 // lines and lines starting with # are skipped. The exit status is 0 only when every expectation held (1 otherwise,
 // with a message naming the line; 2 for a script that cannot be run). With `--virtual-clock` the run uses the
 // virtual clock and `wait` advances it after the background work has settled, so scripts are deterministic.
+//
+// An embedder may add script commands of its own (a test runner that checks the services it runs, say): a command
+// the host does not know goes to `TerminalHostOptions::extraCommand`, and a failing line's report ends with what
+// `failureDetails` adds.
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -29,10 +35,32 @@ class Clock;
 
 namespace ui {
 
+/// One line of a script that the host leaves to its embedder: the command, the rest of the line (trimmed) and where
+/// it stands ("journey.script:12: ").
+struct ScriptCommand {
+    std::string name;
+    std::string argument;
+    std::string where;
+};
+
+enum class ScriptCommandResult {
+    unknown,    // not the embedder's command either: the script cannot run
+    passed,     // done, or the check held
+    failed,     // the check did not hold (counted as a failed expectation)
+    cannotRun,  // a malformed line: the script stops with status 2
+};
+
 struct TerminalHostOptions {
     /// The script to run ("-" = standard input); none = interactive.
     std::optional<std::string> script;
     bool virtualClock = false;
+    /// Runs a command the host does not know, once the main loop has settled. It writes why a check failed, or why
+    /// the line is malformed, to `err` (one line); the host adds the line's place and the screen's description.
+    std::function<ScriptCommandResult(const ScriptCommand& command, std::ostream& err)> extraCommand;
+    /// Adds to the report of every failed line, after the screen's description.
+    std::function<void(std::ostream& err)> failureDetails;
+    /// Ends the script at its first failed line (the later ones would mostly report the same fault again).
+    bool stopAtFirstFailure = false;
 };
 
 class TerminalHost : public ApplicationHost {
@@ -65,6 +93,8 @@ private:
     void settle();
     void sendPress(PressType type);
     std::string screen() const;
+    /// The report of a failed line: `message` (ends with ":" or a full stop), the screen, the embedder's details.
+    void reportFailure(const std::string& where, const std::string& message, const std::string& shown);
 
     TerminalHostOptions options_;
     int inputFd_;

@@ -112,10 +112,12 @@ protected:
         MainLoopTest::TearDown();
     }
 
-    int runScript(const std::string& script) {
+    int runScript(const std::string& script, TerminalHostOptions options = {}) {
         const auto path = dir / "demo.script";
         std::ofstream(path) << script;
-        TerminalHost host({path.string(), true}, 0, out, err);
+        options.script = path.string();
+        options.virtualClock = true;
+        TerminalHost host(std::move(options), 0, out, err);
         auto delegate = std::make_shared<DemoDelegate>();
         const int status = Application::shared().run(delegate, {}, &host);
         delegate->window.reset();
@@ -162,6 +164,8 @@ TEST_F(TerminalHostTest, AScriptThatCannotRunSaysWhy) {
     };
     const Case cases[] = {
         {"press sideways\n", "demo.script:1: unknown press \"sideways\""},
+        {"press right 0\n", "demo.script:1: a press repeats 1 to 1000 times, not \"0\""},
+        {"press right twice\n", "demo.script:1: a press repeats 1 to 1000 times, not \"twice\""},
         {"\nwait soon\n", "demo.script:2: wait needs a number of seconds, not \"soon\""},
         {"jump\n", "demo.script:1: unknown command \"jump\""},
         {"expect \"open\n", "demo.script:1: expect needs a text in double quotes"},
@@ -175,6 +179,65 @@ TEST_F(TerminalHostTest, AScriptThatCannotRunSaysWhy) {
     err.str("");
     EXPECT_EQ(runScript("type hello\n"), 1);
     EXPECT_NE(err.str().find("demo.script:1: cannot type \"hello\": no keyboard is up"), std::string::npos);
+}
+
+/// An embedder's commands: `count <n>` passes when it is the number of earlier `count` lines, `bad` is malformed.
+TEST_F(TerminalHostTest, AnEmbeddersCommandsRunInOrderAndTheirFailuresAreReportedWithTheScreen) {
+    int counted = 0;
+    std::vector<std::string> seen;
+    TerminalHostOptions options;
+    options.extraCommand = [&](const ScriptCommand& command, std::ostream& why) {
+        seen.push_back(command.where + command.name + "|" + command.argument);
+        if (command.name == "bad") {
+            why << "bad is never right";
+            return ScriptCommandResult::cannotRun;
+        }
+        if (command.name != "count") return ScriptCommandResult::unknown;
+        if (command.argument == std::to_string(counted++)) return ScriptCommandResult::passed;
+        why << "the count is " << counted - 1 << ", not " << command.argument;
+        return ScriptCommandResult::failed;
+    };
+    options.failureDetails = [](std::ostream& details) { details << "(the services' last requests)\n"; };
+
+    EXPECT_EQ(runScript("count 0\npress right\ncount   1  \ncount 7\nexpect \"Ready\"\ncount 3\n", options), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"demo.script:1: count|0", "demo.script:3: count|1",
+                                              "demo.script:4: count|7", "demo.script:6: count|3"}));
+    const std::string report = err.str();
+    EXPECT_NE(report.find("demo.script:4: count 7: the count is 2, not 7; the screen:\nWindow\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("    * Button \"Settings\"\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("demo.script:5: expected \"Ready\" on the screen:\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("demo.script:6"), std::string::npos) << "the last count held";
+    // Each failed line ends with the details, after the screen.
+    std::size_t details = 0;
+    for (auto at = report.find("(the services' last requests)"); at != std::string::npos;
+         at = report.find("(the services' last requests)", at + 1))
+        ++details;
+    EXPECT_EQ(details, 2u) << report;
+
+    struct Case {
+        const char* script;
+        bool stopAtFirstFailure;
+        int status;
+        std::size_t linesRun;
+        const char* message;
+    };
+    const Case cases[] = {
+        // The first failure ends the script when asked to.
+        {"count 5\ncount 1\n", true, 1, 1, "demo.script:1: count 5: the count is 0, not 5; the screen:\n"},
+        {"count 0\nbad\ncount 1\n", false, 2, 2, "demo.script:2: bad is never right\n"},
+        {"count 0\nleap 3\n", false, 2, 2, "demo.script:2: unknown command \"leap\""},
+    };
+    for (const auto& tc : cases) {
+        Application::shared().resetForTesting();
+        err.str("");
+        seen.clear();
+        counted = 0;
+        options.stopAtFirstFailure = tc.stopAtFirstFailure;
+        EXPECT_EQ(runScript(tc.script, options), tc.status) << tc.script;
+        EXPECT_EQ(seen.size(), tc.linesRun) << tc.script;
+        EXPECT_NE(err.str().find(tc.message), std::string::npos) << err.str();
+    }
 }
 
 /// A field being edited above a button: the keyboard stays up while focus moves between them.
@@ -211,7 +274,7 @@ TEST_F(TerminalHostTest, SelectIsTheReturnKeyOnlyWhileFocusIsOnTheEditedField) {
                            "expect \"* Button \\\"Go\\\"\"\n"
                            "expect \"Keyboard \\\"hi\\\"\"\n"
                            "press select\n";
-    TerminalHost host({path.string(), true}, 0, out, err);
+    TerminalHost host({.script = path.string(), .virtualClock = true}, 0, out, err);
     auto delegate = std::make_shared<KeyboardDemoDelegate>();
     EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0) << err.str();
     EXPECT_EQ(delegate->actions, (std::vector<std::string>{"return hi", "Go"}));
@@ -224,7 +287,7 @@ TEST_F(TerminalHostTest, InteractiveKeysDriveTheScreenUntilTheInputEnds) {
     const std::string keys = "\x1b[C";
     ASSERT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     close(fds[1]);
-    TerminalHost host({std::nullopt, false}, fds[0], out, err);
+    TerminalHost host({.script = std::nullopt, .virtualClock = false}, fds[0], out, err);
     auto delegate = std::make_shared<DemoDelegate>();
     EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
     close(fds[0]);
