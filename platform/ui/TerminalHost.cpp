@@ -278,7 +278,7 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
                 reportFailure(where, line + ": " + reason.str() + "; the screen:", screen());
             }
         }
-        if (failures > 0 && options_.stopAtFirstFailure) return 1;
+        if (failures > 0 && options_.stopAtFirstFailure) break;
     }
     settle();
     return failures == 0 ? 0 : 1;

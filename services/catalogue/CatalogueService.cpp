@@ -117,11 +117,13 @@ std::optional<Response> CatalogueService::handle(const Request& request, const s
         } else if (rest.size() != 3) {
             return notFound();
         }
-        // An href lookup of a series without embed is the series itself.
-        if (seriesNumber && embeds.empty() && !request.queryValue("embed"))
-            return answer(records.seriesBySlug(rest[2], *seriesNumber, true, filter));
         ShowOptions options;
         options.embeds = std::set<std::string>(embeds.begin(), embeds.end());
+        // An href lookup of a series (a series' link, sent as it is, without embed) answers the show page of that
+        // series: the show with the series selected and its highlighted episode, which the show page reads when the
+        // viewer switches series.
+        if (seriesNumber && embeds.empty() && !request.queryValue("embed"))
+            options.embeds = {"highlightVideo", "selectedSeries", "seriesList"};
         options.seriesNumber = seriesNumber;
         options.videoHouseNumber = videoHn;
         options.channels = filter;

@@ -119,12 +119,15 @@ TEST_F(CatalogueTest, ShowEmbedsPickTheRequestedSeriesOrVideo) {
     EXPECT_EQ(text(only, "_embedded.highlightVideo.houseNumber"), "GLMTFM01");  // the feature
     EXPECT_EQ(only.find("_embedded")->find("seriesList"), nullptr);
 
-    // Href lookups: a series path without embed is the series itself, with its episodes and extras.
-    auto series = get("/catalogue/v2/show/harbour-lights/series/1").json();
-    EXPECT_EQ(text(series, "_entity"), "series");
-    EXPECT_EQ(text(series, "id"), "1001-1");
-    EXPECT_EQ(text(series, "_links.self.href"), "/show/harbour-lights/series/1");
-    EXPECT_EQ(count(series, "_embedded.videoExtras"), 1u);
+    // Href lookups: a series' link without embed answers the show with that series selected (what the show page
+    // loads when the viewer switches series), its episodes and extras embedded.
+    auto series = get("/catalogue/v2//show/harbour-lights/series/1").json();
+    EXPECT_EQ(text(series, "_entity"), "show");
+    EXPECT_EQ(text(series, "_embedded.selectedSeries.id"), "1001-1");
+    EXPECT_EQ(text(series, "_embedded.selectedSeries._links.self.href"), "/show/harbour-lights/series/1");
+    EXPECT_EQ(count(series, "_embedded.selectedSeries._embedded.videoEpisodes"), 6u);
+    EXPECT_EQ(count(series, "_embedded.selectedSeries._embedded.videoExtras"), 1u);
+    EXPECT_EQ(text(series, "_embedded.highlightVideo.houseNumber"), "HRBL0106");
     auto plain = get("/catalogue/v2/show/harbour-lights").json();
     EXPECT_EQ(plain.find("_embedded"), nullptr);
 }
