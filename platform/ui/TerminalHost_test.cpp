@@ -187,7 +187,8 @@ TEST_F(TerminalHostTest, AnEmbeddersCommandsRunInOrderAndTheirFailuresAreReporte
     std::vector<std::string> seen;
     TerminalHostOptions options;
     options.extraCommand = [&](const ScriptCommand& command, std::ostream& why) {
-        seen.push_back(command.where + command.name + "|" + command.argument);
+        // Where the line stands: the script's path, then its line number.
+        seen.push_back(command.where.substr(command.where.rfind('/') + 1) + command.name + "|" + command.argument);
         if (command.name == "bad") {
             why << "bad is never right";
             return ScriptCommandResult::cannotRun;
@@ -274,7 +275,10 @@ TEST_F(TerminalHostTest, SelectIsTheReturnKeyOnlyWhileFocusIsOnTheEditedField) {
                            "expect \"* Button \\\"Go\\\"\"\n"
                            "expect \"Keyboard \\\"hi\\\"\"\n"
                            "press select\n";
-    TerminalHost host({.script = path.string(), .virtualClock = true}, 0, out, err);
+    TerminalHostOptions options;
+    options.script = path.string();
+    options.virtualClock = true;
+    TerminalHost host(options, 0, out, err);
     auto delegate = std::make_shared<KeyboardDemoDelegate>();
     EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0) << err.str();
     EXPECT_EQ(delegate->actions, (std::vector<std::string>{"return hi", "Go"}));
@@ -287,7 +291,7 @@ TEST_F(TerminalHostTest, InteractiveKeysDriveTheScreenUntilTheInputEnds) {
     const std::string keys = "\x1b[C";
     ASSERT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     close(fds[1]);
-    TerminalHost host({.script = std::nullopt, .virtualClock = false}, fds[0], out, err);
+    TerminalHost host(TerminalHostOptions{}, fds[0], out, err);
     auto delegate = std::make_shared<DemoDelegate>();
     EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
     close(fds[0]);
