@@ -2,7 +2,8 @@
 // the extension's bundle, data directory and trust, asks it for its content as the home screen would, and prints
 // the carousel as JSON (`null` when the extension gave none). `--open N` then launches the app with the N-th
 // item's display action (or, with `--play`, its play action), as selecting it on the shelf does; the app runs on
-// the same data directory with its own services.
+// the same data directory with its own services, and takes the arguments given after `--` (e.g. a script to run on
+// the virtual clock).
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     double timeout = 10;
     bool pretty = false, play = false, localServices = false;
     int open = -1;
+    std::vector<std::string> appArguments;
     cli.add_option("--plugin", plugin, "The plug-in library")->capture_default_str();
     cli.add_option("--resources", resources, "The plug-in's bundle directory")->capture_default_str();
     cli.add_option("--data-dir", dataDir, "Data directory shared with the app (default: $XDG_DATA_HOME/orvio-tv)");
@@ -54,11 +56,16 @@ int main(int argc, char** argv) {
     cli.add_flag("--pretty", pretty, "Indent the JSON");
     cli.add_option("--open", open, "Launch orvio-tv with the display action of item N (0 is the first)");
     cli.add_flag("--play", play, "With --open: the play action instead");
+    cli.add_option("app-arguments", appArguments, "With --open: more arguments for orvio-tv (after --)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int status = cli.exit(e);
         return status == 0 ? 0 : kUsageError;
+    }
+    if (!appArguments.empty() && open < 0) {
+        std::fprintf(stderr, "orvio-topshelf-host: arguments for orvio-tv need --open\n");
+        return kUsageError;
     }
 
     auto process = foundation::ProcessInfo::processInfo();
@@ -129,6 +136,7 @@ int main(int argc, char** argv) {
     const std::string app = (here / "orvio-tv").string();
     const std::string url = action->url.absoluteString();
     std::vector<const char*> arguments{app.c_str(), "--data-dir", data.c_str(), "--open", url.c_str()};
+    for (const auto& argument : appArguments) arguments.push_back(argument.c_str());
     arguments.push_back(nullptr);
     execv(app.c_str(), const_cast<char* const*>(arguments.data()));
     std::perror("orvio-topshelf-host: cannot start orvio-tv");
