@@ -25,6 +25,8 @@ TEST(UIColorExtensions, HexStringConstructor) {
     EXPECT_EQ(colorWithHexString("11FFB300"), amber) << "only the low 24 bits count";
     EXPECT_EQ(colorWithHexString("zz", 0.3), ui::Color::rgb(0, 0, 0, 0.3));
     EXPECT_EQ(colorWithHexString(""), ui::Color::rgb(0, 0, 0, 1));
+    EXPECT_EQ(colorWithHexString("", 0.4), ui::Color::rgb(0, 0, 0, 0.4)) << "no digits: black at the given alpha";
+    EXPECT_EQ(colorWithHexString("#", 0.4), ui::Color::rgb(0, 0, 0, 0.4));
 }
 
 TEST(UIColorExtensions, SolidImageFillsTheWholeSize) {

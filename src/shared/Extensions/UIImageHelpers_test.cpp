@@ -1,10 +1,15 @@
-// The drawing helpers: squares, circles and capsules, resizing, the grey disc, tinting, comparison.
+// The drawing helpers: squares, circles and capsules, resizing, the grey disc, tinting, comparison; the app's
+// icons and images by name.
 #include <gtest/gtest.h>
 
+#include "core/RawTable.h"
 #include "firebase/FakeCrashlytics.h"
+#include "foundation/Bundle.h"
 #include "shared/EnumsOptionsSets/JEXIconAsset.h"
+#include "shared/EnumsOptionsSets/JEXImageAsset.h"
 #include "shared/Extensions/UIImageHelpers.h"
 #include "testing/MainLoopTest.h"
+#include "testing/TempDir.h"
 #include "ui/ImageRenderer.h"
 
 namespace orvio {
@@ -78,11 +83,25 @@ TEST_F(ImageHelpersTest, AppIconsAndAssets) {
     EXPECT_EQ(iconAssetFromRaw("heart"), JEXIconAsset::heart);
     EXPECT_FALSE(iconAssetFromRaw("Heart"));
     EXPECT_EQ(toRaw(JEXIconAsset::subtitlesFilled), "Subtitles_Filled");
-    // The app bundle ships no share icon nor the brand shapes: an empty image, and no asset image; the
-    // classification badges it does ship.
+
+    // The app's bundle carries a picture for every name of both tables: artwork where the resources have it, the
+    // build's drawing otherwise.
+    for (const JEXIconAsset name : core::allCases<JEXIconAsset>()) {
+        EXPECT_NE(icon(name).size(), (ui::Size{0, 0})) << toRaw(name);
+    }
+    for (const JEXImageAsset name : core::allCases<JEXImageAsset>()) {
+        const auto image = imageFromAsset(name);
+        ASSERT_TRUE(image) << toRaw(name);
+        EXPECT_EQ(image->scale(), 1.0) << "rebuilt at scale 1";
+    }
+    EXPECT_EQ(imageFromAsset(JEXImageAsset::classificationPG)->size(), (ui::Size{48, 24})) << "the artwork wins";
+    EXPECT_NE(icon(JEXIconAsset::share).bitmap()->rgba, icon(JEXIconAsset::heart).bitmap()->rgba);
+
+    // A bundle without them: an icon is an empty image, an asset is none.
+    testing_support::TempDir empty;
+    auto scope = foundation::Bundle::overrideMainForTest(foundation::Bundle::at(empty.path()));
     EXPECT_EQ(icon(JEXIconAsset::share).size(), (ui::Size{0, 0}));
     EXPECT_FALSE(imageFromAsset(JEXImageAsset::brandShapeBlue));
-    EXPECT_TRUE(imageFromAsset(JEXImageAsset::classificationPG));
 }
 
 }  // namespace
