@@ -1,11 +1,11 @@
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryViewController.h"
 
 #include "shared/Environment/AppEnvironment.h"
+#include "tvOS/Components/CollectionGrid/JEXGridViews.h"
 #include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 #include "tvOS/Components/LogoHeadingView/JEXLogoHeadingView.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelCategoryCell.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryTitleView.h"
-#include "ui/Constraint.h"
 
 namespace orvio {
 
@@ -24,22 +24,9 @@ void JEXChannelsCategoryViewController::viewDidLoad() {
 
 void JEXChannelsCategoryViewController::configureCollectionView() {
     auto root = view();
-    mainCV_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(mainCV_);
-    ui::Constraint::activate({
-        mainCV_->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-        mainCV_->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-        mainCV_->topAnchor().constraintEqualTo(root->topAnchor()),
-        mainCV_->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-    });
+    grid::installFullScreenCollectionView(*root, mainCV_, this->self<JEXChannelsCategoryViewController>());
     mainCV_->setBackgroundColor(theme().backgroundColor());
     mainCV_->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
-    if (auto flow = std::dynamic_pointer_cast<ui::CollectionViewFlowLayout>(mainCV_->collectionViewLayout())) {
-        flow->setScrollDirection(ui::ScrollDirection::vertical);
-    }
-    auto self = this->self<JEXChannelsCategoryViewController>();
-    mainCV_->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
-    mainCV_->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
     const double margin = jexConfig_->horizontalSafeMargin;
     mainCV_->setContentInset({0, margin, 90, margin});
     for (const auto& cell : viewModel_->classCells()) mainCV_->registerCell(cell.cellName, cell.id);
@@ -47,13 +34,7 @@ void JEXChannelsCategoryViewController::configureCollectionView() {
         mainCV_->registerSupplementary(ui::kElementKindSectionHeader, header.viewName, header.id);
     }
 
-    spinnerView_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(spinnerView_);
-    ui::Constraint::activate({
-        spinnerView_->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-        spinnerView_->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
-    });
-    spinnerView_->setColor(ui::Color::white());
+    grid::installCentredSpinner(*root, spinnerView_);
 }
 
 void JEXChannelsCategoryViewController::viewDidAppear(bool animated) {

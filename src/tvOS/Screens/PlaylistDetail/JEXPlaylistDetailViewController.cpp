@@ -4,9 +4,9 @@
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardCell.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
+#include "tvOS/Components/CollectionGrid/JEXGridViews.h"
 #include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 #include "tvOS/Screens/PlaylistDetail/Cells/JEXPlaylistEpisodesContainerCell.h"
-#include "ui/Constraint.h"
 
 namespace orvio {
 
@@ -19,30 +19,13 @@ void JEXPlaylistDetailViewController::viewDidLoad() {
     auto root = view();
     root->setBackgroundColor(ui::Color::clear());
     auto layout = ui::make<ui::CollectionViewFlowLayout>();
-    layout->setScrollDirection(ui::ScrollDirection::vertical);
     mainCV_ = ui::make<ui::CollectionView>(ui::Rect{}, layout);
-    mainCV_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(mainCV_);
-    ui::Constraint::activate({
-        mainCV_->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-        mainCV_->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-        mainCV_->topAnchor().constraintEqualTo(root->topAnchor()),
-        mainCV_->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-    });
-    auto self = this->self<JEXPlaylistDetailViewController>();
-    mainCV_->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
-    mainCV_->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
+    grid::installFullScreenCollectionView(*root, mainCV_, this->self<JEXPlaylistDetailViewController>());
     mainCV_->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
     for (const auto& cell : viewModel_->classCells()) mainCV_->registerCell(cell.cellType, cell.id);
 
     spinnerView_ = ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large);
-    spinnerView_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(spinnerView_);
-    ui::Constraint::activate({
-        spinnerView_->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-        spinnerView_->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
-    });
-    spinnerView_->setColor(ui::Color::white());
+    grid::installCentredSpinner(*root, spinnerView_);
 }
 
 void JEXPlaylistDetailViewController::viewDidAppear(bool animated) {

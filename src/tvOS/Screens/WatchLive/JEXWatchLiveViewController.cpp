@@ -2,8 +2,8 @@
 
 #include "shared/Components/CardView/tvos/LiveCard/JEXLiveCardCell.h"
 #include "shared/Environment/AppEnvironment.h"
+#include "tvOS/Components/CollectionGrid/JEXGridViews.h"
 #include "tvOS/Components/Extensions/AppEmitterExtensions.h"
-#include "ui/Constraint.h"
 
 namespace orvio {
 
@@ -21,36 +21,16 @@ void JEXWatchLiveViewController::viewDidLoad() {
 
 void JEXWatchLiveViewController::configureMainCollectionView() {
     auto root = view();
-    mainCV_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(mainCV_);
-    ui::Constraint::activate({
-        mainCV_->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-        mainCV_->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-        mainCV_->topAnchor().constraintEqualTo(root->topAnchor()),
-        mainCV_->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-    });
+    grid::installFullScreenCollectionView(*root, mainCV_, this->self<JEXWatchLiveViewController>());
     mainCV_->setBackgroundColor(theme().backgroundColor());
     mainCV_->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::automatic);
-    if (auto flow = std::dynamic_pointer_cast<ui::CollectionViewFlowLayout>(mainCV_->collectionViewLayout())) {
-        flow->setScrollDirection(ui::ScrollDirection::vertical);
-    }
-    auto self = this->self<JEXWatchLiveViewController>();
-    mainCV_->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
-    mainCV_->setDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
     mainCV_->setContentInset({0, 90, 60, 90});
     for (const auto& cell : viewModel_->classCells()) mainCV_->registerCell(cell.cellType, cell.id);
 }
 
 void JEXWatchLiveViewController::configureSpinner() {
     auto root = view();
-    spinnerView_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(spinnerView_);
-    ui::Constraint::activate({
-        spinnerView_->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
-        spinnerView_->centerYAnchor().constraintEqualTo(root->centerYAnchor()),
-    });
-    spinnerView_->setHidesWhenStopped(true);
-    spinnerView_->setColor(ui::Color::white());
+    grid::installCentredSpinner(*root, spinnerView_);
 }
 
 void JEXWatchLiveViewController::viewDidAppear(bool animated) {
