@@ -169,6 +169,66 @@ TEST_F(CollectionFocusTest, DescribeShowsTheVisibleCellsWithTheirIndexPaths) {
     EXPECT_EQ(text.find("CardCell [0,5]"), std::string::npos) << text;  // off the window
 }
 
+// A screen-wide carousel (a page's hero row): its items cannot take focus, each holds a button. A move from a button
+// scrolls the carousel by a page to reveal the next item while focus is still in the cell it leaves: that cell
+// must not be reused for the revealed item.
+
+class PageCell : public CollectionViewCell {
+public:
+    static constexpr const char* kReuseId = "PageCell";
+    std::string typeName() const override { return "PageCell"; }
+    void setUp() override {
+        CollectionViewCell::setUp();
+        button = make<Button>();
+        button->setFrame({{90, 600}, {300, 66}});
+        contentView()->addSubview(button);
+    }
+    std::shared_ptr<Button> button;
+};
+
+class Pages : public CollectionViewDataSource, public CollectionViewDelegate {
+public:
+    int numberOfItemsInSection(CollectionView&, int) override { return 7; }
+    std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& cv, IndexPath ip) override {
+        return cv.dequeueCell(PageCell::kReuseId, ip);
+    }
+    bool canFocusItemAt(CollectionView&, IndexPath) override { return false; }
+};
+
+TEST_F(UiTest, AMoveAcrossAPagedCarouselReachesTheNextPagesButtonAndKeepsTheCellItLeaves) {
+    auto pages = std::make_shared<Pages>();
+    auto layout = make<CollectionViewFlowLayout>();
+    layout->setScrollDirection(ScrollDirection::horizontal);
+    layout->setItemSize({1920, 1080});
+    layout->setMinimumLineSpacing(10);
+    auto cv = make<CollectionView>(Rect{{0, 0}, {1920, 1080}}, layout);
+    cv->registerCell([] { return make<PageCell>(); }, PageCell::kReuseId);
+    cv->setDataSource(pages);
+    cv->setDelegate(pages);
+    auto vc = make<ViewController>();
+    vc->view()->addSubview(cv);
+    h().setRoot(vc);
+    const auto page = [&] {
+        auto button = std::dynamic_pointer_cast<Button>(h().focusedItem());
+        auto cell = button ? std::dynamic_pointer_cast<CollectionViewCell>(button->superview()->superview()) : nullptr;
+        return cell && cell->displayedIndexPath() ? cell->displayedIndexPath()->item : -1;
+    };
+    ASSERT_EQ(page(), 0) << h().describe();
+
+    struct Step {
+        PressType press;
+        int page;
+    };
+    for (const auto& step :
+         {Step{PressType::rightArrow, 1}, Step{PressType::rightArrow, 2}, Step{PressType::leftArrow, 1},
+          Step{PressType::leftArrow, 0}, Step{PressType::leftArrow, 0}}) {
+        h().press(step.press);
+        EXPECT_EQ(page(), step.page) << h().describe();
+        EXPECT_EQ(cv->contentOffset().x, step.page * 1930.0);
+    }
+    EXPECT_EQ(cv->visibleCells().size(), 1u) << "the cell focus left ends at the next pass";
+}
+
 // A grid under a button: remembered and preferred focus, unfocusable items, the delegate's focus calls.
 
 class Grid : public CollectionViewDataSource, public CollectionViewDelegate {

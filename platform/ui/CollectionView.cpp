@@ -306,14 +306,17 @@ void CollectionView::updateVisibleCells() {
     std::vector<CollectionViewLayoutAttributes> wanted;
     if (ds && !visibleRect.isEmpty()) wanted = layout_->layoutAttributesForElements(visibleRect);
 
-    // What left the visible bounds ends first, so that what arrives reuses it.
+    // What left the visible bounds ends first, so that what arrives reuses it; the element holding focus stays
+    // (a focus move from it may scroll it out of view before focus has left it).
+    const View* focused = windowRaw() ? windowRaw()->focusSystem().focusedRaw() : nullptr;
+    const auto holdsFocus = [focused](const View& element) { return focused && focused->isDescendant(element); };
     std::vector<IndexPath> ended;
     for (const auto& entry : visible_) {
         const IndexPath& ip = entry.first;  // a plain reference: clang 15 lambdas cannot capture a binding
         const bool stays = std::any_of(wanted.begin(), wanted.end(), [&](const auto& a) {
             return a.category == CollectionViewLayoutAttributes::Category::cell && a.indexPath == ip;
         });
-        if (!stays) ended.push_back(ip);
+        if (!stays && !holdsFocus(*cell)) ended.push_back(ip);
     }
     for (const auto& ip : ended) endDisplay(ip);
     std::vector<SupplementaryKey> endedSupplementary;
@@ -323,7 +326,7 @@ void CollectionView::updateVisibleCells() {
             return a.category == CollectionViewLayoutAttributes::Category::supplementaryView &&
                    a.elementKind == key.kind && a.indexPath == key.indexPath;
         });
-        if (!stays) endedSupplementary.push_back(key);
+        if (!stays && !holdsFocus(*view)) endedSupplementary.push_back(key);
     }
     for (const auto& key : endedSupplementary) {
         auto view = visibleSupplementary_[key];
@@ -540,6 +543,8 @@ void CollectionView::didUpdateFocus(const FocusUpdateContext& context, FocusAnim
     CollectionViewFocusUpdateContext c{context, indexPathContaining(context.previouslyFocusedView.get()),
                                        indexPathContaining(context.nextFocusedView.get())};
     if (c.nextFocusedIndexPath) lastFocused_ = c.nextFocusedIndexPath;
+    // A cell kept for focus after it left the visible bounds ends at the next pass.
+    if (c.previouslyFocusedIndexPath) setNeedsLayout();
     if (auto d = delegate()) d->didUpdateFocusIn(*this, c, coordinator);
 }
 

@@ -345,6 +345,31 @@ TEST_F(ControllerTest, TheTabDelegateHearsOfTheInitialSelectionOnceInTheNextTurn
     EXPECT_EQ(tabs->selectedIndex(), 1);
 }
 
+TEST_F(ControllerTest, ATabFollowsItsControllersTitleUnlessItsItemHasOne) {
+    auto tabs = make<TabBarController>();
+    auto page = vc("Page");
+    page->setTitle(std::string("Default"));
+    auto named = vc("Named");
+    TabBarItem item;
+    item.title = "Robin";
+    named->setTabBarItem(item);
+    tabs->setViewControllers({page, named});
+    h().window()->setRootViewController(tabs);
+    h().settle();
+    ASSERT_TRUE(h().focus(tabs->tabItemView(0)));
+
+    page->setTitle(std::string("Loaded"));  // the page's own title, once its content arrived
+    named->setTitle(std::string("Settings"));
+    const auto screen = h().describe();
+    EXPECT_NE(screen.find("TabBarItem \"Loaded\""), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("TabBarItem \"Default\""), std::string::npos) << screen;
+    EXPECT_NE(screen.find("TabBarItem \"Robin\""), std::string::npos) << "an item title wins: " << screen;
+    item.title = "Sky";
+    named->setTabBarItem(item);
+    EXPECT_NE(h().describe().find("TabBarItem \"Sky\""), std::string::npos) << h().describe();
+    EXPECT_EQ(h().focusedItem(), tabs->tabItemView(0)) << "relabelled in place";
+}
+
 // Alerts -----------------------------------------------------------------------------------------------------------
 
 TEST_F(ControllerTest, AnAlertActionDismissesThenRunsItsHandlerInTheFollowingTurn) {

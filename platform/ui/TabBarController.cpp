@@ -16,24 +16,33 @@ constexpr double kItemWidth = 240;
 constexpr double kItemHeight = 68;
 constexpr double kItemSpacing = 20;
 
-/// One tab in the bar.
+/// One tab in the bar. Its title is read from its controller each time: the controller's tab bar item title, else
+/// its title, so a tab follows a title set after the bar was built (a page titled once its content arrived).
 class TabItemView : public Control {
 public:
-    TabItemView(int index, std::string title) : index_(index), title_(std::move(title)) {}
+    TabItemView(int index, std::weak_ptr<ViewController> controller)
+        : index_(index), controller_(std::move(controller)) {}
     std::string typeName() const override { return "TabBarItem"; }
     int index() const { return index_; }
     void describeContent(DescribeInfo& info) const override {
-        info.text = title_;
+        info.text = title();
         info.selected = isSelected();
     }
     std::optional<std::string> accessibilityLabel() const override {
         if (auto set = View::accessibilityLabel()) return set;
-        return title_;
+        return title();
     }
 
 private:
+    std::string title() const {
+        auto controller = controller_.lock();
+        if (!controller) return {};
+        if (!controller->tabBarItem().title.empty()) return controller->tabBarItem().title;
+        return controller->title().value_or("");
+    }
+
     int index_;
-    std::string title_;
+    std::weak_ptr<ViewController> controller_;
 };
 
 /// The bar: focus arriving from outside goes to the selected item.
@@ -113,9 +122,7 @@ void TabBarController::rebuildBar() {
     double x = (bar_->bounds().width() - total) / 2;
     for (std::size_t i = 0; i < controllers_.size(); ++i) {
         const auto& c = controllers_[i];
-        std::string title = c->tabBarItem().title;
-        if (title.empty() && c->title()) title = *c->title();
-        auto item = make<TabItemView>(static_cast<int>(i), title);
+        auto item = make<TabItemView>(static_cast<int>(i), c);
         item->setFrame({{x, (kBarHeight - kItemHeight) / 2}, {kItemWidth, kItemHeight}});
         if (c->tabBarItem().accessibilityIdentifier)
             item->setAccessibilityIdentifier(*c->tabBarItem().accessibilityIdentifier);

@@ -88,6 +88,7 @@ TEST_F(CatalogueTest, HomePageFollowsItsFixtureAndTheLiveStreamSwitch) {
     const auto& show = at(home, "_embedded.featuredCollection.items.0");
     EXPECT_EQ(text(show, "thumbnail"), origin() + "/images/i/shows/harbour-lights/thumb-16x9.jpg");
     EXPECT_EQ(text(show, "updated"), "2024-04-30 08:00:00");  // {now-1d}
+    EXPECT_EQ(text(show, "displayTitle"), "Harbour Lights");  // cards and the hero show it
 }
 
 TEST_F(CatalogueTest, ShowEmbedsPickTheRequestedSeriesOrVideo) {

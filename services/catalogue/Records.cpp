@@ -129,6 +129,8 @@ json::Value Records::renderShow(const json::Value& show) const {
         }
     }
     setDefault(result, "episodeCount", episodes);
+    // As the catalogue sends it: the title to display, which for a show is its title.
+    if (auto title = textMember(show, "title")) setDefault(result, "displayTitle", *title);
     if (auto channel = textMember(show, "channel")) {
         setDefault(result, "channelTitle", channelTitle(*channel));
         setDefault(result, "tags", channelTags(*channel));

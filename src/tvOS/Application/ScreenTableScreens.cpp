@@ -2,6 +2,7 @@
 
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
+#include "tvOS/Components/Aggregation/JEXAggregationController.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 
@@ -16,6 +17,15 @@ std::shared_ptr<ui::ViewController> CoordinatorScreen::rootViewController() {
 
 void CoordinatorScreen::start() {
     coordinator_->start();
+}
+
+void CoordinatorScreen::showSpinner(bool show, bool fullscreen) {
+    // The screen's own controller: a tab's root may be the navigation controller that holds it.
+    const auto screen = std::dynamic_pointer_cast<JEXScreenCoordinator>(coordinator_);
+    const auto controller = screen ? screen->viewController() : coordinator_->rootViewController();
+    if (auto aggregation = std::dynamic_pointer_cast<JEXAggregationController>(controller)) {
+        aggregation->showSpinner(show, fullscreen);
+    }
 }
 
 bool CoordinatorScreen::performDeeplinkNavigationRouting(const JEXLink& link) {

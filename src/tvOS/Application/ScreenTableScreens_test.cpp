@@ -5,6 +5,9 @@
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/PlaceholderScreens.h"
+#include "tvOS/Components/Aggregation/JEXAggregationController.h"
+#include "ui/CollectionViewLayout.h"
+#include "ui/Object.h"
 
 namespace orvio {
 namespace {
@@ -58,6 +61,65 @@ TEST_F(ScreenTableScreensTest, AScreenWithARowIsItsCoordinatorAndOneWithoutIsIts
     EXPECT_EQ(std::dynamic_pointer_cast<JEXPlaceholderViewController>(screens.makeSettings()->rootViewController())
                   ->screenName(),
               "Settings");
+}
+
+// An aggregation screen as far as its spinner goes.
+class SpinnerAggregationScreen final : public ui::ViewController, public JEXAggregationController {
+public:
+    std::shared_ptr<ui::ActivityIndicatorView> spinner = ui::make<ui::ActivityIndicatorView>();
+    std::shared_ptr<ui::View> backdrop = ui::make<ui::View>();
+    CollectionViewEventIndexTracker shown;
+
+    ui::ViewController& aggregationViewController() override { return *this; }
+    std::shared_ptr<ui::CollectionView> mainCV() const override { return nullptr; }
+    std::shared_ptr<ui::ActivityIndicatorView> spinnerView() const override { return spinner; }
+    std::shared_ptr<ui::View> spinnerContainer() const override { return backdrop; }
+    CollectionViewEventIndexTracker& collectionViewAnalyticsRegister() override { return shown; }
+    std::shared_ptr<const JEXAggregationViewModelProvider> aggViewModel() const override { return nullptr; }
+    void didSelectNavigationLink(const JEXLink&) override {}
+    std::shared_ptr<JEXFeaturedRailView> featuredRailView() const override { return nullptr; }
+};
+
+// A tab's coordinator whose root is the navigation controller holding its aggregation screen.
+class SpinnerTabCoordinator final : public JEXScreenCoordinator {
+public:
+    explicit SpinnerTabCoordinator(const JEXScreenType& type)
+        : JEXScreenCoordinator(type), nav(ui::make<JEXNavigationController>(screen)) {}
+    std::shared_ptr<ui::ViewController> rootViewController() const override { return nav; }
+    std::shared_ptr<ui::ViewController> viewController() const override { return screen; }
+    void start() override {}
+
+    std::shared_ptr<SpinnerAggregationScreen> screen = ui::make<SpinnerAggregationScreen>();
+    std::shared_ptr<JEXNavigationController> nav;
+};
+
+TEST_F(ScreenTableScreensTest, TheSpinnerReachesAnAggregationScreenBehindItsTabsNavigationController) {
+    auto& table = JEXScreenCoordinatorTable::shared();
+    std::shared_ptr<SpinnerTabCoordinator> made;
+    table.setRow(JEXScreenType::Tag::channel, [&](const JEXScreenType& type) -> std::shared_ptr<JEXCoordinator> {
+        made = std::make_shared<SpinnerTabCoordinator>(type);
+        return made;
+    });
+    table.setRow(JEXScreenType::Tag::home, [this](const JEXScreenType& type) -> std::shared_ptr<JEXCoordinator> {
+        return testing::TestScreenCoordinator::make(type, "home", log);
+    });
+
+    ScreenTableScreens screens;
+    auto channel = screens.makeChannel({"jex4wumbly", "JEX Wumbly", nullptr});
+    ASSERT_TRUE(made);
+    made->screen->spinner->setHidesWhenStopped(true);
+    made->screen->backdrop->setHidden(true);
+    channel->showSpinner(true, true);
+    settle();
+    EXPECT_TRUE(made->screen->spinner->isAnimating());
+    EXPECT_FALSE(made->screen->backdrop->isHidden()) << "full screen";
+    channel->showSpinner(false, false);
+    advance(0.5);
+    EXPECT_FALSE(made->screen->spinner->isAnimating());
+    EXPECT_TRUE(made->screen->backdrop->isHidden());
+
+    screens.makeHome()->showSpinner(true, false);  // a screen without a spinner of this kind: nothing happens
+    settle();
 }
 
 }  // namespace

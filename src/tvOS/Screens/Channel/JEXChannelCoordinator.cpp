@@ -224,6 +224,8 @@ void JEXChannelCoordinator::installViewModel() {
     a.hasActiveProfile = [profile = deps_.activeSubprofile] { return profile().has_value(); };
     vc_->setChannelViewModel(JEXChannelViewModel::make(std::move(a)));
     vc_->setTitle(channelModel_->title);
+    // A tab root's tab shows its navigation controller's title: the page's title replaces the default there too.
+    if (nav_) nav_->setTitle(channelModel_->title);
 }
 
 void JEXChannelCoordinator::refreshKolvoContents() {

@@ -117,6 +117,7 @@ TEST_F(JEXChannelCoordinatorTest, OnlyAChannelScreenTypeMakesOneAndItsTitleFollo
     show();
     loadPage();
     EXPECT_EQ(coordinator->viewController()->title(), "Kids");
+    EXPECT_EQ(coordinator->rootViewController()->title(), "Kids");  // the tab root, which names the tab
     advance(0.5);
     EXPECT_FALSE(coordinator->channelViewController()->isSpinnerShown());
 }

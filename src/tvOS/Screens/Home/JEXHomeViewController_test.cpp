@@ -133,6 +133,10 @@ TEST_F(JEXHomeViewControllerTest, RailsRenderAndFocusMovesFromTheHeroAcrossRails
     h().press(ui::PressType::select);
     ASSERT_EQ(delegate->links.size(), 1u);
     EXPECT_EQ(delegate->links.front().rfind("/video/", 0), 0u) << delegate->links.front();
+
+    // Up from the first rail returns to the carousel.
+    h().press(ui::PressType::upArrow);
+    EXPECT_EQ(focusedPlace(), "<hero>") << h().describe();
 }
 
 TEST_F(JEXHomeViewControllerTest, RailImpressionsAreSentOncePerTitleAndAgainAfterComingBack) {
