@@ -186,6 +186,18 @@ protected:
     static inline testing_support::TempDir* scratch_ = nullptr;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLoadUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLoadUnderAddressSanitizer = true;
+#else
+constexpr bool kLoadUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kLoadUnderAddressSanitizer = false;
+#endif
+
 TEST_F(ServicesLoadTest, SixteenClientsGetCorrectAnswersAndMemoryStaysFlat) {
     const std::size_t perClient = loadRequestsPerClient();
     // The warm-up starts the worker threads and fills the picture cache and the rendered records once.
@@ -197,7 +209,11 @@ TEST_F(ServicesLoadTest, SixteenClientsGetCorrectAnswersAndMemoryStaysFlat) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double after = residentMB();
     EXPECT_TRUE(failures.empty()) << failures.size() << " failures, first: " << failures.front();
-    EXPECT_LT(after - before, kLoadMemoryMarginMB) << "resident memory grew from " << before << " to " << after;
+    // Under AddressSanitizer freed memory waits in its quarantine (up to 256 MB) before it is reused, so resident
+    // memory grows whether or not anything leaks (LeakSanitizer checks leaks there); the bound holds elsewhere.
+    if (!kLoadUnderAddressSanitizer) {
+        EXPECT_LT(after - before, kLoadMemoryMarginMB) << "resident memory grew from " << before << " to " << after;
+    }
     const double total = static_cast<double>(perClient) * kLoadClients;
     std::printf("load: %d clients x %zu requests in %.2f s (%.0f requests/s), resident %.1f MB -> %.1f MB\n",
                 kLoadClients, perClient, seconds, total / seconds, before, after);

@@ -51,6 +51,23 @@ inline const std::vector<Fault>& allFaults() {
     return faults;
 }
 
+/// A row of a client's table: the fault and the outcome the client gives for it, as the test spells outcomes.
+struct FaultOutcome {
+    Fault fault;
+    const char* outcome;
+};
+
+/// The outcomes of a plain loader client (catalogue, recommendations, the device-link code): an HTTP status is
+/// that error, any body that is not the record is a decoding failure, and a held answer times out.
+inline constexpr FaultOutcome kLoaderFaultOutcomes[] = {
+    {Fault::timeOut, "timed out"},           {Fault::heldThenReleased, "ok"},
+    {Fault::status401, "http 401"},          {Fault::status403, "http 403"},
+    {Fault::status404, "http 404"},          {Fault::status500, "http 500"},
+    {Fault::malformedJSON, "undecodable"},   {Fault::truncatedBody, "undecodable"},
+    {Fault::emptyBody, "undecodable"},       {Fault::wrongContentType, "undecodable"},
+    {Fault::connectionDropped, "transport"},
+};
+
 inline const char* faultName(Fault fault) {
     switch (fault) {
         case Fault::timeOut:

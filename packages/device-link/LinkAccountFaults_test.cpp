@@ -19,22 +19,10 @@ namespace {
 
 using testing_support::Fault;
 
-struct LinkFaultRow {
-    Fault fault;
-    const char* outcome;
-};
-
-const LinkFaultRow kCodeFaultRows[] = {
-    {Fault::timeOut, "timed out"},           {Fault::heldThenReleased, "ok"},
-    {Fault::status401, "http 401"},          {Fault::status403, "http 403"},
-    {Fault::status404, "http 404"},          {Fault::status500, "http 500"},
-    {Fault::malformedJSON, "undecodable"},   {Fault::truncatedBody, "undecodable"},
-    {Fault::emptyBody, "undecodable"},       {Fault::wrongContentType, "undecodable"},
-    {Fault::connectionDropped, "transport"},
-};
+using testing_support::FaultOutcome;
 
 // A linked device asks for its status: a 404 is the answer "not linked" (stored); every failure keeps the link.
-const LinkFaultRow kStatusFaultRows[] = {
+const FaultOutcome kStatusFaultRows[] = {
     {Fault::timeOut, "timed out"},           {Fault::heldThenReleased, "ok: linked"},
     {Fault::status401, "http 401"},          {Fault::status403, "http 403"},
     {Fault::status404, "ok: not linked"},    {Fault::status500, "http 500"},
@@ -60,11 +48,11 @@ protected:
     }
 
     template <class T>
-    void runTable(const LinkFaultRow (&rows)[11], const std::string& method, const std::string& path,
+    void runTable(const FaultOutcome (&rows)[11], const std::string& method, const std::string& path,
                   const std::function<void(const LinkAccountService&, LinkCompletion<T>)>& operation,
                   const std::function<std::string(const T&)>& describe,
-                  const std::function<void(const LinkFaultRow&)>& before = nullptr,
-                  const std::function<void(const LinkFaultRow&)>& after = nullptr) {
+                  const std::function<void(const FaultOutcome&)>& before = nullptr,
+                  const std::function<void(const FaultOutcome&)>& after = nullptr) {
         using R = LinkResult<T>;
         for (const auto& row : rows) {
             SCOPED_TRACE(path + ": " + testing_support::faultName(row.fault));
@@ -88,7 +76,7 @@ protected:
 
 TEST_F(LinkAccountFaultsTest, LinkCodeFaults) {
     runTable<LinkAccountCode>(
-        kCodeFaultRows, "POST", "/login/latest/ctv/link",
+        testing_support::kLoaderFaultOutcomes, "POST", "/login/latest/ctv/link",
         [](const LinkAccountService& s, LinkCompletion<LinkAccountCode> done) {
             s.getLinkAccountCode(Product::Orvio, done);
         },
@@ -100,7 +88,7 @@ TEST_F(LinkAccountFaultsTest, LinkCodeFaults) {
 TEST_F(LinkAccountFaultsTest, StatusFaults) {
     const std::string device = deviceUUID(*store);
     testing_support::TempDir scratch;
-    auto linkDevice = [&](const LinkFaultRow&) {
+    auto linkDevice = [&](const FaultOutcome&) {
         // Linked at the stand-in, and stored as linked by one clean status check.
         orvio::services::test::Client http(server().port(), server().certificatePem(), scratch.path());
         ASSERT_EQ(http.post("/_control/devices/" + device + "/link", "{}").status, 200);
@@ -111,7 +99,7 @@ TEST_F(LinkAccountFaultsTest, StatusFaults) {
         ASSERT_TRUE(box->at(0).has_value());
         ASSERT_TRUE(link.linkState().isLinked());
     };
-    auto storedAsAnswered = [&](const LinkFaultRow& row) {
+    auto storedAsAnswered = [&](const FaultOutcome& row) {
         EXPECT_EQ(service().linkState().isLinked(), row.fault != Fault::status404)
             << "a failed status check changed the stored link";
     };

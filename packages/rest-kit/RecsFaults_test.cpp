@@ -32,20 +32,6 @@ private:
     std::string base_;
 };
 
-struct RecsFaultRow {
-    Fault fault;
-    const char* outcome;
-};
-
-const RecsFaultRow kRecsFaultRows[] = {
-    {Fault::timeOut, "timed out"},           {Fault::heldThenReleased, "ok"},
-    {Fault::status401, "http 401"},          {Fault::status403, "http 403"},
-    {Fault::status404, "http 404"},          {Fault::status500, "http 500"},
-    {Fault::malformedJSON, "undecodable"},   {Fault::truncatedBody, "undecodable"},
-    {Fault::emptyBody, "undecodable"},       {Fault::wrongContentType, "undecodable"},
-    {Fault::connectionDropped, "transport"},
-};
-
 class RecsFaultsTest : public testing_support::FaultMatrixTest {
 protected:
     static void SetUpTestSuite() {
@@ -58,7 +44,7 @@ protected:
 TEST_F(RecsFaultsTest, ModuleFaults) {
     using R = core::Result<RecommendationModuleV3, LoaderError>;
     const FaultRecsContext context(server().origin() + "/recs/");
-    for (const auto& row : kRecsFaultRows) {
+    for (const auto& row : testing_support::kLoaderFaultOutcomes) {
         SCOPED_TRACE(testing_support::faultName(row.fault));
         auto resource = Resource<RecommendationModuleV3>::make(
             RecsModuleURIV3(

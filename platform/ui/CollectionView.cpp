@@ -316,7 +316,7 @@ void CollectionView::updateVisibleCells() {
         const bool stays = std::any_of(wanted.begin(), wanted.end(), [&](const auto& a) {
             return a.category == CollectionViewLayoutAttributes::Category::cell && a.indexPath == ip;
         });
-        if (!stays && !holdsFocus(*cell)) ended.push_back(ip);
+        if (!stays && !holdsFocus(*entry.second)) ended.push_back(ip);
     }
     for (const auto& ip : ended) endDisplay(ip);
     std::vector<SupplementaryKey> endedSupplementary;
@@ -326,7 +326,7 @@ void CollectionView::updateVisibleCells() {
             return a.category == CollectionViewLayoutAttributes::Category::supplementaryView &&
                    a.elementKind == key.kind && a.indexPath == key.indexPath;
         });
-        if (!stays && !holdsFocus(*view)) endedSupplementary.push_back(key);
+        if (!stays && !holdsFocus(*entry.second)) endedSupplementary.push_back(key);
     }
     for (const auto& key : endedSupplementary) {
         auto view = visibleSupplementary_[key];

@@ -25,22 +25,6 @@ private:
     std::string base_;
 };
 
-struct CatalogueFaultRow {
-    Fault fault;
-    const char* outcome;
-};
-
-// Every client of the catalogue reads an HTTP status as a server error (a 404 is "not found", a 401 its own
-// case), any body that is not the record as a decoding failure, and a held answer as a time-out after 30 s.
-const CatalogueFaultRow kCatalogueFaultRows[] = {
-    {Fault::timeOut, "timed out"},           {Fault::heldThenReleased, "ok"},
-    {Fault::status401, "http 401"},          {Fault::status403, "http 403"},
-    {Fault::status404, "http 404"},          {Fault::status500, "http 500"},
-    {Fault::malformedJSON, "undecodable"},   {Fault::truncatedBody, "undecodable"},
-    {Fault::emptyBody, "undecodable"},       {Fault::wrongContentType, "undecodable"},
-    {Fault::connectionDropped, "transport"},
-};
-
 class CatalogueFaultsTest : public testing_support::FaultMatrixTest {
 protected:
     static void SetUpTestSuite() { startServices({}); }
@@ -49,7 +33,7 @@ protected:
     void runTable(const std::string& path, const std::function<std::optional<Resource<T>>(const Context&)>& make) {
         using R = core::Result<T, LoaderError>;
         const CatalogueFaultContext context(server().origin() + "/catalogue/");
-        for (const auto& row : kCatalogueFaultRows) {
+        for (const auto& row : testing_support::kLoaderFaultOutcomes) {
             SCOPED_TRACE(std::string(path) + ": " + testing_support::faultName(row.fault));
             auto resource = make(context);
             ASSERT_TRUE(resource);

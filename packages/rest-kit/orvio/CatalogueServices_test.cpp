@@ -165,9 +165,12 @@ TEST_F(CatalogueServicesTest, ShowWithSeriesEpisodesAndPlayableVideos) {
     ASSERT_TRUE(f.highlightVideo);
     ASSERT_TRUE(f.highlightVideo->fields().playlist);
 
-    auto series = run(Endpoint::seriesByHref(*f.seriesList.front().selfHref(), c));
-    ASSERT_TRUE(series) << series.error().localizedDescription();
-    EXPECT_FALSE(series->fields().episodes.empty());
+    // A series' link is loaded as a show (the show page does so when the viewer switches series): the services
+    // answer the show with that series selected.
+    auto bySeriesHref = run(Endpoint::showByHref(*f.seriesList.front().selfHref(), c));
+    ASSERT_TRUE(bySeriesHref) << bySeriesHref.error().localizedDescription();
+    ASSERT_TRUE(bySeriesHref->fields().selectedSeries);
+    EXPECT_FALSE(bySeriesHref->fields().selectedSeries->fields().episodes.empty());
     EXPECT_EQ(lastTarget().rfind("/catalogue/v2//show/harbour-lights/series/", 0), 0u) << lastTarget();
 
     auto byHref = run(Endpoint::showByHref("/show/harbour-lights", c));

@@ -52,7 +52,7 @@ TEST(RecsModuleURIV3, BodyTable) {
     for (const Case& c : cases) EXPECT_EQ(body(RecsModuleURIV3("M", c.request)), c.expected) << c.name;
 }
 
-class Recs final : public RecsContext {
+class RecsV3Context final : public RecsContext {
 public:
     foundation::URL baseURL() const override { return testing::url("https://recs.example/"); }
     std::string apiKey() const override { return "dummy-key"; }
@@ -65,8 +65,8 @@ TEST(RecsModuleURIV3, ANonFiniteCoordinateBuildsNoRequest) {
     EXPECT_FALSE(uri.postData().has_value());
     EXPECT_FALSE(uri.encodedPostData().has_value());
     // Never sent without the body it was meant to carry.
-    EXPECT_FALSE((Resource<RecommendationModuleV3>::make(uri, Recs()).has_value()));
-    EXPECT_TRUE((Resource<RecommendationModuleV3>::make(RecsModuleURIV3("M", plain()), Recs()).has_value()));
+    EXPECT_FALSE((Resource<RecommendationModuleV3>::make(uri, RecsV3Context()).has_value()));
+    EXPECT_TRUE((Resource<RecommendationModuleV3>::make(RecsModuleURIV3("M", plain()), RecsV3Context()).has_value()));
 }
 
 TEST(RecsUserType, RawValues) {
