@@ -112,7 +112,7 @@ TEST_F(EditedSubprofileTest, ChannelSwitchesEditTheFilterInTheOrderSwitchedOn) {
          {{Step::Wumbly, true, "jex3,jex4wumbly"}, {Step::Bexil, false, "jex4wumbly"}, {Step::Wumbly, false, ""}}},
         {std::nullopt, {{Step::Bexil, true, "jex3"}, {Step::Bexil, false, ""}}},
         {"jex3,jex1", {{Step::Bexil, true, "jex1,jex3"}}},      // switched on again: moves to the end
-        {"jex3,", {{Step::Wumbly, true, "jex3,,jex4wumbly"}}},  // pieces kept as they stand
+        {"jex3,", {{Step::Wumbly, true, "jex3,,jex4wumbly"}}},  // items kept as they stand
         {"", {{Step::Wumbly, true, "jex4wumbly"}}},
         {"jex4wumbly,jex4wumbly", {{Step::Wumbly, false, ""}}},  // every copy goes
     };

@@ -28,7 +28,7 @@ constexpr double kEditRowHeight = 80;
 constexpr const char* kEditChildTitle = "Edit child\u2019s profile";
 constexpr const char* kEditAdultTitle = "Edit profile";
 
-/// The Shows row reads the filter lower-cased and split at every ",", pieces kept as they stand (no trimming).
+/// The Shows row reads the filter lower-cased and split at every ",", items kept as they stand (no trimming).
 std::vector<std::string> editFilterList(const std::optional<std::string>& filter) {
     if (!filter) return {};
     return restkit::ChannelFilter::parse(*filter, {.trimBlanks = false, .dropEmpty = false, .lowercase = true});
