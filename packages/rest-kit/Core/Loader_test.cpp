@@ -42,12 +42,12 @@ TEST_F(LoaderTest, CancelBeforeTheWorkStartsDropsTheLoadAndFreesTheLoader) {
     loader->cancel();
     EXPECT_FALSE(loader->isBusy());
     queue.drain();
-    EXPECT_TRUE(stub->requests.empty());
+    EXPECT_TRUE(stub->requests().empty());
 
     // The loader takes the next load.
     loader->load(decodeInt(), record());
     queue.drain();
-    ASSERT_EQ(stub->requests.size(), 1u);
+    ASSERT_EQ(stub->requests().size(), 1u);
     stub->answer(foundation::dataFromText("5"), StubSession::http(200), nullptr);
     ASSERT_EQ(box->count(), 1u);
     EXPECT_EQ(*box->at(0), 5);
@@ -62,7 +62,7 @@ TEST_F(LoaderTest, CancelAfterTheRequestWentOutLeavesTheLoadToComplete) {
     EXPECT_TRUE(loader->isBusy());
     loader->load(decodeInt(), record());  // still one at a time
     queue.drain();
-    EXPECT_EQ(stub->requests.size(), 1u);
+    EXPECT_EQ(stub->requests().size(), 1u);
     stub->answer(foundation::dataFromText("1"), StubSession::http(200), nullptr);
     EXPECT_FALSE(loader->isBusy());
     EXPECT_EQ(box->count(), 1u);
@@ -85,7 +85,7 @@ TEST_F(LoaderTest, ConcurrentLoadsFromManyThreadsAcceptExactlyOne) {
     go = true;
     for (auto& t : threads) t.join();
     queue.drain();
-    EXPECT_EQ(stub->requests.size(), 1u);
+    EXPECT_EQ(stub->requests().size(), 1u);
 }
 
 // Loads and cancels from one thread while the loader's own queue starts the loads and the session's callback
@@ -131,7 +131,7 @@ TEST_F(LoaderTest, AFailureWhileTheLoaderIsGoneStillCompletesButASuccessDoesNot)
         succeeding->load(decodeInt(), record());
         queue.drain();
     }
-    ASSERT_EQ(stub->requests.size(), 2u);
+    ASSERT_EQ(stub->requests().size(), 2u);
     stub->answer(std::nullopt, StubSession::http(500), nullptr);
     stub->answer(foundation::dataFromText("3"), StubSession::http(200), nullptr);
     ASSERT_EQ(box->count(), 1u);

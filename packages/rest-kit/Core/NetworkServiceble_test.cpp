@@ -120,7 +120,7 @@ TEST_F(NetworkServicebleTest, TwoFetchesSendTheRequestTwice) {
     int calls = 0;
     service->fetch([&](const FetchResult&) { ++calls; });
     service->fetch([&](const FetchResult&) { ++calls; });
-    ASSERT_EQ(stub->requests.size(), 2u);
+    ASSERT_EQ(stub->requests().size(), 2u);
     stub->answer(foundation::Data{}, StubSession::http(200), nullptr);
     stub->answer(foundation::Data{}, StubSession::http(200), nullptr);
     EXPECT_EQ(calls, 2);

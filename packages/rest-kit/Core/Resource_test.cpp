@@ -238,8 +238,8 @@ TEST_F(ResourceTest, TheGivenServiceIsTheOneThatRuns) {
     auto r = Resource<std::vector<int>>::make(Endpoint("list"), context, service);
     ASSERT_TRUE(r);
     load(*r);
-    ASSERT_TRUE(runUntil([&] { return stub->requests.size() == 1; }));
-    EXPECT_EQ(stub->requests[0].url().absoluteString(), "https://other.example/given");
+    ASSERT_TRUE(runUntil([&] { return stub->requests().size() == 1; }));
+    EXPECT_EQ(stub->requests()[0].url().absoluteString(), "https://other.example/given");
     EXPECT_EQ(fake->requestCount(), 0u);
     stub->answer(foundation::dataFromText("[5]"), testing::StubSession::http(200), nullptr);
     ASSERT_TRUE(waitFor(1));

@@ -80,7 +80,7 @@ class StubSession final : public NetworkSession {
 public:
     void loadData(const foundation::URLRequest& request, net::DataTaskCompletion completionHandler) override {
         std::lock_guard lock(mutex_);
-        requests.push_back(request);
+        requests_.push_back(request);
         handlers_.push_back(std::move(completionHandler));
     }
     rx::Publisher<net::DataTaskOutput, foundation::ErrorPtr> loadDataPublisher(const foundation::URLRequest&) override {
@@ -103,10 +103,15 @@ public:
         return std::make_shared<foundation::HTTPURLResponse>(url(at), status, foundation::HTTPHeaders{});
     }
 
-    std::vector<foundation::URLRequest> requests;
+    /// The requests sent so far (a copy: the loads run on other threads).
+    std::vector<foundation::URLRequest> requests() const {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
 
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    std::vector<foundation::URLRequest> requests_;
     std::vector<net::DataTaskCompletion> handlers_;
 };
 
