@@ -186,16 +186,16 @@ protected:
     static inline testing_support::TempDir* scratch_ = nullptr;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLoadUnderAddressSanitizer = true;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kLoadUnderSanitizer = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kLoadUnderAddressSanitizer = true;
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kLoadUnderSanitizer = true;
 #else
-constexpr bool kLoadUnderAddressSanitizer = false;
+constexpr bool kLoadUnderSanitizer = false;
 #endif
 #else
-constexpr bool kLoadUnderAddressSanitizer = false;
+constexpr bool kLoadUnderSanitizer = false;
 #endif
 
 TEST_F(ServicesLoadTest, SixteenClientsGetCorrectAnswersAndMemoryStaysFlat) {
@@ -209,9 +209,10 @@ TEST_F(ServicesLoadTest, SixteenClientsGetCorrectAnswersAndMemoryStaysFlat) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double after = residentMB();
     EXPECT_TRUE(failures.empty()) << failures.size() << " failures, first: " << failures.front();
-    // Under AddressSanitizer freed memory waits in its quarantine (up to 256 MB) before it is reused, so resident
-    // memory grows whether or not anything leaks (LeakSanitizer checks leaks there); the bound holds elsewhere.
-    if (!kLoadUnderAddressSanitizer) {
+    // Under AddressSanitizer freed memory waits in its quarantine (up to 256 MB) before it is reused, and under
+    // ThreadSanitizer its shadow and history grow with the work done, so resident memory grows whether or not
+    // anything leaks (LeakSanitizer checks leaks there); the bound holds in the plain builds.
+    if (!kLoadUnderSanitizer) {
         EXPECT_LT(after - before, kLoadMemoryMarginMB) << "resident memory grew from " << before << " to " << after;
     }
     const double total = static_cast<double>(perClient) * kLoadClients;
