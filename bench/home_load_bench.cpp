@@ -4,12 +4,17 @@
 // module) by 100 ms of wall time. Measured: the home coordinator's full load, from its start to its end (the new
 // model installed), and each of the five loads alone through the same app objects (to its answer on the main
 // queue). Counters: the medians in ms, and `together_over_slowest`, the full load's median over the slowest single
-// load's median; target: at most 1.3.
+// load's median; target: at most 1.3. Where the full load's time goes: `five_sent_by_ms` (the last of the five
+// delayed requests reached the services), `answers_done_ms` (the last request of the load answered),
+// `after_answers_ms` (the app's own work after that), `requests` (how many the load made). ORVIO_BENCH_TRACE=1
+// prints each full load's requests with their times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +24,7 @@
 #include "dispatch/Queue.h"
 #include "rest-kit/orvio/Endpoints/EndpointTable.h"
 #include "rx/Cancellable.h"
+#include "services/FaultRules.h"
 #include "services/Server.h"
 #include "shared/Config/CategoryIDs.h"
 #include "shared/Config/JEXConfig.h"
@@ -139,6 +145,14 @@ void BM_HomeFiveLoadsTogether(benchmark::State& state) {
         }
         return hits;
     };
+    // Where the full load's time goes, from the services' request log (their clock is the app's, the real one): when
+    // the last of the five delayed requests reached them, and when the last request made before the load's end
+    // was answered; the rest is the app's own work after the answers (decoding, the model, the screen).
+    auto lastSeq = [&] {
+        const auto all = control.requests();
+        return all.empty() ? std::uint64_t{0} : all.back().seq;
+    };
+    std::vector<double> fiveSentBy, answersDone, requestCounts;
     std::string fault;
     std::vector<double> together;
     std::vector<std::vector<double>> alone(loads.size());
@@ -146,6 +160,8 @@ void BM_HomeFiveLoadsTogether(benchmark::State& state) {
         benchsupport::settleApp();
         auto before = ruleHits();
         const int finished = coordinator->finishedFullLoadCount();
+        const auto seqBefore = lastSeq();
+        const double startEpoch = dispatch::now().timeIntervalSince1970();
         auto start = LoadClock::now();
         coordinator->start();
         const double full = timeUntil(start, [&] { return coordinator->finishedFullLoadCount() > finished; });
@@ -155,6 +171,27 @@ void BM_HomeFiveLoadsTogether(benchmark::State& state) {
         }
         state.SetIterationTime(full / 1e3);
         together.push_back(full);
+        double sentBy = 0, doneBy = 0;
+        int count = 0;
+        const bool trace = std::getenv("ORVIO_BENCH_TRACE") != nullptr;
+        if (trace) std::fprintf(stderr, "full load: %.1f ms\n", full);
+        for (const auto& request : control.requests("", seqBefore)) {
+            const double arrived = (request.receivedAt - startEpoch) * 1e3;
+            const double ended = arrived + request.durationMs;
+            if (trace)
+                std::fprintf(stderr, "  %7.1f .. %7.1f ms  %s %s\n", arrived, ended, request.method.c_str(),
+                             request.target.c_str());
+            if (ended > full) continue;  // after the load (what the new screen asks for)
+            ++count;
+            doneBy = std::max(doneBy, ended);
+            for (const auto& load : loads) {
+                if (request.method == load.method && orvio::services::pathMatches(load.match, load.path, request.path))
+                    sentBy = std::max(sentBy, arrived);
+            }
+        }
+        fiveSentBy.push_back(sentBy);
+        answersDone.push_back(doneBy);
+        requestCounts.push_back(count);
         benchsupport::settleApp();  // what the new model asks for (artwork, now/next), outside the measured part
         auto after = ruleHits();
         for (std::size_t i = 0; i < loads.size() && fault.empty(); ++i) {
@@ -199,6 +236,10 @@ void BM_HomeFiveLoadsTogether(benchmark::State& state) {
     state.counters["together_ms"] = full;
     state.counters["slowest_alone_ms"] = slowest;
     state.counters["together_over_slowest"] = full / slowest;
+    state.counters["five_sent_by_ms"] = medianMs(fiveSentBy);
+    state.counters["answers_done_ms"] = medianMs(answersDone);
+    state.counters["after_answers_ms"] = full - medianMs(answersDone);
+    state.counters["requests"] = medianMs(requestCounts);
 }
 BENCHMARK(BM_HomeFiveLoadsTogether)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
