@@ -6,8 +6,9 @@
 // queue). Counters: the medians in ms, and `together_over_slowest`, the full load's median over the slowest single
 // load's median; target: at most 1.3. Where the full load's time goes: `five_sent_by_ms` (the last of the five
 // delayed requests reached the services), `answers_done_ms` (the last request of the load answered),
-// `after_answers_ms` (the app's own work after that), `requests` (how many the load made). ORVIO_BENCH_TRACE=1
-// prints each full load's requests with their times.
+// `after_answers_ms` (the app's own work after that), `requests` (how many the load made), `by_hand_together_ms`
+// (the five loads started together through the same objects as the single ones, without the coordinator).
+// ORVIO_BENCH_TRACE=1 prints each full load's requests with their times.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -152,7 +153,7 @@ void BM_HomeFiveLoadsTogether(benchmark::State& state) {
         const auto all = control.requests();
         return all.empty() ? std::uint64_t{0} : all.back().seq;
     };
-    std::vector<double> fiveSentBy, answersDone, requestCounts;
+    std::vector<double> fiveSentBy, answersDone, requestCounts, rawTogether;
     std::string fault;
     std::vector<double> together;
     std::vector<std::vector<double>> alone(loads.size());
@@ -199,6 +200,19 @@ void BM_HomeFiveLoadsTogether(benchmark::State& state) {
                 fault = std::string("the full load's ") + loads[i].name + " request was delayed " +
                         std::to_string(after[i] - before[i]) + " times, not once";
         }
+        // The same five loads started together by hand, without the coordinator (its model and screen left out).
+        {
+            benchsupport::settleApp();
+            std::size_t answered = 0;
+            start = LoadClock::now();
+            for (auto& load : loads) load.runAlone([&answered] { ++answered; });
+            const double raw = timeUntil(start, [&] { return answered == loads.size(); });
+            if (raw < 0) {
+                fault = "the five loads started by hand did not end";
+                break;
+            }
+            rawTogether.push_back(raw);
+        }
         // Each load alone, in turn.
         for (std::size_t i = 0; i < loads.size() && fault.empty(); ++i) {
             benchsupport::settleApp();
@@ -240,6 +254,7 @@ void BM_HomeFiveLoadsTogether(benchmark::State& state) {
     state.counters["answers_done_ms"] = medianMs(answersDone);
     state.counters["after_answers_ms"] = full - medianMs(answersDone);
     state.counters["requests"] = medianMs(requestCounts);
+    state.counters["by_hand_together_ms"] = medianMs(rawTogether);
 }
 BENCHMARK(BM_HomeFiveLoadsTogether)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
