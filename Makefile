@@ -36,8 +36,14 @@ run: deps
 	cmake --build --preset release -j $(JOBS) --target $(RUN_TARGETS)
 	@scripts/run-app build/release/bin
 
-bench: release
-	@for b in build/release/bin/*_bench; do echo "== $$b"; "$$b" || exit 1; done
+# The benchmarks (bench/, release build): only they and what they run are built. BENCH_ARGS goes to each, e.g.
+# BENCH_ARGS=--benchmark_filter=ColdStart. The app's benchmarks end with status 1 when one could not measure.
+BENCH_ARGS ?=
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target bench_all
+	@for b in build/release/bin/*_bench; do echo "== $$b"; "$$b" $(BENCH_ARGS) || exit 1; done
 
 # The local services under the full load (16 clients x LOAD_REQUESTS requests; CTest runs a shorter round).
 LOAD_REQUESTS ?= 2000

@@ -1,0 +1,111 @@
+// The app as a whole process, spawned fresh each time:
+//  - cold start: orvio-tv on a data directory already linked (made once, by a linking run before the timing),
+//    with the stand-in services in its process, from the spawn until it has shown its first screen (the profile
+//    picker, checked by its script) and quit. Counters: the median and the slowest run (ms); target: 400 ms.
+//  - peak memory: the whole process's peak resident set (the child's own ru_maxrss) through the watching journey
+//    (home, a show, its first episode played for 61 virtual seconds, Menu, continue watching), run by
+//    orvio_journeys from a fresh data directory with the services in its process. Target: 80 MiB.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "FailingRuns.h"
+
+namespace {
+
+/// A linked device's data directory and the cold start's script, made once for the whole run.
+struct LinkedDevice {
+    benchsupport::ScratchDir work{"orvio-bench-coldstart"};
+    std::filesystem::path dataDir;
+    std::filesystem::path script;
+    std::string error;
+
+    LinkedDevice() {
+        if (!work.ok()) {
+            error = "cannot make a scratch directory";
+            return;
+        }
+        dataDir = work.path() / "data";
+        script = work.path() / "first-screen.script";
+        if (auto failed = benchsupport::prepareLinkedDataDir(ORVIO_TV_EXECUTABLE, dataDir, work.path())) {
+            error = *failed;
+            return;
+        }
+        // The first screen of a linked device without an active profile; the app quits after the check.
+        if (!benchsupport::writeFile(script, "expect \"Who's watching\"\n")) error = "cannot write " + script.string();
+    }
+};
+
+LinkedDevice& linkedDevice() {
+    static LinkedDevice device;
+    return device;
+}
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void BM_ColdStartToFirstScreen(benchmark::State& state) {
+    auto& device = linkedDevice();
+    if (!device.error.empty()) {
+        state.SkipWithError(device.error.c_str());
+        return;
+    }
+    const std::vector<std::string> argv{ORVIO_TV_EXECUTABLE, "--data-dir", device.dataDir.string(),
+                                        "--virtual-clock",   "--script",   device.script.string()};
+    std::vector<double> millis;
+    for (auto _ : state) {
+        const auto run = benchsupport::runChild(argv, device.work.path() / "cold-start.log");
+        if (!run.succeeded()) {
+            state.SkipWithError(run.error.c_str());
+            break;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        millis.push_back(run.wallSeconds * 1e3);
+    }
+    if (millis.empty()) return;
+    state.counters["median_ms"] = medianOf(millis);
+    state.counters["slowest_ms"] = *std::max_element(millis.begin(), millis.end());
+}
+BENCHMARK(BM_ColdStartToFirstScreen)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+#ifdef ORVIO_JOURNEYS_EXECUTABLE
+void BM_PeakMemoryThroughWatchJourney(benchmark::State& state) {
+    benchsupport::ScratchDir work("orvio-bench-watch");
+    if (!work.ok()) {
+        state.SkipWithError("cannot make a scratch directory");
+        return;
+    }
+    const std::vector<std::string> argv{ORVIO_JOURNEYS_EXECUTABLE,       "--fresh",  "--data-dir",
+                                        (work.path() / "data").string(), "--script", ORVIO_WATCH_JOURNEY};
+    long peakKiB = 0;
+    std::vector<double> peaks;
+    for (auto _ : state) {
+        const auto run = benchsupport::runChild(argv, work.path() / "watch.log");
+        if (!run.succeeded()) {
+            state.SkipWithError(run.error.c_str());
+            break;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        peakKiB = std::max(peakKiB, run.maxRssKiB);
+        peaks.push_back(static_cast<double>(run.maxRssKiB));
+    }
+    if (peaks.empty()) return;
+    state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+    state.counters["median_peak_rss_MiB"] = medianOf(peaks) / 1024.0;
+}
+BENCHMARK(BM_PeakMemoryThroughWatchJourney)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    return benchsupport::runBenchmarksCountingErrors();
+}
