@@ -658,6 +658,48 @@ TEST_F(JEXPlayerEndOfItemTest, TheUpNextCountdownPlaysTheNextEpisodeAtZeroOrOnPl
     }
 }
 
+TEST_F(JEXPlayerEndOfItemTest, DismissingThePlayerDuringTheCountdownStopsItAndPlaysNothingNext) {
+    struct Case {
+        const char* name;
+        double countdownLeftAtDismissal;  // seconds still to count when the screen is dismissed
+        bool chooseWhileGoing;            // a button of the proposal is chosen as the screen goes
+        bool exitVideo;                   // the button is "Exit Video" (else "Play Next")
+    };
+    const std::vector<Case> cases{
+        {"dismissed early in the countdown", 8, false, false},
+        {"dismissed a second before the countdown runs out", 1, false, false},
+        {"Play Next chosen as the screen goes", 4, true, false},
+        {"Exit Video chosen as the screen goes", 4, true, true},
+    };
+    for (const auto& c : cases) {
+        auto player = open("/video/hn4?play=1");
+        ASSERT_TRUE(player) << c.name;
+        ASSERT_TRUE(advanceUntil([&] { return presented<JEXUpNextContentViewController>(*player) != nullptr; }, 30))
+            << c.name;
+        std::weak_ptr<JEXUpNextContentViewController> upNext = presented<JEXUpNextContentViewController>(*player);
+        ASSERT_TRUE(advanceUntil([&] { return upNext.lock()->timeRemaining() <= c.countdownLeftAtDismissal; }, 10))
+            << c.name;
+        const auto nextAsked = fake->requests().size();
+        if (c.exitVideo) {
+            ASSERT_TRUE(h().focus(upNext.lock()->upNextInfo()->returnToButton)) << c.name;
+        }
+        player->vc()->removePlayerAndDismiss(true, {});
+        if (c.chooseWhileGoing) h().press(ui::PressType::select);
+        advance(15);
+        settle();
+        EXPECT_EQ(player->houseNumber(), "hn4") << c.name;
+        EXPECT_TRUE(player->vc()->avPlayer()->items().empty()) << c.name;
+        EXPECT_EQ(fake->requests().size(), nextAsked) << c.name << ": the next episode was fetched";
+        if (auto shown = upNext.lock()) {
+            EXPECT_FALSE(shown->isCounting()) << c.name;
+        }
+        std::weak_ptr<JEXPlayerCoordinator> weak = player;
+        player.reset();
+        ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10)) << c.name;
+        EXPECT_TRUE(upNext.expired()) << c.name;
+    }
+}
+
 TEST_F(JEXPlayerEndOfItemTest, ThePlaylistEndFrameSoundsAndActsOnTheChosenButton) {
     struct Case {
         const char* name;

@@ -200,6 +200,12 @@ void JEXPlayerViewController::didDismissViewController(ui::ViewController& contr
 }
 
 void JEXPlayerViewController::stopAndClearPlayer() {
+    // A proposal still on show is withdrawn with the playback: nothing it answers later plays or closes anything.
+    playbackCleared_ = true;
+    if (const auto& proposal = playerVC_->contentProposalViewController();
+        proposal && playerVC_->presentedContentProposal()) {
+        proposal->dismissContentProposal(media::ContentProposalAction::Reject, false, {});
+    }
     avPlayer_->removeAllItems();
     if (analytics_ && viewModel_) analytics_->emitFinishedEvent();
     removeAvQueuePlayerObservers();
@@ -332,6 +338,7 @@ bool JEXPlayerViewController::preparePlayerWithPlaylistItems() {
     }
     avPlayer_->removeAllItems();
     for (auto& item : *items) avPlayer_->insert(item, nullptr);
+    playbackCleared_ = false;
     return true;
 }
 
@@ -846,12 +853,19 @@ bool JEXPlayerViewController::shouldPresent(media::PlayerViewController& control
     return true;
 }
 
+bool JEXPlayerViewController::proposalAnswerComesTooLate() const {
+    // The answer arrives a turn after it was given: by then the screen may be going, or its playback cleared.
+    return playbackCleared_ || isBeingDismissed();
+}
+
 void JEXPlayerViewController::didAccept(media::PlayerViewController&, const media::ContentProposalPtr&) {
+    if (proposalAnswerComesTooLate()) return;
     userCancelledAutoPlay = false;
     contentProposalDidEnd();
 }
 
 void JEXPlayerViewController::didReject(media::PlayerViewController&, const media::ContentProposalPtr&) {
+    if (proposalAnswerComesTooLate()) return;
     userCancelledAutoPlay = true;
     contentProposalDidEnd();
 }
