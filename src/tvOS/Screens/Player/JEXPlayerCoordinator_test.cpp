@@ -965,7 +965,11 @@ TEST_F(JEXPlayerReportingTest, StartPauseBufferSeekAndEndCallByCall) {
     EXPECT_EQ(session.mediaId, "HN10");
     EXPECT_EQ(session.url, "https://www.orvio.example/harbour/rip-current");
     EXPECT_EQ(session.mediaType, ::oztam::MediaType::Vod);
+    // The session starts before the queue is filled and playback begins before the stream has loaded: both carry
+    // the catalogue's duration.
+    EXPECT_EQ(session.duration, 300.0F);
     const auto& begin = service.calls()[2];
+    EXPECT_EQ(begin.duration, 300.0F);
     EXPECT_EQ(begin.publisherId, "pub-10");
     EXPECT_EQ(begin.mediaId, "HN10");
     EXPECT_EQ(begin.properties, (::oztam::Properties{{"episodeId", "HN10"},
