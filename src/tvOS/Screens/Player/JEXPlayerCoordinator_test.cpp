@@ -658,6 +658,23 @@ TEST_F(JEXPlayerEndOfItemTest, TheUpNextCountdownPlaysTheNextEpisodeAtZeroOrOnPl
     }
 }
 
+TEST_F(JEXPlayerEndOfItemTest, TheCountdownRunsOnOverBlackOnceTheProgrammeHasEnded) {
+    auto player = open("/video/hn4?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return presented<JEXUpNextContentViewController>(*player) != nullptr; }, 30));
+    auto upNext = presented<JEXUpNextContentViewController>(*player);
+    EXPECT_NE(upNext->view()->backgroundColor(), ui::Color::black());
+    // The 20-second programme ends with five seconds of the countdown still to run.
+    ASSERT_TRUE(advanceUntil([&] { return upNext->timeRemaining() <= 4; }, 10));
+    EXPECT_EQ(upNext->view()->backgroundColor(), ui::Color::black());
+    EXPECT_TRUE(upNext->isCounting());
+    EXPECT_EQ(presented<JEXUpNextContentViewController>(*player), upNext);
+    player->vc()->removePlayerAndDismiss(false, {});
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    player.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10));
+}
+
 TEST_F(JEXPlayerEndOfItemTest, DismissingThePlayerDuringTheCountdownStopsItAndPlaysNothingNext) {
     struct Case {
         const char* name;

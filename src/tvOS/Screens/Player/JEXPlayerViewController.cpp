@@ -730,6 +730,11 @@ void JEXPlayerViewController::playlistItemDidEnd(const media::PlayerItemPtr& ite
         analytics_->playlistItemDidEndAnalytics();
         analytics_->updatePlayProgress();
     }
+    // The countdown runs on past the end of the programme: behind it, the ended picture gives way to black.
+    if (auto upNext =
+            std::dynamic_pointer_cast<JEXUpNextContentViewController>(playerVC_->contentProposalViewController())) {
+        upNext->view()->setBackgroundColor(ui::Color::black());
+    }
     // An item with a proposal: the proposal, offered or refused when playback reached it, decides what follows.
     if (item->nextContentProposal()) return;
     const auto items = avPlayer_->items();
