@@ -103,6 +103,42 @@ TEST_F(ControllerTest, AppearanceSequences) {
     EXPECT_TRUE(weakA.expired()) << "the old root was released once the window let go";
 }
 
+/// A controller that takes its panel off its view when it is released.
+class ControllerTestPanelController : public ViewController {
+public:
+    ~ControllerTestPanelController() override { panel->removeFromSuperview(); }
+    void viewDidLoad() override { view()->addSubview(panel); }
+    std::shared_ptr<View> panel = make<View>();
+};
+
+TEST_F(ControllerTest, ReleasingAWindowReleasesItsControllersWhileTheWindowIsWhole) {
+    // As the app quits: the window goes while a presented controller shows a child that removes its panel when
+    // it is released; that removal still reaches the window's focus system.
+    auto window = make<Window>();
+    window->makeKeyAndVisible();
+    auto root = vc("R");
+    window->setRootViewController(root);
+    auto modal = vc("M");
+    auto child = make<ControllerTestPanelController>();
+    modal->addChild(child);
+    modal->view()->addSubview(child->view());
+    child->didMoveToParent(modal.get());
+    root->present(modal, false);
+    h().settle();
+    take();
+    ASSERT_EQ(child->panel->window(), window);
+    std::weak_ptr<ControllerTestPanelController> weakChild = child;
+    std::weak_ptr<View> weakPanel = child->panel;
+    child.reset();
+    modal.reset();
+    root.reset();
+    Application::shared().setKeyWindow(h().window());
+    window.reset();
+    EXPECT_TRUE(weakChild.expired());
+    EXPECT_TRUE(weakPanel.expired());
+    EXPECT_EQ(take(), (Events{"R released", "M released"}));
+}
+
 TEST_F(ControllerTest, OverFullScreenPresentationsLeaveThePresenterAppeared) {
     auto root = vc("R");
     h().setRoot(root);

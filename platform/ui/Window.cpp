@@ -50,7 +50,11 @@ void installEndOfTurnHooks() {
 
 Window::Window(Rect frame) : View(frame), focus_(std::make_unique<FocusSystem>(*this)) {}
 
-Window::~Window() = default;
+Window::~Window() {
+    // The controllers let go first, while the focus system is still there: a view they remove from its superview
+    // as they are released tells the focus system that it left.
+    root_.reset();
+}
 
 void Window::setUp() {
     View::setUp();

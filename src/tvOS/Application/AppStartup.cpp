@@ -16,6 +16,7 @@
 #include "hostedsearch/Backend.h"
 #include "hostedsearch/RestBackend.h"
 #include "net/UserAgent.h"
+#include "oztam/Service.h"
 #include "shared/AnalyticsCompliance/IdentifierSuppression.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Config/JEXFirebaseRemoteConfig.h"
@@ -25,6 +26,7 @@
 #include "tvOS/Application/AppCoordinator.h"
 #include "tvOS/Application/JEXKolvoManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
+#include "youbora/Plugin.h"
 
 namespace orvio {
 
@@ -83,6 +85,11 @@ void AppStartup::configureVendorServices(const JEXConfig& config) {
                                    " has no usable tealiumCollectUrl and gaCollectUrl");
     const auto name = config.bundle()->info("CFBundleName").value_or("OrvioTV");
     net::UserAgent::set(name, config.appBuildNumber());
+    // The audience-measurement and video-quality SDKs record their calls where the environment says, as Firebase's do.
+    if (auto recordings = urlSetting(config, "sdkRecordingUrl")) {
+        oztam::RecordingService::setDefaultConfiguration({*recordings, nullptr});
+        youbora::RecordingPlugin::setDefaultConfiguration({*recordings, nullptr});
+    }
 }
 
 void AppStartup::configure(AppCoordinator& coordinator) {

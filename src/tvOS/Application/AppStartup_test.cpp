@@ -13,6 +13,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/Console.h"
 #include "net/UserAgent.h"
+#include "oztam/Service.h"
 #include "shared/Config/JEXFirebaseRemoteConfig.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Testing/AppServicesTest.h"
@@ -24,6 +25,7 @@
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
+#include "youbora/Plugin.h"
 
 namespace orvio {
 namespace {
@@ -73,6 +75,8 @@ protected:
         collect::Endpoints::resetToDefaults();
         tracker::Tracker::setUserIdProvider(nullptr);
         net::UserAgent::reset();
+        oztam::RecordingService::setDefaultConfiguration({});
+        youbora::RecordingPlugin::setDefaultConfiguration({});
         ui::Application::shared().resetForTesting();
         AppServicesTest::TearDown();
     }
@@ -124,6 +128,20 @@ TEST_F(AppStartupTest, ServicesStartInOrderAndTheTokenIsNeverPrinted) {
     EXPECT_EQ(collect::Endpoints::current().collect.absoluteString(), server_->origin() + "/tealium/event");
     EXPECT_EQ(collect::Endpoints::current().measurement.absoluteString(), server_->origin() + "/ga/collect");
     EXPECT_TRUE(tracker::Tracker::userUUID().has_value());
+}
+
+TEST_F(AppStartupTest, TheMeasurementAndQualitySdksRecordTheirCallsToTheServices) {
+    startUp();
+    auto measurement = oztam::Service::make("orvio-local", "orvio_tvos_1.0-(1)", false, false);
+    ASSERT_NE(measurement, nullptr);
+    measurement->startSession("HRBL0101", "", 1637, oztam::MediaType::Vod);
+    auto quality = youbora::Plugin::make(youbora::Options::make());
+    ASSERT_NE(quality, nullptr);
+    quality->fireStop();
+    ASSERT_TRUE(runUntil([&] {
+        return !server_->control().hits().hits("oztam").empty() && !server_->control().hits().hits("youbora").empty();
+    }));
+    EXPECT_NE(server_->control().hits().hits("oztam")[0].body.find(R"("call":"startSession")"), std::string::npos);
 }
 
 TEST_F(AppStartupTest, WithoutTheFirebaseOptionsFileTheAppStartsWithoutFirebase) {

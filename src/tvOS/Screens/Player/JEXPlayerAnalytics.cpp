@@ -38,6 +38,14 @@ double JEXPlayerAnalytics::videoDuration() const {
     return screen_.videoDuration ? screen_.videoDuration() : 0.0;
 }
 
+double JEXPlayerAnalytics::analyticsDuration() const {
+    const double loaded = videoDuration();
+    if (loaded > 0 || !viewModel_ || viewModel_->isLiveStream()) return loaded;
+    const auto type = currentPlaylistType();
+    if (type && *type != ItemType::Program) return loaded;
+    return static_cast<double>(viewModel_->mediaDuration());
+}
+
 double JEXPlayerAnalytics::currentSeekedTime() const {
     if (!screen_.currentSeekedTime) return 0.0;
     return screen_.currentSeekedTime().value_or(0.0);
@@ -73,7 +81,7 @@ std::optional<MediaAnalyticsData> JEXPlayerAnalytics::analyticData() const {
     if (!type) type = viewModel_->isLiveStream() ? ItemType::Livestream : ItemType::Program;
     auto playback =
         JEXPlayerViewModel::mediaPlaybackEventType(type).value_or(analytics::Event::MediaPlaybackTypeItem::Feature);
-    return viewModel_->analyticsContext(playback, currentPlaybackTime(), videoDuration(),
+    return viewModel_->analyticsContext(playback, currentPlaybackTime(), analyticsDuration(),
                                         analytics::MediaEventContext::MediaPlaybackRoute::known(
                                             analytics::MediaEventContext::PlayBackRoute::MainScreen),
                                         viewModel_->linkReferrer());

@@ -149,6 +149,9 @@ private:
     std::optional<ItemType> currentPlaylistType() const;
     std::optional<double> currentPlaybackTime() const;
     double videoDuration() const;
+    /// The duration media events carry: the current item's once its asset has loaded; until then, for the programme
+    /// of an on-demand video (and before the queue is filled, when a session starts) the catalogue's duration.
+    double analyticsDuration() const;
     double currentSeekedTime() const;
 
     Screen screen_;

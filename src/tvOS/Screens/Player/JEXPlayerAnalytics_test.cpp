@@ -274,7 +274,7 @@ protected:
         screen.rate = [this] { return rate; };
         screen.currentPlaylistType = [this] { return type; };
         screen.currentPlaybackTime = [this] { return position; };
-        screen.videoDuration = [] { return 1800.0; };
+        screen.videoDuration = [this] { return loadedDuration; };
         screen.currentSeekedTime = [this] { return std::optional(seekedTime); };
         screen.backToLive = [this](std::function<void()> done) {
             log.push_back("backToLive");
@@ -318,6 +318,7 @@ protected:
     double rate = 1.0;
     std::optional<ItemType> type = ItemType::Program;
     std::optional<double> position = 10.0;
+    double loadedDuration = 1800;  // the current item's, once its asset has loaded (0 before)
     double seekedTime = 1'700'000'000;
     std::vector<std::string> log;
     std::function<void()> continueWatching;
@@ -349,6 +350,35 @@ TEST_F(PlayerAnalyticsTest, ScriptedPlaybackReachesTheBusAndTheMeasurementServic
     EXPECT_FALSE(a->oztam());
     // The tick at whole second 60 saved the watch progress, and so did the pause.
     EXPECT_EQ(kolvo->progresses.size(), 2u);
+}
+
+TEST_F(PlayerAnalyticsTest, SessionsStartWithTheCatalogueDurationUntilTheAssetHasLoaded) {
+    struct Case {
+        const char* name;
+        bool live;
+        std::optional<ItemType> current;
+        double loaded;
+        float expected;
+    };
+    const std::vector<Case> cases{
+        {"before the queue is filled", false, std::nullopt, 0, 1800},
+        {"the programme before its asset has loaded", false, ItemType::Program, 0, 1800},
+        {"the programme's loaded asset", false, ItemType::Program, 1795.5, 1795.5},
+        {"a preroll before its asset has loaded", false, ItemType::Preroll, 0, 0},
+        {"a live stream", true, std::nullopt, 0, 0},
+    };
+    for (const auto& c : cases) {
+        type = c.current;
+        loadedDuration = c.loaded;
+        const auto before = services.made().size();
+        auto a = start(c.live ? video("L", {simpleItem(ItemType::Livestream, "l")}, 1800) : programme());
+        a->loadOzTamReporter();
+        ASSERT_EQ(services.made().size(), before + 1) << c.name;
+        const auto& calls = services.made().back()->calls();
+        ASSERT_FALSE(calls.empty()) << c.name;
+        EXPECT_EQ(calls[0].name, "startSession") << c.name;
+        EXPECT_EQ(calls[0].duration, c.expected) << c.name;
+    }
 }
 
 TEST_F(PlayerAnalyticsTest, NewSessionStopsTheOldReporterFirst) {

@@ -658,6 +658,65 @@ TEST_F(JEXPlayerEndOfItemTest, TheUpNextCountdownPlaysTheNextEpisodeAtZeroOrOnPl
     }
 }
 
+TEST_F(JEXPlayerEndOfItemTest, TheCountdownRunsOnOverBlackOnceTheProgrammeHasEnded) {
+    auto player = open("/video/hn4?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return presented<JEXUpNextContentViewController>(*player) != nullptr; }, 30));
+    auto upNext = presented<JEXUpNextContentViewController>(*player);
+    EXPECT_NE(upNext->view()->backgroundColor(), ui::Color::black());
+    // The 20-second programme ends with five seconds of the countdown still to run.
+    ASSERT_TRUE(advanceUntil([&] { return upNext->timeRemaining() <= 4; }, 10));
+    EXPECT_EQ(upNext->view()->backgroundColor(), ui::Color::black());
+    EXPECT_TRUE(upNext->isCounting());
+    EXPECT_EQ(presented<JEXUpNextContentViewController>(*player), upNext);
+    player->vc()->removePlayerAndDismiss(false, {});
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    player.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10));
+}
+
+TEST_F(JEXPlayerEndOfItemTest, DismissingThePlayerDuringTheCountdownStopsItAndPlaysNothingNext) {
+    struct Case {
+        const char* name;
+        double countdownLeftAtDismissal;  // seconds still to count when the screen is dismissed
+        bool chooseWhileGoing;            // a button of the proposal is chosen as the screen goes
+        bool exitVideo;                   // the button is "Exit Video" (else "Play Next")
+    };
+    const std::vector<Case> cases{
+        {"dismissed early in the countdown", 8, false, false},
+        {"dismissed a second before the countdown runs out", 1, false, false},
+        {"Play Next chosen as the screen goes", 4, true, false},
+        {"Exit Video chosen as the screen goes", 4, true, true},
+    };
+    for (const auto& c : cases) {
+        auto player = open("/video/hn4?play=1");
+        ASSERT_TRUE(player) << c.name;
+        ASSERT_TRUE(advanceUntil([&] { return presented<JEXUpNextContentViewController>(*player) != nullptr; }, 30))
+            << c.name;
+        std::weak_ptr<JEXUpNextContentViewController> upNext = presented<JEXUpNextContentViewController>(*player);
+        ASSERT_TRUE(advanceUntil([&] { return upNext.lock()->timeRemaining() <= c.countdownLeftAtDismissal; }, 10))
+            << c.name;
+        const auto nextAsked = fake->requests().size();
+        if (c.exitVideo) {
+            ASSERT_TRUE(h().focus(upNext.lock()->upNextInfo()->returnToButton)) << c.name;
+        }
+        player->vc()->removePlayerAndDismiss(true, {});
+        if (c.chooseWhileGoing) h().press(ui::PressType::select);
+        advance(15);
+        settle();
+        EXPECT_EQ(player->houseNumber(), "hn4") << c.name;
+        EXPECT_TRUE(player->vc()->avPlayer()->items().empty()) << c.name;
+        EXPECT_EQ(fake->requests().size(), nextAsked) << c.name << ": the next episode was fetched";
+        if (auto shown = upNext.lock()) {
+            EXPECT_FALSE(shown->isCounting()) << c.name;
+        }
+        std::weak_ptr<JEXPlayerCoordinator> weak = player;
+        player.reset();
+        ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10)) << c.name;
+        EXPECT_TRUE(upNext.expired()) << c.name;
+    }
+}
+
 TEST_F(JEXPlayerEndOfItemTest, ThePlaylistEndFrameSoundsAndActsOnTheChosenButton) {
     struct Case {
         const char* name;
@@ -923,7 +982,11 @@ TEST_F(JEXPlayerReportingTest, StartPauseBufferSeekAndEndCallByCall) {
     EXPECT_EQ(session.mediaId, "HN10");
     EXPECT_EQ(session.url, "https://www.orvio.example/harbour/rip-current");
     EXPECT_EQ(session.mediaType, ::oztam::MediaType::Vod);
+    // The session starts before the queue is filled and playback begins before the stream has loaded: both carry
+    // the catalogue's duration.
+    EXPECT_EQ(session.duration, 300.0F);
     const auto& begin = service.calls()[2];
+    EXPECT_EQ(begin.duration, 300.0F);
     EXPECT_EQ(begin.publisherId, "pub-10");
     EXPECT_EQ(begin.mediaId, "HN10");
     EXPECT_EQ(begin.properties, (::oztam::Properties{{"episodeId", "HN10"},

@@ -200,6 +200,12 @@ void JEXPlayerViewController::didDismissViewController(ui::ViewController& contr
 }
 
 void JEXPlayerViewController::stopAndClearPlayer() {
+    // A proposal still on show is withdrawn with the playback: nothing it answers later plays or closes anything.
+    playbackCleared_ = true;
+    if (const auto& proposal = playerVC_->contentProposalViewController();
+        proposal && playerVC_->presentedContentProposal()) {
+        proposal->dismissContentProposal(media::ContentProposalAction::Reject, false, {});
+    }
     avPlayer_->removeAllItems();
     if (analytics_ && viewModel_) analytics_->emitFinishedEvent();
     removeAvQueuePlayerObservers();
@@ -332,6 +338,7 @@ bool JEXPlayerViewController::preparePlayerWithPlaylistItems() {
     }
     avPlayer_->removeAllItems();
     for (auto& item : *items) avPlayer_->insert(item, nullptr);
+    playbackCleared_ = false;
     return true;
 }
 
@@ -723,6 +730,11 @@ void JEXPlayerViewController::playlistItemDidEnd(const media::PlayerItemPtr& ite
         analytics_->playlistItemDidEndAnalytics();
         analytics_->updatePlayProgress();
     }
+    // The countdown runs on past the end of the programme: behind it, the ended picture gives way to black.
+    if (auto upNext =
+            std::dynamic_pointer_cast<JEXUpNextContentViewController>(playerVC_->contentProposalViewController())) {
+        upNext->view()->setBackgroundColor(ui::Color::black());
+    }
     // An item with a proposal: the proposal, offered or refused when playback reached it, decides what follows.
     if (item->nextContentProposal()) return;
     const auto items = avPlayer_->items();
@@ -846,12 +858,19 @@ bool JEXPlayerViewController::shouldPresent(media::PlayerViewController& control
     return true;
 }
 
+bool JEXPlayerViewController::proposalAnswerComesTooLate() const {
+    // The answer arrives a turn after it was given: by then the screen may be going, or its playback cleared.
+    return playbackCleared_ || isBeingDismissed();
+}
+
 void JEXPlayerViewController::didAccept(media::PlayerViewController&, const media::ContentProposalPtr&) {
+    if (proposalAnswerComesTooLate()) return;
     userCancelledAutoPlay = false;
     contentProposalDidEnd();
 }
 
 void JEXPlayerViewController::didReject(media::PlayerViewController&, const media::ContentProposalPtr&) {
+    if (proposalAnswerComesTooLate()) return;
     userCancelledAutoPlay = true;
     contentProposalDidEnd();
 }

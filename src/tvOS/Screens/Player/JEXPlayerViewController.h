@@ -213,6 +213,8 @@ private:
     void backToLive(std::function<void()> completion);
     void showInactionAlert(std::function<void()> continueWatching, std::function<void()> stopWatching);
     void playlistItemDidEnd(const media::PlayerItemPtr& item);
+    /// A proposal's answer after the screen began to go, or after its playback was cleared, counts for nothing.
+    bool proposalAnswerComesTooLate() const;
     void contentProposalDidEnd();
     void refreshNowNext(std::optional<double> targetTime);
     void subscribeToNowNext();
@@ -263,6 +265,8 @@ private:
     std::shared_ptr<media::AudioPlayer> playlistEndingSoundEffect_;
     rx::Cancellable retryCancellable_;
     std::shared_ptr<JEXPlayerViewModel> viewModel_;
+    /// The playback was stopped and cleared; filling the queue again starts a new one.
+    bool playbackCleared_ = false;
 };
 
 }  // namespace orvio

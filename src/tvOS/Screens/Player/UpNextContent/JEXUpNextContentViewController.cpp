@@ -45,6 +45,11 @@ void JEXUpNextContentViewController::viewWillAppear(bool animated) {
     updateInfo();
 }
 
+void JEXUpNextContentViewController::viewWillDisappear(bool animated) {
+    media::ContentProposalViewController::viewWillDisappear(animated);
+    invalidateTimer();
+}
+
 void JEXUpNextContentViewController::configureTimer() {
     timeRemaining_ = videoCountdownTime + 5;
     auto weak = std::weak_ptr<JEXUpNextContentViewController>(self<JEXUpNextContentViewController>());

@@ -33,6 +33,9 @@ public:
     ui::Rect preferredPlayerViewFrame() const override { return {{432, 20}, {1056, 594}}; }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    /// The countdown runs only while the proposal shows: once it goes (dismissed by the player, or the player
+    /// screen going with it) nothing can accept it any more.
+    void viewWillDisappear(bool animated) override;
     std::vector<std::shared_ptr<ui::FocusEnvironment>> preferredFocusEnvironments() const override;
     bool shouldUpdateFocus(const ui::FocusUpdateContext& context) override;
     void pressesBegan(const ui::Press& press) override;
