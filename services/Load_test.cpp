@@ -134,32 +134,16 @@ int rawExchange(int port, const std::string& bytes) {
     return std::atoi(answer.c_str() + 9);
 }
 
-class ServicesLoadTest : public ::testing::Test {
+/// The suite's server also listens for plain HTTP (the hostile input is sent raw) and knows a recommendations key.
+class ServicesLoadTest : public ServerTest {
 protected:
     static void SetUpTestSuite() {
-        scratch_ = new testing_support::TempDir();
-        Options options;
-        options.fixtures = fixturesDirectory();
-        options.seed = 7;
+        Options options = serverOptions();
         options.httpPort = 0;
         options.settings.values = {{"recommendationsApiKey", "load-recs-key"}};
-        options.clock = [] { return startNow; };
-        auto started = Server::start(std::move(options));
-        ASSERT_TRUE(started.has_value()) << started.error().description();
-        server_ = started->release();
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-        delete scratch_;
-        scratch_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(server_, nullptr);
-        server_->control().reset();
+        startServer(std::move(options));
     }
 
-    Client client() const { return Client(server_->port(), server_->certificatePem(), scratch_->path()); }
     int plainPort() const {
         const std::string origin = server_->httpOrigin().value_or("");
         return std::atoi(origin.substr(origin.rfind(':') + 1).c_str());
@@ -181,9 +165,6 @@ protected:
         for (auto& t : threads) t.join();
         return failures;
     }
-
-    static inline Server* server_ = nullptr;
-    static inline testing_support::TempDir* scratch_ = nullptr;
 };
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -77,20 +77,26 @@ private:
     httplib::SSLClient client_;
 };
 
-/// One server per suite, reset before each test.
+/// One server per suite, reset before each test. A suite whose server needs more than the defaults (keys in its
+/// settings, the plain listener) hides SetUpTestSuite with one that amends serverOptions() and calls startServer.
 class ServerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        now_ = startNow;
-        scratch_ = new testing_support::TempDir();
+    /// The fixtures, a fixed seed and the clock the tests move (back at startNow before each test).
+    static Options serverOptions() {
         Options options;
         options.fixtures = fixturesDirectory();
         options.seed = 7;
         options.clock = [] { return now_.load(); };
+        return options;
+    }
+    static void startServer(Options options) {
+        now_ = startNow;
+        scratch_ = new testing_support::TempDir();
         auto started = Server::start(std::move(options));
         ASSERT_TRUE(started.has_value()) << started.error().description();
         server_ = started->release();
     }
+    static void SetUpTestSuite() { startServer(serverOptions()); }
     static void TearDownTestSuite() {
         delete server_;
         server_ = nullptr;
@@ -104,7 +110,7 @@ protected:
     }
 
     Server& server() { return *server_; }
-    Client client() { return Client(server_->port(), server_->certificatePem(), scratch_->path()); }
+    Client client() const { return Client(server_->port(), server_->certificatePem(), scratch_->path()); }
     Answer get(const std::string& target, const httplib::Headers& headers = {}) {
         return client().get(target, headers);
     }

@@ -21,33 +21,20 @@ const char* const kDataSource = "ds-test";
 const char* const kTrackingId = "UA-000000-0";
 const char* const kYoubora = "youbora-test";
 
-class CollectorServiceTest : public ::testing::Test {
+class CollectorServiceTest : public test::ServerTest {
 protected:
     static void SetUpTestSuite() {
-        scratch_ = new testing_support::TempDir();
-        Options options;
-        options.fixtures = test::fixturesDirectory();
-        options.clock = [] { return test::startNow; };
+        Options options = serverOptions();
         options.settings.values = {{"tealiumAccount", kAccount},
                                    {"tealiumProfile", kProfile},
                                    {"tealiumDataSourceKey", kDataSource},
                                    {"gaTrackingId", kTrackingId},
                                    {"youboraAccountCode", kYoubora}};
-        auto started = Server::start(std::move(options));
-        ASSERT_TRUE(started.has_value()) << started.error().description();
-        server_ = started->release();
+        startServer(std::move(options));
     }
-    static void TearDownTestSuite() {
-        delete server_;
-        delete scratch_;
-        server_ = nullptr;
-        scratch_ = nullptr;
-    }
-    void SetUp() override { server_->control().reset(); }
 
     Answer send(const std::string& method, const std::string& target, const std::string& body = "") {
-        test::Client client(server_->port(), server_->certificatePem(), scratch_->path());
-        return client.send(method, target, body);
+        return client().send(method, target, body);
     }
     std::vector<Hit> hits(const std::string& collector) { return server_->control().hits().hits(collector); }
     Hit onlyHit(const std::string& collector) {
@@ -55,9 +42,6 @@ protected:
         EXPECT_EQ(list.size(), 1u) << collector;
         return list.empty() ? Hit{} : list.front();
     }
-
-    static inline Server* server_ = nullptr;
-    static inline testing_support::TempDir* scratch_ = nullptr;
 };
 
 json::Object trackerEvent() {

@@ -17,16 +17,9 @@ const std::string kInstallations = std::string("/firebase/v1/projects/") + kProj
 class FirebaseServiceTest : public ServerTest {
 protected:
     static void SetUpTestSuite() {
-        now_ = startNow;
-        scratch_ = new testing_support::TempDir();
-        Options options;
-        options.fixtures = fixturesDirectory();
-        options.seed = 7;
-        options.clock = [] { return now_.load(); };
+        Options options = serverOptions();
         options.settings.values = {{"firebaseProjectId", kProject}, {"firebaseApiKey", kFirebaseKey}};
-        auto started = Server::start(std::move(options));
-        ASSERT_TRUE(started.has_value()) << started.error().description();
-        server_ = started->release();
+        startServer(std::move(options));
     }
 
     Answer post(const std::string& target, const std::string& body, const httplib::Headers& headers = {}) {

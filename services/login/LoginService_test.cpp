@@ -16,16 +16,9 @@ const std::string kLoginKey = "TESTLOGINKEY0000000000000000000000000000";
 class LoginServiceTest : public ServerTest {
 protected:
     static void SetUpTestSuite() {
-        now_ = startNow;
-        scratch_ = new testing_support::TempDir();
-        Options options;
-        options.fixtures = fixturesDirectory();
-        options.seed = 7;
-        options.clock = [] { return now_.load(); };
+        Options options = serverOptions();
         options.settings.values["loginApiKey"] = kLoginKey;
-        auto started = Server::start(std::move(options));
-        ASSERT_TRUE(started.has_value()) << started.error().description();
-        server_ = started->release();
+        startServer(std::move(options));
     }
 
     Answer api(const std::string& method, const std::string& target, const std::string& body = "",

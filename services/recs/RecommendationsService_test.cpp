@@ -13,29 +13,13 @@ namespace {
 constexpr const char* kRecsKey = "test-recs-key";
 constexpr const char* kSegmentsKey = "test-segments-key";
 
-class KeyedServerTest : public ::testing::Test {
+class KeyedServerTest : public ServerTest {
 protected:
     static void SetUpTestSuite() {
-        scratch_ = new testing_support::TempDir();
-        Options options;
-        options.fixtures = fixturesDirectory();
-        options.seed = 7;
-        options.clock = [] { return startNow; };
+        Options options = serverOptions();
         options.settings.values = {{"recommendationsApiKey", kRecsKey}, {"segmentsApiKey", kSegmentsKey}};
-        auto started = Server::start(std::move(options));
-        ASSERT_TRUE(started.has_value()) << started.error().description();
-        server_ = started->release();
+        startServer(std::move(options));
     }
-    static void TearDownTestSuite() {
-        delete server_;
-        delete scratch_;
-        server_ = nullptr;
-        scratch_ = nullptr;
-    }
-    Client client() { return Client(server_->port(), server_->certificatePem(), scratch_->path()); }
-
-    static inline Server* server_ = nullptr;
-    static inline testing_support::TempDir* scratch_ = nullptr;
 };
 
 TEST_F(KeyedServerTest, RecommendationRequestsAreChecked) {

@@ -19,30 +19,17 @@ std::string params(const std::string& query, const std::string& extra = "") {
     return writeJson(json::Object{{"params", "query=" + percentEncode(query) + extra}});
 }
 
-class SearchServiceTest : public ::testing::Test {
+class SearchServiceTest : public test::ServerTest {
 protected:
     static void SetUpTestSuite() {
-        scratch_ = new testing_support::TempDir();
-        Options options;
-        options.fixtures = test::fixturesDirectory();
-        options.clock = [] { return test::startNow; };
+        Options options = serverOptions();
         options.settings.values = {{"searchApplicationId", kAppId}, {"searchApiKey", kSearchKey}};
-        auto started = Server::start(std::move(options));
-        ASSERT_TRUE(started.has_value()) << started.error().description();
-        server_ = started->release();
+        startServer(std::move(options));
     }
-    static void TearDownTestSuite() {
-        delete server_;
-        delete scratch_;
-        server_ = nullptr;
-        scratch_ = nullptr;
-    }
-    void SetUp() override { server_->control().reset(); }
 
     Answer send(const std::string& method, const std::string& path, const std::string& body,
                 const std::string& appId = kAppId, const std::string& key = kSearchKey) {
-        test::Client client(server_->port(), server_->certificatePem(), scratch_->path());
-        return client.send(method, path, body, {{"X-Algolia-Application-Id", appId}, {"X-Algolia-API-Key", key}});
+        return client().send(method, path, body, {{"X-Algolia-Application-Id", appId}, {"X-Algolia-API-Key", key}});
     }
     Answer search(const std::string& body, const std::string& index = "JEX_production_orvio_TV") {
         return send("POST", "/search/1/indexes/" + index + "/query", body);
@@ -58,9 +45,6 @@ protected:
                                                                           {"userToken", "anonymous-1"},
                                                                           {"timestamp", 1714550012345}}}}});
     }
-
-    static inline Server* server_ = nullptr;
-    static inline testing_support::TempDir* scratch_ = nullptr;
 };
 
 const std::string kAppFilter = R"(&filters=)" + percentEncode(R"((docType:"Program") AND (playable:"true"))");

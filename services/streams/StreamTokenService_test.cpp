@@ -15,16 +15,9 @@ constexpr const char* kStreamKey = "local-stream-key-7c1d0e";  // settings.json
 class StreamTokenEndpointTest : public ServerTest {
 protected:
     static void SetUpTestSuite() {
-        now_ = startNow;
-        scratch_ = new testing_support::TempDir();
-        Options options;
-        options.fixtures = fixturesDirectory();
-        options.seed = 7;
-        options.clock = [] { return now_.load(); };
+        Options options = serverOptions();
         options.settings.values["streamTokenSecret"] = kTokenSecret;
-        auto started = Server::start(std::move(options));
-        ASSERT_TRUE(started.has_value()) << started.error().description();
-        server_ = started->release();
+        startServer(std::move(options));
     }
 
     static std::string stamp(double seconds) {

@@ -1,19 +1,12 @@
 #include "tvOS/Screens/Category/JEXCategoryViewController.h"
 
-#include "shared/Environment/AppEnvironment.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 #include "tvOS/Components/HeadingView/JEXReusableHeadingView.h"
-#include "ui/CollectionViewLayout.h"
 #include "ui/NavigationController.h"
 
 namespace orvio {
 
 JEXCategoryViewController::JEXCategoryViewController()
-    : emitter(AppEnvironment::currentEmitter()),
-      mainCV_(ui::make<ui::CollectionView>(ui::Rect{}, ui::make<ui::CollectionViewFlowLayout>())),
-      spinnerView_(ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large)),
-      spinnerContainer_(ui::make<ui::View>(ui::Rect{})),
-      categoryViewModel_(JEXCategoryViewModel::empty()) {}
+    : JEXAggregationViewController(false), categoryViewModel_(JEXCategoryViewModel::empty()) {}
 
 void JEXCategoryViewController::setCategoryViewModel(std::shared_ptr<JEXCategoryViewModel> model) {
     categoryViewModel_ = model ? std::move(model) : JEXCategoryViewModel::empty();
@@ -25,12 +18,8 @@ double JEXCategoryViewController::topMargin() const {
     return JEXConfig::topSafeMargin;
 }
 
-void JEXCategoryViewController::didSelectNavigationLink(const JEXLink& link) {
-    if (auto d = delegate.lock()) d->didSelectNavigationLink(link);
-}
-
-void JEXCategoryViewController::didDismissViewController(ui::ViewController&) {
-    if (auto d = delegate.lock()) d->didDismissViewController(*this);
+const AnalyticsGTM* JEXCategoryViewController::loadedScreenAnalytics() const {
+    return categoryViewModel_ == JEXCategoryViewModel::empty() ? nullptr : categoryViewModel_.get();
 }
 
 void JEXCategoryViewController::viewDidLoad() {
@@ -45,14 +34,8 @@ void JEXCategoryViewController::viewDidLoad() {
 
 void JEXCategoryViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    shouldEmitScreenView_ = true;
-    emitScreenViewIfNeeded();
+    screenViewDue();
     mainCV_->reloadData();
-}
-
-void JEXCategoryViewController::viewDidDisappear(bool animated) {
-    ui::ViewController::viewDidDisappear(animated);
-    register_.reset();
 }
 
 std::shared_ptr<ui::CollectionReusableView> JEXCategoryViewController::viewForSupplementaryElement(
@@ -76,13 +59,6 @@ std::optional<ui::Size> JEXCategoryViewController::referenceSizeForHeaderInSecti
                                                                                    int section) {
     if (&view != mainCV_.get() || section != 0) return ui::Size{0, 0};
     return ui::Size{mainCV_->frame().size.width, kHeadingHeight};
-}
-
-void JEXCategoryViewController::emitScreenViewIfNeeded() {
-    if (!shouldEmitScreenView_) return;
-    if (categoryViewModel_ == JEXCategoryViewModel::empty()) return;
-    emitScreenViewEventAndCheckReconsentStatus(emitter, *categoryViewModel_);
-    shouldEmitScreenView_ = false;
 }
 
 }  // namespace orvio

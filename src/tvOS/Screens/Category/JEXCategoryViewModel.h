@@ -11,15 +11,13 @@
 
 #include "rest-kit/orvio/Categories/Category.h"
 #include "rest-kit/recs/V3/RecommendationModuleV3.h"
-#include "shared/Analytics/AnalyticsGTM.h"
 #include "shared/Config/JEXConfigProvider.h"
-#include "shared/DesignSystem/TextStyleItem.h"
-#include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
+#include "tvOS/Components/Aggregation/JEXAggregationPageViewModel.h"
 #include "tvOS/Components/NowNext/NowNextUpdater.h"
 
 namespace orvio {
 
-class JEXCategoryViewModel final : public JEXAggregationViewModelProvider, public AnalyticsGTM {
+class JEXCategoryViewModel final : public JEXCataloguePageViewModel {
 public:
     /// `jexConfig` supplies the blocked collections (default: the shared configuration); `nowNextUpdater` defaults
     /// to the shared one (read only here).
@@ -30,37 +28,15 @@ public:
         std::shared_ptr<NowNextUpdater> nowNextUpdater = nullptr);
     static const std::shared_ptr<JEXCategoryViewModel>& empty();
 
-    const std::optional<restkit::Category>& model() const { return model_; }
-    /// The category's title in `headlineMedium`, white; none for the placeholder.
-    std::optional<TextStyleItem> titleItem() const;
+    const std::optional<restkit::Category>& model() const { return page_; }
     /// The heading view's identifier, registered and dequeued by the screen.
     static std::string headerViewIdentifier();
 
-    // MARK: JEXAggregationViewModelProvider
-    const std::vector<JEXAggregationViewSectionType>& sections() const override { return sections_; }
-    std::shared_ptr<const ProgressValuesProvider> progressValuesProvider() const override { return nullptr; }
-    std::shared_ptr<const JEXNowNextSource> nowNextUpdater() const override { return nowNextUpdater_; }
-    std::vector<restkit::SavedData> sortedLiveStreamSavedData() const override { return {}; }
-    std::shared_ptr<const JEXAggregationModelProvider> aggModel() const override { return aggModel_; }
-
-    // MARK: AnalyticsGTM
-    std::shared_ptr<const JEXConfig> jexConfig() const override;
-    std::optional<std::string> id() const override;
+    // MARK: AnalyticsGTM (the others: the page's, see JEXCataloguePageViewModel)
     std::optional<std::string> contentType() const override { return std::string("category"); }
-    std::optional<std::string> gTitle() const override;
-    std::optional<std::string> href() const override;
-    std::optional<std::string> screenType() const override;
-    std::optional<std::string> uri() const override;
-    std::optional<std::string> canonicalUrl() const override;
 
 private:
-    JEXCategoryViewModel() = default;
-    std::optional<std::string> path() const;
-
-    std::shared_ptr<const JEXAggregationModelProvider> aggModel_;
-    std::optional<restkit::Category> model_;
-    std::vector<JEXAggregationViewSectionType> sections_;
-    std::shared_ptr<NowNextUpdater> nowNextUpdater_;
+    using JEXCataloguePageViewModel::JEXCataloguePageViewModel;
 };
 
 }  // namespace orvio

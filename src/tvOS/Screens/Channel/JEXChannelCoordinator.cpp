@@ -9,12 +9,11 @@
 #include "shared/Config/JEXConfig.h"
 #include "shared/Core/JEXNavigationController.h"
 #include "shared/Core/JEXUtil.h"
-#include "shared/Models/JEXProgressValuesModel.h"
 #include "shared/Networking/OrvioAPIContext.h"
 #include "shared/Protocols/JEXGenericErrorHandler.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "tvOS/Application/JEXKolvoManager.h"
-#include "tvOS/Components/UserDataRails/JEXWatchlistRail.h"
+#include "tvOS/Components/UserDataRails/JEXUserDataLoads.h"
 
 namespace orvio {
 
@@ -35,39 +34,18 @@ struct JEXChannelCoordinator::UserDataResults {
 
 namespace {
 
-// Each load enters the group, stores its value into the load's own results on the main queue, then leaves.
+// The user-data values of one load, stored into that load's own results.
 
 template <class Results>
-JEXUtil::Request channelWatchlistLoad(std::shared_ptr<JEXKolvoInteractable> kolvo, std::shared_ptr<Results> results) {
-    return [kolvo = std::move(kolvo), results](const dispatch::Group& group) {
-        group.enter();
-        kolvo->listWatchlistEntries(
-            [results, group](const core::Result<JEXKolvoInteractable::Items, JEXKolvoInteractError>& r) {
-                std::optional<restkit::MixedCollection> rail;
-                if (r) rail = watchlistRail(*r);
-                dispatch::Queue::main().async([results, group, rail = std::move(rail)] {
-                    results->watchlist = rail;
-                    group.leave();
-                });
-            });
-    };
+std::function<void(std::optional<restkit::MixedCollection>)> channelStoreWatchlist(std::shared_ptr<Results> results) {
+    return [results](std::optional<restkit::MixedCollection> watchlist) { results->watchlist = std::move(watchlist); };
 }
 
 template <class Results>
-JEXUtil::Request channelProgressLoad(std::shared_ptr<JEXKolvoInteractable> kolvo, std::shared_ptr<Results> results) {
-    return [kolvo = std::move(kolvo), results](const dispatch::Group& group) {
-        group.enter();
-        kolvo->listRecentVideoEntries(
-            static_cast<std::uint64_t>(JEXConfig::apiCollectionTruncationSize), false,
-            [results, group](const core::Result<JEXProgressValuesModel, JEXKolvoInteractError>& r) {
-                std::shared_ptr<const ProgressValuesProvider> progress;
-                if (r) progress = std::make_shared<const JEXProgressValuesModel>(*r);
-                dispatch::Queue::main().async([results, group, progress] {
-                    results->progress = progress;
-                    group.leave();
-                });
-            });
-    };
+std::function<void(std::shared_ptr<const ProgressValuesProvider>)> channelStoreProgress(
+    std::shared_ptr<Results> results) {
+    return
+        [results](std::shared_ptr<const ProgressValuesProvider> progress) { results->progress = std::move(progress); };
 }
 
 }  // namespace
@@ -142,8 +120,8 @@ void JEXChannelCoordinator::performNetworkApiCalls() {
         });
     });
     if (isChildProfile()) {
-        requests.push_back(channelWatchlistLoad(deps_.kolvo, results));
-        requests.push_back(channelProgressLoad(deps_.kolvo, results));
+        requests.push_back(watchlistRailLoad(deps_.kolvo, channelStoreWatchlist(results)));
+        requests.push_back(videoProgressLoad(deps_.kolvo, channelStoreProgress(results)));
     }
     if (recommendationsService_) {
         requests.push_back([results, service = recommendationsService_](const dispatch::Group& group) {
@@ -232,13 +210,14 @@ void JEXChannelCoordinator::refreshKolvoContents() {
     if (!isChildProfile()) return;
     const auto generation = ++refreshGeneration_;
     auto results = std::make_shared<UserDataResults>();
-    JEXUtil::combineMultipleRequestAndUpdateView(
-        {channelWatchlistLoad(deps_.kolvo, results), channelProgressLoad(deps_.kolvo, results)},
-        [weak = weakSelf(), generation, results] {
-            auto self = weak.lock();
-            if (!self || generation != self->refreshGeneration_) return;  // a newer refresh supersedes this one
-            self->refreshKolvoContent(*results);
-        });
+    JEXUtil::combineMultipleRequestAndUpdateView({watchlistRailLoad(deps_.kolvo, channelStoreWatchlist(results)),
+                                                  videoProgressLoad(deps_.kolvo, channelStoreProgress(results))},
+                                                 [weak = weakSelf(), generation, results] {
+                                                     auto self = weak.lock();
+                                                     if (!self || generation != self->refreshGeneration_)
+                                                         return;  // a newer refresh supersedes this one
+                                                     self->refreshKolvoContent(*results);
+                                                 });
 }
 
 void JEXChannelCoordinator::refreshKolvoContent(const UserDataResults& results) {

@@ -1,31 +1,17 @@
 #include "tvOS/Screens/Channel/JEXChannelViewController.h"
 
-#include "dispatch/Queue.h"
-#include "shared/Components/LinkButton/JEXLinkButton.h"
-#include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
-#include "ui/CollectionViewLayout.h"
 #include "ui/NavigationController.h"
 
 namespace orvio {
 
 JEXChannelViewController::JEXChannelViewController()
-    : emitter(AppEnvironment::currentEmitter()),
-      featuredRailView_(JEXFeaturedRailView::make(emitter)),
-      mainCV_(ui::make<ui::CollectionView>(ui::Rect{}, ui::make<ui::CollectionViewFlowLayout>())),
-      spinnerView_(ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large)),
-      spinnerContainer_(ui::make<ui::View>(ui::Rect{})),
-      channelViewModel_(JEXChannelViewModel::empty()) {}
+    : JEXAggregationViewController(true), channelViewModel_(JEXChannelViewModel::empty()) {}
 
 void JEXChannelViewController::setChannelViewModel(std::shared_ptr<JEXChannelViewModel> model) {
     channelViewModel_ = model ? std::move(model) : JEXChannelViewModel::empty();
     emitScreenViewIfNeeded();
     configureFeaturedRailView(false);
-}
-
-void JEXChannelViewController::refreshAll() {
-    mainCV_->reloadData();
 }
 
 void JEXChannelViewController::refreshKolvoContents() {
@@ -36,16 +22,8 @@ double JEXChannelViewController::topMargin() const {
     return JEXConfig::topSafeMargin;
 }
 
-void JEXChannelViewController::didSelectNavigationLink(const JEXLink& link) {
-    if (auto d = delegate.lock()) d->didSelectNavigationLink(link);
-}
-
-void JEXChannelViewController::didUserInteraction(const JEXFeaturedRailViewUserInteraction& type) {
-    if (type.kind == JEXFeaturedRailViewUserInteraction::Kind::play) didSelectNavigationLink(type.link);
-}
-
-void JEXChannelViewController::didDismissViewController(ui::ViewController&) {
-    if (auto d = delegate.lock()) d->didDismissViewController(*this);
+const AnalyticsGTM* JEXChannelViewController::loadedScreenAnalytics() const {
+    return channelViewModel_ == JEXChannelViewModel::empty() ? nullptr : channelViewModel_.get();
 }
 
 void JEXChannelViewController::viewDidLoad() {
@@ -63,14 +41,7 @@ void JEXChannelViewController::viewDidLoad() {
 void JEXChannelViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     if (auto d = delegate.lock()) d->channelVCViewDidAppear();
-    shouldEmitScreenView_ = true;
-    emitScreenViewIfNeeded();
-}
-
-void JEXChannelViewController::viewDidDisappear(bool animated) {
-    ui::ViewController::viewDidDisappear(animated);
-    register_.reset();
-    if (featuredRailView_) featuredRailView_->didEndDisplaying();
+    screenViewDue();
 }
 
 std::shared_ptr<ui::CollectionReusableView> JEXChannelViewController::viewForSupplementaryElement(
@@ -82,30 +53,6 @@ std::shared_ptr<ui::CollectionReusableView> JEXChannelViewController::viewForSup
         hero->layer().setZPosition(-1.0);
     }
     return header;
-}
-
-void JEXChannelViewController::didUpdateFocusIn(ui::CollectionView& view,
-                                                const ui::CollectionViewFocusUpdateContext& context,
-                                                ui::FocusAnimationCoordinator&) {
-    if (std::dynamic_pointer_cast<JEXLinkButton>(context.focus.nextFocusedView)) {
-        std::weak_ptr<ui::CollectionView> main = mainCV_;
-        dispatch::Queue::main().async([main] {
-            if (auto cv = main.lock()) cv->setContentOffset({0, 0}, true);
-        });
-    }
-    aggDidUpdateFocusIn(view, context);
-}
-
-void JEXChannelViewController::didEndDisplayingSupplementaryView(ui::CollectionView&, ui::CollectionReusableView&,
-                                                                 const std::string&, ui::IndexPath) {
-    if (featuredRailView_) featuredRailView_->didEndDisplaying();
-}
-
-void JEXChannelViewController::emitScreenViewIfNeeded() {
-    if (!shouldEmitScreenView_) return;
-    if (channelViewModel_ == JEXChannelViewModel::empty()) return;
-    emitScreenViewEventAndCheckReconsentStatus(emitter, *channelViewModel_);
-    shouldEmitScreenView_ = false;
 }
 
 }  // namespace orvio

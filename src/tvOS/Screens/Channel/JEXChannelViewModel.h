@@ -14,15 +14,13 @@
 
 #include "rest-kit/orvio/Categories/Category.h"
 #include "rest-kit/recs/V3/RecommendationModuleV3.h"
-#include "shared/Analytics/AnalyticsGTM.h"
 #include "shared/Config/JEXConfigProvider.h"
-#include "shared/DesignSystem/TextStyleItem.h"
-#include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
+#include "tvOS/Components/Aggregation/JEXAggregationPageViewModel.h"
 #include "tvOS/Components/NowNext/NowNextUpdater.h"
 
 namespace orvio {
 
-class JEXChannelViewModel final : public JEXAggregationViewModelProvider, public AnalyticsGTM {
+class JEXChannelViewModel final : public JEXCataloguePageViewModel {
 public:
     struct Arguments {
         restkit::Category model;
@@ -45,52 +43,25 @@ public:
     static std::shared_ptr<JEXChannelViewModel> make(Arguments arguments);
     static const std::shared_ptr<JEXChannelViewModel>& empty();
 
-    const std::optional<restkit::Category>& model() const { return model_; }
+    const std::optional<restkit::Category>& model() const { return page_; }
     bool isTabbarItem() const { return isTabbarItem_; }
     bool shouldDisplayHeader() const { return shouldDisplayHeader_; }
-    /// The channel's title in `headlineMedium`, white; none for the placeholder.
-    std::optional<TextStyleItem> titleItem() const;
     /// The hero header view's identifier, registered and dequeued by the screen.
     static std::string headerViewIdentifier();
 
-    // MARK: JEXAggregationViewModelProvider
-    const std::vector<JEXAggregationViewSectionType>& sections() const override { return sections_; }
-    std::shared_ptr<const ProgressValuesProvider> progressValuesProvider() const override { return progress_; }
-    std::shared_ptr<const JEXNowNextSource> nowNextUpdater() const override { return nowNextUpdater_; }
-    std::vector<restkit::SavedData> sortedLiveStreamSavedData() const override { return {}; }
-    std::shared_ptr<const JEXAggregationModelProvider> aggModel() const override { return aggModel_; }
-    bool shouldCardsDisplayProgress(int section) const override { return isRecentlyViewedRail(section); }
-    bool shouldCardsIncludeResumeTime(int section) const override { return isRecentlyViewedRail(section); }
-
-    // MARK: AnalyticsGTM
-    std::shared_ptr<const JEXConfig> jexConfig() const override;
-    std::optional<std::string> id() const override;
+    // MARK: AnalyticsGTM (the others: the page's, see JEXCataloguePageViewModel)
     std::optional<std::string> contentType() const override { return std::string("channel"); }
-    std::optional<std::string> gTitle() const override;
-    std::optional<std::string> href() const override;
-    std::optional<std::string> screenType() const override;
-    std::optional<std::string> uri() const override;
-    std::optional<std::string> canonicalUrl() const override;
 
 private:
-    JEXChannelViewModel() = default;
+    JEXChannelViewModel(std::optional<restkit::Category> model, std::shared_ptr<const JEXConfigProvider> jexConfig,
+                        std::shared_ptr<NowNextUpdater> nowNextUpdater);
     void configureSection(const std::function<bool()>& hasActiveProfile);
-    std::optional<std::string> path() const;
-    std::optional<int> findSectionIndex(const std::optional<restkit::MixedCollection>& collection) const;
-    bool isRecentlyViewedRail(int section) const;
+    /// A tab root's: "home/" and the page's id.
+    std::optional<std::string> path() const override;
 
-    std::shared_ptr<const JEXAggregationModelProvider> aggModel_;
-    std::optional<restkit::Category> model_;
-    std::shared_ptr<const JEXConfigProvider> filterConfig_;
     bool shouldDisplayHeader_ = false;
-    std::vector<JEXAggregationViewSectionType> sections_;
-    std::optional<restkit::MixedCollection> continueWatchingModel_;
-    std::optional<restkit::MixedCollection> watchListModel_;
-    std::shared_ptr<const ProgressValuesProvider> progress_;
-    std::optional<restkit::MixedCollection> recommendationsModel_;
     std::optional<restkit::RecommendationModuleV3> recommendationModule_;
     std::optional<restkit::Category> playlist_;
-    std::shared_ptr<NowNextUpdater> nowNextUpdater_;
     bool isTabbarItem_ = false;
 };
 

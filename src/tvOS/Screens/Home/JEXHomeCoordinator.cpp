@@ -20,7 +20,7 @@
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "tvOS/Application/JEXKolvoManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
-#include "tvOS/Components/UserDataRails/JEXWatchlistRail.h"
+#include "tvOS/Components/UserDataRails/JEXUserDataLoads.h"
 
 namespace orvio {
 namespace {
@@ -99,6 +99,22 @@ std::weak_ptr<JEXHomeCoordinator> JEXHomeCoordinator::weakSelf() {
     return std::static_pointer_cast<JEXHomeCoordinator>(shared_from_this());
 }
 
+// The user-data values, stored (on the main queue) while the coordinator lives.
+
+std::function<void(std::shared_ptr<const ProgressValuesProvider>)> JEXHomeCoordinator::storeProgress(
+    std::weak_ptr<JEXHomeCoordinator> weak) {
+    return [weak = std::move(weak)](std::shared_ptr<const ProgressValuesProvider> progress) {
+        if (auto self = weak.lock()) self->progressValuesProvider_ = std::move(progress);
+    };
+}
+
+std::function<void(std::optional<restkit::MixedCollection>)> JEXHomeCoordinator::storeWatchlist(
+    std::weak_ptr<JEXHomeCoordinator> weak) {
+    return [weak = std::move(weak)](std::optional<restkit::MixedCollection> watchlist) {
+        if (auto self = weak.lock()) self->watchListModel_ = std::move(watchlist);
+    };
+}
+
 void JEXHomeCoordinator::setupNotification() {
     // Delivered on the main queue, whatever thread posts it: the refresh reads and writes main-queue state.
     linkedObserver_ = deps_.notificationCenter->addObserver(JEXLinkAccountManager::kLinkedNotification, nullptr,
@@ -129,24 +145,20 @@ void JEXHomeCoordinator::fetchHome() {
     lastHomeFetchTime_ = dispatch::now().timeIntervalSince1970();
     vc_->showSpinner(true, false);
     auto weak = weakSelf();
-    JEXUtil::combineMultipleRequestAndUpdateView({[weak](const dispatch::Group& g) {
-                                                      if (auto s = weak.lock()) s->fetchHomeEndpoint(g);
-                                                  },
-                                                  [weak](const dispatch::Group& g) {
-                                                      if (auto s = weak.lock()) s->fetchKolvoVideoProgress(g);
-                                                  },
-                                                  [weak](const dispatch::Group& g) {
-                                                      if (auto s = weak.lock()) s->fetchKolvoWatchlist(g);
-                                                  },
-                                                  [weak](const dispatch::Group& g) {
-                                                      if (auto s = weak.lock()) s->fetchRecommendations(g);
-                                                  },
-                                                  [weak](const dispatch::Group& g) {
-                                                      if (auto s = weak.lock()) s->fetchLivestreamProgress(g);
-                                                  }},
-                                                 [weak] {
-                                                     if (auto self = weak.lock()) self->finishFullLoad();
-                                                 });
+    JEXUtil::combineMultipleRequestAndUpdateView(
+        {[weak](const dispatch::Group& g) {
+             if (auto s = weak.lock()) s->fetchHomeEndpoint(g);
+         },
+         videoProgressLoad(deps_.kolvo, storeProgress(weak)), watchlistRailLoad(deps_.kolvo, storeWatchlist(weak)),
+         [weak](const dispatch::Group& g) {
+             if (auto s = weak.lock()) s->fetchRecommendations(g);
+         },
+         [weak](const dispatch::Group& g) {
+             if (auto s = weak.lock()) s->fetchLivestreamProgress(g);
+         }},
+        [weak] {
+            if (auto self = weak.lock()) self->finishFullLoad();
+        });
 }
 
 void JEXHomeCoordinator::refreshKolvoContents() {
@@ -154,18 +166,14 @@ void JEXHomeCoordinator::refreshKolvoContents() {
     if (dispatch::now().timeIntervalSince1970() - *lastHomeFetchTime_ <= kHomeRefreshMinimumInterval) return;
     ++refreshes_;
     auto weak = weakSelf();
-    JEXUtil::combineMultipleRequestAndUpdateView({[weak](const dispatch::Group& g) {
-                                                      if (auto s = weak.lock()) s->fetchKolvoVideoProgress(g);
-                                                  },
-                                                  [weak](const dispatch::Group& g) {
-                                                      if (auto s = weak.lock()) s->fetchKolvoWatchlist(g);
-                                                  },
-                                                  [weak](const dispatch::Group& g) {
-                                                      if (auto s = weak.lock()) s->fetchLivestreamProgress(g);
-                                                  }},
-                                                 [weak] {
-                                                     if (auto self = weak.lock()) self->finishRefresh();
-                                                 });
+    JEXUtil::combineMultipleRequestAndUpdateView(
+        {videoProgressLoad(deps_.kolvo, storeProgress(weak)), watchlistRailLoad(deps_.kolvo, storeWatchlist(weak)),
+         [weak](const dispatch::Group& g) {
+             if (auto s = weak.lock()) s->fetchLivestreamProgress(g);
+         }},
+        [weak] {
+            if (auto self = weak.lock()) self->finishRefresh();
+        });
 }
 
 // Each step enters the group, and leaves it exactly once on the main queue after its result has been stored (or
@@ -191,34 +199,6 @@ void JEXHomeCoordinator::fetchHomeEndpoint(const dispatch::Group& group) {
             group.leave();
         });
     });
-}
-
-void JEXHomeCoordinator::fetchKolvoVideoProgress(const dispatch::Group& group) {
-    group.enter();
-    deps_.kolvo->listRecentVideoEntries(
-        static_cast<std::uint64_t>(JEXConfig::apiCollectionTruncationSize), false,
-        [weak = weakSelf(), group](const core::Result<JEXProgressValuesModel, JEXKolvoInteractError>& result) {
-            dispatch::Queue::main().async([weak, group, result] {
-                if (auto self = weak.lock()) {
-                    self->progressValuesProvider_ =
-                        result ? std::make_shared<const JEXProgressValuesModel>(*result) : nullptr;
-                }
-                group.leave();
-            });
-        });
-}
-
-void JEXHomeCoordinator::fetchKolvoWatchlist(const dispatch::Group& group) {
-    group.enter();
-    deps_.kolvo->listWatchlistEntries(
-        [weak = weakSelf(), group](const core::Result<JEXKolvoInteractable::Items, JEXKolvoInteractError>& result) {
-            std::optional<restkit::MixedCollection> watchlist;
-            if (result) watchlist = watchlistRail(*result);
-            dispatch::Queue::main().async([weak, group, watchlist = std::move(watchlist)] {
-                if (auto self = weak.lock()) self->watchListModel_ = watchlist;
-                group.leave();
-            });
-        });
 }
 
 void JEXHomeCoordinator::fetchRecommendations(const dispatch::Group& group) {

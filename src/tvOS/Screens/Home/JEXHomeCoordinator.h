@@ -12,6 +12,7 @@
 // a resource of its own (a shared busy loader would drop the second request and its load would never end), and
 // each full load or refresh keeps its own saved-live-streams subscription.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,6 +91,10 @@ private:
     explicit JEXHomeCoordinator(const JEXScreenType& screenType, Dependencies dependencies);
 
     std::weak_ptr<JEXHomeCoordinator> weakSelf();
+    static std::function<void(std::shared_ptr<const ProgressValuesProvider>)> storeProgress(
+        std::weak_ptr<JEXHomeCoordinator> weak);
+    static std::function<void(std::optional<restkit::MixedCollection>)> storeWatchlist(
+        std::weak_ptr<JEXHomeCoordinator> weak);
     void setupNotification();
     void fetchLivestreamVideoMetadata();
 
@@ -99,8 +104,6 @@ private:
     void finishRefresh();
 
     void fetchHomeEndpoint(const dispatch::Group& group);
-    void fetchKolvoVideoProgress(const dispatch::Group& group);
-    void fetchKolvoWatchlist(const dispatch::Group& group);
     void fetchRecommendations(const dispatch::Group& group);
     void fetchLivestreamProgress(const dispatch::Group& group);
 

@@ -1,8 +1,6 @@
 #include "tvOS/Screens/Home/JEXHomeViewModel.h"
 
 #include "shared/Config/JEXConfig.h"
-#include "shared/Models/CollectionHelpers.h"
-#include "shared/Models/JEXProgressValuesModel.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Utilities/StringExtensions.h"
 
@@ -23,10 +21,7 @@ const std::shared_ptr<JEXHomeViewModel>& JEXHomeViewModel::empty() {
 JEXHomeViewModel::JEXHomeViewModel(std::optional<restkit::Category> homeModel,
                                    std::shared_ptr<const JEXConfigProvider> filterConfig,
                                    std::shared_ptr<NowNextUpdater> nowNextUpdater)
-    : filterConfig_(filterConfig ? std::move(filterConfig) : JEXConfig::shared()),
-      nowNextUpdater_(nowNextUpdater ? std::move(nowNextUpdater) : NowNextUpdater::shared()),
-      homeModel_(std::move(homeModel)) {
-    if (homeModel_) aggModel_ = aggregationModel(*homeModel_);
+    : JEXAggregationPageViewModel(std::move(homeModel), std::move(filterConfig), std::move(nowNextUpdater)) {
     configureSections(std::nullopt);
 }
 
@@ -47,37 +42,10 @@ void JEXHomeViewModel::update(std::optional<restkit::MixedCollection> recentlyVi
 
 void JEXHomeViewModel::configureSections(const std::optional<restkit::RecommendationModuleV3>& recommendationModule) {
     sections_.clear();
-    if (!homeModel_) return;
-    const auto& home = *homeModel_;
-    sections_.push_back(JEXAggregationViewSectionType::header(
-        home.featuredCollection, JEXCollectionAnalyticsContext::collection(home.featuredCollection.collectionId)));
-
-    const auto* progressModel = dynamic_cast<const JEXProgressValuesModel*>(progress_.get());
-    if (continueWatchingModel_ && !continueWatchingModel_->items().empty() && progressModel) {
-        sections_.push_back(JEXAggregationViewSectionType::railCollection(
-            *continueWatchingModel_, JEXCollectionAnalyticsContext::collection(JEXConfig::continueWatchingRailID),
-            progressModel->hasExpiredContent(JEXConfig::apiCollectionTruncationSize)));
-    }
-    if (watchListModel_ && !watchListModel_->items().empty()) {
-        sections_.push_back(JEXAggregationViewSectionType::railCollection(
-            *watchListModel_, JEXCollectionAnalyticsContext::collection(JEXConfig::watchlistRailID), false));
-    }
-
-    auto collections = filteredCollections(home.collections, *filterConfig_);
-    auto next = collections.begin();
-    if (next != collections.end()) {
-        sections_.push_back(JEXAggregationViewSectionType::railCollection(
-            *next, JEXCollectionAnalyticsContext::collection(next->collectionId), false));
-        ++next;
-    }
-    if (recommendationsModel_ && !recommendationsModel_->items().empty()) {
-        sections_.push_back(JEXAggregationViewSectionType::railCollection(
-            *recommendationsModel_, JEXCollectionAnalyticsContext::recommendation(recommendationModule), false));
-    }
-    for (; next != collections.end(); ++next) {
-        sections_.push_back(JEXAggregationViewSectionType::railCollection(
-            *next, JEXCollectionAnalyticsContext::collection(next->collectionId), false));
-    }
+    if (!page_) return;
+    appendHeader();
+    appendUserDataRails();
+    appendCatalogueRails(recommendationModule);
 }
 
 void JEXHomeViewModel::configureNowNextUpdater() {
@@ -100,22 +68,8 @@ void JEXHomeViewModel::configureNowNextUpdater() {
     nowNextUpdater_->configureNowNextUpdater(std::move(houseNumbers), config->livestreamRailUpdateFrequency());
 }
 
-std::optional<int> JEXHomeViewModel::findSectionIndex(const std::optional<restkit::MixedCollection>& collection) const {
-    if (!collection) return std::nullopt;
-    for (std::size_t i = 0; i < sections_.size(); ++i) {
-        const auto* rail = sections_[i].as<aggsection::RailCollection>();
-        if (rail && rail->model.title == collection->title) return static_cast<int>(i);
-    }
-    return std::nullopt;
-}
-
 std::optional<int> JEXHomeViewModel::continueWatchingModelSection() const {
     return findSectionIndex(continueWatchingModel_);
-}
-
-bool JEXHomeViewModel::isRecentlyViewedRail(int section) const {
-    const auto found = continueWatchingModelSection();
-    return found && *found == section;
 }
 
 std::optional<std::string> JEXHomeViewModel::preferredRailTitleText(int section) const {
@@ -125,16 +79,8 @@ std::optional<std::string> JEXHomeViewModel::preferredRailTitleText(int section)
     return rail->model.title;
 }
 
-bool JEXHomeViewModel::shouldCardsDisplayProgress(int section) const {
-    return isRecentlyViewedRail(section);
-}
-
 bool JEXHomeViewModel::shouldCardsIncludeResumeTime(int section) const {
     return isRecentlyViewedRail(section) || isCarousel(section);
-}
-
-std::shared_ptr<const JEXConfig> JEXHomeViewModel::jexConfig() const {
-    return JEXConfig::shared();
 }
 
 std::optional<std::string> JEXHomeViewModel::href() const {

@@ -14,14 +14,13 @@
 
 #include "rest-kit/orvio/Categories/Category.h"
 #include "rest-kit/recs/V3/RecommendationModuleV3.h"
-#include "shared/Analytics/AnalyticsGTM.h"
 #include "shared/Config/JEXConfigProvider.h"
-#include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
+#include "tvOS/Components/Aggregation/JEXAggregationPageViewModel.h"
 #include "tvOS/Components/NowNext/NowNextUpdater.h"
 
 namespace orvio {
 
-class JEXHomeViewModel final : public JEXAggregationViewModelProvider, public AnalyticsGTM {
+class JEXHomeViewModel final : public JEXAggregationPageViewModel {
 public:
     /// The sections of the category alone (no recommendations module); the now/next updater is not touched.
     /// `filterConfig` supplies the blocked collections (default: the shared configuration); `nowNextUpdater`
@@ -41,24 +40,19 @@ public:
                 std::optional<restkit::MixedCollection> recommendations,
                 std::optional<restkit::RecommendationModuleV3> recommendationModule);
 
-    const std::optional<restkit::Category>& homeModel() const { return homeModel_; }
+    const std::optional<restkit::Category>& homeModel() const { return page_; }
     const std::optional<restkit::MixedCollection>& watchListModel() const { return watchListModel_; }
     /// The section of the continue-watching rail, found by title.
     std::optional<int> continueWatchingModelSection() const;
 
     // MARK: JEXAggregationViewModelProvider
-    const std::vector<JEXAggregationViewSectionType>& sections() const override { return sections_; }
-    std::shared_ptr<const ProgressValuesProvider> progressValuesProvider() const override { return progress_; }
-    std::shared_ptr<const JEXNowNextSource> nowNextUpdater() const override { return nowNextUpdater_; }
     std::vector<restkit::SavedData> sortedLiveStreamSavedData() const override { return savedLiveStreams_; }
-    std::shared_ptr<const JEXAggregationModelProvider> aggModel() const override { return aggModel_; }
     /// A rail collection's own title; none for the header and for indices outside the sections.
     std::optional<std::string> preferredRailTitleText(int section) const override;
-    bool shouldCardsDisplayProgress(int section) const override;
+    /// The continue-watching rail and carousels.
     bool shouldCardsIncludeResumeTime(int section) const override;
 
     // MARK: AnalyticsGTM
-    std::shared_ptr<const JEXConfig> jexConfig() const override;
     std::optional<std::string> screenType() const override { return std::string("Home"); }
     std::optional<std::string> gTitle() const override { return screenType(); }
     std::optional<std::string> contentType() const override { return std::string("category"); }
@@ -74,19 +68,8 @@ private:
 
     void configureSections(const std::optional<restkit::RecommendationModuleV3>& recommendationModule);
     void configureNowNextUpdater();
-    std::optional<int> findSectionIndex(const std::optional<restkit::MixedCollection>& collection) const;
-    bool isRecentlyViewedRail(int section) const;
 
-    std::shared_ptr<const JEXAggregationModelProvider> aggModel_;
-    std::shared_ptr<const JEXConfigProvider> filterConfig_;
-    std::vector<JEXAggregationViewSectionType> sections_;
-    std::shared_ptr<const ProgressValuesProvider> progress_;
-    std::shared_ptr<NowNextUpdater> nowNextUpdater_;
     std::vector<restkit::SavedData> savedLiveStreams_;
-    std::optional<restkit::Category> homeModel_;
-    std::optional<restkit::MixedCollection> continueWatchingModel_;
-    std::optional<restkit::MixedCollection> watchListModel_;
-    std::optional<restkit::MixedCollection> recommendationsModel_;
 };
 
 }  // namespace orvio

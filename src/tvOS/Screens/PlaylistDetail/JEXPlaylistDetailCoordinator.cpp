@@ -51,16 +51,17 @@ foundation::ErrorPtr playlistLoadError(const foundation::ErrorPtr& error) {
 
 }  // namespace
 
-void JEXPlaylistDetailCoordinator::fetchCollectionContent(const dispatch::Group& group) {
-    auto resource = restkit::Endpoint::collectionV3(collectionId_, false, true, OrvioAPIContext(std::nullopt));
-    if (!resource) return;
+template <class Model, class Publisher>
+void JEXPlaylistDetailCoordinator::loadInto(const Publisher& publisher, rx::Cancellable& cancellable,
+                                            std::optional<Model> JEXPlaylistDetailCoordinator::*field,
+                                            const dispatch::Group& group) {
     group.enter();
     std::weak_ptr<JEXPlaylistDetailCoordinator> weak =
         std::static_pointer_cast<JEXPlaylistDetailCoordinator>(shared_from_this());
-    cancellable_ = resource->resourceLoader().sink(
-        [weak, group](const restkit::MixedCollection& collection) {
-            dispatch::Queue::main().async([weak, group, collection] {
-                if (auto self = weak.lock()) self->collectionModel_ = collection;
+    cancellable = publisher.sink(
+        [weak, group, field](const Model& model) {
+            dispatch::Queue::main().async([weak, group, field, model] {
+                if (auto self = weak.lock()) (*self).*field = model;
                 group.leave();
             });
         },
@@ -74,6 +75,12 @@ void JEXPlaylistDetailCoordinator::fetchCollectionContent(const dispatch::Group&
         });
 }
 
+void JEXPlaylistDetailCoordinator::fetchCollectionContent(const dispatch::Group& group) {
+    auto resource = restkit::Endpoint::collectionV3(collectionId_, false, true, OrvioAPIContext(std::nullopt));
+    if (!resource) return;
+    loadInto(resource->resourceLoader(), cancellable_, &JEXPlaylistDetailCoordinator::collectionModel_, group);
+}
+
 void JEXPlaylistDetailCoordinator::fetchPlaylists(const dispatch::Group& group) {
     if (!channelID_) return;
     auto config = JEXConfig::shared();
@@ -85,24 +92,7 @@ void JEXPlaylistDetailCoordinator::fetchPlaylists(const dispatch::Group& group) 
     if (!supportedPlaylistChannelIDsFromRaw(*channelID_)) return;
     auto resource = restkit::Endpoint::categoryV3(match->playlistID, true, OrvioAPIContext(std::nullopt));
     if (!resource) return;
-    group.enter();
-    std::weak_ptr<JEXPlaylistDetailCoordinator> weak =
-        std::static_pointer_cast<JEXPlaylistDetailCoordinator>(shared_from_this());
-    playListCancellable_ = resource->resourceLoader().sink(
-        [weak, group](const restkit::Category& category) {
-            dispatch::Queue::main().async([weak, group, category] {
-                if (auto self = weak.lock()) self->categoryModel_ = category;
-                group.leave();
-            });
-        },
-        [weak, group](const rx::Completion<foundation::ErrorPtr>& completion) {
-            if (!completion.isFailure()) return;
-            auto error = playlistLoadError(completion.error());
-            dispatch::Queue::main().async([weak, group, error] {
-                if (auto self = weak.lock()) self->error_ = error;
-                group.leave();
-            });
-        });
+    loadInto(resource->resourceLoader(), playListCancellable_, &JEXPlaylistDetailCoordinator::categoryModel_, group);
 }
 
 void JEXPlaylistDetailCoordinator::didFinishLoading() {

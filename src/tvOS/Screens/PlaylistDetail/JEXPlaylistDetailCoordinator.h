@@ -40,6 +40,11 @@ private:
     void performNetworkAPICalls();
     void fetchCollectionContent(const dispatch::Group& group);
     void fetchPlaylists(const dispatch::Group& group);
+    /// Enters `group`, subscribes `cancellable` to `publisher`, and stores the value in `field` (a failure in
+    /// `error_`) on the main queue before leaving the group.
+    template <class Model, class Publisher>
+    void loadInto(const Publisher& publisher, rx::Cancellable& cancellable,
+                  std::optional<Model> JEXPlaylistDetailCoordinator::*field, const dispatch::Group& group);
     void didFinishLoading();
 
     std::shared_ptr<JEXPlaylistDetailViewController> vc_;
