@@ -143,6 +143,12 @@ TEST_F(CatalogueTest, VideoRecordsCarryDerivedLinksPlaylistAndAnalytics) {
     EXPECT_EQ(text(video, "displaySubtitle"), "Series 1 Episode 3 The Breakwater");
     EXPECT_EQ(text(video, "pubDate"), "2024-04-01 19:30:00");
     EXPECT_EQ(text(video, "_links.self.href"), "/video/HRBL0103");
+    // A show's video deep-links into its show; the lower-case form of that path, which is what the app's link
+    // resolver asks for, answers the show with that video as its highlight.
+    EXPECT_EQ(text(video, "_links.deeplink.href"), "/show/harbour-lights/video/HRBL0103");
+    auto lookup = get("/catalogue/v2/show/harbour-lights/video/hrbl0103?embed=highlightVideo").json();
+    EXPECT_EQ(text(lookup, "_embedded.highlightVideo.houseNumber"), "HRBL0103");
+    EXPECT_EQ(text(lookup, "_embedded.highlightVideo.type"), "episode");
     EXPECT_EQ(at(video, "_links.show.id"), json::Value(1001));
     EXPECT_EQ(text(video, "_links.series.id"), "1001-1");
     EXPECT_EQ(text(video, "_links.nextEpisode.href"), "/video/HRBL0104");
@@ -172,6 +178,9 @@ TEST_F(CatalogueTest, VideoRecordsCarryDerivedLinksPlaylistAndAnalytics) {
 TEST_F(CatalogueTest, ListsKeepRequestOrderAndSkipUnknownEntries) {
     auto videos = get("/catalogue/v2/videos/HRBL0102,NOPE0000,hrbl0101").json();
     EXPECT_THAT(texts(at(videos, "items"), "houseNumber"), ::testing::ElementsAre("HRBL0102", "HRBL0101"));
+    // The list the continue-watching rail is built from: its episodes link into their show, live streams do not.
+    EXPECT_EQ(text(videos, "items.1._links.deeplink.href"), "/show/harbour-lights/video/HRBL0101");
+    EXPECT_EQ(text(get("/catalogue/v2/videos/LIVEMAIN").json(), "items.0._links.deeplink.href"), "/video/LIVEMAIN");
     EXPECT_EQ(get("/catalogue/v2/videos/NOPE0000").body, R"({"items":[]})");
     auto shows = get("/catalogue/v2/shows/2001,nowhere,1001").json();
     EXPECT_THAT(texts(shows, "slug"), ::testing::ElementsAre("tiny-engineers", "harbour-lights"));

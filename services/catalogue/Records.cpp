@@ -238,8 +238,11 @@ json::Value Records::renderVideo(const VideoRef& ref, const PageOptions& options
     setDefault(out, "playable", true);
     setDefault(out, "thumbnail", "{origin}/images/i/videos/" + hn + "/thumb-16x9.jpg");
 
-    // Links.
-    json::Object links{{"self", link("/video/" + hn)}, {"deeplink", link("/video/" + hn)}};
+    // Links. A video of a show deep-links into its show ("/show/{slug}/video/{hn}"): the app reads the show's slug
+    // from that link, and a continue-watching card resolves it to the show's video before it adds the resume time.
+    // Its self link stays the plain video path, which plays it.
+    const std::string deeplink = ref.show ? "/show/" + showSlug(*ref.show) + "/video/" + hn : "/video/" + hn;
+    json::Object links{{"self", link("/video/" + hn)}, {"deeplink", link(deeplink)}};
     if (ref.show) {
         std::string slug = showSlug(*ref.show);
         if (fixtureFlag(video, "noShowId"))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardViewDataSource.h"
+#include "shared/Models/JEXProgressValuesModel.h"
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Components/Aggregation/AggregationTestSupport.h"
 #include "tvOS/Components/Aggregation/JEXAggregationDataSource.h"
@@ -387,6 +388,22 @@ TEST_F(AggregationProviderTest, ResumeTimesOnlyWhereTheSectionAsksAndTheLinkName
     ASSERT_TRUE(viewAll);
     EXPECT_EQ(viewAll->path(), "/collection/cw") << "the view-all link is never rewritten";
     EXPECT_FALSE(viewAll->userInfoAs<analytics::LinkReferrer>());
+}
+
+TEST_F(AggregationProviderTest, ContinueWatchingCardsAsTheServicesSendThem) {
+    // History keys are upper-case house numbers and the resolver reads links in lower case: the progress is still
+    // found. A plain video path resolves to the player, not to a show naming a video, so it stays as it is.
+    answerShowLookups();
+    page.progress = std::make_shared<JEXProgressValuesModel>(
+        JEXProgressValuesModel({{"HRBL0101", ProgressValue{64, false}}}, std::nullopt));
+    const int resuming =
+        add(Section::railCollection(collection("cw", "Continue",
+                                               {video("a", "HRBL0101", "/show/harbour-lights/video/HRBL0101", "A"),
+                                                video("b", "HRBL0101", "/video/HRBL0101", "B")}),
+                                    Context::collection("continue_watching"), true));
+    page.resumeSections = {resuming};
+    EXPECT_EQ(page.cardLink(resuming, {0, 0})->path(), "/show/harbour-lights/video/HRBL0101?play=1&resumeTime=64");
+    EXPECT_EQ(page.cardLink(resuming, {0, 1})->path(), "/video/HRBL0101");
 }
 
 TEST_F(AggregationProviderTest, CarouselTest) {
