@@ -89,14 +89,15 @@ public:
         if (!selected || !w) return nullptr;
         return w->focusSystem().resolve(*selected);
     }
-    /// Up with nothing above in the content reaches the selected item, wherever the content's top lies.
+    /// Up with nothing above in the content reaches the selected item, wherever the content's top lies (the window's
+    /// search runs as usual while the content has something above).
     std::shared_ptr<View> nextFocusedViewInside(FocusHeading heading, const View& from) override {
         auto owner = owner_.lock();
         auto w = window();
         if (heading != FocusHeading::up || !owner || !w) return nullptr;
         FocusSystem& focus = w->focusSystem();
         auto previous = std::static_pointer_cast<View>(const_cast<View&>(from).shared_from_this());
-        if (auto inside = focus.bestCandidate(*this, from.frameInWindow(), heading, previous)) return inside;
+        if (focus.bestCandidate(*this, from.frameInWindow(), heading, previous)) return nullptr;
         auto item = owner->tabItemView(owner->selectedIndex());
         return item && focus.isFocusable(*item) ? item : nullptr;
     }
