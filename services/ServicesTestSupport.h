@@ -12,6 +12,7 @@
 #include "json/Parse.h"
 #include "services/Server.h"
 #include "testing/TempDir.h"
+#include "testing/TestPaths.h"
 
 namespace orvio::services::test {
 
@@ -19,7 +20,7 @@ namespace orvio::services::test {
 constexpr double startNow = 1714550400.25;
 
 inline std::filesystem::path fixturesDirectory() {
-    return ORVIO_SERVICES_FIXTURES;
+    return ::orvio::testing::servicesFixturesDir();
 }
 
 struct Answer {

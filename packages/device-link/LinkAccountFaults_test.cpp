@@ -13,6 +13,7 @@
 #include "services/ServicesTestSupport.h"
 #include "testing/FaultMatrix.h"
 #include "testing/TempDir.h"
+#include "testing/TestPaths.h"
 
 namespace devicelink {
 namespace {
@@ -35,7 +36,7 @@ class LinkAccountFaultsTest : public testing_support::FaultMatrixTest {
 protected:
     static void SetUpTestSuite() {
         orvio::services::Options options;
-        options.fixtures = ORVIO_SERVICES_FIXTURES;
+        options.fixtures = ::orvio::testing::servicesFixturesDir();
         options.settings.values = {{"loginApiKey", testing::kDummyApiKey}};
         startServices(std::move(options));
     }

@@ -13,6 +13,7 @@
 #include "services/Server.h"
 #include "services/ServicesTestSupport.h"
 #include "testing/LocalServices.h"
+#include "testing/TestPaths.h"
 
 namespace devicelink {
 namespace {
@@ -26,7 +27,7 @@ protected:
     static void SetUpTestSuite() {
         scratch_ = new testing_support::TempDir();
         orvio::services::Options options;
-        options.fixtures = ORVIO_SERVICES_FIXTURES;
+        options.fixtures = ::orvio::testing::servicesFixturesDir();
         options.seed = 7;
         options.clock = [] { return kServerNow; };
         options.settings.values = {{"loginApiKey", testing::kDummyApiKey}};
@@ -181,7 +182,7 @@ TEST_F(LinkIntegrationTest, RefusalsArriveAsFailuresAndLeaveTheStateAlone) {
 }
 
 TEST(EnvironmentSettingsTest, EveryEnvironmentHasALoginApiKeySetting) {
-    std::ifstream in(ORVIO_ENVIRONMENTS_FILE);
+    std::ifstream in(std::string(::orvio::testing::resourcesDir()) + "/config/environments.json");
     std::stringstream text;
     text << in.rdbuf();
     auto document = json::parse(text.str());

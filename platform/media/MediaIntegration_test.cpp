@@ -15,6 +15,7 @@
 #include "services/streams/StreamToken.h"
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
+#include "testing/TestPaths.h"
 
 namespace media {
 namespace {
@@ -25,7 +26,7 @@ class MediaIntegrationTest : public testing_support::MainLoopTest {
 protected:
     static void SetUpTestSuite() {
         svc::Options options;
-        options.fixtures = ORVIO_SERVICES_FIXTURES;
+        options.fixtures = ::orvio::testing::servicesFixturesDir();
         options.seed = 3;
         options.clock = [] { return dispatch::currentClock()->now().timeIntervalSince1970(); };
         server_ = testing_support::startLocalServices(std::move(options));
@@ -48,7 +49,7 @@ protected:
 
     /// A token as the signing service would mint it, with the key of the services' settings fixture.
     std::string token(const std::string& houseNumber) {
-        std::ifstream in(std::string(ORVIO_SERVICES_FIXTURES) + "/settings.json");
+        std::ifstream in(std::string(::orvio::testing::servicesFixturesDir()) + "/settings.json");
         std::stringstream text;
         text << in.rdbuf();
         auto settings = json::parse(text.str());

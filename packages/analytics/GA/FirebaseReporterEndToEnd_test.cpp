@@ -19,6 +19,7 @@
 #include "services/Server.h"
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
+#include "testing/TestPaths.h"
 
 namespace analytics {
 namespace {
@@ -52,7 +53,8 @@ protected:
         holderScope_.emplace(
             AnalyticsLastContextHolder::overrideForTest(std::make_shared<AnalyticsLastContextHolder>()));
         // The app's bundle, with its GA mapping files.
-        bundleScope_.emplace(foundation::Bundle::overrideMainForTest(foundation::Bundle::at(ORVIO_RESOURCES_DIR)));
+        bundleScope_.emplace(
+            foundation::Bundle::overrideMainForTest(foundation::Bundle::at(::orvio::testing::resourcesDir())));
     }
     void TearDown() override {
         settle();

@@ -11,6 +11,7 @@
 #include "collect/Endpoints.h"
 #include "foundation/Bundle.h"
 #include "foundation/URLComponents.h"
+#include "testing/TestPaths.h"
 
 namespace analytics {
 namespace {
@@ -45,7 +46,7 @@ protected:
     }
 
     core::ScopedOverride<const foundation::Bundle> bundle_ =
-        foundation::Bundle::overrideMainForTest(foundation::Bundle::at(ORVIO_RESOURCES_DIR));
+        foundation::Bundle::overrideMainForTest(foundation::Bundle::at(::orvio::testing::resourcesDir()));
     core::ScopedOverride<AnalyticsLastContextHolder> holder_ =
         AnalyticsLastContextHolder::overrideForTest(std::make_shared<AnalyticsLastContextHolder>());
 };

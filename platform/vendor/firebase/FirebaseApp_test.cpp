@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "testing/TempDir.h"
+#include "testing/TestPaths.h"
 
 namespace firebase {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(FirebaseAppTest, ConfiguresFromAFileURLAndKeepsEveryOption) {
 TEST(FirebaseOptionsFilesTest, EveryEnvironmentHasAReadableOptionsFile) {
     for (const char* environment : {"Production", "Staging", "UAT", "Test"}) {
         SCOPED_TRACE(environment);
-        auto options = FirebaseOptions::read(std::filesystem::path(ORVIO_RESOURCES_DIR) / "firebase" /
+        auto options = FirebaseOptions::read(std::filesystem::path(::orvio::testing::resourcesDir()) / "firebase" /
                                              (std::string("FirebaseOptions-") + environment + ".plist"));
         ASSERT_TRUE(options) << options.error()->localizedDescription();
         EXPECT_EQ(options->bundleId, "org.example.orvio.tv");

@@ -15,6 +15,7 @@
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
+#include "testing/TestPaths.h"
 
 namespace firebase {
 namespace {
@@ -24,12 +25,12 @@ namespace svc = orvio::services;
 class FirebaseIntegrationTest : public testing_support::MainLoopTest {
 protected:
     static void SetUpTestSuite() {
-        auto options = FirebaseOptions::read(std::filesystem::path(ORVIO_RESOURCES_DIR) / "firebase" /
+        auto options = FirebaseOptions::read(std::filesystem::path(::orvio::testing::resourcesDir()) / "firebase" /
                                              "FirebaseOptions-Test.plist");
         ASSERT_TRUE(options) << options.error()->localizedDescription();
         testOptions_ = new FirebaseOptions(*options);
         svc::Options serverOptions;
-        serverOptions.fixtures = ORVIO_SERVICES_FIXTURES;
+        serverOptions.fixtures = ::orvio::testing::servicesFixturesDir();
         serverOptions.seed = 7;
         serverOptions.clock = [] { return dispatch::currentClock()->now().timeIntervalSince1970(); };
         // The local services accept the Test options' project and key.

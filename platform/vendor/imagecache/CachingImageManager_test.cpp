@@ -19,6 +19,7 @@
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
+#include "testing/TestPaths.h"
 
 namespace imagecache {
 namespace {
@@ -48,7 +49,7 @@ class ImageCacheTest : public testing_support::MainLoopTest {
 protected:
     static void SetUpTestSuite() {
         svc::Options options;
-        options.fixtures = ORVIO_SERVICES_FIXTURES;
+        options.fixtures = ::orvio::testing::servicesFixturesDir();
         options.seed = 7;
         server_ = testing_support::startLocalServices(std::move(options));
     }

@@ -9,6 +9,7 @@
 #include "services/Server.h"
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
+#include "testing/TestPaths.h"
 
 namespace oztam {
 namespace {
@@ -90,7 +91,7 @@ class OzTAMIntegrationTest : public testing_support::MainLoopTest {
 protected:
     static void SetUpTestSuite() {
         orvio::services::Options options;
-        options.fixtures = ORVIO_SERVICES_FIXTURES;
+        options.fixtures = ::orvio::testing::servicesFixturesDir();
         options.clock = [] { return dispatch::currentClock()->now().timeIntervalSince1970(); };
         options.settings.values = {{"oztamPublisherId", "pub-test"}};
         server_ = testing_support::startLocalServices(std::move(options));

@@ -9,6 +9,7 @@
 #include "services/Server.h"
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
+#include "testing/TestPaths.h"
 #include "youbora/FakePlugin.h"
 
 namespace youbora {
@@ -103,7 +104,7 @@ class YouboraIntegrationTest : public testing_support::MainLoopTest {
 protected:
     static void SetUpTestSuite() {
         orvio::services::Options options;
-        options.fixtures = ORVIO_SERVICES_FIXTURES;
+        options.fixtures = ::orvio::testing::servicesFixturesDir();
         options.clock = [] { return dispatch::currentClock()->now().timeIntervalSince1970(); };
         options.settings.values = {{"youboraAccountCode", "orvio-test"}};
         server_ = testing_support::startLocalServices(std::move(options));

@@ -14,6 +14,7 @@
 #include "shared/Recommendations/RecommendationsService.h"
 #include "shared/Testing/ConfigTestSupport.h"
 #include "testing/TempDir.h"
+#include "testing/TestPaths.h"
 
 namespace orvio {
 namespace {
@@ -207,7 +208,8 @@ TEST(JEXConfigRemote, UnitTestHostHasNoRemoteConfigurationAndFixedValues) {
 }
 
 TEST(JEXConfigRemote, TheBundleDefaultsFileHoldsTheDocumentedDefaults) {
-    auto parsed = foundation::PropertyList::readFile(std::string(ORVIO_RESOURCES_DIR) + "/RemoteConfigDefaults.plist");
+    auto parsed = foundation::PropertyList::readFile(std::string(::orvio::testing::resourcesDir()) +
+                                                     "/RemoteConfigDefaults.plist");
     ASSERT_TRUE(parsed.has_value());
     const auto* d = parsed->dictionary();
     ASSERT_NE(d, nullptr);

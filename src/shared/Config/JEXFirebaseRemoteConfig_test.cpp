@@ -14,6 +14,7 @@
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
+#include "testing/TestPaths.h"
 
 namespace orvio {
 namespace {
@@ -21,11 +22,11 @@ namespace {
 class JEXFirebaseRemoteConfigTest : public testing_support::MainLoopTest {
 protected:
     static void SetUpTestSuite() {
-        auto options = firebase::FirebaseOptions::read(std::filesystem::path(ORVIO_RESOURCES_DIR) / "firebase" /
-                                                       "FirebaseOptions-Test.plist");
+        auto options = firebase::FirebaseOptions::read(std::filesystem::path(::orvio::testing::resourcesDir()) /
+                                                       "firebase" / "FirebaseOptions-Test.plist");
         ASSERT_TRUE(options) << options.error()->localizedDescription();
         orvio::services::Options serverOptions;
-        serverOptions.fixtures = ORVIO_SERVICES_FIXTURES;
+        serverOptions.fixtures = ::orvio::testing::servicesFixturesDir();
         serverOptions.seed = 7;
         serverOptions.settings.values = {{"firebaseProjectId", options->projectId},
                                          {"firebaseApiKey", options->apiKey}};
@@ -50,7 +51,7 @@ protected:
         JEXConfig::Dependencies d;
         d.localStorage = fixture.storage;
         d.unitTestHost = false;
-        d.bundle = foundation::Bundle::at(ORVIO_RESOURCES_DIR);
+        d.bundle = foundation::Bundle::at(::orvio::testing::resourcesDir());
         d.environments = testing::bundleEnvironments(server_->origin());
         d.userAgent = [] { return std::string("OrvioTest/1.0"); };
         auto center = this->center;
@@ -100,8 +101,8 @@ TEST_F(JEXFirebaseRemoteConfigTest, DefaultsAtOnceRemoteValuesTwoSecondsLater) {
 TEST_F(JEXFirebaseRemoteConfigTest, AFailedFetchKeepsTheDefaultsAndStillNotifies) {
     int posted = 0;
     auto observer = center->addObserver("RemoteConfigFetched", [&](const foundation::Notification&) { ++posted; });
-    auto options = firebase::FirebaseOptions::read(std::filesystem::path(ORVIO_RESOURCES_DIR) / "firebase" /
-                                                   "FirebaseOptions-Test.plist");
+    auto options = firebase::FirebaseOptions::read(std::filesystem::path(::orvio::testing::resourcesDir()) /
+                                                   "firebase" / "FirebaseOptions-Test.plist");
     ASSERT_TRUE(options);
     options->apiKey = "refused-key";
     firebase::FirebaseApp::configure(*options);  // configured options come before the options file
@@ -127,7 +128,7 @@ TEST(JEXFirebaseRemoteConfigOptions, TheEnvironmentTypeChoosesTheOptionsFile) {
         JEXConfig::Dependencies d;
         d.localStorage = f.storage;
         d.unitTestHost = true;
-        d.bundle = foundation::Bundle::at(ORVIO_RESOURCES_DIR);
+        d.bundle = foundation::Bundle::at(::orvio::testing::resourcesDir());
         d.environments = testing::bundleEnvironments();
         auto config = JEXConfig::make(d);
         auto path = JEXFirebaseRemoteConfig::optionsFile(*config);

@@ -13,6 +13,7 @@
 #include "shared/Config/JEXFirebaseRemoteConfig.h"
 #include "shared/Testing/ConfigTestSupport.h"
 #include "testing/FaultMatrix.h"
+#include "testing/TestPaths.h"
 
 namespace orvio {
 namespace {
@@ -20,8 +21,8 @@ namespace {
 using testing_support::Fault;
 
 firebase::FirebaseOptions faultFirebaseOptions() {
-    auto options = firebase::FirebaseOptions::read(std::filesystem::path(ORVIO_RESOURCES_DIR) / "firebase" /
-                                                   "FirebaseOptions-Test.plist");
+    auto options = firebase::FirebaseOptions::read(std::filesystem::path(::orvio::testing::resourcesDir()) /
+                                                   "firebase" / "FirebaseOptions-Test.plist");
     EXPECT_TRUE(options) << options.error()->localizedDescription();
     return options ? *options : firebase::FirebaseOptions{};
 }
@@ -31,7 +32,7 @@ protected:
     static void SetUpTestSuite() {
         const auto options = faultFirebaseOptions();
         orvio::services::Options serverOptions;
-        serverOptions.fixtures = ORVIO_SERVICES_FIXTURES;
+        serverOptions.fixtures = ::orvio::testing::servicesFixturesDir();
         serverOptions.settings.values = {{"firebaseProjectId", options.projectId}, {"firebaseApiKey", options.apiKey}};
         startServices(std::move(serverOptions));
     }
@@ -50,7 +51,7 @@ protected:
         JEXConfig::Dependencies d;
         d.localStorage = fixture.storage;
         d.unitTestHost = false;
-        d.bundle = foundation::Bundle::at(ORVIO_RESOURCES_DIR);
+        d.bundle = foundation::Bundle::at(::orvio::testing::resourcesDir());
         d.environments = testing::bundleEnvironments(server().origin());
         d.userAgent = [] { return std::string("OrvioTest/1.0"); };
         auto center = this->center;

@@ -17,6 +17,7 @@
 #include "shared/Testing/AppTest.h"
 #include "shared/Testing/ConfigTestSupport.h"
 #include "testing/LocalServices.h"
+#include "testing/TestPaths.h"
 
 namespace orvio::testing {
 
@@ -25,7 +26,7 @@ protected:
     /// The suite's options: the fixtures, a fixed seed, and the process's clock as the services' clock.
     static services::Options serviceOptions() {
         services::Options options;
-        options.fixtures = ORVIO_SERVICES_FIXTURES;
+        options.fixtures = ::orvio::testing::servicesFixturesDir();
         options.seed = 7;
         options.clock = [] { return dispatch::now().timeIntervalSince1970(); };
         return options;

@@ -10,6 +10,7 @@
 
 #include "foundation/KeyValueStore.h"
 #include "shared/Config/JEXConfig.h"
+#include "testing/TestPaths.h"
 
 namespace orvio::testing {
 
@@ -48,8 +49,9 @@ private:
 inline std::shared_ptr<const JEXEnvironmentSettings> bundleEnvironments(
     const std::string& servicesOrigin = "https://127.0.0.1:43123",
     const std::map<std::string, std::string>& processEnvironment = {}) {
-    auto loaded = JEXEnvironmentSettings::load(std::string(ORVIO_RESOURCES_DIR) + "/config/environments.json",
-                                               servicesOrigin, processEnvironment);
+    auto loaded =
+        JEXEnvironmentSettings::load(std::string(::orvio::testing::resourcesDir()) + "/config/environments.json",
+                                     servicesOrigin, processEnvironment);
     EXPECT_TRUE(loaded.has_value()) << (loaded ? "" : loaded.error());
     return loaded ? std::make_shared<const JEXEnvironmentSettings>(std::move(*loaded)) : nullptr;
 }

@@ -17,6 +17,7 @@
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Testing/AppServicesTest.h"
 #include "testing/TempDir.h"
+#include "testing/TestPaths.h"
 #include "tracker/Tracker.h"
 #include "tvOS/Application/AppCoordinator.h"
 #include "tvOS/Application/JEXKolvoManager.h"
@@ -32,7 +33,7 @@ namespace {
 TEST(AppBundleTest, EveryEnvironmentHasItsFirebaseOptionsFile) {
     auto environments = testing::bundleEnvironments();
     ASSERT_NE(environments, nullptr);
-    auto bundle = foundation::Bundle::at(ORVIO_RESOURCES_DIR);
+    auto bundle = foundation::Bundle::at(::orvio::testing::resourcesDir());
     for (const auto& [name, entry] : environments->entries()) {
         const std::string file = "FirebaseOptions-" + std::string(firebaseOptionsSuffix(entry.type));
         auto url = bundle->url(file, "plist", "firebase");
@@ -90,7 +91,7 @@ protected:
         return *log;
     }
 
-    std::shared_ptr<const foundation::Bundle> bundle = foundation::Bundle::at(ORVIO_RESOURCES_DIR);
+    std::shared_ptr<const foundation::Bundle> bundle = foundation::Bundle::at(::orvio::testing::resourcesDir());
     std::shared_ptr<AppCoordinator> coordinator;
     core::ScopedOverride<firebase::Installations> installations =
         firebase::Installations::overrideSharedForTest(nullptr);
@@ -128,7 +129,8 @@ TEST_F(AppStartupTest, ServicesStartInOrderAndTheTokenIsNeverPrinted) {
 TEST_F(AppStartupTest, WithoutTheFirebaseOptionsFileTheAppStartsWithoutFirebase) {
     // A bundle with everything but the Firebase options.
     testing_support::TempDir dir;
-    std::filesystem::copy(ORVIO_RESOURCES_DIR, dir.path() / "bundle", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(::orvio::testing::resourcesDir(), dir.path() / "bundle",
+                          std::filesystem::copy_options::recursive);
     std::filesystem::remove_all(dir.path() / "bundle" / "firebase");
     bundle = foundation::Bundle::at(dir.path() / "bundle");
     config = makeConfiguration();

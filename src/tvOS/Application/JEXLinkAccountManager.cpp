@@ -143,6 +143,7 @@ std::optional<std::string> JEXLinkAccountManager::accountType() const {
 }
 
 bool JEXLinkAccountManager::isPolling() const {
+    dispatch::assertMainThread("JEXLinkAccountManager::isPolling");
     return pollTimer_.isValid();
 }
 

@@ -6,7 +6,8 @@
 // Threads. Every completion runs on the main queue, and the link state is stored there: storing a state posts
 // "LinkAccountStateLinked" / "LinkAccountStateUnLinked" on a change of linkedness only, and
 // "LinkAccountConsentRequired" on every store of a linked state whose consent record is not granted (user info:
-// `UserInfo` with the record under "LinkedAccountConsent"). Readers may call from any thread.
+// `UserInfo` with the record under "LinkedAccountConsent"). The state's readers may call from any thread;
+// `isPolling` reads the main queue's timer and is for the main thread only.
 #include <any>
 #include <functional>
 #include <map>
@@ -65,7 +66,7 @@ public:
     std::optional<std::string> linkedAccountEmail() const;
     std::optional<devicelink::AccountType> linkedAccountType() const;
     std::optional<devicelink::LinkedAccountConsent> consentModel() const;
-    /// Whether the status poll runs.
+    /// Whether the status poll runs. Main thread only: the poll timer belongs to the main queue.
     bool isPolling() const;
 
     // MARK: GigyaUserContextProvider

@@ -12,6 +12,7 @@
 #include "shared/Testing/ConfigTestSupport.h"
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
+#include "testing/TestPaths.h"
 
 namespace orvio {
 namespace {
@@ -38,7 +39,7 @@ class JEXStaticContentManagerTest : public testing_support::MainLoopTest {
 protected:
     static void SetUpTestSuite() {
         orvio::services::Options options;
-        options.fixtures = ORVIO_SERVICES_FIXTURES;
+        options.fixtures = ::orvio::testing::servicesFixturesDir();
         options.seed = 7;
         server_ = testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);

@@ -1,0 +1,13 @@
+#include "testing/TestPaths.h"
+
+namespace orvio::testing {
+
+const char* resourcesDir() {
+    return ORVIO_TEST_RESOURCES_DIR;
+}
+
+const char* servicesFixturesDir() {
+    return ORVIO_TEST_SERVICES_FIXTURES;
+}
+
+}  // namespace orvio::testing
