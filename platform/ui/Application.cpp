@@ -6,6 +6,7 @@
 #include "ui/FocusEngine.h"
 #include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
+#include "ui/TabBarController.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -155,6 +156,17 @@ void Application::pressesEnded(const Press& press) {
             if (front && front != window->rootViewController()) {
                 front->dismiss(true);
                 return;
+            }
+            // Inside a tab's content, menu takes focus up to the selected tab; from the tab bar it goes on.
+            if (auto focused = window->focusedView()) {
+                for (View* v = focused->superviewRaw(); v; v = v->superviewRaw()) {
+                    auto tabs = std::dynamic_pointer_cast<TabBarController>(v->owningViewController());
+                    if (!tabs) continue;
+                    auto bar = tabs->tabBar();
+                    auto item = tabs->tabItemView(tabs->selectedIndex());
+                    if (bar && !focused->isDescendant(*bar) && item && window->focusSystem().updateFocus(item)) return;
+                    break;
+                }
             }
             ++backgroundRequests_;
             enterBackground();

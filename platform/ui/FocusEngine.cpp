@@ -242,6 +242,12 @@ std::shared_ptr<View> FocusSystem::bestCandidate(View& scope, Rect from, FocusHe
         if (target && !isFocusable(*target)) continue;  // checked in ranked order: most candidates never are
         if (s.candidate->guide) target = resolve(*s.candidate->guide);
         if (!target || target == previous) continue;
+        bool refused = false;
+        for (View* v = target.get(); v && !refused; v = v->superviewRaw()) {
+            if (previous && previous->isDescendant(*v)) break;
+            refused = !v->acceptsFocusArriving(heading);
+        }
+        if (refused) continue;
         for (View* v = target.get(); v; v = v->superviewRaw()) {
             if (previous && previous->isDescendant(*v)) break;  // the move stays inside this ancestor
             if (auto redirected = v->redirectFocus(target, previous.get())) {

@@ -4,6 +4,7 @@
 #include "ui/Control.h"
 #include "ui/FocusEngine.h"
 #include "ui/NavigationController.h"
+#include "ui/SearchController.h"
 #include "ui/TabBarController.h"
 #include "ui/UiTestSupport.h"
 
@@ -291,6 +292,102 @@ TEST_F(FocusTest, TabItemsTakeFocusFromTheTopOfTheContentAndSelectWhenFocused) {
     EXPECT_EQ(delegate->told, 1);
     h().press(PressType::downArrow);
     EXPECT_EQ(h().focusedItem(), top2) << "down returns to the content's preferred focus";
+}
+
+TEST_F(FocusTest, TheContentReachesTheTabBarOnlyByUpOrMenu) {
+    // Two tabs: their items sit in the middle of the bar (x 710 to 1210), so the only thing right of the first
+    // tab's card, or left of the second tab's, is a tab item above it.
+    auto tabs = make<TabBarController>();
+    auto t1 = make<ViewController>();
+    auto t2 = make<ViewController>();
+    t1->tabBarItem().title = "Home";
+    t2->tabBarItem().title = "Search";
+    auto card1 = button(*t1->view(), {{100, 300}, {200, 100}}, "card 1");
+    auto card2 = button(*t2->view(), {{1600, 300}, {200, 100}}, "card 2");
+    tabs->setViewControllers({t1, t2});
+    h().setRoot(tabs);
+    h().settle();
+    struct Case {
+        int tab;
+        PressType press;
+        const char* expected;  // the focused view's identifier, or the selected tab item's title
+        int backgroundRequests;
+    };
+    const Case cases[] = {
+        {0, PressType::rightArrow, "card 1", 0},  // the end of a row: no climb into the bar
+        {1, PressType::leftArrow, "card 2", 0},
+        {0, PressType::upArrow, "Home", 0},
+        {1, PressType::upArrow, "Search", 0},
+        {0, PressType::menu, "Home", 0},  // nothing to pop or dismiss: menu goes up to the tab
+        {1, PressType::menu, "Search", 0},
+    };
+    for (const auto& tc : cases) {
+        tabs->setSelectedIndex(tc.tab);
+        h().settle();
+        ASSERT_TRUE(h().focus(tc.tab == 0 ? card1 : card2, true));
+        const int before = Application::shared().backgroundRequests();
+        h().press(tc.press);
+        h().settle();
+        auto focused = h().focusedItem();
+        ASSERT_TRUE(focused) << tc.expected;
+        const std::string name = focused->accessibilityIdentifier().empty() ? focused->accessibilityLabel().value_or("")
+                                                                            : focused->accessibilityIdentifier();
+        EXPECT_EQ(name, tc.expected);
+        EXPECT_EQ(Application::shared().backgroundRequests() - before, tc.backgroundRequests) << tc.expected;
+        EXPECT_EQ(tabs->selectedIndex(), tc.tab) << tc.expected;
+    }
+    // Menu on the tab bar itself goes on to the application, which goes to the background.
+    const int before = Application::shared().backgroundRequests();
+    h().press(PressType::menu);
+    EXPECT_EQ(h().focusedItem(), tabs->tabItemView(1));
+    EXPECT_EQ(Application::shared().backgroundRequests() - before, 1);
+}
+
+TEST_F(FocusTest, ASearchTabsFieldUnderTheBarIsReachedByDownAndLeftByUp) {
+    // The search field sits in the keyboard area at the top of the tab's content, partly under the bar: it lies
+    // neither below the tab item nor above it, yet down and up go between them as between any content and its tab.
+    struct Results : ViewController {
+        std::shared_ptr<Control> hit;
+        void viewDidLoad() override {
+            ViewController::viewDidLoad();
+            hit = make<Control>(Rect{{80, 100}, {300, 200}});
+            hit->setAccessibilityIdentifier("hit");
+            hit->setHidden(true);  // no results yet
+            view()->addSubview(hit);
+        }
+    };
+    auto results = make<Results>();
+    auto search = make<SearchController>(results);
+    auto container = make<SearchContainerViewController>(search);
+    container->tabBarItem().title = "Search";
+    auto home = make<ViewController>();
+    home->tabBarItem().title = "Home";
+    button(*home->view(), {{100, 300}, {200, 100}}, "home card");
+    auto tabs = make<TabBarController>();
+    tabs->setViewControllers({home, container});
+    h().setRoot(tabs);
+    h().settle();
+    auto field = search->searchBar()->searchTextField();
+    auto searchTab = tabs->tabItemView(1);
+    ASSERT_TRUE(h().focus(tabs->tabItemView(0)));
+    h().press(PressType::rightArrow);
+    h().settle();
+    ASSERT_EQ(h().focusedItem().get(), searchTab.get());
+    ASSERT_TRUE(field->frameInWindow().minY() < searchTab->frameInWindow().maxY()) << "the overlap under test";
+
+    h().press(PressType::downArrow);
+    EXPECT_EQ(h().focusedItem().get(), field.get()) << "down from the tab, with no results yet, enters the field";
+    h().press(PressType::downArrow);
+    EXPECT_EQ(h().focusedItem().get(), field.get()) << "nothing below yet";
+    h().press(PressType::upArrow);
+    EXPECT_EQ(h().focusedItem().get(), searchTab.get()) << "up from the field reaches its tab";
+    results->hit->setHidden(false);
+    h().settle();
+    h().press(PressType::downArrow);
+    h().press(PressType::downArrow);
+    EXPECT_EQ(h().focusedItem().get(), results->hit.get()) << "down from the field enters the results";
+    h().press(PressType::upArrow);
+    EXPECT_EQ(h().focusedItem().get(), field.get()) << "up from the results stops at the field before the tab";
 }
 
 }  // namespace

@@ -45,11 +45,22 @@ private:
     std::weak_ptr<ViewController> controller_;
 };
 
-/// The bar: focus arriving from outside goes to the selected item.
+/// The bar: focus arriving from outside goes to the selected item, and only on up (from the content's top): a move
+/// sideways off the end of a row in the content stays where it is rather than climbing into the bar.
 class TabBar : public View {
 public:
     explicit TabBar(std::weak_ptr<TabBarController> owner) : owner_(std::move(owner)) {}
     std::string typeName() const override { return "TabBar"; }
+    bool acceptsFocusArriving(FocusHeading heading) const override { return heading == FocusHeading::up; }
+    /// Down from an item returns to the content's preferred focus, wherever it lies (a search field whose
+    /// keyboard area runs under the bar is not below it).
+    std::shared_ptr<View> nextFocusedViewInside(FocusHeading heading, const View&) override {
+        auto owner = owner_.lock();
+        auto selected = owner ? owner->selectedViewController() : nullptr;
+        auto w = window();
+        if (heading != FocusHeading::down || !selected || !w) return nullptr;
+        return w->focusSystem().resolve(*selected);
+    }
     std::shared_ptr<View> redirectFocus(const std::shared_ptr<View>&, const View* from) override {
         if (from && from->isDescendant(*this)) return nullptr;
         auto owner = owner_.lock();
@@ -77,6 +88,18 @@ public:
         auto w = window();
         if (!selected || !w) return nullptr;
         return w->focusSystem().resolve(*selected);
+    }
+    /// Up with nothing above in the content reaches the selected item, wherever the content's top lies (the window's
+    /// search runs as usual while the content has something above).
+    std::shared_ptr<View> nextFocusedViewInside(FocusHeading heading, const View& from) override {
+        auto owner = owner_.lock();
+        auto w = window();
+        if (heading != FocusHeading::up || !owner || !w) return nullptr;
+        FocusSystem& focus = w->focusSystem();
+        auto previous = std::static_pointer_cast<View>(const_cast<View&>(from).shared_from_this());
+        if (focus.bestCandidate(*this, from.frameInWindow(), heading, previous)) return nullptr;
+        auto item = owner->tabItemView(owner->selectedIndex());
+        return item && focus.isFocusable(*item) ? item : nullptr;
     }
 
 private:

@@ -256,6 +256,13 @@ public:
         return nullptr;
     }
 
+    /// Whether a directional move in `heading` from outside this view may end inside it (a tab bar takes focus
+    /// from the content below it only on up); a refused candidate leaves the move to the next best one.
+    virtual bool acceptsFocusArriving(FocusHeading heading) const {
+        (void)heading;
+        return true;
+    }
+
     /// Select at the end of the responder chain on the focused view (a cell tells its list); true when handled.
     virtual bool performDefaultSelect() { return false; }
 

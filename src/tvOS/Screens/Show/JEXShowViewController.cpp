@@ -16,6 +16,19 @@ namespace {
 constexpr const char* kShowVideoRailPerformKey = "updateSelectedVideoRail";
 constexpr double kShowVideoRailDelay = 0.3;
 constexpr double kShowReappearDelay = 0.3;
+/// On a rail's container: which rail its panel describes (the section, and the series for a series rail).
+struct ShowPanelSource {
+    JEXShowSectionType section;
+    std::string seriesId;
+    friend bool operator==(const ShowPanelSource&, const ShowPanelSource&) = default;
+};
+const char kShowPanelSourceKey = 0;
+
+ShowPanelSource showPanelSource(const JEXShowViewModel& vm, const JEXShowSectionType& section) {
+    std::string seriesId;
+    if (section.seriesType() && vm.displayedSeries()) seriesId = vm.displayedSeries()->fields().seriesId;
+    return {section, std::move(seriesId)};
+}
 
 }  // namespace
 
@@ -247,6 +260,7 @@ void JEXShowViewController::configureVideoInfo(JEXShowSeriesContainer& cell,
     cell.refreshVideoInfoClosedCaption(vm.videoInfoClosedCaption(seriesType, indexPath));
     cell.refreshVideoInfoParticipants(vm.videoInfoParticipants(seriesType, indexPath));
     cell.refreshclassificationAdviceLabel(vm.classificationAdvice(seriesType, indexPath));
+    if (sectionType) cell.setAttachment(&kShowPanelSourceKey, showPanelSource(vm, *sectionType));
 }
 
 void JEXShowViewController::configureVideoItemCell(JEXCardCollectionCell& cell, const JEXShowSectionType& sectionType,
@@ -377,9 +391,14 @@ void JEXShowViewController::willDisplay(ui::CollectionView& collectionView, ui::
                                         ui::IndexPath indexPath) {
     if (&collectionView != mainCV_.get()) return;
     auto* container = dynamic_cast<JEXShowSeriesContainer*>(&cell);
-    if (!container || !container->isVideoInfoEmpty()) return;
+    if (!container) return;
     const auto type = sectionAt(indexPath.section);
     if (!type) return;
+    // A panel filled for another rail is as good as empty: after a reload a container may come back for another
+    // section, and after a series switch the rail holds the new series' videos.
+    const auto* filledFor = container->attachment<ShowPanelSource>(&kShowPanelSourceKey);
+    const bool stale = filledFor && !(*filledFor == showPanelSource(*viewModel_, *type));
+    if (!container->isVideoInfoEmpty() && !stale) return;
     // Until the focus picks a card, the panel shows the rail's first item.
     configureVideoInfo(*container, type, ui::IndexPath{indexPath.section, 0});
 }

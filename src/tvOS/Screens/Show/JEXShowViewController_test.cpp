@@ -221,6 +221,35 @@ TEST_F(ShowViewControllerTest, ThePanelFollowsTheCardTheFocusRestsOn) {
     EXPECT_EQ(panelTitle(2), "Episode DOC102");
 }
 
+TEST_F(ShowViewControllerTest, EachPanelDescribesItsOwnRailAfterAReloadOrASeriesSwitch) {
+    showStandardPage();
+    harness->press(PT::downArrow);
+    harness->press(PT::rightArrow);
+    harness->advance(0.3);
+    ASSERT_EQ(panelTitle(2), "Episode DOC102");
+    const auto show = showtest::decodeShow(showtest::standardShowJson());
+    const auto& seriesList = show.fields().seriesList;
+    ASSERT_EQ(seriesList.size(), 2u);
+
+    // A reload may hand each rail another rail's container: each panel still describes its own rail.
+    page->viewModel()->updateDisplayedSeries(seriesList[0]);
+    page->reloadData();
+    harness->settle();
+    const auto episodesPanel = panelTitle(2);
+    EXPECT_TRUE(episodesPanel == "Episode DOC101" || episodesPanel == "Episode DOC102") << episodesPanel.value_or("-");
+    EXPECT_EQ(panelTitle(3), "Episode DOCX1");
+
+    // As the coordinator does once the chosen series has loaded.
+    page->viewModel()->updateDisplayedSeries(seriesList[1]);
+    page->reloadData();
+    harness->settle();
+    EXPECT_EQ(panelTitle(2), "Episode DOC201") << "the panel describes the new series' first episode";
+    auto container = mainCell<JEXShowSeriesContainer>(2);
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->infoView()->descriptionLabel->text(),
+              page->viewModel()->videoInfoDescription(JEXShowSeriesType::episodes, ui::IndexPath{2, 0}).value_or("?"));
+}
+
 TEST_F(ShowViewControllerTest, MoreLikeThisImpressionOncePerAppearance) {
     showStandardPage();
     for (int i = 0; i < 4; ++i) harness->press(PT::downArrow);
