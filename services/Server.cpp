@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -31,6 +32,26 @@ constexpr std::size_t maxBodyBytes = 8 * 1024 * 1024;
 /// meet a server closing a connection they are about to reuse as rarely as they would in the field. (stop() waits
 /// for a connection a client keeps open this long.)
 constexpr time_t keepAliveSeconds = 5;
+
+/// The user-data service's tokens of the state document as one list: {token, kind ("access" or "refresh"),
+/// account, expiry}, access tokens first, each kind in token order.
+json::Value tokenList(const json::Value& document) {
+    json::Array list;
+    const json::Value* kolvo = document.find("kolvo");
+    for (const char* kind : {"access", "refresh"}) {
+        const json::Value* table = kolvo ? kolvo->find(std::string(kind) + "Tokens") : nullptr;
+        if (!table || !table->isObject()) continue;
+        for (const auto& member : table->asObject()) {
+            const json::Value* account = member.value.find("account");
+            const json::Value* expiry = member.value.find("expiry");
+            list.push_back(json::Object{{"token", member.key},
+                                        {"kind", kind},
+                                        {"account", account ? *account : json::Value()},
+                                        {"expiry", expiry ? *expiry : json::Value()}});
+        }
+    }
+    return list;
+}
 
 std::string notFoundBody() {
     return R"({"error":{"status":404,"message":"Not found"}})";
@@ -234,14 +255,26 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     s.context = std::make_unique<ServiceContext>(ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits,
                                                                 stateDirectory, s.accounts, *s.state, s.userData});
     s.modules = makeServiceModules(*s.context);
+    // The clock offset is kept with the user-visible state.
+    s.state->addSection({"clock", [&s] { return json::Value(json::Object{{"offsetSeconds", s.clock.offsetSeconds()}}); },
+                         [&s](const json::Value& section) -> core::Result<core::Void, std::string> {
+                             const json::Value* offset = section.find("offsetSeconds");
+                             const auto seconds = offset ? numberOf(*offset) : std::nullopt;
+                             if (!seconds || !std::isfinite(*seconds))
+                                 return core::fail(std::string("offsetSeconds: missing or not a number"));
+                             s.clock.setOffsetSeconds(*seconds);
+                             return core::Void{};
+                         }});
     s.state->start();
     s.control = std::make_unique<Control>(
         s.clock, s.recorder, s.faults, s.hits, [&s] { s.resetModules(); },
         [&s] {
             auto document = s.state->document();
             document.asObject().erase("version");
+            document.asObject().set("tokens", tokenList(document));
             return document;
-        });
+        },
+        [&s] { s.state->changed(); });
 
     auto tls = Certificate::loadOrCreate(s.options.dataDir);
     if (!tls) return core::fail(StartError{StartError::Kind::certificate, tls.error()});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/NotificationCenter.h"
+#include "imagecache/ImageLoadOperation.h"
 #include "rx/Cancellable.h"
 #include "shared/Storage/LocalStorageProtocol.h"
 #include "tvOS/Application/AccessibilityProvider.h"
@@ -173,6 +174,8 @@ private:
     std::shared_ptr<AppScreenCoordinator> loginUpliftCoordinator_;
     std::shared_ptr<AppScreenCoordinator> subprofilesCoordinator_;
     std::shared_ptr<AppScreenCoordinator> settingsCoordinator_;
+    /// The settings tab's avatar being loaded, if any.
+    imagecache::ImageLoadOperationPtr avatarLoad_;
     std::vector<std::shared_ptr<AppScreenCoordinator>> displayedTabCoordinators_;
     std::shared_ptr<ui::TabBarController> tabBarController_;
     std::optional<int> tabPreviousSelectedIndex_;

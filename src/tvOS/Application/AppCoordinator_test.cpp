@@ -20,6 +20,8 @@
 namespace orvio {
 namespace {
 
+using imagecache::FakeImageManager;
+
 restkit::Subprofile profile(const std::string& uid, restkit::Dataset dataset = {}) {
     restkit::DatasetContainer container;
     container.uid = uid;
@@ -331,6 +333,73 @@ TEST_F(AppCoordinatorTest, AnEditedActiveProfileRenamesTheSettingsTab) {
     }
     EXPECT_EQ(settingsRoot->tabBarItem().image->name(), "roundGray");
     EXPECT_EQ(coordinator->tabBarController()->viewControllers().size(), 6u) << "the tabs are not rebuilt";
+}
+
+TEST_F(AppCoordinatorTest, AnAdultsSettingsTabShowsTheNameByCharactersAndTheLoadedAvatar) {
+    // "Amélie Dupont" with the accent as a combining mark: 13 characters, 14 code points.
+    const std::string decomposed = "Ame\xCC\x81lie Dupont";
+    ui::Bitmap pixels{96, 64, std::vector<std::uint8_t>(96 * 64 * 4, 255)};
+    imageManager->script("https://img.example/48/avatars/bear.png",
+                         FakeImageManager::Result::withImage(ui::Image::fromBitmap(pixels)));
+    struct Case {
+        const char* name;
+        std::optional<std::string> avatar;
+        const char* image;  // "avatar", "roundGray" or "none"
+    };
+    const Case cases[] = {
+        {"an avatar that loads", "https://img.example/i/avatars/bear.png", "avatar"},
+        {"an avatar that fails to load", "https://img.example/i/avatars/gone.png", "none"},
+        {"no avatar", std::nullopt, "roundGray"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restkit::Dataset dataset{{"displayName", decomposed}};
+        if (c.avatar) dataset["avatar"] = *c.avatar;
+        startCoordinator();
+        coordinator->presentMainScreen(JEXAppInitialScreen::home(profile("a", dataset)));
+        const auto settingsRoot = coordinator->settingsCoordinator()->rootViewController();
+        EXPECT_EQ(tabTitles(), (std::vector<std::string>{"Home", "Search", "Watch Live", "Channels & Categories",
+                                                         "JEX Wumbly", "Ame\xCC\x81lie Dup..."}));
+        settle();
+        const auto& item = settingsRoot->tabBarItem();
+        if (std::string(c.image) == "none") {
+            EXPECT_FALSE(item.image);
+        } else {
+            ASSERT_TRUE(item.image);
+            EXPECT_EQ(item.selectedImage, item.image);
+            EXPECT_EQ(item.image->renderingMode(), ui::ImageRenderingMode::alwaysOriginal);
+            EXPECT_EQ(item.image->size().width, 48);
+            EXPECT_EQ(item.image->size().height, 48);
+            if (std::string(c.image) == "avatar") {
+                EXPECT_FALSE(item.image->name()) << "the avatar, not the grey disc";
+                ASSERT_TRUE(item.image->bitmap());
+                const auto* centre = item.image->bitmap()->pixel(24, 24);
+                EXPECT_EQ(centre[0], 255);
+                EXPECT_EQ(item.image->bitmap()->pixel(0, 0)[3], 0) << "clipped to a circle";
+            } else {
+                EXPECT_EQ(item.image->name(), "roundGray");
+            }
+        }
+        coordinator.reset();
+    }
+    EXPECT_EQ(imageManager->loadedURLs(), (std::vector<std::string>{"https://img.example/48/avatars/bear.png",
+                                                                    "https://img.example/48/avatars/gone.png"}));
+}
+
+TEST_F(AppCoordinatorTest, AnAvatarStillLoadingForTheLastProfileDoesNotReachTheNextOne) {
+    imageManager->setHoldMode(true);
+    imageManager->script("https://img.example/48/avatars/bear.png",
+                         FakeImageManager::Result::withImage(ui::Image::fromBitmap({4, 4, std::vector<std::uint8_t>(64, 255)})));
+    startCoordinator();
+    coordinator->presentMainScreen(JEXAppInitialScreen::home(
+        profile("a", {{"displayName", std::string("Al")}, {"avatar", std::string("https://img.example/i/avatars/bear.png")}})));
+    coordinator->presentMainScreen(JEXAppInitialScreen::home(profile("b", {{"displayName", std::string("Bo")}})));
+    imageManager->releaseAll();
+    settle();
+    const auto& item = coordinator->settingsCoordinator()->rootViewController()->tabBarItem();
+    ASSERT_TRUE(item.image);
+    EXPECT_EQ(item.image->name(), "roundGray");
+    EXPECT_EQ(imageManager->cancellations().size(), 1u);
 }
 
 TEST_F(AppCoordinatorTest, HomeOnAPlaylistEndFrameSelectsTheChannelsTab) {

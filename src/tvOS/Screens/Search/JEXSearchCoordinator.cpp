@@ -83,6 +83,9 @@ std::weak_ptr<JEXSearchCoordinator> JEXSearchCoordinator::weakSelf() {
 }
 
 std::shared_ptr<ui::ViewController> JEXSearchCoordinator::viewController() const {
+    // The screen in front when the tab shows search is the container that holds the search controller, not the
+    // search controller itself.
+    if (const auto& screens = searchNavVc_->viewControllers(); !screens.empty()) return screens.front();
     if (searchController_) return searchController_;
     return searchNavVc_;
 }

@@ -346,7 +346,8 @@ TEST_F(SearchCoordinatorTest, AReleasedCoordinatorLeavesNothingBehind) {
 
 TEST_F(SearchCoordinatorTest, OnlyTheSearchScreenTypeMakesOne) {
     EXPECT_FALSE(JEXSearchCoordinator::make(JEXScreenType(JEXScreenType::Home{})));
-    EXPECT_EQ(coordinator->viewController(), coordinator->searchController());
+    EXPECT_EQ(coordinator->viewController(), coordinator->searchNavVc()->viewControllers().front())
+        << "the container in front, which holds the search controller";
     EXPECT_EQ(coordinator->searchController()->searchBar()->placeholder(), "Search for a program");
     ASSERT_EQ(coordinator->searchNavVc()->viewControllers().size(), 1u);
     EXPECT_TRUE(
