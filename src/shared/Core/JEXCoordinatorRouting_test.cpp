@@ -25,6 +25,7 @@ public:
         log_->push_back("old player removed");
         dismiss(animated, std::move(completion));
     }
+    void stopAndClearPlayer() override { log_->push_back("old player stopped"); }
 
 private:
     std::shared_ptr<EventLog> log_;

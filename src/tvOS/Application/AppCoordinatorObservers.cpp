@@ -14,6 +14,7 @@
 #include "rx/NotificationPublisher.h"
 #include "shared/Analytics/AppLaunchEventAnalyticsGTM.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Core/JEXCoordinator.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Networking/OrvioAPIContext.h"
 #include "shared/Storage/JEXLocalStorage.h"
@@ -210,6 +211,13 @@ void AppCoordinator::removePresentedViewControllersAndCoordinatorTree(std::funct
         return;
     }
     for (auto& tab : displayedTabCoordinators_) tab->removePresentedCoordinators();
+    // A player among the presented screens ends its playback and analytics before the screens go.
+    for (auto presented = root->presentedViewController(); presented; presented = presented->presentedViewController()) {
+        if (auto* player = dynamic_cast<JEXRemovablePlayer*>(presented.get())) {
+            player->stopAndClearPlayer();
+            break;
+        }
+    }
     root->dismiss(false, std::move(completion));
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/Console.h"
 #include "media/AudioSession.h"
 #include "media/SystemPreferences.h"
+#include "shared/Core/JEXCoordinator.h"
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Application/AppCoordinator.h"
 #include "tvOS/Application/AppDelegate.h"
@@ -50,8 +51,12 @@ public:
         routed.push_back(link.path());
         return routes;
     }
+    void removePresentedCoordinators() override {
+        if (events) events->push_back(name_ + " drops its presented coordinators");
+    }
     const std::string& name() const { return name_; }
 
+    std::shared_ptr<std::vector<std::string>> events;
     int starts = 0;
     bool routes = true;
     std::vector<std::string> routed;
@@ -72,6 +77,7 @@ public:
     std::shared_ptr<AppScreenCoordinator> makeChannelsCategories() override { return made("Channels & Categories"); }
     std::shared_ptr<AppScreenCoordinator> makeChannel(const ChannelTab& channel) override {
         auto s = std::make_shared<RecordingScreen>(channel.displayName, channel.channelId);
+        s->events = events;
         all.push_back(s);
         return s;
     }
@@ -79,10 +85,12 @@ public:
 
     std::shared_ptr<RecordingScreen> made(const std::string& name) {
         auto s = std::make_shared<RecordingScreen>(name);
+        s->events = events;
         all.push_back(s);
         return s;
     }
     std::vector<std::shared_ptr<RecordingScreen>> all;
+    std::shared_ptr<std::vector<std::string>> events = std::make_shared<std::vector<std::string>>();
 };
 
 class AppCoordinatorTest : public testing::AppTest {
@@ -635,6 +643,53 @@ TEST_F(AppCoordinatorTest, ADeepLinkOutcomes) {
         EXPECT_EQ(launches.size(), c.launched ? 1u : 0u);
         coordinator.reset();
     }
+}
+
+/// A player on screen: records when its playback is stopped and whether it was still presented then.
+class StoppablePlayer final : public ui::ViewController, public JEXRemovablePlayer {
+public:
+    explicit StoppablePlayer(std::shared_ptr<std::vector<std::string>> events) : events_(std::move(events)) {}
+    void removePlayerAndDismiss(bool animated, std::function<void()> completion) override {
+        dismiss(animated, std::move(completion));
+    }
+    void stopAndClearPlayer() override {
+        events_->push_back(std::string("player stopped while ") + (presentingViewController() ? "shown" : "gone"));
+    }
+
+private:
+    std::shared_ptr<std::vector<std::string>> events_;
+};
+
+TEST_F(AppCoordinatorTest, ADeepLinkTearsDownThePresentedScreensStoppingThePlayerFirst) {
+    startCoordinator();
+    coordinator->presentMainScreen(JEXAppInitialScreen::home(profile("p1")));
+    settle();
+    auto root = coordinator->window()->rootViewController();
+    auto player = ui::make<StoppablePlayer>(screens->events);
+    root->present(player, false);
+    player->present(ui::make<ui::ViewController>(), false);  // a prompt over the player
+    settle();
+    screens->events->clear();
+    coordinator->performDeeplinkRouting(*foundation::URL::parse("orvio://video/abc?play=1"));
+    settle();
+    const std::vector<std::string> expected = {
+        "Home drops its presented coordinators",
+        "Search drops its presented coordinators",
+        "Watch Live drops its presented coordinators",
+        "Channels & Categories drops its presented coordinators",
+        "JEX Wumbly drops its presented coordinators",
+        "Settings drops its presented coordinators",
+        "player stopped while shown",
+    };
+    EXPECT_EQ(*screens->events, expected);
+    EXPECT_FALSE(root->presentedViewController()) << "both screens are gone";
+    EXPECT_EQ(screenNamed("Home")->routed.size(), 1u) << "the link runs after the teardown";
+
+    // Nothing presented: nothing to drop or stop.
+    screens->events->clear();
+    coordinator->performDeeplinkRouting(*foundation::URL::parse("orvio://video/abc?play=1"));
+    settle();
+    EXPECT_TRUE(screens->events->empty());
 }
 
 // MARK: Server time and memory warning

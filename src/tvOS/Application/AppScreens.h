@@ -35,7 +35,8 @@ public:
         (void)link;
         return false;
     }
-    /// Drops the coordinators of everything presented over the root and stops a playing player first.
+    /// Drops, from this screen's coordinator tree, the coordinator of the screen presented over the window's root
+    /// (with its children). The app coordinator stops a presented player afterwards, before the screens go.
     virtual void removePresentedCoordinators() {}
 };
 

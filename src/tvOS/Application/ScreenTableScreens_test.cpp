@@ -5,6 +5,7 @@
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/PlaceholderScreens.h"
+#include "shared/Core/JEXNavigationController.h"
 #include "tvOS/Components/Aggregation/JEXAggregationController.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/Object.h"
@@ -120,6 +121,38 @@ TEST_F(ScreenTableScreensTest, TheSpinnerReachesAnAggregationScreenBehindItsTabs
 
     screens.makeHome()->showSpinner(true, false);  // a screen without a spinner of this kind: nothing happens
     settle();
+}
+
+class PresentedCoordinatorsTest : public testing::CoordinatorFixture {};
+
+TEST_F(PresentedCoordinatorsTest, OnlyTheCoordinatorOfTheScreenPresentedOverTheRootGoesWithItsChildren) {
+    using testing::TestScreenCoordinator;
+    auto root = ui::make<ui::ViewController>();
+    h().setRoot(root);
+    auto tab = std::make_shared<testing::TestRootCoordinator>(ui::make<JEXNavigationController>());
+    auto presented = TestScreenCoordinator::make(JEXScreenType::show({"s"}), "show", log);
+    auto grandchild = TestScreenCoordinator::make(JEXScreenType::show({"t"}), "player", log);
+    auto pushed = TestScreenCoordinator::make(JEXScreenType::show({"u"}), "pushed", log);
+    presented->add(grandchild);
+    tab->add(presented);
+    tab->add(pushed);
+    auto otherTab = std::make_shared<testing::TestRootCoordinator>(ui::make<JEXNavigationController>());
+    auto otherChild = TestScreenCoordinator::make(JEXScreenType::show({"v"}), "other", log);
+    otherTab->add(otherChild);
+    CoordinatorScreen screen(tab, std::nullopt);
+    CoordinatorScreen other(otherTab, std::nullopt);
+
+    screen.removePresentedCoordinators();  // nothing presented yet
+    EXPECT_EQ(tab->childCoordinators().size(), 2u);
+
+    root->present(presented->rootViewController(), false);
+    h().settle();
+    screen.removePresentedCoordinators();
+    other.removePresentedCoordinators();
+    ASSERT_EQ(tab->childCoordinators().size(), 1u);
+    EXPECT_EQ(tab->childCoordinators().front(), pushed);
+    EXPECT_TRUE(presented->childCoordinators().empty()) << "its children go with it";
+    EXPECT_EQ(otherTab->childCoordinators().size(), 1u) << "a tab without that screen keeps its children";
 }
 
 }  // namespace

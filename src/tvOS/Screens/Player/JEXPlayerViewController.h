@@ -179,7 +179,7 @@ public:
     // MARK: Dismissal
 
     /// Empties the queue and removes the time observer; the screen stays.
-    void stopAndClearPlayer();
+    void stopAndClearPlayer() override;
     void removePlayerAndDismiss(bool animated, std::function<void()> completion) override;
     void didDismissViewController(ui::ViewController& controller) override;
 
