@@ -16,8 +16,8 @@
 #include "foundation/NotificationCenter.h"
 #include "imagecache/ImageLoadOperation.h"
 #include "rx/Cancellable.h"
+#include "shared/Protocols/JEXThemeable.h"
 #include "shared/Storage/LocalStorageProtocol.h"
-#include "tvOS/Application/AccessibilityProvider.h"
 #include "tvOS/Application/AppScreens.h"
 #include "tvOS/Application/JEXAppInitialScreen.h"
 #include "ui/TabBarController.h"
@@ -112,6 +112,7 @@ public:
     const std::shared_ptr<analytics::ABTesting>& abTesting() const { return abTesting_; }
     const std::shared_ptr<analytics::EventListener>& analyticsEventListener() const { return analyticsEventListener_; }
     const std::shared_ptr<JEXConfig>& config() const { return config_; }
+    const std::shared_ptr<AccessibilityProvider>& accessibilityProvider() const { return accessibilityProvider_; }
     std::optional<int> tabPreviousSelectedIndex() const { return tabPreviousSelectedIndex_; }
     /// Set by the start-up services step (AppStartup).
     void setAnalytics(std::shared_ptr<analytics::ABTesting> abTesting,

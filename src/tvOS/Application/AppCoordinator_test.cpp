@@ -14,6 +14,7 @@
 #include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
+#include "ui/TestSeams.h"
 #include "ui/UiTestSupport.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -690,6 +691,21 @@ TEST_F(AppCoordinatorTest, ADeepLinkTearsDownThePresentedScreensStoppingThePlaye
     coordinator->performDeeplinkRouting(*foundation::URL::parse("orvio://video/abc?play=1"));
     settle();
     EXPECT_TRUE(screens->events->empty());
+}
+
+TEST_F(AppCoordinatorTest, TheDefaultAccessibilityProviderReadsBothSystemSettingsAtEachCall) {
+    auto d = dependencies();
+    d.accessibilityProvider = nullptr;
+    coordinator = AppCoordinator::make(d);
+    const auto provider = coordinator->accessibilityProvider();
+    ASSERT_TRUE(std::dynamic_pointer_cast<DefaultAccessibilityProvider>(provider));
+    for (const bool on : {true, false}) {
+        ui::testing::setReduceMotionEnabled(on);
+        ui::testing::setVideoAutoplayEnabled(!on);
+        EXPECT_EQ(provider->isReduceMotionEnabled(), on);
+        EXPECT_EQ(provider->isVideoAutoplayEnabled(), !on);
+    }
+    ui::testing::setVideoAutoplayEnabled(true);
 }
 
 // MARK: Server time and memory warning
