@@ -153,6 +153,23 @@ std::optional<Image> Image::named(const std::string& name) {
     return named(name, *foundation::Bundle::main());
 }
 
+std::optional<Image> Image::named(const std::string& name, const foundation::Bundle& bundle,
+                                  const std::optional<TraitCollection>& traits) {
+    if (traits) {
+        std::vector<std::string> variants;
+        const char* style = traits->userInterfaceStyle == UserInterfaceStyle::light  ? "~light"
+                            : traits->userInterfaceStyle == UserInterfaceStyle::dark ? "~dark"
+                                                                                     : nullptr;
+        if (style && traits->accessibilityContrast == Contrast::high)
+            variants.push_back(name + style + "~highContrast");
+        if (style) variants.push_back(name + style);
+        for (const auto& variant : variants) {
+            if (auto image = named(variant, bundle)) return image->withName(name);
+        }
+    }
+    return named(name, bundle);
+}
+
 Image Image::empty() {
     return Image();
 }

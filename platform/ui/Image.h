@@ -17,6 +17,7 @@
 #include "foundation/Data.h"
 #include "ui/Color.h"
 #include "ui/Geometry.h"
+#include "ui/Traits.h"
 
 namespace ui {
 
@@ -44,6 +45,11 @@ public:
     static std::optional<Image> named(const std::string& name, const foundation::Bundle& bundle);
     /// The same from the main bundle.
     static std::optional<Image> named(const std::string& name);
+    /// The image of `name` for a trait collection: the variant drawn for its appearance, `<name>~light` or
+    /// `<name>~dark` (with "~highContrast" after it first, under high contrast), when the bundle holds one, else
+    /// `<name>` itself. Without traits the same as `named(name, bundle)`. The image carries `name` either way.
+    static std::optional<Image> named(const std::string& name, const foundation::Bundle& bundle,
+                                      const std::optional<TraitCollection>& traits);
     /// The empty image: size 0 × 0, no bitmap.
     static Image empty();
     /// Decodes PNG or JPEG bytes (told apart by their signature).

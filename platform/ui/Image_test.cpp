@@ -142,6 +142,54 @@ TEST(ImageTest, NamedReadsTheBundlesImagesFolder) {
     EXPECT_FALSE(Image::named("../secret", *bundle).has_value()) << "names stay inside the bundle";
 }
 
+TEST(ImageTest, NamedForATraitCollectionPrefersTheVariantOfItsAppearance) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir / "images");
+    auto write = [&](const std::string& file, int side) {
+        const auto png = encodePng(checkerboard(side, side));
+        std::ofstream(dir / "images" / file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    };
+    write("tick.png", 2);
+    write("tick~light.png", 4);
+    write("tick~light~highContrast.png", 6);
+    write("plain.png", 8);
+    auto bundle = foundation::Bundle::at(dir.path());
+    ASSERT_NE(bundle, nullptr);
+    auto traits = [](UserInterfaceStyle style, Contrast contrast) {
+        TraitCollection t;
+        t.userInterfaceStyle = style;
+        t.accessibilityContrast = contrast;
+        return std::optional<TraitCollection>(t);
+    };
+    struct Case {
+        const char* name;
+        const char* image;
+        std::optional<TraitCollection> traits;
+        double side;  // 0: none
+    };
+    const Case cases[] = {
+        {"no traits", "tick", std::nullopt, 2},
+        {"dark: no dark variant", "tick", traits(UserInterfaceStyle::dark, Contrast::normal), 2},
+        {"light", "tick", traits(UserInterfaceStyle::light, Contrast::normal), 4},
+        {"light, high contrast", "tick", traits(UserInterfaceStyle::light, Contrast::high), 6},
+        {"unspecified appearance", "tick", traits(UserInterfaceStyle::unspecified, Contrast::high), 2},
+        {"no variants at all", "plain", traits(UserInterfaceStyle::light, Contrast::high), 8},
+        {"missing", "missing", traits(UserInterfaceStyle::light, Contrast::normal), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = Image::named(c.image, *bundle, c.traits);
+        if (c.side == 0) {
+            EXPECT_FALSE(image.has_value());
+            continue;
+        }
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->size(), (Size{c.side, c.side}));
+        EXPECT_EQ(image->name(), c.image);
+    }
+}
+
 TEST(ImageTest, EmptyRenderingModesAndTint) {
     const Image empty = Image::empty();
     EXPECT_EQ(empty.size(), (Size{0, 0}));
