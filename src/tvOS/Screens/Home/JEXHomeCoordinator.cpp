@@ -266,6 +266,9 @@ void JEXHomeCoordinator::finishFullLoad() {
 
 void JEXHomeCoordinator::finishRefresh() {
     auto model = vc_->homeViewModel();
+    // No page yet (the first load failed): the screen holds the shared placeholder, which never changes. The
+    // fresh user data waits in the coordinator for the next full load.
+    if (model == JEXHomeViewModel::empty()) return;
     model->update(progressValuesProvider_ ? progressValuesProvider_->asAggregationModel() : std::nullopt,
                   watchListModel_, progressValuesProvider_, sortedLivestreamsModel_, recommendationsModel_,
                   recommendationModule_);
