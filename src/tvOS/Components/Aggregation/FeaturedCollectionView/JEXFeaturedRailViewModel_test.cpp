@@ -240,11 +240,16 @@ TEST_F(HeroCarouselTest, StreamVariantAndURL) {
     restkit::StreamInfo latest;
     latest.hd720 = "https://cdn.example/latest/720.m3u8";
     both.hlsV4 = latest;
-    const bool latestOn = JEXConfig::shared()->hls4StreamEnabled();
-    EXPECT_EQ(carousel->getHlsStream(both)->hd720, latestOn ? latest.hd720 : both.hls.hd720);
     restkit::Streams hlsOnly;
     hlsOnly.hls.hd720 = "https://cdn.example/hls/720.m3u8";
-    EXPECT_EQ(carousel->getHlsStream(hlsOnly)->hd720, hlsOnly.hls.hd720) << "without the latest variant: hls";
+    // The remote switch decides, read through the model's own configuration.
+    for (const bool latestOn : {true, false}) {
+        SCOPED_TRACE(latestOn ? "hls4StreamEnabled on" : "hls4StreamEnabled off");
+        configFixture.remote->set("hls4StreamEnabled", latestOn ? "true" : "false");
+        carousel->setJexConfig(configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true));
+        EXPECT_EQ(carousel->getHlsStream(both)->hd720, latestOn ? latest.hd720 : both.hls.hd720);
+        EXPECT_EQ(carousel->getHlsStream(hlsOnly)->hd720, hlsOnly.hls.hd720) << "without the latest variant: hls";
+    }
     EXPECT_FALSE(carousel->getHlsStream(std::nullopt));
     restkit::StreamInfo noHd;
     EXPECT_FALSE(carousel->generatePlayableURL(noHd, "t")) << "only the 720p rendition is tried";
