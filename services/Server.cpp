@@ -256,7 +256,10 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
                                                                 stateDirectory, s.accounts, *s.state, s.userData});
     s.modules = makeServiceModules(*s.context);
     // The clock offset is kept with the user-visible state.
-    s.state->addSection({"clock", [&s] { return json::Value(json::Object{{"offsetSeconds", s.clock.offsetSeconds()}}); },
+    s.state->addSection({"clock",
+                         [&s] {
+                             return json::Value(json::Object{{"offsetSeconds", s.clock.offsetSeconds()}});
+                         },
                          [&s](const json::Value& section) -> core::Result<core::Void, std::string> {
                              const json::Value* offset = section.find("offsetSeconds");
                              const auto seconds = offset ? numberOf(*offset) : std::nullopt;

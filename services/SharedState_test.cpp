@@ -82,8 +82,7 @@ TEST_F(SharedStateTest, ALinkedDeviceStaysLinkedAcrossARestartWithPersistence) {
         wire.link("DEV-1");
         ASSERT_EQ(wire.status("DEV-1").status, 200);
         EXPECT_EQ(wire.send("PATCH", "/_control/accounts/acct-family", R"({"displayName":"Alexandra"})").status, 200);
-        EXPECT_EQ(wire.send("PUT", "/_control/remote-config", R"({"entries":{"nowNextEnabled":"false"}})").status,
-                  200);
+        EXPECT_EQ(wire.send("PUT", "/_control/remote-config", R"({"entries":{"nowNextEnabled":"false"}})").status, 200);
         EXPECT_EQ(wire.send("POST", "/_control/clock", R"({"offsetSeconds":3600})").status, 200);
         server->stop();
     }

@@ -52,14 +52,14 @@ core::Result<FirebaseService::Template, std::string> FirebaseService::load(const
 
 FirebaseService::FirebaseService(const ServiceContext& context) : context_(context) {
     // The overrides are kept with --persist; installations and their tokens are not (the app registers again).
-    context_.state.addSection({"remoteConfig",
-                               [this] {
-                                   std::lock_guard lock(mutex_);
-                                   return json::Value(json::Object{
-                                       {"overrides", overrides_},
-                                       {"overrideVersions", static_cast<std::int64_t>(overrideVersions_)}});
-                               },
-                               [this](const json::Value& section) { return restoreOverrides(section); }});
+    context_.state.addSection(
+        {"remoteConfig",
+         [this] {
+             std::lock_guard lock(mutex_);
+             return json::Value(json::Object{{"overrides", overrides_},
+                                             {"overrideVersions", static_cast<std::int64_t>(overrideVersions_)}});
+         },
+         [this](const json::Value& section) { return restoreOverrides(section); }});
     const auto file = context_.fixtures.directory() / kFixtureFile;
     std::ifstream in(file, std::ios::binary);
     if (!in) return;  // no fixture: nothing is served ("NO_TEMPLATE")

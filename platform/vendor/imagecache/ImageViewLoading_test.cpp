@@ -32,8 +32,9 @@ TEST_F(ImageViewLoadingTest, TheLoadedImageIsSetAndAFailureKeepsWhatTheViewShows
     EXPECT_FALSE(currentLoad(*view)) << "finished";
 
     bool failed = false;
-    setImage(*view, gone, [&](const std::optional<ui::Image>& image, const DataPtr&, const foundation::ErrorPtr& error,
-                              CacheType, bool, const foundation::URL&) { failed = !image && error; });
+    setImage(*view, gone,
+             [&](const std::optional<ui::Image>& image, const DataPtr&, const foundation::ErrorPtr& error, CacheType,
+                 bool, const foundation::URL&) { failed = !image && error; });
     settle();
     EXPECT_TRUE(failed);
     ASSERT_TRUE(view->image());

@@ -94,9 +94,9 @@ ui::Color JEXBrandTheme::popOverDropDownChevronColor() const {
 design::VELTextStyleName JEXBrandTheme::titleStyle(JEXOrvioHeadingStyle heading,
                                                    std::optional<bool> isRegularWidth) const {
     // Without a given width: regular only when the app has a window whose size class is regular.
-    const bool regular = isRegularWidth.value_or(
-        ui::Application::shared().keyWindow() != nullptr &&
-        ui::TraitCollection::current().horizontalSizeClass == ui::SizeClass::regular);
+    const bool regular =
+        isRegularWidth.value_or(ui::Application::shared().keyWindow() != nullptr &&
+                                ui::TraitCollection::current().horizontalSizeClass == ui::SizeClass::regular);
     switch (heading) {
         case JEXOrvioHeadingStyle::Heading1:
             return regular ? design::VELTextStyleName::headlineXLarge : design::VELTextStyleName::headlineLarge;

@@ -334,13 +334,14 @@ void AppCoordinator::setUpSettingCoordinatorTabBarItemImage(const std::optional<
         auto round = roundImage(resizeImage(squareImage(*result), JEXConfig::tabBarIconWidth));
         auto settingsRoot = me->settingsCoordinator_->rootViewController();
         auto loaded = settingsRoot->tabBarItem();
-        loaded.image = round ? std::optional<ui::Image>(round->withRenderingMode(ui::ImageRenderingMode::alwaysOriginal))
-                             : std::nullopt;
+        loaded.image = round
+                           ? std::optional<ui::Image>(round->withRenderingMode(ui::ImageRenderingMode::alwaysOriginal))
+                           : std::nullopt;
         loaded.selectedImage = loaded.image;
         settingsRoot->setTabBarItem(loaded);
     };
-    avatarLoad_ = config_ ? loadImagePath(path, *config_, std::move(completion))
-                          : loadImagePath(path, std::move(completion));
+    avatarLoad_ =
+        config_ ? loadImagePath(path, *config_, std::move(completion)) : loadImagePath(path, std::move(completion));
 }
 
 void AppCoordinator::didSelect(ui::TabBarController& controller, ui::ViewController& selected) {

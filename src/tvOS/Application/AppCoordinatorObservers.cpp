@@ -212,7 +212,8 @@ void AppCoordinator::removePresentedViewControllersAndCoordinatorTree(std::funct
     }
     for (auto& tab : displayedTabCoordinators_) tab->removePresentedCoordinators();
     // A player among the presented screens ends its playback and analytics before the screens go.
-    for (auto presented = root->presentedViewController(); presented; presented = presented->presentedViewController()) {
+    for (auto presented = root->presentedViewController(); presented;
+         presented = presented->presentedViewController()) {
         if (auto* player = dynamic_cast<JEXRemovablePlayer*>(presented.get())) {
             player->stopAndClearPlayer();
             break;

@@ -397,11 +397,12 @@ TEST_F(AppCoordinatorTest, AnAdultsSettingsTabShowsTheNameByCharactersAndTheLoad
 
 TEST_F(AppCoordinatorTest, AnAvatarStillLoadingForTheLastProfileDoesNotReachTheNextOne) {
     imageManager->setHoldMode(true);
-    imageManager->script("https://img.example/48/avatars/bear.png",
-                         FakeImageManager::Result::withImage(ui::Image::fromBitmap({4, 4, std::vector<std::uint8_t>(64, 255)})));
+    imageManager->script(
+        "https://img.example/48/avatars/bear.png",
+        FakeImageManager::Result::withImage(ui::Image::fromBitmap({4, 4, std::vector<std::uint8_t>(64, 255)})));
     startCoordinator();
-    coordinator->presentMainScreen(JEXAppInitialScreen::home(
-        profile("a", {{"displayName", std::string("Al")}, {"avatar", std::string("https://img.example/i/avatars/bear.png")}})));
+    coordinator->presentMainScreen(JEXAppInitialScreen::home(profile(
+        "a", {{"displayName", std::string("Al")}, {"avatar", std::string("https://img.example/i/avatars/bear.png")}})));
     coordinator->presentMainScreen(JEXAppInitialScreen::home(profile("b", {{"displayName", std::string("Bo")}})));
     imageManager->releaseAll();
     settle();

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/Core/JEXNavigationController.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/PlaceholderScreens.h"
-#include "shared/Core/JEXNavigationController.h"
 #include "tvOS/Components/Aggregation/JEXAggregationController.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/Object.h"

@@ -280,8 +280,8 @@ TEST_F(TopShelfProviderTest, AReleasedProviderStillAnswersAndOverlappingLoadsEac
     while (fake->pending().size() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     const auto held = fake->pending();
     ASSERT_EQ(held.size(), 2u) << "both requests are in flight together";
-    ASSERT_TRUE(fake->respond(held[1].id, net::FakeSession::Answer::json(
-                                              200, home(video("C", true, true) + "," + video("D", true, true)))));
+    ASSERT_TRUE(fake->respond(
+        held[1].id, net::FakeSession::Answer::json(200, home(video("C", true, true) + "," + video("D", true, true)))));
     ASSERT_TRUE(fake->respond(held[0].id, net::FakeSession::Answer::json(200, home(video("B", true, true)))));
     auto first = firstItems.get_future();
     auto second = secondItems.get_future();

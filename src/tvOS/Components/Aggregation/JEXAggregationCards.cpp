@@ -1,6 +1,6 @@
 // Card models, card links and resume times of the aggregation model interface.
-#include "foundation/Text.h"
 #include "foundation/PercentEncoding.h"
+#include "foundation/Text.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXKidPlaylistTheme.h"
 #include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardViewDataSource.h"
 #include "shared/Routing/LinkQuery.h"
@@ -102,8 +102,8 @@ std::optional<JEXLink> JEXAggregationViewModelProvider::cardLink(int mainSection
         const auto* playlist = foundation::text::safe(playlists->collections, railIndexPath.item);
         if (!playlist || !playlist->collectionId) return std::nullopt;
         // The id is one path segment whatever it holds ("/", "?", "#", spaces).
-        std::string path =
-            "/playlist/" + foundation::percentEncode(*playlist->collectionId, foundation::PercentEncodeSet::PathSegment);
+        std::string path = "/playlist/" + foundation::percentEncode(*playlist->collectionId,
+                                                                    foundation::PercentEncodeSet::PathSegment);
         if (playlists->channelID) path = appendingLinkQuery(std::move(path), {{"channelID", *playlists->channelID}});
         return JEXLink::withUserInfo(std::move(path), referrerInfo());
     }
