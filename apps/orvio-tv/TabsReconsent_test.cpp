@@ -66,10 +66,10 @@ TEST_F(TabsReconsentTest, EveryTabThatObservesReconsentPresentsItWhenInFront) {
             ASSERT_NE(front, nullptr);
             EXPECT_EQ(front->typeName(), "TestScreen(reconsent#" + std::to_string(built.size()) + ")");
             // Back to the tab for the next one.
-            if (front->presentingViewController()) {
-                front->dismiss(false);
+            if (tabBar->presentedViewController()) {
+                tabBar->dismiss(false);
             } else if (auto nav = front->navigationController()) {
-                nav->popViewController(false);
+                nav->popToRootViewController(false);
             }
             h().settle();
         }

@@ -71,16 +71,23 @@ TEST_F(JEXLinkButtonTest, PlainButtonDrawsInTheDefaultThemesAccentOnceATextIsAss
 TEST_F(JEXLinkButtonTest, TheTitleIsDrawnInTheButtonsTextStyle) {
     using N = design::VELTextStyleName;
     const auto category = ui::TraitCollection::current().preferredContentSizeCategory;
+    auto styled = [&](N style) {
+        foundation::console::Capture quiet;  // a style outside the television's table says so
+        return design::attributedString("More", category, style, JEXBrandTheme::light.accentAlternateColor())
+            ->runs()
+            .front()
+            .attributes.font->pointSize();
+    };
     struct Case {
         const char* name;
         std::optional<N> style;
         double pointSize;
     };
     const Case cases[] = {
-        {"no style: headlineXSmall", std::nullopt,
-         design::font(category, N::headlineXSmall, design::Language::english())->pointSize()},
-        {"the body style of the television's table", N::body, design::tvTextStyle(N::body)->pointSize},
+        {"no style: headlineXSmall", std::nullopt, styled(N::headlineXSmall)},
+        {"the body style", N::body, styled(N::body)},
     };
+    ASSERT_NE(cases[0].pointSize, cases[1].pointSize) << "two styles told apart";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         foundation::console::Capture console;  // the fallback to the phone table prints a line
