@@ -9,6 +9,7 @@
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Application/ScreenTableScreens.h"
+#include "ui/AlertController.h"
 #include "ui/TabBarController.h"
 
 namespace orvio {
@@ -18,6 +19,9 @@ class TabsReconsentTest : public testing::CoordinatorFixture {
 protected:
     void SetUp() override {
         CoordinatorFixture::SetUp();
+        // What the screens ask for when they appear stays unanswered: no load ends in an alert over the tabs.
+        fake->setUnroutedHandler([](const foundation::URLRequest&) {});
+        fake->setHoldMode(true);
         registerScreenFamilies(JEXScreenCoordinatorTable::shared());
         addRow(JEXScreenType::Tag::reconsent, "reconsent");
     }
@@ -58,6 +62,11 @@ TEST_F(TabsReconsentTest, EveryTabThatObservesReconsentPresentsItWhenInFront) {
         SCOPED_TRACE(tabs[i].name);
         tabBar->setSelectedIndex(static_cast<int>(i));
         h().settle();
+        // A screen that cannot load without its services (watch live) says so over the tabs: closed first.
+        if (std::dynamic_pointer_cast<ui::AlertController>(getFrontViewController())) {
+            tabBar->dismiss(false);
+            h().settle();
+        }
         const auto before = built.size();
         postConsentRequired();
         EXPECT_EQ(built.size() - before, tabs[i].presents ? 1u : 0u);
