@@ -39,6 +39,14 @@ public:
     virtual void removePresentedCoordinators() {}
 };
 
+/// A screen's view controller that shows the loading spinner the app coordinator asks for (the aggregation screens:
+/// home, a channel page).
+class AppSpinnerScreen {
+public:
+    virtual ~AppSpinnerScreen() = default;
+    virtual void showSpinner(bool show, bool fullscreen) = 0;
+};
+
 /// A channel tab: the channel, its default title and its recommendations (may be absent).
 struct ChannelTab {
     std::string channelId;

@@ -2,7 +2,6 @@
 
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
-#include "tvOS/Components/Aggregation/JEXAggregationController.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 
@@ -23,8 +22,8 @@ void CoordinatorScreen::showSpinner(bool show, bool fullscreen) {
     // The screen's own controller: a tab's root may be the navigation controller that holds it.
     const auto screen = std::dynamic_pointer_cast<JEXScreenCoordinator>(coordinator_);
     const auto controller = screen ? screen->viewController() : coordinator_->rootViewController();
-    if (auto aggregation = std::dynamic_pointer_cast<JEXAggregationController>(controller)) {
-        aggregation->showSpinner(show, fullscreen);
+    if (auto spinnerScreen = std::dynamic_pointer_cast<AppSpinnerScreen>(controller)) {
+        spinnerScreen->showSpinner(show, fullscreen);
     }
 }
 

@@ -19,7 +19,7 @@ public:
     std::shared_ptr<ui::ViewController> rootViewController() override;
     void start() override;
     std::optional<std::string> channelId() const override { return channelId_; }
-    /// On the screen's view controller when it is an aggregation screen (home, a channel page); else nothing.
+    /// On the screen's view controller when it is an `AppSpinnerScreen` (home, a channel page); else nothing.
     void showSpinner(bool show, bool fullscreen) override;
     /// Replaces the tab's stack with the link's screen, without animation.
     bool performDeeplinkNavigationRouting(const JEXLink& link) override;

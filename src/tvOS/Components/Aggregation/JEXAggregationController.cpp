@@ -7,7 +7,7 @@
 #include "shared/Components/CardView/tvos/LiveCard/JEXLiveCardCell.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardCell.h"
 #include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardCell.h"
-#include "shared/Protocols/JEXUIConfigurable.h"
+#include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
 #include "tvOS/Components/Aggregation/JEXDummyCell.h"
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"

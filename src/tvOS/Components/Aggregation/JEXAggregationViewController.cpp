@@ -3,7 +3,7 @@
 #include "dispatch/Queue.h"
 #include "shared/Components/LinkButton/JEXLinkButton.h"
 #include "shared/Environment/AppEnvironment.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "ui/CollectionViewLayout.h"
 
 namespace orvio {

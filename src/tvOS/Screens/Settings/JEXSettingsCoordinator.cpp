@@ -2,12 +2,12 @@
 
 #include "dispatch/Queue.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Environment/AppEnvironment.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Storage/JEXLocalStorage.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 
 namespace orvio {
 

@@ -2,14 +2,14 @@
 
 #include "dispatch/Queue.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/EnumsOptionsSets/AssetImages.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Extensions/AppFonts.h"
-#include "shared/Extensions/UIImageHelpers.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Theme/JEXBrandTheme.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 #include "tvOS/Screens/Settings/SubprofileSettingsView.h"
 #include "ui/Constraint.h"
 

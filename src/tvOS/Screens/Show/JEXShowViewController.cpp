@@ -5,7 +5,7 @@
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
 #include "shared/Components/GradientView/JEXGradientView.h"
 #include "shared/Environment/AppEnvironment.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/Screen.h"
 

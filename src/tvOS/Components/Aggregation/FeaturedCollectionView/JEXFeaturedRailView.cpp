@@ -5,8 +5,8 @@
 
 #include "dispatch/Queue.h"
 #include "shared/Components/TimingCurve/TimingFunction.h"
+#include "shared/EnumsOptionsSets/AssetImages.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "shared/Extensions/UIImageHelpers.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailViewCell.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/Object.h"
