@@ -1,7 +1,6 @@
 #pragma once
 // What the app coordinator builds its top-level screens and tabs from: one coordinator per screen, made by a
-// factory the app supplies (the screens live in screen families the app coordinator cannot see). A screen whose
-// family has not landed yet is a placeholder (`PlaceholderScreens`), so the app still runs end to end.
+// factory the app supplies (the screens live in screen families the app coordinator cannot see).
 #include <memory>
 #include <optional>
 #include <string>
