@@ -124,10 +124,8 @@ void JEXSettingsCoordinator::unlinkTV() {
     std::weak_ptr<JEXSettingsCoordinator> weak = std::static_pointer_cast<JEXSettingsCoordinator>(shared_from_this());
     d_.manager->unlinkAccount([weak](const devicelink::LinkResult<core::Void>& result) {
         const bool failed = !result.has_value();
-        dispatch::Queue::main().async([weak, failed] {
-            auto me = weak.lock();
-            if (!me) return;
-            me->vc_->displaySpinner(false, false);
+        dispatch::Queue::main().async(weak, [failed](JEXSettingsCoordinator& me) {
+            me.vc_->displaySpinner(false, false);
             if (failed) JEXAlertDisplayable().displayAlertMessage("Something went wrong", "Please try again later");
         });
     });
