@@ -108,8 +108,7 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
     AppCoordinator::Dependencies dependencies;
     dependencies.config = config;
     dependencies.localStorage = storage;
-    // Each screen family sets its rows of the screen-coordinator table; a screen without a row shows its
-    // placeholder.
+    // Each screen family sets its rows of the screen-coordinator table.
     registerScreenFamilies(JEXScreenCoordinatorTable::shared());
     dependencies.screens = std::make_shared<ScreenTableScreens>();
     launch->parts_->delegate = std::make_shared<AppDelegate>(dependencies);

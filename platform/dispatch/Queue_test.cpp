@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -112,6 +113,53 @@ TEST_F(QueueTest, AMainQueuePostWithAWeakOwnerRunsOnlyWhileTheOwnerLives) {
     later.reset();
     advance(0.5);  // the owner is gone: the last one is dropped
     EXPECT_TRUE(laterWeak.expired());
+}
+
+TEST_F(QueueTest, TheMemberFunctionFormCopiesItsArgumentsNowAndRunsOnlyWhileTheOwnerLives) {
+    struct Owner {
+        std::vector<std::string> seen;
+        void reload() { seen.push_back("reload"); }
+        void show(const std::string& page, int index) { seen.push_back(page + std::to_string(index)); }
+    };
+    auto owner = std::make_shared<Owner>();
+    std::weak_ptr<Owner> weak = owner;
+    std::string page = "home";
+    Queue::main().async(weak, &Owner::reload);
+    Queue::main().async(weak, &Owner::show, page, 1);
+    page = "changed after posting";
+    Queue::main().asyncAfter(1.0, weak, &Owner::show, std::string("later"), 2);
+    Queue::main().asyncAfter(2.0, weak, &Owner::reload);
+    EXPECT_TRUE(owner->seen.empty()) << "never inline";
+    ASSERT_TRUE(settle());
+    EXPECT_THAT(owner->seen, ElementsAre("reload", "home1"));
+    advance(1.0);
+    EXPECT_THAT(owner->seen, ElementsAre("reload", "home1", "later2"));
+    owner.reset();
+    advance(1.0);  // the owner is gone: the last one is dropped
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(QueueTest, TheAlwaysFormRunsAlsoAfterTheOwnerHasGoneWithoutIt) {
+    struct Owner {
+        int calls = 0;
+    };
+    auto kept = std::make_shared<Owner>();
+    auto gone = std::make_shared<Owner>();
+    std::weak_ptr<Owner> goneWeak = gone;
+    std::vector<std::string> ran;
+    Queue::main().asyncAlways(std::weak_ptr<Owner>(kept), [&](Owner* o) {
+        ran.push_back(o ? "kept" : "kept: null");
+        if (o) ++o->calls;
+    });
+    Queue::main().asyncAlways(goneWeak, [&](Owner* o) { ran.push_back(o ? "gone: not null" : "gone"); });
+    Queue::main().asyncAfterAlways(1.0, goneWeak, [&](Owner* o) { ran.push_back(o ? "after: not null" : "after"); });
+    EXPECT_TRUE(ran.empty()) << "never inline";
+    gone.reset();
+    ASSERT_TRUE(settle());
+    EXPECT_THAT(ran, ElementsAre("kept", "gone"));
+    EXPECT_EQ(kept->calls, 1);
+    advance(1.0);
+    EXPECT_THAT(ran, ElementsAre("kept", "gone", "after"));
 }
 
 TEST_F(QueueTest, IsCurrentOnlyInsideThatQueuesItems) {

@@ -1,8 +1,8 @@
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryViewController.h"
 
 #include "shared/Environment/AppEnvironment.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Components/CollectionGrid/JEXGridViews.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 #include "tvOS/Components/LogoHeadingView/JEXLogoHeadingView.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelCategoryCell.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryTitleView.h"

@@ -5,10 +5,10 @@
 
 #include "design-system/common/VELPalette.h"
 #include "dispatch/Queue.h"
+#include "shared/EnumsOptionsSets/AssetImages.h"
 #include "shared/EnumsOptionsSets/JEXClassificationType.h"
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "shared/Extensions/UIImageHelpers.h"
 #include "ui/Accessibility.h"
 #include "ui/Animation.h"
 #include "ui/ConstraintMaker.h"

@@ -8,7 +8,7 @@
 #include "shared/Config/JEXConfig.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Testing/AppTest.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 
 namespace orvio {
 namespace {
