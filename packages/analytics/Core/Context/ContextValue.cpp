@@ -106,7 +106,7 @@ std::string describe(const ContextValue& value) {
             },
             [](foundation::Date d) { return "date(" + json::formatDouble(d.timeIntervalSince1970()) + ")"; },
             [](const std::shared_ptr<const ContextDict>& d) { return describe(*d); },
-            [](const TypedValue& t) { return std::string("typed<") + t.type().name() + ">"; },
+            [](const TypedValue& t) { return t.description(); },
         },
         value.storage());
 }
