@@ -175,6 +175,42 @@ TEST_F(CatalogueTest, VideoRecordsCarryDerivedLinksPlaylistAndAnalytics) {
     EXPECT_EQ(text(xml, "_embedded.playlist.0.captions.src-vtt"), origin() + "/streams/vod/orviocaptions/PPLN0101.xml");
 }
 
+// The texts the catalogue sends for the app to show: every video named and timed, a live stream by its channel.
+TEST_F(CatalogueTest, VideosCarryTheirDisplayTextsAndLiveStreamsTheirChannelsName) {
+    struct Case {
+        const char* path;
+        const char* subtitle;
+        const char* duration;  // none: no duration, no texts
+        const char* spoken;
+    };
+    const Case cases[] = {
+        {"/catalogue/v2/video/HRBL0103", "Series 1 Episode 3 The Breakwater", "44 min", "44 minutes"},
+        {"/catalogue/v2/video/HRBL0306", "Series 3 Episode 6", "", ""},             // titled "Episode 6": said once
+        {"/catalogue/v2/video/HRBL01X1", "Behind Series 1", "3 min", "3 minutes"},  // an extra
+        {"/catalogue/v2/video/HRBL0206", "Series 2 Episode 6", nullptr, nullptr},   // no duration
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto video = get(c.path).json();
+        EXPECT_EQ(text(video, "displaySubtitle"), c.subtitle);
+        if (!c.duration) {
+            EXPECT_EQ(video.find("displayDuration"), nullptr);
+            EXPECT_EQ(video.find("displayDurationAccessible"), nullptr);
+        } else if (*c.duration) {
+            EXPECT_EQ(text(video, "displayDuration"), c.duration);
+            EXPECT_EQ(text(video, "displayDurationAccessible"), c.spoken);
+        } else {
+            EXPECT_FALSE(text(video, "displayDurationAccessible").empty());
+        }
+    }
+    auto live = get("/catalogue/v2/livestreams").json();
+    ASSERT_FALSE(at(live, "items").asArray().empty());
+    for (const auto& stream : at(live, "items").asArray()) {
+        EXPECT_FALSE(text(stream, "displayTitle").empty());
+        EXPECT_EQ(text(stream, "displayTitle"), text(stream, "channelTitle"));
+    }
+}
+
 TEST_F(CatalogueTest, ListsKeepRequestOrderAndSkipUnknownEntries) {
     auto videos = get("/catalogue/v2/videos/HRBL0102,NOPE0000,hrbl0101").json();
     EXPECT_THAT(texts(at(videos, "items"), "houseNumber"), ::testing::ElementsAre("HRBL0102", "HRBL0101"));
