@@ -98,13 +98,13 @@ TEST_F(CatalogueTest, ShowEmbedsPickTheRequestedSeriesOrVideo) {
         std::string selected;
     };
     const Case cases[] = {
-        {"/catalogue/v2/show/harbour-lights?embed=highlightVideo,selectedSeries,seriesList", "HRBL0306", "1001-3"},
-        {"/catalogue/v2/show/harbour-lights/series/2?embed=highlightVideo,selectedSeries,seriesList", "HRBL0206",
+        {"/catalogue/v2/show/harbour-lights?embed=highlightVideo,selectedSeries,seriesList", "HRBL0301", "1001-3"},
+        {"/catalogue/v2/show/harbour-lights/series/2?embed=highlightVideo,selectedSeries,seriesList", "HRBL0201",
          "1001-2"},
         {"/catalogue/v2/show/harbour-lights/video/hrbl0103?embed=highlightVideo,selectedSeries,seriesList", "HRBL0103",
          "1001-1"},
         {"/catalogue/v2/show/harbour-lights?channel=main,jex4wumbly&embed=highlightVideo,selectedSeries,seriesList",
-         "HRBL0306", "1001-3"},
+         "HRBL0301", "1001-3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -128,7 +128,8 @@ TEST_F(CatalogueTest, ShowEmbedsPickTheRequestedSeriesOrVideo) {
     EXPECT_EQ(text(series, "_embedded.selectedSeries._links.self.href"), "/show/harbour-lights/series/1");
     EXPECT_EQ(count(series, "_embedded.selectedSeries._embedded.videoEpisodes"), 6u);
     EXPECT_EQ(count(series, "_embedded.selectedSeries._embedded.videoExtras"), 1u);
-    EXPECT_EQ(text(series, "_embedded.highlightVideo.houseNumber"), "HRBL0106");
+    EXPECT_EQ(text(series, "_embedded.highlightVideo.houseNumber"), "HRBL0101");
+    EXPECT_EQ(text(series, "_embedded.selectedSeries._links.highlightVideo.id"), "HRBL0101") << "the series' own";
     auto plain = get("/catalogue/v2/show/harbour-lights").json();
     EXPECT_EQ(plain.find("_embedded"), nullptr);
 }

@@ -529,10 +529,12 @@ std::optional<json::Value> Records::show(const std::string& slugOrId, const Show
     }
     if (!selected && seriesList && !seriesList->empty()) selected = &seriesList->back();
     if (!highlight) {
+        // The series' own highlight, its first episode (the series record's "Play Episode 1"): what the page's
+        // main button plays is the episode its episodes panel describes first.
         const json::Value* candidate = nullptr;
         if (selected) {
             if (auto* episodes = arrayOf(*selected, "episodes"); episodes && !episodes->empty())
-                candidate = &episodes->back();
+                candidate = &episodes->front();
         }
         if (!candidate) {
             if (auto* films = arrayOf(*show, "films"); films && !films->empty()) candidate = &films->front();

@@ -32,7 +32,6 @@
 #include <variant>
 #include <vector>
 
-#include "core/RawTable.h"
 #include "foundation/Date.h"
 #include "json/Value.h"
 
@@ -52,26 +51,6 @@ template <class T>
 concept ContextTypeable = std::copy_constructible<T> && std::equality_comparable<T> &&
     (HasHashValue<T> || StdHashable<T>);
 
-template <class T>
-concept HasDescription = requires(const T& t) {
-    { describe(t) } -> std::convertible_to<std::string>;
-};
-
-/// How a typed value reads in diagnostics: an enumeration with a raw table by its case name (its raw text where
-/// the table has no name), a type with a `describe` of its own by that, anything else as "<value>". Never the C++
-/// type name, which means nothing to whoever reads the console.
-template <class T>
-std::string describeTyped(const T& value) {
-    if constexpr (core::HasRawValues<T>) {
-        const std::string_view name = core::caseName(value);
-        return std::string(name.empty() ? core::toRaw(value) : name);
-    } else if constexpr (HasDescription<T>) {
-        return std::string(describe(value));
-    } else {
-        return "<value>";
-    }
-}
-
 /// A typed value in a context dictionary: holds one value of any `ContextTypeable` type. Copies share the
 /// (immutable) value. Two boxes are equal when they hold the same type and equal values.
 class TypedValue {
@@ -89,8 +68,6 @@ public:
     }
     std::type_index type() const { return model_->type(); }
     std::size_t hash() const { return model_->hash(); }
-    /// The value's readable form (`describeTyped`).
-    std::string description() const { return model_->description(); }
 
     friend bool operator==(const TypedValue& a, const TypedValue& b) {
         return a.model_ == b.model_ || a.model_->equals(*b.model_);
@@ -103,7 +80,6 @@ private:
         virtual const void* address() const = 0;
         virtual std::size_t hash() const = 0;
         virtual bool equals(const Concept& other) const = 0;
-        virtual std::string description() const = 0;
     };
     template <class T>
     struct Model final : Concept {
@@ -120,7 +96,6 @@ private:
         bool equals(const Concept& other) const override {
             return other.type() == typeid(T) && static_cast<const Model&>(other).value == value;
         }
-        std::string description() const override { return describeTyped(value); }
         T value;
     };
 
@@ -200,7 +175,7 @@ inline const ContextDict* ContextValue::asDict() const {
 std::size_t hashValue(const ContextDict& dict);
 bool isJSONRepresentable(const ContextDict& dict);
 
-/// Readable forms for diagnostics and test failures: text quoted, typed values as `describeTyped` gives them.
+/// Readable forms for diagnostics and test failures: text quoted, typed values by their C++ type name.
 std::string describe(const ContextValue& value);
 std::string describe(const ContextDict& dict);
 void PrintTo(const ContextValue& value, std::ostream* os);
