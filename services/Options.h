@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvio::services {
 
@@ -14,6 +15,9 @@ namespace orvio::services {
 struct Settings {
     std::map<std::string, std::string> values;
     std::optional<bool> strictUserAgent;  // overrides settings.json
+    /// Files of further search hits ({"hits":[…]}, as search/extra-hits.json) added to the index: the tests'
+    /// edge-case records, which the fixtures every viewer sees do not hold.
+    std::vector<std::filesystem::path> extraSearchHits;
 
     std::string value(const std::string& key) const {
         auto it = values.find(key);

@@ -221,6 +221,13 @@ void JEXSettingsViewController::didSelectRowAt(ui::TableView&, ui::IndexPath ind
 
 std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXSettingsViewController::preferredFocusEnvironments() const {
     if (!tableView_) return {};
+    // The row focused last, when the menu still has it (back from the video settings, About or an alert); the
+    // first row otherwise.
+    if (const auto last = tableView_->lastFocusedIndexPath();
+        last && last->section == 0 && last->item >= 0 &&
+        static_cast<std::size_t>(last->item) < viewModel_.entries.size()) {
+        if (auto cell = tableView_->cellForRow(*last); cell && cell->canBecomeFocused()) return {cell};
+    }
     if (auto cell = tableView_->cellForRow({0, 0})) return {cell};
     return {};
 }
