@@ -7,6 +7,8 @@
 namespace testing_support {
 
 void StopLocalServices::operator()(orvio::services::Server* server) const {
+    // The suite is over: the URL session's idle keep-alive connections need not hold the stop until they time out.
+    server->endIdleConnections();
     delete server;
     net::TLSTrust::removeAddedCertificates();
 }
