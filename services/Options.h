@@ -1,5 +1,6 @@
 #pragma once
 // How the stand-in services are started, in-process or by the orvio-services executable.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -37,6 +38,15 @@ struct Options {
     std::function<double()> clock;  // epoch seconds; default: system clock
     Settings settings;
     bool logRequests = false;  // one masked console line per request on standard error
+    /// Threads serving the connections, started as connections come. An open connection holds one, keep-alive
+    /// included; when a connection waits with all of them taken, the HTTPS connections idling between two
+    /// requests are ended to free theirs. Absent: `kManyClientsWorkerThreads`.
+    std::optional<std::size_t> workerThreads;
+
+    /// For many clients at once (the orvio-services executable, load tests).
+    static constexpr std::size_t kManyClientsWorkerThreads = 32;
+    /// For services serving one app in its own process.
+    static constexpr std::size_t kOneAppWorkerThreads = 6;
 };
 
 /// Why the services could not start.

@@ -65,6 +65,7 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
         options.autoLinkAfterSeconds = kAutoLinkAfterSeconds;
         options.clock = [] { return dispatch::now().timeIntervalSince1970(); };
         options.settings = appLaunchLocalSettings(*settingsOnly);
+        options.workerThreads = services::Options::kOneAppWorkerThreads;
         auto started = services::Server::start(std::move(options));
         if (!started)
             return fail(AppLaunchError::kStart, "the local services did not start: " + started.error().description());

@@ -3,13 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "dispatch/RunLoop.h"
+#include "dispatch/detail/Pool.h"
 #include "testing/MainLoopTest.h"
 
 namespace {
@@ -62,6 +65,27 @@ TEST_F(QueueTest, ThousandsOfSerialQueuesEachKeepTheirOrder) {
     }
     ASSERT_TRUE(settle());
     for (const auto& s : seen) ASSERT_THAT(s, ElementsAre(0, 1, 2));
+}
+
+TEST_F(QueueTest, EveryQueueSharesOnePoolOfAThreadACore) {
+    // Serial queues, the global queue and their items, many at once: the threads under them are the pool's, one a
+    // core at most (no queue brings a thread of its own).
+    const auto cores = static_cast<std::size_t>(std::max(2u, std::thread::hardware_concurrency()));
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    auto note = [&] {
+        std::lock_guard lock(mutex);
+        threads.insert(std::this_thread::get_id());
+    };
+    std::vector<Queue> queues;
+    for (int q = 0; q < 64; ++q) queues.push_back(SerialQueue::make("shared." + std::to_string(q)));
+    for (int i = 0; i < 8; ++i) {
+        for (auto& queue : queues) queue.async(note);
+        Queue::global().async(note);
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_LE(threads.size(), cores);
+    EXPECT_LE(dispatch::detail::Pool::shared().threadCount(), static_cast<int>(cores));
 }
 
 TEST_F(QueueTest, HopsSerialToMainToSerial) {
