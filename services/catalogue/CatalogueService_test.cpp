@@ -173,7 +173,7 @@ TEST_F(CatalogueTest, VideoRecordsCarryDerivedLinksPlaylistAndAnalytics) {
     EXPECT_EQ(at(noShow, "_links.show").find("id"), nullptr);
     EXPECT_EQ(noShow.find("duration"), nullptr);
     auto xml = get("/catalogue/v2/video/PPLN0101").json();
-    EXPECT_EQ(text(xml, "_embedded.playlist.0.captions.src-vtt"), origin() + "/streams/vod/orviocaptions/PPLN0101.xml");
+    EXPECT_EQ(text(xml, "_embedded.playlist.0.captions.src-vtt"), origin() + "/streams/vod/_definst_/PPLN0101.xml");
 }
 
 // The texts the catalogue sends for the app to show: every video named and timed, a live stream by its channel.
