@@ -167,7 +167,9 @@ TEST(ImageTest, ImagesFromDataReadTheHeaderAndDecodeWhenThePixelsAreAskedFor) {
         const std::size_t pixelBytes = bytes == &png ? 6 * 4 * 4 : 16 * 8 * 4;
         EXPECT_EQ(decoded->rgba.size(), pixelBytes);
         EXPECT_EQ(Image::decodedCacheSize(), cachedBefore + pixelBytes);
-        if (bytes == &png) EXPECT_EQ(*decoded, pixels);
+        if (bytes == &png) {
+            EXPECT_EQ(*decoded, pixels);
+        }
     }
 }
 
