@@ -14,6 +14,8 @@ void StopLocalServices::operator()(orvio::services::Server* server) const {
 }
 
 LocalServicesPtr startLocalServices(orvio::services::Options options) {
+    // Like the app's own: one client at a time.
+    if (!options.workerThreads) options.workerThreads = orvio::services::Options::kOneAppWorkerThreads;
     auto started = orvio::services::Server::start(std::move(options));
     if (!started) {
         ADD_FAILURE() << "the local services did not start: " << started.error().description();
