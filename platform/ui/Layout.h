@@ -15,9 +15,13 @@
 namespace ui {
 
 class View;
+class Constraint;
 
 /// Lays out `view` and the parts of its subtree that need it.
 void layoutView(View& view);
+
+/// Whether `constraint` holds (within half a point) with the frames as they are, measured in `space`'s coordinates.
+bool constraintHolds(const Constraint& constraint, View& space);
 
 /// Diagnostic lines of the solver (violated required constraints, conflicts), oldest first; tests clear it.
 std::vector<std::string>& constraintDiagnostics();
