@@ -16,6 +16,12 @@ namespace ui {
 
 namespace {
 
+/// The views marked as off screen on purpose (few: weak references, scanned).
+std::vector<std::weak_ptr<Object>>& offScreenOnPurpose() {
+    static std::vector<std::weak_ptr<Object>> views;
+    return views;
+}
+
 /// Less than this is no room at all for text.
 constexpr double kNoRoom = 0.5;
 
@@ -108,13 +114,13 @@ struct Checker {
     void walk(const View& view, const Rect& frame, const Rect& reach, const std::string& parentPath, bool root) {
         if (view.isHidden() || view.alpha() <= 0.01) return;
         const std::string path = root ? view.typeName() : parentPath + "/" + segment(view);
-        if (!root && !view.isIntentionallyOffScreen() && outside(frame, reach)) {
+        if (!root && !isIntentionallyOffScreen(view) && outside(frame, reach)) {
             add(LayoutFinding::Kind::offScreen, path,
                 "off screen at " + rectText(frame) + ", wholly outside " + rectText(reach) +
                     (reach == window.bounds() ? " (the window)" : " (what its scroll view can show)"));
             return;
         }
-        if (view.isIntentionallyOffScreen()) {
+        if (isIntentionallyOffScreen(view)) {
             // What it holds is parked with it: only its constraints and texts are checked.
             checkTree(view, path);
             return;
@@ -161,6 +167,22 @@ struct Checker {
 };
 
 }  // namespace
+
+void setIntentionallyOffScreen(View& view, bool offScreen) {
+    detail::requireMainThread("ui::setIntentionallyOffScreen");
+    auto& views = offScreenOnPurpose();
+    std::erase_if(views, [&](const auto& weak) {
+        auto object = weak.lock();
+        return !object || object.get() == static_cast<Object*>(&view);
+    });
+    if (offScreen) views.push_back(view.shared_from_this());
+}
+
+bool isIntentionallyOffScreen(const View& view) {
+    for (const auto& weak : offScreenOnPurpose())
+        if (auto object = weak.lock(); object && object.get() == static_cast<const Object*>(&view)) return true;
+    return false;
+}
 
 std::vector<LayoutFinding> layoutFindings(const Window& window) {
     Checker checker{window, {}};

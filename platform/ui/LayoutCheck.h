@@ -7,7 +7,7 @@
 //   - every label or text view with text that is laid out with no width or no height (the text cannot show);
 //   - every view that lies wholly outside its window (`describe` leaves those out). A view inside a scroll view
 //     counts as outside only when it lies outside what scrolling can bring into sight. A view parked outside on
-//     purpose says so with `View::setIntentionallyOffScreen(true)`, which covers what it holds.
+//     purpose says so with `setIntentionallyOffScreen(view, true)`, which covers what it holds.
 //
 // The app's scripts and journeys run it at each `describe`, `expect` and `expect-not` (TerminalHost), the UI
 // test harness at each `describe`: a finding fails them, naming the view by its path in the window.
@@ -27,6 +27,11 @@ struct LayoutFinding {
     /// One line: what is wrong, the numbers, the path.
     std::string message;
 };
+
+/// Marks `view` (and what it holds) as lying outside its window on purpose, e.g. parked beyond an edge for an
+/// animation that brings it in: the check does not report it as off screen. Main thread only.
+void setIntentionallyOffScreen(View& view, bool offScreen);
+bool isIntentionallyOffScreen(const View& view);
 
 /// The findings of `window` as it is laid out now (pending layout is not run), in tree order.
 std::vector<LayoutFinding> layoutFindings(const Window& window);

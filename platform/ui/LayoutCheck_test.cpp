@@ -165,7 +165,7 @@ TEST_F(LayoutCheckTest, AViewMarkedOffScreenOnPurposeIsLeftOutWithWhatItHolds) {
     parked->addSubview(text);
     ASSERT_EQ(findings().size(), 1u);
 
-    parked->setIntentionallyOffScreen(true);
+    setIntentionallyOffScreen(*parked, true);
     auto found = findings();
     EXPECT_TRUE(found.empty()) << formatLayoutFindings(found);
 

@@ -1,5 +1,10 @@
 #include "ui/StackView.h"
 
+// Fill: the room left (or missing) goes to the view with the lowest content hugging priority, the last among
+// equals, passing over views whose size along the axis a required constant constraint fixes; views whose sizes a
+// required equality ties to it share it. A view whose size across a required constant fixes keeps it under a
+// filling alignment, centred. Sizes keep within required bounds against constants.
+
 #include <algorithm>
 
 #include "core/Misuse.h"

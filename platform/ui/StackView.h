@@ -1,10 +1,9 @@
 #pragma once
 // The stack view: arranges its arranged subviews in a row or a column. Hidden views take no room and no spacing;
-// sizes come from size constraints, else intrinsic sizes, else the frames code set; extra room goes to the view
-// with the lowest content hugging priority, the last among equals, passing over views whose size along the axis
-// a required constant constraint fixes (fill), is shared out (fill equally) or goes into the gaps (equal spacing). Its
-// intrinsic size is the sum of the visible views' sizes plus the spacing between them (plus the margins when the
-// arrangement is margins-relative), across the axis the largest.
+// sizes come from size constraints, else intrinsic sizes, else the frames code set; extra room goes to the last
+// view (fill), is shared out (fill equally) or goes into the gaps (equal spacing). Its intrinsic size is the sum
+// of the visible views' sizes plus the spacing between them (plus the margins when the arrangement is
+// margins-relative), across the axis the largest.
 #include <memory>
 #include <string>
 #include <vector>

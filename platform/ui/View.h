@@ -354,13 +354,6 @@ public:
         detail::requireMainThread("ui::View::setDescribeInternal");
         describeInternal_ = internal;
     }
-    /// The view (and what it holds) lies outside its window on purpose, e.g. parked beyond an edge for an animation
-    /// that brings it in: the layout check (LayoutCheck.h) does not report it as off screen.
-    bool isIntentionallyOffScreen() const { return intentionallyOffScreen_; }
-    void setIntentionallyOffScreen(bool offScreen) {
-        detail::requireMainThread("ui::View::setIntentionallyOffScreen");
-        intentionallyOffScreen_ = offScreen;
-    }
 
     // LayoutItem ---------------------------------------------------------------------------------------------
     View* layoutCoordinateView() const override { return superviewRaw_; }
@@ -435,7 +428,6 @@ private:
     bool accessibilityElementsHidden_ = false;
     std::vector<AccessibilityCustomAction> customActions_;
     bool describeInternal_ = false;
-    bool intentionallyOffScreen_ = false;
 };
 
 }  // namespace ui
