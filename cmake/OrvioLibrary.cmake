@@ -28,6 +28,34 @@ set(ORVIO_ISOLATED_LAYERS screens)
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 
+# Precompiled headers (ORVIO_PCH): the standard headers that most sources include are 56k of a median unit's 79k
+# preprocessed lines. They are compiled once per build folder, not once per target: orvio_pch_std precompiles them
+# for the libraries, orvio_pch_test adds GoogleTest and GoogleMock for the test executables, and every target
+# reuses one of the two (same flags: the directory's options; a definition of a target's own, such as
+# cpp-httplib's, does not reach these headers). Every source still includes what it uses: a build without them
+# (-DORVIO_PCH=OFF, the fast preset) shows a missing include.
+set(ORVIO_PCH_STD_HEADERS
+  <algorithm> <any> <array> <atomic> <chrono> <cmath> <condition_variable> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <filesystem> <fstream> <functional> <limits> <map> <memory> <mutex> <optional> <set> <sstream> <string>
+  <string_view> <thread> <utility> <variant> <vector>)
+if(ORVIO_PCH)
+  file(WRITE "${CMAKE_BINARY_DIR}/orvio_pch.cpp" "// The precompiled headers' own unit (cmake/OrvioLibrary.cmake).\n")
+  add_library(orvio_pch_std OBJECT "${CMAKE_BINARY_DIR}/orvio_pch.cpp")
+  target_precompile_headers(orvio_pch_std PRIVATE ${ORVIO_PCH_STD_HEADERS})
+  if(ORVIO_BUILD_TESTS)
+    add_library(orvio_pch_test OBJECT "${CMAKE_BINARY_DIR}/orvio_pch.cpp")
+    target_link_libraries(orvio_pch_test PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(orvio_pch_test PRIVATE ${ORVIO_PCH_STD_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+endif()
+
+# orvio_precompiled_headers(<target> std|test): the target compiles with one of the precompiled header sets above.
+function(orvio_precompiled_headers target set)
+  if(ORVIO_PCH)
+    target_precompile_headers(${target} REUSE_FROM orvio_pch_${set})
+  endif()
+endfunction()
+
 function(orvio_check_layer name layer dep)
   if(NOT TARGET ${dep})
     message(FATAL_ERROR "${name}: unknown dependency ${dep} (declare libraries before their users)")
@@ -92,6 +120,7 @@ function(orvio_library)
     add_library(${L_NAME} STATIC ${sources})
     target_include_directories(${L_NAME} PUBLIC "${L_INCLUDE_ROOT}")
     target_link_libraries(${L_NAME} PUBLIC ${L_DEPS} ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+    orvio_precompiled_headers(${L_NAME} std)
   else()
     add_library(${L_NAME} INTERFACE)
     target_include_directories(${L_NAME} INTERFACE "${L_INCLUDE_ROOT}")
@@ -102,6 +131,7 @@ function(orvio_library)
   if(ORVIO_BUILD_TESTS AND tests)
     add_executable(${L_NAME}_test ${tests})
     target_link_libraries(${L_NAME}_test PRIVATE ${L_NAME} ${L_PRIVATE_LIBS} ${L_TEST_LIBS} orvio_testing)
+    orvio_precompiled_headers(${L_NAME}_test test)
     add_test(NAME ${L_NAME} COMMAND ${L_NAME}_test)
     set_tests_properties(${L_NAME} PROPERTIES
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")

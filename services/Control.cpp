@@ -162,13 +162,15 @@ std::optional<double> finiteNumber(const json::Value* v) {
 }  // namespace
 
 Control::Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, HitStore& hits,
-                 std::function<void()> resetModules, std::function<json::Value()> state)
+                 std::function<void()> resetModules, std::function<json::Value()> state,
+                 std::function<void()> clockChanged)
     : clock_(clock),
       recorder_(recorder),
       faults_(faults),
       hits_(hits),
       resetModules_(std::move(resetModules)),
-      state_(std::move(state)) {}
+      state_(std::move(state)),
+      clockChanged_(std::move(clockChanged)) {}
 
 json::Value Control::state() const {
     return state_ ? state_() : json::Value(json::Object{});
@@ -235,9 +237,11 @@ double Control::clockOffset() const {
 }
 void Control::setClockOffset(double seconds) {
     clock_.setOffsetSeconds(seconds);
+    if (clockChanged_) clockChanged_();
 }
 void Control::setNow(double epochSeconds) {
     clock_.setNow(epochSeconds);
+    if (clockChanged_) clockChanged_();
 }
 
 void Control::reset(const std::set<std::string>& keep) {
@@ -317,9 +321,9 @@ Response Control::handle(const Request& request) {
             if ((offset && std::fabs(*offset) > limit) || (!offset && now && (*now < 0 || *now > limit)))
                 return badRequest("the clock would leave the years 1970 to 4970");
             if (offset) {
-                clock_.setOffsetSeconds(*offset);
+                setClockOffset(*offset);
             } else if (now) {
-                clock_.setNow(*now);
+                setNow(*now);
             } else {
                 return badRequest("give offsetSeconds or now as a number");
             }

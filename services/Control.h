@@ -20,7 +20,8 @@ namespace orvio::services {
 class Control {
 public:
     Control(ServiceClock& clock, Recorder& recorder, FaultRules& faults, HitStore& hits,
-            std::function<void()> resetModules, std::function<json::Value()> state = {});
+            std::function<void()> resetModules, std::function<json::Value()> state = {},
+            std::function<void()> clockChanged = {});
 
     /// What the collectors received (collector modules record into the same store).
     HitStore& hits() { return hits_; }
@@ -66,6 +67,8 @@ private:
     HitStore& hits_;
     std::function<void()> resetModules_;
     std::function<json::Value()> state_;
+    /// Told after the clock offset changes (the state file keeps it).
+    std::function<void()> clockChanged_;
 };
 
 }  // namespace orvio::services

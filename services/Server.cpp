@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -18,19 +19,37 @@
 #include "services/Certificate.h"
 #include "services/Fixtures.h"
 #include "services/ServiceRegistry.h"
+#include "services/Workers.h"
 
 namespace orvio::services {
 
 namespace {
 
-/// Each open connection takes a worker for as long as it stays open (keep-alive included), so there are enough
-/// for the app's parallel loads (pictures of a whole screen) without one waiting for another's keep-alive to end.
-constexpr std::size_t workerThreads = 32;
 constexpr std::size_t maxBodyBytes = 8 * 1024 * 1024;
 /// How long an idle connection stays open for another request: what common web servers use, so that clients
 /// meet a server closing a connection they are about to reuse as rarely as they would in the field. (stop() waits
 /// for a connection a client keeps open this long.)
 constexpr time_t keepAliveSeconds = 5;
+
+/// The user-data service's tokens of the state document as one list: {token, kind ("access" or "refresh"),
+/// account, expiry}, access tokens first, each kind in token order.
+json::Value tokenList(const json::Value& document) {
+    json::Array list;
+    const json::Value* kolvo = document.find("kolvo");
+    for (const char* kind : {"access", "refresh"}) {
+        const json::Value* table = kolvo ? kolvo->find(std::string(kind) + "Tokens") : nullptr;
+        if (!table || !table->isObject()) continue;
+        for (const auto& member : table->asObject()) {
+            const json::Value* account = member.value.find("account");
+            const json::Value* expiry = member.value.find("expiry");
+            list.push_back(json::Object{{"token", member.key},
+                                        {"kind", kind},
+                                        {"account", account ? *account : json::Value()},
+                                        {"expiry", expiry ? *expiry : json::Value()}});
+        }
+    }
+    return list;
+}
 
 std::string notFoundBody() {
     return R"({"error":{"status":404,"message":"Not found"}})";
@@ -57,6 +76,7 @@ struct Server::Impl {
     std::vector<std::unique_ptr<ServiceModule>> modules;
     std::unique_ptr<Control> control;
     TlsMaterial tls;
+    KeepAliveConnections connections;  // of the HTTPS listener, which it outlives
     std::unique_ptr<httplib::SSLServer> https;
     std::unique_ptr<httplib::Server> http;
     std::thread httpsThread;
@@ -181,9 +201,23 @@ struct Server::Impl {
         recorder.record(std::move(entry));
     }
 
+    /// `tracked`: the listener's TLS connections, ended when idle and a connection waits for a worker.
     template <class S>
-    void configure(S& server, const std::string& origin) {
-        server.new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
+    void configure(S& server, const std::string& origin, KeepAliveConnections* tracked) {
+        const std::size_t workers = options.workerThreads.value_or(Options::kManyClientsWorkerThreads);
+        auto load = std::make_shared<WorkerLoad>();
+        server.new_task_queue = [workers, load, tracked] {
+            return makeWorkers(workers, load,
+                               [tracked] {
+                                   if (tracked) tracked->endIdle();
+                               })
+                .release();
+        };
+        if (tracked) {
+            server.set_logger([tracked, load](const httplib::Request& in, const httplib::Response&) {
+                if (in.ssl) tracked->answered(in.ssl, load->waiting.load() > 0);
+            });
+        }
         server.set_keep_alive_timeout(keepAliveSeconds);
         server.set_read_timeout(5);
         server.set_payload_max_length(maxBodyBytes);
@@ -234,14 +268,29 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     s.context = std::make_unique<ServiceContext>(ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits,
                                                                 stateDirectory, s.accounts, *s.state, s.userData});
     s.modules = makeServiceModules(*s.context);
+    // The clock offset is kept with the user-visible state.
+    s.state->addSection({"clock",
+                         [&s] {
+                             return json::Value(json::Object{{"offsetSeconds", s.clock.offsetSeconds()}});
+                         },
+                         [&s](const json::Value& section) -> core::Result<core::Void, std::string> {
+                             const json::Value* offset = section.find("offsetSeconds");
+                             const auto seconds = offset ? numberOf(*offset) : std::nullopt;
+                             if (!seconds || !std::isfinite(*seconds))
+                                 return core::fail(std::string("offsetSeconds: missing or not a number"));
+                             s.clock.setOffsetSeconds(*seconds);
+                             return core::Void{};
+                         }});
     s.state->start();
     s.control = std::make_unique<Control>(
         s.clock, s.recorder, s.faults, s.hits, [&s] { s.resetModules(); },
         [&s] {
             auto document = s.state->document();
             document.asObject().erase("version");
+            document.asObject().set("tokens", tokenList(document));
             return document;
-        });
+        },
+        [&s] { s.state->changed(); });
 
     auto tls = Certificate::loadOrCreate(s.options.dataDir);
     if (!tls) return core::fail(StartError{StartError::Kind::certificate, tls.error()});
@@ -284,7 +333,8 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     auto port = bindTo(*s.https, s.options.port, "HTTPS");
     if (!port) return core::fail(port.error());
     s.port = *port;
-    s.configure(*s.https, "https://" + s.options.bind + ":" + std::to_string(s.port));
+    s.connections.watch(s.https->ssl_context());
+    s.configure(*s.https, "https://" + s.options.bind + ":" + std::to_string(s.port), &s.connections);
 
     if (s.options.httpPort) {
         s.http = std::make_unique<httplib::Server>();
@@ -295,7 +345,7 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
             return core::fail(httpPort.error());
         }
         s.httpPort = *httpPort;
-        s.configure(*s.http, "http://" + s.options.bind + ":" + std::to_string(*s.httpPort));
+        s.configure(*s.http, "http://" + s.options.bind + ":" + std::to_string(*s.httpPort), nullptr);
         s.httpThread = std::thread([&s] {
             s.http->listen_after_bind();
             s.httpDone = true;

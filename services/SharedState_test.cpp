@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
+#include "services/Fixtures.h"
 #include "services/ServicesTestSupport.h"
 
 namespace orvio::services::test {
@@ -80,6 +82,8 @@ TEST_F(SharedStateTest, ALinkedDeviceStaysLinkedAcrossARestartWithPersistence) {
         wire.link("DEV-1");
         ASSERT_EQ(wire.status("DEV-1").status, 200);
         EXPECT_EQ(wire.send("PATCH", "/_control/accounts/acct-family", R"({"displayName":"Alexandra"})").status, 200);
+        EXPECT_EQ(wire.send("PUT", "/_control/remote-config", R"({"entries":{"nowNextEnabled":"false"}})").status, 200);
+        EXPECT_EQ(wire.send("POST", "/_control/clock", R"({"offsetSeconds":3600})").status, 200);
         server->stop();
     }
     ASSERT_TRUE(std::filesystem::exists(dir_.path() / "state.json"));
@@ -92,6 +96,23 @@ TEST_F(SharedStateTest, ALinkedDeviceStaysLinkedAcrossARestartWithPersistence) {
         EXPECT_EQ(text(status.json(), "UID"), "acct-family");
         EXPECT_EQ(text(status.json(), "displayName"), "Alexandra");
         EXPECT_EQ(text(status.json(), "deviceName"), "Den");
+        // The control state a tester set up is kept too: the remote-config overrides and the clock offset.
+        auto remote = wire.send("GET", "/_control/remote-config");
+        ASSERT_EQ(remote.status, 200) << remote.body;
+        EXPECT_EQ(text(remote.json(), "overrides.nowNextEnabled"), "false");
+        EXPECT_EQ(text(remote.json(), "entries.nowNextEnabled"), "false");
+        auto clock = wire.send("GET", "/_control/clock");
+        ASSERT_EQ(clock.status, 200) << clock.body;
+        EXPECT_EQ(numberOf(at(clock.json(), "offsetSeconds")), 3600.0);
+        // Dropping the overrides is kept as well.
+        EXPECT_EQ(wire.send("DELETE", "/_control/remote-config").status, 204);
+        server->stop();
+    }
+    {
+        auto server = start();
+        ASSERT_TRUE(server);
+        auto remote = Wire{*server, dir_.path()}.send("GET", "/_control/remote-config");
+        EXPECT_EQ(at(remote.json(), "overrides").asObject().size(), 0u) << remote.body;
     }
     {
         auto server = start(false);  // without --persist nothing is read
@@ -181,6 +202,13 @@ TEST_F(SharedStateTest, TheStateRouteShowsWhatIsKeptAndExpiringTokensEndsAccessT
     EXPECT_TRUE(at(document, "accounts.acct-family.consent.isConsentGranted").asBool());
     EXPECT_NE(document.find("kolvo"), nullptr);
     EXPECT_NE(at(document, "kolvo").find("accessTokens"), nullptr);
+    // One list of the tokens, each with its kind and account.
+    const auto& tokens = at(document, "tokens").asArray();
+    std::set<std::pair<std::string, std::string>> listed;
+    for (const auto& t : tokens) listed.insert({text(t, "token"), text(t, "kind") + " " + text(t, "account")});
+    EXPECT_TRUE(listed.count({familyToken, "access acct-family"})) << state.body;
+    EXPECT_TRUE(listed.count({otherToken, "access acct-new"})) << state.body;
+    EXPECT_TRUE(listed.count({at(family, "refresh_token").asString(), "refresh acct-family"})) << state.body;
 
     // One family's tokens end; the other's live on, and the refresh token still gets a new access token.
     auto one = wire.send("POST", "/_control/kolvo/expire-tokens", R"({"uid":"p-robin"})");

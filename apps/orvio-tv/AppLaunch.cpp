@@ -65,6 +65,7 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
         options.autoLinkAfterSeconds = kAutoLinkAfterSeconds;
         options.clock = [] { return dispatch::now().timeIntervalSince1970(); };
         options.settings = appLaunchLocalSettings(*settingsOnly);
+        options.workerThreads = services::Options::kOneAppWorkerThreads;
         auto started = services::Server::start(std::move(options));
         if (!started)
             return fail(AppLaunchError::kStart, "the local services did not start: " + started.error().description());
@@ -108,8 +109,7 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
     AppCoordinator::Dependencies dependencies;
     dependencies.config = config;
     dependencies.localStorage = storage;
-    // Each screen family sets its rows of the screen-coordinator table; a screen without a row shows its
-    // placeholder.
+    // Each screen family sets its rows of the screen-coordinator table.
     registerScreenFamilies(JEXScreenCoordinatorTable::shared());
     dependencies.screens = std::make_shared<ScreenTableScreens>();
     launch->parts_->delegate = std::make_shared<AppDelegate>(dependencies);

@@ -8,6 +8,7 @@
 #include "design-system/common/Assets/VELImageAsset.h"
 #include "design-system/common/View/GradientView.h"
 #include "design-system/common/View/VELTextKitCell.h"
+#include "imagecache/FakeImageManager.h"
 #include "testing/MainLoopTest.h"
 #include "ui/ImageRenderer.h"
 
@@ -44,6 +45,38 @@ TEST(IconImages, NamesTheBundleLacksGiveNoImage) {
         EXPECT_FALSE(VELImageAsset::getImage(name).imageOrNil()) << name;
         EXPECT_FALSE(imageFromAsset(VELImageAsset::getImage(name))) << name;
     }
+}
+
+TEST(IconImages, TheLookupByTraitCollectionFindsTheIconForEveryAppearance) {
+    for (const auto style : {ui::UserInterfaceStyle::light, ui::UserInterfaceStyle::dark}) {
+        ui::TraitCollection traits;
+        traits.userInterfaceStyle = style;
+        traits.accessibilityContrast = ui::Contrast::high;
+        const auto image = JEXIconImage("closed_captions/24", traits);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->name(), "closed_captions/24");
+        EXPECT_EQ(image->size(), VELImageAsset::ClosedCaptions::_24().image().size());
+        EXPECT_FALSE(JEXIconImage("closed_captions/12", traits));
+    }
+}
+
+class IconImageViewTest : public testing_support::MainLoopTest {
+protected:
+    std::shared_ptr<imagecache::FakeImageManager> images = imagecache::FakeImageManager::make();
+    core::ScopedOverride<imagecache::ImageManager> installed = imagecache::ImageManager::overrideSharedForTest(images);
+};
+
+TEST_F(IconImageViewTest, AnImageViewLoadsItsPictureFromAURLThroughTheImageCache) {
+    images->script("https://img.example/a.png", imagecache::FakeImageManager::Result::imageOfSize({30, 10}));
+    auto view = ui::make<ui::ImageView>();
+    setImage(*view, *foundation::URL::parse("https://img.example/a.png"));
+    settle();
+    ASSERT_TRUE(view->image());
+    EXPECT_EQ(view->image()->size(), (ui::Size{30, 10}));
+    setImage(*view, *foundation::URL::parse("https://img.example/missing.png"));
+    settle();
+    ASSERT_TRUE(view->image()) << "a failed download leaves the view as it was";
+    EXPECT_EQ(images->loadedURLs().size(), 2u);
 }
 
 TEST(IconImagesDeathTest, AConstantWithoutItsImageStopsTheProgram) {
@@ -104,7 +137,7 @@ TEST_F(TextKitCellTest, RendersOnlyWhenAskedAndNothingBeforeAnyText) {
     auto cell = std::make_shared<VELTextKitCell>(ui::Rect{{0, 0}, {64, 120}});
     cell->prepareForDisplay();
     ASSERT_TRUE(cell->offlineImage());
-    const ui::Bitmap* empty = cell->offlineImage()->bitmap();
+    const auto empty = cell->offlineImage()->bitmap();
     ASSERT_NE(empty, nullptr);
     for (std::size_t i = 3; i < empty->rgba.size(); i += 4) ASSERT_EQ(empty->rgba[i], 0) << "nothing drawn";
 
@@ -115,7 +148,7 @@ TEST_F(TextKitCellTest, RendersOnlyWhenAskedAndNothingBeforeAnyText) {
     cell->setHeadline("Hi");
     EXPECT_EQ(cell->offlineImage(), before) << "a text update does not render";
     cell->prepareForDisplay();
-    const ui::Bitmap* drawn = cell->offlineImage()->bitmap();
+    const auto drawn = cell->offlineImage()->bitmap();
     // Picture band: (16, 16) to the right edge, 36 high; the picture is cut off at the bitmap's edge.
     const std::uint8_t* p = drawn->pixel(20, 20);
     EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{255, 0, 0, 255}));

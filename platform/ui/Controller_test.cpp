@@ -404,6 +404,14 @@ TEST_F(ControllerTest, ATabFollowsItsControllersTitleUnlessItsItemHasOne) {
     named->setTabBarItem(item);
     EXPECT_NE(h().describe().find("TabBarItem \"Sky\""), std::string::npos) << h().describe();
     EXPECT_EQ(h().focusedItem(), tabs->tabItemView(0)) << "relabelled in place";
+
+    // A tab's image shows after its title: the asset name, else the size.
+    item.image = Image::withSize({48, 48}).withName("disc");
+    named->setTabBarItem(item);
+    EXPECT_NE(h().describe().find("TabBarItem \"Sky\" image=disc"), std::string::npos) << h().describe();
+    item.image = Image::withSize({48, 40});
+    named->setTabBarItem(item);
+    EXPECT_NE(h().describe().find("TabBarItem \"Sky\" image=48x40"), std::string::npos) << h().describe();
 }
 
 // Alerts -----------------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "ui/TabBarController.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "dispatch/Queue.h"
 #include "ui/Control.h"
@@ -24,9 +25,20 @@ public:
         : index_(index), controller_(std::move(controller)) {}
     std::string typeName() const override { return "TabBarItem"; }
     int index() const { return index_; }
+    /// The title, then (after the selection) the tab's image: its asset name, else its size in points.
     void describeContent(DescribeInfo& info) const override {
         info.text = title();
         info.selected = isSelected();
+        auto controller = controller_.lock();
+        const auto& image = controller ? controller->tabBarItem().image : std::nullopt;
+        if (!image) return;
+        if (image->name()) {
+            info.extras.push_back("image=" + *image->name());
+        } else {
+            char size[64];
+            std::snprintf(size, sizeof size, "image=%gx%g", image->size().width, image->size().height);
+            info.extras.push_back(size);
+        }
     }
     std::optional<std::string> accessibilityLabel() const override {
         if (auto set = View::accessibilityLabel()) return set;

@@ -51,6 +51,15 @@ core::Result<FirebaseService::Template, std::string> FirebaseService::load(const
 }
 
 FirebaseService::FirebaseService(const ServiceContext& context) : context_(context) {
+    // The overrides are kept with --persist; installations and their tokens are not (the app registers again).
+    context_.state.addSection(
+        {"remoteConfig",
+         [this] {
+             std::lock_guard lock(mutex_);
+             return json::Value(json::Object{{"overrides", overrides_},
+                                             {"overrideVersions", static_cast<std::int64_t>(overrideVersions_)}});
+         },
+         [this](const json::Value& section) { return restoreOverrides(section); }});
     const auto file = context_.fixtures.directory() / kFixtureFile;
     std::ifstream in(file, std::ios::binary);
     if (!in) return;  // no fixture: nothing is served ("NO_TEMPLATE")
@@ -67,6 +76,21 @@ FirebaseService::FirebaseService(const ServiceContext& context) : context_(conte
         return;
     }
     template_ = std::move(*loaded);
+}
+
+core::Result<core::Void, std::string> FirebaseService::restoreOverrides(const json::Value& section) {
+    const json::Value* overrides = section.find("overrides");
+    const json::Value* versions = section.find("overrideVersions");
+    if (!overrides || !overrides->isObject()) return core::fail(std::string("overrides: missing or not an object"));
+    if (!versions || !versions->isInteger() || versions->asInt64() < 0)
+        return core::fail(std::string("overrideVersions: missing or not a count"));
+    for (const auto& member : overrides->asObject()) {
+        if (!member.value.isString()) return core::fail("overrides." + member.key + ": not text");
+    }
+    std::lock_guard lock(mutex_);
+    overrides_ = overrides->asObject();
+    overrideVersions_ = static_cast<std::uint64_t>(versions->asInt64());
+    return core::Void{};
 }
 
 void FirebaseService::reset() {
@@ -194,9 +218,12 @@ Response FirebaseService::control(const Request& request) {
         return jsonResponse(json::Object{{"entries", servedLocked()}, {"overrides", overrides_}});
     }
     if (request.method == "DELETE") {
-        std::lock_guard lock(mutex_);
-        overrides_ = json::Object{};
-        overrideVersions_ = 0;
+        {
+            std::lock_guard lock(mutex_);
+            overrides_ = json::Object{};
+            overrideVersions_ = 0;
+        }
+        context_.state.changed();
         return Response::empty(204);
     }
     if (request.method != "PUT") return Response::empty(405);
@@ -210,10 +237,15 @@ Response FirebaseService::control(const Request& request) {
             return jsonResponse(json::Object{{"error", "entries." + member.key + " must be text"}}, 400);
         }
     }
-    std::lock_guard lock(mutex_);
-    for (const auto& member : entries->asObject()) overrides_.set(member.key, member.value);
-    ++overrideVersions_;
-    return jsonResponse(json::Object{{"entries", servedLocked()}, {"overrides", overrides_}});
+    json::Object answer;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& member : entries->asObject()) overrides_.set(member.key, member.value);
+        ++overrideVersions_;
+        answer = json::Object{{"entries", servedLocked()}, {"overrides", overrides_}};
+    }
+    context_.state.changed();
+    return jsonResponse(std::move(answer));
 }
 
 }  // namespace orvio::services

@@ -58,6 +58,8 @@ private:
     Response registerInstallation(const Request& request);
     Response generateToken(const Request& request, const std::string& fid);
     Response control(const Request& request);
+    /// Takes back the overrides the state file kept.
+    core::Result<core::Void, std::string> restoreOverrides(const json::Value& section);
     std::optional<Response> checkKeyAndProject(const Request& request, const std::string& project) const;
     std::string newSecretLocked(const char* prefix);
     json::Object servedLocked() const;

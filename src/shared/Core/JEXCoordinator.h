@@ -75,6 +75,8 @@ public:
     virtual ~JEXRemovablePlayer() = default;
     /// Stops playback and dismisses the player; `completion` runs once it has gone.
     virtual void removePlayerAndDismiss(bool animated, std::function<void()> completion) = 0;
+    /// Ends playback and its analytics; the screen stays (whoever takes it away does so next).
+    virtual void stopAndClearPlayer() = 0;
 };
 
 /// The show page's coordinator as the player road sees it: when a player link resolves to the show page once its

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Console.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
@@ -25,6 +25,7 @@ public:
         log_->push_back("old player removed");
         dismiss(animated, std::move(completion));
     }
+    void stopAndClearPlayer() override { log_->push_back("old player stopped"); }
 
 private:
     std::shared_ptr<EventLog> log_;

@@ -31,8 +31,14 @@ TEST_F(JEXReachabilityTest, TheFlagFollowsTheLatestPath) {
     auto reachable = JEXReachability::make(network->makeMonitor());
     EXPECT_FALSE(reachable->isUsingWiFi()) << "false until the first path";
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // From the opposite answer, so that each path has to change the flag.
+        network->setPath(c.expected ? FakeNetwork::offline() : FakeNetwork::wifi());
+        ASSERT_TRUE(runUntil([&] { return reachable->isUsingWiFi() == !c.expected; }));
         network->setPath(c.path);
-        EXPECT_TRUE(runUntil([&] { return reachable->isUsingWiFi() == c.expected; })) << c.name;
+        EXPECT_TRUE(runUntil([&] { return reachable->isUsingWiFi() == c.expected; }));
+        settle();
+        EXPECT_EQ(reachable->isUsingWiFi(), c.expected);
     }
 }
 

@@ -122,6 +122,12 @@ TEST_F(ResolverTest, PlaylistRowReadsTheChannelAndReferrer) {
     EXPECT_EQ(playlist->as<S::PlaylistDetail>()->collectionId, "p1");
     EXPECT_EQ(playlist->as<S::PlaylistDetail>()->channelId, "c1");
     EXPECT_EQ(playlist->as<S::PlaylistDetail>()->linkReferrer, referrer());
+
+    // An id the link builders encoded as one segment comes back whole.
+    const auto encoded = resolve("/playlist/a%2Fb%3Fc%23d%20e?channelID=c1", referrer());
+    ASSERT_TRUE(encoded && encoded->is<S::PlaylistDetail>());
+    EXPECT_EQ(encoded->as<S::PlaylistDetail>()->collectionId, "a/b?c#d e");
+    EXPECT_EQ(encoded->as<S::PlaylistDetail>()->channelId, "c1");
 }
 
 TEST_F(ResolverTest, ProfileRowsTakeTheirUserInformationByType) {

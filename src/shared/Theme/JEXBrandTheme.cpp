@@ -4,6 +4,7 @@
 #include "foundation/Text.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "shared/Theme/JEXGradientColors.h"
+#include "ui/Application.h"
 #include "ui/Traits.h"
 
 namespace orvio {
@@ -92,8 +93,10 @@ ui::Color JEXBrandTheme::popOverDropDownChevronColor() const {
 
 design::VELTextStyleName JEXBrandTheme::titleStyle(JEXOrvioHeadingStyle heading,
                                                    std::optional<bool> isRegularWidth) const {
+    // Without a given width: regular only when the app has a window whose size class is regular.
     const bool regular =
-        isRegularWidth.value_or(ui::TraitCollection::current().horizontalSizeClass == ui::SizeClass::regular);
+        isRegularWidth.value_or(ui::Application::shared().keyWindow() != nullptr &&
+                                ui::TraitCollection::current().horizontalSizeClass == ui::SizeClass::regular);
     switch (heading) {
         case JEXOrvioHeadingStyle::Heading1:
             return regular ? design::VELTextStyleName::headlineXLarge : design::VELTextStyleName::headlineLarge;

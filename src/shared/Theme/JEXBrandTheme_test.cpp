@@ -6,7 +6,9 @@
 #include "design-system/common/VELPalette.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "testing/MainLoopTest.h"
+#include "ui/Application.h"
 #include "ui/TestSeams.h"
+#include "ui/Window.h"
 
 namespace orvio {
 namespace {
@@ -77,11 +79,29 @@ TEST_F(JEXBrandThemeTitleStyle, HeadingsByWidth) {
     EXPECT_EQ(JEXBrandTheme::defaultTheme.titleStyle(JEXOrvioHeadingStyle::Heading2, false),
               design::VELTextStyleName::headlineSmall);
 
-    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1), design::VELTextStyleName::headlineXLarge);
+    // The width absent: regular only with a window of regular size class.
+    ui::TraitCollection regular;
+    regular.horizontalSizeClass = ui::SizeClass::regular;
     ui::TraitCollection compact;
     compact.horizontalSizeClass = ui::SizeClass::compact;
-    ui::testing::ScopedTraits traits(compact);
-    EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1), design::VELTextStyleName::headlineLarge);
+    struct Case {
+        const char* name;
+        bool window;
+        ui::TraitCollection traits;
+        design::VELTextStyleName heading1;
+    };
+    const Case cases[] = {
+        {"no window", false, regular, design::VELTextStyleName::headlineLarge},
+        {"a regular window", true, regular, design::VELTextStyleName::headlineXLarge},
+        {"a compact window", true, compact, design::VELTextStyleName::headlineLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Application::shared().setKeyWindow(c.window ? ui::make<ui::Window>() : nullptr);
+        ui::testing::ScopedTraits traits(c.traits);
+        EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1), c.heading1);
+    }
+    ui::Application::shared().setKeyWindow(nullptr);
 }
 
 }  // namespace

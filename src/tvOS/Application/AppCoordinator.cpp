@@ -9,8 +9,12 @@
 #include "shared/Config/TalveryInNavExperiment.h"
 #include "shared/Core/JEXNavigationController.h"
 #include "shared/Core/JEXReachability.h"
+#include "shared/Extensions/ImageLoading.h"
+#include "shared/Extensions/ImagePathResizing.h"
+#include "shared/Extensions/UIImageHelpers.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
+#include "shared/Utilities/StringExtensions.h"
 #include "tvOS/Application/AppStartup.h"
 #include "tvOS/Application/JEXDeferredDeepLinkManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
@@ -21,17 +25,6 @@
 namespace orvio {
 
 namespace {
-
-/// The first `length` characters followed by `trailing` when the text is longer (characters, not bytes).
-std::string truncated(const std::string& text, std::size_t length, const std::string& trailing) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (characters == length) return text.substr(0, i) + trailing;
-        ++characters;
-    }
-    return text;
-}
 
 std::string lowercased(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -51,7 +44,7 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
 }
 
 /// A grey disc as wide as a tab bar icon, drawn with its own colours.
-ui::Image roundGrayImage() {
+ui::Image settingsGrayDisc() {
     const int side = static_cast<int>(JEXConfig::tabBarIconWidth);
     ui::Bitmap bitmap{side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side * side) * 4, 0)};
     const double r = side / 2.0;
@@ -311,6 +304,9 @@ void AppCoordinator::configureTabBar(const std::optional<restkit::Subprofile>& s
 
 void AppCoordinator::setUpSettingCoordinatorTabBarItemImage(const std::optional<restkit::Subprofile>& subprofile) {
     if (!settingsCoordinator_) return;
+    // A load for an earlier profile must not land on this one.
+    cancelImageDownload(avatarLoad_);
+    avatarLoad_.reset();
     auto root = settingsCoordinator_->rootViewController();
     auto item = root->tabBarItem();
     if (!subprofile) {
@@ -319,11 +315,33 @@ void AppCoordinator::setUpSettingCoordinatorTabBarItemImage(const std::optional<
         return;
     }
     const auto name = subprofile->displayName();
-    item.title = name ? truncated(*name, 10, "...") : std::string("Settings");
-    // The avatar becomes the tab's image once images can be loaded through the image cache; a grey disc until then.
-    item.image = roundGrayImage();
-    item.selectedImage = item.image;
+    item.title = name ? trunc(*name, 10, "...") : std::string("Settings");
+    const auto avatar = subprofile->avatar();
+    if (!avatar) {
+        item.image = settingsGrayDisc();
+        item.selectedImage = item.image;
+        root->setTabBarItem(item);
+        return;
+    }
+    // The avatar replaces the tab's image once it has loaded; until then (or when it fails) the tab keeps what it
+    // shows.
     root->setTabBarItem(item);
+    const auto path = resizedImagePath(*avatar, static_cast<std::int64_t>(JEXConfig::tabBarIconWidth), true);
+    std::weak_ptr<AppCoordinator> weak = weak_from_this();
+    auto completion = [weak](const ImageResult& result) {
+        auto me = weak.lock();
+        if (!me || !result || !me->settingsCoordinator_) return;
+        auto round = roundImage(resizeImage(squareImage(*result), JEXConfig::tabBarIconWidth));
+        auto settingsRoot = me->settingsCoordinator_->rootViewController();
+        auto loaded = settingsRoot->tabBarItem();
+        loaded.image = round
+                           ? std::optional<ui::Image>(round->withRenderingMode(ui::ImageRenderingMode::alwaysOriginal))
+                           : std::nullopt;
+        loaded.selectedImage = loaded.image;
+        settingsRoot->setTabBarItem(loaded);
+    };
+    avatarLoad_ =
+        config_ ? loadImagePath(path, *config_, std::move(completion)) : loadImagePath(path, std::move(completion));
 }
 
 void AppCoordinator::didSelect(ui::TabBarController& controller, ui::ViewController& selected) {

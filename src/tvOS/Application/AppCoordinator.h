@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "foundation/NotificationCenter.h"
+#include "imagecache/ImageLoadOperation.h"
 #include "rx/Cancellable.h"
+#include "shared/Protocols/JEXThemeable.h"
 #include "shared/Storage/LocalStorageProtocol.h"
-#include "tvOS/Application/AccessibilityProvider.h"
 #include "tvOS/Application/AppScreens.h"
 #include "tvOS/Application/JEXAppInitialScreen.h"
 #include "ui/TabBarController.h"
@@ -62,7 +63,7 @@ public:
         std::shared_ptr<foundation::NotificationCenter> notificationCenter;
         /// Default: DefaultAccessibilityProvider.
         std::shared_ptr<AccessibilityProvider> accessibilityProvider;
-        /// Default: the screen-coordinator table's coordinators, placeholders where a screen has no row.
+        /// Default: the screen-coordinator table's coordinators (`ScreenTableScreens`).
         std::shared_ptr<AppScreenFactory> screens;
         /// Default: the shared configuration.
         std::shared_ptr<JEXConfig> config;
@@ -111,6 +112,7 @@ public:
     const std::shared_ptr<analytics::ABTesting>& abTesting() const { return abTesting_; }
     const std::shared_ptr<analytics::EventListener>& analyticsEventListener() const { return analyticsEventListener_; }
     const std::shared_ptr<JEXConfig>& config() const { return config_; }
+    const std::shared_ptr<AccessibilityProvider>& accessibilityProvider() const { return accessibilityProvider_; }
     std::optional<int> tabPreviousSelectedIndex() const { return tabPreviousSelectedIndex_; }
     /// Set by the start-up services step (AppStartup).
     void setAnalytics(std::shared_ptr<analytics::ABTesting> abTesting,
@@ -173,6 +175,8 @@ private:
     std::shared_ptr<AppScreenCoordinator> loginUpliftCoordinator_;
     std::shared_ptr<AppScreenCoordinator> subprofilesCoordinator_;
     std::shared_ptr<AppScreenCoordinator> settingsCoordinator_;
+    /// The settings tab's avatar being loaded, if any.
+    imagecache::ImageLoadOperationPtr avatarLoad_;
     std::vector<std::shared_ptr<AppScreenCoordinator>> displayedTabCoordinators_;
     std::shared_ptr<ui::TabBarController> tabBarController_;
     std::optional<int> tabPreviousSelectedIndex_;

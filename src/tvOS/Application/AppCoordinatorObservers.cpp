@@ -14,14 +14,15 @@
 #include "rx/NotificationPublisher.h"
 #include "shared/Analytics/AppLaunchEventAnalyticsGTM.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Core/JEXCoordinator.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Networking/OrvioAPIContext.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "tvOS/Application/AppCoordinator.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Application/JEXDeferredDeepLinkManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 #include "ui/Accessibility.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -210,6 +211,14 @@ void AppCoordinator::removePresentedViewControllersAndCoordinatorTree(std::funct
         return;
     }
     for (auto& tab : displayedTabCoordinators_) tab->removePresentedCoordinators();
+    // A player among the presented screens ends its playback and analytics before the screens go.
+    for (auto presented = root->presentedViewController(); presented;
+         presented = presented->presentedViewController()) {
+        if (auto* player = dynamic_cast<JEXRemovablePlayer*>(presented.get())) {
+            player->stopAndClearPlayer();
+            break;
+        }
+    }
     root->dismiss(false, std::move(completion));
 }
 

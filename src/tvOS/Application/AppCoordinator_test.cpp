@@ -6,6 +6,7 @@
 #include "foundation/Console.h"
 #include "media/AudioSession.h"
 #include "media/SystemPreferences.h"
+#include "shared/Core/JEXCoordinator.h"
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Application/AppCoordinator.h"
 #include "tvOS/Application/AppDelegate.h"
@@ -13,12 +14,15 @@
 #include "ui/Accessibility.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"
+#include "ui/TestSeams.h"
 #include "ui/UiTestSupport.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace orvio {
 namespace {
+
+using imagecache::FakeImageManager;
 
 restkit::Subprofile profile(const std::string& uid, restkit::Dataset dataset = {}) {
     restkit::DatasetContainer container;
@@ -48,8 +52,12 @@ public:
         routed.push_back(link.path());
         return routes;
     }
+    void removePresentedCoordinators() override {
+        if (events) events->push_back(name_ + " drops its presented coordinators");
+    }
     const std::string& name() const { return name_; }
 
+    std::shared_ptr<std::vector<std::string>> events;
     int starts = 0;
     bool routes = true;
     std::vector<std::string> routed;
@@ -70,6 +78,7 @@ public:
     std::shared_ptr<AppScreenCoordinator> makeChannelsCategories() override { return made("Channels & Categories"); }
     std::shared_ptr<AppScreenCoordinator> makeChannel(const ChannelTab& channel) override {
         auto s = std::make_shared<RecordingScreen>(channel.displayName, channel.channelId);
+        s->events = events;
         all.push_back(s);
         return s;
     }
@@ -77,10 +86,12 @@ public:
 
     std::shared_ptr<RecordingScreen> made(const std::string& name) {
         auto s = std::make_shared<RecordingScreen>(name);
+        s->events = events;
         all.push_back(s);
         return s;
     }
     std::vector<std::shared_ptr<RecordingScreen>> all;
+    std::shared_ptr<std::vector<std::string>> events = std::make_shared<std::vector<std::string>>();
 };
 
 class AppCoordinatorTest : public testing::AppTest {
@@ -333,6 +344,74 @@ TEST_F(AppCoordinatorTest, AnEditedActiveProfileRenamesTheSettingsTab) {
     EXPECT_EQ(coordinator->tabBarController()->viewControllers().size(), 6u) << "the tabs are not rebuilt";
 }
 
+TEST_F(AppCoordinatorTest, AnAdultsSettingsTabShowsTheNameByCharactersAndTheLoadedAvatar) {
+    // "Amélie Dupont" with the accent as a combining mark: 13 characters, 14 code points.
+    const std::string decomposed = "Ame\xCC\x81lie Dupont";
+    ui::Bitmap pixels{96, 64, std::vector<std::uint8_t>(96 * 64 * 4, 255)};
+    imageManager->script("https://img.example/48/avatars/bear.png",
+                         FakeImageManager::Result::withImage(ui::Image::fromBitmap(pixels)));
+    struct Case {
+        const char* name;
+        std::optional<std::string> avatar;
+        const char* image;  // "avatar", "roundGray" or "none"
+    };
+    const Case cases[] = {
+        {"an avatar that loads", "https://img.example/i/avatars/bear.png", "avatar"},
+        {"an avatar that fails to load", "https://img.example/i/avatars/gone.png", "none"},
+        {"no avatar", std::nullopt, "roundGray"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restkit::Dataset dataset{{"displayName", decomposed}};
+        if (c.avatar) dataset["avatar"] = *c.avatar;
+        startCoordinator();
+        coordinator->presentMainScreen(JEXAppInitialScreen::home(profile("a", dataset)));
+        const auto settingsRoot = coordinator->settingsCoordinator()->rootViewController();
+        EXPECT_EQ(tabTitles(), (std::vector<std::string>{"Home", "Search", "Watch Live", "Channels & Categories",
+                                                         "JEX Wumbly", "Ame\xCC\x81lie Dup..."}));
+        settle();
+        const auto& item = settingsRoot->tabBarItem();
+        if (std::string(c.image) == "none") {
+            EXPECT_FALSE(item.image);
+        } else {
+            ASSERT_TRUE(item.image);
+            EXPECT_EQ(item.selectedImage, item.image);
+            EXPECT_EQ(item.image->renderingMode(), ui::ImageRenderingMode::alwaysOriginal);
+            EXPECT_EQ(item.image->size().width, 48);
+            EXPECT_EQ(item.image->size().height, 48);
+            if (std::string(c.image) == "avatar") {
+                EXPECT_FALSE(item.image->name()) << "the avatar, not the grey disc";
+                ASSERT_TRUE(item.image->bitmap());
+                const auto* centre = item.image->bitmap()->pixel(24, 24);
+                EXPECT_EQ(centre[0], 255);
+                EXPECT_EQ(item.image->bitmap()->pixel(0, 0)[3], 0) << "clipped to a circle";
+            } else {
+                EXPECT_EQ(item.image->name(), "roundGray");
+            }
+        }
+        coordinator.reset();
+    }
+    EXPECT_EQ(imageManager->loadedURLs(), (std::vector<std::string>{"https://img.example/48/avatars/bear.png",
+                                                                    "https://img.example/48/avatars/gone.png"}));
+}
+
+TEST_F(AppCoordinatorTest, AnAvatarStillLoadingForTheLastProfileDoesNotReachTheNextOne) {
+    imageManager->setHoldMode(true);
+    imageManager->script(
+        "https://img.example/48/avatars/bear.png",
+        FakeImageManager::Result::withImage(ui::Image::fromBitmap({4, 4, std::vector<std::uint8_t>(64, 255)})));
+    startCoordinator();
+    coordinator->presentMainScreen(JEXAppInitialScreen::home(profile(
+        "a", {{"displayName", std::string("Al")}, {"avatar", std::string("https://img.example/i/avatars/bear.png")}})));
+    coordinator->presentMainScreen(JEXAppInitialScreen::home(profile("b", {{"displayName", std::string("Bo")}})));
+    imageManager->releaseAll();
+    settle();
+    const auto& item = coordinator->settingsCoordinator()->rootViewController()->tabBarItem();
+    ASSERT_TRUE(item.image);
+    EXPECT_EQ(item.image->name(), "roundGray");
+    EXPECT_EQ(imageManager->cancellations().size(), 1u);
+}
+
 TEST_F(AppCoordinatorTest, HomeOnAPlaylistEndFrameSelectsTheChannelsTab) {
     startCoordinator();
     coordinator->presentMainScreen(JEXAppInitialScreen::home(profile("p1")));
@@ -566,6 +645,68 @@ TEST_F(AppCoordinatorTest, ADeepLinkOutcomes) {
         EXPECT_EQ(launches.size(), c.launched ? 1u : 0u);
         coordinator.reset();
     }
+}
+
+/// A player on screen: records when its playback is stopped and whether it was still presented then.
+class StoppablePlayer final : public ui::ViewController, public JEXRemovablePlayer {
+public:
+    explicit StoppablePlayer(std::shared_ptr<std::vector<std::string>> events) : events_(std::move(events)) {}
+    void removePlayerAndDismiss(bool animated, std::function<void()> completion) override {
+        dismiss(animated, std::move(completion));
+    }
+    void stopAndClearPlayer() override {
+        events_->push_back(std::string("player stopped while ") + (presentingViewController() ? "shown" : "gone"));
+    }
+
+private:
+    std::shared_ptr<std::vector<std::string>> events_;
+};
+
+TEST_F(AppCoordinatorTest, ADeepLinkTearsDownThePresentedScreensStoppingThePlayerFirst) {
+    startCoordinator();
+    coordinator->presentMainScreen(JEXAppInitialScreen::home(profile("p1")));
+    settle();
+    auto root = coordinator->window()->rootViewController();
+    auto player = ui::make<StoppablePlayer>(screens->events);
+    root->present(player, false);
+    player->present(ui::make<ui::ViewController>(), false);  // a prompt over the player
+    settle();
+    screens->events->clear();
+    coordinator->performDeeplinkRouting(*foundation::URL::parse("orvio://video/abc?play=1"));
+    settle();
+    const std::vector<std::string> expected = {
+        "Home drops its presented coordinators",
+        "Search drops its presented coordinators",
+        "Watch Live drops its presented coordinators",
+        "Channels & Categories drops its presented coordinators",
+        "JEX Wumbly drops its presented coordinators",
+        "Settings drops its presented coordinators",
+        "player stopped while shown",
+    };
+    EXPECT_EQ(*screens->events, expected);
+    EXPECT_FALSE(root->presentedViewController()) << "both screens are gone";
+    EXPECT_EQ(screenNamed("Home")->routed.size(), 1u) << "the link runs after the teardown";
+
+    // Nothing presented: nothing to drop or stop.
+    screens->events->clear();
+    coordinator->performDeeplinkRouting(*foundation::URL::parse("orvio://video/abc?play=1"));
+    settle();
+    EXPECT_TRUE(screens->events->empty());
+}
+
+TEST_F(AppCoordinatorTest, TheDefaultAccessibilityProviderReadsBothSystemSettingsAtEachCall) {
+    auto d = dependencies();
+    d.accessibilityProvider = nullptr;
+    coordinator = AppCoordinator::make(d);
+    const auto provider = coordinator->accessibilityProvider();
+    ASSERT_TRUE(std::dynamic_pointer_cast<DefaultAccessibilityProvider>(provider));
+    for (const bool on : {true, false}) {
+        ui::testing::setReduceMotionEnabled(on);
+        ui::testing::setVideoAutoplayEnabled(!on);
+        EXPECT_EQ(provider->isReduceMotionEnabled(), on);
+        EXPECT_EQ(provider->isVideoAutoplayEnabled(), !on);
+    }
+    ui::testing::setVideoAutoplayEnabled(true);
 }
 
 // MARK: Server time and memory warning

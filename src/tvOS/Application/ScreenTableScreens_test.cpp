@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/Core/JEXNavigationController.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
-#include "tvOS/Application/PlaceholderScreens.h"
 #include "tvOS/Components/Aggregation/JEXAggregationController.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/Object.h"
@@ -26,7 +26,7 @@ protected:
     std::shared_ptr<testing::EventLog> log = std::make_shared<testing::EventLog>();
 };
 
-TEST_F(ScreenTableScreensTest, AScreenWithARowIsItsCoordinatorAndOneWithoutIsItsPlaceholder) {
+TEST_F(ScreenTableScreensTest, AScreenWithARowIsItsCoordinatorAndOneWithoutOrRefusedIsNone) {
     auto& table = JEXScreenCoordinatorTable::shared();
     std::optional<JEXScreenType> channelAsked;
     table.setRow(JEXScreenType::Tag::home, [this](const JEXScreenType& type) -> std::shared_ptr<JEXCoordinator> {
@@ -53,14 +53,9 @@ TEST_F(ScreenTableScreensTest, AScreenWithARowIsItsCoordinatorAndOneWithoutIsIts
     EXPECT_EQ(payload->defaultTitle, "JEX Wumbly");
     EXPECT_TRUE(payload->isTabbarItem);
 
-    for (const auto& placeholder : {screens.makeSearch(), screens.makeSettings(), screens.makeLoginUplift()}) {
-        auto controller = std::dynamic_pointer_cast<JEXPlaceholderViewController>(placeholder->rootViewController());
-        ASSERT_NE(controller, nullptr);
-        EXPECT_EQ(controller->typeName(), "Placeholder");
-    }
-    EXPECT_EQ(std::dynamic_pointer_cast<JEXPlaceholderViewController>(screens.makeSettings()->rootViewController())
-                  ->screenName(),
-              "Settings");
+    EXPECT_EQ(screens.makeSearch(), nullptr) << "no row";
+    EXPECT_EQ(screens.makeLoginUplift(), nullptr) << "no row";
+    EXPECT_EQ(screens.makeSettings(), nullptr) << "the row refuses";
 }
 
 // An aggregation screen as far as its spinner goes.
@@ -120,6 +115,38 @@ TEST_F(ScreenTableScreensTest, TheSpinnerReachesAnAggregationScreenBehindItsTabs
 
     screens.makeHome()->showSpinner(true, false);  // a screen without a spinner of this kind: nothing happens
     settle();
+}
+
+class PresentedCoordinatorsTest : public testing::CoordinatorFixture {};
+
+TEST_F(PresentedCoordinatorsTest, OnlyTheCoordinatorOfTheScreenPresentedOverTheRootGoesWithItsChildren) {
+    using testing::TestScreenCoordinator;
+    auto root = ui::make<ui::ViewController>();
+    h().setRoot(root);
+    auto tab = std::make_shared<testing::TestRootCoordinator>(ui::make<JEXNavigationController>());
+    auto presented = TestScreenCoordinator::make(JEXScreenType::show({"s"}), "show", log);
+    auto grandchild = TestScreenCoordinator::make(JEXScreenType::show({"t"}), "player", log);
+    auto pushed = TestScreenCoordinator::make(JEXScreenType::show({"u"}), "pushed", log);
+    presented->add(grandchild);
+    tab->add(presented);
+    tab->add(pushed);
+    auto otherTab = std::make_shared<testing::TestRootCoordinator>(ui::make<JEXNavigationController>());
+    auto otherChild = TestScreenCoordinator::make(JEXScreenType::show({"v"}), "other", log);
+    otherTab->add(otherChild);
+    CoordinatorScreen screen(tab, std::nullopt);
+    CoordinatorScreen other(otherTab, std::nullopt);
+
+    screen.removePresentedCoordinators();  // nothing presented yet
+    EXPECT_EQ(tab->childCoordinators().size(), 2u);
+
+    root->present(presented->rootViewController(), false);
+    h().settle();
+    screen.removePresentedCoordinators();
+    other.removePresentedCoordinators();
+    ASSERT_EQ(tab->childCoordinators().size(), 1u);
+    EXPECT_EQ(tab->childCoordinators().front(), pushed);
+    EXPECT_TRUE(presented->childCoordinators().empty()) << "its children go with it";
+    EXPECT_EQ(otherTab->childCoordinators().size(), 1u) << "a tab without that screen keeps its children";
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "foundation/KeyValueStore.h"
 #include "net/FakeSession.h"
@@ -259,15 +261,34 @@ TEST_F(TopShelfProviderTest, AReleasedProviderStillAnswersAndOverlappingLoadsEac
     EXPECT_EQ(answers.load(), 1);
     EXPECT_FALSE(hadContent.load());
 
-    // Two loads in flight at once: both answered, each with its own content.
-    routeHome(net::FakeSession::Answer::json(200, home(video("B", true, true))));
-    auto shared = ServiceProvider::make(storage);
-    auto first = std::async(std::launch::async, [&] { return topshelf::load(*shared, kWait); });
-    const auto second = topshelf::load(*shared, kWait);
-    const auto firstOutcome = first.get();
-    ASSERT_TRUE(firstOutcome.content && second.content);
-    EXPECT_EQ(firstOutcome.content->items.size(), 1u);
-    EXPECT_EQ(second.content->items.size(), 1u);
+    // Two loads in flight at once (both requests held until both are out): each answered once, with the content
+    // of its own request.
+    fake->setHoldMode(true);
+    dispatch::ManualQueue both("topshelf.test.both");
+    auto shared = ServiceProvider::make(storage, both);
+    std::promise<std::size_t> firstItems;
+    std::promise<std::size_t> secondItems;
+    auto answer = [](std::promise<std::size_t>& slot) {
+        return [&slot](std::optional<topshelf::CarouselContent> content) {
+            slot.set_value(content ? content->items.size() : 0);  // a second answer would throw
+        };
+    };
+    shared->loadTopShelfContent(answer(firstItems));
+    shared->loadTopShelfContent(answer(secondItems));
+    EXPECT_EQ(both.drain(), 2u);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWait);
+    while (fake->pending().size() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    const auto held = fake->pending();
+    ASSERT_EQ(held.size(), 2u) << "both requests are in flight together";
+    ASSERT_TRUE(fake->respond(
+        held[1].id, net::FakeSession::Answer::json(200, home(video("C", true, true) + "," + video("D", true, true)))));
+    ASSERT_TRUE(fake->respond(held[0].id, net::FakeSession::Answer::json(200, home(video("B", true, true)))));
+    auto first = firstItems.get_future();
+    auto second = secondItems.get_future();
+    ASSERT_EQ(first.wait_for(std::chrono::duration<double>(kWait)), std::future_status::ready);
+    ASSERT_EQ(second.wait_for(std::chrono::duration<double>(kWait)), std::future_status::ready);
+    EXPECT_EQ(first.get(), 1u) << "the first load gets the first request's answer";
+    EXPECT_EQ(second.get(), 2u);
 }
 
 TEST_F(TopShelfProviderTest, TheHomeDocumentReader) {

@@ -4,6 +4,7 @@
 
 #include "core/Misuse.h"
 #include "design-system/JEXFontLoader/ResourceBundle.h"
+#include "imagecache/ImageViewLoading.h"
 
 namespace design {
 
@@ -29,8 +30,12 @@ const foundation::Bundle& forVELComponent() {
     return componentsBundle();
 }
 
-std::optional<ui::Image> JEXIconImage(const std::string& name) {
-    return ui::Image::named(name, componentsBundle());
+std::optional<ui::Image> JEXIconImage(const std::string& name, const std::optional<ui::TraitCollection>& traits) {
+    return ui::Image::named(name, componentsBundle(), traits);
+}
+
+void setImage(ui::ImageView& view, const foundation::URL& url) {
+    imagecache::setImage(view, url);
 }
 
 }  // namespace design

@@ -17,7 +17,10 @@
 
 #include "design-system/common/Assets/VELImageAssetList.h"
 #include "foundation/Bundle.h"
+#include "foundation/URL.h"
 #include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Traits.h"
 
 namespace design {
 
@@ -40,8 +43,13 @@ struct VELImageAssetType {
 std::optional<ui::Image> imageFromAsset(const VELImageAssetType& asset);
 /// The design system's resource bundle.
 const foundation::Bundle& forVELComponent();
-/// The image named `name` in the design system's bundle; none when it holds none.
-std::optional<ui::Image> JEXIconImage(const std::string& name);
+/// The image named `name` in the design system's bundle for the caller's trait collection (the variant drawn for
+/// its appearance when the bundle holds one); none when the bundle holds no such image.
+std::optional<ui::Image> JEXIconImage(const std::string& name,
+                                      const std::optional<ui::TraitCollection>& traits = std::nullopt);
+/// Loads the URL's picture into the image view through the image cache (no completion: a failed download leaves
+/// the view as it was); a later call on the same view cancels the earlier load.
+void setImage(ui::ImageView& view, const foundation::URL& url);
 
 namespace VELImageAsset {
 

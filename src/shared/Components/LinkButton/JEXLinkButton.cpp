@@ -1,6 +1,8 @@
 #include "shared/Components/LinkButton/JEXLinkButton.h"
 
+#include "design-system/JEXFontLoader/VELText.h"
 #include "foundation/Console.h"
+#include "shared/Extensions/ImageLoading.h"
 #include "ui/AttributedString.h"
 #include "ui/Traits.h"
 
@@ -32,13 +34,11 @@ void JEXLinkButton::setAccentLinkText(std::string text) {
 
 void JEXLinkButton::refreshAccentColorText() {
     const design::VELTextStyleName style = velTextStyleName_.value_or(design::VELTextStyleName::headlineXSmall);
-    (void)style;  // the style's font joins the attributes once the design system's text styles are in
     const ui::Color color = theme().accentAlternateColor();
-    ui::Attributes attributes;
-    attributes.foregroundColor = color;
-    ui::AttributedString title(accentLinkText_, attributes);
+    auto title = design::attributedString(accentLinkText_, preferredContentSizeCategory(), style, color);
+    if (!title) return;  // a style without a font keeps the title drawn before
     setTintColor(color);
-    setAttributedTitle(std::move(title), ui::ControlState::normal);
+    setAttributedTitle(std::move(*title), ui::ControlState::normal);
 }
 
 void JEXLinkButton::setImageLoader(ImageLoader loader) {
@@ -65,7 +65,21 @@ std::shared_ptr<JEXLinkButton> toButton(const JEXLink& link, std::optional<JEXBr
 
 void configure(const JEXLink& link, JEXLinkButton& button) {
     if (link.imageResource()) {
-        if (const auto& loader = JEXLinkButton::imageLoader()) {
+        // The app's image loading (web URLs through the image cache, else design-system icons and app images)
+        // unless another loader is installed.
+        JEXLinkButton::ImageLoader loader = JEXLinkButton::imageLoader();
+        if (!loader) {
+            loader = [](const std::string& path, std::function<void(std::optional<ui::Image>, std::string)> done) {
+                loadImagePath(path, [done = std::move(done)](const ImageResult& result) {
+                    if (result) {
+                        done(*result, "");
+                    } else {
+                        done(std::nullopt, result.error().message);
+                    }
+                });
+            };
+        }
+        {
             std::weak_ptr<ui::Object> weak = button.weak_from_this();
             loader(*link.imageResource(), [weak](std::optional<ui::Image> image, std::string error) {
                 auto strong = std::dynamic_pointer_cast<JEXLinkButton>(weak.lock());

@@ -43,9 +43,9 @@ public:
     /// Redraws the title from `accentLinkText` in the style and the theme's alternate accent colour.
     void refreshAccentColorText();
 
-    /// How a button's image is loaded by path (a web URL, a design-system icon name or an app image name); the
-    /// app installs the image loader's. The completion gets the image or the error's description. Without a
-    /// loader the image step is left out.
+    /// How a button's image is loaded by path (a web URL, a design-system icon name or an app image name). The
+    /// completion gets the image or the error's description. Without a loader of its own (tests install one) the
+    /// button uses the app's `loadImagePath` with the shared configuration.
     using ImageLoader =
         std::function<void(const std::string& path, std::function<void(std::optional<ui::Image>, std::string)>)>;
     static void setImageLoader(ImageLoader loader);

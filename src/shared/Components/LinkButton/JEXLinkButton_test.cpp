@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "design-system/JEXFontLoader/VELText.h"
 #include "foundation/Console.h"
 #include "shared/Components/LinkButton/JEXLinkHandlerResolverable.h"
+#include "shared/Testing/AppTest.h"
 #include "testing/MainLoopTest.h"
+#include "ui/Traits.h"
 
 namespace orvio {
 namespace {
@@ -65,6 +68,39 @@ TEST_F(JEXLinkButtonTest, PlainButtonDrawsInTheDefaultThemesAccentOnceATextIsAss
     EXPECT_EQ(titleColor(*button), JEXBrandTheme::light.accentAlternateColor());
 }
 
+TEST_F(JEXLinkButtonTest, TheTitleIsDrawnInTheButtonsTextStyle) {
+    using N = design::VELTextStyleName;
+    const auto category = ui::TraitCollection::current().preferredContentSizeCategory;
+    auto styled = [&](N style) {
+        foundation::console::Capture quiet;  // a style outside the television's table says so
+        return design::attributedString("More", category, style, JEXBrandTheme::light.accentAlternateColor())
+            ->runs()
+            .front()
+            .attributes.font->pointSize();
+    };
+    struct Case {
+        const char* name;
+        std::optional<N> style;
+        double pointSize;
+    };
+    const Case cases[] = {
+        {"no style: headlineXSmall", std::nullopt, styled(N::headlineXSmall)},
+        {"the body style", N::body, styled(N::body)},
+    };
+    ASSERT_NE(cases[0].pointSize, cases[1].pointSize) << "two styles told apart";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        foundation::console::Capture console;  // the fallback to the phone table prints a line
+        auto button = toButton(JEXLink::withTitle("/a", std::string("More")), JEXBrandTheme::light, {}, c.style);
+        const auto title = button->attributedTitle(ui::ControlState::normal);
+        ASSERT_TRUE(title && !title->runs().empty());
+        const auto& attributes = title->runs().front().attributes;
+        ASSERT_TRUE(attributes.font) << "the title has the style's font";
+        EXPECT_EQ(attributes.font->pointSize(), c.pointSize);
+        EXPECT_EQ(attributes.foregroundColor, JEXBrandTheme::light.accentAlternateColor());
+    }
+}
+
 TEST_F(JEXLinkButtonTest, ToButtonSendsTheActionOnTouchUpInsideWhileTheTargetLives) {
     auto target = std::make_shared<int>(0);
     int pressed = 0;
@@ -97,6 +133,26 @@ TEST_F(JEXLinkButtonTest, ImageLoadSetsTheImageOrRemovesItAndPrintsTheError) {
     EXPECT_FALSE(button->image(ui::ControlState::normal).has_value());
     EXPECT_EQ(console.lines(), (std::vector<std::string>{"no image named missing"}));
     EXPECT_EQ(button->accentLinkText(), "B") << "the title and link are applied whatever the image does";
+}
+
+class JEXLinkButtonImageTest : public testing::AppTest {};
+
+TEST_F(JEXLinkButtonImageTest, WithoutALoaderOfItsOwnTheButtonLoadsItsImageThroughTheApp) {
+    imageManager->script("https://img.example/tick.png", imagecache::FakeImageManager::Result::imageOfSize({24, 24}));
+    auto loaded = toButton(JEXLink::withTitle("/a", std::string("A"), std::string("https://img.example/tick.png")),
+                           std::nullopt, {});
+    auto failed = toButton(JEXLink::withTitle("/b", std::string("B"), std::string("https://img.example/gone.png")),
+                           std::nullopt, {});
+    failed->setImage(ui::Image::withSize({1, 1}), ui::ControlState::normal);
+    foundation::console::Capture console;
+    settle();
+    ASSERT_TRUE(loaded->image(ui::ControlState::normal).has_value());
+    EXPECT_EQ(loaded->image(ui::ControlState::normal)->size().width, 24);
+    EXPECT_FALSE(failed->image(ui::ControlState::normal).has_value());
+    ASSERT_EQ(console.lines().size(), 1u);
+    EXPECT_NE(console.lines()[0].find("gone.png"), std::string::npos) << console.lines()[0];
+    EXPECT_EQ(imageManager->loadedURLs(),
+              (std::vector<std::string>{"https://img.example/tick.png", "https://img.example/gone.png"}));
 }
 
 TEST_F(JEXLinkButtonTest, ResolveSenderFindsTheLinkBehindAnAction) {

@@ -1,4 +1,5 @@
 // Card models, card links and resume times of the aggregation model interface.
+#include "foundation/PercentEncoding.h"
 #include "foundation/Text.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXKidPlaylistTheme.h"
 #include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardViewDataSource.h"
@@ -100,7 +101,9 @@ std::optional<JEXLink> JEXAggregationViewModelProvider::cardLink(int mainSection
     if (const auto* playlists = std::get_if<railsection::PlaylistItems>(rail)) {
         const auto* playlist = foundation::text::safe(playlists->collections, railIndexPath.item);
         if (!playlist || !playlist->collectionId) return std::nullopt;
-        std::string path = "/playlist/" + *playlist->collectionId;
+        // The id is one path segment whatever it holds ("/", "?", "#", spaces).
+        std::string path = "/playlist/" + foundation::percentEncode(*playlist->collectionId,
+                                                                    foundation::PercentEncodeSet::PathSegment);
         if (playlists->channelID) path = appendingLinkQuery(std::move(path), {{"channelID", *playlists->channelID}});
         return JEXLink::withUserInfo(std::move(path), referrerInfo());
     }

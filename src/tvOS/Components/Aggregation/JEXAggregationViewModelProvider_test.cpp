@@ -350,6 +350,11 @@ TEST_F(AggregationProviderTest, PlaylistCardsAndLinks) {
     EXPECT_EQ(page.cardLink(unlinked, {0, 0})->path(), "/playlist/55");
     EXPECT_FALSE(page.cardLink(unlinked, {0, 0})->userInfoAs<analytics::LinkReferrer>())
         << "no analytics context, no referrer";
+
+    // An id is one path segment of the link whatever it holds.
+    const int odd = add(Section::playlistCollection(aggregation_test::playlistCategory("cat3", "Cat3", {"a/b?c#d e"}),
+                                                    "7", Context::category("cat3")));
+    EXPECT_EQ(page.cardLink(odd, {0, 0})->path(), "/playlist/a%2Fb%3Fc%23d%20e?channelID=7");
 }
 
 TEST_F(AggregationProviderTest, ResumeTimesOnlyWhereTheSectionAsksAndTheLinkNamesAVideo) {

@@ -149,15 +149,26 @@ TEST_F(NowNextUpdaterTest, AnEmptyListTicksWithoutFetchingOrSending) {
 }
 
 TEST_F(NowNextUpdaterTest, AnAnswerAfterTheUpdaterHasGoneIsDropped) {
+    // A listener that outlives the updater and does not read it (the fixture's sink reads the updater).
+    subscription.cancel();
+    std::vector<std::string> heard;
+    auto listener = updater->nowNextPublisher().sink([&](const NowNextUpdate& u) { heard.push_back(u.houseNumber); });
     fake->setHoldMode(true);
     updater->configureNowNextUpdater({"LIVE1"}, 60);
     ASSERT_TRUE(runUntil([&] { return fake->pending().size() == 1; }));
+    fake->respond(fake->pending().front().id, Answer::json(200, nowNextUpdaterBody("LIVE1", "News")));
+    ASSERT_TRUE(runUntil([&] { return heard.size() == 1; })) << "the listener hears answers while the updater lives";
+
+    advance(60);
+    ASSERT_TRUE(runUntil([&] { return fake->pending().size() == 1; }));
     const auto held = fake->pending().front().id;
-    subscription.cancel();
+    std::weak_ptr<NowNextUpdater> weak = updater;
     updater.reset();
-    fake->respond(held, Answer::json(200, nowNextUpdaterBody("LIVE1", "News")));
+    EXPECT_TRUE(weak.expired()) << "a request in flight does not keep the updater";
+    fake->respond(held, Answer::json(200, nowNextUpdaterBody("LIVE1", "Later")));
     settle();
-    EXPECT_TRUE(seen_.empty());
+    EXPECT_EQ(heard.size(), 1u) << "nothing is sent for an answer that arrives after the updater has gone";
+    listener.cancel();
 }
 
 }  // namespace

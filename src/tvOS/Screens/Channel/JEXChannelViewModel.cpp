@@ -61,8 +61,10 @@ void JEXChannelViewModel::configureSection(const std::function<bool()>& hasActiv
         }
     }
     if (!entry || !supportedPlaylistChannelIDsFromRaw(*page.id)) return;
+    // The remote position is any 64-bit number: compare it with the bounds before adding, which cannot overflow.
+    const long long count = static_cast<long long>(sections_.size());
+    if (entry->position < -leading || entry->position >= count - leading) return;
     const long long index = entry->position + leading;
-    if (index < 0 || index >= static_cast<long long>(sections_.size())) return;
     sections_.insert(sections_.begin() + static_cast<std::ptrdiff_t>(index),
                      JEXAggregationViewSectionType::playlistCollection(
                          *playlist_, page.id, JEXCollectionAnalyticsContext::category(playlist_->id)));

@@ -187,6 +187,29 @@ TEST_F(JEXHomeCoordinatorTest, AFailedHomePageAlertsOnlyWhenNoPageWasLoadedBefor
     EXPECT_EQ(h().presentedAlert(), nullptr);
 }
 
+TEST_F(JEXHomeCoordinatorTest, ARefreshAfterAFailedFirstLoadLeavesTheSharedPlaceholderAlone) {
+    routeHome(Answer::status(500));
+    kolvo->livestreams = std::vector<restkit::SavedData>{homeSaved("LIVEMAIN", 1)};
+    coordinator = make();
+    coordinator->start();
+    ASSERT_TRUE(runUntil([&] { return coordinator->finishedFullLoadCount() == 1; }));
+    settle();
+    h().tapAction("OK");
+    settle();
+    ASSERT_EQ(model(), JEXHomeViewModel::empty());
+
+    advance(2.1);
+    const int watchlistCalls = kolvo->watchlistCalls.load();
+    coordinator->homeVcViewDidAppear();
+    ASSERT_EQ(coordinator->refreshCount(), 1);
+    ASSERT_TRUE(runUntil([&] { return kolvo->watchlistCalls.load() == watchlistCalls + 1; }));
+    settle();
+    EXPECT_EQ(model(), JEXHomeViewModel::empty());
+    EXPECT_TRUE(JEXHomeViewModel::empty()->sortedLiveStreamSavedData().empty())
+        << "the placeholder every home screen starts with keeps no viewer's data";
+    EXPECT_TRUE(JEXHomeViewModel::empty()->sections().empty());
+}
+
 TEST_F(JEXHomeCoordinatorTest, ReselectingTheTabWhileALoadRunsEndsBothLoads) {
     // Both loads request the page (each with its own resource) and both complete; so do their saved-live-stream
     // subscriptions, even though the second starts while the first still waits.

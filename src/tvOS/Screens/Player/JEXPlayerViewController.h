@@ -23,8 +23,8 @@
 #include "media/Player.h"
 #include "media/PlayerViewController.h"
 #include "rx/Cancellable.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "tvOS/Screens/Player/Classification/JEXClassificationInfo.h"
 #include "tvOS/Screens/Player/JEXPlayerAnalytics.h"
@@ -179,7 +179,7 @@ public:
     // MARK: Dismissal
 
     /// Empties the queue and removes the time observer; the screen stays.
-    void stopAndClearPlayer();
+    void stopAndClearPlayer() override;
     void removePlayerAndDismiss(bool animated, std::function<void()> completion) override;
     void didDismissViewController(ui::ViewController& controller) override;
 

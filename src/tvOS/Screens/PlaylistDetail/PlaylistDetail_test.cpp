@@ -110,6 +110,11 @@ TEST(PlaylistDetailViewModelTest, MorePlaylistsAreTheCategoryWithoutTheCurrentOn
     EXPECT_EQ(referrer->contentId(), "more-playlists");
     EXPECT_EQ(referrer->listPosition(), 2);
 
+    // An id is one path segment of the link whatever it holds.
+    VM odd(playlist("1", {}), category({"a/b?c#d e", "1"}), "jex4wumbly", nullptr, std::nullopt);
+    EXPECT_EQ(odd.linkWithLinkReferrerForMorePlaylists(SectionType::morePlaylist, 0)->path(),
+              "/playlist/a%2Fb%3Fc%23d%20e?channelID=jex4wumbly");
+
     VM opened(playlist("a", {}), std::nullopt, std::nullopt, nullptr, *referrer);
     EXPECT_EQ(opened.renderContextId(), std::string("more-playlists")) << "a page opened from More Playlists";
 }

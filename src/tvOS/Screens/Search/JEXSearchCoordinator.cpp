@@ -83,6 +83,9 @@ std::weak_ptr<JEXSearchCoordinator> JEXSearchCoordinator::weakSelf() {
 }
 
 std::shared_ptr<ui::ViewController> JEXSearchCoordinator::viewController() const {
+    // The screen in front when the tab shows search is the container that holds the search controller, not the
+    // search controller itself.
+    if (const auto& screens = searchNavVc_->viewControllers(); !screens.empty()) return screens.front();
     if (searchController_) return searchController_;
     return searchNavVc_;
 }
@@ -216,6 +219,10 @@ void JEXSearchCoordinator::nextPageDelivered(std::uint64_t generation, std::uint
 // MARK: Selection and clicks
 
 void JEXSearchCoordinator::didSelectNavigationLink(const JEXLink& link) {
+    // Opening a result ends editing: the keyboard would otherwise stay up under the page it opens and take its
+    // presses (play/pause typing a space, the first Back closing the keyboard). It comes back when the search
+    // field takes focus again.
+    if (searchController_) searchController_->searchBar()->searchTextField()->resignFirstResponder();
     performDeeplinkNavigationRouting(link, true, JEXRoutingPresentType::navPush());
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "foundation/URLComponents.h"
 #include "media/StreamScripts.h"
 #include "rx/PassthroughSubject.h"
 #include "rx/Sources.h"
 #include "shared/Components/CardView/tvos/TVCardTestSupport.h"
+#include "shared/Environment/AppEnvironment.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Components/Aggregation/AggregationTestSupport.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
@@ -240,11 +242,16 @@ TEST_F(HeroCarouselTest, StreamVariantAndURL) {
     restkit::StreamInfo latest;
     latest.hd720 = "https://cdn.example/latest/720.m3u8";
     both.hlsV4 = latest;
-    const bool latestOn = JEXConfig::shared()->hls4StreamEnabled();
-    EXPECT_EQ(carousel->getHlsStream(both)->hd720, latestOn ? latest.hd720 : both.hls.hd720);
     restkit::Streams hlsOnly;
     hlsOnly.hls.hd720 = "https://cdn.example/hls/720.m3u8";
-    EXPECT_EQ(carousel->getHlsStream(hlsOnly)->hd720, hlsOnly.hls.hd720) << "without the latest variant: hls";
+    // The remote switch decides, read through the model's own configuration.
+    for (const bool latestOn : {true, false}) {
+        SCOPED_TRACE(latestOn ? "hls4StreamEnabled on" : "hls4StreamEnabled off");
+        configFixture.remote->set("hls4StreamEnabled", latestOn ? "true" : "false");
+        carousel->setJexConfig(configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true));
+        EXPECT_EQ(carousel->getHlsStream(both)->hd720, latestOn ? latest.hd720 : both.hls.hd720);
+        EXPECT_EQ(carousel->getHlsStream(hlsOnly)->hd720, hlsOnly.hls.hd720) << "without the latest variant: hls";
+    }
     EXPECT_FALSE(carousel->getHlsStream(std::nullopt));
     restkit::StreamInfo noHd;
     EXPECT_FALSE(carousel->generatePlayableURL(noHd, "t")) << "only the 720p rendition is tried";
@@ -325,6 +332,21 @@ TEST_F(HeroCarouselTest, PlayButtonFocusLook) {
 }
 
 // MARK: The carousel view
+
+TEST_F(HeroCarouselTest, ACarouselMadeWithoutAnEmitterReportsItsImpressionThroughTheInstalledOne) {
+    analytics::testing_support::RecordingEmitter recorder;
+    auto environment = AppEnvironment::current();
+    environment.emitter = recorder;
+    const auto installed = AppEnvironment::install(std::move(environment));
+    featured(aggregation_test::videos(1));
+    auto view = JEXFeaturedRailView::make();
+    view->setViewModel(model());
+    h().settle();
+    view->emitCollectionViewEvent({0, 0});
+    view->emitCollectionViewEvent({0, 0});
+    ASSERT_EQ(recorder.posted.size(), 1u) << "once per title, and not on the bare bus";
+    EXPECT_EQ(recorder.posted[0].event, "Collection.View");
+}
 
 TEST_F(HeroCarouselTest, VisibilityFadesAndGatesPreviews) {
     featured({video("a", "HNA", "/a", "A", {}, {}, {}, "TR1")});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/PercentEncoding.h"
 #include "shared/Analytics/CollectionItemAnalytics.h"
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXKidPlaylistTheme.h"
@@ -240,7 +241,8 @@ std::optional<JEXLink> JEXPlaylistDetailViewModel::linkWithLinkReferrerForMorePl
     auto current = collectionId();
     auto selected = getPlaylistId(itemPosition);
     if (!current || !selected) return std::nullopt;
-    std::string path = "/playlist/" + *selected;
+    // The id is one path segment whatever it holds ("/", "?", "#", spaces).
+    std::string path = "/playlist/" + foundation::percentEncode(*selected, foundation::PercentEncodeSet::PathSegment);
     if (channelID_) path = appendingLinkQuery(path, {{"channelID", *channelID_}});
     analytics::LinkReferrer referrer(analytics::MediaType::Collection, morePlaylistAnalyticsContentID,
                                      analytics::ContentSource::Orvio, itemPosition, morePlaylistAnalyticsmoduleLabel,
