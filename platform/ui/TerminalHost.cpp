@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -21,6 +22,7 @@
 #include "ui/Describe.h"
 #include "ui/FocusEngine.h"
 #include "ui/Keyboard.h"
+#include "ui/LayoutCheck.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
@@ -153,6 +155,25 @@ void TerminalHost::reportFailure(const std::string& where, const std::string& me
     err_ << std::flush;
 }
 
+bool TerminalHost::layoutHolds(const std::string& where) {
+    if (!options_.checkLayout) return true;
+    auto window = Application::shared().keyWindow();
+    if (!window) return true;
+    std::vector<LayoutFinding> fresh;
+    for (auto& finding : layoutFindings(*window)) {
+        if (std::find(reportedFindings_.begin(), reportedFindings_.end(), finding.message) != reportedFindings_.end())
+            continue;
+        reportedFindings_.push_back(finding.message);
+        fresh.push_back(std::move(finding));
+    }
+    if (fresh.empty()) return true;
+    reportFailure(where,
+                  "the layout check found " + std::to_string(fresh.size()) + " fault(s):\n" +
+                      formatLayoutFindings(fresh) + "the screen:",
+                  describe(*window, {.frames = true}));
+    return false;
+}
+
 std::string TerminalHost::screen() const {
     auto window = Application::shared().keyWindow();
     return window ? describe(*window) : std::string("(no window)\n");
@@ -249,6 +270,7 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
                 err_ << where << command << " needs a text in double quotes\n";
                 return 2;
             }
+            if (!layoutHolds(where)) ++failures;
             const std::string shown = screen();
             const bool present = shown.find(*text) != std::string::npos;
             if (present != (command == "expect")) {
@@ -259,6 +281,7 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
             }
         } else if (command == "describe") {
             out_ << screen() << std::flush;
+            if (!layoutHolds(where)) ++failures;
         } else {
             std::ostringstream reason;
             const auto result = options_.extraCommand

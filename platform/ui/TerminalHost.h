@@ -17,6 +17,9 @@
 // with a message naming the line; 2 for a script that cannot be run). With `--virtual-clock` the run uses the
 // virtual clock and `wait` advances it after the background work has settled, so scripts are deterministic.
 //
+// Each `expect`, `expect-not` and `describe` of a script also runs the layout check (LayoutCheck.h) on the key
+// window: a finding fails the line (once per finding), with the findings' paths and the screen with its frames.
+//
 // An embedder may add script commands of its own (a test runner that checks the services it runs, say): a command
 // the host does not know goes to `TerminalHostOptions::extraCommand`, and a failing line's report ends with what
 // `failureDetails` adds.
@@ -61,6 +64,8 @@ struct TerminalHostOptions {
     std::function<void(std::ostream& err)> failureDetails;
     /// Ends the script at its first failed line (the later ones would mostly report the same fault again).
     bool stopAtFirstFailure = false;
+    /// Runs the layout check at each `expect`, `expect-not` and `describe` of a script.
+    bool checkLayout = true;
 };
 
 class TerminalHost : public ApplicationHost {
@@ -95,12 +100,15 @@ private:
     std::string screen() const;
     /// The report of a failed line: `message` (ends with ":" or a full stop), the screen, the embedder's details.
     void reportFailure(const std::string& where, const std::string& message, const std::string& shown);
+    /// The layout check at a script line: false (and reported) when it finds what it has not reported before.
+    bool layoutHolds(const std::string& where);
 
     TerminalHostOptions options_;
     int inputFd_;
     std::ostream& out_;
     std::ostream& err_;
     std::shared_ptr<dispatch::Clock> previousClock_;
+    std::vector<std::string> reportedFindings_;
 };
 
 }  // namespace ui

@@ -97,12 +97,17 @@ public:
         window->setRootViewController(root);
         window->makeKeyAndVisible();
         std::weak_ptr<Label> weakStatus = status;
-        dispatch::Queue::main().asyncAfter(2, [weakStatus] {
-            if (auto s = weakStatus.lock()) s->setText(std::string("Ready"));
+        dispatch::Queue::main().asyncAfter(2, [weakStatus, collapse = collapseStatus] {
+            auto s = weakStatus.lock();
+            if (!s) return;
+            s->setText(std::string("Ready"));
+            if (collapse) s->setFrame({{100, 300}, {0, 40}});
         });
         return true;
     }
     std::shared_ptr<Window> window;
+    /// "Ready" is laid out with no width.
+    bool collapseStatus = false;
 };
 
 class TerminalHostTest : public testing_support::MainLoopTest {
@@ -112,13 +117,14 @@ protected:
         MainLoopTest::TearDown();
     }
 
-    int runScript(const std::string& script, TerminalHostOptions options = {}) {
+    int runScript(const std::string& script, TerminalHostOptions options = {}, bool collapseStatus = false) {
         const auto path = dir / "demo.script";
         std::ofstream(path) << script;
         options.script = path.string();
         options.virtualClock = true;
         TerminalHost host(std::move(options), 0, out, err);
         auto delegate = std::make_shared<DemoDelegate>();
+        delegate->collapseStatus = collapseStatus;
         const int status = Application::shared().run(delegate, {}, &host);
         delegate->window.reset();
         return status;
@@ -155,6 +161,31 @@ TEST_F(TerminalHostTest, AFalseExpectationFailsNamingTheLine) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.str().find("demo.script:2: expected \"Profiles\" on the screen:\n"), std::string::npos) << err.str();
     EXPECT_EQ(err.str().find("demo.script:3"), std::string::npos) << "the later expectation held";
+}
+
+TEST_F(TerminalHostTest, ALayoutFaultFailsTheFirstLineThatLooksAtTheScreenOnce) {
+    const std::string script =
+        "expect \"Loading\"\n"
+        "wait 2.5\n"
+        "expect \"Ready\"\n"
+        "describe\n"
+        "expect-not \"Loading\"\n";
+    EXPECT_EQ(runScript(script, {}, /*collapseStatus=*/true), 1);
+    const std::string report = err.str();
+    EXPECT_EQ(report.find("demo.script:1:"), std::string::npos) << report;
+    EXPECT_NE(report.find("demo.script:3: the layout check found 1 fault(s):\n"
+                          "  text \"Ready\" laid out 0x40 at (100,300,0,40): Window/@ViewController:View/Label\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Label \"Ready\" (100,300,0,40)"), std::string::npos) << "the screen with its frames";
+    EXPECT_EQ(report.find("demo.script:4:"), std::string::npos) << "reported once";
+    EXPECT_EQ(report.find("demo.script:5:"), std::string::npos) << report;
+
+    err.str("");
+    Application::shared().resetForTesting();
+    TerminalHostOptions unchecked;
+    unchecked.checkLayout = false;
+    EXPECT_EQ(runScript(script, unchecked, true), 0) << err.str();
 }
 
 TEST_F(TerminalHostTest, AScriptThatCannotRunSaysWhy) {
