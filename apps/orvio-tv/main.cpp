@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Data directory (default: $XDG_DATA_HOME/orvio-tv)");
     cli.add_option("--open", openUrl, "Launch with this deep link (orvio://...), as the Top Shelf does");
     cli.footer(
-        "Keys: arrows move, Enter selects, Backspace or Esc is menu (back), Space is play/pause, q quits.\n"
+        "Keys: arrows move, Enter selects, Backspace or Esc is menu (back), Space is play/pause, q quits,\n"
+        "? shows the keys. Interactive, the app's and the services' messages go to <data directory>/orvio-tv.log.\n"
         "Script commands: press up|down|left|right|select|menu|playpause [COUNT], type TEXT, wait SECONDS,\n"
         "expect \"TEXT\", expect-not \"TEXT\", describe.");
     try {

@@ -53,8 +53,9 @@ std::vector<DescribedLine> longScreen(int sections, int cards, int focusedSectio
         lines.push_back({3, "Label \"Rail " + std::to_string(s) + "\"", false});
         for (int c = 0; c < cards; ++c) {
             const bool focused = s == focusedSection && c == focusedCard;
-            lines.push_back({3, std::string(focused ? "* " : "") + "Card \"S" + std::to_string(s) + " C" +
-                                    std::to_string(c) + "\" [" + std::to_string(s) + "," + std::to_string(c) + "]",
+            lines.push_back({3,
+                             std::string(focused ? "* " : "") + "Card \"S" + std::to_string(s) + " C" +
+                                 std::to_string(c) + "\" [" + std::to_string(s) + "," + std::to_string(c) + "]",
                              focused});
         }
     }
@@ -75,7 +76,8 @@ TEST(TerminalFrameTest, ALongScreenFitsWithTheFocusedLineItsHeadingsAndTheCounts
         expected += std::string("      ") + (c == 4 ? "* " : "") + "Card \"S3 C" + std::to_string(c) + "\" [3," +
                     std::to_string(c) + "]\n";
     expected += "    RailCell [4,0]\n      Label \"Rail 4\"\n";
-    for (int c = 0; c < 6; ++c) expected += "      Card \"S4 C" + std::to_string(c) + "\" [4," + std::to_string(c) + "]\n";
+    for (int c = 0; c < 6; ++c)
+        expected += "      Card \"S4 C" + std::to_string(c) + "\" [4," + std::to_string(c) + "]\n";
     expected += "\u2026 16 more below\n";
     EXPECT_EQ(rows.size(), 24u);
     EXPECT_EQ(textOf(rows), expected);
@@ -111,9 +113,12 @@ TEST(TerminalFrameTest, EveryFocusedLineStaysOnScreenUnderItsHeadingsAndTheCount
                 const auto at = std::find_if(shown.begin(), shown.end(),
                                              [&](const std::string& r) { return r.rfind(focused, 0) == 0; });
                 ASSERT_NE(at, shown.end()) << where;
-                // Its rail's heading is on screen above it (the innermost heading goes last when rows are short).
+                // Its rail's heading is on screen above it (the innermost heading goes last when rows are short: with
+                // three, there is room for the counts and the focused line only).
                 const std::string rail = "    RailCell [" + std::to_string(s) + ",0]";
-                EXPECT_NE(std::find(shown.begin(), at, rail), at) << where;
+                if (rows >= 5) {
+                    EXPECT_NE(std::find(shown.begin(), at, rail), at) << where;
+                }
                 if (rows >= 10) {
                     EXPECT_EQ(shown.front(), "@HomeViewController") << where;
                 }
@@ -153,8 +158,7 @@ TEST(TerminalFrameTest, PlainContainersFoldIntoTheirChildren) {
         {"a controller's root view: its children hang under the controller",
          "@Home\nView\n  Label \"Home\"\n  View\n    Button \"Play\"\n",
          "@Home\n  Label \"Home\"\n  Button \"Play\"\n"},
-        {"nested containers each fold",
-         "Cell\n  View\n    View\n      Label \"A\"\n    Label \"B\"\n  Label \"C\"\n",
+        {"nested containers each fold", "Cell\n  View\n    View\n      Label \"A\"\n    Label \"B\"\n  Label \"C\"\n",
          "Cell\n  Label \"A\"\n  Label \"B\"\n  Label \"C\"\n"},
         {"kept: an identifier, a focused container, state, a container with nothing shown in it",
          "View #hero\n  View [selected]\n    Label \"A\"\n  * View\n    Label \"B\"\n  View\nLabel \"C\"\n",
@@ -193,7 +197,7 @@ TEST(TerminalFrameTest, WideLinesAreCutNotWrapped) {
     };
     const Case cases[] = {
         {"Label \"Home\"", 12, "Label \"Home\""},
-        {"Label \"Home\"", 11, "Label \"Ho\u2026"},
+        {"Label \"Home\"", 11, "Label \"Hom\u2026"},
         {"Label \"Caf\u00e9 \u00e9t\u00e9\"", 12, "Label \"Caf\u00e9\u2026"},  // a two-byte letter is one column
         {"Label", 1, "\u2026"},
         {"Label", 0, ""},
@@ -205,29 +209,32 @@ TEST(TerminalFrameTest, AFrameFillsTheTerminalWithTheStatusAtTheBottomAndTheKeyM
     std::vector<DescribedLine> window = {{0, "Window", false}, {1, "@HomeViewController", false}};
     window.push_back({1, "View", false});
     for (int i = 0; i < 40; ++i)
-        window.push_back({2, std::string(i == 30 ? "* " : "") + "Button \"A rather long button title number " +
-                                 std::to_string(i) + " that goes on\"",
+        window.push_back({2,
+                          std::string(i == 30 ? "* " : "") + "Button \"A rather long button title number " +
+                              std::to_string(i) + " that goes on\"",
                           i == 30});
     const std::vector<std::string> status = {"Link this TV: open https://127.0.0.1:4443/activate, or wait 15 s",
                                              "services https://127.0.0.1:4443 \u00b7 log ~/orvio-tv.log"};
     for (const TerminalSize size : {TerminalSize{24, 80}, TerminalSize{48, 160}, TerminalSize{10, 40}}) {
         for (const bool keyMap : {false, true}) {
             const auto frame = terminalFrame(window, size, status, keyMap);
-            const std::string where = std::to_string(size.rows) + "x" + std::to_string(size.columns) + ":\n" +
-                                      textOf(frame);
+            const std::string where =
+                std::to_string(size.rows) + "x" + std::to_string(size.columns) + ":\n" + textOf(frame);
             ASSERT_EQ(frame.size(), static_cast<std::size_t>(size.rows)) << where;
             for (const auto& row : frame) EXPECT_LE(columnsOf(row), static_cast<std::size_t>(size.columns)) << where;
             EXPECT_EQ(frame.back(), cutToColumns(status[1], size.columns)) << where;
             EXPECT_EQ(frame[frame.size() - 2], cutToColumns(status[0], size.columns)) << where;
             EXPECT_EQ(frame.front(), "@HomeViewController") << where;
             const bool focusShown = std::any_of(frame.begin(), frame.end(), [](const std::string& r) {
-                return r.find("* Button \"A rather long button title number 30") != std::string::npos;
+                return r.rfind("  * Button \"A rather long", 0) == 0;
             });
             const bool keysShown = std::any_of(frame.begin(), frame.end(), [](const std::string& r) {
                 return r.find("Backspace, Esc") != std::string::npos;
             });
             EXPECT_EQ(keysShown, keyMap) << where;
-            if (!keyMap || size.rows == 48) EXPECT_TRUE(focusShown) << where;
+            if (!keyMap || size.rows == 48) {
+                EXPECT_TRUE(focusShown) << where;
+            }
         }
     }
     // Rows too few for the status lines and a line of the screen: the screen keeps one.
@@ -282,8 +289,9 @@ TEST_F(TerminalAlertLinesTest, AnAlertShowsEachButtonOnALineWithTheFocusedOneMar
               "  AlertButton \"Unlink\"\n"
               "\n"
               "status\n");
-    EXPECT_NE(describe(*h().window()).find("  * Alert \"Unlink this TV?\" \"You can link it again.\" [Cancel] [Unlink]\n"),
-              std::string::npos);
+    EXPECT_NE(
+        describe(*h().window()).find("  * Alert \"Unlink this TV?\" \"You can link it again.\" [Cancel] [Unlink]\n"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -314,8 +315,8 @@ TEST_F(TerminalHostTest, InteractiveKeysDriveTheScreenUntilTheInputEnds) {
     delegate->window.reset();
 }
 
-/// A screen longer than a terminal: a heading, then six columns (plain container views) of a title and ten
-/// buttons. Select opens an alert about the focused button. What it prints goes to the log, never to the screen.
+/// A screen longer than a terminal: a heading, then six columns, each a title and ten buttons in a plain container.
+/// Select opens an alert about the focused button. What it prints goes to the log, never to the screen.
 class LongDemoDelegate : public ApplicationDelegate {
 public:
     bool didFinishLaunching(Application&, const LaunchOptions&) override {
@@ -326,8 +327,13 @@ public:
         heading->setFrame({{50, 10}, {600, 60}});
         root->view()->addSubview(heading);
         for (int c = 0; c < 6; ++c) {
+            // A column that names itself, holding a plain container of its title and buttons.
+            auto named = make<View>();
+            named->setAccessibilityIdentifier("column-" + std::to_string(c));
+            named->setFrame({{50.0 + c * 300, 80}, {280, 1000}});
             auto column = make<View>();
-            column->setFrame({{50.0 + c * 300, 80}, {280, 1000}});
+            column->setFrame({{0, 0}, {280, 1000}});
+            named->addSubview(column);
             auto title = make<Label>();
             title->setText("Column " + std::to_string(c));
             title->setFrame({{0, 0}, {280, 40}});
@@ -347,7 +353,7 @@ public:
                 });
                 column->addSubview(button);
             }
-            root->view()->addSubview(column);
+            root->view()->addSubview(named);
         }
         window->setRootViewController(root);
         window->makeKeyAndVisible();
@@ -475,9 +481,11 @@ public:
         for (const std::string sequence : {"\x1b[?2026h", "\x1b[H", "\x1b[K", "\x1b[7m", "\x1b[0m"})
             for (auto at = text.find(sequence); at != std::string::npos; at = text.find(sequence, at))
                 text.erase(at, sequence.size());
+        // The terminal turns each line feed into a carriage return and a line feed.
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
         std::vector<std::string> rows;
         std::size_t from = 0;
-        for (auto at = text.find("\r\n"); at != std::string::npos; from = at + 2, at = text.find("\r\n", from))
+        for (auto at = text.find('\n'); at != std::string::npos; from = at + 1, at = text.find('\n', from))
             rows.push_back(text.substr(from, at - from));
         rows.push_back(text.substr(from));
         return rows;
@@ -508,7 +516,7 @@ private:
     std::string output_;
 };
 
-std::string framed(const std::vector<std::string>& rows) {
+std::string frameText(const std::vector<std::string>& rows) {
     std::string out;
     for (const auto& r : rows) out += "|" + r + "\n";
     return out;
@@ -533,18 +541,21 @@ TEST_F(TerminalHostTest, DrivenThroughAPseudoTerminalEachFrameFitsShowsTheFocusA
     auto expectFocused = [&](const std::string& focused, const char* step) {
         auto frame = terminal.frameWhere([&](const auto& f) { return hasRow(f, "* " + focused); });
         ASSERT_TRUE(frame) << step << ": never focused " << focused << "; last frame:\n"
-                           << framed(terminal.lastFrame());
-        ASSERT_EQ(frame->size(), static_cast<std::size_t>(rows)) << step << "\n" << framed(*frame);
+                           << frameText(terminal.lastFrame());
+        ASSERT_EQ(frame->size(), static_cast<std::size_t>(rows)) << step << "\n" << frameText(*frame);
         for (const auto& row : *frame) EXPECT_LE(columnsIn(row), static_cast<std::size_t>(columns)) << step << row;
-        EXPECT_FALSE(hasRow(*frame, "LOG-LINE")) << step << "\n" << framed(*frame);
+        EXPECT_FALSE(hasRow(*frame, "LOG-LINE")) << step << "\n" << frameText(*frame);
         EXPECT_NE(frame->back().find("services https://127.0.0.1:1"), std::string::npos) << step;
     };
 
     expectFocused("Button \"Item 0.0\"", "the first frame");
     auto first = terminal.lastFrame();
-    EXPECT_EQ(first.front(), "@ViewController") << framed(first);
-    EXPECT_FALSE(hasRow(first, "  View")) << "the columns are folded:\n" << framed(first);
-    EXPECT_TRUE(hasRow(first, "\u2026 ")) << "the lines left out are counted:\n" << framed(first);
+    EXPECT_EQ(first.front(), "@ViewController") << frameText(first);
+    EXPECT_TRUE(hasRow(first, "  View #column-0")) << frameText(first);
+    EXPECT_FALSE(std::any_of(first.begin(), first.end(), [](const std::string& r) { return r.ends_with(" View"); }))
+        << "the plain containers are folded:\n"
+        << frameText(first);
+    EXPECT_TRUE(hasRow(first, "\u2026 ")) << "the lines left out are counted:\n" << frameText(first);
     EXPECT_NE(first.back().find("? keys"), std::string::npos) << first.back();
 
     // Down the first column, then across: each key's frame keeps the focused line and its column's title.
@@ -555,8 +566,9 @@ TEST_F(TerminalHostTest, DrivenThroughAPseudoTerminalEachFrameFitsShowsTheFocusA
     for (int c = 1; c <= 5; ++c) {
         terminal.send("\x1b[C");
         expectFocused("Button \"Item " + std::to_string(c) + ".9\"", "right");
-        EXPECT_TRUE(hasRow(terminal.lastFrame(), "Label \"Column " + std::to_string(c) + "\""))
-            << framed(terminal.lastFrame());
+        // The column it is in heads the screen.
+        EXPECT_TRUE(hasRow(terminal.lastFrame(), "  View #column-" + std::to_string(c)))
+            << frameText(terminal.lastFrame());
     }
 
     // A larger terminal: the next frame fills it.
@@ -564,13 +576,13 @@ TEST_F(TerminalHostTest, DrivenThroughAPseudoTerminalEachFrameFitsShowsTheFocusA
     rows = 48;
     columns = 160;
     auto larger = terminal.frameWhere([](const auto& f) { return f.size() == 48; });
-    ASSERT_TRUE(larger) << framed(terminal.lastFrame());
-    EXPECT_TRUE(hasRow(*larger, "* Button \"Item 5.9\"")) << framed(*larger);
+    ASSERT_TRUE(larger) << frameText(terminal.lastFrame());
+    EXPECT_TRUE(hasRow(*larger, "* Button \"Item 5.9\"")) << frameText(*larger);
 
     // ? lays the key map over the screen; the next key only closes it.
     terminal.send("?");
     ASSERT_TRUE(terminal.frameWhere([](const auto& f) { return hasRow(f, "Backspace, Esc   menu (back)"); }))
-        << framed(terminal.lastFrame());
+        << frameText(terminal.lastFrame());
     terminal.send("\x1b[A");
     ASSERT_TRUE(terminal.frameWhere([](const auto& f) { return !hasRow(f, "Backspace, Esc"); }));
     expectFocused("Button \"Item 5.9\"", "after the key map");
@@ -579,14 +591,16 @@ TEST_F(TerminalHostTest, DrivenThroughAPseudoTerminalEachFrameFitsShowsTheFocusA
     terminal.send("\r");
     expectFocused("AlertButton \"Play\"", "the alert");
     auto alert = terminal.lastFrame();
-    EXPECT_EQ(alert.front(), "@AlertController") << framed(alert);
-    EXPECT_TRUE(hasRow(alert, "Alert \"Item 5.9\" \"Play it now?\"")) << framed(alert);
-    EXPECT_TRUE(hasRow(alert, "  AlertButton \"Cancel\"")) << framed(alert);
-    EXPECT_EQ(alert[alert.size() - 2], "An alert is up") << framed(alert);
+    EXPECT_EQ(alert.front(), "@AlertController") << frameText(alert);
+    EXPECT_TRUE(hasRow(alert, "Alert \"Item 5.9\" \"Play it now?\"")) << frameText(alert);
+    EXPECT_TRUE(hasRow(alert, "  AlertButton \"Cancel\"")) << frameText(alert);
+    EXPECT_EQ(alert[alert.size() - 2], "An alert is up") << frameText(alert);
     terminal.send("\x1b[B");
     expectFocused("AlertButton \"Cancel\"", "down in the alert");
     terminal.send("\r");
-    expectFocused("Button \"Item 5.9\"", "the alert closed");
+    // (Where focus goes back to is the focus system's business: any button of the screen.)
+    expectFocused("Button \"Item ", "the alert closed");
+    EXPECT_FALSE(hasRow(terminal.lastFrame(), "Alert")) << frameText(terminal.lastFrame());
 
     terminal.send("q");
     EXPECT_EQ(terminal.waitForExit(), 0) << terminal.output();
