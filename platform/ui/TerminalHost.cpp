@@ -229,14 +229,17 @@ std::string TerminalHost::screen() const {
     return window ? describe(*window) : std::string("(no window)\n");
 }
 
-std::vector<std::string> TerminalHost::statusLines(const std::vector<DescribedLine>& lines) const {
+std::vector<std::string> TerminalHost::statusLines(const std::vector<DescribedLine>& lines, int columns) const {
     std::vector<std::string> status;
     if (options_.statusLines) status = options_.statusLines(lines);
-    constexpr const char* kKeysHint = "? keys";
-    if (status.empty() || status.back().empty())
-        status.push_back(kKeysHint);
-    else
-        status.back() += std::string(" \u00b7 ") + kKeysHint;
+    const std::string hint = "? keys";
+    if (status.empty() || status.back().empty()) {
+        status.push_back(hint);
+    } else {
+        // Where it fits: the embedder's words go first.
+        const std::string longer = status.back() + " \u00b7 " + hint;
+        if (cutToColumns(longer, columns) == longer) status.back() = longer;
+    }
     return status;
 }
 
@@ -248,7 +251,7 @@ std::string TerminalHost::drawing(const std::optional<TerminalSize>& size) const
         lines = describeForViewer(*window);
     else
         lines.push_back({1, "(no window)", false});
-    const auto status = statusLines(lines);
+    const auto status = statusLines(lines, size->columns);
     const auto rows = terminalFrame(lines, *size, status, keyMapShown_);
     return renderFrame(rows, std::min(static_cast<int>(status.size()), std::max(0, size->rows - 1)));
 }

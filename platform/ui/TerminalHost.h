@@ -9,8 +9,8 @@
 // answer arrived, a timer fired). Drawn on a terminal (`drawFd`), each draw fits the terminal's rows and columns
 // and is drawn again when the terminal is resized (see TerminalFrame.h): the front-most controller's lines, folded,
 // a window of them that keeps the focused line in view, and the embedder's status lines at the bottom, the last
-// one ending with "? keys"; `?` lays the key map over the screen until the next key. Drawn elsewhere (a pipe,
-// a stream), each draw is the whole description.
+// one ending with "? keys" where it fits; `?` lays the key map over the screen until the next key. Drawn elsewhere (a
+// pipe, a stream), each draw is the whole description.
 //
 // Scripted (`--script FILE`, `-` for standard input): one command a line, run in order, each after the main loop
 // has settled: `press up|down|left|right|select|menu|playpause [count]` (select is the return key while the
@@ -96,8 +96,8 @@ public:
     /// Decodes terminal input; an incomplete escape sequence at the end stays in `pending` for the next call.
     static std::vector<Key> decodeKeys(std::string_view bytes, std::string& pending);
 
-    /// What the status lines' callback gives, with "? keys" ending the last line.
-    std::vector<std::string> statusLines(const std::vector<DescribedLine>& lines) const;
+    /// What the status lines' callback gives, with "? keys" ending the last line where it fits in `columns`.
+    std::vector<std::string> statusLines(const std::vector<DescribedLine>& lines, int columns) const;
 
 private:
     int runScript(std::istream& script, const std::string& name);
