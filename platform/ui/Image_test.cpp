@@ -101,6 +101,12 @@ TEST(ImageTest, JpegDecodesToItsSizeAndColour) {
 TEST(ImageTest, DamagedTruncatedOrHostileDataIsAnErrorNotACrash) {
     const auto png = encodePng(checkerboard(40, 30));
     const auto jpeg = makeJpeg(64, 64, 1, 2, 3);
+    std::size_t scanStart = 0;  // after the start-of-scan marker
+    for (std::size_t i = 0; i + 1 < jpeg.size() && scanStart == 0; ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) scanStart = i + 2;
+    }
+    ASSERT_GT(scanStart, 0u);
+    const std::size_t scanMiddle = scanStart + (jpeg.size() - scanStart) / 2;
     // A bad header is refused when the image is made; bad pixel data once the pixels are asked for: the image
     // then has its header's size, no pixels, and draws nothing.
     struct Case {
@@ -117,7 +123,10 @@ TEST(ImageTest, DamagedTruncatedOrHostileDataIsAnErrorNotACrash) {
         {"PNG claiming a huge size", withClaimedSize(png, 100000, 100000), ImageError::tooLarge, false},
         {"PNG claiming another size", withClaimedSize(png, 41, 30), ImageError::damaged, true},
         {"JPEG markers only", foundation::Data(jpeg.begin(), jpeg.begin() + 4), ImageError::damaged, false},
-        {"JPEG cut in half", foundation::Data(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), ImageError::damaged, true},
+        {"JPEG cut in half (its tables)", foundation::Data(jpeg.begin(), jpeg.begin() + jpeg.size() / 2),
+         ImageError::damaged, false},
+        {"JPEG cut in its scan", foundation::Data(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(scanMiddle)),
+         ImageError::damaged, true},
     };
     for (const auto& c : cases) {
         auto image = Image::fromData(c.bytes);
