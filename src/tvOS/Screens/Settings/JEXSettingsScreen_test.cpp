@@ -309,12 +309,16 @@ TEST_F(SettingsTest, FocusReturnsToTheRowThatOpenedTheVideoSettingsAboutOrTheUnl
         SCOPED_TRACE(c.name);
         for (; focused < c.row; ++focused) h().press(ui::PressType::downArrow);
         ASSERT_EQ(h().focusedItem(), table->cellForRow({0, c.row}));
+        const auto open = [&] {
+            return h().presentedAlert() != nullptr ||
+                   settings->rootViewController()->presentedViewController() != nullptr;
+        };
         h().press(ui::PressType::select);
         h().settle();
-        ASSERT_NE(settings->rootViewController()->presentedViewController(), nullptr);
+        ASSERT_TRUE(open());
         c.close();
         h().settle();
-        EXPECT_EQ(settings->rootViewController()->presentedViewController(), nullptr);
+        EXPECT_FALSE(open());
         EXPECT_EQ(h().focusedItem(), table->cellForRow({0, c.row})) << "not back on \"Change profile\"";
     }
     EXPECT_TRUE(manager->isLinked());
