@@ -81,7 +81,7 @@ std::vector<std::string> statusLines(const orvio::AppLaunch& launch, const std::
         for (const auto& line : lines)
             if (line.text == "@JEXLinkAccountViewController") {
                 char text[512];
-                std::snprintf(text, sizeof text, "Link this TV: open %s/activate and enter the code, or wait %g s",
+                std::snprintf(text, sizeof text, "Link this TV: open %s/activate, enter the code or wait %g s",
                               launch.origin().c_str(), orvio::AppLaunch::kAutoLinkAfterSeconds);
                 status.emplace_back(text);
                 break;
