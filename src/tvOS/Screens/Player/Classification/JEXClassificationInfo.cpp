@@ -83,7 +83,7 @@ void JEXClassificationInfo::updateUI() {
     if (!viewModel_) return;
     auto type = classificationTypeFromRaw(viewModel_->classification);
     if (!type) return;
-    classificationAdvice_->setText(foundation::uppercased(viewModel_->classificationAdvice));
+    classificationAdvice_->setText(foundation::text::uppercased(viewModel_->classificationAdvice));
     classificationIcon_->setImage(imageFromAsset(iconImageAsset(*type), ui::ImageRenderingMode::automatic));
     setNeedsLayout();
     layoutIfNeeded();

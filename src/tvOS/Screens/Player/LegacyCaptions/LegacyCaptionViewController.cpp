@@ -21,7 +21,7 @@ void LegacyCaptionViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     view()->setIsAccessibilityElement(false);
     view()->setBackgroundColor(std::nullopt);
-    view()->layer()->setBorderColor(std::nullopt);
+    view()->layer().setBorderColor(std::nullopt);
     legacyCaptionText_->setBackgroundColor(ui::Color::grey(0.0, 0.6));
     legacyCaptionText_->setTextAlignment(ui::TextAlignment::center);
     legacyCaptionText_->setFont(design::JEXFontLoader::font(design::JEXFontName::sansRegular, kCaptionFontSize)
