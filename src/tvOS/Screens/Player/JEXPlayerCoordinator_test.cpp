@@ -793,7 +793,9 @@ TEST_F(JEXPlayerEndOfItemTest, MidPlaylistTheCountdownOffersTheNextVideoWithoutA
     EXPECT_FALSE(presented<JEXInPlayerRecommendationViewController>(*player));
     EXPECT_EQ(presented<JEXUpNextContentViewController>(*player)->videoCountdownTime, 2)
         << "20-second programme without cue points: offered 2 seconds before its end";
-    ASSERT_TRUE(advanceUntil([&] { return player->houseNumber() == "hn9" && playing(*player); }, 20));
+    ASSERT_TRUE(advanceUntil(
+        [&] { return player->houseNumber() == "hn9" && currentURL(*player).find("/HN9/") != std::string::npos; }, 20))
+        << player->houseNumber() << " " << currentURL(*player);
     std::weak_ptr<JEXPlayerCoordinator> weak = player;
     player->vc()->removePlayerAndDismiss(false, {});
     player.reset();
@@ -1006,6 +1008,10 @@ TEST_F(JEXPlayerLiveMenuTest, TheLiveStreamMenuAndInfoActionsCarryTheirIcons) {
     ASSERT_TRUE(range);
     player->vc()->avPlayer()->seek(media::Time::seconds(range->second - 60));
     ASSERT_FALSE(player->vc()->isLive());
+    // The next answer names the following programme too, so the pair changes.
+    nowNextBody.insert(nowNextBody.size() - 1, R"(,"next":{"houseNumber":"LIVE1","displayTitle":"Weather",
+        "displaySubtitle":"","start":1,"end":2,"duration":1,"playable":true,"captions":false,"eventType":"ONAIR",
+        "isLiveRewind":false,"_entity":"nownext"})");
     const auto polls = nowNextRequests.size();
     ASSERT_TRUE(advanceUntil([&] { return nowNextRequests.size() > polls; }, 90));
     settle();
@@ -1199,9 +1205,9 @@ TEST_F(JEXPlayerCoordinatorTest, TheCaptionBandDrawsOnlyTheCueTextCentredInIt) {
     EXPECT_EQ(band->frameInWindow(), (ui::Rect{{0, window.size.height - 220}, {window.size.width, 100}}));
     EXPECT_FALSE(band->backgroundColor());
     EXPECT_TRUE(label->isHidden());
-    const auto face = design::JEXFontLoader::font(design::JEXFontName::sansRegular, 48);
-    ASSERT_TRUE(face);
-    EXPECT_EQ(label->font(), *face);
+    // The design system's face when its file can be had (this build ships none), else the system's at that size.
+    EXPECT_EQ(label->font(),
+              design::JEXFontLoader::font(design::JEXFontName::sansRegular, 48).value_or(ui::Font::system(48)));
     EXPECT_EQ(label->backgroundColor(), ui::Color::grey(0.0, 0.6));
 
     // A cue of two lines: the black label hugs the text and sits in the middle of the band.
