@@ -28,6 +28,13 @@ std::optional<std::string> Request::header(std::string_view name) const {
     return std::nullopt;
 }
 
+std::optional<std::string> Request::bearerToken() const {
+    auto value = header("Authorization");
+    constexpr std::string_view prefix = "Bearer ";
+    if (!value || value->size() <= prefix.size() || value->compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    return value->substr(prefix.size());
+}
+
 std::optional<std::string> Request::queryValue(std::string_view name) const {
     for (const auto& item : query) {
         if (item.name == name) return item.value.value_or("");

@@ -31,6 +31,8 @@ struct Request {
 
     /// First header of that name, compared without regard to case.
     std::optional<std::string> header(std::string_view name) const;
+    /// The token of an "Authorization: Bearer <token>" header; absent without one or with an empty token.
+    std::optional<std::string> bearerToken() const;
     /// Value of the first query item of that name (case-sensitive); an item without "=" gives "".
     std::optional<std::string> queryValue(std::string_view name) const;
     /// The decoded path: "/" + segments joined by "/".

@@ -1,11 +1,13 @@
 #pragma once
 // How the stand-in services are started, in-process or by the orvio-services executable.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvio::services {
 
@@ -14,6 +16,9 @@ namespace orvio::services {
 struct Settings {
     std::map<std::string, std::string> values;
     std::optional<bool> strictUserAgent;  // overrides settings.json
+    /// Files of further search hits ({"hits":[…]}, as search/extra-hits.json) added to the index: the tests'
+    /// edge-case records, which the fixtures every viewer sees do not hold.
+    std::vector<std::filesystem::path> extraSearchHits;
 
     std::string value(const std::string& key) const {
         auto it = values.find(key);
@@ -33,6 +38,15 @@ struct Options {
     std::function<double()> clock;  // epoch seconds; default: system clock
     Settings settings;
     bool logRequests = false;  // one masked console line per request on standard error
+    /// Threads serving the connections, started as connections come. An open connection holds one, keep-alive
+    /// included; when a connection waits with all of them taken, the HTTPS connections idling between two
+    /// requests are ended to free theirs. Absent: `kManyClientsWorkerThreads`.
+    std::optional<std::size_t> workerThreads;
+
+    /// For many clients at once (the orvio-services executable, load tests).
+    static constexpr std::size_t kManyClientsWorkerThreads = 32;
+    /// For services serving one app in its own process.
+    static constexpr std::size_t kOneAppWorkerThreads = 6;
 };
 
 /// Why the services could not start.

@@ -19,14 +19,12 @@
 #include "services/Certificate.h"
 #include "services/Fixtures.h"
 #include "services/ServiceRegistry.h"
+#include "services/Workers.h"
 
 namespace orvio::services {
 
 namespace {
 
-/// Each open connection takes a worker for as long as it stays open (keep-alive included), so there are enough
-/// for the app's parallel loads (pictures of a whole screen) without one waiting for another's keep-alive to end.
-constexpr std::size_t workerThreads = 32;
 constexpr std::size_t maxBodyBytes = 8 * 1024 * 1024;
 /// How long an idle connection stays open for another request: what common web servers use, so that clients
 /// meet a server closing a connection they are about to reuse as rarely as they would in the field. (stop() waits
@@ -78,6 +76,7 @@ struct Server::Impl {
     std::vector<std::unique_ptr<ServiceModule>> modules;
     std::unique_ptr<Control> control;
     TlsMaterial tls;
+    KeepAliveConnections connections;  // of the HTTPS listener, which it outlives
     std::unique_ptr<httplib::SSLServer> https;
     std::unique_ptr<httplib::Server> http;
     std::thread httpsThread;
@@ -202,9 +201,23 @@ struct Server::Impl {
         recorder.record(std::move(entry));
     }
 
+    /// `tracked`: the listener's TLS connections, ended when idle and a connection waits for a worker.
     template <class S>
-    void configure(S& server, const std::string& origin) {
-        server.new_task_queue = [] { return new httplib::ThreadPool(workerThreads); };
+    void configure(S& server, const std::string& origin, KeepAliveConnections* tracked) {
+        const std::size_t workers = options.workerThreads.value_or(Options::kManyClientsWorkerThreads);
+        auto load = std::make_shared<WorkerLoad>();
+        server.new_task_queue = [workers, load, tracked] {
+            return makeWorkers(workers, load,
+                               [tracked] {
+                                   if (tracked) tracked->endIdle();
+                               })
+                .release();
+        };
+        if (tracked) {
+            server.set_logger([tracked, load](const httplib::Request& in, const httplib::Response&) {
+                if (in.ssl) tracked->answered(in.ssl, load->waiting.load() > 0);
+            });
+        }
         server.set_keep_alive_timeout(keepAliveSeconds);
         server.set_read_timeout(5);
         server.set_payload_max_length(maxBodyBytes);
@@ -320,7 +333,8 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     auto port = bindTo(*s.https, s.options.port, "HTTPS");
     if (!port) return core::fail(port.error());
     s.port = *port;
-    s.configure(*s.https, "https://" + s.options.bind + ":" + std::to_string(s.port));
+    s.connections.watch(s.https->ssl_context());
+    s.configure(*s.https, "https://" + s.options.bind + ":" + std::to_string(s.port), &s.connections);
 
     if (s.options.httpPort) {
         s.http = std::make_unique<httplib::Server>();
@@ -331,7 +345,7 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
             return core::fail(httpPort.error());
         }
         s.httpPort = *httpPort;
-        s.configure(*s.http, "http://" + s.options.bind + ":" + std::to_string(*s.httpPort));
+        s.configure(*s.http, "http://" + s.options.bind + ":" + std::to_string(*s.httpPort), nullptr);
         s.httpThread = std::thread([&s] {
             s.http->listen_after_bind();
             s.httpDone = true;

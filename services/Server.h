@@ -1,6 +1,7 @@
 #pragma once
 // The local stand-in services: one HTTPS listener on 127.0.0.1 (certificate created once in the data directory),
-// an optional plain-HTTP listener with the same routes, 32 worker threads, one clock.
+// an optional plain-HTTP listener with the same routes, worker threads as connections come (32 at most unless the
+// options say otherwise), one clock.
 //
 //   auto server = services::Server::start({.clock = [&] { return virtualNow; }});
 //   client.trust((*server)->certificatePem());

@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "services/Certificate.h"
 #include "services/Fixtures.h"
@@ -42,6 +45,45 @@ TEST(ServerTls, ClientsTrustingOnlyThisCertificateConnectAndOthersFail) {
     auto again = Server::start(options);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ((*again)->certificatePem(), first);
+}
+
+TEST(ServerWorkers, AFewWorkersServeMoreKeepAliveConnectionsThanThereAreWorkers) {
+    // Each client keeps its connection open after its answer, as browsers and the app's session do. With two
+    // workers, the third client is answered at once (well within the 5-s keep-alive time, which is what it would
+    // otherwise wait): the idle connections are ended to free their workers.
+    testing_support::TempDir dir;
+    Options options;
+    options.fixtures = fixturesDirectory();
+    options.dataDir = dir.path();
+    options.workerThreads = 2;
+    auto server = Server::start(options);
+    ASSERT_TRUE(server.has_value()) << server.error().description();
+    const auto trust = dir / "trust.pem";
+    std::ofstream(trust) << (*server)->certificatePem();
+    std::vector<std::unique_ptr<httplib::SSLClient>> clients;
+    for (int i = 0; i < 5; ++i) {
+        auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", (*server)->port());
+        client->set_ca_cert_path(trust.string());
+        client->enable_server_certificate_verification(true);
+        client->set_keep_alive(true);
+        client->set_connection_timeout(3, 0);
+        client->set_read_timeout(3, 0);
+        clients.push_back(std::move(client));
+    }
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        auto answer = clients[i]->Get("/catalogue/v2/time");
+        ASSERT_TRUE(answer) << "client " << i << ": " << httplib::to_string(answer.error());
+        EXPECT_EQ(answer->status, 200);
+    }
+    // A second request on an ended connection fails without an answer; sent again (as keep-alive clients do), it
+    // is answered on a new connection.
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        auto answer = clients[i]->Get("/catalogue/v2/time");
+        if (!answer) answer = clients[i]->Get("/catalogue/v2/time");
+        ASSERT_TRUE(answer) << "client " << i << ": " << httplib::to_string(answer.error());
+        EXPECT_EQ(answer->status, 200);
+    }
+    EXPECT_EQ((*server)->control().requests("/catalogue/v2/time").size(), 10u) << "no request ran twice";
 }
 
 TEST(ServerStart, PortTakenAndBrokenFixturesAreStartErrors) {

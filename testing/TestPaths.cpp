@@ -10,4 +10,8 @@ const char* servicesFixturesDir() {
     return ORVIO_TEST_SERVICES_FIXTURES;
 }
 
+const char* servicesTestFixturesDir() {
+    return ORVIO_TEST_SERVICES_TEST_FIXTURES;
+}
+
 }  // namespace orvio::testing

@@ -9,5 +9,7 @@ namespace orvio::testing {
 const char* resourcesDir();
 /// The source tree's services/fixtures/ folder.
 const char* servicesFixturesDir();
+/// The source tree's services/test-fixtures/ folder: records only tests give the services (odd search hits).
+const char* servicesTestFixturesDir();
 
 }  // namespace orvio::testing

@@ -1,5 +1,8 @@
 #include "AppLaunch.h"
 
+#include <malloc.h>
+
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -28,6 +31,17 @@ services::Settings appLaunchLocalSettings(const JEXEnvironmentSettings& environm
     return settings;
 }
 
+/// The allocator gives each new thread an arena of its own (up to eight a core), and memory freed in one stays
+/// with it: the app's threads are few and mostly waiting, so two arenas keep its memory together. The
+/// environment's MALLOC_ARENA_MAX, when set, stays in charge.
+void capMallocArenas() {
+    static const bool capped = [] {
+        if (std::getenv("MALLOC_ARENA_MAX")) return false;
+        return mallopt(M_ARENA_MAX, 2) == 1;
+    }();
+    (void)capped;
+}
+
 }  // namespace
 
 struct AppLaunch::Parts {
@@ -42,6 +56,7 @@ AppLaunch::~AppLaunch() {
 }
 
 core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLaunchSettings settings) {
+    capMallocArenas();  // before the services' and the queues' threads start
     auto fail = [](int status, std::string message) { return core::fail(AppLaunchError{status, std::move(message)}); };
     if (!settings.trustCert.empty() && settings.servicesUrl.empty())
         return fail(AppLaunchError::kUsage, "--trust-cert needs --services");
@@ -65,6 +80,7 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
         options.autoLinkAfterSeconds = kAutoLinkAfterSeconds;
         options.clock = [] { return dispatch::now().timeIntervalSince1970(); };
         options.settings = appLaunchLocalSettings(*settingsOnly);
+        options.workerThreads = services::Options::kOneAppWorkerThreads;
         auto started = services::Server::start(std::move(options));
         if (!started)
             return fail(AppLaunchError::kStart, "the local services did not start: " + started.error().description());
@@ -108,8 +124,7 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
     AppCoordinator::Dependencies dependencies;
     dependencies.config = config;
     dependencies.localStorage = storage;
-    // Each screen family sets its rows of the screen-coordinator table; a screen without a row shows its
-    // placeholder.
+    // Each screen family sets its rows of the screen-coordinator table.
     registerScreenFamilies(JEXScreenCoordinatorTable::shared());
     dependencies.screens = std::make_shared<ScreenTableScreens>();
     launch->parts_->delegate = std::make_shared<AppDelegate>(dependencies);

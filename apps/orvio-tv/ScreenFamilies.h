@@ -2,7 +2,6 @@
 // The screen families the app is made of. Each family (a library under src/tvOS/Screens/<Family>/) exposes
 // `void register<Family>Screens(orvio::JEXScreenCoordinatorTable&)` in Screens/<Family>/<Family>Screens.h, which
 // sets the table rows of the screen types it builds; the app calls every family's function once at start-up.
-// A screen type without a row shows its placeholder.
 
 namespace orvio {
 

@@ -4,8 +4,9 @@
 // directory, a device linked 15 s after it asks for a code) and uses the "local" environment against them.
 // `--services URL --trust-cert FILE` uses an orvio-services running elsewhere; `--env NAME` another configured
 // environment. The screen is drawn on the terminal and driven by keys, or by a script (`--script FILE`,
-// `--virtual-clock`). Quitting (q, Ctrl-C, the end of input, SIGINT, SIGTERM) stops the services, writes their
-// state and restores the terminal.
+// `--virtual-clock`). Interactive, what the app and the services print goes to `<data directory>/orvio-tv.log`,
+// named in the status line under the screen with the services' address. Quitting (q, Ctrl-C, the end of input,
+// SIGINT, SIGTERM) stops the services, writes their state and restores the terminal.
 //
 // Exit status: the terminal host's (0, or 1 when a script's expectation failed, 2 for a script that cannot run),
 // 64 for bad arguments, 70 when the services or the configuration cannot start.
@@ -14,8 +15,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "AppLaunch.h"
 #include "dispatch/Queue.h"
@@ -23,6 +26,7 @@
 #include "services/Server.h"
 #include "ui/Application.h"
 #include "ui/TerminalHost.h"
+#include "ui/TerminalLog.h"
 
 namespace {
 
@@ -58,6 +62,37 @@ private:
     std::thread thread_;
 };
 
+/// The log's path as a viewer reads it: under the home directory as `~/...`.
+std::string shownPath(const std::filesystem::path& path) {
+    const std::string text = path.string();
+    const auto environment = foundation::ProcessInfo::processInfo()->environment();
+    const auto found = environment.find("HOME");
+    const std::string home = found == environment.end() ? std::string() : found->second;
+    if (!home.empty() && home != "/" && text.rfind(home + "/", 0) == 0) return "~" + text.substr(home.size());
+    return text;
+}
+
+/// The lines under the interactive screen: on the link screen where to link the TV, then the services' address
+/// and the log.
+std::vector<std::string> statusLines(const orvio::AppLaunch& launch, const std::string& log,
+                                     const std::vector<ui::DescribedLine>& lines) {
+    std::vector<std::string> status;
+    if (launch.server()) {
+        for (const auto& line : lines)
+            if (line.text == "@JEXLinkAccountViewController") {
+                char text[512];
+                std::snprintf(text, sizeof text, "Link this TV: open %s/activate, enter the code or wait %g s",
+                              launch.origin().c_str(), orvio::AppLaunch::kAutoLinkAfterSeconds);
+                status.emplace_back(text);
+                break;
+            }
+        status.push_back("services " + launch.origin() + " \u00b7 log " + log);
+    } else {
+        status.push_back("services " + launch.origin() + " (" + launch.environment() + ") \u00b7 log " + log);
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +110,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Data directory (default: $XDG_DATA_HOME/orvio-tv)");
     cli.add_option("--open", openUrl, "Launch with this deep link (orvio://...), as the Top Shelf does");
     cli.footer(
-        "Keys: arrows move, Enter selects, Backspace or Esc is menu (back), Space is play/pause, q quits.\n"
+        "Keys: arrows move, Enter selects, Backspace or Esc is menu (back), Space is play/pause, q quits,\n"
+        "? shows the keys. Interactive, the app's and the services' messages go to <data directory>/orvio-tv.log.\n"
         "Script commands: press up|down|left|right|select|menu|playpause [COUNT], type TEXT, wait SECONDS,\n"
         "expect \"TEXT\", expect-not \"TEXT\", describe.");
     try {
@@ -94,8 +130,19 @@ int main(int argc, char** argv) {
     }
 
     foundation::ProcessInfo::processInfo()->setArguments(argc, argv);
+    // Interactive, from here on what the app and the services print goes to the log, not over the screen.
+    std::unique_ptr<ui::TerminalLog> log;
+    if (script.empty()) {
+        auto opened = ui::TerminalLog::open(foundation::ProcessInfo::processInfo()->dataDirectory() / "orvio-tv.log");
+        if (!opened) {
+            std::fprintf(stderr, "orvio-tv: the log cannot be written: %s\n", opened.error().c_str());
+            return orvio::AppLaunchError::kStart;
+        }
+        log = std::move(*opened);
+    }
     auto launch = orvio::AppLaunch::start({servicesUrl, trustCert, environment});
     if (!launch) {
+        log.reset();  // the reason goes to the terminal
         std::fprintf(stderr, "orvio-tv: %s\n", launch.error().message.c_str());
         return launch.error().status;
     }
@@ -114,11 +161,22 @@ int main(int argc, char** argv) {
     ui::TerminalHostOptions hostOptions;
     if (!script.empty()) hostOptions.script = script;
     hostOptions.virtualClock = virtualClock;
+    if (log) {
+        hostOptions.drawFd = log->terminalFd();
+        hostOptions.statusLines = [&launch = **launch, shown = shownPath(log->path())](const auto& lines) {
+            return statusLines(launch, shown, lines);
+        };
+    }
     ui::TerminalHost host(hostOptions);
     signals.start();
     const int status = (*launch)->run(host, launchOptions);
     if ((*launch)->server())
         std::printf("orvio-services stopped (state kept under %s)\n",
                     (foundation::ProcessInfo::processInfo()->dataDirectory() / "services").c_str());
+    if (log) {
+        const std::string path = log->path().string();
+        log.reset();
+        std::printf("orvio-tv: the log of this run is in %s\n", path.c_str());
+    }
     return status;
 }

@@ -137,7 +137,7 @@ TEST_F(TextKitCellTest, RendersOnlyWhenAskedAndNothingBeforeAnyText) {
     auto cell = std::make_shared<VELTextKitCell>(ui::Rect{{0, 0}, {64, 120}});
     cell->prepareForDisplay();
     ASSERT_TRUE(cell->offlineImage());
-    const ui::Bitmap* empty = cell->offlineImage()->bitmap();
+    const auto empty = cell->offlineImage()->bitmap();
     ASSERT_NE(empty, nullptr);
     for (std::size_t i = 3; i < empty->rgba.size(); i += 4) ASSERT_EQ(empty->rgba[i], 0) << "nothing drawn";
 
@@ -148,7 +148,7 @@ TEST_F(TextKitCellTest, RendersOnlyWhenAskedAndNothingBeforeAnyText) {
     cell->setHeadline("Hi");
     EXPECT_EQ(cell->offlineImage(), before) << "a text update does not render";
     cell->prepareForDisplay();
-    const ui::Bitmap* drawn = cell->offlineImage()->bitmap();
+    const auto drawn = cell->offlineImage()->bitmap();
     // Picture band: (16, 16) to the right edge, 36 high; the picture is cut off at the bitmap's edge.
     const std::uint8_t* p = drawn->pixel(20, 20);
     EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{255, 0, 0, 255}));

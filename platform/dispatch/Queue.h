@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace dispatch {
 
@@ -40,10 +41,31 @@ public:
     /// the hop to main of every result that reaches a view model, view or coordinator:
     ///
     ///     dispatch::Queue::main().async(weak_from_this(), [page](Screen& screen) { screen.show(page); });
+    ///
+    /// With a member function and its arguments (copied now, passed as lvalues when the call runs):
+    ///
+    ///     dispatch::Queue::main().async(weak, &Screen::reload);
+    ///     dispatch::Queue::main().async(weak, &Screen::show, page);
+    template <class Owner, class Fn, class... Args>
+    void async(std::weak_ptr<Owner> owner, Fn fn, Args... args) const {
+        async(std::function<void()>(
+            [owner = std::move(owner), call = ownerCall<Owner>(std::move(fn), std::move(args)...)]() mutable {
+                if (auto strong = owner.lock()) call(*strong);
+            }));
+    }
+    /// Runs `fn(owner)` on this queue in every case: `owner` points at the owner while it lives and is null once it
+    /// has gone. For a hop whose work must happen either way (leaving a group, answering a completion); the strong
+    /// reference taken for the call is released on this queue:
+    ///
+    ///     dispatch::Queue::main().asyncAlways(weak, [group, r](Screen* screen) {
+    ///         if (screen) screen->store(r);
+    ///         group.leave();
+    ///     });
     template <class Owner, class Fn>
-    void async(std::weak_ptr<Owner> owner, Fn fn) const {
+    void asyncAlways(std::weak_ptr<Owner> owner, Fn fn) const {
         async(std::function<void()>([owner = std::move(owner), fn = std::move(fn)]() mutable {
-            if (auto strong = owner.lock()) fn(*strong);
+            const auto strong = owner.lock();
+            fn(strong.get());
         }));
     }
 
@@ -51,11 +73,21 @@ public:
     /// ≤ 0 and NaN run in the next turn, never inline; +∞ clamps). Cannot be cancelled.
     void asyncAfter(double seconds, std::function<void()> fn) const;
     void asyncAfter(double seconds, const WorkItem& item) const;
-    /// The same, holding the owner weakly as `async(owner, fn)` does.
+    /// The same, holding the owner weakly as `async(owner, fn)` and `async(owner, method, args...)` do.
+    template <class Owner, class Fn, class... Args>
+    void asyncAfter(double seconds, std::weak_ptr<Owner> owner, Fn fn, Args... args) const {
+        asyncAfter(seconds,
+                   std::function<void()>([owner = std::move(owner),
+                                          call = ownerCall<Owner>(std::move(fn), std::move(args)...)]() mutable {
+                       if (auto strong = owner.lock()) call(*strong);
+                   }));
+    }
+    /// The same, running in every case as `asyncAlways(owner, fn)` does.
     template <class Owner, class Fn>
-    void asyncAfter(double seconds, std::weak_ptr<Owner> owner, Fn fn) const {
+    void asyncAfterAlways(double seconds, std::weak_ptr<Owner> owner, Fn fn) const {
         asyncAfter(seconds, std::function<void()>([owner = std::move(owner), fn = std::move(fn)]() mutable {
-                       if (auto strong = owner.lock()) fn(*strong);
+                       const auto strong = owner.lock();
+                       fn(strong.get());
                    }));
     }
     /// The same, with a handle: releasing or cancelling it drops the work if it has not started.
@@ -73,6 +105,19 @@ public:
     const std::shared_ptr<detail::QueueImpl>& impl() const { return impl_; }
 
 private:
+    /// What the weak forms call with the live owner: `fn(owner)`, or `(owner.*fn)(args...)` for a member function.
+    template <class Owner, class Fn, class... Args>
+    static auto ownerCall(Fn fn, Args... args) {
+        if constexpr (std::is_member_function_pointer_v<Fn>) {
+            static_assert(std::is_invocable_v<Fn, Owner&, Args&...>,
+                          "the member function must be callable on the owner's type with these arguments");
+            return [fn, ... args = std::move(args)](Owner& owner) mutable { (owner.*fn)(args...); };
+        } else {
+            static_assert(sizeof...(Args) == 0, "arguments are for the member-function form only");
+            return fn;
+        }
+    }
+
     std::shared_ptr<detail::QueueImpl> impl_;
 };
 

@@ -3,12 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "dispatch/RunLoop.h"
+#include "dispatch/detail/Pool.h"
 #include "testing/MainLoopTest.h"
 
 namespace {
@@ -63,6 +67,27 @@ TEST_F(QueueTest, ThousandsOfSerialQueuesEachKeepTheirOrder) {
     for (const auto& s : seen) ASSERT_THAT(s, ElementsAre(0, 1, 2));
 }
 
+TEST_F(QueueTest, EveryQueueSharesOnePoolOfAThreadACore) {
+    // Serial queues, the global queue and their items, many at once: the threads under them are the pool's, one a
+    // core at most (no queue brings a thread of its own).
+    const auto cores = static_cast<std::size_t>(std::max(2u, std::thread::hardware_concurrency()));
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    auto note = [&] {
+        std::lock_guard lock(mutex);
+        threads.insert(std::this_thread::get_id());
+    };
+    std::vector<Queue> queues;
+    for (int q = 0; q < 64; ++q) queues.push_back(SerialQueue::make("shared." + std::to_string(q)));
+    for (int i = 0; i < 8; ++i) {
+        for (auto& queue : queues) queue.async(note);
+        Queue::global().async(note);
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_LE(threads.size(), cores);
+    EXPECT_LE(dispatch::detail::Pool::shared().threadCount(), static_cast<int>(cores));
+}
+
 TEST_F(QueueTest, HopsSerialToMainToSerial) {
     auto serial = SerialQueue::make("com.orvio.test.hops");
     std::vector<std::string> where;  // appended on the serial queue and on main, never at the same time
@@ -112,6 +137,53 @@ TEST_F(QueueTest, AMainQueuePostWithAWeakOwnerRunsOnlyWhileTheOwnerLives) {
     later.reset();
     advance(0.5);  // the owner is gone: the last one is dropped
     EXPECT_TRUE(laterWeak.expired());
+}
+
+TEST_F(QueueTest, TheMemberFunctionFormCopiesItsArgumentsNowAndRunsOnlyWhileTheOwnerLives) {
+    struct Owner {
+        std::vector<std::string> seen;
+        void reload() { seen.push_back("reload"); }
+        void show(const std::string& page, int index) { seen.push_back(page + std::to_string(index)); }
+    };
+    auto owner = std::make_shared<Owner>();
+    std::weak_ptr<Owner> weak = owner;
+    std::string page = "home";
+    Queue::main().async(weak, &Owner::reload);
+    Queue::main().async(weak, &Owner::show, page, 1);
+    page = "changed after posting";
+    Queue::main().asyncAfter(1.0, weak, &Owner::show, std::string("later"), 2);
+    Queue::main().asyncAfter(2.0, weak, &Owner::reload);
+    EXPECT_TRUE(owner->seen.empty()) << "never inline";
+    ASSERT_TRUE(settle());
+    EXPECT_THAT(owner->seen, ElementsAre("reload", "home1"));
+    advance(1.0);
+    EXPECT_THAT(owner->seen, ElementsAre("reload", "home1", "later2"));
+    owner.reset();
+    advance(1.0);  // the owner is gone: the last one is dropped
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(QueueTest, TheAlwaysFormRunsAlsoAfterTheOwnerHasGoneWithoutIt) {
+    struct Owner {
+        int calls = 0;
+    };
+    auto kept = std::make_shared<Owner>();
+    auto gone = std::make_shared<Owner>();
+    std::weak_ptr<Owner> goneWeak = gone;
+    std::vector<std::string> ran;
+    Queue::main().asyncAlways(std::weak_ptr<Owner>(kept), [&](Owner* o) {
+        ran.push_back(o ? "kept" : "kept: null");
+        if (o) ++o->calls;
+    });
+    Queue::main().asyncAlways(goneWeak, [&](Owner* o) { ran.push_back(o ? "gone: not null" : "gone"); });
+    Queue::main().asyncAfterAlways(1.0, goneWeak, [&](Owner* o) { ran.push_back(o ? "after: not null" : "after"); });
+    EXPECT_TRUE(ran.empty()) << "never inline";
+    gone.reset();
+    ASSERT_TRUE(settle());
+    EXPECT_THAT(ran, ElementsAre("kept", "gone"));
+    EXPECT_EQ(kept->calls, 1);
+    advance(1.0);
+    EXPECT_THAT(ran, ElementsAre("kept", "gone", "after"));
 }
 
 TEST_F(QueueTest, IsCurrentOnlyInsideThatQueuesItems) {

@@ -144,8 +144,8 @@ public:
 
     void answer(const FakeSession::Answer& answer) { deliver(outcomeOf(answer, originalRequest())); }
 
-private:
-    /// A held request times out like a real one when the installed clock passes its time-out.
+    /// A held request times out like a real one when the installed clock passes its time-out (counted again from
+    /// each call, as bytes arriving restart an idle time-out).
     void armTimeout() {
         const double seconds = Session::effectiveRequestTimeout(originalRequest(), state_->configuration);
         if (!(seconds > 0) || std::isinf(seconds)) return;
@@ -165,6 +165,7 @@ private:
         // Otherwise it was answered meanwhile and `work` cancels itself as it goes.
     }
 
+private:
     void post(std::function<void()> delivery) override {
         auto state = state_;
         if (state->ownQueue) state->deliveriesInFlight.fetch_add(1);
@@ -298,6 +299,22 @@ bool FakeSession::fail(std::uint64_t id, foundation::URLErrorCode code) {
 
 bool FakeSession::timeOut(std::uint64_t id) {
     return fail(id, URLErrorCode::TimedOut);
+}
+
+bool FakeSession::receiveBytes(std::uint64_t id) {
+    std::shared_ptr<FakeTask> task;
+    dispatch::ScheduledWork previous;
+    {
+        std::lock_guard lock(state_->mutex);
+        auto it =
+            std::find_if(state_->held.begin(), state_->held.end(), [id](const State::Held& h) { return h.id == id; });
+        if (it == state_->held.end()) return false;
+        task = it->task;
+        previous = std::move(it->timeout);
+    }
+    previous.cancel();
+    task->armTimeout();
+    return true;
 }
 
 std::vector<foundation::URLRequest> FakeSession::requests() const {

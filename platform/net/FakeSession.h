@@ -100,6 +100,9 @@ public:
     bool fail(std::uint64_t id, foundation::URLErrorCode code);
     /// Fails a held request with "timed out" (-1001).
     bool timeOut(std::uint64_t id);
+    /// A held request hears a few bytes of its answer (a service trickling it): its idle time-out starts again and
+    /// it stays held. False when it is not held.
+    bool receiveBytes(std::uint64_t id);
 
     // MARK: Inspection
 

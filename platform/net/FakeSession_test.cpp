@@ -181,6 +181,26 @@ TEST_F(FakeSessionTest, HeldRequestsTimeOutOnTheClockOrWhenTold) {
     EXPECT_EQ(byTest.count(), 1u);
 }
 
+TEST_F(FakeSessionTest, BytesOnAHeldRequestRestartItsIdleTimeOut) {
+    fake_->setHoldMode(true);
+    CompletionRecorder recorder;
+    auto request = requestFor("https://x.example/trickle");
+    request.setTimeoutInterval(10);
+    fake_->dataTask(request, recorder.completion())->resume();
+    const auto pending = fake_->pending();
+    ASSERT_EQ(pending.size(), 1u);
+
+    advance(8);
+    EXPECT_TRUE(fake_->receiveBytes(pending[0].id));
+    advance(8);  // 16 s in all, 8 s since the bytes
+    EXPECT_EQ(recorder.count(), 0u);
+    EXPECT_EQ(fake_->pending().size(), 1u);
+    advance(2.1);
+    ASSERT_EQ(recorder.count(), 1u);
+    EXPECT_TRUE(foundation::isURLError(recorder.single()->error, URLErrorCode::TimedOut));
+    EXPECT_FALSE(fake_->receiveBytes(pending[0].id)) << "no longer held";
+}
+
 TEST_F(FakeSessionTest, PublisherIsColdAndCancellingItWithdrawsTheRequest) {
     fake_->route("GET", "https://x.example/p", Answer::status(200, "p"));
     fake_->route("GET", "https://x.example/empty", Answer::nothing());

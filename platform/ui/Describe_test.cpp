@@ -5,6 +5,7 @@
 #include "ui/ContentViews.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/LayoutCheck.h"
 #include "ui/UiTestSupport.h"
 
 namespace ui {
@@ -64,6 +65,7 @@ TEST_F(DescribeTest, PrintsTheVisibleTreeWithControllersFocusAndStates) {
     auto offscreen = make<Label>();
     offscreen->setText(std::string("far away"));
     offscreen->setFrame({{2000, 0}, {100, 40}});
+    setIntentionallyOffScreen(*offscreen, true);  // left out of the description, and no fault of the layout
     v.addSubview(offscreen);
     h().setRoot(root);
     h().focus(card);

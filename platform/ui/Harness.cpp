@@ -6,6 +6,7 @@
 #include "ui/Application.h"
 #include "ui/FocusEngine.h"
 #include "ui/Layout.h"
+#include "ui/LayoutCheck.h"
 
 namespace ui::testing {
 
@@ -125,7 +126,16 @@ bool Harness::tapAction(const std::string& title) {
 }
 
 std::string Harness::describe(DescribeOptions options) const {
+    if (checksLayout_) checkLayout();
     return ui::describe(*window_, options);
+}
+
+void Harness::checkLayout() const {
+    window_->layoutIfNeeded();
+    const auto findings = layoutFindings(*window_);
+    if (findings.empty()) return;
+    throw LayoutFault("the layout check found " + std::to_string(findings.size()) + " fault(s):\n" +
+                      formatLayoutFindings(findings) + "the screen:\n" + ui::describe(*window_, {.frames = true}));
 }
 
 namespace {

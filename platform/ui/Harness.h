@@ -1,9 +1,12 @@
 #pragma once
 // The UI test harness: a virtual clock (the one installed, or its own), a screen-sized key window, the main loop
 // driven turn by turn, remote presses, focus, finding views, answering alerts, reading the accessibility order and
-// the records tests check (animations, refused presentations, constraint diagnostics).
+// the records tests check (animations, refused presentations, constraint diagnostics). Each `describe` first lays
+// the window out and runs the layout check (LayoutCheck.h): a finding throws `LayoutFault`, which fails the test
+// with the findings' paths.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,12 @@ class Clock;
 }  // namespace dispatch
 
 namespace ui::testing {
+
+/// What the harness throws when the layout check finds something (the message lists the findings).
+class LayoutFault : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
 
 class Harness {
 public:
@@ -70,7 +79,12 @@ public:
     /// Chooses the front alert's action titled `title` and settles; false when there is no such action.
     bool tapAction(const std::string& title);
 
+    /// The window's description, after the layout check (a finding throws LayoutFault).
     std::string describe(DescribeOptions options = {}) const;
+    /// Lays the window out and throws LayoutFault when the layout check finds something.
+    void checkLayout() const;
+    /// Whether `describe` runs the layout check (on unless a test turns it off).
+    void setChecksLayout(bool checks) { checksLayout_ = checks; }
 
     /// The accessibility labels under `view` in reading order.
     static std::vector<std::string> accessibilityOrder(const View& view);
@@ -87,6 +101,7 @@ private:
     std::shared_ptr<dispatch::Clock> previousClock_;
     std::shared_ptr<dispatch::VirtualClock> clock_;
     std::shared_ptr<Window> window_;
+    bool checksLayout_ = true;
 };
 
 }  // namespace ui::testing

@@ -1,10 +1,14 @@
 #pragma once
 // Images: a size in points, a scale (pixels per point), a rendering mode, an optional asset name, an optional
-// tint and an optional RGBA bitmap (8 bits per channel, straight alpha, rows top to bottom). Images are values;
-// the pixels are shared, never copied on copy.
+// tint and optional pixels (RGBA, 8 bits per channel, straight alpha, rows top to bottom). Images are values;
+// what they hold is shared, never copied on copy.
 //
-// Decoding reads PNG (libpng) and JPEG (libjpeg); damaged, truncated or hostile data gives an error, never a
-// crash, and images larger than 16384 pixels on a side are refused.
+// An image made from PNG or JPEG data keeps the compressed bytes and reads only the header (the size) when made:
+// its pixels are decoded when something asks for them (drawing, `bitmap`, tinting, `pngData`, comparing) and
+// kept in a small cache of decoded pixels, bounded by bytes and shared by all images, the least recently asked
+// for out first. Sizes, layout and `describe` never decode. Damaged, truncated or hostile data gives an error,
+// never a crash: a bad header when the image is made, bad pixel data when they are decoded (the image then has
+// no pixels and draws nothing). Images larger than 16384 pixels on a side are refused.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -52,8 +56,11 @@ public:
                                       const std::optional<TraitCollection>& traits);
     /// The empty image: size 0 × 0, no bitmap.
     static Image empty();
-    /// Decodes PNG or JPEG bytes (told apart by their signature).
+    /// An image over PNG or JPEG bytes (told apart by their signature): the header is read now, the pixels when
+    /// asked for.
     static core::Result<Image, ImageError> fromData(const foundation::Data& bytes, double scale = 1.0);
+    /// The same, sharing the bytes instead of copying them.
+    static core::Result<Image, ImageError> fromData(std::shared_ptr<const foundation::Data> bytes, double scale = 1.0);
     /// An image over pixels; its size in points is the pixel size divided by `scale`.
     static Image fromBitmap(Bitmap bitmap, double scale = 1.0);
     /// An image with a size and no pixels (a placeholder).
@@ -64,9 +71,26 @@ public:
     ImageRenderingMode renderingMode() const { return renderingMode_; }
     const std::optional<std::string>& name() const { return name_; }
     const std::optional<Color>& tintColor() const { return tint_; }
-    /// The pixels, or null for an image without any.
-    const Bitmap* bitmap() const { return bitmap_.get(); }
-    std::shared_ptr<const Bitmap> sharedBitmap() const { return bitmap_; }
+    /// The pixels, decoded now when they are not at hand; null for an image without any or whose data does not
+    /// decode. Safe from any thread.
+    std::shared_ptr<const Bitmap> bitmap() const;
+    /// The same, with the reason when the data does not decode (`empty` for an image without pixels).
+    core::Result<std::shared_ptr<const Bitmap>, ImageError> decode() const;
+    /// Whether the pixels are at hand without decoding: made from pixels, or decoded and still in the cache.
+    bool hasDecodedPixels() const;
+    /// The bytes the image holds for itself: the compressed data of an image made from data, the pixels of one
+    /// made from pixels, 0 without either. Decoded pixels in the cache are not counted.
+    std::size_t storageSize() const;
+    /// What the image's copies share (null without pixels or data): its use count tells whether anything besides
+    /// a given holder still has the image.
+    std::shared_ptr<const void> storage() const;
+
+    /// The cache of decoded pixels: bytes held, and the limit (a bitmap larger than the limit is not kept).
+    static std::size_t decodedCacheSize();
+    static std::size_t decodedCacheLimit();
+    static void setDecodedCacheLimit(std::size_t bytes);
+    /// The limit at start-up: 8 MiB, a full-HD screen's worth.
+    static constexpr std::size_t kDefaultDecodedCacheLimit = 8 * 1024 * 1024;
 
     Image withRenderingMode(ImageRenderingMode mode) const;
     /// The image drawn in `color`: every pixel takes the colour, keeping its coverage (alpha); the tint is
@@ -82,6 +106,8 @@ public:
     friend bool operator==(const Image& a, const Image& b);
 
 private:
+    struct Source;  // what the pixels come from (Image.cpp)
+
     Image() = default;
 
     Size size_;
@@ -89,7 +115,7 @@ private:
     ImageRenderingMode renderingMode_ = ImageRenderingMode::automatic;
     std::optional<std::string> name_;
     std::optional<Color> tint_;
-    std::shared_ptr<const Bitmap> bitmap_;
+    std::shared_ptr<const Source> source_;
 };
 
 /// PNG bytes of a bitmap at the fixed settings `Image::pngData` uses.

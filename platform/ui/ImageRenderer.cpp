@@ -100,7 +100,8 @@ void ImageRenderer::resetClip() {
 }
 
 void ImageRenderer::draw(const Image& image, const Rect& rect) {
-    const Bitmap* source = image.bitmap();
+    if (!(rect.width() > 0) || !(rect.height() > 0)) return;
+    const std::shared_ptr<const Bitmap> source = image.bitmap();  // decodes an image made from data
     if (!source || source->width == 0 || source->height == 0 || !(rect.width() > 0) || !(rect.height() > 0)) return;
     const int x0 = std::max(0, static_cast<int>(std::floor(rect.minX() * scale_)));
     const int y0 = std::max(0, static_cast<int>(std::floor(rect.minY() * scale_)));

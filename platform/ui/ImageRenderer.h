@@ -24,8 +24,8 @@ public:
     void clip(const Rect& rect, double cornerRadius);
     /// Removes the clip.
     void resetClip();
-    /// Draws the image scaled to fill `rect` (nearest pixel), inside the clip; an image without pixels draws
-    /// nothing.
+    /// Draws the image scaled to fill `rect` (nearest pixel), inside the clip, decoding its pixels when they are
+    /// not at hand; an image without pixels, or whose data does not decode, draws nothing.
     void draw(const Image& image, const Rect& rect);
 
     /// Whether the pixel centre (in points) lies inside the clip.

@@ -4,8 +4,10 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "testing/TempDir.h"
 #include "ui/Image.h"
@@ -99,26 +101,142 @@ TEST(ImageTest, JpegDecodesToItsSizeAndColour) {
 TEST(ImageTest, DamagedTruncatedOrHostileDataIsAnErrorNotACrash) {
     const auto png = encodePng(checkerboard(40, 30));
     const auto jpeg = makeJpeg(64, 64, 1, 2, 3);
+    std::size_t scanStart = 0;  // after the start-of-scan marker
+    for (std::size_t i = 0; i + 1 < jpeg.size() && scanStart == 0; ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) scanStart = i + 2;
+    }
+    ASSERT_GT(scanStart, 0u);
+    const std::size_t scanMiddle = scanStart + (jpeg.size() - scanStart) / 2;
+    // A bad header is refused when the image is made; bad pixel data once the pixels are asked for: the image
+    // then has its header's size, no pixels, and draws nothing.
     struct Case {
         const char* name;
         foundation::Data bytes;
         ImageError error;
+        bool headerReads;
     };
     const std::vector<Case> cases = {
-        {"empty", {}, ImageError::empty},
-        {"text", foundation::dataFromText("GIF89a not supported"), ImageError::unknownFormat},
-        {"PNG signature only", foundation::Data(png.begin(), png.begin() + 8), ImageError::damaged},
-        {"PNG cut in half", foundation::Data(png.begin(), png.begin() + png.size() / 2), ImageError::damaged},
-        {"PNG claiming a huge size", withClaimedSize(png, 100000, 100000), ImageError::tooLarge},
-        {"PNG claiming another size", withClaimedSize(png, 41, 30), ImageError::damaged},
-        {"JPEG markers only", foundation::Data(jpeg.begin(), jpeg.begin() + 4), ImageError::damaged},
-        {"JPEG cut in half", foundation::Data(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), ImageError::damaged},
+        {"empty", {}, ImageError::empty, false},
+        {"text", foundation::dataFromText("GIF89a not supported"), ImageError::unknownFormat, false},
+        {"PNG signature only", foundation::Data(png.begin(), png.begin() + 8), ImageError::damaged, false},
+        {"PNG cut in half", foundation::Data(png.begin(), png.begin() + png.size() / 2), ImageError::damaged, true},
+        {"PNG claiming a huge size", withClaimedSize(png, 100000, 100000), ImageError::tooLarge, false},
+        {"PNG claiming another size", withClaimedSize(png, 41, 30), ImageError::damaged, true},
+        {"JPEG markers only", foundation::Data(jpeg.begin(), jpeg.begin() + 4), ImageError::damaged, false},
+        {"JPEG cut in half (its tables)", foundation::Data(jpeg.begin(), jpeg.begin() + jpeg.size() / 2),
+         ImageError::damaged, false},
+        {"JPEG cut in its scan", foundation::Data(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(scanMiddle)),
+         ImageError::damaged, true},
     };
     for (const auto& c : cases) {
         auto image = Image::fromData(c.bytes);
-        ASSERT_FALSE(image.has_value()) << c.name;
-        EXPECT_EQ(image.error(), c.error) << c.name << ": " << describe(image.error());
+        if (!c.headerReads) {
+            ASSERT_FALSE(image.has_value()) << c.name;
+            EXPECT_EQ(image.error(), c.error) << c.name << ": " << describe(image.error());
+            continue;
+        }
+        ASSERT_TRUE(image.has_value()) << c.name << ": " << describe(image.error());
+        EXPECT_GT(image->size().width, 0) << c.name;
+        for (int attempt = 0; attempt < 2; ++attempt) {  // the second time from what the first one learnt
+            auto decoded = image->decode();
+            ASSERT_FALSE(decoded.has_value()) << c.name;
+            EXPECT_EQ(decoded.error(), c.error) << c.name;
+            EXPECT_EQ(image->bitmap(), nullptr) << c.name;
+            EXPECT_FALSE(image->hasDecodedPixels()) << c.name;
+        }
+        auto canvas = ImageRenderer::make(Size{4, 4});
+        canvas->draw(*image, Rect{{0, 0}, {4, 4}});
+        EXPECT_EQ(canvas->image().bitmap()->rgba, std::vector<std::uint8_t>(4 * 4 * 4, 0)) << c.name;
+        EXPECT_FALSE(image->pngData().has_value()) << c.name;
     }
+}
+
+TEST(ImageTest, ImagesFromDataReadTheHeaderAndDecodeWhenThePixelsAreAskedFor) {
+    const Bitmap pixels = checkerboard(6, 4);
+    const auto png = encodePng(pixels);
+    const auto jpeg = makeJpeg(16, 8, 10, 20, 30);
+    for (const auto* bytes : {&png, &jpeg}) {
+        SCOPED_TRACE(bytes == &png ? "PNG" : "JPEG");
+        const std::size_t cachedBefore = Image::decodedCacheSize();
+        const auto image = Image::fromData(*bytes, 2.0);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->size(), bytes == &png ? (Size{3, 2}) : (Size{8, 4})) << "the header's size over the scale";
+        EXPECT_EQ(image->storageSize(), bytes->size()) << "what it holds is the compressed data";
+        EXPECT_FALSE(image->hasDecodedPixels());
+        EXPECT_EQ(Image::decodedCacheSize(), cachedBefore);
+
+        const Image copy = image->withName("copy").withRenderingMode(ImageRenderingMode::alwaysTemplate);
+        EXPECT_EQ(copy.storage(), image->storage()) << "copies share the data";
+        EXPECT_FALSE(copy.hasDecodedPixels()) << "naming and modes do not decode";
+
+        const auto decoded = copy.bitmap();
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_TRUE(image->hasDecodedPixels()) << "the copy's pixels are the original's";
+        EXPECT_EQ(image->bitmap(), decoded) << "decoded once, then from the cache";
+        const std::size_t pixelBytes = bytes == &png ? 6 * 4 * 4 : 16 * 8 * 4;
+        EXPECT_EQ(decoded->rgba.size(), pixelBytes);
+        EXPECT_EQ(Image::decodedCacheSize(), cachedBefore + pixelBytes);
+        if (bytes == &png) {
+            EXPECT_EQ(*decoded, pixels);
+        }
+    }
+}
+
+TEST(ImageTest, TheDecodedPixelsCacheIsBoundedAndLetsGoOfImagesThatAreGone) {
+    const std::size_t limit = Image::decodedCacheLimit();
+    EXPECT_EQ(limit, Image::kDefaultDecodedCacheLimit);
+    Image::setDecodedCacheLimit(0);  // empties it
+    EXPECT_EQ(Image::decodedCacheSize(), 0u);
+    const std::size_t each = 10 * 10 * 4;
+    Image::setDecodedCacheLimit(2 * each);
+    {
+        std::vector<Image> images;
+        for (int i = 0; i < 3; ++i) images.push_back(*Image::fromData(encodePng(checkerboard(10, 10))));
+        const auto first = images[0].bitmap();
+        images[1].bitmap();
+        EXPECT_EQ(Image::decodedCacheSize(), 2 * each);
+        images[0].bitmap();  // now the most recently used
+        images[2].bitmap();  // pushes out the least recently used: [1]
+        EXPECT_EQ(Image::decodedCacheSize(), 2 * each) << "never over the limit";
+        EXPECT_TRUE(images[0].hasDecodedPixels());
+        EXPECT_FALSE(images[1].hasDecodedPixels());
+        EXPECT_TRUE(images[2].hasDecodedPixels());
+
+        Image::setDecodedCacheLimit(each / 2);
+        EXPECT_FALSE(images[0].hasDecodedPixels()) << "a lower limit trims at once";
+        EXPECT_FALSE(images[2].hasDecodedPixels());
+        EXPECT_EQ(Image::decodedCacheSize(), 0u);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->rgba.size(), each) << "pixels handed out stay with their holder";
+        const auto again = images[0].bitmap();
+        ASSERT_NE(again, nullptr) << "decoded again when asked for";
+        EXPECT_EQ(*again, *first);
+        EXPECT_FALSE(images[0].hasDecodedPixels()) << "a bitmap over the limit is handed out, not kept";
+
+        Image::setDecodedCacheLimit(3 * each);
+        for (const auto& image : images) image.bitmap();
+        EXPECT_EQ(Image::decodedCacheSize(), 3 * each);
+    }
+    EXPECT_EQ(Image::decodedCacheSize(), 0u) << "the pixels of images that are gone leave the cache";
+    Image::setDecodedCacheLimit(limit);
+}
+
+TEST(ImageTest, PixelsAreDecodedSafelyFromManyThreadsAtOnce) {
+    std::vector<Image> images;
+    for (int i = 0; i < 8; ++i) images.push_back(*Image::fromData(encodePng(checkerboard(5 + i, 4))));
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&images, &wrong, t] {
+            for (int round = 0; round < 20; ++round) {
+                const Image& image = images[static_cast<std::size_t>(round + t) % images.size()];
+                const auto pixels = image.bitmap();
+                if (!pixels || *pixels != checkerboard(static_cast<int>(image.size().width), 4)) ++wrong;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(ImageTest, NamedReadsTheBundlesImagesFolder) {
@@ -204,10 +322,14 @@ TEST(ImageTest, EmptyRenderingModesAndTint) {
 
     const Image tinted = original.withTint(Color::rgb(1, 0, 0, 0.5));
     EXPECT_EQ(tinted.tintColor(), Color::rgb(1, 0, 0, 0.5));
-    const auto* p = tinted.bitmap()->pixel(2, 0);
+    const auto tintedPixels = tinted.bitmap();
+    const auto* p = tintedPixels->pixel(2, 0);
     EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{255, 0, 0, 118}))
         << "the tint's colour with the pixel's coverage (235) times the tint's alpha";
     EXPECT_NE(tinted, original);
+    const Image tintedFromData = Image::fromData(encodePng(checkerboard(3, 1)))->withTint(Color::rgb(1, 0, 0, 0.5));
+    EXPECT_FALSE(tintedFromData.hasDecodedPixels()) << "tinted when drawn";
+    EXPECT_EQ(*tintedFromData.bitmap(), *tintedPixels);
     EXPECT_EQ(original, Image::fromBitmap(checkerboard(3, 1)).withName("star")) << "equal pixels compare equal";
 }
 

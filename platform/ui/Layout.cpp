@@ -26,6 +26,10 @@ std::vector<std::shared_ptr<Constraint>> toCheck;
 /// Constraints reported as conflicting in this pass (not reported again as unsatisfied).
 std::vector<const Constraint*> conflicting;
 
+/// Guides constrained to views deeper inside their owner than its children (a focus guide on a button inside a
+/// column): they are solved once the owner's whole subtree is laid out, at the end of each pass that covers them.
+std::vector<std::weak_ptr<Object>> deepGuides;
+
 /// Set while a cycle among siblings is first settled from stale frames: what conflicts then is not reported.
 bool quietDiagnostics = false;
 
@@ -172,6 +176,28 @@ struct AxisState {
     }
 };
 
+/// Whether `guide` of `owner` is constrained to something inside one of the owner's subviews.
+bool reachesDeeper(const LayoutGuide& guide, View& owner) {
+    auto deeper = [&](LayoutItem* other) {
+        if (!other) return false;
+        View* coords = other->layoutCoordinateView();
+        return coords && coords != &owner && coords->isDescendant(owner);
+    };
+    for (const auto& c : guide.constraints())
+        if (deeper(c->secondItem())) return true;
+    for (const auto& c : guide.referencingConstraints())
+        if (deeper(c->firstItem())) return true;
+    return false;
+}
+
+/// A guide placed from views deeper inside its owner is solved from its own side, after them (solveDeepGuides).
+bool solvedAfterItsOwnersSubtree(LayoutItem& item) {
+    auto* guide = dynamic_cast<LayoutGuide*>(&item);
+    if (!guide || guide->kind() != LayoutGuide::Kind::custom) return false;
+    View* owner = guide->layoutCoordinateView();
+    return owner && reachesDeeper(*guide, *owner);
+}
+
 /// A required equality seen from the item being solved: its `attribute` equals `value`.
 struct Equation {
     AttributeInfo target;
@@ -213,6 +239,7 @@ bool solveItem(LayoutItem& item, View& space, bool force) {
         LayoutItem* first = c->firstItem();
         if (!first || first == &item || !c->isRequired() || c->relation() != LayoutRelation::equal) continue;
         if (c->multiplier() == 0) continue;
+        if (solvedAfterItsOwnersSubtree(*first)) continue;
         const auto target = info(c->secondAttribute());
         if (!target) continue;
         // Only a first item that is already placed drives this one (the container, an ancestor, a solved
@@ -294,7 +321,9 @@ bool solveItem(LayoutItem& item, View& space, bool force) {
     return true;
 }
 
-bool holds(const Constraint& c, View& space) {
+}  // namespace
+
+bool constraintHolds(const Constraint& c, View& space) {
     LayoutItem* first = c.firstItem();
     if (!first) return true;
     const double lhs = valueOf(*first, c.firstAttribute(), space);
@@ -312,14 +341,42 @@ bool holds(const Constraint& c, View& space) {
     return true;
 }
 
+namespace {
+
+void rememberDeepGuide(LayoutGuide& guide) {
+    auto object = guide.layoutObject();
+    for (const auto& known : deepGuides)
+        if (known.lock() == object) return;
+    deepGuides.push_back(object);
+}
+
+/// Solves the deep guides whose owner is `top` or inside it, now that their subtrees have their frames.
+void solveDeepGuides(View& top) {
+    std::erase_if(deepGuides, [](const auto& weak) { return weak.expired(); });
+    const auto guides = deepGuides;
+    for (const auto& weak : guides) {
+        auto guide = std::dynamic_pointer_cast<LayoutGuide>(weak.lock());
+        auto owner = guide ? guide->owningView() : nullptr;
+        if (!owner || (owner.get() != &top && !owner->isDescendant(top))) continue;
+        ++currentPass;
+        solveItem(*guide, *owner, true);
+        for (const auto& c : guide->constraints())
+            if (c->isRequired()) toCheck.push_back(c);
+    }
+}
+
 void solveChildren(View& view) {
     ++currentPass;
     std::vector<LayoutItem*> pending;
     for (const auto& guide : view.layoutGuides()) {
-        if (!guide->constraints().empty())
-            pending.push_back(guide.get());
-        else
+        if (guide->constraints().empty()) {
             guide->solvedPass = currentPass;
+        } else if (reachesDeeper(*guide, view)) {
+            rememberDeepGuide(*guide);
+            guide->solvedPass = currentPass;
+        } else {
+            pending.push_back(guide.get());
+        }
     }
     for (const auto& child : view.subviews()) {
         if (child->hasConstraints())
@@ -368,7 +425,7 @@ void checkAfterPass(View& top) {
         if (std::find(seen.begin(), seen.end(), c.get()) != seen.end()) continue;
         seen.push_back(c.get());
         if (std::find(reported.begin(), reported.end(), c.get()) != reported.end()) continue;
-        if (c->isActive() && !holds(*c, top)) diagnose("Unsatisfied constraint: " + c->describe());
+        if (c->isActive() && !constraintHolds(*c, top)) diagnose("Unsatisfied constraint: " + c->describe());
     }
 }
 
@@ -391,7 +448,10 @@ void layoutView(View& view) {
     for (const auto& child : children)
         if (child->superviewRaw() == &view && (child->needsLayout() || child->descendantNeedsLayout_))
             layoutView(*child);
-    if (--passDepth == 0) checkAfterPass(view);
+    if (--passDepth == 0) {
+        solveDeepGuides(view);
+        checkAfterPass(view);
+    }
 }
 
 }  // namespace ui

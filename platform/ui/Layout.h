@@ -8,16 +8,22 @@
 // wins and the second is logged. A view without constraints keeps its frame (adjusted by its autoresizing mask).
 //
 // The pass runs top-down from the end-of-turn hook for windows with pending layout: solve the children, then
-// `layoutSubviews`, then the children that need it.
+// `layoutSubviews`, then the children that need it. A custom guide constrained to views deeper inside its owner than
+// the owner's children (a focus guide from a button inside a column) is solved at the end of each pass that covers
+// it, once those views are placed.
 #include <string>
 #include <vector>
 
 namespace ui {
 
 class View;
+class Constraint;
 
 /// Lays out `view` and the parts of its subtree that need it.
 void layoutView(View& view);
+
+/// Whether `constraint` holds (within half a point) with the frames as they are, measured in `space`'s coordinates.
+bool constraintHolds(const Constraint& constraint, View& space);
 
 /// Diagnostic lines of the solver (violated required constraints, conflicts), oldest first; tests clear it.
 std::vector<std::string>& constraintDiagnostics();

@@ -295,3 +295,44 @@ TEST_F(LayoutTest, LayoutSubviewsRunsTopDownAfterTheSolveOncePerPass) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+TEST_F(LayoutTest, AGuideConstrainedToAViewDeeperInsideIsSolvedOnceThatViewIsPlaced) {
+    // A focus guide of the container from a button inside a column to the container's bottom-right corner.
+    auto column = make<View>();
+    container->addSubview(column);
+    constraints::make(*column, [](auto& m) {
+        m.left().top().equalToSuperview().offset(100);
+        m.size().equalTo(Size{400, 600});
+    });
+    auto button = make<View>();
+    column->addSubview(button);
+    auto top = button->topAnchor().constraintEqualTo(column->topAnchor(), 300);
+    top->setActive(true);
+    constraints::make(*button, [](auto& m) {
+        m.left().equalToSuperview().offset(20);
+        m.size().equalTo(Size{156, 144});
+    });
+    auto guide = std::make_shared<FocusGuide>();
+    container->addLayoutGuide(guide);
+    Constraint::activate({
+        guide->anchors().top().constraintEqualTo(button->topAnchor()),
+        guide->anchors().leading().constraintEqualTo(button->leadingAnchor()),
+        guide->anchors().bottom().constraintEqualTo(container->bottomAnchor()),
+        guide->anchors().trailing().constraintEqualTo(container->trailingAnchor()),
+    });
+    h().settle();
+    EXPECT_EQ(guide->layoutFrame(), (Rect{{120, 400}, {880, 400}}));
+    EXPECT_TRUE(constraintDiagnostics().empty()) << constraintDiagnostics().front();
+
+    // The button moves on a later pass that lays out only its column: the guide follows.
+    top->setConstant(350);
+    h().settle();
+    EXPECT_EQ(guide->layoutFrame(), (Rect{{120, 450}, {880, 350}}));
+    EXPECT_TRUE(constraintDiagnostics().empty()) << constraintDiagnostics().front();
+}
+
+}  // namespace
+}  // namespace ui

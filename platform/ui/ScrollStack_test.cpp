@@ -2,6 +2,8 @@
 // (arrangement tables over axes, alignments, distributions, hidden views, margins).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui/ConstraintMaker.h"
 #include "ui/Control.h"
 #include "ui/ScrollView.h"
@@ -227,6 +229,44 @@ TEST_F(StackViewTest, SizeConstraintsWinOverIntrinsicSizesAndIntrinsicSizeSumsTh
     h().settle();
     EXPECT_EQ(a->frame(), (Rect{{6, 5}, {150, 50}}));
     EXPECT_EQ(c->frame(), (Rect{{176, 5}, {216, 90}}));  // the last takes the extra room
+}
+
+TEST_F(StackViewTest, FillHonoursRequiredSizesHuggingAndSizesTiedTogether) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::shared_ptr<View>>&)> constrain;
+        std::vector<Rect> frames;  // horizontal stack 600 x 100, views asking for 100x50, 80x40, 60x30
+    };
+    const Case cases[] = {
+        {"the extra skips a last view whose width is fixed",
+         [](auto& v) { constraints::make(*v[2], [](auto& m) { m.width().equalTo(60); }); },
+         {{{0, 0}, {100, 100}}, {{100, 0}, {440, 100}}, {{540, 0}, {60, 100}}}},
+        {"the view that hugs least takes the extra",
+         [](auto& v) { v[0]->contentHuggingPriority[0] = 50; },
+         {{{0, 0}, {460, 100}}, {{460, 0}, {80, 100}}, {{540, 0}, {60, 100}}}},
+        {"views whose widths are tied share it",
+         [](auto& v) { constraints::make(*v[0], [&](auto& m) { m.width().equalTo(v[2]->widthAnchor()); }); },
+         {{{0, 0}, {260, 100}}, {{260, 0}, {80, 100}}, {{340, 0}, {260, 100}}}},
+        {"a fixed height keeps its size across a filling alignment, centred",
+         [](auto& v) { constraints::make(*v[1], [](auto& m) { m.height().equalTo(40); }); },
+         {{{0, 0}, {100, 100}}, {{100, 30}, {80, 40}}, {{180, 0}, {420, 100}}}},
+        {"a lower bound raises a view's natural size",
+         [](auto& v) { constraints::make(*v[0], [](auto& m) { m.width().greaterThanOrEqualTo(150); }); },
+         {{{0, 0}, {150, 100}}, {{150, 0}, {80, 100}}, {{230, 0}, {370, 100}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stack = make<StackView>();
+        stack->setFrame({{0, 0}, {600, 100}});
+        std::vector<std::shared_ptr<View>> views{make<Box>(Size{100, 50}), make<Box>(Size{80, 40}),
+                                                 make<Box>(Size{60, 30})};
+        for (auto& v : views) stack->addArrangedSubview(v);
+        c.constrain(views);
+        h().window()->addSubview(stack);
+        h().settle();
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(views[i]->frame(), c.frames[i]) << "view " << i;
+        stack->removeFromSuperview();
+    }
 }
 
 TEST_F(StackViewTest, InsertMovesAndRemoveLeavesTheViewAsASubview) {

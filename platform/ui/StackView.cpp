@@ -1,5 +1,10 @@
 #include "ui/StackView.h"
 
+// Fill: the room left (or missing) goes to the view with the lowest content hugging priority, the last among
+// equals, passing over views whose size along the axis a required constant constraint fixes; views whose sizes a
+// required equality ties to it share it. A view whose size across a required constant fixes keeps it under a
+// filling alignment, centred. Sizes keep within required bounds against constants.
+
 #include <algorithm>
 
 #include "core/Misuse.h"
@@ -15,9 +20,46 @@ Size naturalSize(const View& view) {
     }
     const Size intrinsic = view.intrinsicContentSize();
     const Size frame = view.frame().size;
-    return {w.value_or(intrinsic.width >= 0 ? intrinsic.width : frame.width),
-            h.value_or(intrinsic.height >= 0 ? intrinsic.height : frame.height)};
+    Size size{w.value_or(intrinsic.width >= 0 ? intrinsic.width : frame.width),
+              h.value_or(intrinsic.height >= 0 ? intrinsic.height : frame.height)};
+    // Required bounds against constants ("height >= 100") hold the size within them.
+    for (const auto& c : view.constraints()) {
+        if (!c->isActive() || !c->isRequired() || c->relation() == LayoutRelation::equal || c->secondItem()) continue;
+        double* v = c->firstAttribute() == LayoutAttribute::width    ? &size.width
+                    : c->firstAttribute() == LayoutAttribute::height ? &size.height
+                                                                     : nullptr;
+        if (!v) continue;
+        if (c->relation() == LayoutRelation::greaterThanOrEqual) *v = std::max(*v, c->constant());
+        if (c->relation() == LayoutRelation::lessThanOrEqual) *v = std::min(*v, c->constant());
+    }
+    return size;
 }
+
+namespace {
+/// Whether a required equality with a constant fixes the view's size along `axis`.
+bool fixedAlong(const View& view, LayoutAxis axis) {
+    const auto attribute = axis == LayoutAxis::horizontal ? LayoutAttribute::width : LayoutAttribute::height;
+    for (const auto& c : view.constraints())
+        if (c->isActive() && c->isRequired() && c->relation() == LayoutRelation::equal && !c->secondItem() &&
+            c->firstAttribute() == attribute)
+            return true;
+    return false;
+}
+
+/// Whether a required equality ties the sizes of `a` and `b` along `axis` (one equal to the other).
+bool tiedAlong(const View& a, const View& b, LayoutAxis axis) {
+    const auto attribute = axis == LayoutAxis::horizontal ? LayoutAttribute::width : LayoutAttribute::height;
+    auto ties = [&](const View& first, const View& second) {
+        for (const auto& c : first.constraints())
+            if (c->isActive() && c->isRequired() && c->relation() == LayoutRelation::equal &&
+                c->secondItem() == static_cast<const LayoutItem*>(&second) && c->firstAttribute() == attribute &&
+                c->secondAttribute() == attribute && c->multiplier() == 1 && c->constant() == 0)
+                return true;
+        return false;
+    };
+    return ties(a, b) || ties(b, a);
+}
+}  // namespace
 
 StackView::StackView(std::vector<std::shared_ptr<View>> arranged) : arranged_(std::move(arranged)) {}
 
@@ -149,8 +191,24 @@ void StackView::layoutSubviews() {
     switch (distribution_) {
         case Distribution::fill: {
             for (std::size_t i = 0; i < shown.size(); ++i) mains[i] = along(sizes[i], axis_);
+            // The room left (or missing) goes to the view that hugs its size least, the last one among equals;
+            // a view whose size along the axis a required constraint fixes is stretched only when all are.
             const double extra = room - used - spacing_ * (n - 1);
-            mains.back() = std::max(0.0, mains.back() + extra);
+            const int a = axis_ == LayoutAxis::horizontal ? 0 : 1;
+            std::size_t taker = shown.size() - 1;
+            bool found = false;
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                if (fixedAlong(*shown[i], axis_)) continue;
+                if (!found || shown[i]->contentHuggingPriority[a] <= shown[taker]->contentHuggingPriority[a]) taker = i;
+                found = true;
+            }
+            // Views whose sizes a required equality ties to the taker's ("top.height == bottom.height") share.
+            std::vector<std::size_t> group{taker};
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                if (i != taker && tiedAlong(*shown[i], *shown[taker], axis_)) group.push_back(i);
+            double total = extra;
+            for (std::size_t i : group) total += mains[i];
+            for (std::size_t i : group) mains[i] = std::max(0.0, total / static_cast<double>(group.size()));
             break;
         }
         case Distribution::fillEqually: {
@@ -172,7 +230,12 @@ void StackView::layoutSubviews() {
         double cp = crossStart;
         switch (alignment_) {
             case Alignment::fill:
-                c = crossRoom;
+                // A view whose size across a required constant fixes keeps it, centred.
+                if (fixedAlong(*shown[i],
+                               axis_ == LayoutAxis::horizontal ? LayoutAxis::vertical : LayoutAxis::horizontal))
+                    cp = crossStart + (crossRoom - c) / 2;
+                else
+                    c = crossRoom;
                 break;
             case Alignment::leading:
                 break;

@@ -1,14 +1,19 @@
 #include "ui/TerminalHost.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -21,6 +26,7 @@
 #include "ui/Describe.h"
 #include "ui/FocusEngine.h"
 #include "ui/Keyboard.h"
+#include "ui/LayoutCheck.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
@@ -96,6 +102,71 @@ private:
     bool active_ = false;
 };
 
+/// The write end of the pipe that SIGWINCH writes a byte to (-1 while nobody watches).
+std::atomic<int> resizeSignalFd{-1};
+
+extern "C" void terminalHostResized(int) {
+    const int saved = errno;
+    if (const int fd = resizeSignalFd.load(); fd >= 0) (void)!::write(fd, "r", 1);
+    errno = saved;
+}
+
+/// While it lives, a resize of the terminal makes `readFd()` readable (the handler before it is put back after).
+class ResizeWatch {
+public:
+    ResizeWatch() {
+        if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+            pipe_[0] = pipe_[1] = -1;
+            return;
+        }
+        resizeSignalFd.store(pipe_[1]);
+        struct sigaction action {};
+        action.sa_handler = terminalHostResized;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        installed_ = ::sigaction(SIGWINCH, &action, &previous_) == 0;
+    }
+    ~ResizeWatch() {
+        if (installed_) ::sigaction(SIGWINCH, &previous_, nullptr);
+        resizeSignalFd.store(-1);
+        for (int fd : pipe_)
+            if (fd >= 0) ::close(fd);
+    }
+    ResizeWatch(const ResizeWatch&) = delete;
+    ResizeWatch& operator=(const ResizeWatch&) = delete;
+    int readFd() const { return pipe_[0]; }
+    /// Empties the pipe (many signals, one redraw).
+    void drain() const {
+        char bytes[64];
+        while (::read(pipe_[0], bytes, sizeof bytes) > 0) {
+        }
+    }
+
+private:
+    int pipe_[2] = {-1, -1};
+    struct sigaction previous_ {};
+    bool installed_ = false;
+};
+
+/// The terminal's size, when `fd` is one that knows it.
+std::optional<TerminalSize> terminalSizeOf(int fd) {
+    if (fd < 0 || !isatty(fd)) return std::nullopt;
+    winsize ws{};
+    if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return std::nullopt;
+    return TerminalSize{ws.ws_row, ws.ws_col};
+}
+
+/// All of `bytes` to `fd` (a slow terminal may take them in parts); false when the terminal is gone.
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 }  // namespace
 
 TerminalHostOptions TerminalHost::parseArguments(const std::vector<std::string>& arguments) {
@@ -113,7 +184,9 @@ TerminalHostOptions TerminalHost::parseArguments(const std::vector<std::string>&
 }
 
 TerminalHost::TerminalHost(TerminalHostOptions options, int inputFd)
-    : TerminalHost(std::move(options), inputFd, std::cout, std::cerr) {}
+    : TerminalHost(std::move(options), inputFd, std::cout, std::cerr) {
+    if (options_.drawFd < 0) options_.drawFd = STDOUT_FILENO;
+}
 
 TerminalHost::TerminalHost(TerminalHostOptions options, int inputFd, std::ostream& out, std::ostream& err)
     : options_(std::move(options)), inputFd_(inputFd), out_(out), err_(err) {}
@@ -153,9 +226,55 @@ void TerminalHost::reportFailure(const std::string& where, const std::string& me
     err_ << std::flush;
 }
 
+bool TerminalHost::layoutHolds(const std::string& where) {
+    if (!options_.checkLayout) return true;
+    auto window = Application::shared().keyWindow();
+    if (!window) return true;
+    std::vector<LayoutFinding> fresh;
+    for (auto& finding : layoutFindings(*window)) {
+        if (std::find(reportedFindings_.begin(), reportedFindings_.end(), finding.message) != reportedFindings_.end())
+            continue;
+        reportedFindings_.push_back(finding.message);
+        fresh.push_back(std::move(finding));
+    }
+    if (fresh.empty()) return true;
+    reportFailure(where,
+                  "the layout check found " + std::to_string(fresh.size()) + " fault(s):\n" +
+                      formatLayoutFindings(fresh) + "the screen:",
+                  describe(*window, {.frames = true}));
+    return false;
+}
+
 std::string TerminalHost::screen() const {
     auto window = Application::shared().keyWindow();
     return window ? describe(*window) : std::string("(no window)\n");
+}
+
+std::vector<std::string> TerminalHost::statusLines(const std::vector<DescribedLine>& lines, int columns) const {
+    std::vector<std::string> status;
+    if (options_.statusLines) status = options_.statusLines(lines);
+    const std::string hint = "? keys";
+    if (status.empty() || status.back().empty()) {
+        status.push_back(hint);
+    } else {
+        // Where it fits: the embedder's words go first.
+        const std::string longer = status.back() + " \u00b7 " + hint;
+        if (cutToColumns(longer, columns) == longer) status.back() = longer;
+    }
+    return status;
+}
+
+std::string TerminalHost::drawing(const std::optional<TerminalSize>& size) const {
+    if (!size) return screen();
+    auto window = Application::shared().keyWindow();
+    std::vector<DescribedLine> lines;
+    if (window)
+        lines = describeForViewer(*window);
+    else
+        lines.push_back({1, "(no window)", false});
+    const auto status = statusLines(lines, size->columns);
+    const auto rows = terminalFrame(lines, *size, status, keyMapShown_);
+    return renderFrame(rows, std::min(static_cast<int>(status.size()), std::max(0, size->rows - 1)));
 }
 
 namespace {
@@ -249,6 +368,7 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
                 err_ << where << command << " needs a text in double quotes\n";
                 return 2;
             }
+            if (!layoutHolds(where)) ++failures;
             const std::string shown = screen();
             const bool present = shown.find(*text) != std::string::npos;
             if (present != (command == "expect")) {
@@ -259,6 +379,7 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
             }
         } else if (command == "describe") {
             out_ << screen() << std::flush;
+            if (!layoutHolds(where)) ++failures;
         } else {
             std::ostringstream reason;
             const auto result = options_.extraCommand
@@ -357,6 +478,10 @@ std::vector<TerminalHost::Key> TerminalHost::decodeKeys(std::string_view bytes, 
 bool TerminalHost::handleKey(const Key& key) {
     Keyboard& keyboard = Keyboard::shared();
     const bool typing = keyboard.isVisible();
+    if (keyMapShown_ && key.kind != Key::Kind::quit) {
+        keyMapShown_ = false;  // any key closes the key map, and does nothing else
+        return true;
+    }
     switch (key.kind) {
         case Key::Kind::quit:
             return false;
@@ -385,6 +510,7 @@ bool TerminalHost::handleKey(const Key& key) {
             }
             if (key.text == "q") return false;
             if (key.text == " ") sendPress(PressType::playPause);
+            if (key.text == "?") keyMapShown_ = true;
             return true;
     }
     return true;
@@ -393,32 +519,58 @@ bool TerminalHost::handleKey(const Key& key) {
 int TerminalHost::runInteractive(Application&) {
     RawMode raw(inputFd_);
     const bool tty = isatty(inputFd_) != 0;
+    const int drawFd = options_.drawFd;
+    // On a terminal that knows its size, each draw is a frame fitted to it.
+    const bool fitted = terminalSizeOf(drawFd).has_value();
+    std::optional<ResizeWatch> resizes;
+    if (fitted) resizes.emplace();
+    auto write = [&](const std::string& bytes) {
+        if (drawFd >= 0)
+            writeAll(drawFd, bytes);
+        else
+            out_ << bytes << std::flush;
+    };
     auto& loop = dispatch::RunLoop::main();
     auto quit = std::make_shared<std::atomic<bool>>(false);
     bool redrawPending = false;
     std::string shown;
     auto draw = [&] {
         redrawPending = false;
-        shown = screen();
-        if (tty) out_ << "\x1b[H\x1b[2J";
-        out_ << shown << std::flush;
+        const std::string next = drawing(fitted ? terminalSizeOf(drawFd) : std::nullopt);
+        if (fitted && next == shown) return;
+        shown = next;
+        if (tty && !fitted) write("\x1b[H\x1b[2J");
+        write(shown);
     };
+    if (fitted) write("\x1b[?25l\x1b[H\x1b[2J");  // no cursor over the drawing; a clean screen to start
     loop.runUntilIdle();
     draw();
     // Drawn again once the loop is idle after keys, and whenever the screen changed on its own (an answer came,
-    // a timer fired).
+    // a timer fired) or the terminal was resized.
     const int hook = loop.addEndOfTurnHook([&] {
         if (loop.pendingItemCount() != 0) return;
-        if (redrawPending || screen() != shown) draw();
+        if (fitted) {
+            draw();  // only when the frame differs
+        } else if (redrawPending || screen() != shown) {
+            draw();
+        }
     });
     std::string pending;
-    std::thread reader([fd = inputFd_, quit, &pending, this, &redrawPending] {
+    const int resizeFd = resizes ? resizes->readFd() : -1;
+    std::thread reader([fd = inputFd_, resizeFd, &resizes, quit, &pending, this, &redrawPending] {
         char buffer[256];
         while (!quit->load()) {
-            pollfd p{fd, POLLIN, 0};
-            const int ready = ::poll(&p, 1, 100);
+            pollfd p[2] = {{fd, POLLIN, 0}, {resizeFd, POLLIN, 0}};
+            const int ready = ::poll(p, resizeFd >= 0 ? 2 : 1, 100);
             if (ready <= 0) continue;
+            if (resizeFd >= 0 && (p[1].revents & POLLIN) != 0) {
+                resizes->drain();
+                // A turn of the main loop: its end draws the frame at the new size.
+                dispatch::Queue::main().async([] {});
+            }
+            if ((p[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
             std::string bytes = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
             const bool ended = n <= 0;
             dispatch::Queue::main().async([this, bytes, ended, quit, &pending, &redrawPending] {
@@ -440,9 +592,13 @@ int TerminalHost::runInteractive(Application&) {
     reader.join();
     loop.removeEndOfTurnHook(hook);
     loop.runUntilIdle();
-    if (redrawPending) draw();  // the last keys' effect, so the final state stays on the terminal
-    if (tty) out_ << "\n";
-    out_ << std::flush;
+    keyMapShown_ = false;
+    if (fitted || redrawPending) draw();  // the last keys' effect, so the final state stays on the terminal
+    if (fitted)
+        write("\x1b[?25h\r\n");
+    else if (tty)
+        write("\n");
+    if (drawFd < 0) out_ << std::flush;
     return 0;
 }
 

@@ -5,8 +5,12 @@
 // Interactive: the terminal goes to raw mode; arrows are the remote's arrows, Enter is select, Backspace or Esc is
 // menu, Space is play/pause; while the on-screen keyboard is up, printable keys type into it (Enter is its return
 // key, Backspace deletes, Esc ends editing). q, Ctrl-C, Ctrl-D or the end of input quit and restore the terminal.
-// After each key, once the main loop is idle, the description is drawn again (clearing the screen on a TTY); so is
-// a description that changed on its own (an answer arrived, a timer fired).
+// After each key, once the main loop is idle, the screen is drawn again; so is a screen that changed on its own (an
+// answer arrived, a timer fired). Drawn on a terminal (`drawFd`), each draw fits the terminal's rows and columns
+// and is drawn again when the terminal is resized (see TerminalFrame.h): the front-most controller's lines, folded,
+// a window of them that keeps the focused line in view, and the embedder's status lines at the bottom, the last
+// one ending with "? keys" where it fits; `?` lays the key map over the screen until the next key. Drawn elsewhere (a
+// pipe, a stream), each draw is the whole description.
 //
 // Scripted (`--script FILE`, `-` for standard input): one command a line, run in order, each after the main loop
 // has settled: `press up|down|left|right|select|menu|playpause [count]` (select is the return key while the
@@ -16,6 +20,9 @@
 // lines and lines starting with # are skipped. The exit status is 0 only when every expectation held (1 otherwise,
 // with a message naming the line; 2 for a script that cannot be run). With `--virtual-clock` the run uses the
 // virtual clock and `wait` advances it after the background work has settled, so scripts are deterministic.
+//
+// Each `expect`, `expect-not` and `describe` of a script also runs the layout check (LayoutCheck.h) on the key
+// window: a finding fails the line (once per finding), with the findings' paths and the screen with its frames.
 //
 // An embedder may add script commands of its own (a test runner that checks the services it runs, say): a command
 // the host does not know goes to `TerminalHostOptions::extraCommand`, and a failing line's report ends with what
@@ -28,6 +35,7 @@
 #include <vector>
 
 #include "ui/Application.h"
+#include "ui/TerminalFrame.h"
 
 namespace dispatch {
 class Clock;
@@ -61,6 +69,14 @@ struct TerminalHostOptions {
     std::function<void(std::ostream& err)> failureDetails;
     /// Ends the script at its first failed line (the later ones would mostly report the same fault again).
     bool stopAtFirstFailure = false;
+    /// Runs the layout check at each `expect`, `expect-not` and `describe` of a script.
+    bool checkLayout = true;
+    /// Interactive: the terminal the screen is drawn on (a `TerminalLog`'s, say); -1: the host's output stream
+    /// (standard output for the host without one).
+    int drawFd = -1;
+    /// Interactive, on a terminal: the lines under the screen (the services' address, say), given the viewer's
+    /// lines of the window; called for every draw.
+    std::function<std::vector<std::string>(const std::vector<DescribedLine>& lines)> statusLines;
 };
 
 class TerminalHost : public ApplicationHost {
@@ -85,6 +101,9 @@ public:
     /// Decodes terminal input; an incomplete escape sequence at the end stays in `pending` for the next call.
     static std::vector<Key> decodeKeys(std::string_view bytes, std::string& pending);
 
+    /// What the status lines' callback gives, with "? keys" ending the last line where it fits in `columns`.
+    std::vector<std::string> statusLines(const std::vector<DescribedLine>& lines, int columns) const;
+
 private:
     int runScript(std::istream& script, const std::string& name);
     int runInteractive(Application& application);
@@ -93,14 +112,20 @@ private:
     void settle();
     void sendPress(PressType type);
     std::string screen() const;
+    /// The next interactive draw's output: a fitted frame when `size` is known, else the whole description.
+    std::string drawing(const std::optional<TerminalSize>& size) const;
     /// The report of a failed line: `message` (ends with ":" or a full stop), the screen, the embedder's details.
     void reportFailure(const std::string& where, const std::string& message, const std::string& shown);
+    /// The layout check at a script line: false (and reported) when it finds what it has not reported before.
+    bool layoutHolds(const std::string& where);
 
     TerminalHostOptions options_;
     int inputFd_;
     std::ostream& out_;
     std::ostream& err_;
     std::shared_ptr<dispatch::Clock> previousClock_;
+    std::vector<std::string> reportedFindings_;
+    bool keyMapShown_ = false;
 };
 
 }  // namespace ui

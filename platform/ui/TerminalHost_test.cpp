@@ -1,16 +1,29 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "dispatch/Queue.h"
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
+#include "ui/AlertController.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/TerminalHost.h"
+#include "ui/TerminalLog.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
@@ -97,12 +110,17 @@ public:
         window->setRootViewController(root);
         window->makeKeyAndVisible();
         std::weak_ptr<Label> weakStatus = status;
-        dispatch::Queue::main().asyncAfter(2, [weakStatus] {
-            if (auto s = weakStatus.lock()) s->setText(std::string("Ready"));
+        dispatch::Queue::main().asyncAfter(2, [weakStatus, collapse = collapseStatus] {
+            auto s = weakStatus.lock();
+            if (!s) return;
+            s->setText(std::string("Ready"));
+            if (collapse) s->setFrame({{100, 300}, {0, 40}});
         });
         return true;
     }
     std::shared_ptr<Window> window;
+    /// "Ready" is laid out with no width.
+    bool collapseStatus = false;
 };
 
 class TerminalHostTest : public testing_support::MainLoopTest {
@@ -112,13 +130,14 @@ protected:
         MainLoopTest::TearDown();
     }
 
-    int runScript(const std::string& script, TerminalHostOptions options = {}) {
+    int runScript(const std::string& script, TerminalHostOptions options = {}, bool collapseStatus = false) {
         const auto path = dir / "demo.script";
         std::ofstream(path) << script;
         options.script = path.string();
         options.virtualClock = true;
         TerminalHost host(std::move(options), 0, out, err);
         auto delegate = std::make_shared<DemoDelegate>();
+        delegate->collapseStatus = collapseStatus;
         const int status = Application::shared().run(delegate, {}, &host);
         delegate->window.reset();
         return status;
@@ -155,6 +174,31 @@ TEST_F(TerminalHostTest, AFalseExpectationFailsNamingTheLine) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.str().find("demo.script:2: expected \"Profiles\" on the screen:\n"), std::string::npos) << err.str();
     EXPECT_EQ(err.str().find("demo.script:3"), std::string::npos) << "the later expectation held";
+}
+
+TEST_F(TerminalHostTest, ALayoutFaultFailsTheFirstLineThatLooksAtTheScreenOnce) {
+    const std::string script =
+        "expect \"Loading\"\n"
+        "wait 2.5\n"
+        "expect \"Ready\"\n"
+        "describe\n"
+        "expect-not \"Loading\"\n";
+    EXPECT_EQ(runScript(script, {}, /*collapseStatus=*/true), 1);
+    const std::string report = err.str();
+    EXPECT_EQ(report.find("demo.script:1:"), std::string::npos) << report;
+    EXPECT_NE(report.find("demo.script:3: the layout check found 1 fault(s):\n"
+                          "  text \"Ready\" laid out 0x40 at (100,300,0,40): Window/@ViewController:View/Label\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Label \"Ready\" (100,300,0,40)"), std::string::npos) << "the screen with its frames";
+    EXPECT_EQ(report.find("demo.script:4:"), std::string::npos) << "reported once";
+    EXPECT_EQ(report.find("demo.script:5:"), std::string::npos) << report;
+
+    err.str("");
+    Application::shared().resetForTesting();
+    TerminalHostOptions unchecked;
+    unchecked.checkLayout = false;
+    EXPECT_EQ(runScript(script, unchecked, true), 0) << err.str();
 }
 
 TEST_F(TerminalHostTest, AScriptThatCannotRunSaysWhy) {
@@ -300,6 +344,350 @@ TEST_F(TerminalHostTest, InteractiveKeysDriveTheScreenUntilTheInputEnds) {
     EXPECT_NE(shown.rfind("* Button \"Settings\""), std::string::npos) << shown;
     EXPECT_EQ(shown.find("\x1b[2J"), std::string::npos) << "no screen clearing when the input is not a terminal";
     delegate->window.reset();
+}
+
+/// A screen longer than a terminal: a heading, then six columns, each a title and ten buttons in a plain container.
+/// Select opens an alert about the focused button. What it prints goes to the log, never to the screen.
+class LongDemoDelegate : public ApplicationDelegate {
+public:
+    bool didFinishLaunching(Application&, const LaunchOptions&) override {
+        window = make<Window>();
+        root = make<ViewController>();
+        auto heading = make<Label>();
+        heading->setText(std::string("Long demo"));
+        heading->setFrame({{50, 10}, {600, 60}});
+        root->view()->addSubview(heading);
+        for (int c = 0; c < 6; ++c) {
+            // A column that names itself, holding a plain container of its title and buttons.
+            auto named = make<View>();
+            named->setAccessibilityIdentifier("column-" + std::to_string(c));
+            named->setFrame({{50.0 + c * 300, 80}, {280, 1000}});
+            auto column = make<View>();
+            column->setFrame({{0, 0}, {280, 1000}});
+            named->addSubview(column);
+            auto title = make<Label>();
+            title->setText("Column " + std::to_string(c));
+            title->setFrame({{0, 0}, {280, 40}});
+            column->addSubview(title);
+            for (int r = 0; r < 10; ++r) {
+                auto button = make<Button>();
+                const std::string name = "Item " + std::to_string(c) + "." + std::to_string(r);
+                button->setTitle(name);
+                button->setFrame({{0, 50.0 + r * 90}, {280, 80}});
+                button->addAction(ControlEvent::primaryActionTriggered, "alert", [this, name](Control&) {
+                    std::printf("LOG-LINE stdout: selected %s\n", name.c_str());
+                    std::cerr << "LOG-LINE stderr: selected " << name << std::endl;
+                    auto alert = make<AlertController>(name, std::string("Play it now?"));
+                    alert->addAction(AlertAction::make("Play"));
+                    alert->addAction(AlertAction::make("Cancel", AlertAction::Style::cancel));
+                    root->present(alert, true);
+                });
+                column->addSubview(button);
+            }
+            root->view()->addSubview(named);
+        }
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        std::printf("LOG-LINE stdout: launched\n");
+        std::fflush(stdout);
+        std::cerr << "LOG-LINE stderr: launched" << std::endl;
+        return true;
+    }
+    std::shared_ptr<Window> window;
+    std::shared_ptr<ViewController> root;
+};
+
+constexpr const char* kPtyLogVariable = "ORVIO_TERMINAL_HOST_TEST_LOG";
+
+/// Run by DrivenThroughAPseudoTerminal in a child process on the pseudo-terminal (never on its own): the long demo,
+/// interactive, its output in the log named by the environment.
+TEST_F(TerminalHostTest, DISABLED_PseudoTerminalChild) {
+    const char* logPath = std::getenv(kPtyLogVariable);
+    if (!logPath) GTEST_SKIP() << "run by DrivenThroughAPseudoTerminal";
+    auto log = TerminalLog::open(logPath);
+    ASSERT_TRUE(log) << log.error();
+    TerminalHostOptions options;
+    options.drawFd = (*log)->terminalFd();
+    options.statusLines = [](const std::vector<DescribedLine>& lines) {
+        std::vector<std::string> status;
+        for (const auto& line : lines)
+            if (line.text == "@AlertController") status.push_back("An alert is up");
+        status.push_back("services https://127.0.0.1:1 \u00b7 log " + std::string(std::getenv(kPtyLogVariable)));
+        return status;
+    };
+    TerminalHost host(options, STDIN_FILENO, out, err);
+    auto delegate = std::make_shared<LongDemoDelegate>();
+    EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
+    delegate->window.reset();
+    delegate->root.reset();
+}
+
+/// The terminal side of a pseudo-terminal whose other side runs DISABLED_PseudoTerminalChild.
+class PseudoTerminal {
+public:
+    /// How long one wait for the child's output may take before the test gives up (only a hang takes it).
+    static constexpr std::chrono::seconds kLimit{30};
+
+    PseudoTerminal(int rows, int columns, const std::string& logPath) {
+        char exe[4096];
+        const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (length <= 0) return;
+        exe[length] = '\0';
+        // Everything the child needs is made before the fork: after it, the child only execs.
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("GTEST_", 0) != 0) environment.emplace_back(*e);
+        environment.push_back(std::string(kPtyLogVariable) + "=" + logPath);
+        environment.push_back("TERM=xterm-256color");
+        std::vector<char*> envp;
+        for (auto& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string filter = "--gtest_filter=TerminalHostTest.DISABLED_PseudoTerminalChild";
+        std::string disabled = "--gtest_also_run_disabled_tests";
+        char* argv[] = {exe, filter.data(), disabled.data(), nullptr};
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        child_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (child_ == 0) {
+            execve(exe, argv, envp.data());
+            _exit(127);
+        }
+    }
+    ~PseudoTerminal() {
+        if (child_ > 0 && !exited_) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+    }
+
+    bool started() const { return child_ > 0 && master_ >= 0; }
+    const std::string& output() const { return output_; }
+
+    void send(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
+    void resize(int rows, int columns) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        ioctl(master_, TIOCSWINSZ, &size);  // the child's terminal tells it with SIGWINCH
+    }
+
+    /// Reads until the last whole frame drawn satisfies `wanted`; answers that frame's rows, or none when the
+    /// child ended or the limit passed first.
+    std::optional<std::vector<std::string>> frameWhere(
+        const std::function<bool(const std::vector<std::string>&)>& wanted) {
+        const auto deadline = std::chrono::steady_clock::now() + kLimit;
+        std::size_t checkedUpTo = 0;
+        while (true) {
+            if (const auto end = output_.rfind("\x1b[?2026l"); end != std::string::npos && end > checkedUpTo) {
+                checkedUpTo = end;
+                auto frame = lastFrame();
+                if (wanted(frame)) return frame;
+            }
+            if (readSome(deadline) != Read::some) return std::nullopt;
+        }
+    }
+
+    /// Reads until the child ends; its exit status (-1 when it did not close the terminal within the limit).
+    int waitForExit() {
+        const auto deadline = std::chrono::steady_clock::now() + kLimit;
+        Read read;
+        while ((read = readSome(deadline)) == Read::some) {
+        }
+        if (read == Read::late) return -1;  // the destructor ends it
+        // The terminal closed: the child is exiting.
+        int status = 0;
+        if (waitpid(child_, &status, 0) != child_) return -1;
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    /// The rows of the last frame drawn, without the escape sequences.
+    std::vector<std::string> lastFrame() const {
+        const auto end = output_.rfind("\x1b[?2026l");
+        const auto begin = output_.rfind("\x1b[?2026h", end);
+        if (end == std::string::npos || begin == std::string::npos) return {};
+        std::string text = output_.substr(begin, end - begin);
+        for (const std::string sequence : {"\x1b[?2026h", "\x1b[H", "\x1b[K", "\x1b[7m", "\x1b[0m"})
+            for (auto at = text.find(sequence); at != std::string::npos; at = text.find(sequence, at))
+                text.erase(at, sequence.size());
+        // The terminal turns each line feed into a carriage return and a line feed.
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        std::vector<std::string> rows;
+        std::size_t from = 0;
+        for (auto at = text.find('\n'); at != std::string::npos; from = at + 1, at = text.find('\n', from))
+            rows.push_back(text.substr(from, at - from));
+        rows.push_back(text.substr(from));
+        return rows;
+    }
+
+private:
+    enum class Read { some, closed, late };
+    /// One read of what the child drew: some, or the terminal closed (the child's end), or the deadline passed.
+    Read readSome(std::chrono::steady_clock::time_point deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return Read::late;
+        pollfd p{master_, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left.count()));
+        if (ready == 0) return Read::late;
+        if (ready < 0) return errno == EINTR ? Read::some : Read::closed;
+        char buffer[4096];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) return Read::some;
+        if (n <= 0) return Read::closed;  // EIO: the child closed the terminal
+        output_.append(buffer, static_cast<std::size_t>(n));
+        return Read::some;
+    }
+
+    int master_ = -1;
+    pid_t child_ = -1;
+    bool exited_ = false;
+    std::string output_;
+};
+
+std::string frameText(const std::vector<std::string>& rows) {
+    std::string out;
+    for (const auto& r : rows) out += "|" + r + "\n";
+    return out;
+}
+
+bool hasRow(const std::vector<std::string>& rows, const std::string& text) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const std::string& r) { return r.find(text) != std::string::npos; });
+}
+
+std::size_t columnsIn(const std::string& row) {
+    return static_cast<std::size_t>(
+        std::count_if(row.begin(), row.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+TEST_F(TerminalHostTest, DrivenThroughAPseudoTerminalEachFrameFitsShowsTheFocusAndNoLogLine) {
+    const auto logPath = (dir / "logs" / "demo.log").string();
+    PseudoTerminal terminal(24, 80, logPath);
+    ASSERT_TRUE(terminal.started());
+    int rows = 24, columns = 80;
+    // Waits for the frame where `focused` is the focused line, and checks that it fits the terminal.
+    auto expectFocused = [&](const std::string& focused, const char* step) {
+        auto frame = terminal.frameWhere([&](const auto& f) { return hasRow(f, "* " + focused); });
+        ASSERT_TRUE(frame) << step << ": never focused " << focused << "; last frame:\n"
+                           << frameText(terminal.lastFrame());
+        ASSERT_EQ(frame->size(), static_cast<std::size_t>(rows)) << step << "\n" << frameText(*frame);
+        for (const auto& row : *frame) EXPECT_LE(columnsIn(row), static_cast<std::size_t>(columns)) << step << row;
+        EXPECT_FALSE(hasRow(*frame, "LOG-LINE")) << step << "\n" << frameText(*frame);
+        EXPECT_NE(frame->back().find("services https://127.0.0.1:1"), std::string::npos) << step;
+    };
+
+    expectFocused("Button \"Item 0.0\"", "the first frame");
+    auto first = terminal.lastFrame();
+    EXPECT_EQ(first.front(), "@ViewController") << frameText(first);
+    EXPECT_TRUE(hasRow(first, "  View #column-0")) << frameText(first);
+    EXPECT_FALSE(std::any_of(first.begin(), first.end(), [](const std::string& r) { return r.ends_with(" View"); }))
+        << "the plain containers are folded:\n"
+        << frameText(first);
+    EXPECT_TRUE(hasRow(first, "\u2026 ")) << "the lines left out are counted:\n" << frameText(first);
+    EXPECT_NE(first.back().find("? keys"), std::string::npos) << first.back();
+
+    // Down the first column, then across: each key's frame keeps the focused line and its column's title.
+    for (int r = 1; r <= 9; ++r) {
+        terminal.send("\x1b[B");
+        expectFocused("Button \"Item 0." + std::to_string(r) + "\"", "down");
+    }
+    for (int c = 1; c <= 5; ++c) {
+        terminal.send("\x1b[C");
+        expectFocused("Button \"Item " + std::to_string(c) + ".9\"", "right");
+        // The column it is in heads the screen.
+        EXPECT_TRUE(hasRow(terminal.lastFrame(), "  View #column-" + std::to_string(c)))
+            << frameText(terminal.lastFrame());
+    }
+
+    // A larger terminal: the next frame fills it.
+    terminal.resize(48, 160);
+    rows = 48;
+    columns = 160;
+    auto larger = terminal.frameWhere([](const auto& f) { return f.size() == 48; });
+    ASSERT_TRUE(larger) << frameText(terminal.lastFrame());
+    EXPECT_TRUE(hasRow(*larger, "* Button \"Item 5.9\"")) << frameText(*larger);
+
+    // ? lays the key map over the screen; the next key only closes it.
+    terminal.send("?");
+    ASSERT_TRUE(terminal.frameWhere([](const auto& f) { return hasRow(f, "Backspace, Esc   menu (back)"); }))
+        << frameText(terminal.lastFrame());
+    terminal.send("\x1b[A");
+    ASSERT_TRUE(terminal.frameWhere([](const auto& f) { return !hasRow(f, "Backspace, Esc"); }));
+    expectFocused("Button \"Item 5.9\"", "after the key map");
+
+    // An alert: its buttons each on a line, the focused one marked, the status line as the embedder says.
+    terminal.send("\r");
+    expectFocused("AlertButton \"Play\"", "the alert");
+    auto alert = terminal.lastFrame();
+    EXPECT_EQ(alert.front(), "@AlertController") << frameText(alert);
+    EXPECT_TRUE(hasRow(alert, "Alert \"Item 5.9\" \"Play it now?\"")) << frameText(alert);
+    EXPECT_TRUE(hasRow(alert, "  AlertButton \"Cancel\"")) << frameText(alert);
+    EXPECT_EQ(alert[alert.size() - 2], "An alert is up") << frameText(alert);
+    terminal.send("\x1b[B");
+    expectFocused("AlertButton \"Cancel\"", "down in the alert");
+    terminal.send("\r");
+    // (Where focus goes back to is the focus system's business: any button of the screen.)
+    expectFocused("Button \"Item ", "the alert closed");
+    EXPECT_FALSE(hasRow(terminal.lastFrame(), "Alert")) << frameText(terminal.lastFrame());
+
+    terminal.send("q");
+    EXPECT_EQ(terminal.waitForExit(), 0) << terminal.output();
+    EXPECT_EQ(terminal.output().find("LOG-LINE"), std::string::npos) << "a log line reached the terminal";
+    std::ifstream logFile(logPath);
+    std::stringstream logged;
+    logged << logFile.rdbuf();
+    for (const char* line : {"LOG-LINE stdout: launched", "LOG-LINE stderr: launched",
+                             "LOG-LINE stdout: selected Item 5.9", "LOG-LINE stderr: selected Item 5.9"})
+        EXPECT_NE(logged.str().find(line), std::string::npos) << line << " is not in the log:\n" << logged.str();
+}
+
+TEST_F(TerminalHostTest, TheLogTakesTheOutputAndGivesItBack) {
+    // The standard output and error go to the log while it is open, then where they went before (a pipe here).
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    std::cout.flush();
+    std::cerr.flush();
+    const int savedOut = dup(STDOUT_FILENO), savedErr = dup(STDERR_FILENO);
+    dup2(pipeFds[1], STDOUT_FILENO);
+    dup2(pipeFds[1], STDERR_FILENO);
+    close(pipeFds[1]);
+    const auto path = dir / "a" / "b" / "app.log";
+    std::string terminalSaw;
+    {
+        auto log = TerminalLog::open(path);
+        if (log) {
+            std::cout << "to the log (cout)" << std::endl;
+            std::fprintf(stderr, "to the log (stderr)\n");
+            const std::string drawn = "drawn on the terminal\n";
+            (void)!write((*log)->terminalFd(), drawn.data(), drawn.size());
+        }
+    }
+    std::printf("after the log\n");
+    std::fflush(stdout);
+    dup2(savedOut, STDOUT_FILENO);
+    dup2(savedErr, STDERR_FILENO);
+    close(savedOut);
+    close(savedErr);
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) terminalSaw.append(buffer, n);
+    close(pipeFds[0]);
+
+    EXPECT_EQ(terminalSaw, "drawn on the terminal\nafter the log\n");
+    std::ifstream logFile(path);
+    std::stringstream logged;
+    logged << logFile.rdbuf();
+    EXPECT_EQ(logged.str(), "to the log (cout)\nto the log (stderr)\n");
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // A log that cannot be made says why and leaves the output alone.
+    std::ofstream(dir / "file") << "x";
+    auto failed = TerminalLog::open(dir / "file" / "app.log");
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.error().find("cannot make"), std::string::npos) << failed.error();
 }
 
 }  // namespace

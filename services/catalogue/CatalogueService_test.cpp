@@ -98,13 +98,13 @@ TEST_F(CatalogueTest, ShowEmbedsPickTheRequestedSeriesOrVideo) {
         std::string selected;
     };
     const Case cases[] = {
-        {"/catalogue/v2/show/harbour-lights?embed=highlightVideo,selectedSeries,seriesList", "HRBL0306", "1001-3"},
-        {"/catalogue/v2/show/harbour-lights/series/2?embed=highlightVideo,selectedSeries,seriesList", "HRBL0206",
+        {"/catalogue/v2/show/harbour-lights?embed=highlightVideo,selectedSeries,seriesList", "HRBL0301", "1001-3"},
+        {"/catalogue/v2/show/harbour-lights/series/2?embed=highlightVideo,selectedSeries,seriesList", "HRBL0201",
          "1001-2"},
         {"/catalogue/v2/show/harbour-lights/video/hrbl0103?embed=highlightVideo,selectedSeries,seriesList", "HRBL0103",
          "1001-1"},
         {"/catalogue/v2/show/harbour-lights?channel=main,jex4wumbly&embed=highlightVideo,selectedSeries,seriesList",
-         "HRBL0306", "1001-3"},
+         "HRBL0301", "1001-3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -128,7 +128,8 @@ TEST_F(CatalogueTest, ShowEmbedsPickTheRequestedSeriesOrVideo) {
     EXPECT_EQ(text(series, "_embedded.selectedSeries._links.self.href"), "/show/harbour-lights/series/1");
     EXPECT_EQ(count(series, "_embedded.selectedSeries._embedded.videoEpisodes"), 6u);
     EXPECT_EQ(count(series, "_embedded.selectedSeries._embedded.videoExtras"), 1u);
-    EXPECT_EQ(text(series, "_embedded.highlightVideo.houseNumber"), "HRBL0106");
+    EXPECT_EQ(text(series, "_embedded.highlightVideo.houseNumber"), "HRBL0101");
+    EXPECT_EQ(text(series, "_embedded.selectedSeries._links.highlightVideo.id"), "HRBL0101") << "the series' own";
     auto plain = get("/catalogue/v2/show/harbour-lights").json();
     EXPECT_EQ(plain.find("_embedded"), nullptr);
 }
@@ -172,7 +173,43 @@ TEST_F(CatalogueTest, VideoRecordsCarryDerivedLinksPlaylistAndAnalytics) {
     EXPECT_EQ(at(noShow, "_links.show").find("id"), nullptr);
     EXPECT_EQ(noShow.find("duration"), nullptr);
     auto xml = get("/catalogue/v2/video/PPLN0101").json();
-    EXPECT_EQ(text(xml, "_embedded.playlist.0.captions.src-vtt"), origin() + "/streams/vod/orviocaptions/PPLN0101.xml");
+    EXPECT_EQ(text(xml, "_embedded.playlist.0.captions.src-vtt"), origin() + "/streams/vod/_definst_/PPLN0101.xml");
+}
+
+// The texts the catalogue sends for the app to show: every video named and timed, a live stream by its channel.
+TEST_F(CatalogueTest, VideosCarryTheirDisplayTextsAndLiveStreamsTheirChannelsName) {
+    struct Case {
+        const char* path;
+        const char* subtitle;
+        const char* duration;  // none: no duration, no texts
+        const char* spoken;
+    };
+    const Case cases[] = {
+        {"/catalogue/v2/video/HRBL0103", "Series 1 Episode 3 The Breakwater", "44 min", "44 minutes"},
+        {"/catalogue/v2/video/HRBL0306", "Series 3 Episode 6", "", ""},             // titled "Episode 6": said once
+        {"/catalogue/v2/video/HRBL01X1", "Behind Series 1", "3 min", "3 minutes"},  // an extra
+        {"/catalogue/v2/video/HRBL0206", "Series 2 Episode 6", nullptr, nullptr},   // no duration
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto video = get(c.path).json();
+        EXPECT_EQ(text(video, "displaySubtitle"), c.subtitle);
+        if (!c.duration) {
+            EXPECT_EQ(video.find("displayDuration"), nullptr);
+            EXPECT_EQ(video.find("displayDurationAccessible"), nullptr);
+        } else if (*c.duration) {
+            EXPECT_EQ(text(video, "displayDuration"), c.duration);
+            EXPECT_EQ(text(video, "displayDurationAccessible"), c.spoken);
+        } else {
+            EXPECT_FALSE(text(video, "displayDurationAccessible").empty());
+        }
+    }
+    auto live = get("/catalogue/v2/livestreams").json();
+    ASSERT_FALSE(at(live, "items").asArray().empty());
+    for (const auto& stream : at(live, "items").asArray()) {
+        EXPECT_FALSE(text(stream, "displayTitle").empty());
+        EXPECT_EQ(text(stream, "displayTitle"), text(stream, "channelTitle"));
+    }
 }
 
 TEST_F(CatalogueTest, ListsKeepRequestOrderAndSkipUnknownEntries) {

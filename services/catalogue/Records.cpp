@@ -95,6 +95,17 @@ const json::Array* arrayOf(const json::Value& value, std::string_view key) {
     return member ? member->ifArray() : nullptr;
 }
 
+/// The duration texts the catalogue sends with a duration in seconds, in whole minutes (one at least), as the
+/// collections' own: "44 min" and "44 minutes".
+void setDurationTexts(json::Object& out, const json::Value& record) {
+    const auto seconds = numberMember(record, "duration");
+    if (!seconds || *seconds <= 0) return;
+    const auto minutes = std::max<std::int64_t>(1, std::llround(*seconds / 60.0));
+    const std::string n = std::to_string(minutes);
+    setDefault(out, "displayDuration", n + " min");
+    setDefault(out, "displayDurationAccessible", n + (minutes == 1 ? " minute" : " minutes"));
+}
+
 }  // namespace
 
 Records::Records(const Fixtures& fixtures, std::string origin, double now)
@@ -131,6 +142,7 @@ json::Value Records::renderShow(const json::Value& show) const {
     setDefault(result, "episodeCount", episodes);
     // As the catalogue sends it: the title to display, which for a show is its title.
     if (auto title = textMember(show, "title")) setDefault(result, "displayTitle", *title);
+    setDurationTexts(result, show);
     if (auto channel = textMember(show, "channel")) {
         setDefault(result, "channelTitle", channelTitle(*channel));
         setDefault(result, "tags", channelTags(*channel));
@@ -229,11 +241,16 @@ json::Value Records::renderVideo(const VideoRef& ref, const PageOptions& options
         auto seriesTitle = textMember(*ref.series, "title");
         setDefault(out, "seriesTitle", seriesTitle ? *seriesTitle : "");
         if (ref.kind == VideoRef::Kind::episode) {
-            setDefault(out, "displaySubtitle",
-                       "Series " + std::to_string(ref.seriesNumber) + " Episode " +
-                           std::to_string(ref.episodeIndex + 1) + " " + (title ? *title : ""));
+            // "Series 1 Episode 3 The Breakwater"; an episode titled only by its number is not named twice.
+            const std::string number = "Episode " + std::to_string(ref.episodeIndex + 1);
+            std::string subtitle = "Series " + std::to_string(ref.seriesNumber) + " " + number;
+            if (title && !title->empty() && *title != number) subtitle += " " + *title;
+            setDefault(out, "displaySubtitle", subtitle);
         }
     }
+    // Extras, trailers and films are named by their own title.
+    if (title) setDefault(out, "displaySubtitle", *title);
+    setDurationTexts(out, video);
     setDefault(out, "captions", true);
     setDefault(out, "playable", true);
     setDefault(out, "thumbnail", "{origin}/images/i/videos/" + hn + "/thumb-16x9.jpg");
@@ -371,6 +388,8 @@ json::Value Records::renderLiveStream(const json::Value& stream) const {
                      {"title", title ? *title : ""},
                      {"channel", channel ? *channel : ""},
                      {"channelTitle", channel ? channelTitle(*channel) : ""},
+                     // A live stream is shown by its channel's name.
+                     {"displayTitle", channel ? channelTitle(*channel) : (title ? *title : "")},
                      {"tags", channelTags(channel ? *channel : "")},
                      {"status", json::Object{{"title", "LIVE"}, {"theme", "live"}}},
                      {"playable", true},
@@ -510,10 +529,12 @@ std::optional<json::Value> Records::show(const std::string& slugOrId, const Show
     }
     if (!selected && seriesList && !seriesList->empty()) selected = &seriesList->back();
     if (!highlight) {
+        // The series' own highlight, its first episode (the series record's "Play Episode 1"): what the page's
+        // main button plays is the episode its episodes panel describes first.
         const json::Value* candidate = nullptr;
         if (selected) {
             if (auto* episodes = arrayOf(*selected, "episodes"); episodes && !episodes->empty())
-                candidate = &episodes->back();
+                candidate = &episodes->front();
         }
         if (!candidate) {
             if (auto* films = arrayOf(*show, "films"); films && !films->empty()) candidate = &films->front();

@@ -57,7 +57,7 @@ public:
     /// Replaces "{origin}" in a raw text.
     static std::string substituteText(std::string text, const std::string& origin);
     /// The path segment under which XML caption addresses name their file.
-    static constexpr const char* captionMarker = "orviocaptions";
+    static constexpr const char* captionMarker = "_definst_";
 
 private:
     json::Value renderVideo(const VideoRef& ref, const PageOptions& options) const;

@@ -25,13 +25,6 @@ Response failure(int status, const std::string& text) {
     return jsonResponse(json::Object{{"meta", json::Object{{"status_code", status}, {"data", text}}}}, status);
 }
 
-std::optional<std::string> bearer(const Request& request) {
-    auto value = request.header("Authorization");
-    constexpr std::string_view prefix = "Bearer ";
-    if (!value || value->size() <= prefix.size() || value->compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-    return value->substr(prefix.size());
-}
-
 std::string makeId(const char* prefix, std::uint64_t& counter) {
     ++counter;
     char text[32];
@@ -311,7 +304,7 @@ std::optional<Response> KolvoService::route(Call& call, const std::vector<std::s
         return token(call);
     }
     // Data requests need a live access token of the uid's account family.
-    const auto presented = bearer(call.request);
+    const auto presented = call.request.bearerToken();
     auto token = presented ? state_.accessTokens.find(*presented) : state_.accessTokens.end();
     if (token == state_.accessTokens.end() || token->second.expiry <= call.now ||
         (!call.account.empty() && token->second.account != call.account)) {
@@ -367,7 +360,7 @@ Response KolvoService::token(Call& call) {
                                                                                   : known->second;
     if (!consented) return failure(401, "reconsent required");
     std::string refresh;
-    if (auto presented = bearer(call.request)) {
+    if (auto presented = call.request.bearerToken()) {
         auto known = state_.refreshTokens.find(*presented);
         if (known == state_.refreshTokens.end() || known->second.expiry <= call.now ||
             known->second.account != call.account) {

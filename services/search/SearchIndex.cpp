@@ -121,7 +121,33 @@ std::vector<std::string> searchWords(std::string_view text) {
     return words;
 }
 
-core::Result<SearchIndex, std::string> SearchIndex::build(const Fixtures& fixtures) {
+core::Result<void, std::string> SearchIndex::addHitsFile(std::vector<Entry>& hits, const std::filesystem::path& path) {
+    const std::string where = path.string() + ": ";
+    std::ifstream file(path);
+    if (!file) return core::fail(where + "cannot be read");
+    std::stringstream content;
+    content << file.rdbuf();
+    auto doc = json::parse(content.str());
+    if (!doc) return core::fail(where + "not JSON");
+    const json::Value* list = doc->find("hits");
+    if (!list || !list->isArray()) return core::fail(where + "hits: not an array");
+    for (std::size_t i = 0; i < list->asArray().size(); ++i) {
+        json::Value hit = list->asArray()[i];
+        if (!hit.isObject()) return core::fail(where + "hits." + std::to_string(i) + ": not an object");
+        std::int64_t rank = kExtraRank;
+        if (const json::Value* r = hit.find("_rank")) {
+            auto value = integerOf(*r);
+            if (!value) return core::fail(where + "hits." + std::to_string(i) + "._rank: not an integer");
+            rank = *value;
+            hit.asObject().erase("_rank");
+        }
+        hits.push_back({std::move(hit), rank, {}});
+    }
+    return {};
+}
+
+core::Result<SearchIndex, std::string> SearchIndex::build(const Fixtures& fixtures,
+                                                          const std::vector<std::filesystem::path>& moreHits) {
     SearchIndex index;
     for (const json::Value* show : fixtures.shows()) {
         index.hits_.push_back({programHit(*show), kProgramRank, {}});
@@ -137,28 +163,12 @@ core::Result<SearchIndex, std::string> SearchIndex::build(const Fixtures& fixtur
         }
     }
 
-    const auto path = fixtures.directory() / "search" / "extra-hits.json";
-    std::ifstream file(path);
-    if (file) {
-        std::stringstream content;
-        content << file.rdbuf();
-        auto doc = json::parse(content.str());
-        const std::string where = path.string() + ": ";
-        if (!doc) return core::fail(where + "not JSON");
-        const json::Value* hits = doc->find("hits");
-        if (!hits || !hits->isArray()) return core::fail(where + "hits: not an array");
-        for (std::size_t i = 0; i < hits->asArray().size(); ++i) {
-            json::Value hit = hits->asArray()[i];
-            if (!hit.isObject()) return core::fail(where + "hits." + std::to_string(i) + ": not an object");
-            std::int64_t rank = kExtraRank;
-            if (const json::Value* r = hit.find("_rank")) {
-                auto value = integerOf(*r);
-                if (!value) return core::fail(where + "hits." + std::to_string(i) + "._rank: not an integer");
-                rank = *value;
-                hit.asObject().erase("_rank");
-            }
-            index.hits_.push_back({std::move(hit), rank, {}});
-        }
+    const auto fixturesHits = fixtures.directory() / "search" / "extra-hits.json";
+    if (std::filesystem::exists(fixturesHits)) {
+        if (auto added = addHitsFile(index.hits_, fixturesHits); !added) return core::fail(added.error());
+    }
+    for (const auto& path : moreHits) {
+        if (auto added = addHitsFile(index.hits_, path); !added) return core::fail(added.error());
     }
     for (auto& entry : index.hits_) entry.words = hitWords(entry.hit);
     std::stable_sort(index.hits_.begin(), index.hits_.end(), [](const Entry& a, const Entry& b) {

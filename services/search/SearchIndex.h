@@ -1,8 +1,10 @@
 #pragma once
 // The one programme index of the hosted search stand-in, built once from the catalogue fixtures: a "Program" hit
-// per show, a "VideoEpisode" hit per episode, then the extra hits of search/extra-hits.json (odd records for
-// tolerance tests among them). Read-only once built, so any server thread may query it.
+// per show, a "VideoEpisode" hit per episode, then the extra hits of search/extra-hits.json (real-looking content
+// only: every viewer of the stand-in sees them) and of any further files the embedder names (the tests' odd
+// records). Read-only once built, so any server thread may query it.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +19,9 @@ class Fixtures;
 
 class SearchIndex {
 public:
-    /// The error names the file and member of the first problem in the extra hits.
-    static core::Result<SearchIndex, std::string> build(const Fixtures& fixtures);
+    /// The error names the file and member of the first problem in the extra hits. Each of `moreHits` must exist.
+    static core::Result<SearchIndex, std::string> build(const Fixtures& fixtures,
+                                                        const std::vector<std::filesystem::path>& moreHits = {});
     /// An index over the given hits, in rank order (tests).
     static SearchIndex fromHits(std::vector<json::Value> hits);
 
@@ -34,6 +37,7 @@ private:
         std::int64_t rank = 0;
         std::vector<std::string> words;
     };
+    static core::Result<void, std::string> addHitsFile(std::vector<Entry>& hits, const std::filesystem::path& path);
     std::vector<Entry> hits_;
 };
 

@@ -38,7 +38,7 @@ std::uint64_t mix(std::uint64_t x) {  // splitmix64
 }  // namespace
 
 SearchService::SearchService(const ServiceContext& context) : context_(context) {
-    auto built = SearchIndex::build(context.fixtures);
+    auto built = SearchIndex::build(context.fixtures, context.settings.extraSearchHits);
     if (built) {
         index_ = std::move(*built);
     } else {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "services/Fixtures.h"
 #include "services/JsonBodies.h"
 #include "services/ServicesTestSupport.h"
+#include "services/search/SearchIndex.h"
 
 namespace orvio::services {
 namespace {
@@ -24,6 +28,10 @@ protected:
     static void SetUpTestSuite() {
         Options options = serverOptions();
         options.settings.values = {{"searchApplicationId", kAppId}, {"searchApiKey", kSearchKey}};
+        // The odd records (no media, a numeric status member, a lower-case type, no object id, a tag holding
+        // quotes) are the tests' own: the fixtures every viewer sees hold none.
+        options.settings.extraSearchHits = {std::filesystem::path(::orvio::testing::servicesTestFixturesDir()) /
+                                            "search" / "odd-hits.json"};
         startServer(std::move(options));
     }
 
@@ -46,6 +54,41 @@ protected:
                                                                           {"timestamp", 1714550012345}}}}});
     }
 };
+
+// What every viewer of the stand-in searches: only well-formed hits that lead somewhere; the odd records of the
+// decoders' tolerance tests come only from the file a test names, and a file named but missing is an error.
+TEST(SearchIndexOfTheFixtures, HoldsOnlyWellFormedHitsUnlessATestAddsItsOwn) {
+    auto fixtures = Fixtures::load(test::fixturesDirectory());
+    ASSERT_TRUE(fixtures.has_value()) << fixtures.error();
+    const auto everything = SearchFilter::parse("");
+    ASSERT_TRUE(everything.has_value());
+
+    auto served = SearchIndex::build(**fixtures);
+    ASSERT_TRUE(served.has_value()) << served.error();
+    const std::set<std::string> types{"Program", "VideoEpisode"};
+    for (const json::Value* hit : served->search("", *everything)) {
+        const std::string described = writeJson(*hit);
+        SCOPED_TRACE(described);
+        const json::Value* id = hit->find("objectID");
+        ASSERT_TRUE(id && id->isString() && !id->asString().empty());
+        ASSERT_TRUE(hit->find("docType") && hit->find("docType")->isString());
+        EXPECT_EQ(types.count(hit->find("docType")->asString()), 1u);
+        EXPECT_FALSE(text(*hit, "media.image.thumbnail.images.16x9").empty());
+        EXPECT_FALSE(text(*hit, "canonicalURL").empty());
+        if (const json::Value* status = hit->find("status")) {
+            for (const auto& [key, value] : status->asObject()) EXPECT_TRUE(value.isString()) << key;
+        }
+    }
+    EXPECT_TRUE(served->search("status", *everything).empty()) << "no \"Harbour Status\"";
+
+    const auto odd = std::filesystem::path(::orvio::testing::servicesTestFixturesDir()) / "search" / "odd-hits.json";
+    auto withOdd = SearchIndex::build(**fixtures, {odd});
+    ASSERT_TRUE(withOdd.has_value()) << withOdd.error();
+    EXPECT_EQ(withOdd->size(), served->size() + 5);
+    auto missing = SearchIndex::build(**fixtures, {odd.parent_path() / "none.json"});
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_NE(missing.error().find("none.json: cannot be read"), std::string::npos) << missing.error();
+}
 
 const std::string kAppFilter = R"(&filters=)" + percentEncode(R"((docType:"Program") AND (playable:"true"))");
 

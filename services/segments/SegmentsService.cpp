@@ -10,13 +10,6 @@ namespace {
 
 constexpr const char* kSegmentsFile = "segments.json";
 
-std::optional<std::string> bearer(const Request& request) {
-    auto value = request.header("Authorization");
-    constexpr std::string_view prefix = "Bearer ";
-    if (!value || value->size() <= prefix.size() || value->compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-    return value->substr(prefix.size());
-}
-
 }  // namespace
 
 SegmentsService::SegmentsService(const ServiceContext& context) : context_(context) {
@@ -65,7 +58,7 @@ std::optional<Response> SegmentsService::handle(const Request& request, const st
     if (expectedKey.empty() || !key || *key != expectedKey) return messageResponse(403, "Forbidden");
 
     // The fixtures' tokens, or a live access token of the user-data service.
-    const auto token = bearer(request);
+    const auto token = request.bearerToken();
     std::optional<std::string> tokenAccount;
     if (token) {
         if (auto fixed = table_.accessTokens.find(*token); fixed != table_.accessTokens.end())

@@ -138,7 +138,7 @@ SnowplowContentSource SnowPlowContextMapper::contentSource(const ContextDict& c)
 
 std::string SnowPlowContextMapper::category(std::optional<Event::User> event, const ContextDict& c) const {
     if (event == Event::User::AcceptedReconsent || event == Event::User::RejectedReconsent) return "reconsent";
-    return userEventValue(c).value_or("app");
+    return userEventValue(c).value_or(std::string(missingUserEventValue));
 }
 
 std::optional<std::string> SnowPlowContextMapper::userElementProperty(std::optional<Event::User> event,

@@ -7,6 +7,7 @@
 //   auto [source, info] = mapper.launchDetails(context);    // (3, "orvio://show/1") for a deep-link launch
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -153,7 +154,10 @@ public:
     SnowplowScreenItem screenItemDetails(const ContextDict& context) const;
     /// Predefined 17 when the screen has no content source.
     SnowplowContentSource contentSource(const ContextDict& context) const;
+    /// "reconsent" for the re-consent events, else the event value, `missingUserEventValue` without one.
     std::string category(std::optional<Event::User> event, const ContextDict& context) const;
+    /// What stands for a user event's value where the context has none.
+    static constexpr std::string_view missingUserEventValue = "app";
     std::optional<std::string> userElementProperty(std::optional<Event::User> event, const ContextDict& context) const;
     std::string userAction(Event::User event) const;
     std::optional<SnowplowMediaDetails> mediaPlayDetails(SnowplowEvent::Media snowplowMediaEvent,

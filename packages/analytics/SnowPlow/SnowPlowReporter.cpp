@@ -395,9 +395,16 @@ void SnowPlowReporter::handleProgressPercentEvent(const ContextDict& context) {
 void SnowPlowReporter::handleUserEvent(std::string_view name, const ContextDict& context) {
     using U = Event::User;
     const auto event = fromRaw<U>(name);
-    const auto value = mapper_.userEventValue(context);
+    // The re-consent events are labelled "screen" and need no value. The app raises the device-link events
+    // without one: they carry the mapper's stand-in for a missing value, so they are not lost. Every other
+    // event needs its value.
+    const bool reconsent = event == U::AcceptedReconsent || event == U::RejectedReconsent;
+    auto value = mapper_.userEventValue(context);
+    if (!value && (event == U::LinkedDevice || event == U::UnlinkedDevice)) {
+        value = std::string(SnowPlowContextMapper::missingUserEventValue);
+    }
     const auto property = mapper_.userElementProperty(event, context);
-    if (!event || !value || !property) {
+    if (!event || (!value && !reconsent) || !property) {
         std::cout << "Failed to decode event context, " << ' ' << describe(context) << ' ' << " for" << ' ' << name
                   << std::endl;
         return;

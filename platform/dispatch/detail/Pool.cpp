@@ -18,11 +18,8 @@ Pool& Pool::shared() {
     return *pool;
 }
 
-Pool::Pool() {
-    base_ = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
-    std::lock_guard lock(mutex_);
-    for (int i = 0; i < base_; ++i) spawnLocked();
-}
+// Threads start when work finds none idle, up to one a core: a process whose queues have little to do keeps few.
+Pool::Pool() : base_(std::max(2, static_cast<int>(std::thread::hardware_concurrency()))) {}
 
 void Pool::spawnLocked() {
     ++threads_;
@@ -67,6 +64,11 @@ void Pool::worker() {
         Wake::shared().notify();
         lock.lock();
     }
+}
+
+int Pool::threadCount() const {
+    std::lock_guard lock(mutex_);
+    return threads_;
 }
 
 bool Pool::idle() const {

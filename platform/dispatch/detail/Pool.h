@@ -1,6 +1,7 @@
 #pragma once
-// The one shared thread pool under every serial queue, the global queue and operation queues. Each task carries
-// the label of the queue it belongs to, so settle() can name what is still running.
+// The one shared thread pool under every serial queue, the global queue and operation queues: at most one thread
+// a core (plus one lent for each blocked waiter), started as work comes. Each task carries the label of the queue
+// it belongs to, so settle() can name what is still running.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -17,6 +18,8 @@ public:
     static Pool& shared();
 
     void submit(std::string label, std::function<void()> fn);
+    /// Threads the pool has started and not ended.
+    int threadCount() const;
 
     /// True when nothing is queued or running.
     bool idle() const;
@@ -44,7 +47,7 @@ private:
     std::deque<Task> tasks_;
     std::map<std::string, int> inFlight_;
     std::size_t inFlightTotal_ = 0;
-    int base_ = 2;
+    const int base_;
     int threads_ = 0;
     int idle_ = 0;
     int blocked_ = 0;

@@ -136,7 +136,8 @@ void CachingImageManager::readDisk(const std::shared_ptr<Fetch>& fetch) {
         return;
     }
     dispatch::Queue::global().async([self = shared_from_this(), fetch, bytes = std::move(*bytes)]() mutable {
-        auto image = ui::Image::fromData(bytes);
+        auto data = std::make_shared<const foundation::Data>(std::move(bytes));
+        auto image = ui::Image::fromData(data);  // the header; the pixels are decoded when drawn
         if (!image) {
             // Whole on disk but not an image any more: drop it and fetch it again.
             self->io_.async([self, fetch] {
@@ -146,8 +147,7 @@ void CachingImageManager::readDisk(const std::shared_ptr<Fetch>& fetch) {
             return;
         }
         self->memory_.insert(fetch->key, *image);
-        self->finish(fetch,
-                     {*image, std::make_shared<const foundation::Data>(std::move(bytes)), nullptr, CacheType::disk});
+        self->finish(fetch, {*image, std::move(data), nullptr, CacheType::disk});
     });
 }
 
@@ -195,7 +195,7 @@ void CachingImageManager::download(const std::shared_ptr<Fetch>& fetch) {
                                      CacheType::none});
                 return;
             }
-            // Decoding takes a while for large pictures: off the session's callback queue.
+            // Reading the header and storing the image: off the session's callback queue.
             dispatch::Queue::global().async(
                 [self, fetch, bytes = *data]() mutable { self->decodeDownload(fetch, std::move(bytes)); });
         });
@@ -212,7 +212,8 @@ void CachingImageManager::download(const std::shared_ptr<Fetch>& fetch) {
 }
 
 void CachingImageManager::decodeDownload(const std::shared_ptr<Fetch>& fetch, foundation::Data bytes) {
-    auto image = ui::Image::fromData(bytes);
+    auto data = std::make_shared<const foundation::Data>(std::move(bytes));
+    auto image = ui::Image::fromData(data);  // the header; the pixels are decoded when drawn
     if (!image) {
         finish(fetch, {std::nullopt, nullptr,
                        makeImageCacheError(ImageCacheErrorCode::badImageData,
@@ -223,7 +224,6 @@ void CachingImageManager::decodeDownload(const std::shared_ptr<Fetch>& fetch, fo
         return;
     }
     memory_.insert(fetch->key, *image);
-    auto data = std::make_shared<const foundation::Data>(std::move(bytes));
     io_.async([self = shared_from_this(), key = fetch->key, data] { self->disk_.write(key, *data); });
     finish(fetch, {*image, std::move(data), nullptr, CacheType::none});
 }

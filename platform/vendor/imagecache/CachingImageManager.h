@@ -1,7 +1,8 @@
 #pragma once
 // The real image manager: memory cache, then disk cache, then a download through the URL session. Loads of the
 // same URL share one disk read and one download; a download is cancelled when every load waiting for it was.
-// Disk work runs on a serial queue of the manager, decoding on the global queue, completions on the main queue.
+// Disk work runs on a serial queue of the manager, reading image headers on the global queue, completions on the
+// main queue. Images keep their compressed bytes; the pixels are decoded when something draws them.
 // Entries older than the maximum disk age are dropped when the manager starts.
 #include <filesystem>
 #include <memory>

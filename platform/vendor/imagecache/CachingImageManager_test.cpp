@@ -20,6 +20,7 @@
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
 #include "testing/TestPaths.h"
+#include "ui/ImageRenderer.h"
 
 namespace imagecache {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(ImageCacheTest, DownloadsThenServesFromMemoryThenFromDisk) {
     const Delivery fromMemory = load(*manager, url);
     EXPECT_EQ(fromMemory.cacheType, CacheType::memory);
     ASSERT_TRUE(fromMemory.image);
-    EXPECT_EQ(fromMemory.image->sharedBitmap(), downloaded.image->sharedBitmap());
+    EXPECT_EQ(fromMemory.image->storage(), downloaded.image->storage());
     EXPECT_EQ(fromMemory.data, nullptr);
 
     manager->clearMemory();
@@ -144,6 +145,44 @@ TEST_F(ImageCacheTest, DownloadsThenServesFromMemoryThenFromDisk) {
     const Delivery nextRun = load(*makeManager(), url);  // a new process over the same directory
     EXPECT_EQ(nextRun.cacheType, CacheType::disk);
     EXPECT_EQ(imageRequests(), 1u);
+}
+
+TEST_F(ImageCacheTest, AScreenOfArtworkHoldsNoDecodedPixelsUntilSomethingDrawsIt) {
+    auto manager = makeManager();
+    const std::vector<std::string> paths = {"640x360/shows/a/thumb-16x9.jpg", "640x360/shows/b/thumb-16x9.jpg",
+                                            "640x360/shows/c/thumb-16x9.jpg", "320x480/shows/d/poster-2x3.jpg",
+                                            "320x480/shows/e/poster-2x3.jpg", "1920x1080/shows/f/hero.jpg"};
+    const std::size_t decodedBefore = ui::Image::decodedCacheSize();
+    std::vector<ui::Image> screen;
+    std::uint64_t compressed = 0;
+    std::uint64_t pixels = 0;
+    for (const auto& path : paths) {
+        const Delivery delivery = load(*manager, imageURL(path));
+        ASSERT_TRUE(delivery.image) << path;
+        ASSERT_NE(delivery.data, nullptr);
+        screen.push_back(*delivery.image);
+        compressed += delivery.data->size();
+        pixels += static_cast<std::uint64_t>(delivery.image->size().width * delivery.image->size().height * 4);
+    }
+    // Memory hits and disk reads hand out images in the same state.
+    screen.push_back(*load(*manager, imageURL(paths.front())).image);
+    manager->clearMemory();
+    screen.push_back(*load(*manager, imageURL(paths.back())).image);
+
+    for (const auto& image : screen) EXPECT_FALSE(image.hasDecodedPixels()) << "loaded, not drawn";
+    EXPECT_EQ(ui::Image::decodedCacheSize(), decodedBefore);
+    EXPECT_EQ(screen[1].size(), (ui::Size{640, 360})) << "the size comes from the header";
+    manager->clearMemory();
+    for (const auto& path : paths) load(*manager, imageURL(path));
+    EXPECT_EQ(manager->memoryCache().totalCost(), compressed);
+    EXPECT_LT(compressed * 4, pixels) << "the memory cache counts what it holds, far less than the pixels";
+
+    auto canvas = ui::ImageRenderer::make({64, 36});
+    canvas->draw(screen[1], {{0, 0}, {64, 36}});
+    EXPECT_TRUE(screen[1].hasDecodedPixels()) << "drawn";
+    EXPECT_FALSE(screen[2].hasDecodedPixels()) << "not drawn";
+    EXPECT_EQ(ui::Image::decodedCacheSize(), decodedBefore + 640 * 360 * 4);
+    EXPECT_NE(canvas->image().bitmap()->pixel(32, 18)[3], 0) << "the drawing has the picture";
 }
 
 TEST_F(ImageCacheTest, LoadsOfOneURLShareOneDownload) {
@@ -371,9 +410,11 @@ TEST_F(ImageCacheTest, TheConfigurationIsRecordedAndApplied) {
     EXPECT_EQ(manager->configuration(), Configuration{});
     std::uint64_t cost = 0;
     for (const char* path : {"20x10/shows/a.png", "20x10/shows/b.png", "20x10/shows/c.png"}) {
-        cost = MemoryCache::costOf(*load(*manager, imageURL(path)).image);
+        const Delivery delivery = load(*manager, imageURL(path));
+        ASSERT_NE(delivery.data, nullptr);
+        cost = MemoryCache::costOf(*delivery.image);
+        EXPECT_EQ(cost, delivery.data->size()) << path << ": the compressed bytes, not the pixels";
     }
-    EXPECT_EQ(cost, 20u * 10 * 4);
     EXPECT_EQ(manager->memoryCache().totalCost(), 3 * cost);
 
     const Configuration app{

@@ -5,10 +5,10 @@
 namespace imagecache {
 namespace {
 
-// Whether something besides the cache holds the image's pixels.
+// Whether something besides the cache holds the image (its data or pixels).
 bool heldElsewhere(const ui::Image& cached) {
-    const std::shared_ptr<const ui::Bitmap> bitmap = cached.sharedBitmap();
-    return bitmap && bitmap.use_count() > 2;  // beyond the cached image and this copy
+    const std::shared_ptr<const void> storage = cached.storage();
+    return storage && storage.use_count() > 2;  // beyond the cached image and this copy
 }
 
 }  // namespace
@@ -16,8 +16,7 @@ bool heldElsewhere(const ui::Image& cached) {
 MemoryCache::MemoryCache(std::uint64_t costLimit, bool weakLayer) : limit_(costLimit), weakLayer_(weakLayer) {}
 
 std::uint64_t MemoryCache::costOf(const ui::Image& image) {
-    const ui::Bitmap* bitmap = image.bitmap();
-    return bitmap ? std::max<std::uint64_t>(1, bitmap->rgba.size()) : 1;
+    return std::max<std::uint64_t>(1, image.storageSize());
 }
 
 void MemoryCache::insert(const std::string& key, ui::Image image) {

@@ -1,6 +1,7 @@
 #pragma once
-// The image cache's memory layer: images by key, limited by cost (bytes of decoded pixels), the least recently
-// used out first. With the weak layer on, images pushed out while something else still holds their pixels stay
+// The image cache's memory layer: images by key, limited by cost (the bytes an image holds: the compressed data
+// of a downloaded image, whose pixels are decoded only when drawn; the pixels of one made from pixels), the least
+// recently used out first. With the weak layer on, images pushed out while something else still holds their pixels stay
 // findable until nothing else does. Thread-safe.
 #include <cstdint>
 #include <list>
@@ -20,7 +21,7 @@ public:
     /// `costLimit` 0: no limit.
     explicit MemoryCache(std::uint64_t costLimit = 0, bool weakLayer = false);
 
-    /// What an image costs: its pixel bytes (at least 1).
+    /// What an image costs: `ui::Image::storageSize` (at least 1).
     static std::uint64_t costOf(const ui::Image& image);
 
     /// Stores the image as the most recently used, then pushes out the least recently used ones while over the

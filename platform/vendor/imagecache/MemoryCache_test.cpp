@@ -100,7 +100,7 @@ TEST(MemoryCache, TheWeakLayerFindsImagesStillHeldElsewhere) {
         auto found = cache.find("shown");
         EXPECT_EQ(found.has_value(), weakLayer);
         if (found) {
-            EXPECT_EQ(found->sharedBitmap(), onScreen.sharedBitmap()) << "the same pixels, not a copy";
+            EXPECT_EQ(found->storage(), onScreen.storage()) << "the same image, not a copy";
             EXPECT_TRUE(cache.contains("shown")) << "back in the cache";
         }
         EXPECT_FALSE(cache.find("dropped")) << "nobody else held it";

@@ -164,7 +164,7 @@ std::optional<JEXAlgoliaSearchResult> JEXAlgoliaSearchResult::make(const coresea
     } else if (auto episodes = wholeNumber(object(&dict, "series"), "episodeCount")) {
         const std::string n = std::to_string(*episodes);
         record.richMediaOverlayType_ = JEXRichMediaType::small(JEXRichMediaIcon::collections.image(), n,
-                                                               n + (*episodes <= 1 ? "episode" : "episodes"));
+                                                               n + (*episodes <= 1 ? " episode" : " episodes"));
     }
 
     record.canonicalURL_ = *canonicalURL;

@@ -10,7 +10,7 @@
 #include "json/Decoder.h"
 #include "json/Parse.h"
 #include "shared/Config/JEXFirebaseRemoteConfig.h"
-#include "shared/Core/JEXUtil.h"
+#include "shared/Config/UserAgent.h"
 
 namespace orvio {
 namespace {
@@ -141,7 +141,7 @@ std::string JEXConfig::oztamAppVersion() const {
 
 std::optional<std::string> JEXConfig::userAgent() const {
     if (userAgent_) return userAgent_();
-    return JEXUtil::orvioUserAgent();
+    return deviceOrvioUserAgent();
 }
 
 // MARK: Environment

@@ -51,7 +51,7 @@ public:
         /// factory installed with `setDefaultRemoteConfigFactory`, else a JEXFirebaseRemoteConfig of the
         /// environment (none, with a console line, when it cannot be made).
         RemoteConfigFactory remoteConfigFactory;
-        /// The user-agent text of the app's requests. Default: `JEXUtil::orvioUserAgent()`, none when the bundle
+        /// The user-agent text of the app's requests. Default: `deviceOrvioUserAgent()`, none when the bundle
         /// lacks one of the values it is made of.
         std::function<std::optional<std::string>()> userAgent;
     };

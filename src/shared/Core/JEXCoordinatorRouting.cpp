@@ -2,9 +2,9 @@
 #include <string>
 
 #include "foundation/Console.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Core/JEXNavigationController.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "ui/NavigationController.h"
 #include "ui/View.h"
 #include "ui/Window.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Console.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "ui/Application.h"
 #include "ui/NavigationController.h"

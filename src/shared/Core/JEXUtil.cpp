@@ -1,7 +1,5 @@
 #include "shared/Core/JEXUtil.h"
 
-#include <sys/utsname.h>
-
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -10,7 +8,7 @@
 
 #include "dispatch/Queue.h"
 #include "foundation/Bundle.h"
-#include "ui/Device.h"
+#include "shared/Config/UserAgent.h"
 
 namespace orvio {
 
@@ -50,16 +48,7 @@ core::Result<foundation::Data, JsonError> JEXUtil::loadJson(const std::string& f
 }
 
 std::optional<std::string> JEXUtil::orvioUserAgent() {
-    const auto bundle = foundation::Bundle::main();
-    const auto displayName = bundle->info("CFBundleDisplayName");
-    if (!displayName) return std::nullopt;
-    const auto build = bundle->info("CFBundleVersion");
-    if (!build) return std::nullopt;
-    const auto version = bundle->info("CFBundleShortVersionString");
-    if (!version) return std::nullopt;
-    const ui::Device& device = ui::Device::current();
-    return *displayName + "/" + *version + " (" + *build + ")/" + deviceModelName() + "/" + device.systemName() + " (" +
-           device.systemVersion() + ")";
+    return deviceOrvioUserAgent();
 }
 
 void JEXUtil::combineMultipleRequestAndUpdateView(const std::vector<Request>& requests,
@@ -71,16 +60,6 @@ void JEXUtil::combineMultipleRequestAndUpdateView(const std::vector<Request>& re
     group.notify(dispatch::Queue::main(), [completion = std::move(completion)] {
         if (completion) completion();
     });
-}
-
-std::string deviceModelName() {
-    struct utsname info {};
-    if (uname(&info) != 0) return {};
-    std::string model;
-    for (char c : info.machine) {
-        if (c != '\0') model += c;
-    }
-    return model;
 }
 
 }  // namespace orvio

@@ -32,9 +32,7 @@ public:
     /// The bytes of "<name>.json" in the main bundle, unparsed; `invalidJsonFile` when missing or unreadable.
     static core::Result<foundation::Data, JsonError> loadJson(const std::string& fileName);
 
-    /// "<display name>/<short version> (<build>)/<model identifier>/<system name> (<system version>)", read afresh
-    /// from the main bundle and the device; absent when "CFBundleDisplayName", "CFBundleVersion" or
-    /// "CFBundleShortVersionString" is missing or not text.
+    /// The device's user-agent text (`deviceOrvioUserAgent()`, shared/Config/UserAgent.h).
     static std::optional<std::string> orvioUserAgent();
 
     /// Calls every request in order with one new group on the caller's thread, then runs `completion` (when given)
@@ -42,8 +40,5 @@ public:
     static void combineMultipleRequestAndUpdateView(const std::vector<Request>& requests,
                                                     std::function<void()> completion = {});
 };
-
-/// The hardware model identifier the system reports (uname's machine field), unmapped.
-std::string deviceModelName();
 
 }  // namespace orvio

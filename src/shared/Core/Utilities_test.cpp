@@ -14,6 +14,7 @@
 
 #include "foundation/Bundle.h"
 #include "shared/Components/TimingCurve/TimingFunction.h"
+#include "shared/Config/UserAgent.h"
 #include "shared/Core/JEXRetryable.h"
 #include "shared/Core/JEXUtil.h"
 #include "shared/Core/SafeCollections.h"

@@ -1,15 +1,18 @@
 #include "shared/Crypto/OrvioAuth.h"
 
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
 
 #include "crypto/Digest.h"
 #include "dispatch/Date.h"
+#include "dispatch/Queue.h"
 #include "foundation/Data.h"
 #include "foundation/HTTPURLResponse.h"
 #include "foundation/PercentEncoding.h"
 #include "foundation/URL.h"
+#include "foundation/URLError.h"
 #include "foundation/URLRequest.h"
 #include "net/Session.h"
 #include "shared/Config/JEXConfig.h"
@@ -112,27 +115,55 @@ void OrvioAuth::getStringFromUrl(const std::string& address, Success success, Fa
     }
     foundation::URLRequest request(*url, foundation::URLRequestCachePolicy::UseProtocolCachePolicy,
                                    OVRequestTimeoutSeconds);
-    auto task = net::Session::shared()->dataTask(
-        std::move(request), [success = std::move(success), failure = std::move(failure)](
-                                const std::optional<foundation::Data>& data, const net::ResponsePtr& response,
-                                const foundation::ErrorPtr& error) {
-            if (error || !response) {
-                if (failure)
-                    failure(error ? error : orvioAuthError(refused, "The stream token service did not answer."));
-                return;
-            }
-            auto http = std::dynamic_pointer_cast<const foundation::HTTPURLResponse>(response);
-            const int status = http ? http->statusCode() : 200;
-            if (status < 200 || status > 299) {
-                if (failure)
-                    failure(orvioAuthError(
-                        refused,
-                        "The stream token service refused the request (status " + std::to_string(status) + ").",
-                        std::int64_t{status}));
-                return;
-            }
-            if (success) success(data ? foundation::textFromData(*data) : std::optional<std::string>(std::string()));
+    // The request's own time-out only bounds silence; a service trickling bytes would otherwise hold the start of
+    // playback open. Whichever ends first, the answer or the deadline, reports; the other is dropped.
+    struct Exchange {
+        std::atomic<bool> reported{false};
+        std::mutex mutex;
+        dispatch::ScheduledWork deadline;
+    };
+    auto exchange = std::make_shared<Exchange>();
+    auto session = net::Session::shared();
+    auto task = session->dataTask(std::move(request), [exchange, success, failure](
+                                                          const std::optional<foundation::Data>& data,
+                                                          const net::ResponsePtr& response,
+                                                          const foundation::ErrorPtr& error) {
+        if (exchange->reported.exchange(true)) return;
+        {
+            std::lock_guard lock(exchange->mutex);
+            exchange->deadline.cancel();
+        }
+        if (error || !response) {
+            if (failure) failure(error ? error : orvioAuthError(refused, "The stream token service did not answer."));
+            return;
+        }
+        auto http = std::dynamic_pointer_cast<const foundation::HTTPURLResponse>(response);
+        const int status = http ? http->statusCode() : 200;
+        if (status < 200 || status > 299) {
+            if (failure)
+                failure(orvioAuthError(
+                    refused, "The stream token service refused the request (status " + std::to_string(status) + ").",
+                    std::int64_t{status}));
+            return;
+        }
+        if (success) success(data ? foundation::textFromData(*data) : std::optional<std::string>(std::string()));
+    });
+    std::weak_ptr<net::Task> weakTask = task;
+    auto deadline = dispatch::Queue::global().asyncAfterCancellable(
+        OVRequestTimeoutSeconds, [weakExchange = std::weak_ptr<Exchange>(exchange), weakTask,
+                                  queue = session->callbackQueue(), failure, url = *url] {
+            // The exchange lives as long as the task's completion, which the task holds until it is delivered.
+            auto exchange = weakExchange.lock();
+            if (!exchange || exchange->reported.exchange(true)) return;
+            if (auto running = weakTask.lock()) running->cancel();
+            queue.async([failure, url] {
+                if (failure) failure(foundation::makeURLError(foundation::URLErrorCode::TimedOut, url));
+            });
         });
+    {
+        std::lock_guard lock(exchange->mutex);
+        exchange->deadline = std::move(deadline);
+    }
     task->resume();
 }
 

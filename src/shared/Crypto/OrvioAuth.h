@@ -11,7 +11,8 @@
 //
 // Exactly one callback runs per request, on the URL session's callback queue (never the main queue): success with
 // the body text (absent when it is not UTF-8) for a 2xx answer; failure for a transport error, an answer of
-// another status, an address that does not parse, or a key or house number outside printable ASCII.
+// another status, an address that does not parse, or a key or house number outside printable ASCII. The request
+// times out after 30 seconds without a byte and after 30 seconds in all, whatever arrives meanwhile.
 #include <functional>
 #include <memory>
 #include <optional>

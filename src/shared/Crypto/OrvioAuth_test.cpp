@@ -132,5 +132,45 @@ TEST_F(OrvioAuthRequestTest, EveryFailureReachesTheFailureCallbackOnce) {
     }
 }
 
+TEST_F(OrvioAuthRequestTest, AServiceTricklingItsAnswerIsCutOffThirtySecondsAfterTheStart) {
+    fake->setHoldMode(true);
+    std::mutex mutex;
+    int calls = 0;
+    foundation::ErrorPtr error;
+    OrvioAuth::singleton()->authTokenForHouseNumber(
+        "hrbl0103", kSignerTestKey, "https://c.example", 0,
+        [&](const std::optional<std::string>&) {
+            std::lock_guard lock(mutex);
+            ++calls;
+        },
+        [&](const foundation::ErrorPtr& e) {
+            std::lock_guard lock(mutex);
+            error = e;
+            ++calls;
+        });
+    const auto held = fake->pending();
+    ASSERT_EQ(held.size(), 1u);
+    const auto reported = [&] {
+        std::lock_guard lock(mutex);
+        return calls;
+    };
+
+    // A byte every 20 seconds keeps the exchange from ever being idle for 30.
+    advance(20);
+    ASSERT_TRUE(fake->receiveBytes(held[0].id));
+    advance(9.9);
+    settle();
+    EXPECT_EQ(reported(), 0);
+    advance(0.2);
+    settle();
+    ASSERT_EQ(reported(), 1);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(foundation::isURLError(error, foundation::URLErrorCode::TimedOut)) << error->debugDescription();
+    EXPECT_TRUE(fake->pending().empty()) << "the request is withdrawn";
+    advance(60);
+    settle();
+    EXPECT_EQ(reported(), 1) << "exactly one callback";
+}
+
 }  // namespace
 }  // namespace orvio

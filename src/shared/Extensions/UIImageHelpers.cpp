@@ -11,16 +11,6 @@
 
 namespace orvio {
 
-ui::Image icon(JEXIconAsset name) {
-    return ui::Image::named(std::string(toRaw(name))).value_or(ui::Image::empty());
-}
-
-std::optional<ui::Image> imageFromAsset(JEXImageAsset asset, ui::ImageRenderingMode mode) {
-    const auto image = ui::Image::named(std::string(toRaw(asset)));
-    if (!image || !image->bitmap()) return std::nullopt;
-    return ui::Image::fromBitmap(*image->bitmap(), 1.0).withRenderingMode(mode);
-}
-
 std::optional<ui::Image> roundImage(const ui::Image& image) {
     auto renderer = ui::ImageRenderer::make(image.size(), ui::Screen::main().scale());
     if (!renderer) {

@@ -1,20 +1,13 @@
 #pragma once
-// Images of the app's own assets and small drawing helpers (avatars, player artwork, the settings tab).
+// Small drawing helpers (avatars, player artwork, the settings tab); the images of the app's own assets are in
+// shared/EnumsOptionsSets/AssetImages.h.
 #include <optional>
 
-#include "shared/EnumsOptionsSets/JEXIconAsset.h"
-#include "shared/EnumsOptionsSets/JEXImageAsset.h"
 #include "ui/Color.h"
 #include "ui/Geometry.h"
 #include "ui/Image.h"
 
 namespace orvio {
-
-/// The app bundle's image of the icon; the empty image when the bundle has none.
-ui::Image icon(JEXIconAsset name);
-/// The app bundle's image of the asset rebuilt at scale 1 in `mode`; none without such an image or its pixels.
-std::optional<ui::Image> imageFromAsset(JEXImageAsset asset,
-                                        ui::ImageRenderingMode mode = ui::ImageRenderingMode::alwaysOriginal);
 
 /// The image clipped to a rounded rectangle of corner radius = its height (a circle when square, a capsule when
 /// wider), at the screen's scale; none when nothing can be drawn, which is recorded as a non-fatal error with the

@@ -5,6 +5,7 @@
 #include "core/RawTable.h"
 #include "firebase/FakeCrashlytics.h"
 #include "foundation/Bundle.h"
+#include "shared/EnumsOptionsSets/AssetImages.h"
 #include "shared/EnumsOptionsSets/JEXIconAsset.h"
 #include "shared/EnumsOptionsSets/JEXImageAsset.h"
 #include "shared/Extensions/UIImageHelpers.h"

@@ -1,7 +1,7 @@
 #include "shared/Protocols/JEXGenericErrorHandler.h"
 
 #include "shared/Config/GenericError.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 
 namespace orvio {
 

@@ -177,14 +177,14 @@ void SubprofilesManager::setupObservers() {
     unlinkObserver_ = foundation::NotificationCenter::defaultCenter()->addObserver(
         linkAccountStateUnLinkedNotification, nullptr, std::nullopt, [weak](const foundation::Notification&) {
             // Posted on any thread; the state is written on the main queue, in this order.
-            dispatch::Queue::main().async([weak] {
-                if (auto self = weak.lock()) {
+            dispatch::Queue::main().asyncAlways(weak, [](SubprofilesManager* self) {
+                if (self) {
                     self->setCachedSubprofiles(std::nullopt);
                     std::lock_guard lock(self->mutex_);
                     self->lastCachedSubprofilesUpdate_ = std::nullopt;
                 }
                 restkit::Kolvo::shared().clearAuth();
-                if (auto self = weak.lock()) self->setActiveSubprofile(std::nullopt);
+                if (self) self->setActiveSubprofile(std::nullopt);
             });
         });
 }

@@ -44,9 +44,9 @@
 #include "rx/Publisher.h"
 #include "shared/Config/GigyaUserContextProvider.h"
 #include "shared/Config/JEXConfig.h"
-#include "shared/Protocols/JEXParentalFilterChannelIdProvider.h"
 #include "shared/Routing/JEXLink.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
+#include "shared/Subprofiles/JEXParentalFilterChannelIdProvider.h"
 #include "shared/Subprofiles/SubprofilesError.h"
 
 namespace orvio {

@@ -28,10 +28,10 @@ void SubprofilesManager::updateSubprofile(const EditedSubprofile& editedSubprofi
         std::move(context), std::move(*dataset),
         [weak, completionHandler =
                    std::move(completionHandler)](const core::Result<restkit::Subprofile, restkit::KolvoError>& result) {
-            dispatch::Queue::main().async([weak, completionHandler, result] {
+            dispatch::Queue::main().asyncAlways(weak, [completionHandler, result](SubprofilesManager* self) {
                 if (!result) return completionHandler(result);
                 const restkit::Subprofile& updated = *result;
-                if (auto self = weak.lock()) {
+                if (self) {
                     self->updateSubprofileInCache(updated);
                     const auto active = self->activeSubprofile();
                     if (active && active->uid() == updated.uid()) {

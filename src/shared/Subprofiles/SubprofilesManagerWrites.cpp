@@ -49,17 +49,18 @@ void SubprofilesManager::deleteSubprofile(const restkit::Subprofile& subprofile,
     restkit::Kolvo::shared().deleteSubprofile(
         std::move(context), [weak, subprofile, completionHandler = std::move(completionHandler)](
                                 const core::Result<core::Void, restkit::KolvoError>& result) {
-            dispatch::Queue::main().async([weak, subprofile, completionHandler, result] {
-                if (!result) return completionHandler(core::fail(SubprofilesError::kolvoError(result.error())));
-                if (auto self = weak.lock()) {
-                    self->removeSubprofileFromCache(subprofile);
-                    self->emitSubprofileDeletionModuleEvent(subprofile);
-                    const auto active = self->activeSubprofile();
-                    if (active && *active == subprofile) self->setActiveSubprofile(std::nullopt);
-                    self->setListChanged(true);
-                }
-                completionHandler({});
-            });
+            dispatch::Queue::main().asyncAlways(
+                weak, [subprofile, completionHandler, result](SubprofilesManager* self) {
+                    if (!result) return completionHandler(core::fail(SubprofilesError::kolvoError(result.error())));
+                    if (self) {
+                        self->removeSubprofileFromCache(subprofile);
+                        self->emitSubprofileDeletionModuleEvent(subprofile);
+                        const auto active = self->activeSubprofile();
+                        if (active && *active == subprofile) self->setActiveSubprofile(std::nullopt);
+                        self->setListChanged(true);
+                    }
+                    completionHandler({});
+                });
         });
 }
 

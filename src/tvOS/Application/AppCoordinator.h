@@ -63,7 +63,7 @@ public:
         std::shared_ptr<foundation::NotificationCenter> notificationCenter;
         /// Default: DefaultAccessibilityProvider.
         std::shared_ptr<AccessibilityProvider> accessibilityProvider;
-        /// Default: the screen-coordinator table's coordinators, placeholders where a screen has no row.
+        /// Default: the screen-coordinator table's coordinators (`ScreenTableScreens`).
         std::shared_ptr<AppScreenFactory> screens;
         /// Default: the shared configuration.
         std::shared_ptr<JEXConfig> config;

@@ -1,7 +1,6 @@
 #pragma once
 // What the app coordinator builds its top-level screens and tabs from: one coordinator per screen, made by a
-// factory the app supplies (the screens live in screen families the app coordinator cannot see). A screen whose
-// family has not landed yet is a placeholder (`PlaceholderScreens`), so the app still runs end to end.
+// factory the app supplies (the screens live in screen families the app coordinator cannot see).
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +37,14 @@ public:
     /// Drops, from this screen's coordinator tree, the coordinator of the screen presented over the window's root
     /// (with its children). The app coordinator stops a presented player afterwards, before the screens go.
     virtual void removePresentedCoordinators() {}
+};
+
+/// A screen's view controller that shows the loading spinner the app coordinator asks for (the aggregation screens:
+/// home, a channel page).
+class AppSpinnerScreen {
+public:
+    virtual ~AppSpinnerScreen() = default;
+    virtual void showSpinner(bool show, bool fullscreen) = 0;
 };
 
 /// A channel tab: the channel, its default title and its recommendations (may be absent).

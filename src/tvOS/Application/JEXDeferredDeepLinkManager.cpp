@@ -16,9 +16,9 @@ void JEXDeferredDeepLinkManager::setDeepLink(Block block) {
 bool JEXDeferredDeepLinkManager::performDeepLink() {
     if (!block_) return false;
     std::weak_ptr<JEXDeferredDeepLinkManager> weak = weak_from_this();
-    dispatch::Queue::main().async([weak, block = block_] {
+    dispatch::Queue::main().asyncAlways(weak, [block = block_](JEXDeferredDeepLinkManager* self) {
         block();
-        if (auto self = weak.lock()) self->block_ = nullptr;
+        if (self) self->block_ = nullptr;
     });
     return true;
 }

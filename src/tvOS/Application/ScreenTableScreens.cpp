@@ -2,7 +2,6 @@
 
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
-#include "tvOS/Components/Aggregation/JEXAggregationController.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 
@@ -23,8 +22,8 @@ void CoordinatorScreen::showSpinner(bool show, bool fullscreen) {
     // The screen's own controller: a tab's root may be the navigation controller that holds it.
     const auto screen = std::dynamic_pointer_cast<JEXScreenCoordinator>(coordinator_);
     const auto controller = screen ? screen->viewController() : coordinator_->rootViewController();
-    if (auto aggregation = std::dynamic_pointer_cast<JEXAggregationController>(controller)) {
-        aggregation->showSpinner(show, fullscreen);
+    if (auto spinnerScreen = std::dynamic_pointer_cast<AppSpinnerScreen>(controller)) {
+        spinnerScreen->showSpinner(show, fullscreen);
     }
 }
 
@@ -53,36 +52,28 @@ std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::fromTable(const JEXScr
 }
 
 std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeLoginUplift() {
-    auto s = fromTable(JEXScreenType::LoginUplift{});
-    return s ? s : placeholders_.makeLoginUplift();
+    return fromTable(JEXScreenType::LoginUplift{});
 }
 std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeSubprofiles(bool skip) {
-    auto s = fromTable(JEXScreenType::Subprofiles{skip});
-    return s ? s : placeholders_.makeSubprofiles(skip);
+    return fromTable(JEXScreenType::Subprofiles{skip});
 }
 std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeHome() {
-    auto s = fromTable(JEXScreenType::Home{});
-    return s ? s : placeholders_.makeHome();
+    return fromTable(JEXScreenType::Home{});
 }
 std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeSearch() {
-    auto s = fromTable(JEXScreenType::Search{});
-    return s ? s : placeholders_.makeSearch();
+    return fromTable(JEXScreenType::Search{});
 }
 std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeWatchLive() {
-    auto s = fromTable(JEXScreenType::WatchLive{});
-    return s ? s : placeholders_.makeWatchLive();
+    return fromTable(JEXScreenType::WatchLive{});
 }
 std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeChannelsCategories() {
-    auto s = fromTable(JEXScreenType::ChannelsCategories{});
-    return s ? s : placeholders_.makeChannelsCategories();
+    return fromTable(JEXScreenType::ChannelsCategories{});
 }
 std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeChannel(const ChannelTab& channel) {
-    auto s = fromTable(JEXScreenType::channel(channel.channelId, channel.displayName, true), channel.channelId);
-    return s ? s : placeholders_.makeChannel(channel);
+    return fromTable(JEXScreenType::channel(channel.channelId, channel.displayName, true), channel.channelId);
 }
 std::shared_ptr<AppScreenCoordinator> ScreenTableScreens::makeSettings() {
-    auto s = fromTable(JEXScreenType::Settings{});
-    return s ? s : placeholders_.makeSettings();
+    return fromTable(JEXScreenType::Settings{});
 }
 
 }  // namespace orvio

@@ -1,11 +1,9 @@
 #pragma once
 // The app coordinator's screens from the screen-coordinator table: each top-level screen and tab is the
-// coordinator its screen type's row builds, or, while a screen family has not landed (no row), the placeholder
-// that stands for it.
+// coordinator its screen type's row builds; none when the table has no row for it or the row refuses.
 #include <memory>
 
 #include "tvOS/Application/AppScreens.h"
-#include "tvOS/Application/PlaceholderScreens.h"
 
 namespace orvio {
 
@@ -19,7 +17,7 @@ public:
     std::shared_ptr<ui::ViewController> rootViewController() override;
     void start() override;
     std::optional<std::string> channelId() const override { return channelId_; }
-    /// On the screen's view controller when it is an aggregation screen (home, a channel page); else nothing.
+    /// On the screen's view controller when it is an `AppSpinnerScreen` (home, a channel page); else nothing.
     void showSpinner(bool show, bool fullscreen) override;
     /// Replaces the tab's stack with the link's screen, without animation.
     bool performDeeplinkNavigationRouting(const JEXLink& link) override;
@@ -44,10 +42,9 @@ public:
     std::shared_ptr<AppScreenCoordinator> makeSettings() override;
 
 private:
-    /// The row's coordinator, or null when the table has no row (the caller falls back to the placeholder).
+    /// The row's coordinator; null when the table has no row or the row refuses.
     std::shared_ptr<AppScreenCoordinator> fromTable(const JEXScreenType& screenType,
                                                     std::optional<std::string> channelId = std::nullopt);
-    PlaceholderScreens placeholders_;
 };
 
 }  // namespace orvio

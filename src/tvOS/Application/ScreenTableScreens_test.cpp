@@ -5,7 +5,6 @@
 #include "shared/Core/JEXNavigationController.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
-#include "tvOS/Application/PlaceholderScreens.h"
 #include "tvOS/Components/Aggregation/JEXAggregationController.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/Object.h"
@@ -27,7 +26,7 @@ protected:
     std::shared_ptr<testing::EventLog> log = std::make_shared<testing::EventLog>();
 };
 
-TEST_F(ScreenTableScreensTest, AScreenWithARowIsItsCoordinatorAndOneWithoutIsItsPlaceholder) {
+TEST_F(ScreenTableScreensTest, AScreenWithARowIsItsCoordinatorAndOneWithoutOrRefusedIsNone) {
     auto& table = JEXScreenCoordinatorTable::shared();
     std::optional<JEXScreenType> channelAsked;
     table.setRow(JEXScreenType::Tag::home, [this](const JEXScreenType& type) -> std::shared_ptr<JEXCoordinator> {
@@ -54,14 +53,9 @@ TEST_F(ScreenTableScreensTest, AScreenWithARowIsItsCoordinatorAndOneWithoutIsIts
     EXPECT_EQ(payload->defaultTitle, "JEX Wumbly");
     EXPECT_TRUE(payload->isTabbarItem);
 
-    for (const auto& placeholder : {screens.makeSearch(), screens.makeSettings(), screens.makeLoginUplift()}) {
-        auto controller = std::dynamic_pointer_cast<JEXPlaceholderViewController>(placeholder->rootViewController());
-        ASSERT_NE(controller, nullptr);
-        EXPECT_EQ(controller->typeName(), "Placeholder");
-    }
-    EXPECT_EQ(std::dynamic_pointer_cast<JEXPlaceholderViewController>(screens.makeSettings()->rootViewController())
-                  ->screenName(),
-              "Settings");
+    EXPECT_EQ(screens.makeSearch(), nullptr) << "no row";
+    EXPECT_EQ(screens.makeLoginUplift(), nullptr) << "no row";
+    EXPECT_EQ(screens.makeSettings(), nullptr) << "the row refuses";
 }
 
 // An aggregation screen as far as its spinner goes.

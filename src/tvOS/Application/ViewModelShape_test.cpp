@@ -1,7 +1,8 @@
-// The worked example of the view-model shape (docs/app-conventions.md): a show page's watchlist button. Inputs are
-// methods called on the main thread; the output is a publisher whose values are delivered on the main queue; every
-// result reaches the view model through a main-queue post that holds it weakly. The test runs in the app test
-// environment (strict fake session, virtual clock) against the real user-data interaction layer.
+// A view model whose state changes while it is shown, with its state as a publisher (docs/app-conventions.md, "The
+// shape of a screen"): a show page's watchlist button. Inputs are methods called on the main thread; the output is
+// a publisher whose values are delivered on the main queue; every result reaches the view model through a
+// main-queue post that holds it weakly. The test runs in the app test environment (strict fake session, virtual
+// clock) against the real user-data interaction layer.
 #include <gtest/gtest.h>
 
 #include <algorithm>

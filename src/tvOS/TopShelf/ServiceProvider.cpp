@@ -14,8 +14,7 @@ std::shared_ptr<ServiceProvider> ServiceProvider::make(std::shared_ptr<const JEX
 }
 
 void ServiceProvider::loadTopShelfContent(Completion completion) {
-    queue_.async([weak = weak_from_this(), completion = std::move(completion)] {
-        const auto self = weak.lock();
+    queue_.asyncAlways(weak_from_this(), [completion = std::move(completion)](ServiceProvider* self) {
         if (!self) {
             // Released before the load began: the system still gets its one answer.
             if (completion) completion(std::nullopt);

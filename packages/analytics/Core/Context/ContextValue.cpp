@@ -2,8 +2,16 @@
 
 #include <cmath>
 #include <ostream>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
 
+#include "analytics/Core/Content/ContentSource.h"
+#include "analytics/Core/Content/MediaType.h"
+#include "analytics/Core/Context/UserConsent.h"
+#include "analytics/Core/Context/UserDetails.h"
 #include "core/Overloaded.h"
+#include "core/RawTable.h"
 #include "json/Serialize.h"
 
 namespace analytics {
@@ -92,6 +100,31 @@ std::optional<json::Value> toJSON(const ContextValue& value) {
                       value.storage());
 }
 
+namespace {
+
+template <class E>
+std::string contextCaseNameOf(const TypedValue& value) {
+    const E* e = value.get<E>();
+    const std::string_view name = core::caseName(*e);
+    return std::string(name.empty() ? core::toRaw(*e) : name);
+}
+
+/// How a typed value reads in diagnostics: the enumerations contexts carry by their case name, anything else as
+/// "<value>". Never the C++ type name, which means nothing to whoever reads the console.
+std::string describeTypedContextValue(const TypedValue& value) {
+    using Describe = std::string (*)(const TypedValue&);
+    static const std::unordered_map<std::type_index, Describe> known{
+        {typeid(ConsentStatus), &contextCaseNameOf<ConsentStatus>},
+        {typeid(AccountDetails::AccountType), &contextCaseNameOf<AccountDetails::AccountType>},
+        {typeid(ContentSource), &contextCaseNameOf<ContentSource>},
+        {typeid(MediaType), &contextCaseNameOf<MediaType>},
+    };
+    const auto found = known.find(value.type());
+    return found == known.end() ? std::string("<value>") : found->second(value);
+}
+
+}  // namespace
+
 std::string describe(const ContextValue& value) {
     return std::visit(
         core::Overloaded{
@@ -106,7 +139,7 @@ std::string describe(const ContextValue& value) {
             },
             [](foundation::Date d) { return "date(" + json::formatDouble(d.timeIntervalSince1970()) + ")"; },
             [](const std::shared_ptr<const ContextDict>& d) { return describe(*d); },
-            [](const TypedValue& t) { return std::string("typed<") + t.type().name() + ">"; },
+            [](const TypedValue& t) { return describeTypedContextValue(t); },
         },
         value.storage());
 }

@@ -175,7 +175,8 @@ inline const ContextDict* ContextValue::asDict() const {
 std::size_t hashValue(const ContextDict& dict);
 bool isJSONRepresentable(const ContextDict& dict);
 
-/// Readable forms for diagnostics and test failures: text quoted, typed values by their C++ type name.
+/// Readable forms for diagnostics and test failures: text quoted, the enumerations contexts carry by their case
+/// name, other typed values as "<value>" (never a C++ type name).
 std::string describe(const ContextValue& value);
 std::string describe(const ContextDict& dict);
 void PrintTo(const ContextValue& value, std::ostream* os);

@@ -9,6 +9,7 @@
 #include "analytics/Core/Content/ContentSource.h"
 #include "analytics/Core/Content/LinkReferrer.h"
 #include "analytics/Core/Context/AnalyticEventContext.h"
+#include "analytics/Core/Context/UserConsent.h"
 
 namespace analytics {
 namespace {
@@ -107,6 +108,14 @@ TEST(ContextValue, DescribesItselfForDiagnostics) {
                         {"b", ContextValue::dict({{"c", ContextValue::textList({"x", "y"})}})},
                         {"d", ContextValue::number(2)}};
     EXPECT_EQ(describe(d), R"({"a": 1, "b": {"c": ["x", "y"]}, "d": 2(double)})");
+}
+
+TEST(ContextValue, TypedValuesReadWithoutTheirCppTypeNames) {
+    // An enumeration by its case name; a record without a readable form of its own as a neutral placeholder.
+    const ContextDict d{{"consented", ContextValue::typed(ConsentStatus::AuthenticatedNoConsent)},
+                        {"referrer", ContextValue::typed(referrer("42"))},
+                        {"source", ContextValue::typed(ContentSource::JexBexil)}};
+    EXPECT_EQ(describe(d), R"({"consented": authenticatedNoConsent, "referrer": <value>, "source": jexBexil})");
 }
 
 TEST(ContextValue, TraceIdentifierIsAddedOrReplaced) {

@@ -28,6 +28,21 @@
 
 namespace orvio {
 
+/// The views and colours every television card has, in one place: the card builds them (in its constructor or
+/// `setUp()`) and the interface below reads them.
+struct JEXCardParts {
+    std::shared_ptr<ui::ImageView> imageView;
+    std::shared_ptr<JEXRichMediaOverlayView> richMediaOverlayView;
+    std::shared_ptr<ui::View> statusContainer;
+    std::shared_ptr<design::VELTextStyledLabel> statusLabel;
+    std::shared_ptr<ui::ImageView> statusIcon;
+    std::shared_ptr<ui::Constraint> statusLabelConstraint;
+    std::shared_ptr<design::VELTextStyledLabel> titleLabel;
+    std::optional<ui::Color> titleLabelColor;
+    std::shared_ptr<design::VELTextStyledLabel> subtitleLabel;
+    std::optional<ui::Color> subtitleLabelColor;
+};
+
 class JEXCardViewTVProtocol {
 public:
     virtual ~JEXCardViewTVProtocol() = default;
@@ -35,23 +50,24 @@ public:
     /// The card itself, as the view it is.
     virtual ui::View& cardView() = 0;
 
-    virtual std::shared_ptr<ui::ImageView> imageView() const = 0;
-    virtual std::shared_ptr<JEXRichMediaOverlayView> richMediaOverlayView() const = 0;
+    // The parts every card has (`JEXCardParts`), which the card builds.
+    std::shared_ptr<ui::ImageView> imageView() const { return parts_.imageView; }
+    std::shared_ptr<JEXRichMediaOverlayView> richMediaOverlayView() const { return parts_.richMediaOverlayView; }
     /// The status badge's box.
-    virtual std::shared_ptr<ui::View> statusContainer() const = 0;
-    virtual void setStatusContainer(std::shared_ptr<ui::View> container) = 0;
-    virtual std::shared_ptr<design::VELTextStyledLabel> statusLabel() const = 0;
-    virtual std::shared_ptr<ui::ImageView> statusIcon() const = 0;
+    std::shared_ptr<ui::View> statusContainer() const { return parts_.statusContainer; }
+    void setStatusContainer(std::shared_ptr<ui::View> container) { parts_.statusContainer = std::move(container); }
+    std::shared_ptr<design::VELTextStyledLabel> statusLabel() const { return parts_.statusLabel; }
+    std::shared_ptr<ui::ImageView> statusIcon() const { return parts_.statusIcon; }
     /// Places the status label in its badge: 42 leaves room for the icon, 8 is the inset without it.
-    virtual std::shared_ptr<ui::Constraint> statusLabelConstraint() const = 0;
-    virtual std::shared_ptr<design::VELTextStyledLabel> titleLabel() const = 0;
+    std::shared_ptr<ui::Constraint> statusLabelConstraint() const { return parts_.statusLabelConstraint; }
+    std::shared_ptr<design::VELTextStyledLabel> titleLabel() const { return parts_.titleLabel; }
     /// The title's colour while the card is not focused (written by `configureLabels`).
-    virtual std::optional<ui::Color> titleLabelColor() const = 0;
-    virtual void setTitleLabelColor(std::optional<ui::Color> color) = 0;
-    virtual std::shared_ptr<design::VELTextStyledLabel> subtitleLabel() const = 0;
+    std::optional<ui::Color> titleLabelColor() const { return parts_.titleLabelColor; }
+    void setTitleLabelColor(std::optional<ui::Color> color) { parts_.titleLabelColor = color; }
+    std::shared_ptr<design::VELTextStyledLabel> subtitleLabel() const { return parts_.subtitleLabel; }
     /// The subtitle's colour while the card is not focused (written by `configureLabels`).
-    virtual std::optional<ui::Color> subtitleLabelColor() const = 0;
-    virtual void setSubtitleLabelColor(std::optional<ui::Color> color) = 0;
+    std::optional<ui::Color> subtitleLabelColor() const { return parts_.subtitleLabelColor; }
+    void setSubtitleLabelColor(std::optional<ui::Color> color) { parts_.subtitleLabelColor = color; }
     /// None: the card shows no progress.
     virtual std::shared_ptr<JEXProgressBar> progressBar() const { return nullptr; }
 
@@ -89,6 +105,8 @@ public:
 
 protected:
     JEXCardViewTVProtocol() = default;
+
+    JEXCardParts parts_;
 };
 
 }  // namespace orvio

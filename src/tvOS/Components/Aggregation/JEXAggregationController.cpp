@@ -7,7 +7,7 @@
 #include "shared/Components/CardView/tvos/LiveCard/JEXLiveCardCell.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardCell.h"
 #include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardCell.h"
-#include "shared/Protocols/JEXUIConfigurable.h"
+#include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
 #include "tvOS/Components/Aggregation/JEXDummyCell.h"
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"
@@ -98,19 +98,14 @@ void JEXAggregationController::configureSpinner() {
 void JEXAggregationController::showSpinner(bool show, bool fullscreen) {
     std::weak_ptr<ui::View> container = spinnerContainer();
     std::weak_ptr<ui::ActivityIndicatorView> spinner = spinnerView();
+    // The backdrop first, then the indicator, each while it lives.
     if (show) {
-        dispatch::Queue::main().async([container, spinner, fullscreen] {
-            auto c = container.lock();
-            auto s = spinner.lock();
-            if (fullscreen && c) c->setHidden(false);
-            if (s) s->startAnimating();
-        });
+        if (fullscreen) dispatch::Queue::main().async(container, &ui::View::setHidden, false);
+        dispatch::Queue::main().async(spinner, &ui::ActivityIndicatorView::startAnimating);
         return;
     }
-    dispatch::Queue::main().asyncAfter(kAggSpinnerHideDelaySeconds, [container, spinner] {
-        if (auto c = container.lock()) c->setHidden(true);
-        if (auto s = spinner.lock()) s->stopAnimating();
-    });
+    dispatch::Queue::main().asyncAfter(kAggSpinnerHideDelaySeconds, container, &ui::View::setHidden, true);
+    dispatch::Queue::main().asyncAfter(kAggSpinnerHideDelaySeconds, spinner, &ui::ActivityIndicatorView::stopAnimating);
 }
 
 void JEXAggregationController::refreshKolvoContents(ui::CollectionView& collectionView) {

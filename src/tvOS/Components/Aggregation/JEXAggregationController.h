@@ -29,6 +29,7 @@
 #include "shared/Config/JEXConfig.h"
 #include "shared/Protocols/JEXThemeable.h"
 #include "shared/Routing/JEXLink.h"
+#include "tvOS/Application/AppScreens.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailView.h"
 #include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
 #include "ui/CollectionView.h"
@@ -39,7 +40,8 @@ namespace orvio {
 
 class JEXAggregationController : public ui::CollectionViewDataSource,
                                  public ui::CollectionViewDelegate,
-                                 public JEXThemeable {
+                                 public JEXThemeable,
+                                 public AppSpinnerScreen {
 public:
     /// Spacing between cards of a standard rail and between rows of the main collection view.
     static constexpr double kRailItemSpacing = 50;
@@ -79,7 +81,7 @@ public:
     void configureSpinner();
     /// Show: on the main queue, un-hides the backdrop when `fullscreen`, then starts the indicator. Hide: 0.4
     /// seconds later, hides the backdrop and stops the indicator.
-    void showSpinner(bool show = true, bool fullscreen = false);
+    void showSpinner(bool show = true, bool fullscreen = false) override;
     /// Reloads the user-data rails in one batch without animation, or everything (keeping the scroll position)
     /// when there are none or the collection view's section count no longer matches the model.
     void refreshKolvoContents(ui::CollectionView& collectionView);

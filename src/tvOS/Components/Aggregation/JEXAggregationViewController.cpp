@@ -3,7 +3,7 @@
 #include "dispatch/Queue.h"
 #include "shared/Components/LinkButton/JEXLinkButton.h"
 #include "shared/Environment/AppEnvironment.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "ui/CollectionViewLayout.h"
 
 namespace orvio {
@@ -42,9 +42,7 @@ void JEXAggregationViewController::didUpdateFocusIn(ui::CollectionView& view,
                                                     ui::FocusAnimationCoordinator&) {
     if (featuredRailView_ && std::dynamic_pointer_cast<JEXLinkButton>(context.focus.nextFocusedView)) {
         std::weak_ptr<ui::CollectionView> main = mainCV_;
-        dispatch::Queue::main().async([main] {
-            if (auto cv = main.lock()) cv->setContentOffset({0, 0}, true);
-        });
+        dispatch::Queue::main().async(main, &ui::CollectionView::setContentOffset, ui::Point{0, 0}, true);
     }
     aggDidUpdateFocusIn(view, context);
 }

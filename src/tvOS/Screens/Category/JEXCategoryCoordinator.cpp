@@ -64,8 +64,8 @@ void JEXCategoryCoordinator::fetchCategoryEndpoint(const dispatch::Group& group)
         return;
     }
     resource->load([weak = weakSelf(), group](const core::Result<restkit::Category, restkit::LoaderError>& r) {
-        dispatch::Queue::main().async([weak, group, r] {
-            if (auto self = weak.lock()) {
+        dispatch::Queue::main().asyncAlways(weak, [group, r](JEXCategoryCoordinator* self) {
+            if (self) {
                 if (r) {
                     self->categoryModel_ = *r;
                 } else {

@@ -29,5 +29,32 @@ TEST_F(ChannelsCategoriesIntegrationTest, TheTabLoadsTheCataloguesChannelsAndCat
     EXPECT_NE(harness.describe().find("Categories"), std::string::npos);
 }
 
+// Every tile of the served lists says what it is without focus: a channel its logo's spoken text, a category its
+// title over its thumbnail.
+TEST_F(ChannelsCategoriesIntegrationTest, EveryTileOfTheServedListsShowsItsImageAndText) {
+    ReconsentCheckController().setLastCheckTime(now());
+    ui::testing::Harness harness;
+    auto c = JEXChannelsCategoryCoordinator::make(JEXScreenType::ChannelsCategories{});
+    harness.setRoot(c->rootViewController());
+    c->start();
+    ASSERT_TRUE(
+        runUntil([&] { return c->channelsViewController()->viewModel() != JEXChannelsCategoryViewModel::empty(); }));
+    harness.settle();
+    const auto& model = *c->channelsViewController()->viewModel();
+    for (int section : {1, 2}) {
+        for (int item = 0; item < model.itemCount(section); ++item) {
+            SCOPED_TRACE(::testing::Message() << "tile " << section << "," << item);
+            const auto links = model.itemImagelink({section, item});
+            ASSERT_TRUE(links.has_value()) << "no image: the tile is blank";
+            EXPECT_FALSE(links->first.accessibilityText().value_or("").empty());
+        }
+    }
+    const std::string text = harness.describe();
+    for (const char* shown : {"Factual", "Lifestyle", "Film", "Family"}) {
+        EXPECT_NE(text.find(std::string("VELTextStyledLabel \"") + shown + "\""), std::string::npos) << shown << "\n"
+                                                                                                     << text;
+    }
+}
+
 }  // namespace
 }  // namespace orvio

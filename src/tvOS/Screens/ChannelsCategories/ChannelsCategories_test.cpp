@@ -355,5 +355,26 @@ TEST_F(ChannelsCategoriesScreenTest, AChosenTileOpensItsPageFullScreenInItsOwnNa
     EXPECT_EQ(presented->modalPresentationStyle(), ui::ModalPresentationStyle::fullScreen);
 }
 
+TEST_F(ChannelsCategoriesScreenTest, BackFromACategoryReturnsFocusToItsTile) {
+    addRow(JEXScreenType::Tag::category, "category");
+    routeLists(net::FakeSession::Answer::json(200, kChannelsJson),
+               net::FakeSession::Answer::json(200, kCategoriesJson));
+    auto c = showTab();
+    startAndWait(*c);
+    auto cv = c->channelsViewController()->mainCV();
+    EXPECT_EQ(h().focusedItem(), cv->cellForItem({1, 0})) << "the first channel at first";
+    h().press(ui::PressType::downArrow);
+    auto drama = cv->cellForItem({2, 0});
+    ASSERT_NE(drama, nullptr);
+    ASSERT_EQ(h().focusedItem(), drama);
+    h().press(ui::PressType::select);
+    settle();
+    ASSERT_NE(c->rootViewController()->presentedViewController(), nullptr);
+    c->rootViewController()->dismiss(false);
+    settle();
+    EXPECT_EQ(c->rootViewController()->presentedViewController(), nullptr);
+    EXPECT_EQ(h().focusedItem(), cv->cellForItem({2, 0})) << "not back on the first channel";
+}
+
 }  // namespace
 }  // namespace orvio

@@ -60,8 +60,8 @@ void JEXChannelsCategoryCoordinator::performModelFetch(restkit::NavigationType t
     resource->load([weak, type, group](const core::Result<restkit::NavigationList, restkit::LoaderError>& result) {
         // The answer arrives on the session's callback queue: it is stored on the main queue, and only then does
         // the load leave the group, so the group's notification sees it.
-        dispatch::Queue::main().async([weak, type, group, result] {
-            if (auto self = weak.lock()) {
+        dispatch::Queue::main().asyncAlways(weak, [type, group, result](JEXChannelsCategoryCoordinator* self) {
+            if (self) {
                 if (result) {
                     (type == restkit::NavigationType::Channels ? self->channelsModel_ : self->categoriesModel_) =
                         *result;

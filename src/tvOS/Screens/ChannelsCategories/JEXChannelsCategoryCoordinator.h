@@ -9,8 +9,8 @@
 #include "dispatch/Group.h"
 #include "foundation/Error.h"
 #include "rest-kit/orvio/Navigation/NavigationList.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "tvOS/Application/ReconsentObservable.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryViewController.h"
 

@@ -1,8 +1,8 @@
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryViewController.h"
 
 #include "shared/Environment/AppEnvironment.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Components/CollectionGrid/JEXGridViews.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 #include "tvOS/Components/LogoHeadingView/JEXLogoHeadingView.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelCategoryCell.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryTitleView.h"
@@ -29,6 +29,9 @@ void JEXChannelsCategoryViewController::configureCollectionView() {
     mainCV_->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
     const double margin = jexConfig_->horizontalSafeMargin;
     mainCV_->setContentInset({0, margin, 90, margin});
+    // Back from a channel or a category, focus returns to the tile that opened it, as the platform does after a
+    // transition, instead of starting over at the first channel.
+    mainCV_->setRemembersLastFocusedIndexPath(true);
     for (const auto& cell : viewModel_->classCells()) mainCV_->registerCell(cell.cellName, cell.id);
     for (const auto& header : viewModel_->reusableClassViews()) {
         mainCV_->registerSupplementary(ui::kElementKindSectionHeader, header.viewName, header.id);

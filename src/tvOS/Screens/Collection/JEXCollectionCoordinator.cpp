@@ -45,8 +45,8 @@ bool JEXCollectionCoordinator::fetchCollectionEndpoint() {
     auto group = dispatchGroup_;
     resource->load([weak, group](const core::Result<restkit::MixedCollection, restkit::LoaderError>& result) {
         // Stored on the main queue, then the group is left: the notification reads what was stored.
-        dispatch::Queue::main().async([weak, group, result] {
-            if (auto self = weak.lock()) {
+        dispatch::Queue::main().asyncAlways(weak, [group, result](JEXCollectionCoordinator* self) {
+            if (self) {
                 if (result) {
                     self->collectionModel_ = *result;
                 } else {

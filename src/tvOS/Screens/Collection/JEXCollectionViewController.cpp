@@ -2,8 +2,8 @@
 
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
 #include "shared/Environment/AppEnvironment.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Components/CollectionGrid/JEXGridViews.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 #include "tvOS/Components/HeadingView/JEXReusableHeadingView.h"
 
 namespace orvio {

@@ -80,30 +80,26 @@ void JEXKolvoCollectionCoordinator::fetchKolvo() {
         kolvo_->listRecentVideoEntries(
             kRecentVideosLimit, false,
             [weak, type](const core::Result<JEXProgressValuesModel, JEXKolvoInteractError>& r) {
-                dispatch::Queue::main().async([weak, type, r] {
-                    auto self = weak.lock();
-                    if (!self) return;
+                dispatch::Queue::main().async(weak, [type, r](JEXKolvoCollectionCoordinator& self) {
                     if (!r) {
-                        self->didFail(r.error());
+                        self.didFail(r.error());
                         return;
                     }
                     auto progress = std::make_shared<const JEXProgressValuesModel>(*r);
                     auto cards = progress->aggregationItems.value_or(std::vector<restkit::MixedCollection::Item>{});
-                    self->didLoad(kolvoCollectionViewModel(type, std::move(cards), progress), progress);
+                    self.didLoad(kolvoCollectionViewModel(type, std::move(cards), progress), progress);
                 });
             });
         return;
     }
     kolvo_->listWatchlistEntries(
         [weak, type](const core::Result<JEXKolvoInteractable::Items, JEXKolvoInteractError>& r) {
-            dispatch::Queue::main().async([weak, type, r] {
-                auto self = weak.lock();
-                if (!self) return;
+            dispatch::Queue::main().async(weak, [type, r](JEXKolvoCollectionCoordinator& self) {
                 if (!r) {
-                    self->didFail(r.error());
+                    self.didFail(r.error());
                     return;
                 }
-                self->didLoad(kolvoCollectionViewModel(type, *r, nullptr), nullptr);
+                self.didLoad(kolvoCollectionViewModel(type, *r, nullptr), nullptr);
             });
         });
 }

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "tvOS/Application/JEXKolvoInteractable.h"
 #include "tvOS/Screens/Collection/JEXCollectionViewController.h"
 

@@ -13,10 +13,10 @@
 #include "shared/Config/CategoryIDs.h"
 #include "shared/Config/GenericError.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXNavigationController.h"
 #include "shared/Core/JEXUtil.h"
 #include "shared/Networking/OrvioAPIContext.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "tvOS/Application/JEXKolvoManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
@@ -188,8 +188,8 @@ void JEXHomeCoordinator::fetchHomeEndpoint(const dispatch::Group& group) {
         return;
     }
     resource->load([weak = weakSelf(), group](const core::Result<restkit::Category, restkit::LoaderError>& result) {
-        dispatch::Queue::main().async([weak, group, result] {
-            if (auto self = weak.lock()) {
+        dispatch::Queue::main().asyncAlways(weak, [group, result](JEXHomeCoordinator* self) {
+            if (self) {
                 if (result) {
                     self->homeModel_ = *result;
                 } else {
@@ -238,8 +238,8 @@ void JEXHomeCoordinator::fetchLivestreamProgress(const dispatch::Group& group) {
         },
         [weak, group, id](const rx::Completion<JEXKolvoInteractError>& completion) {
             const bool failed = !completion.isFinished();
-            dispatch::Queue::main().async([weak, group, id, failed] {
-                if (auto self = weak.lock()) {
+            dispatch::Queue::main().asyncAlways(weak, [group, id, failed](JEXHomeCoordinator* self) {
+                if (self) {
                     if (failed) self->sortedLivestreamsModel_.clear();
                     self->livestreamSubscriptions_.erase(id);
                 }

@@ -5,8 +5,8 @@
 #include "dispatch/Queue.h"
 #include "foundation/DateFormatter.h"
 #include "foundation/Locale.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXRetryable.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Application/JEXStaticContentManager.h"
@@ -130,6 +130,10 @@ void JEXLinkAccountCoordinator::refreshLinkAccountCode(dispatch::Date date) {
 }
 
 void JEXLinkAccountCoordinator::fetchCode() {
+    // A request still under way (the network returned during its pause between attempts) answers for this one.
+    if (codeRequestInFlight_) return;
+    codeRequestInFlight_ = true;
+    const std::uint64_t request = ++codeRequestNumber_;
     const bool hadCode = linkAccountCode_.text.has_value();
     setLinkAccountCode({});
     using Retry = JEXRetryable<devicelink::LinkAccountCode, restkit::LoaderError>;
@@ -147,24 +151,39 @@ void JEXLinkAccountCoordinator::fetchCode() {
                 });
             };
         },
-        [me, hadCode](devicelink::LinkAccountCode code) {
-            dispatch::Queue::main().async([me, hadCode, code = std::move(code)] { me->showCode(code, hadCode); });
+        [me, request, hadCode](devicelink::LinkAccountCode code) {
+            dispatch::Queue::main().async(
+                [me, request, hadCode, code = std::move(code)] { me->codeArrived(request, code, hadCode); });
         },
-        [me](restkit::LoaderError) {
-            if (!me->isReachable_) return;  // made up when the network returns
-            dispatch::Queue::main().async([me] { me->showFailure(); });
+        [me, request](restkit::LoaderError) {
+            dispatch::Queue::main().async([me, request] { me->codeFailed(request); });
         });
 }
 
+void JEXLinkAccountCoordinator::codeArrived(std::uint64_t request, const devicelink::LinkAccountCode& code,
+                                            bool hadCode) {
+    if (request != codeRequestNumber_) return;  // given up
+    codeRequestInFlight_ = false;
+    showCode(code, hadCode);
+}
+
+void JEXLinkAccountCoordinator::codeFailed(std::uint64_t request) {
+    if (request != codeRequestNumber_) return;
+    codeRequestInFlight_ = false;
+    if (!isReachable_) return;  // made up when the network returns
+    showFailure();
+}
+
 void JEXLinkAccountCoordinator::showCode(const devicelink::LinkAccountCode& code, bool hadCode) {
-    const std::string label = codeA11YLabel(code.code, code.expiryAt);
+    // One clock for both: the expiry the viewer hears is the one the refresh waits for, on the device's clock.
+    codeExpiry_ = deviceDate(code.expiryAt);
+    const std::string label = codeA11YLabel(code.code, codeExpiry_);
     setLinkAccountCode({separate(code.code, " "), label});
     setActivateURLString(code.url);
-    codeExpiry_ = deviceDate(code.expiryAt);
     refreshLinkAccountCode(std::max(codeExpiry_, dispatch::Date::now().addingTimeInterval(kMinimumRefreshDelay)));
     if (hadCode) {
         ui::Accessibility::post(ui::AccessibilityNotification::screenChanged,
-                                std::string(kCodeChangedAnnouncement) + codeA11YLabel(code.code, code.expiryAt));
+                                std::string(kCodeChangedAnnouncement) + codeA11YLabel(code.code, codeExpiry_));
     }
 }
 
@@ -201,6 +220,9 @@ void JEXLinkAccountCoordinator::setReachable(bool reachable) {
 
 void JEXLinkAccountCoordinator::handleAccountLinked() {
     nextCodeFetchTimer_.invalidate();
+    // A code still on its way is of no use any more.
+    ++codeRequestNumber_;
+    codeRequestInFlight_ = false;
 }
 
 dispatch::Date JEXLinkAccountCoordinator::deviceDate(dispatch::Date serverDate) const {

@@ -13,6 +13,7 @@
 // cannot make the coordinator ask again and again.
 //
 // Main thread only. Made by routing for `linkAccount` (`make` refuses any other screen type).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,6 +102,8 @@ private:
     void downloadTutorialImage();
     void refreshLinkAccountCode(dispatch::Date date);
     void fetchCode();
+    void codeArrived(std::uint64_t request, const devicelink::LinkAccountCode& code, bool hadCode);
+    void codeFailed(std::uint64_t request);
     void showCode(const devicelink::LinkAccountCode& code, bool hadCode);
     void showFailure();
     void setLinkAccountCode(LinkAccountContent code);
@@ -118,6 +121,10 @@ private:
     LinkAccountContent linkAccountCode_;
     std::optional<std::string> activateURLString_;
     dispatch::Date codeExpiry_;
+    /// The code request under way (its attempts and the pauses between them), one at a time: a refresh due
+    /// meanwhile is left to it. Its number tells its answers from those of a request given up (after linking).
+    bool codeRequestInFlight_ = false;
+    std::uint64_t codeRequestNumber_ = 0;
     foundation::NotificationObserver linkedObserver_;
 };
 

@@ -115,6 +115,55 @@ TEST_F(LinkCoordinatorTest, TheNextCodeComesAtTheExpiryOnTheDeviceClockAndNeverS
     }
 }
 
+TEST_F(LinkCoordinatorTest, TheSpokenExpiryIsOnTheDeviceClockAsTheRefreshIs) {
+    auto tz = foundation::TimeZone::overrideCurrentForTest(foundation::TimeZone::utc());
+    // The service's clock is an hour ahead: its 11:23 PM is the device's 10:23 PM, when the next code comes.
+    configFixture.storage->setServerTimeOffset(3600);
+    const dispatch::Date deviceExpiry = now().addingTimeInterval(600);
+    routeCode([&] { return codeResponse("K7Q2", deviceExpiry.addingTimeInterval(3600)); });
+    auto c = make();
+    c->start();
+    advance(0.1);
+    ASSERT_TRUE(waitForCode(*c));
+    EXPECT_EQ(c->nextCodeFetchDate(), deviceExpiry);
+    EXPECT_EQ(c->linkAccountCode().a11yLabel, "K, 7, Q, 2, unique code expires at 10:23 PM");
+
+    ui::testing::clearAccessibilityLog();
+    routeCode([&] { return codeResponse("ZX9A", deviceExpiry.addingTimeInterval(3600 + 600)); });
+    advance(600);
+    ASSERT_TRUE(runUntil([&] { return c->linkAccountCode().text == "Z X 9 A"; }));
+    EXPECT_EQ(screenChangedAnnouncements(),
+              std::vector<std::string>{"Unique code has changed to, Z, X, 9, A, unique code expires at 10:33 PM"});
+}
+
+TEST_F(LinkCoordinatorTest, TheNetworkReturningDuringTheRetryPauseStartsNoSecondRequest) {
+    const dispatch::Date expiry = now().addingTimeInterval(600);
+    // The first attempt fails as the network drops; every later one answers with a code of its own.
+    routeCode([&] {
+        if (codeRequests == 1) return Answer::urlError(foundation::URLErrorCode::NotConnectedToInternet);
+        return codeResponse(codeRequests == 2 ? "AAAA" : "BBBB", expiry);
+    });
+    auto c = make();
+    ASSERT_TRUE(runUntil([&] { return c->isReachable(); }));
+    c->start();
+    advance(0.1);
+    ASSERT_TRUE(runUntil([&] { return codeRequests == 1; }));
+    settle();
+    // In the second's pause before the next attempt, the network drops and returns.
+    network->setPath(reachability::FakeNetwork::offline());
+    ASSERT_TRUE(runUntil([&] { return !c->isReachable(); }));
+    network->setPath(reachability::FakeNetwork::wifi());
+    ASSERT_TRUE(runUntil([&] { return c->isReachable(); }));
+    for (int i = 0; i < 10; ++i) {
+        advance(0.25);
+        settle();
+    }
+    EXPECT_EQ(codeRequests, 2) << "one request at a time";
+    EXPECT_EQ(c->linkAccountCode().text, "A A A A");
+    EXPECT_EQ(c->nextCodeFetchDate(), expiry);
+    EXPECT_EQ(h().presentedAlert(), nullptr);
+}
+
 TEST_F(LinkCoordinatorTest, ThreeFailuresOnlineShowTheAlertWhoseOKPopsTheScreen) {
     routeCode([] { return Answer::json(500, R"({"message":"down"})"); });
     auto root = testing::TestScreenCoordinator::make(JEXScreenType::Home{}, "root", log);

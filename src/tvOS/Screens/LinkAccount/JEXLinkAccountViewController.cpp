@@ -3,11 +3,11 @@
 #include "design-system/JEXFontLoader/JEXFontLoader.h"
 #include "design-system/JEXFontLoader/VELText.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/EnumsOptionsSets/AssetImages.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "shared/Extensions/UIImageHelpers.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "ui/Constraint.h"
 
 #include <cmath>

@@ -15,9 +15,9 @@
 
 #include "rest-kit/Core/Context.h"
 #include "rx/Cancellable.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Crypto/OrvioAuth.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "tvOS/Screens/Player/JEXPlayerContentProvider.h"
 #include "tvOS/Screens/Player/JEXPlayerViewController.h"

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "design-system/JEXFontLoader/JEXFontLoader.h"
 #include "device-link/LinkState.h"
 #include "foundation/Text.h"
 #include "media/MediaSelection.h"
@@ -359,6 +360,27 @@ TEST_F(JEXPlayerCoordinatorTest, ALiveStreamPollsNowNextAndBlocksWatchingBehindL
     ASSERT_TRUE(runUntil([&] { return playing(*player) && player->isPollingNowNext(); }));
 }
 
+TEST_F(JEXPlayerCoordinatorTest, TheInactionAlertIsCancelledByMenuWhichStopsWatching) {
+    scripts->set("https://cdn.example/vod/HN1/1080.m3u8", media::StreamScript::onDemand(300));
+    configFixture.storage->setPlayerInactionDuration("60");
+    auto player = open("/video/hn1?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    ASSERT_TRUE(advanceUntil([&] { return h().presentedAlert() != nullptr; }, 61));
+    const auto alert = h().presentedAlert();
+    ASSERT_TRUE(alert->action("Continue watching"));
+    ASSERT_TRUE(alert->action("Stop watching"));
+    EXPECT_EQ(alert->action("Continue watching")->style(), ui::AlertAction::Style::defaultStyle);
+    EXPECT_EQ(alert->action("Stop watching")->style(), ui::AlertAction::Style::cancel);
+
+    // Menu on the alert answers it as "Stop watching": the player closes.
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    player.reset();
+    h().press(ui::PressType::menu);
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 5));
+    EXPECT_TRUE(root->childCoordinators().empty());
+}
+
 TEST_F(JEXPlayerCoordinatorTest, AtTheEndTheNextEpisodePlaysFromItsStartAndTheLastItemClosesThePlayer) {
     scripts->set("https://cdn.example/vod/HN4/720.m3u8", media::StreamScript::onDemand(20));
     scripts->set("https://cdn.example/vod/HN3/720.m3u8", media::StreamScript::onDemand(20));
@@ -460,10 +482,54 @@ TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidec
     ASSERT_TRUE(advanceUntil([&] { return caption() == "Hello there"; }, 5));
     ASSERT_TRUE(advanceUntil([&] { return caption().empty(); }, 5));
 
-    // The viewer turns audio description off in the player's audio menu: the setting follows.
+    // The viewer turns audio description off in the player's audio menu: the setting follows. The item has no
+    // legible group, so nothing about captions was picked: that setting stays as it was.
     item->select(group->options().front(), group);
     settle();
     EXPECT_FALSE(configFixture.storage->audioDescriptionTrack());
+    EXPECT_TRUE(configFixture.storage->closedCaptions());
+
+    // A change on an item that is not playing (a preloaded one, say) says nothing about the viewer's choice.
+    configFixture.storage->setAudioDescriptionTrack(true);
+    auto other = media::PlayerItem::make(item->asset()->url());
+    other->select(group->options().front(), group);
+    settle();
+    EXPECT_TRUE(configFixture.storage->audioDescriptionTrack());
+    EXPECT_TRUE(configFixture.storage->closedCaptions());
+}
+
+TEST_F(JEXPlayerCoordinatorTest, EachQueuedPartTakesItsOwnSidecarCaptionFile) {
+    // A rating card (never queued) and two programme parts, each with its own caption file.
+    routeVideo("/v2/video/hn10", R"({"_entity":"video","_links":{},"houseNumber":"HN10","duration":300,
+      "captionsAvailable":true,"_embedded":{"playlist":[
+      {"type":"rating","warning":"Mild themes","streams":{"hls":{"720":"https://cdn.example/rating/PG.m3u8"}}},
+      {"type":"program","captions":{"src-vtt":"https://cdn.example/c/HN10-1.vtt"},
+       "streams":{"hls":{"720":"https://cdn.example/vod/HN10-1/720.m3u8"}}},
+      {"type":"program","captions":{"src-vtt":"https://cdn.example/c/HN10-2.vtt"},
+       "streams":{"hls":{"720":"https://cdn.example/vod/HN10-2/720.m3u8"}}}]}})");
+    scripts->set("https://cdn.example/vod/HN10-1/720.m3u8", media::StreamScript::onDemand(10));
+    scripts->set("https://cdn.example/vod/HN10-2/720.m3u8", media::StreamScript::onDemand(300));
+    route("GET", "https://cdn.example/c/HN10-1.vtt",
+          Answer::status(200, "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nOne\n"));
+    route("GET", "https://cdn.example/c/HN10-2.vtt",
+          Answer::status(200, "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nTwo\n"));
+    configFixture.storage->setClosedCaptions(true);
+    const auto loaded = [&](const std::string& address) {
+        for (const auto& r : fake->requests())
+            if (r.url().absoluteString() == address) return true;
+        return false;
+    };
+
+    auto player = open("/video/hn10?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    EXPECT_EQ(player->vc()->currentPlaylistVttCaptionUrlString(), "https://cdn.example/c/HN10-1.vtt");
+    ASSERT_TRUE(advanceUntil([&] { return loaded("https://cdn.example/c/HN10-1.vtt"); }, 5));
+    ASSERT_TRUE(advanceUntil([&] { return currentURL(*player).find("/HN10-2/") != std::string::npos; }, 20));
+    EXPECT_EQ(player->vc()->currentPlaylistVttCaptionUrlString(), "https://cdn.example/c/HN10-2.vtt");
+    ASSERT_TRUE(advanceUntil([&] { return loaded("https://cdn.example/c/HN10-2.vtt"); }, 5));
+    const auto caption = [&] { return player->vc()->legacyClosedCaption()->text().value_or(""); };
+    ASSERT_TRUE(advanceUntil([&] { return caption() == "Two"; }, 5));
 }
 
 }  // namespace
@@ -717,6 +783,25 @@ TEST_F(JEXPlayerEndOfItemTest, DismissingThePlayerDuringTheCountdownStopsItAndPl
     }
 }
 
+TEST_F(JEXPlayerEndOfItemTest, MidPlaylistTheCountdownOffersTheNextVideoWithoutANextEpisodeLink) {
+    // HN8 has no next-episode link of its own; the playlist goes on to HN9.
+    routeVideo("/v3/collection/80", std::string(R"({"title":"Both","id":"80","items":[)") +
+                                        kCoordinatorTestPlaylistVideo + "," + kCoordinatorTestNextPlaylistVideo + "]}");
+    auto player = open("/video/hn8?play=1&playlist=80&channelID=jex4wumbly");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return presented<JEXUpNextContentViewController>(*player) != nullptr; }, 30));
+    EXPECT_FALSE(presented<JEXInPlayerRecommendationViewController>(*player));
+    EXPECT_EQ(presented<JEXUpNextContentViewController>(*player)->videoCountdownTime, 2)
+        << "20-second programme without cue points: offered 2 seconds before its end";
+    ASSERT_TRUE(advanceUntil(
+        [&] { return player->houseNumber() == "hn9" && currentURL(*player).find("/HN9/") != std::string::npos; }, 20))
+        << player->houseNumber() << " " << currentURL(*player);
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    player->vc()->removePlayerAndDismiss(false, {});
+    player.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10));
+}
+
 TEST_F(JEXPlayerEndOfItemTest, ThePlaylistEndFrameSoundsAndActsOnTheChosenButton) {
     struct Case {
         const char* name;
@@ -847,6 +932,90 @@ TEST_F(JEXPlayerInfoPanelTest, ALiveStreamShowsItsNextProgrammeAsATabOrAsTheOver
     ASSERT_TRUE(advanceUntil([&] { return nowNextRequests.size() > polls; }, 90));
     settle();
     EXPECT_EQ(player->vc()->playerVC()->customOverlayViewController(), overlay);  // refilled, not replaced
+    player->vc()->removePlayerAndDismiss(false, {});
+}
+
+class JEXPlayerLiveMenuTest : public JEXPlayerInfoPanelTest {
+protected:
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        configFixture.remote->set("liveRewindEnabled", "true");
+        return JEXPlayerInfoPanelTest::makeConfiguration();
+    }
+    void SetUp() override {
+        JEXPlayerInfoPanelTest::SetUp();
+        // A programme that began two minutes ago and allows watching from its start.
+        const auto start = static_cast<std::int64_t>(now().timeIntervalSince1970()) - 120;
+        nowNextBody = R"({"now":{"houseNumber":"LIVE1","displayTitle":"News","displaySubtitle":"","start":)" +
+                      std::to_string(start) + R"(,"end":)" + std::to_string(start + 3600) +
+                      R"(,"duration":3600,"playable":true,"captions":false,"eventType":"ONAIR","isLiveRewind":true,
+            "_entity":"nownext"}})";
+    }
+    static std::vector<std::string> titlesAndIcons(const std::vector<std::shared_ptr<ui::MenuElement>>& elements) {
+        std::vector<std::string> list;
+        for (const auto& e : elements) {
+            list.push_back(e->title() + " " + (e->image() ? e->image()->name().value_or("unnamed") : "no image"));
+        }
+        return list;
+    }
+};
+
+TEST_F(JEXPlayerLiveMenuTest, TheLiveStreamMenuAndInfoActionsCarryTheirIcons) {
+    ui::testing::ScopedSystemVersion version("17.0");
+    auto player = open("/video/live1?play=1");
+    ASSERT_TRUE(player);
+    const auto& playerVC = player->vc()->playerVC();
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player) && !playerVC->transportBarCustomMenuItems().empty(); }));
+
+    const auto check = [&](const std::vector<std::string>& expected) {
+        const auto& items = playerVC->transportBarCustomMenuItems();
+        ASSERT_EQ(items.size(), 1U);
+        auto outer = std::dynamic_pointer_cast<ui::Menu>(items.front());
+        ASSERT_TRUE(outer);
+        EXPECT_EQ(outer->title(), "Live Stream");
+        EXPECT_EQ(outer->options(), 0U);
+        ASSERT_TRUE(outer->image());
+        EXPECT_EQ(outer->image()->size(), (ui::Size{38, 38}));
+        EXPECT_EQ(outer->image()->name(), "play_from_beginning/32");
+        // Redrawn in white: every pixel it covers is white.
+        const auto* bitmap = outer->image()->bitmap();
+        ASSERT_TRUE(bitmap);
+        int covered = 0;
+        for (int y = 0; y < bitmap->height; ++y) {
+            for (int x = 0; x < bitmap->width; ++x) {
+                const auto* p = bitmap->pixel(x, y);
+                if (p[3] == 0) continue;
+                ++covered;
+                EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << x << "," << y;
+            }
+        }
+        EXPECT_GT(covered, 0);
+        ASSERT_EQ(outer->children().size(), 1U);
+        auto inner = std::dynamic_pointer_cast<ui::Menu>(outer->children().front());
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(inner->title(), "Live Stream");
+        EXPECT_FALSE(inner->image());
+        EXPECT_EQ(inner->options(), ui::MenuOptions::displayInline | ui::MenuOptions::singleSelection);
+        EXPECT_EQ(titlesAndIcons(inner->children()), expected);
+        const auto& actions = playerVC->infoViewActions();
+        EXPECT_EQ(titlesAndIcons({actions.begin(), actions.end()}), expected);
+    };
+
+    // At the live edge: only watching from the start is offered.
+    check({"Watch From Start play_from_beginning/32"});
+
+    // Behind the live edge, the next menu built (at the next now/next answer) offers going back to live first.
+    const auto range = player->vc()->seekableTimeRange();
+    ASSERT_TRUE(range);
+    player->vc()->avPlayer()->seek(media::Time::seconds(range->second - 60));
+    ASSERT_FALSE(player->vc()->isLive());
+    // The next answer names the following programme too, so the pair changes.
+    nowNextBody.insert(nowNextBody.size() - 1, R"(,"next":{"houseNumber":"LIVE1","displayTitle":"Weather",
+        "displaySubtitle":"","start":1,"end":2,"duration":1,"playable":true,"captions":false,"eventType":"ONAIR",
+        "isLiveRewind":false,"_entity":"nownext"})");
+    const auto polls = nowNextRequests.size();
+    ASSERT_TRUE(advanceUntil([&] { return nowNextRequests.size() > polls; }, 90));
+    settle();
+    check({"Watch Live radio/32", "Watch From Start play_from_beginning/32"});
     player->vc()->removePlayerAndDismiss(false, {});
 }
 
@@ -1016,6 +1185,50 @@ TEST_F(JEXPlayerReportingTest, StartPauseBufferSeekAndEndCallByCall) {
     EXPECT_EQ(progressWrites(),
               (std::vector<std::string>{"progress/60 done=0", "progress/61 done=0", "progress/300 done=1",
                                         "progress/300 done=1", "progress/300 done=1"}));
+}
+
+TEST_F(JEXPlayerCoordinatorTest, TheCaptionBandDrawsOnlyTheCueTextCentredInIt) {
+    scripts->set("https://cdn.example/vod/HN2/720.m3u8", media::StreamScript::onDemand(300));
+    route("GET", "https://cdn.example/c/HN2.vtt",
+          Answer::status(200, "WEBVTT\n\n00:00:02.000 --> 00:00:04.000\nHello there\nSecond line\n"));
+    configFixture.storage->setClosedCaptions(true);
+    auto player = open("/video/hn2?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player) && player->vc()->legacyCaptionService(); }));
+    const auto& captions = player->vc()->legacyClosedCaption();
+    const auto band = captions->view();
+    const auto label = captions->captionLabel();
+    const auto window = h().window()->bounds();
+    h().window()->layoutIfNeeded();
+
+    // Before the first cue: a clear band 100 high whose bottom is 120 above the screen's, and nothing in it drawn.
+    EXPECT_EQ(band->frameInWindow(), (ui::Rect{{0, window.size.height - 220}, {window.size.width, 100}}));
+    EXPECT_FALSE(band->backgroundColor());
+    EXPECT_TRUE(label->isHidden());
+    // The design system's face when its file can be had (this build ships none), else the system's at that size.
+    EXPECT_EQ(label->font(),
+              design::JEXFontLoader::font(design::JEXFontName::sansRegular, 48).value_or(ui::Font::system(48)));
+    EXPECT_EQ(label->backgroundColor(), ui::Color::grey(0.0, 0.6));
+
+    // A cue of two lines: the black label hugs the text and sits in the middle of the band.
+    const auto caption = [&] { return captions->text().value_or(""); };
+    ASSERT_TRUE(advanceUntil([&] { return caption() == "Hello there\nSecond line"; }, 5));
+    h().window()->layoutIfNeeded();
+    EXPECT_FALSE(label->isHidden());
+    const auto text = label->frameInWindow();
+    const auto area = band->frameInWindow();
+    EXPECT_EQ(text.size, label->intrinsicContentSize());
+    EXPECT_GT(text.size.width, 0);
+    EXPECT_LT(text.size.width, area.size.width / 2);
+    EXPECT_GT(text.size.height, 48 * 1.5) << "two lines";
+    EXPECT_NEAR(text.midX(), area.midX(), 0.5);
+    EXPECT_NEAR(text.midY(), area.midY(), 0.5);
+    EXPECT_EQ(area, (ui::Rect{{0, window.size.height - 220}, {window.size.width, 100}})) << "the band does not move";
+
+    // The cue ends: nothing drawn again.
+    ASSERT_TRUE(advanceUntil([&] { return caption().empty(); }, 5));
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_TRUE(h().constraintDiagnostics().empty()) << h().constraintDiagnostics().front();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/Misuse.h"
+#include "design-system/common/Assets/VELImageAsset.h"
 #include "dispatch/Date.h"
 #include "dispatch/Queue.h"
 #include "foundation/Bundle.h"
@@ -22,7 +23,10 @@
 #include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
 #include "ui/Accessibility.h"
 #include "ui/ConstraintMaker.h"
+#include "ui/Color.h"
 #include "ui/Device.h"
+#include "ui/Image.h"
+#include "ui/ImageRenderer.h"
 #include "ui/Menu.h"
 #include "ui/View.h"
 
@@ -38,6 +42,15 @@ bool playerIsNoPermissionsToReadFileError(const foundation::ErrorPtr& error) {
 std::optional<foundation::URL> playerFailingURL(const media::PlayerItemPtr& item) {
     if (!item || !item->asset()) return std::nullopt;
     return item->asset()->url();
+}
+
+/// The image redrawn at `size` in `tint` (its coverage kept); the asset name stays with it.
+ui::Image playerTintedImage(const ui::Image& image, ui::Size size, const ui::Color& tint) {
+    auto renderer = ui::ImageRenderer::make(size, image.scale());
+    if (!renderer) return image.withTint(tint);
+    renderer->draw(image.withTint(tint), ui::Rect{{0, 0}, size});
+    auto drawn = renderer->image();
+    return image.name() ? drawn.withName(*image.name()) : drawn;
 }
 
 }  // namespace
@@ -109,7 +122,7 @@ void JEXPlayerViewController::showInactionAlert(std::function<void()> continueWa
                               [continueWatching = std::move(continueWatching)](ui::AlertAction&) {
                                   if (continueWatching) continueWatching();
                               }),
-        ui::AlertAction::make(kPlayerInactionStop, ui::AlertAction::Style::defaultStyle,
+        ui::AlertAction::make(kPlayerInactionStop, ui::AlertAction::Style::cancel,
                               [stopWatching = std::move(stopWatching)](ui::AlertAction&) {
                                   if (stopWatching) stopWatching();
                               })};
@@ -541,27 +554,31 @@ void JEXPlayerViewController::configureCustomInfoViews() {
     if (!viewModel_ || !viewModel_->isLiveRewindAllow()) return;
     auto watchFromStartTitle = viewModel_->watchFromStartTitle();
     if (!watchFromStartTitle) return;
+    // Without its icon the menu is not offered at all; what was installed before stays.
+    auto playFromBeginning = design::VELImageAsset::PlayFromBeginning::_32().imageOrNil();
+    if (!playFromBeginning) return;
     auto weak = weakSelf();
     ui::Menu::Children actions;
     std::vector<std::shared_ptr<ui::Action>> infoActions;
     if (!isLive()) {
-        auto action = ui::Action::make(viewModel_->backToLiveTitle().value_or(""), std::nullopt, [weak](ui::Action&) {
-            if (auto strong = weak.lock()) strong->didTapWatchLiveButton(true);
-        });
+        auto action = ui::Action::make(viewModel_->backToLiveTitle().value_or(""),
+                                       design::VELImageAsset::Radio::_32().imageOrNil(), [weak](ui::Action&) {
+                                           if (auto strong = weak.lock()) strong->didTapWatchLiveButton(true);
+                                       });
         actions.push_back(action);
         infoActions.push_back(action);
     }
     if (auto start = viewModel_->watchFromStartTime(); start && shouldShowWatchFromStart(*start)) {
-        auto action = ui::Action::make(*watchFromStartTitle, std::nullopt, [weak](ui::Action&) {
+        auto action = ui::Action::make(*watchFromStartTitle, playFromBeginning, [weak](ui::Action&) {
             if (auto strong = weak.lock()) strong->didTapWatchFromStartButton();
         });
         actions.push_back(action);
         infoActions.push_back(action);
     }
-    constexpr unsigned kDisplayInline = 1;
-    constexpr unsigned kSingleSelection = 32;
-    auto inner = ui::Menu::make("Live Stream", std::nullopt, std::nullopt, kDisplayInline | kSingleSelection, actions);
-    auto outer = ui::Menu::make("Live Stream", std::nullopt, std::nullopt, 0, {inner});
+    auto inner = ui::Menu::make("Live Stream", std::nullopt, std::nullopt,
+                                ui::MenuOptions::displayInline | ui::MenuOptions::singleSelection, actions);
+    auto outer = ui::Menu::make("Live Stream", playerTintedImage(*playFromBeginning, {38, 38}, ui::Color::white()),
+                                std::nullopt, 0, {inner});
     playerVC_->setTransportBarCustomMenuItems({outer});
     playerVC_->setInfoViewActions(infoActions);
 }
@@ -1078,15 +1095,10 @@ std::optional<std::string> JEXPlayerViewController::currentPlaylistVttCaptionUrl
     if (!viewModel_) return std::nullopt;
     auto url = playerFailingURL(avPlayer_->currentItem());
     if (!url) return std::nullopt;
-    // The caption file of the playing entry itself: its type picks its active playlist entry (the authorised list
-    // leaves some entries out, so positions of the two lists need not correspond).
-    const auto type = viewModel_->playlistItemType(*url);
-    if (!type) return std::nullopt;
-    const auto items = viewModel_->activePlayListItems();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].type == *type) return viewModel_->playlistItemVttCaptionUrlString(static_cast<int>(i));
-    }
-    return std::nullopt;
+    // The caption file of the playing entry itself, not of another entry of the same type.
+    const auto entry = viewModel_->authVideo(*url);
+    if (!entry) return std::nullopt;
+    return entry->item.captionsSrcVtt;
 }
 
 void JEXPlayerViewController::startCaptions(const std::optional<std::string>& webVttUrlString) {
@@ -1111,9 +1123,13 @@ double JEXPlayerViewController::currentTime() const {
 void JEXPlayerViewController::configureClosedCaptionVC() {
     auto captionView = legacyClosedCaption_->view();
     addChild(legacyClosedCaption_);
-    const auto bounds = view()->bounds();
-    captionView->setFrame(ui::Rect{{0, bounds.size.height - 120 - 100}, {bounds.size.width, 100}});
     view()->addSubview(captionView);
+    // A band as wide as the screen, 100 high, its bottom 120 above the screen's.
+    ui::constraints::make(*captionView, [](ui::constraints::ConstraintMaker& m) {
+        m.width().centerX().equalToSuperview();
+        m.height().equalTo(100.0);
+        m.bottom().equalToSuperview().offset(-120);
+    });
     legacyClosedCaption_->didMoveToParent(this);
 }
 

@@ -222,9 +222,23 @@ std::vector<JEXPlayerViewModel::AuthVideo> JEXPlayerViewModel::authVideos() cons
         auto url = components->url();
         if (!url) continue;
         if (item.type == ItemType::Rating) continue;
-        result.push_back({item.type, url->absoluteString()});
+        result.push_back({item.type, url->absoluteString(), item});
     }
     return result;
+}
+
+std::optional<JEXPlayerViewModel::AuthVideo> JEXPlayerViewModel::authVideo(const foundation::URL& url) const {
+    const auto entries = authVideos();
+    const std::string& text = url.absoluteString();
+    for (const auto& entry : entries) {
+        if (entry.path == text) return entry;
+    }
+    for (const auto& entry : entries) {
+        for (const auto& stream : playerViewModelLadder(getHlsStream(entry.item.streams))) {
+            if (text.find(stream) != std::string::npos) return entry;
+        }
+    }
+    return std::nullopt;
 }
 
 std::map<std::string, std::string> JEXPlayerViewModel::remoteQueryItems() const {

@@ -57,11 +57,11 @@ class JEXPlayerViewModel final : public JEXYouboraContextProvider,
                                  public std::enable_shared_from_this<JEXPlayerViewModel> {
 public:
     using ItemType = restkit::PlaylistItem::ItemType;
-    /// A playable queue entry: the item's type and its token-bearing stream URL.
+    /// A playable queue entry: the item's type, its token-bearing stream URL and the playlist item it plays.
     struct AuthVideo {
         ItemType type;
         std::string path;
-        friend bool operator==(const AuthVideo&, const AuthVideo&) = default;
+        restkit::PlaylistItem item;
     };
     /// Formats a programme's time range (start, end: seconds since 1970): by default each time as "hh:mma" in
     /// the device's time zone, lower-cased, joined by " - ".
@@ -148,6 +148,9 @@ public:
     std::vector<restkit::PlaylistItem> activePlayListItems() const;
     std::vector<AuthVideo> authVideos() const;
     std::optional<ItemType> playlistItemType(const foundation::URL& url) const;
+    /// The playable entry whose queue item plays `url`: the first entry with exactly that address, else (a stream
+    /// refreshed with a new token or replaced by another quality) the first whose stream ladder holds it.
+    std::optional<AuthVideo> authVideo(const foundation::URL& url) const;
     std::optional<foundation::URL> generatePlayableURL(const std::string& streamSource) const;
     std::optional<foundation::URL> refreshStreamURL(const foundation::URL& problemURL) const;
     bool didRetryStreamURL(const foundation::URL& problemURL) const;

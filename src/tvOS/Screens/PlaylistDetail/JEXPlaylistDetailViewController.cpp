@@ -3,9 +3,9 @@
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardCell.h"
 #include "shared/Environment/AppEnvironment.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
 #include "tvOS/Components/CollectionGrid/JEXGridViews.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 #include "tvOS/Screens/PlaylistDetail/Cells/JEXPlaylistEpisodesContainerCell.h"
 
 namespace orvio {

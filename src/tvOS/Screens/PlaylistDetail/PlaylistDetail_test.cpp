@@ -322,6 +322,7 @@ TEST_F(PlaylistDetailScreenTest, ThePageShowsTheHeaderEpisodesAndMorePlaylists) 
     EXPECT_FALSE(header->playAllButton()->isHidden());
     EXPECT_FALSE(header->durationView()->isHidden());
     EXPECT_EQ(header->playAllButton()->accessibilityLabel(), std::string("Play all of Playlist p2"));
+    EXPECT_NO_THROW((void)h().describe()) << "the layout check finds nothing";
 
     auto episodes = std::dynamic_pointer_cast<JEXPlaylistEpisodesContainerCell>(screen->mainCV()->cellForItem({1, 0}));
     ASSERT_TRUE(episodes);
@@ -342,6 +343,59 @@ TEST_F(PlaylistDetailScreenTest, ThePageShowsTheHeaderEpisodesAndMorePlaylists) 
     EXPECT_NE(requests[0].url().absoluteString().find("include="), std::string::npos);
 }
 
+TEST_F(PlaylistDetailScreenTest, TheHeaderLaysOutTwoColumnsThePillAroundItsTextAndTheTitledPlayAllTile) {
+    auto screen = ui::make<JEXPlaylistDetailViewController>();
+    h().setRoot(screen);
+    screen->setViewModel(std::make_shared<const VM>(playlist("p2", {episode("e1"), episode("e2")}),
+                                                    category({"p1", "p2", "p3"}), std::string("jex4wumbly"), nullptr,
+                                                    std::nullopt));
+    settle();
+    auto header = std::dynamic_pointer_cast<JEXPlaylistDetailCell>(screen->mainCV()->cellForItem({0, 0}));
+    ASSERT_TRUE(header);
+    const std::string described = h().describe();  // the layout check: no rejected constraint, no empty text
+    const double width = header->bounds().width();
+    ASSERT_GT(width, 1200);
+
+    auto inCell = [&](const std::shared_ptr<ui::View>& v) { return v->convert(v->bounds(), header.get()); };
+    // The row starts 88 in; the image column is 983 wide; the text column takes the rest after a gap of 60.
+    EXPECT_EQ(inCell(header->detailContainerView()), (ui::Rect{{88, 0}, {width - 88 - 60 - 983, 780}}));
+    EXPECT_EQ(inCell(header->imageContainerView()), (ui::Rect{{width - 983, 0}, {983, 780}}));
+    const double textColumn = width - 88 - 60 - 983;
+    for (const auto& label : {header->playlistNameLabel(), header->playListDescriptionLabel()}) {
+        SCOPED_TRACE(*label->text());
+        EXPECT_EQ(label->frame().minX(), 0);
+        EXPECT_EQ(label->frame().width(), textColumn);
+        EXPECT_GT(label->frame().height(), 0);
+    }
+    EXPECT_EQ(header->playlistNameLabel()->frame().minY(), 69);
+    EXPECT_EQ(header->playListDescriptionLabel()->frame().minY(), header->playlistNameLabel()->frame().maxY() + 47);
+    // The square 320 from the column's right edge, the yellow shape flush with the column's left edge.
+    EXPECT_EQ(header->playlistImageContainer()->frame(), (ui::Rect{{115, 59 + 66 + 10.6}, {548, 548}}));
+    EXPECT_EQ(header->yellowbrandImageView()->frame().minX(), 0);
+
+    // The pill: 26, the clock, 4, the text, 26.
+    const double text = header->durationLabel()->intrinsicContentSize().width;
+    ASSERT_GT(text, 0);
+    EXPECT_EQ(header->durationView()->frame(),
+              (ui::Rect{{0, header->playListDescriptionLabel()->frame().maxY() + 40}, {26 + 18 + 4 + text + 26, 50}}));
+    EXPECT_EQ(header->durationLabel()->frame(), (ui::Rect{{48, 16}, {text, 18}}));
+
+    // Play All: the titled tile in its icon style with the filled play icon, 112 below the pill.
+    auto play = header->playAllButton();
+    EXPECT_EQ(play->buttonStyle(), JEXShowTVButtonStyle::iconButton);
+    EXPECT_EQ(play->title(), std::string("Play All"));
+    ASSERT_TRUE(play->image());
+    EXPECT_EQ(play->image()->name(), "play_filled/vector");
+    EXPECT_EQ(play->frame(), (ui::Rect{{0, header->durationView()->frame().maxY() + 112}, {156, 144}}));
+    EXPECT_NE(described.find("JEXCaptionButtonView"), std::string::npos) << described;
+    // The focus guide spans from Play All's top-left corner to the cell's bottom-right corner.
+    const ui::Rect playInContent = play->convert(play->bounds(), header->contentView().get());
+    EXPECT_EQ(
+        header->focusGuide()->layoutFrame(),
+        (ui::Rect{playInContent.origin,
+                  {width - playInContent.minX(), header->contentView()->bounds().height() - playInContent.minY()}}));
+}
+
 TEST_F(PlaylistDetailScreenTest, LinksGoToTheDelegateAndOneMorePlaylistsEventPerStay) {
     analytics::testing_support::RecordingEmitter recorder;
     auto screen = ui::make<JEXPlaylistDetailViewController>(recorder.emitter());
@@ -356,7 +410,14 @@ TEST_F(PlaylistDetailScreenTest, LinksGoToTheDelegateAndOneMorePlaylistsEventPer
     settle();
     EXPECT_EQ(testing::eventNames(recorder).front(), "Screen.Viewed");
 
-    screen->didSelectPlayAllButton();
+    // Play All pressed as a viewer does: focus on it, select; its look is the tile's focused one.
+    auto header = std::dynamic_pointer_cast<JEXPlaylistDetailCell>(screen->mainCV()->cellForItem({0, 0}));
+    ASSERT_TRUE(header);
+    ASSERT_TRUE(h().focus(header->playAllButton()));
+    settle();
+    EXPECT_EQ(header->playAllButton()->backgroundView()->frame().size, (ui::Size{156, 88}));
+    h().press(ui::PressType::select);
+    EXPECT_EQ(delegate->links.size(), 1u) << "one press, one link";
     auto episodes = std::dynamic_pointer_cast<JEXPlaylistEpisodesContainerCell>(screen->mainCV()->cellForItem({1, 0}));
     ASSERT_TRUE(episodes);
     screen->didSelectItemAt(*episodes->collectionView(), {0, 1});

@@ -1,10 +1,10 @@
 #include "tvOS/Screens/Reconsent/ReconsentCoordinator.h"
 
 #include "dispatch/Queue.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
+#include "shared/Core/JEXAlertDisplayable.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Application/ReconsentCheckController.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 
 namespace orvio {
 

@@ -1,7 +1,7 @@
 #include "tvOS/Screens/Search/JEXSearchContainerViewController.h"
 
 #include "shared/Environment/AppEnvironment.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 
 namespace orvio {
 

@@ -219,6 +219,10 @@ void JEXSearchCoordinator::nextPageDelivered(std::uint64_t generation, std::uint
 // MARK: Selection and clicks
 
 void JEXSearchCoordinator::didSelectNavigationLink(const JEXLink& link) {
+    // Opening a result ends editing: the keyboard would otherwise stay up under the page it opens and take its
+    // presses (play/pause typing a space, the first Back closing the keyboard). It comes back when the search
+    // field takes focus again.
+    if (searchController_) searchController_->searchBar()->searchTextField()->resignFirstResponder();
     performDeeplinkNavigationRouting(link, true, JEXRoutingPresentType::navPush());
 }
 

@@ -14,6 +14,7 @@
 #include "tvOS/Screens/Search/SearchTestSupport.h"
 #include "ui/Application.h"
 #include "ui/TabBarController.h"
+#include "ui/TestSeams.h"
 #include "ui/Traits.h"
 
 namespace orvio {
@@ -283,6 +284,21 @@ TEST_F(SearchCoordinatorTest, SendsTheProgrammeFilterAndTheChildsChannels) {
     EXPECT_EQ(searches[0].query.filters, R"((docType:"Program") AND (playable:"true"))");
     EXPECT_EQ(searches[1].query.filters,
               R"((docType:"Program") AND (playable:"true") AND (tags:"jex4wumbly" OR tags:"jex3"))");
+}
+
+TEST_F(SearchCoordinatorTest, OpeningAResultEndsEditingSoThePressesReachTheNextScreen) {
+    addRow(JEXScreenType::Tag::show, "show");
+    settle();
+    const auto field = coordinator->searchController()->searchBar()->searchTextField();
+    ASSERT_TRUE(field->isEditing()) << "the field edits while search is on screen";
+    ASSERT_TRUE(ui::testing::keyboard().isVisible());
+    typeAndWait("harbour");
+    coordinator->didSelectNavigationLink(JEXLink("/show/harbour-lights"));
+    settle();
+    ASSERT_EQ(built.size(), 1u) << "the result was opened";
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_FALSE(ui::testing::keyboard().isVisible()) << "play/pause, q and Back go to the show page, not the keyboard";
+    EXPECT_EQ(field->text(), "harbour") << "the query stays";
 }
 
 TEST_F(SearchCoordinatorTest, ClicksGoToTheServiceAsInteract) {

@@ -2,12 +2,12 @@
 
 #include "dispatch/Queue.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Environment/AppEnvironment.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Storage/JEXLocalStorage.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 
 namespace orvio {
 
@@ -124,10 +124,8 @@ void JEXSettingsCoordinator::unlinkTV() {
     std::weak_ptr<JEXSettingsCoordinator> weak = std::static_pointer_cast<JEXSettingsCoordinator>(shared_from_this());
     d_.manager->unlinkAccount([weak](const devicelink::LinkResult<core::Void>& result) {
         const bool failed = !result.has_value();
-        dispatch::Queue::main().async([weak, failed] {
-            auto me = weak.lock();
-            if (!me) return;
-            me->vc_->displaySpinner(false, false);
+        dispatch::Queue::main().async(weak, [failed](JEXSettingsCoordinator& me) {
+            me.vc_->displaySpinner(false, false);
             if (failed) JEXAlertDisplayable().displayAlertMessage("Something went wrong", "Please try again later");
         });
     });

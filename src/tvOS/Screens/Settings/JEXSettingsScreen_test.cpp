@@ -282,6 +282,48 @@ TEST_F(SettingsTest, VideoSettingsOpenFullScreenFromSettingsAndMenuClosesThem) {
     EXPECT_EQ(events.back(), (std::pair<std::string, std::string>{"Screen.Viewed", "app://screen/settings"}));
 }
 
+TEST_F(SettingsTest, FocusReturnsToTheRowThatOpenedTheVideoSettingsAboutOrTheUnlinkAlert) {
+    link();
+    auto settings = JEXSettingsCoordinator::make(JEXScreenType::Settings{},
+                                                 {manager, configFixture.storage, nullptr, screenDeps()});
+    JEXScreenCoordinatorTable::shared().setRow(JEXScreenType::Tag::playerSetting, [this](const JEXScreenType& t) {
+        return std::static_pointer_cast<JEXCoordinator>(
+            JEXPlayerSettingCoordinator::make(t, configFixture.storage, notificationCenter, screenDeps()));
+    });
+    h().setRoot(settings->rootViewController());
+    h().settle();
+    auto table = settings->settingsViewController()->tableView();
+    ASSERT_EQ(h().focusedItem(), table->cellForRow({0, 0}));
+    struct Case {
+        const char* name;
+        int row;  // "Video settings", "About", "Unlink account"
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"video settings", 1, [this] { h().press(ui::PressType::menu); }},
+        {"about", 2, [this] { ASSERT_TRUE(h().tapAction("Back to settings")); }},
+        {"unlink alert", 3, [this] { ASSERT_TRUE(h().tapAction("Cancel")); }},
+    };
+    int focused = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (; focused < c.row; ++focused) h().press(ui::PressType::downArrow);
+        ASSERT_EQ(h().focusedItem(), table->cellForRow({0, c.row}));
+        const auto open = [&] {
+            return h().presentedAlert() != nullptr ||
+                   settings->rootViewController()->presentedViewController() != nullptr;
+        };
+        h().press(ui::PressType::select);
+        h().settle();
+        ASSERT_TRUE(open());
+        c.close();
+        h().settle();
+        EXPECT_FALSE(open());
+        EXPECT_EQ(h().focusedItem(), table->cellForRow({0, c.row})) << "not back on \"Change profile\"";
+    }
+    EXPECT_TRUE(manager->isLinked());
+}
+
 }  // namespace
 }  // namespace orvio
 

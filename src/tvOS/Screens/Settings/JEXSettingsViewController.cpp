@@ -2,14 +2,14 @@
 
 #include "dispatch/Queue.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/EnumsOptionsSets/AssetImages.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Extensions/AppFonts.h"
-#include "shared/Extensions/UIImageHelpers.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Theme/JEXBrandTheme.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 #include "tvOS/Screens/Settings/SubprofileSettingsView.h"
 #include "ui/Constraint.h"
 
@@ -122,25 +122,23 @@ void JEXSettingsViewController::refresh() {
 
 void JEXSettingsViewController::setUpSubprofileView(const restkit::Subprofile& subprofile) {
     std::weak_ptr<JEXSettingsViewController> weak = self<JEXSettingsViewController>();
-    dispatch::Queue::main().async([weak, subprofile] {
-        auto me = weak.lock();
-        if (!me) return;
-        me->removeCustomLeftContent();
-        me->imageView_->setHidden(true);
+    dispatch::Queue::main().async(weak, [subprofile](JEXSettingsViewController& me) {
+        me.removeCustomLeftContent();
+        me.imageView_->setHidden(true);
         auto panel = ui::make<SubprofileSettingsView>();
-        const auto email = me->d_.linkedAccountEmail();
+        const auto email = me.d_.linkedAccountEmail();
         if (!email) return;  // no e-mail: the left area stays empty
         panel->configure(subprofile.displayName(), subprofile.avatar(), subprofile.avatarAccessibilityText(), *email);
-        auto container = me->leftContentContainerView_;
+        auto container = me.leftContentContainerView_;
         container->addSubview(panel);
         ui::Constraint::activate({
             panel->leftAnchor().constraintEqualTo(container->leftAnchor(), kSettingsPanelInset),
             panel->rightAnchor().constraintEqualTo(container->rightAnchor(), -kSettingsPanelInset),
             panel->bottomAnchor().constraintEqualTo(container->bottomAnchor(), -kSettingsPanelInset),
-            panel->topAnchor().constraintEqualTo(me->tableView_->topAnchor()),
+            panel->topAnchor().constraintEqualTo(me.tableView_->topAnchor()),
         });
-        me->customLeftContentView_ = panel;
-        me->view()->updateFocusIfNeeded();
+        me.customLeftContentView_ = panel;
+        me.view()->updateFocusIfNeeded();
     });
 }
 
@@ -223,6 +221,13 @@ void JEXSettingsViewController::didSelectRowAt(ui::TableView&, ui::IndexPath ind
 
 std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXSettingsViewController::preferredFocusEnvironments() const {
     if (!tableView_) return {};
+    // The row focused last, when the menu still has it (back from the video settings, About or an alert); the
+    // first row otherwise.
+    if (const auto last = tableView_->lastFocusedIndexPath();
+        last && last->section == 0 && last->item >= 0 &&
+        static_cast<std::size_t>(last->item) < viewModel_.entries.size()) {
+        if (auto cell = tableView_->cellForRow(*last); cell && cell->canBecomeFocused()) return {cell};
+    }
     if (auto cell = tableView_->cellForRow({0, 0})) return {cell};
     return {};
 }

@@ -6,10 +6,10 @@
 #include "rest-kit/orvio/Show/ShowLists.h"
 #include "shared/Analytics/AppAnalyticsEmitterExtensions.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Extensions/UIntExtensions.h"
 #include "shared/Networking/OrvioAPIContext.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Protocols/JEXGenericErrorHandler.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
@@ -262,8 +262,7 @@ void JEXShowCoordinator::didSelectWatchlistAction(const JEXLink&, const std::sha
     std::weak_ptr<JEXCaptionButtonView> weakButton = button;
     auto completion = [weak = weakSelf(), isAdding, weakButton](const core::Result<bool, JEXKolvoInteractError>& r) {
         const bool ok = r.has_value();
-        dispatch::Queue::main().async([weak, isAdding, weakButton, ok] {
-            auto me = weak.lock();
+        dispatch::Queue::main().asyncAlways(weak, [isAdding, weakButton, ok](JEXShowCoordinator* me) {
             if (!ok) {
                 if (me) JEXAlertDisplayable().displayAlertMessage(kShowErrorTitle, kShowErrorMessage, me->vc_);
                 return;
@@ -273,8 +272,7 @@ void JEXShowCoordinator::didSelectWatchlistAction(const JEXLink&, const std::sha
                 me->vc_->refreshSummary();
             }
             // A screen reader reads the button's new label a second later.
-            dispatch::Queue::main().asyncAfter(1.0, [weakButton] {
-                auto b = weakButton.lock();
+            dispatch::Queue::main().asyncAfterAlways(1.0, weakButton, [](JEXCaptionButtonView* b) {
                 ui::AccessibilityArgument argument = std::monostate{};
                 if (b && b->accessibilityLabel()) argument = *b->accessibilityLabel();
                 ui::Accessibility::post(ui::AccessibilityNotification::layoutChanged, argument);

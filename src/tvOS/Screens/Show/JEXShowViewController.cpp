@@ -5,7 +5,7 @@
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
 #include "shared/Components/GradientView/JEXGradientView.h"
 #include "shared/Environment/AppEnvironment.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/Screen.h"
 
@@ -104,10 +104,8 @@ void JEXShowViewController::viewDidAppear(bool animated) {
         return;
     }
     std::weak_ptr<JEXShowViewController> weak = self<JEXShowViewController>();
-    dispatch::Queue::main().asyncAfter(kShowReappearDelay, [weak] {
-        auto me = weak.lock();
-        if (!me) return;
-        auto d = me->delegate();
+    dispatch::Queue::main().asyncAfter(kShowReappearDelay, weak, [weak](JEXShowViewController& me) {
+        auto d = me.delegate();
         if (!d) return;
         d->viewDidAppear([weak] {
             auto page = weak.lock();

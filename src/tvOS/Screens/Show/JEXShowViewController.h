@@ -18,10 +18,10 @@
 
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
 #include "shared/Analytics/CollectionItemAnalytics.h"
+#include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Protocols/JEXThemeable.h"
-#include "shared/Protocols/JEXUIConfigurable.h"
 #include "tvOS/Components/GradientImageView/JEXGradientImageView.h"
 #include "tvOS/Screens/Show/Cells/JEXShowMoreLikeThisContainer.h"
 #include "tvOS/Screens/Show/Cells/JEXShowSeriesContainer.h"

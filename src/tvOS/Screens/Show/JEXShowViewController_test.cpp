@@ -294,7 +294,11 @@ TEST_F(ShowViewControllerTest, ReturningRefreshesTheFocusedRailsVisibleCardsInPl
     auto episodes = mainCell<JEXShowSeriesContainer>(2);
     auto card = std::dynamic_pointer_cast<JEXCardCollectionCell>(episodes->collectionView()->cellForItem({0, 0}));
     ASSERT_TRUE(card);
+    const auto bar = card->card()->progressBar();
+    ASSERT_TRUE(bar);
     const auto offset = page->mainCV()->contentOffset();
+    const auto watched = [&] { return bar->isHidden() ? 0.0F : bar->progress(); };
+    EXPECT_EQ(watched(), 0.0F) << "nothing watched yet";
 
     page->viewModel()->updateProgressProvider(std::make_shared<const JEXProgressValuesModel>(
         std::map<std::string, ProgressValue>{{"DOC101", {900, false}}}, std::nullopt));
@@ -306,9 +310,11 @@ TEST_F(ShowViewControllerTest, ReturningRefreshesTheFocusedRailsVisibleCardsInPl
     harness->settle();
     harness->advance(0.3);
     ASSERT_EQ(delegate->callbacks.size(), 1u);
+    EXPECT_EQ(watched(), 0.0F) << "not before the progress has been fetched";
     delegate->callbacks[0]();
     harness->settle();
     EXPECT_EQ(episodes->collectionView()->cellForItem({0, 0}), card) << "no reload: the same card, refreshed";
+    EXPECT_FLOAT_EQ(watched(), 0.5F) << "900 of 1800 seconds watched";
     EXPECT_EQ(page->mainCV()->contentOffset(), offset);
     EXPECT_EQ(focusedCard(), (ui::IndexPath{2, 0}));
 }

@@ -8,9 +8,9 @@
 #include "shared/Extensions/UIKitHelpers.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Application/JEXKolvoManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 #include "ui/NavigationController.h"
 
 namespace orvio {

@@ -10,8 +10,8 @@
 
 #include "rest-kit/kolvo/Dataset/Subprofile.h"
 #include "rx/Cancellable.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Subprofiles/EditedSubprofile.h"
 #include "tvOS/Application/ReconsentObservable.h"
 #include "tvOS/Screens/Subprofiles/EditSubprofileViewController.h"

@@ -13,7 +13,7 @@
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "ui/Accessibility.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/Image.h"

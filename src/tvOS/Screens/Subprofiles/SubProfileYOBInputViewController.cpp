@@ -6,7 +6,7 @@
 #include "shared/Analytics/SubprofilesScreenAnalytics.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Environment/AppEnvironment.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "ui/Accessibility.h"
 #include "ui/NavigationController.h"
 

@@ -10,7 +10,7 @@
 #include "shared/EnumsOptionsSets/JEXImageAsset.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Extensions/ImageLoading.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Screens/Subprofiles/AvatarCollectionCell.h"
 #include "ui/CollectionViewLayout.h"
 

@@ -2,7 +2,7 @@
 
 #include "dispatch/Queue.h"
 #include "shared/Config/GenericError.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 

@@ -8,7 +8,7 @@
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Screens/Subprofiles/PrivacyTextWithAlignment.h"
 #include "ui/Accessibility.h"
 #include "ui/Label.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "shared/Subprofiles/EditedSubprofile.h"
 #include "ui/ContentViews.h"
 #include "ui/TextField.h"

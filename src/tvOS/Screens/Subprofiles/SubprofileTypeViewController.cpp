@@ -8,7 +8,7 @@
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Screens/Subprofiles/PrivacyTextWithAlignment.h"
 #include "ui/Accessibility.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/Calendar.h"
 #include "foundation/Text.h"
 #include "shared/Config/SubprofileErrorMessage.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "ui/AlertController.h"
 
 namespace orvio {

@@ -14,8 +14,8 @@
 #include "dispatch/Date.h"
 #include "rest-kit/kolvo/Dataset/Subprofile.h"
 #include "rx/Cancellable.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "tvOS/Application/ReconsentObservable.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesViewController.h"
 

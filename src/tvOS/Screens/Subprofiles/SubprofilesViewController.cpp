@@ -11,7 +11,7 @@
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Screens/Subprofiles/PrivacyTextWithAlignment.h"
 #include "ui/Accessibility.h"
 #include "ui/ConstraintMaker.h"

@@ -13,8 +13,8 @@
 #include "rest-kit/orvio/MixedCollection/MixedCollection.h"
 #include "rx/Cancellable.h"
 #include "rx/Publisher.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "tvOS/Application/JEXKolvoInteractable.h"
 #include "tvOS/Screens/WatchLive/JEXWatchLiveViewController.h"
 

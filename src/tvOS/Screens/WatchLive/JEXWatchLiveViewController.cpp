@@ -2,8 +2,8 @@
 
 #include "shared/Components/CardView/tvos/LiveCard/JEXLiveCardCell.h"
 #include "shared/Environment/AppEnvironment.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Components/CollectionGrid/JEXGridViews.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
 
 namespace orvio {
 

@@ -5,8 +5,8 @@
 
 #include "dispatch/Queue.h"
 #include "shared/Components/TimingCurve/TimingFunction.h"
+#include "shared/EnumsOptionsSets/AssetImages.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "shared/Extensions/UIImageHelpers.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailViewCell.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/Object.h"
@@ -85,10 +85,8 @@ void JEXFeaturedRailView::configureUI() {
 
 void JEXFeaturedRailView::setViewModel(std::shared_ptr<JEXFeaturedRailViewModel> model) {
     viewModel_ = std::move(model);
-    std::weak_ptr<ui::Object> weak = weak_from_this();
-    dispatch::Queue::main().async([weak] {
-        if (auto self = std::static_pointer_cast<JEXFeaturedRailView>(weak.lock())) self->refresh();
-    });
+    const std::weak_ptr<JEXFeaturedRailView> weak = self<JEXFeaturedRailView>();
+    dispatch::Queue::main().async(weak, &JEXFeaturedRailView::refresh);
 }
 
 void JEXFeaturedRailView::refresh() {

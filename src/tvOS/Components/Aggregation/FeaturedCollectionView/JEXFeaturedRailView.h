@@ -14,6 +14,7 @@
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
 #include "rx/Cancellable.h"
 #include "shared/Analytics/CollectionItemAnalytics.h"
+#include "shared/Environment/AppEnvironment.h"
 #include "shared/Routing/JEXLink.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailViewModel.h"
 #include "ui/CollectionView.h"
@@ -45,10 +46,12 @@ class JEXFeaturedRailView : public ui::View,
 public:
     using UserInteraction = JEXFeaturedRailViewUserInteraction;
 
-    /// A carousel with its tree built. `emitter`: where impressions go (default: the bus).
-    static std::shared_ptr<JEXFeaturedRailView> make(analytics::AnalyticsEmitter emitter = {});
+    /// A carousel with its tree built. `emitter`: where impressions go (default: the environment's).
+    static std::shared_ptr<JEXFeaturedRailView> make(
+        analytics::AnalyticsEmitter emitter = AppEnvironment::currentEmitter());
 
-    explicit JEXFeaturedRailView(analytics::AnalyticsEmitter emitter = {}) : emitter_(std::move(emitter)) {}
+    explicit JEXFeaturedRailView(analytics::AnalyticsEmitter emitter = AppEnvironment::currentEmitter())
+        : emitter_(std::move(emitter)) {}
     std::string typeName() const override { return "JEXFeaturedRailView"; }
     void setUp() override;
 

@@ -5,9 +5,9 @@
 #include "dispatch/Queue.h"
 #include "foundation/NotificationCenter.h"
 #include "media/Notifications.h"
+#include "shared/EnumsOptionsSets/AssetImages.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "shared/Extensions/UIImageHelpers.h"
 #include "shared/LocalizableStrings/LocalizedString.h"
 #include "ui/Animation.h"
 #include "ui/Application.h"
@@ -217,33 +217,33 @@ void JEXFeaturedRailViewCell::fadeVideo(bool showVideo) {
 }
 
 void JEXFeaturedRailViewCell::playVideo(const foundation::URL& url, bool shouldMute) {
-    std::weak_ptr<ui::Object> weak = weak_from_this();
-    dispatch::Queue::main().async([weak, url, shouldMute] {
-        auto self = std::static_pointer_cast<JEXFeaturedRailViewCell>(weak.lock());
-        if (!self) return;
-        self->avPlayer_ = media::Player::make(url);
-        self->playerVC_->setPlayer(self->avPlayer_);
-        self->avPlayer_->setMuted(shouldMute);
-        self->avPlayer_->play();
-        const auto item = self->avPlayer_->currentItem();
-        self->avplayerCancellable_ = rx::Cancellable();
-        self->didPlayToEndObserver_ = foundation::NotificationObserver();
-        if (!item) return;
-        std::weak_ptr<ui::Object> inner = weak;
-        self->avplayerCancellable_ = item->observeStatus(
-            [inner](const media::PlayerItemStatus& status) {
-                if (status != media::PlayerItemStatus::ReadyToPlay) return;
-                auto cell = std::static_pointer_cast<JEXFeaturedRailViewCell>(inner.lock());
-                if (cell) cell->fadeVideo(true);
-            },
-            true);
-        self->didPlayToEndObserver_ = foundation::NotificationCenter::defaultCenter()->addObserver(
-            std::string(media::kPlayerItemDidPlayToEndTimeNotification), item.get(), std::nullopt,
-            [inner](const foundation::Notification&) {
-                auto cell = std::static_pointer_cast<JEXFeaturedRailViewCell>(inner.lock());
-                if (cell) cell->fadeVideo(false);
-            });
-    });
+    const std::weak_ptr<JEXFeaturedRailViewCell> weak = self<JEXFeaturedRailViewCell>();
+    dispatch::Queue::main().async(weak, &JEXFeaturedRailViewCell::startVideo, url, shouldMute);
+}
+
+void JEXFeaturedRailViewCell::startVideo(const foundation::URL& url, bool shouldMute) {
+    avPlayer_ = media::Player::make(url);
+    playerVC_->setPlayer(avPlayer_);
+    avPlayer_->setMuted(shouldMute);
+    avPlayer_->play();
+    const auto item = avPlayer_->currentItem();
+    avplayerCancellable_ = rx::Cancellable();
+    didPlayToEndObserver_ = foundation::NotificationObserver();
+    if (!item) return;
+    std::weak_ptr<ui::Object> inner = weak_from_this();
+    avplayerCancellable_ = item->observeStatus(
+        [inner](const media::PlayerItemStatus& status) {
+            if (status != media::PlayerItemStatus::ReadyToPlay) return;
+            auto cell = std::static_pointer_cast<JEXFeaturedRailViewCell>(inner.lock());
+            if (cell) cell->fadeVideo(true);
+        },
+        true);
+    didPlayToEndObserver_ = foundation::NotificationCenter::defaultCenter()->addObserver(
+        std::string(media::kPlayerItemDidPlayToEndTimeNotification), item.get(), std::nullopt,
+        [inner](const foundation::Notification&) {
+            auto cell = std::static_pointer_cast<JEXFeaturedRailViewCell>(inner.lock());
+            if (cell) cell->fadeVideo(false);
+        });
 }
 
 void JEXFeaturedRailViewCell::stopVideo() {

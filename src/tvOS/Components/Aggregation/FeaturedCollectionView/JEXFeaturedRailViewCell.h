@@ -87,6 +87,8 @@ private:
     void configureButtonTarget();
     void subscribeToNotification();
     void fadeVideo(bool showVideo);
+    /// What `playVideo` does on the main queue: a new player for the URL, playing, and the fades it observes.
+    void startVideo(const foundation::URL& url, bool shouldMute);
 
     std::weak_ptr<JEXFeaturedRailViewCellDelegate> delegate_;
     std::shared_ptr<media::PlayerViewController> playerVC_;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "foundation/URLComponents.h"
 #include "media/StreamScripts.h"
 #include "rx/PassthroughSubject.h"
 #include "rx/Sources.h"
 #include "shared/Components/CardView/tvos/TVCardTestSupport.h"
+#include "shared/Environment/AppEnvironment.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Components/Aggregation/AggregationTestSupport.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
@@ -330,6 +332,21 @@ TEST_F(HeroCarouselTest, PlayButtonFocusLook) {
 }
 
 // MARK: The carousel view
+
+TEST_F(HeroCarouselTest, ACarouselMadeWithoutAnEmitterReportsItsImpressionThroughTheInstalledOne) {
+    analytics::testing_support::RecordingEmitter recorder;
+    auto environment = AppEnvironment::current();
+    environment.emitter = recorder;
+    const auto installed = AppEnvironment::install(std::move(environment));
+    featured(aggregation_test::videos(1));
+    auto view = JEXFeaturedRailView::make();
+    view->setViewModel(model());
+    h().settle();
+    view->emitCollectionViewEvent({0, 0});
+    view->emitCollectionViewEvent({0, 0});
+    ASSERT_EQ(recorder.posted.size(), 1u) << "once per title, and not on the bare bus";
+    EXPECT_EQ(recorder.posted[0].event, "Collection.View");
+}
 
 TEST_F(HeroCarouselTest, VisibilityFadesAndGatesPreviews) {
     featured({video("a", "HNA", "/a", "A", {}, {}, {}, "TR1")});

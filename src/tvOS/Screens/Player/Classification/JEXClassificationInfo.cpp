@@ -1,14 +1,14 @@
 #include "tvOS/Screens/Player/Classification/JEXClassificationInfo.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "design-system/common/VELPalette.h"
 #include "dispatch/Queue.h"
+#include "foundation/Text.h"
+#include "shared/EnumsOptionsSets/AssetImages.h"
 #include "shared/EnumsOptionsSets/JEXClassificationType.h"
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "shared/Extensions/UIImageHelpers.h"
 #include "ui/Accessibility.h"
 #include "ui/Animation.h"
 #include "ui/ConstraintMaker.h"
@@ -20,12 +20,6 @@ namespace {
 std::vector<ui::Color> classificationGradientColors() {
     const auto charcoal = design::color(design::VELPalette::darkCharcoal);
     return {charcoal.withAlpha(0.95), charcoal.withAlpha(0.62), charcoal.withAlpha(0.0)};
-}
-
-std::string classificationUppercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 
 }  // namespace
@@ -89,7 +83,7 @@ void JEXClassificationInfo::updateUI() {
     if (!viewModel_) return;
     auto type = classificationTypeFromRaw(viewModel_->classification);
     if (!type) return;
-    classificationAdvice_->setText(classificationUppercased(viewModel_->classificationAdvice));
+    classificationAdvice_->setText(foundation::text::uppercased(viewModel_->classificationAdvice));
     classificationIcon_->setImage(imageFromAsset(iconImageAsset(*type), ui::ImageRenderingMode::automatic));
     setNeedsLayout();
     layoutIfNeeded();

@@ -79,6 +79,19 @@ TEST_F(ClassificationInfoTest, AShowingFadesInAnnouncesAndFadesOutAfterAboutNine
     EXPECT_FALSE(lineDrawn()) << "the stroke goes 0.1 s before its erase would end";
 }
 
+TEST_F(ClassificationInfoTest, AdviceIsUpperCasedLetterByLetterInAnyLanguage) {
+    const std::vector<std::pair<std::string, std::string>> advice{
+        {"Mild themes", "MILD THEMES"},
+        {"Scènes de violence", "SCÈNES DE VIOLENCE"},
+        {"Straße", "STRASSE"},
+        {"ÿ œ ǆ ω", "Ÿ Œ Ǆ Ω"},
+    };
+    for (const auto& [given, shown] : advice) {
+        band->setViewModel(JEXClassificationInfoViewModel{"PG", given});
+        EXPECT_EQ(band->classificationAdvice()->text(), shown) << given;
+    }
+}
+
 TEST_F(ClassificationInfoTest, AnUnknownCodeStillRunsTheBandButShowsAndSaysNothing) {
     band->setViewModel(JEXClassificationInfoViewModel{"PG-13", "Violence"});
     EXPECT_FALSE(band->classificationAdvice()->text().has_value());

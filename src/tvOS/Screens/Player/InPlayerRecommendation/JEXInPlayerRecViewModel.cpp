@@ -2,8 +2,8 @@
 
 #include "design-system/common/VELPalette.h"
 #include "foundation/Text.h"
+#include "shared/EnumsOptionsSets/AssetImages.h"
 #include "shared/Extensions/AppFonts.h"
-#include "shared/Extensions/UIImageHelpers.h"
 #include "shared/LocalizableStrings/LocalizedString.h"
 
 namespace orvio {

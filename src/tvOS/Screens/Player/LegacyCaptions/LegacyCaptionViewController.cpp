@@ -1,28 +1,43 @@
 #include "tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController.h"
 
+#include "design-system/JEXFontLoader/JEXFontLoader.h"
 #include "ui/Color.h"
+#include "ui/ConstraintMaker.h"
 #include "ui/Font.h"
 #include "ui/Text.h"
 
 namespace orvio {
 
-LegacyCaptionViewController::LegacyCaptionViewController() : legacyCaptionText_(ui::make<ui::Label>()) {}
+namespace {
+
+constexpr double kCaptionFontSize = 48;
+
+}  // namespace
+
+LegacyCaptionViewController::LegacyCaptionViewController()
+    : legacyCaptionText_(ui::make<design::VELTextStyledLabel>()) {}
 
 void LegacyCaptionViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     view()->setIsAccessibilityElement(false);
     view()->setBackgroundColor(std::nullopt);
+    view()->layer().setBorderColor(std::nullopt);
     legacyCaptionText_->setBackgroundColor(ui::Color::grey(0.0, 0.6));
     legacyCaptionText_->setTextAlignment(ui::TextAlignment::center);
-    legacyCaptionText_->setFont(ui::Font::system(48));
+    legacyCaptionText_->setFont(design::JEXFontLoader::font(design::JEXFontName::sansRegular, kCaptionFontSize)
+                                    .value_or(ui::Font::system(kCaptionFontSize)));
     legacyCaptionText_->setNumberOfLines(0);
     legacyCaptionText_->setIsAccessibilityElement(false);
+    legacyCaptionText_->setHidden(!legacyCaptionText_->text() || legacyCaptionText_->text()->empty());
     view()->addSubview(legacyCaptionText_);
-    legacyCaptionText_->setFrame(view()->bounds());
+    // No width or height: the label takes the size of its text, and its black background hugs the text.
+    ui::constraints::make(*legacyCaptionText_,
+                          [](ui::constraints::ConstraintMaker& m) { m.centerX().centerY().equalToSuperview(); });
 }
 
 void LegacyCaptionViewController::setLecacyCaptionText(const std::optional<std::string>& caption) {
     legacyCaptionText_->setText(caption);
+    legacyCaptionText_->setHidden(!caption || caption->empty());
 }
 
 }  // namespace orvio

@@ -1,11 +1,12 @@
 #pragma once
-// The band near the bottom of the player screen that shows sidecar caption text: one centred label on a
-// translucent black background that hugs the text. Empty until a cue is shown.
+// The band near the bottom of the player screen that shows sidecar caption text: one label centred in the band on a
+// translucent black background that hugs the text. The band itself draws nothing; the label is hidden while no cue
+// is shown, so playback without captions has nothing over the picture.
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "ui/Label.h"
+#include "design-system/common/View/VELTextStyledLabel.h"
 #include "ui/ViewController.h"
 
 namespace orvio {
@@ -16,12 +17,14 @@ public:
     std::string typeName() const override { return "LegacyCaptionViewController"; }
     void viewDidLoad() override;
 
-    /// The text of the cue shown; none clears it.
+    /// The text of the cue shown; none (or an empty text) clears it and hides the label.
     void setLecacyCaptionText(const std::optional<std::string>& caption);
     std::optional<std::string> text() const { return legacyCaptionText_->text(); }
+    /// The label, for checks of what is drawn.
+    const std::shared_ptr<design::VELTextStyledLabel>& captionLabel() const { return legacyCaptionText_; }
 
 private:
-    std::shared_ptr<ui::Label> legacyCaptionText_;
+    std::shared_ptr<design::VELTextStyledLabel> legacyCaptionText_;
 };
 
 }  // namespace orvio

@@ -111,18 +111,16 @@ TEST(OVCaptionParserXml, TitlesBecomeCues) {
          R"(<captions><title start="00:00:01.00" end="00:00:02.00">A</title><title>)",
          {cue(1, 2, "A")}},
         {"not XML", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nA\n", {}},
+        // A document declaring entities is refused before its first cue: nothing is expanded.
         {"entity expansion is refused",
          R"(<!DOCTYPE c [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">]><c><title start="00:00:01.00" end="00:00:02.00">&b;</title></c>)",
          {}},
+        {"an undeclared entity ends the file there",
+         R"(<c><title start="00:00:01.00" end="00:00:02.00">A</title><title start="00:00:03.00" end="00:00:04.00">&b;</title></c>)",
+         {cue(1, 2, "A")}},
     };
     for (const auto& c : cases) {
-        auto cues = OVCaptionParser::parseXml(c.file);
-        if (std::string(c.what) == "entity expansion is refused") {
-            // Whatever the parser makes of an internal entity, it stays small and does not crash.
-            for (const auto& q : cues) EXPECT_LT(q.text.value_or("").size(), 1000u);
-            continue;
-        }
-        EXPECT_EQ(cues, c.expected) << c.what;
+        EXPECT_EQ(OVCaptionParser::parseXml(c.file), c.expected) << c.what;
     }
 }
 
@@ -133,10 +131,13 @@ TEST(OVCaptionServiceAddresses, XmlFilesAreReadUnderTheCaptionBase) {
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"https://cdn.example/streams/vod/orviocaptions/PPLN0101.xml",
+        {"https://cdn.example/streams/vod/_definst_/PPLN0101.xml",
          "https://web.example/web/orvio/captions/PPLN0101.xml"},
-        {"https://cdn.example/a/orviocaptions/b/orviocaptions/X1.xml?x=1",
-         "https://web.example/web/orvio/captions/X1.xml"},
+        // The file is what follows the last marker, folders included.
+        {"https://cdn.example/a/_definst_/b/_definst_/X1.xml?x=1", "https://web.example/web/orvio/captions/X1.xml"},
+        {"https://cdn.example/vod/_definst_/shows/X3.xml", "https://web.example/web/orvio/captions/shows/X3.xml"},
+        // Another marker names nothing: the last path component is the file.
+        {"https://cdn.example/vod/orviocaptions/X4.xml", "https://web.example/web/orvio/captions/X4.xml"},
         {"https://cdn.example/other/Y2.XML", "https://web.example/web/orvio/captions/Y2.xml"},
         {"https://cdn.example/", std::nullopt},
     };

@@ -67,7 +67,8 @@ std::shared_ptr<OVCaptionService> OVCaptionService::make(std::optional<std::stri
 OVCaptionService::OVCaptionService(std::string xmlBaseUrl) : xmlBaseUrl_(std::move(xmlBaseUrl)) {}
 
 std::optional<foundation::URL> OVCaptionService::xmlCaptionURL(const foundation::URL& url, const std::string& baseUrl) {
-    const std::string text = url.absoluteString();
+    // The address as the catalogue wrote it: a marker that only a base address would add does not count.
+    const std::string& text = url.relativeString();
     std::string name;
     const auto marker = text.rfind(kCaptionInstanceMarker);
     if (marker != std::string::npos) {

@@ -33,7 +33,7 @@ public:
 class OVCaptionService : public std::enable_shared_from_this<OVCaptionService> {
 public:
     /// The marker after which an XML caption address names its file.
-    static constexpr const char* kCaptionInstanceMarker = "/orviocaptions/";
+    static constexpr const char* kCaptionInstanceMarker = "/_definst_/";
 
     /// `xmlBaseUrl`: where XML caption files are read from (the environment's "captionXmlBaseUrl" by default).
     static std::shared_ptr<OVCaptionService> make(std::optional<std::string> xmlBaseUrl = std::nullopt);

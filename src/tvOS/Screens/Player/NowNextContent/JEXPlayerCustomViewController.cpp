@@ -145,6 +145,9 @@ void JEXPlayerCustomViewController::buildNowNextLayout() {
         m.centerY().equalToSuperview();
         m.trailing().equalToSuperview().offset(-12);
     });
+    statusWidth_ = statusContainer_->widthAnchor().constraintEqualToConstant(0);
+    statusHeight_ = statusContainer_->heightAnchor().constraintEqualToConstant(0);
+    ui::Constraint::activate({statusWidth_, statusHeight_});
     auto spacer = ui::make<ui::View>();
     spacer->setUserInteractionEnabled(false);
     auto header =
@@ -224,6 +227,12 @@ void JEXPlayerCustomViewController::fillStatus() {
         hidden = false;
     }
     statusContainer_->setHidden(hidden);
+    if (statusWidth_ && !hidden) {
+        // 14 before the 20-point icon, 10 after it, the text, 12 after it; 7 above and below the text.
+        const ui::Size text = statusLabel_->intrinsicContentSize();
+        statusWidth_->setConstant(14 + 20 + 10 + std::max(0.0, text.width) + 12);
+        statusHeight_->setConstant(7 + std::max(0.0, text.height) + 7);
+    }
 }
 
 void JEXPlayerCustomViewController::fillButtons() {

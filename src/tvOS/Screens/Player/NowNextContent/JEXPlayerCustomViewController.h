@@ -19,6 +19,7 @@
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewControllerButton.h"
 #include "ui/AttributedString.h"
+#include "ui/Constraint.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/StackView.h"
@@ -104,6 +105,9 @@ private:
     std::shared_ptr<ui::ImageView> channelLogo_;
     JEXPlayerCustomViewModel viewModel_;
     std::shared_ptr<ui::View> statusContainer_;
+    /// The pill's size around its icon and text (the layout sizes containers before their contents).
+    std::shared_ptr<ui::Constraint> statusWidth_;
+    std::shared_ptr<ui::Constraint> statusHeight_;
     std::shared_ptr<ui::ImageView> statusIcon_;
     std::shared_ptr<design::VELTextStyledLabel> statusLabel_;
     rx::PassthroughSubject<core::Void> watchFromStartButtonSubject_;

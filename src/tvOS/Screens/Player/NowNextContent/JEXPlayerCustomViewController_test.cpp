@@ -83,6 +83,12 @@ TEST_F(NowNextPanelTest, ThePillButtonTurnsWhiteUnderFocusAndFiresOnlyOnSelect) 
     EXPECT_GT(fresh->backgroundView()->frame().size.width, 360) << "wide content widens the pill";
 
     harness->focus(other);
+    // The icon keeps its 27 x 27 beside the taller caption, centred on it.
+    const auto icon = button->imageView()->frameInWindow();
+    const auto caption = button->titleLabel()->frameInWindow();
+    EXPECT_EQ(icon.size, (ui::Size{27, 27}));
+    EXPECT_EQ(icon.midY(), caption.midY());
+    EXPECT_NO_THROW((void)harness->describe()) << "the layout check finds nothing";
 
     harness->focus(button);
     EXPECT_EQ(button->backgroundView()->backgroundColor(), ui::Color::white());
@@ -113,6 +119,12 @@ TEST_F(NowNextPanelTest, TheOverlayShowsNowAndNextWithTheButtonsTheLiveEdgeAllow
     EXPECT_FALSE(panel->statusContainer()->isHidden());
     EXPECT_EQ(panel->statusLabel()->text(), "LIVE");
     EXPECT_EQ(panel->labelStack()->accessibilityLabel(), "LIVE,Orvio 1,News,Up next: Sport");
+    // The yellow "LIVE" pill is laid out around its icon and text, so its colour shows.
+    const ui::Size text = panel->statusLabel()->intrinsicContentSize();
+    EXPECT_EQ(panel->statusContainer()->frame().size, (ui::Size{14 + 20 + 10 + text.width + 12, 7 + text.height + 7}));
+    EXPECT_EQ(panel->statusLabel()->frame(), (ui::Rect{{44, 7}, text}));
+    EXPECT_EQ(panel->watchFromStartButton()->imageView()->frame().size, (ui::Size{27, 27}));
+    EXPECT_NO_THROW((void)harness->describe()) << "the layout check finds nothing";
     EXPECT_EQ(loader->paths.size(), 1u);
 
     EXPECT_TRUE(panel->backToLiveButton()->isHidden()) << "at the live edge";
@@ -149,6 +161,9 @@ TEST_F(NowNextPanelTest, TheInfoTabShowsTheNextProgrammeOnly) {
     EXPECT_EQ(panel->programDescription()->text(), "200-300\nLive football");
     EXPECT_EQ(panel->programDescription()->textColor(), ui::Color::grey(1.0, 0.5));
     EXPECT_EQ(panel->programDescription()->maximumNumberOfLines(), 6u);
+    EXPECT_GE(panel->programDescription()->frame().height(), 100) << "never shorter than 100";
+    EXPECT_EQ(panel->programDescription()->frame().width(), panel->labelStack()->frame().width());
+    EXPECT_NO_THROW((void)harness->describe()) << "the layout check finds nothing";
     EXPECT_TRUE(panel->backToLiveButton()->isHidden());
     EXPECT_TRUE(panel->watchFromStartButton()->isHidden());
     EXPECT_FALSE(panel->statusContainer()->superview()) << "no status pill in the tab";

@@ -102,10 +102,14 @@ void JEXPlaylistDetailCell::configureDetailContainerView() {
     durationLabel_ = playlistHeaderLabel(1);
     durationView_->addSubview(durationLabel_);
     durationWidth_ = durationLabel_->widthAnchor().constraintEqualToConstant(44);
+    // The pill's trailing edge follows the label's; the layout places views from their containers inwards, so
+    // the pill also gets the width that edge gives it, kept in step with the label's width (setDetails).
+    durationPillWidth_ = durationView_->widthAnchor().constraintEqualToConstant(kDurationPillChrome + 44);
     ui::Constraint::activate({
         durationView_->topAnchor().constraintEqualTo(descriptionSpacer->bottomAnchor()),
         durationView_->leadingAnchor().constraintEqualTo(column->leadingAnchor()),
         durationView_->heightAnchor().constraintEqualToConstant(50),
+        durationPillWidth_,
         durationView_->trailingAnchor().constraintEqualTo(durationLabel_->trailingAnchor(), 26),
         durationImageView_->centerYAnchor().constraintEqualTo(durationView_->centerYAnchor()),
         durationImageView_->leadingAnchor().constraintEqualTo(durationView_->leadingAnchor(), 26),
@@ -117,8 +121,13 @@ void JEXPlaylistDetailCell::configureDetailContainerView() {
         durationWidth_,
     });
 
-    playAllButton_ = ui::make<ui::Button>();
+    playAllButton_ = ui::make<JEXCaptionButtonView>();
+    playAllButton_->setButtonStyle(JEXShowTVButtonStyle::iconButton);
     playAllButton_->setTitle(std::string("Play All"));
+    loadImagePath("play_filled/vector",
+                  [button = std::weak_ptr<JEXCaptionButtonView>(playAllButton_)](const ImageResult& result) {
+                      if (auto b = button.lock(); b && result) b->setImage(*result);
+                  });
     playAllButton_->setAccessibilityTraits(ui::AccessibilityTraits::button);
     playAllButton_->setIsAccessibilityElement(true);
     playAllButton_->setHidden(true);
@@ -174,6 +183,9 @@ void JEXPlaylistDetailCell::configureImageContainerView() {
         yellowbrandImageView_->widthAnchor().constraintEqualToConstant(90),
         yellowbrandImageView_->heightAnchor().constraintEqualToConstant(89),
         column->leadingAnchor().constraintEqualTo(yellowbrandImageView_->leadingAnchor()),
+        // What that edge makes the column's width, stated for the row, which sizes its columns before their
+        // contents: the text column takes the rest.
+        column->widthAnchor().constraintEqualToConstant(kImageColumnWidth),
     });
     configurePlaylistImageContainer();
 }
@@ -223,7 +235,9 @@ void JEXPlaylistDetailCell::setDetails(const std::string& title, const std::stri
     orvioText(*playlistNameLabel_, TextStyleItem{title, design::VELTextStyleName::headlineLarge, ui::Color::white()});
     orvioText(*descriptionLabel_, TextStyleItem{description, design::VELTextStyleName::body, ui::Color::white()});
     orvioText(*durationLabel_, TextStyleItem{duration, design::VELTextStyleName::utility, ui::Color::black()});
-    durationWidth_->setConstant(durationLabel_->intrinsicContentSize().width);
+    const double textWidth = durationLabel_->intrinsicContentSize().width;
+    durationWidth_->setConstant(textWidth);
+    durationPillWidth_->setConstant(kDurationPillChrome + textWidth);
 }
 
 void JEXPlaylistDetailCell::setPlaylistImages(const std::optional<PlaylistDetaiImageModel>& model) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
+#include "tvOS/Components/CaptionButtonView/JEXCaptionButtonView.h"
 #include "tvOS/Screens/PlaylistDetail/ViewModel/JEXPlaylistDetailViewModel.h"
-#include "ui/Button.h"
 #include "ui/Constraint.h"
 #include "ui/ImageView.h"
 #include "ui/StackView.h"
@@ -26,6 +26,10 @@ public:
     static constexpr const char* reuseIdentifier = "JEXPlaylistDetailCell";
     static constexpr double kImageSquareSide = 548;
     static constexpr double kRingImageSide = 260;
+    /// The image column: the yellow shape (90), its gap to the square (25), the square, the right margin (320).
+    static constexpr double kImageColumnWidth = 90 + 25 + kImageSquareSide + 320;
+    /// The duration pill around its text: margin 26, the 18-point clock, a gap of 4, the text, margin 26.
+    static constexpr double kDurationPillChrome = 26 + 18 + 4 + 26;
 
     explicit JEXPlaylistDetailCell(ui::Rect frame = {}) : ui::CollectionViewCell(frame) {}
     void setUp() override;
@@ -47,7 +51,10 @@ public:
     const std::shared_ptr<design::VELTextStyledLabel>& playListDescriptionLabel() const { return descriptionLabel_; }
     const std::shared_ptr<design::VELTextStyledLabel>& durationLabel() const { return durationLabel_; }
     const std::shared_ptr<ui::View>& durationView() const { return durationView_; }
-    const std::shared_ptr<ui::Button>& playAllButton() const { return playAllButton_; }
+    const std::shared_ptr<JEXCaptionButtonView>& playAllButton() const { return playAllButton_; }
+    const std::shared_ptr<ui::View>& detailContainerView() const { return detailContainerView_; }
+    const std::shared_ptr<ui::View>& imageContainerView() const { return imageContainerView_; }
+    const std::shared_ptr<ui::FocusGuide>& focusGuide() const { return focusGuide_; }
     const std::shared_ptr<ui::ImageView>& blueBrandImageView() const { return blueBrandImageView_; }
     const std::shared_ptr<ui::ImageView>& yellowbrandImageView() const { return yellowbrandImageView_; }
     const std::shared_ptr<ui::View>& playlistImageContainer() const { return playlistImageContainer_; }
@@ -72,7 +79,8 @@ private:
     std::shared_ptr<ui::ImageView> durationImageView_;
     std::shared_ptr<design::VELTextStyledLabel> durationLabel_;
     std::shared_ptr<ui::Constraint> durationWidth_;
-    std::shared_ptr<ui::Button> playAllButton_;
+    std::shared_ptr<ui::Constraint> durationPillWidth_;
+    std::shared_ptr<JEXCaptionButtonView> playAllButton_;
     std::shared_ptr<ui::View> imageContainerView_;
     std::shared_ptr<ui::ImageView> logoImageView_;
     std::shared_ptr<ui::View> playlistImageContainer_;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
+#include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 #include "shared/Protocols/JEXThemeable.h"
-#include "shared/Protocols/JEXUIConfigurable.h"
 #include "shared/ViewModels/IconItem.h"
 #include "shared/ViewModels/JEXShowVideoItemViewModel.h"
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"

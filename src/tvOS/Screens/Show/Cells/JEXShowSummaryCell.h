@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
+#include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 #include "shared/Protocols/JEXThemeable.h"
-#include "shared/Protocols/JEXUIConfigurable.h"
 #include "shared/Routing/JEXLink.h"
 #include "tvOS/Components/CaptionButtonView/JEXCaptionButtonView.h"
 #include "tvOS/Components/StatusTag/JEXStatusTagView.h"

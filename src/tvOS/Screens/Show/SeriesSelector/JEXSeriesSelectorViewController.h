@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Protocols/JEXThemeable.h"
-#include "shared/Protocols/JEXUIConfigurable.h"
 #include "shared/Routing/JEXLink.h"
 #include "tvOS/Screens/Show/Cells/JEXShowSeriesContainer.h"
 #include "tvOS/Screens/Show/SeriesSelector/JEXSeriesSelectorViewModel.h"

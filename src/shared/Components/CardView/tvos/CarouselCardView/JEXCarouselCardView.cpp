@@ -53,43 +53,44 @@ void JEXCarouselCardView::buildTree() {
     imageContainer_ = ui::make<ui::View>();
     addSubview(imageContainer_);
     ui::constraints::make(*imageContainer_, [](CarouselMaker& m) { m.edges().equalToSuperview(); });
-    imageView_ = ui::make<ui::ImageView>();
-    imageView_->setContentMode(ui::ContentMode::scaleAspectFill);
-    imageContainer_->addSubview(imageView_);
-    ui::constraints::make(*imageView_, [](CarouselMaker& m) { m.edges().equalToSuperview(); });
+    parts_.imageView = ui::make<ui::ImageView>();
+    parts_.imageView->setContentMode(ui::ContentMode::scaleAspectFill);
+    imageContainer_->addSubview(parts_.imageView);
+    ui::constraints::make(*parts_.imageView, [](CarouselMaker& m) { m.edges().equalToSuperview(); });
 
     auto statusBox = ui::make<JEXCarouselStatusContainer>();
-    statusContainer_ = statusBox;
-    statusIcon_ = ui::make<ui::ImageView>();
-    statusLabel_ = ui::make<design::VELTextStyledLabel>();
-    statusContainer_->addSubview(statusIcon_);
-    statusContainer_->addSubview(statusLabel_);
-    ui::constraints::make(*statusIcon_, [](CarouselMaker& m) {
+    parts_.statusContainer = statusBox;
+    parts_.statusIcon = ui::make<ui::ImageView>();
+    parts_.statusLabel = ui::make<design::VELTextStyledLabel>();
+    parts_.statusContainer->addSubview(parts_.statusIcon);
+    parts_.statusContainer->addSubview(parts_.statusLabel);
+    ui::constraints::make(*parts_.statusIcon, [](CarouselMaker& m) {
         m.width().height().equalTo(24.0);
         m.leading().equalToSuperview().offset(10);
         m.centerY().equalToSuperview();
     });
-    statusLabelConstraint_ = statusLabel_->leadingAnchor().constraintEqualTo(statusContainer_->leadingAnchor(), 8);
-    statusLabelConstraint_->setActive(true);
-    ui::constraints::make(*statusLabel_, [](CarouselMaker& m) { m.centerY().equalToSuperview(); });
-    statusBox->bind(statusLabel_, statusLabelConstraint_);
-    statusContainer_->setHidden(true);
+    parts_.statusLabelConstraint =
+        parts_.statusLabel->leadingAnchor().constraintEqualTo(parts_.statusContainer->leadingAnchor(), 8);
+    parts_.statusLabelConstraint->setActive(true);
+    ui::constraints::make(*parts_.statusLabel, [](CarouselMaker& m) { m.centerY().equalToSuperview(); });
+    statusBox->bind(parts_.statusLabel, parts_.statusLabelConstraint);
+    parts_.statusContainer->setHidden(true);
 
-    richMediaOverlayView_ = ui::make<JEXRichMediaOverlayView>();
-    titleLabel_ = ui::make<design::VELTextStyledLabel>();
-    titleLabel_->setNumberOfLines(2);
-    subtitleLabel_ = ui::make<design::VELTextStyledLabel>();
+    parts_.richMediaOverlayView = ui::make<JEXRichMediaOverlayView>();
+    parts_.titleLabel = ui::make<design::VELTextStyledLabel>();
+    parts_.titleLabel->setNumberOfLines(2);
+    parts_.subtitleLabel = ui::make<design::VELTextStyledLabel>();
     gradientView_ = ui::make<JEXGradientView>();
     programInfo_ = ui::make<ui::View>();
-    textStackView_ =
-        ui::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{titleLabel_, subtitleLabel_, programInfo_});
+    textStackView_ = ui::make<ui::StackView>(
+        std::vector<std::shared_ptr<ui::View>>{parts_.titleLabel, parts_.subtitleLabel, programInfo_});
     textStackView_->setAxis(ui::LayoutAxis::vertical);
     textStackView_->setAlignment(ui::StackView::Alignment::leading);
 }
 
 void JEXCarouselCardView::configureCommonUI() {
     textStackView_->setSpacing(12);
-    auto overlay = imageView_->overlayContentView();
+    auto overlay = parts_.imageView->overlayContentView();
     overlay->setClipsToBounds(false);
 
     overlay->addSubview(gradientView_);
@@ -97,8 +98,8 @@ void JEXCarouselCardView::configureCommonUI() {
     gradientView_->setColors(JEXGradientView::blackGradientColorsReversed());
     gradientView_->setDirection(JEXGradientDirection::bottom());
 
-    overlay->addSubview(richMediaOverlayView_);
-    ui::constraints::remake(*richMediaOverlayView_, [](CarouselMaker& m) {
+    overlay->addSubview(parts_.richMediaOverlayView);
+    ui::constraints::remake(*parts_.richMediaOverlayView, [](CarouselMaker& m) {
         m.leading().equalToSuperview();
         m.bottom().equalToSuperview();
     });
@@ -135,8 +136,8 @@ void JEXCarouselCardView::configureCommonUI() {
 
     // The status tag sits on the text column, in the overlay itself, so the kicker beside it is laid out in the
     // same pass.
-    overlay->addSubview(statusContainer_);
-    ui::constraints::make(*statusContainer_, [this](CarouselMaker& m) {
+    overlay->addSubview(parts_.statusContainer);
+    ui::constraints::make(*parts_.statusContainer, [this](CarouselMaker& m) {
         m.leading().equalTo(textStackView_->leadingAnchor());
         m.bottom().equalTo(textStackView_->topAnchor()).offset(-12);
     });
@@ -145,7 +146,7 @@ void JEXCarouselCardView::configureCommonUI() {
     if (auto font = design::JEXFontLoader::font(design::JEXFontName::sansBold, 24)) kickerTitleLabel_->setFont(*font);
     kickerTitleLabel_->setTextColor(colorWithHexString("#F2F2F2", 1.0));
 
-    statusContainer_->layer().setCornerRadius(3);
+    parts_.statusContainer->layer().setCornerRadius(3);
 }
 
 void JEXCarouselCardView::configureCard(std::shared_ptr<const JEXCardViewDataSource> dataSource) {
@@ -165,14 +166,14 @@ void JEXCarouselCardView::configureCard(std::shared_ptr<const JEXCardViewDataSou
 void JEXCarouselCardView::configureKickerTitleLabelLeadingMargin(const JEXCardViewDataSource& dataSource) {
     kickerTitleLabel_->setText(dataSource.kickerTitle());
     kickerTitleLabel_->setAccessibilityLabel(kickerTitleLabel_->text());
-    const bool statusHidden = statusContainer_->isHidden();
+    const bool statusHidden = parts_.statusContainer->isHidden();
     ui::constraints::remake(*kickerTitleLabel_, [&](CarouselMaker& m) {
-        m.top().equalTo(statusContainer_->topAnchor());
-        m.bottom().equalTo(statusContainer_->bottomAnchor());
+        m.top().equalTo(parts_.statusContainer->topAnchor());
+        m.bottom().equalTo(parts_.statusContainer->bottomAnchor());
         if (statusHidden) {
-            m.leading().equalTo(titleLabel_->leadingAnchor());
+            m.leading().equalTo(parts_.titleLabel->leadingAnchor());
         } else {
-            m.leading().equalTo(statusContainer_->trailingAnchor()).offset(16);
+            m.leading().equalTo(parts_.statusContainer->trailingAnchor()).offset(16);
         }
     });
 }
@@ -213,12 +214,12 @@ void JEXCarouselCardView::configureNowNextSubscriber(const std::shared_ptr<const
 }
 
 void JEXCarouselCardView::clearCard() {
-    titleLabel_->setText(std::nullopt);
-    subtitleLabel_->setText(std::nullopt);
-    cancelImageLoad(*imageView_);
-    imageView_->setImage(std::nullopt);
-    richMediaOverlayView_->setType(JEXRichMediaType::none());
-    statusContainer_->setHidden(true);
+    parts_.titleLabel->setText(std::nullopt);
+    parts_.subtitleLabel->setText(std::nullopt);
+    cancelImageLoad(*parts_.imageView);
+    parts_.imageView->setImage(std::nullopt);
+    parts_.richMediaOverlayView->setType(JEXRichMediaType::none());
+    parts_.statusContainer->setHidden(true);
     nowNextSubscription_.cancel();
 }
 

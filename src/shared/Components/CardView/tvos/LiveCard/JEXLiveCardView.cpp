@@ -2,10 +2,10 @@
 
 #include "design-system/common/Assets/VELImageAsset.h"
 #include "dispatch/Queue.h"
+#include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "shared/Protocols/JEXUIConfigurable.h"
 #include "ui/Animation.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/Traits.h"

@@ -6,17 +6,18 @@
 
 namespace orvio {
 
-JEXPosterCardView::JEXPosterCardView(ui::Rect frame)
-    : ui::View(frame),
-      imageView_(ui::make<ui::ImageView>()),
-      titleLabel_(ui::make<design::VELTextStyledLabel>()),
-      richMediaOverlayView_(ui::make<JEXRichMediaOverlayView>()),
-      statusLabel_(ui::make<design::VELTextStyledLabel>()),
-      subtitleLabel_(ui::make<design::VELTextStyledLabel>()),
-      statusContainer_(ui::make<ui::View>()),
-      statusIcon_(ui::make<ui::ImageView>()),
-      // Never activated: the poster has no status badge to place.
-      statusLabelConstraint_(statusLabel_->leadingAnchor().constraintEqualTo(statusContainer_->leadingAnchor())) {}
+JEXPosterCardView::JEXPosterCardView(ui::Rect frame) : ui::View(frame) {
+    parts_.imageView = ui::make<ui::ImageView>();
+    parts_.titleLabel = ui::make<design::VELTextStyledLabel>();
+    parts_.richMediaOverlayView = ui::make<JEXRichMediaOverlayView>();
+    parts_.statusLabel = ui::make<design::VELTextStyledLabel>();
+    parts_.subtitleLabel = ui::make<design::VELTextStyledLabel>();
+    parts_.statusContainer = ui::make<ui::View>();
+    parts_.statusIcon = ui::make<ui::ImageView>();
+    // Never activated: the poster has no status badge to place.
+    parts_.statusLabelConstraint =
+        parts_.statusLabel->leadingAnchor().constraintEqualTo(parts_.statusContainer->leadingAnchor());
+}
 
 void JEXPosterCardView::setUp() {
     ui::View::setUp();
@@ -24,19 +25,19 @@ void JEXPosterCardView::setUp() {
 }
 
 void JEXPosterCardView::configureCommonUI() {
-    addSubview(imageView_);
-    imageView_->setContentMode(ui::ContentMode::scaleAspectFill);
-    imageView_->setAdjustsImageWhenAncestorFocused(true);
-    ui::constraints::make(*imageView_, [this](ui::constraints::ConstraintMaker& m) {
+    addSubview(parts_.imageView);
+    parts_.imageView->setContentMode(ui::ContentMode::scaleAspectFill);
+    parts_.imageView->setAdjustsImageWhenAncestorFocused(true);
+    ui::constraints::make(*parts_.imageView, [this](ui::constraints::ConstraintMaker& m) {
         m.left().top().right().equalToSuperview();
-        m.height().equalTo(imageView_->widthAnchor()).multipliedBy(1.5);
+        m.height().equalTo(parts_.imageView->widthAnchor()).multipliedBy(1.5);
     });
-    addSubview(titleLabel_);
-    ui::constraints::make(*titleLabel_, [this](ui::constraints::ConstraintMaker& m) {
-        m.left().right().equalTo(*imageView_);
-        m.top().equalTo(imageView_->bottomAnchor()).offset(16);
+    addSubview(parts_.titleLabel);
+    ui::constraints::make(*parts_.titleLabel, [this](ui::constraints::ConstraintMaker& m) {
+        m.left().right().equalTo(*parts_.imageView);
+        m.top().equalTo(parts_.imageView->bottomAnchor()).offset(16);
     });
-    titleLabel_->setAlpha(0);
+    parts_.titleLabel->setAlpha(0);
 }
 
 void JEXPosterCardView::configureCard(std::shared_ptr<const JEXCardViewDataSource> dataSource) {
@@ -48,13 +49,13 @@ void JEXPosterCardView::configureCard(std::shared_ptr<const JEXCardViewDataSourc
 
 void JEXPosterCardView::clearCard() {
     // A load of the previous item must not land on the recycled card.
-    cancelImageLoad(*imageView_);
-    imageView_->setImage(std::nullopt);
-    titleLabel_->setText(std::nullopt);
+    cancelImageLoad(*parts_.imageView);
+    parts_.imageView->setImage(std::nullopt);
+    parts_.titleLabel->setText(std::nullopt);
 }
 
 void JEXPosterCardView::describeContent(ui::DescribeInfo& info) const {
-    info.text = titleLabel_->text();
+    info.text = parts_.titleLabel->text();
 }
 
 void JEXPosterCardView::updateOnFocusChange(bool isFocused, ui::FocusAnimationCoordinator& coordinator) {
@@ -62,15 +63,15 @@ void JEXPosterCardView::updateOnFocusChange(bool isFocused, ui::FocusAnimationCo
     if (isFocused) {
         coordinator.addCoordinatedFocusingAnimations([card] {
             ui::animate(ui::inheritedAnimationDuration(), [&] {
-                card->titleLabel_->setAlpha(1);
-                card->titleLabel_->setTransform(ui::AffineTransform::translation(0, 32));
+                card->parts_.titleLabel->setAlpha(1);
+                card->parts_.titleLabel->setTransform(ui::AffineTransform::translation(0, 32));
             });
         });
     } else {
         coordinator.addCoordinatedUnfocusingAnimations([card] {
             ui::animate(ui::inheritedAnimationDuration(), [&] {
-                card->titleLabel_->setAlpha(0);
-                card->titleLabel_->setTransform(ui::AffineTransform::identity());
+                card->parts_.titleLabel->setAlpha(0);
+                card->parts_.titleLabel->setTransform(ui::AffineTransform::identity());
             });
         });
     }

@@ -19,19 +19,6 @@ public:
     std::string typeName() const override { return "JEXPosterCardView"; }
 
     ui::View& cardView() override { return *this; }
-    std::shared_ptr<ui::ImageView> imageView() const override { return imageView_; }
-    std::shared_ptr<JEXRichMediaOverlayView> richMediaOverlayView() const override { return richMediaOverlayView_; }
-    std::shared_ptr<ui::View> statusContainer() const override { return statusContainer_; }
-    void setStatusContainer(std::shared_ptr<ui::View> container) override { statusContainer_ = std::move(container); }
-    std::shared_ptr<design::VELTextStyledLabel> statusLabel() const override { return statusLabel_; }
-    std::shared_ptr<ui::ImageView> statusIcon() const override { return statusIcon_; }
-    std::shared_ptr<ui::Constraint> statusLabelConstraint() const override { return statusLabelConstraint_; }
-    std::shared_ptr<design::VELTextStyledLabel> titleLabel() const override { return titleLabel_; }
-    std::optional<ui::Color> titleLabelColor() const override { return titleLabelColor_; }
-    void setTitleLabelColor(std::optional<ui::Color> color) override { titleLabelColor_ = color; }
-    std::shared_ptr<design::VELTextStyledLabel> subtitleLabel() const override { return subtitleLabel_; }
-    std::optional<ui::Color> subtitleLabelColor() const override { return subtitleLabelColor_; }
-    void setSubtitleLabelColor(std::optional<ui::Color> color) override { subtitleLabelColor_ = color; }
 
     /// Image, labels, then the spoken label.
     void configureCard(std::shared_ptr<const JEXCardViewDataSource> dataSource) override;
@@ -44,17 +31,6 @@ public:
 
 private:
     void configureCommonUI();
-
-    std::shared_ptr<ui::ImageView> imageView_;
-    std::shared_ptr<design::VELTextStyledLabel> titleLabel_;
-    std::shared_ptr<JEXRichMediaOverlayView> richMediaOverlayView_;
-    std::shared_ptr<design::VELTextStyledLabel> statusLabel_;
-    std::shared_ptr<design::VELTextStyledLabel> subtitleLabel_;
-    std::shared_ptr<ui::View> statusContainer_;
-    std::optional<ui::Color> titleLabelColor_;
-    std::optional<ui::Color> subtitleLabelColor_;
-    std::shared_ptr<ui::ImageView> statusIcon_;
-    std::shared_ptr<ui::Constraint> statusLabelConstraint_;
 };
 
 }  // namespace orvio

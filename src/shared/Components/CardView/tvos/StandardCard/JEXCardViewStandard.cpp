@@ -43,13 +43,13 @@ void JEXCardViewStandard::setUp() {
 
 void JEXCardViewStandard::buildHierarchy() {
     imageContainer_ = ui::make<ui::View>();
-    imageView_ = ui::make<ui::ImageView>();
-    statusContainer_ = ui::make<JEXStandardCardStatusBadge>();
-    statusLabel_ = ui::make<design::VELTextStyledLabel>();
-    statusIcon_ = ui::make<ui::ImageView>();
-    richMediaOverlayView_ = ui::make<JEXRichMediaOverlayView>();
-    titleLabel_ = ui::make<design::VELTextStyledLabel>();
-    subtitleLabel_ = ui::make<design::VELTextStyledLabel>();
+    parts_.imageView = ui::make<ui::ImageView>();
+    parts_.statusContainer = ui::make<JEXStandardCardStatusBadge>();
+    parts_.statusLabel = ui::make<design::VELTextStyledLabel>();
+    parts_.statusIcon = ui::make<ui::ImageView>();
+    parts_.richMediaOverlayView = ui::make<JEXRichMediaOverlayView>();
+    parts_.titleLabel = ui::make<design::VELTextStyledLabel>();
+    parts_.subtitleLabel = ui::make<design::VELTextStyledLabel>();
     textLabelStackView_ = ui::make<ui::StackView>();
     progressBar_ = ui::make<JEXProgressBar>();
 
@@ -58,15 +58,15 @@ void JEXCardViewStandard::buildHierarchy() {
         m.top().leading().trailing().equalToSuperview();
         m.height().equalTo(imageContainer_->widthAnchor()).multipliedBy(9.0 / 16.0);
     });
-    imageContainer_->addSubview(imageView_);
-    imageView_->setContentMode(ui::ContentMode::scaleAspectFill);
-    ui::constraints::make(*imageView_, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
+    imageContainer_->addSubview(parts_.imageView);
+    parts_.imageView->setContentMode(ui::ContentMode::scaleAspectFill);
+    ui::constraints::make(*parts_.imageView, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
 
     addSubview(textLabelStackView_);
     textLabelStackView_->setAxis(ui::LayoutAxis::vertical);
     textLabelStackView_->setSpacing(6);
-    textLabelStackView_->addArrangedSubview(titleLabel_);
-    textLabelStackView_->addArrangedSubview(subtitleLabel_);
+    textLabelStackView_->addArrangedSubview(parts_.titleLabel);
+    textLabelStackView_->addArrangedSubview(parts_.subtitleLabel);
     std::shared_ptr<ui::constraints::MadeConstraint> spacing;
     auto* container = imageContainer_.get();
     ui::constraints::make(*textLabelStackView_, [&](ui::constraints::ConstraintMaker& m) {
@@ -75,25 +75,25 @@ void JEXCardViewStandard::buildHierarchy() {
     });
     imageTextSpacingConstraint_ = standardCardFirstConstraint(spacing);
 
-    statusContainer_->addSubview(statusIcon_);
-    statusContainer_->addSubview(statusLabel_);
-    statusIcon_->setContentMode(ui::ContentMode::scaleAspectFit);
-    ui::constraints::make(*statusIcon_, [](ui::constraints::ConstraintMaker& m) {
+    parts_.statusContainer->addSubview(parts_.statusIcon);
+    parts_.statusContainer->addSubview(parts_.statusLabel);
+    parts_.statusIcon->setContentMode(ui::ContentMode::scaleAspectFit);
+    ui::constraints::make(*parts_.statusIcon, [](ui::constraints::ConstraintMaker& m) {
         m.leading().equalToSuperview().offset(8);
         m.centerY().equalToSuperview();
         m.size().equalTo(ui::Size{26, 26});
     });
     std::shared_ptr<ui::constraints::MadeConstraint> labelLeading;
-    ui::constraints::make(*statusLabel_, [&](ui::constraints::ConstraintMaker& m) {
+    ui::constraints::make(*parts_.statusLabel, [&](ui::constraints::ConstraintMaker& m) {
         labelLeading = m.leading().equalToSuperview().offset(8).constraint();
         m.top().equalToSuperview().offset(4);
     });
-    statusLabelConstraint_ = standardCardFirstConstraint(labelLeading);
-    auto& badge = static_cast<JEXStandardCardStatusBadge&>(*statusContainer_);
-    badge.label = statusLabel_;
-    badge.labelLeading = statusLabelConstraint_;
-    statusIcon_->setHidden(true);
-    statusContainer_->setHidden(true);
+    parts_.statusLabelConstraint = standardCardFirstConstraint(labelLeading);
+    auto& badge = static_cast<JEXStandardCardStatusBadge&>(*parts_.statusContainer);
+    badge.label = parts_.statusLabel;
+    badge.labelLeading = parts_.statusLabelConstraint;
+    parts_.statusIcon->setHidden(true);
+    parts_.statusContainer->setHidden(true);
 
     ui::constraints::make(*progressBar_, [](ui::constraints::ConstraintMaker& m) { m.height().equalTo(8.0); });
     progressBar_->setRadius(4);
@@ -101,16 +101,16 @@ void JEXCardViewStandard::buildHierarchy() {
 }
 
 void JEXCardViewStandard::configureCommonUI() {
-    const auto content = imageView_->overlayContentView();
+    const auto content = parts_.imageView->overlayContentView();
     content->setClipsToBounds(false);
 
-    content->addSubview(statusContainer_);
-    ui::constraints::make(*statusContainer_, [](ui::constraints::ConstraintMaker& m) {
+    content->addSubview(parts_.statusContainer);
+    ui::constraints::make(*parts_.statusContainer, [](ui::constraints::ConstraintMaker& m) {
         m.top().equalToSuperview().offset(-15);
         m.trailing().equalToSuperview();
     });
-    content->addSubview(richMediaOverlayView_);
-    ui::constraints::make(*richMediaOverlayView_, [](ui::constraints::ConstraintMaker& m) {
+    content->addSubview(parts_.richMediaOverlayView);
+    ui::constraints::make(*parts_.richMediaOverlayView, [](ui::constraints::ConstraintMaker& m) {
         m.leading().equalToSuperview();
         m.bottom().equalToSuperview();
     });
@@ -121,7 +121,7 @@ void JEXCardViewStandard::configureCommonUI() {
             m.leading().trailing().equalToSuperview();
         });
     }
-    statusContainer_->layer().setCornerRadius(3);
+    parts_.statusContainer->layer().setCornerRadius(3);
 }
 
 void JEXCardViewStandard::configureCard(std::shared_ptr<const JEXCardViewDataSource> dataSource) {
@@ -132,15 +132,15 @@ void JEXCardViewStandard::configureCard(std::shared_ptr<const JEXCardViewDataSou
     configureImage(dataSource);
     configureProgress(*dataSource);
     configureAccessibility(*dataSource);
-    statusContainer_->invalidateIntrinsicContentSize();
+    parts_.statusContainer->invalidateIntrinsicContentSize();
 }
 
 void JEXCardViewStandard::clearCard() {
-    cancelImageLoad(*imageView_);
-    imageView_->setImage(std::nullopt);
-    titleLabel_->setText(std::nullopt);
-    subtitleLabel_->setText(std::nullopt);
-    statusLabel_->setText(std::nullopt);
+    cancelImageLoad(*parts_.imageView);
+    parts_.imageView->setImage(std::nullopt);
+    parts_.titleLabel->setText(std::nullopt);
+    parts_.subtitleLabel->setText(std::nullopt);
+    parts_.statusLabel->setText(std::nullopt);
     setAccessibilityLabel(std::nullopt);
     setIsAccessibilityElement(false);
 }
@@ -153,12 +153,12 @@ void JEXCardViewStandard::updateOnFocusChange(bool isFocused, ui::FocusAnimation
             if (!card) return;
             if (isFocused) {
                 card->textLabelStackView_->setTransform(ui::AffineTransform::translation(0, 16));
-                card->titleLabel_->setTextColor(orvioOrvioPrimary());
-                card->subtitleLabel_->setTextColor(orvioOrvioPrimary());
+                card->parts_.titleLabel->setTextColor(orvioOrvioPrimary());
+                card->parts_.subtitleLabel->setTextColor(orvioOrvioPrimary());
             } else {
                 card->textLabelStackView_->setTransform(ui::AffineTransform::identity());
-                card->titleLabel_->setTextColor(card->titleLabelColor_.value_or(ui::Color::white()));
-                card->subtitleLabel_->setTextColor(card->subtitleLabelColor_.value_or(ui::Color::white()));
+                card->parts_.titleLabel->setTextColor(card->parts_.titleLabelColor.value_or(ui::Color::white()));
+                card->parts_.subtitleLabel->setTextColor(card->parts_.subtitleLabelColor.value_or(ui::Color::white()));
             }
         });
     };

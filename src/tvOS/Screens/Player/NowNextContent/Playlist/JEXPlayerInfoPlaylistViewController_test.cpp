@@ -119,6 +119,16 @@ TEST_F(PlaylistTabTest, TheTwoPresentationsShareTheTitleAndDifferInTheInfoBlock)
     EXPECT_EQ(combined->playlistTitleLabel()->text(), "Road Trips");
     EXPECT_EQ(combined->playlistDurationLabel()->text(), "1 hour 5 minutes");
     EXPECT_EQ(combined->upNextContainerView()->frame(), (ui::Rect{{725, 0}, {1075, 320}}));
+    // The title and the duration, 12 apart, centred in the 146-point stack: the spacers above and below share
+    // the spare height.
+    const auto title = combined->playlistTitleLabel()->frame();
+    const auto duration = combined->playlistDurationLabel()->frame();
+    const double stackHeight = combined->playlistTitleLabel()->superview()->bounds().height();
+    EXPECT_EQ(stackHeight, 146);
+    EXPECT_EQ(duration.minY() - title.maxY(), 12);
+    EXPECT_GT(title.minY(), 0);
+    EXPECT_DOUBLE_EQ(title.minY(), stackHeight - duration.maxY()) << "centred";
+    EXPECT_NO_THROW((void)harness->describe()) << "the layout check finds nothing";
 }
 
 TEST_F(PlaylistTabTest, CardsShowThumbnailTitlesAndSpokenText) {

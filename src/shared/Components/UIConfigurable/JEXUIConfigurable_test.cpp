@@ -8,7 +8,7 @@
 #include "imagecache/FakeImageManager.h"
 #include "shared/Components/LinkButton/JEXLinkButton.h"
 #include "shared/Components/LinkButton/JEXLinkHandlerResolverable.h"
-#include "shared/Protocols/JEXUIConfigurable.h"
+#include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 #include "shared/Testing/AppTest.h"
 #include "ui/CollectionViewLayout.h"
 #include "ui/Harness.h"

@@ -1,4 +1,4 @@
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 
 #include "analytics/Core/AppLaunchEvents/AppDelegateAnalyticsEmitter.h"
 #include "analytics/Core/ScreenEvents/ScreenEventContext.h"

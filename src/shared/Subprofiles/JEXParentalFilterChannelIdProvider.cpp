@@ -1,4 +1,4 @@
-#include "shared/Protocols/JEXParentalFilterChannelIdProvider.h"
+#include "shared/Subprofiles/JEXParentalFilterChannelIdProvider.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shared/Protocols/JEXUIConfigurable.h"
+#include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,10 +7,10 @@
 #include "design-system/JEXFontLoader/VELText.h"
 #include "design-system/common/Assets/VELImageAsset.h"
 #include "shared/Components/LinkButton/JEXLinkButton.h"
+#include "shared/EnumsOptionsSets/AssetImages.h"
 #include "shared/EnumsOptionsSets/JEXClassificationType.h"
 #include "shared/EnumsOptionsSets/JEXIconAsset.h"
 #include "shared/Extensions/ImageLoading.h"
-#include "shared/Extensions/UIImageHelpers.h"
 #include "ui/Label.h"
 
 namespace orvio {

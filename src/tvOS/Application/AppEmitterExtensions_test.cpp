@@ -2,13 +2,20 @@
 // viewer's consent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "analytics/Core/Bus/EventListener.h"
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
+#include "analytics/SnowPlow/SnowPlowReporter.h"
 #include "foundation/Error.h"
+#include "json/Parse.h"
 #include "rest-kit/Core/LoaderError.h"
+#include "services/Server.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Testing/AppTest.h"
-#include "tvOS/Components/Extensions/AppEmitterExtensions.h"
+#include "testing/LocalServices.h"
+#include "tvOS/Application/AppEmitterExtensions.h"
 
 namespace orvio {
 namespace {
@@ -97,6 +104,74 @@ TEST_F(AppEmitterTest, UserEventsCarryTheirElementAndTheViewersConsent) {
         const auto* family = analytics::get_as<std::string>(context, "EventFamilyNameKey");
         ASSERT_TRUE(family);
         EXPECT_EQ(*family, "User");
+    }
+}
+
+/// The app's user events on the real bus, through the Snowplow reporter to the stand-in tracker collector.
+class AppUserEventsReachTheCollectorTest : public testing::AppTest {
+protected:
+    static void SetUpTestSuite() {
+        orvio::services::Options options;
+        options.clock = [] { return 1714550400.0; };
+        server_ = testing_support::startLocalServices(std::move(options));
+        ASSERT_NE(server_, nullptr);
+    }
+    static void TearDownTestSuite() { server_.reset(); }
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_NE(server_, nullptr);
+        server_->control().reset();
+        network_ = net::Session::make();
+    }
+    void TearDown() override {
+        network_->finishTasksAndInvalidate();
+        AppTest::TearDown();
+    }
+
+    static inline testing_support::LocalServicesPtr server_;
+    std::shared_ptr<net::Session> network_;
+};
+
+TEST_F(AppUserEventsReachTheCollectorTest, LinkAndReconsentEventsAreSentAsTheReportersTableMapsThem) {
+    using U = analytics::Event::User;
+    auto snowplow = std::make_shared<analytics::SnowPlowReporter>(
+        tracker::Tracker::make(server_->origin() + "/tracker", "app-test", false, "DEBUG", network_));
+    auto listener = analytics::EventListener::make({snowplow});
+    struct Case {
+        U action;
+        // se_ca (none for the label form), se_ac, se_la, se_pr
+        std::optional<std::string> category;
+        std::string action_, label, property;
+    };
+    const Case cases[] = {
+        {U::LinkedDevice, std::nullopt, "login", "app", "unknown"},
+        {U::UnlinkedDevice, std::nullopt, "logout", "app", "unknown"},
+        {U::AcceptedReconsent, "reconsent", "accept", "screen", "app://profiles/reconsent-modal"},
+        {U::RejectedReconsent, "reconsent", "reject", "screen", "app://profiles/reconsent-modal"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(::testing::PrintToString(analytics::toRaw(c.action)));
+        emitUserEventWithUserState(analytics::AnalyticsEmitter::bus(), c.action);
+        // One at a time, so that the records come in the order of the table.
+        ASSERT_TRUE(runUntil([&] { return server_->control().hits().hits("tracker").size() > i; }));
+        const auto hits = server_->control().hits().hits("tracker");
+        ASSERT_EQ(hits.size(), i + 1);
+        EXPECT_TRUE(hits[i].accepted) << ::testing::PrintToString(hits[i].problems);
+        const auto body = json::parse(hits[i].body);
+        ASSERT_TRUE(body.has_value());
+        const json::Value& event = body->find("data")->asArray()[0];
+        EXPECT_EQ(event.find("e")->asString(), "se");
+        const json::Value* category = event.find("se_ca");
+        if (c.category) {
+            ASSERT_NE(category, nullptr);
+            EXPECT_EQ(category->asString(), *c.category);
+        } else {
+            EXPECT_EQ(category, nullptr);
+        }
+        EXPECT_EQ(event.find("se_ac")->asString(), c.action_);
+        EXPECT_EQ(event.find("se_la")->asString(), c.label);
+        EXPECT_EQ(event.find("se_pr")->asString(), c.property);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "shared/Protocols/JEXAlertDisplayable.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 
 #include "dispatch/Queue.h"
 #include "foundation/Console.h"

@@ -6,8 +6,8 @@
 
 #include "foundation/Bundle.h"
 #include "foundation/Console.h"
+#include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/LocalizableStrings/LocalizedString.h"
-#include "shared/Protocols/JEXAlertDisplayable.h"
 #include "testing/TempDir.h"
 #include "ui/TestSeams.h"
 #include "ui/UiTestSupport.h"

@@ -1,0 +1,208 @@
+#include "ui/LayoutCheck.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "ui/Constraint.h"
+#include "ui/Label.h"
+#include "ui/Layout.h"
+#include "ui/ScrollView.h"
+#include "ui/TextView.h"
+#include "ui/View.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+/// The views marked as off screen on purpose (few: weak references, scanned).
+std::vector<std::weak_ptr<Object>>& offScreenOnPurpose() {
+    static std::vector<std::weak_ptr<Object>> views;
+    return views;
+}
+
+/// Less than this is no room at all for text.
+constexpr double kNoRoom = 0.5;
+
+std::string number(double v) {
+    char buf[32];
+    if (std::isfinite(v) && std::abs(v - std::round(v)) < 0.005 && std::abs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(std::llround(v)));
+    else
+        std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+std::string rectText(const Rect& r) {
+    return "(" + number(r.minX()) + "," + number(r.minY()) + "," + number(r.width()) + "," + number(r.height()) + ")";
+}
+
+std::string shortQuoted(const std::string& text) {
+    constexpr std::size_t kMost = 40;
+    if (text.size() <= kMost) return "\"" + text + "\"";
+    std::size_t cut = kMost;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
+    return "\"" + text.substr(0, cut) + "…\"";
+}
+
+/// One step of a path: the controller whose root it is, the type, the identifier, a cell's index path, and the
+/// position among the siblings when another sibling has the same type.
+std::string segment(const View& view) {
+    std::string out;
+    if (auto controller = view.owningViewController()) out += "@" + controller->typeName() + ":";
+    out += view.typeName();
+    if (!view.accessibilityIdentifier().empty()) out += "#" + view.accessibilityIdentifier();
+    DescribeInfo info;
+    view.describeContent(info);
+    if (info.cellIndexPath) {
+        out += "[" + number(info.cellIndexPath->section) + "," + number(info.cellIndexPath->item) + "]";
+    } else if (const View* parent = view.superviewRaw(); parent && view.accessibilityIdentifier().empty()) {
+        int sameType = 0;
+        int position = 0;
+        for (const auto& sibling : parent->subviews()) {
+            if (sibling.get() == &view) position = sameType;
+            if (sibling->typeName() == view.typeName()) ++sameType;
+        }
+        if (sameType > 1) out += "[" + std::to_string(position) + "]";
+    }
+    return out;
+}
+
+std::optional<std::string> shownText(const View& view) {
+    if (auto* label = dynamic_cast<const Label*>(&view)) {
+        auto text = label->text();
+        if (text && !text->empty()) return text;
+        return std::nullopt;
+    }
+    if (auto* textView = dynamic_cast<const TextView*>(&view)) {
+        auto text = textView->text();
+        if (!text.empty()) return text;
+    }
+    return std::nullopt;
+}
+
+/// Whether `item` is placed in `window` (a view in it, or a guide of such a view).
+bool inWindow(LayoutItem* item, const Window& window) {
+    if (!item) return true;
+    if (auto* view = dynamic_cast<View*>(item)) return view == &window || view->windowRaw() == &window;
+    View* owner = item->layoutCoordinateView();
+    return owner && (owner == &window || owner->windowRaw() == &window);
+}
+
+struct Checker {
+    const Window& window;
+    std::vector<LayoutFinding> findings;
+
+    void add(LayoutFinding::Kind kind, std::string path, std::string what) {
+        std::string message = std::move(what) + ": " + path;
+        findings.push_back({kind, std::move(path), std::move(message)});
+    }
+
+    void checkConstraints(const LayoutItem& item, const std::string& path) {
+        for (const auto& c : item.constraints()) {
+            if (!c->isActive() || !c->isRequired()) continue;
+            if (!inWindow(c->secondItem(), window)) continue;
+            if (constraintHolds(*c, const_cast<Window&>(window))) continue;
+            add(LayoutFinding::Kind::rejectedConstraint, path,
+                "constraint not met (rejected by the layout) \"" + c->describe() + "\"");
+        }
+    }
+
+    /// `frame`: the view's frame in window coordinates; `reach`: the part of the window's coordinates that the
+    /// view may occupy and still be seen (the window, or the nearest scroll view's scrollable extent).
+    void walk(const View& view, const Rect& frame, const Rect& reach, const std::string& parentPath, bool root) {
+        if (view.isHidden() || view.alpha() <= 0.01) return;
+        const std::string path = root ? view.typeName() : parentPath + "/" + segment(view);
+        if (!root && !isIntentionallyOffScreen(view) && outside(frame, reach)) {
+            add(LayoutFinding::Kind::offScreen, path,
+                "off screen at " + rectText(frame) + ", wholly outside " + rectText(reach) +
+                    (reach == window.bounds() ? " (the window)" : " (what its scroll view can show)"));
+            return;
+        }
+        if (isIntentionallyOffScreen(view)) {
+            // What it holds is parked with it: only its constraints and texts are checked.
+            checkTree(view, path);
+            return;
+        }
+        checkOwn(view, frame, path);
+        const Point inner{frame.origin.x - view.bounds().origin.x, frame.origin.y - view.bounds().origin.y};
+        Rect childReach = reach;
+        if (auto* scroll = dynamic_cast<const ScrollView*>(&view)) {
+            const Point lo = scroll->minimumContentOffset();
+            const Point hi = scroll->maximumContentOffset();
+            const Size size = view.bounds().size;
+            childReach = {{inner.x + lo.x, inner.y + lo.y}, {hi.x - lo.x + size.width, hi.y - lo.y + size.height}};
+        }
+        for (const auto& child : view.subviews()) {
+            const Rect f = child->frame();
+            walk(*child, {{f.origin.x + inner.x, f.origin.y + inner.y}, f.size}, childReach, path, false);
+        }
+    }
+
+    void checkTree(const View& view, const std::string& path) {
+        checkOwn(view, std::nullopt, path);
+        for (const auto& child : view.subviews())
+            if (!child->isHidden() && child->alpha() > 0.01) checkTree(*child, path + "/" + segment(*child));
+    }
+
+    void checkOwn(const View& view, std::optional<Rect> frame, const std::string& path) {
+        checkConstraints(view, path);
+        for (const auto& guide : view.layoutGuides()) checkConstraints(*guide, path + "/" + guide->layoutItemName());
+        if (auto text = shownText(view)) {
+            const Size size = view.bounds().size;
+            if (size.width < kNoRoom || size.height < kNoRoom)
+                add(LayoutFinding::Kind::emptyText, path,
+                    "text " + shortQuoted(*text) + " laid out " + number(size.width) + "x" + number(size.height) +
+                        (frame ? " at " + rectText(*frame) : std::string()));
+        }
+    }
+
+    static bool outside(const Rect& r, const Rect& reach) {
+        if (r.width() <= 0 || r.height() <= 0)
+            return r.minX() < reach.minX() || r.minX() > reach.maxX() || r.minY() < reach.minY() ||
+                   r.minY() > reach.maxY();
+        return !r.intersects(reach);
+    }
+};
+
+}  // namespace
+
+void setIntentionallyOffScreen(View& view, bool offScreen) {
+    detail::requireMainThread("ui::setIntentionallyOffScreen");
+    auto& views = offScreenOnPurpose();
+    std::erase_if(views, [&](const auto& weak) {
+        auto object = weak.lock();
+        return !object || object.get() == static_cast<Object*>(&view);
+    });
+    if (offScreen) views.push_back(view.shared_from_this());
+}
+
+bool isIntentionallyOffScreen(const View& view) {
+    for (const auto& weak : offScreenOnPurpose())
+        if (auto object = weak.lock(); object && object.get() == static_cast<const Object*>(&view)) return true;
+    return false;
+}
+
+std::vector<LayoutFinding> layoutFindings(const Window& window) {
+    Checker checker{window, {}};
+    checker.walk(window, {{0, 0}, window.frame().size}, window.bounds(), "", true);
+    return std::move(checker.findings);
+}
+
+std::string formatLayoutFindings(const std::vector<LayoutFinding>& findings) {
+    std::string out;
+    for (const auto& f : findings) {
+        out += "  ";
+        out += f.message;
+        out += '\n';
+    }
+    return out;
+}
+
+std::string layoutPath(const View& view) {
+    if (!view.superviewRaw()) return view.typeName();
+    return layoutPath(*view.superviewRaw()) + "/" + segment(view);
+}
+
+}  // namespace ui

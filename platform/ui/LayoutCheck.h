@@ -1,0 +1,45 @@
+#pragma once
+// The layout check of the test seams: what a window's layout gets visibly wrong, which the text of `describe`
+// does not show. For the visible views of a window (not hidden, not transparent, with their subtrees) it lists:
+//
+//   - every required constraint that does not hold once laid out: one the solver rejected as conflicting, or an
+//     inequality it could not meet (a constraint of a view or of one of its layout guides);
+//   - every label or text view with text that is laid out with no width or no height (the text cannot show);
+//   - every view that lies wholly outside its window (`describe` leaves those out). A view inside a scroll view
+//     counts as outside only when it lies outside what scrolling can bring into sight. A view parked outside on
+//     purpose says so with `setIntentionallyOffScreen(view, true)`, which covers what it holds.
+//
+// The app's scripts and journeys run it at each `describe`, `expect` and `expect-not` (TerminalHost), the UI
+// test harness at each `describe`: a finding fails them, naming the view by its path in the window.
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class View;
+class Window;
+
+struct LayoutFinding {
+    enum class Kind { rejectedConstraint, emptyText, offScreen };
+    Kind kind;
+    /// The view's path from the window: "Window/@HomeViewController:View/CollectionView/Cell[0,2]/Label#title".
+    std::string path;
+    /// One line: what is wrong, the numbers, the path.
+    std::string message;
+};
+
+/// Marks `view` (and what it holds) as lying outside its window on purpose, e.g. parked beyond an edge for an
+/// animation that brings it in: the check does not report it as off screen. Main thread only.
+void setIntentionallyOffScreen(View& view, bool offScreen);
+bool isIntentionallyOffScreen(const View& view);
+
+/// The findings of `window` as it is laid out now (pending layout is not run), in tree order.
+std::vector<LayoutFinding> layoutFindings(const Window& window);
+
+/// The findings as text, one a line.
+std::string formatLayoutFindings(const std::vector<LayoutFinding>& findings);
+
+/// The path of `view` in its window, as findings name it.
+std::string layoutPath(const View& view);
+
+}  // namespace ui

@@ -1,0 +1,231 @@
+#include "ui/TerminalFrame.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+bool isControllerLine(const DescribedLine& line) {
+    return !line.text.empty() && line.text.front() == '@';
+}
+
+/// The number of characters (UTF-8 sequences) of `text`.
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+/// The byte length of the first `characters` characters of `text`.
+std::size_t prefixBytes(std::string_view text, std::size_t characters) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (seen == characters) return i;
+        ++seen;
+    }
+    return text.size();
+}
+
+std::string indented(const DescribedLine& line) {
+    return std::string(static_cast<std::size_t>(std::max(0, line.depth)) * 2, ' ') + line.text;
+}
+
+std::string countLine(std::size_t count, const char* where) {
+    return "\u2026 " + std::to_string(count) + " more " + where;
+}
+
+/// The lines the focused line is nested in, top first: each nearest line above it at a lesser depth, and the
+/// `@Controller` line just before one of them (or before the focused line) at the same depth.
+std::vector<std::size_t> headingsOf(const std::vector<DescribedLine>& lines, std::size_t focused) {
+    std::vector<std::size_t> headings;
+    int depth = lines[focused].depth;
+    auto controllerBefore = [&](std::size_t at) {
+        if (at > 0 && isControllerLine(lines[at - 1]) && lines[at - 1].depth == lines[at].depth)
+            headings.push_back(at - 1);
+    };
+    controllerBefore(focused);
+    for (std::size_t i = focused; i-- > 0;) {
+        if (lines[i].depth >= depth) continue;
+        depth = lines[i].depth;
+        headings.push_back(i);
+        controllerBefore(i);
+    }
+    std::reverse(headings.begin(), headings.end());
+    headings.erase(std::unique(headings.begin(), headings.end()), headings.end());
+    return headings;
+}
+
+}  // namespace
+
+std::vector<DescribedLine> frontMostLines(const std::vector<DescribedLine>& lines) {
+    std::size_t from = 0;
+    while (from < lines.size() && lines[from].depth < 1) ++from;  // the window's own line
+    for (std::size_t i = lines.size(); i-- > from;) {
+        if (lines[i].depth == 1 && isControllerLine(lines[i])) {
+            from = i;
+            break;
+        }
+    }
+    std::vector<DescribedLine> front;
+    front.reserve(lines.size() - from);
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].depth < 1) continue;
+        front.push_back(lines[i]);
+        front.back().depth -= 1;
+    }
+    return front;
+}
+
+void foldPlainContainers(std::vector<DescribedLine>& lines) {
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        const DescribedLine& line = lines[i];
+        const bool plain = line.text == "View" && !line.focused;
+        if (!plain || i + 1 >= lines.size() || lines[i + 1].depth <= line.depth) {
+            ++i;
+            continue;
+        }
+        const int depth = line.depth;
+        // A controller's root view: its children hang under the controller's line, one level deeper than it.
+        const bool rootOfController = i > 0 && isControllerLine(lines[i - 1]) && lines[i - 1].depth == depth;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!rootOfController)
+            for (std::size_t j = i; j < lines.size() && lines[j].depth > depth; ++j) --lines[j].depth;
+        // The same index again: a plain container's first child may be one as well.
+    }
+}
+
+std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int rows) {
+    std::vector<std::string> out;
+    if (rows <= 0) return out;
+    const std::size_t total = lines.size();
+    const auto budget = static_cast<std::size_t>(rows);
+    if (total <= budget) {
+        for (const auto& line : lines) out.push_back(indented(line));
+        return out;
+    }
+    std::size_t focused = 0;
+    bool anyFocused = false;
+    for (std::size_t i = 0; i < total; ++i)
+        if (lines[i].focused) {
+            focused = i;
+            anyFocused = true;
+            break;
+        }
+    const std::vector<std::size_t> headings = anyFocused ? headingsOf(lines, focused) : std::vector<std::size_t>{};
+
+    // The widest window that fits with the headings above it and the two counts: the focused line a third of the
+    // way down it, so that more of what follows shows.
+    for (std::size_t width = budget; width >= 1; --width) {
+        const std::size_t wanted = focused > (width - 1) / 3 ? focused - (width - 1) / 3 : 0;
+        const std::size_t first = std::min(wanted, total - width);
+        const std::size_t end = first + width;
+        std::vector<std::size_t> shownHeadings;
+        for (std::size_t h : headings)
+            if (h < first) shownHeadings.push_back(h);
+        std::size_t above = first - shownHeadings.size();
+        const std::size_t below = total - end;
+        std::size_t needed = shownHeadings.size() + (above > 0) + width + (below > 0);
+        if (needed > budget) {
+            if (width > 1) continue;
+            // Too deep for the rows even with the focused line alone: keep the innermost headings.
+            while (!shownHeadings.empty() && needed > budget) {
+                shownHeadings.erase(shownHeadings.begin());
+                if (above++ == 0) continue;  // the count line replaces the first heading dropped
+                --needed;
+            }
+            if (needed > budget) return {indented(lines[focused])};
+        }
+        for (std::size_t h : shownHeadings) out.push_back(indented(lines[h]));
+        if (above > 0) out.push_back(countLine(above, "above"));
+        for (std::size_t i = first; i < end; ++i) out.push_back(indented(lines[i]));
+        if (below > 0) out.push_back(countLine(below, "below"));
+        return out;
+    }
+    return out;
+}
+
+std::string cutToColumns(std::string_view text, int columns) {
+    if (columns <= 0) return {};
+    const auto limit = static_cast<std::size_t>(columns);
+    if (characterCount(text) <= limit) return std::string(text);
+    if (limit == 1) return "\u2026";
+    return std::string(text.substr(0, prefixBytes(text, limit - 1))) + "\u2026";
+}
+
+const std::vector<std::string>& terminalKeyMap() {
+    static const std::vector<std::string> keys = {
+        "Keys",
+        "",
+        "  Arrows           the remote's arrows",
+        "  Enter            select",
+        "  Backspace, Esc   menu (back)",
+        "  Space            play/pause",
+        "  q, Ctrl-C        quit",
+        "  ?                this key map (any key closes it)",
+        "",
+        "While the on-screen keyboard is up, printable keys type into it:",
+        "Enter is its return key, Backspace deletes, Esc ends editing.",
+    };
+    return keys;
+}
+
+std::vector<std::string> terminalFrame(const std::vector<DescribedLine>& lines, TerminalSize size,
+                                       const std::vector<std::string>& status, bool keyMap) {
+    const int rows = std::max(0, size.rows);
+    // The status lines go first when the terminal is too small for them and a line of the screen.
+    const int statusRows = std::min(static_cast<int>(status.size()), std::max(0, rows - 1));
+    const int contentRows = rows - statusRows;
+
+    std::vector<DescribedLine> front = frontMostLines(lines);
+    foldPlainContainers(front);
+    std::vector<std::string> frame = fitLines(front, contentRows);
+    frame.resize(static_cast<std::size_t>(contentRows));
+    for (int i = 0; i < statusRows; ++i)
+        frame.push_back(status[status.size() - static_cast<std::size_t>(statusRows) + static_cast<std::size_t>(i)]);
+
+    if (keyMap) {
+        // A box over the screen from its second row, as wide as the longest line allows.
+        const auto& keys = terminalKeyMap();
+        std::size_t inner = 0;
+        for (const auto& k : keys) inner = std::max(inner, characterCount(k));
+        inner = std::min(inner, static_cast<std::size_t>(std::max(0, size.columns - 6)));
+        auto bar = [&](const char* left, const char* right) {
+            std::string s = "  ";
+            s += left;
+            for (std::size_t i = 0; i < inner + 2; ++i) s += "\u2500";
+            return s + right;
+        };
+        std::vector<std::string> box;
+        box.push_back(bar("\u250c", "\u2510"));
+        for (const auto& k : keys) {
+            const std::string cut = cutToColumns(k, static_cast<int>(inner));
+            box.push_back("  \u2502 " + cut + std::string(inner - characterCount(cut), ' ') + " \u2502");
+        }
+        box.push_back(bar("\u2514", "\u2518"));
+        for (std::size_t i = 0; i < box.size() && 1 + i < static_cast<std::size_t>(contentRows); ++i)
+            frame[1 + i] = box[i];
+    }
+    for (auto& row : frame) row = cutToColumns(row, size.columns);
+    return frame;
+}
+
+std::string renderFrame(const std::vector<std::string>& rows, int statusRows) {
+    std::string out = "\x1b[?2026h\x1b[H";
+    const std::size_t statusFrom =
+        rows.size() - std::min(rows.size(), static_cast<std::size_t>(std::max(0, statusRows)));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        out += "\x1b[K";
+        if (i >= statusFrom) out += "\x1b[7m";
+        out += rows[i];
+        if (i >= statusFrom) out += "\x1b[0m";
+        if (i + 1 < rows.size()) out += "\r\n";
+    }
+    out += "\x1b[?2026l";
+    return out;
+}
+
+}  // namespace ui

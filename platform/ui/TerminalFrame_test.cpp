@@ -1,0 +1,298 @@
+#include "ui/TerminalFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "ui/AlertController.h"
+#include "ui/Label.h"
+#include "ui/UiTestSupport.h"
+#include "ui/Window.h"
+
+namespace ui {
+namespace {
+
+/// Lines written as `describe` prints them: two spaces a level, "* " on the focused one.
+std::vector<DescribedLine> linesOf(std::string_view text) {
+    std::vector<DescribedLine> lines;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    while (std::getline(in, raw)) {
+        const auto spaces = raw.find_first_not_of(' ');
+        const std::string rest = raw.substr(spaces);
+        lines.push_back({static_cast<int>(spaces / 2), rest, rest.rfind("* ", 0) == 0});
+    }
+    return lines;
+}
+
+std::string textOf(const std::vector<DescribedLine>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += std::string(static_cast<std::size_t>(l.depth) * 2, ' ') + l.text + "\n";
+    return out;
+}
+
+std::string textOf(const std::vector<std::string>& rows) {
+    std::string out;
+    for (const auto& r : rows) out += r + "\n";
+    return out;
+}
+
+std::size_t columnsOf(const std::string& s) {
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+/// A long screen as the front-most lines give it: a controller with a heading and `sections` rails of `cards` cards
+/// each; the card `focusedCard` of the rail `focusedSection` is focused.
+std::vector<DescribedLine> longScreen(int sections, int cards, int focusedSection, int focusedCard) {
+    std::vector<DescribedLine> lines = {{0, "@HomeViewController", false}, {1, "Label \"Home\"", false}};
+    lines.push_back({1, "CollectionView #rails", false});
+    for (int s = 0; s < sections; ++s) {
+        lines.push_back({2, "RailCell [" + std::to_string(s) + ",0]", false});
+        lines.push_back({3, "Label \"Rail " + std::to_string(s) + "\"", false});
+        for (int c = 0; c < cards; ++c) {
+            const bool focused = s == focusedSection && c == focusedCard;
+            lines.push_back({3,
+                             std::string(focused ? "* " : "") + "Card \"S" + std::to_string(s) + " C" +
+                                 std::to_string(c) + "\" [" + std::to_string(s) + "," + std::to_string(c) + "]",
+                             focused});
+        }
+    }
+    return lines;
+}
+
+TEST(TerminalFrameTest, ALongScreenFitsWithTheFocusedLineItsHeadingsAndTheCounts) {
+    // 3 + 6 * (2 + 10) = 75 lines into 24 rows, the fifth card of the fourth rail focused.
+    const auto lines = longScreen(6, 10, 3, 4);
+    const auto rows = fitLines(lines, 24);
+    std::string expected =
+        "@HomeViewController\n"
+        "  CollectionView #rails\n"
+        "\u2026 37 more above\n"
+        "    RailCell [3,0]\n"
+        "      Label \"Rail 3\"\n";
+    for (int c = 0; c < 10; ++c)
+        expected += std::string("      ") + (c == 4 ? "* " : "") + "Card \"S3 C" + std::to_string(c) + "\" [3," +
+                    std::to_string(c) + "]\n";
+    expected += "    RailCell [4,0]\n      Label \"Rail 4\"\n";
+    for (int c = 0; c < 6; ++c)
+        expected += "      Card \"S4 C" + std::to_string(c) + "\" [4," + std::to_string(c) + "]\n";
+    expected += "\u2026 16 more below\n";
+    EXPECT_EQ(rows.size(), 24u);
+    EXPECT_EQ(textOf(rows), expected);
+    // Further down the rails, the rail's heading sits above the window with the others.
+    const auto lower = fitLines(longScreen(6, 10, 3, 9), 24);
+    ASSERT_EQ(lower.size(), 24u);
+    EXPECT_EQ(textOf(std::vector<std::string>(lower.begin(), lower.begin() + 12)),
+              "@HomeViewController\n"
+              "  CollectionView #rails\n"
+              "    RailCell [3,0]\n"
+              "\u2026 41 more above\n"
+              "      Card \"S3 C3\" [3,3]\n"
+              "      Card \"S3 C4\" [3,4]\n"
+              "      Card \"S3 C5\" [3,5]\n"
+              "      Card \"S3 C6\" [3,6]\n"
+              "      Card \"S3 C7\" [3,7]\n"
+              "      Card \"S3 C8\" [3,8]\n"
+              "      * Card \"S3 C9\" [3,9]\n"
+              "    RailCell [4,0]\n");
+    EXPECT_EQ(lower.back(), "\u2026 12 more below");
+}
+
+TEST(TerminalFrameTest, EveryFocusedLineStaysOnScreenUnderItsHeadingsAndTheCountsAddUp) {
+    for (const int rows : {3, 5, 10, 24, 48, 80}) {
+        for (int s = 0; s < 4; ++s) {
+            for (int c = 0; c < 8; ++c) {
+                const auto lines = longScreen(4, 8, s, c);
+                const auto shown = fitLines(lines, rows);
+                const std::string where = "rows " + std::to_string(rows) + ", card " + std::to_string(s) + "," +
+                                          std::to_string(c) + ":\n" + textOf(shown);
+                ASSERT_LE(shown.size(), static_cast<std::size_t>(rows)) << where;
+                const std::string focused = "      * Card \"S" + std::to_string(s) + " C" + std::to_string(c) + "\"";
+                const auto at = std::find_if(shown.begin(), shown.end(),
+                                             [&](const std::string& r) { return r.rfind(focused, 0) == 0; });
+                ASSERT_NE(at, shown.end()) << where;
+                // Its rail's heading is on screen above it (the innermost heading goes last when rows are short: with
+                // three, there is room for the counts and the focused line only).
+                const std::string rail = "    RailCell [" + std::to_string(s) + ",0]";
+                if (rows >= 5) {
+                    EXPECT_NE(std::find(shown.begin(), at, rail), at) << where;
+                }
+                if (rows >= 10) {
+                    EXPECT_EQ(shown.front(), "@HomeViewController") << where;
+                }
+                // The lines shown and the counted ones are all the lines, each once.
+                std::size_t counted = 0;
+                for (const auto& r : shown) {
+                    std::size_t n = 0;
+                    if (std::sscanf(r.c_str(), "\u2026 %zu more", &n) == 1)
+                        counted += n;
+                    else
+                        ++counted;
+                }
+                EXPECT_EQ(counted, lines.size()) << where;
+            }
+        }
+    }
+}
+
+TEST(TerminalFrameTest, WithoutFocusTheTopShows) {
+    auto lines = longScreen(3, 10, -1, -1);
+    EXPECT_EQ(textOf(fitLines(lines, 4)),
+              "@HomeViewController\n"
+              "  Label \"Home\"\n"
+              "  CollectionView #rails\n"
+              "\u2026 36 more below\n");
+    lines.resize(3);
+    EXPECT_EQ(fitLines(lines, 24).size(), 3u) << "lines that fit all show, with no counts";
+}
+
+TEST(TerminalFrameTest, PlainContainersFoldIntoTheirChildren) {
+    struct Case {
+        const char* name;
+        const char* lines;
+        const char* folded;
+    };
+    const Case cases[] = {
+        {"a controller's root view: its children hang under the controller",
+         "@Home\nView\n  Label \"Home\"\n  View\n    Button \"Play\"\n",
+         "@Home\n  Label \"Home\"\n  Button \"Play\"\n"},
+        {"nested containers each fold", "Cell\n  View\n    View\n      Label \"A\"\n    Label \"B\"\n  Label \"C\"\n",
+         "Cell\n  Label \"A\"\n  Label \"B\"\n  Label \"C\"\n"},
+        {"kept: an identifier, a focused container, state, a container with nothing shown in it",
+         "View #hero\n  View [selected]\n    Label \"A\"\n  * View\n    Label \"B\"\n  View\nLabel \"C\"\n",
+         "View #hero\n  View [selected]\n    Label \"A\"\n  * View\n    Label \"B\"\n  View\nLabel \"C\"\n"},
+        {"a container's controller below another's", "@Tabs\nView\n  @Home\n  View\n    Label \"A\"\n",
+         "@Tabs\n  @Home\n    Label \"A\"\n"},
+    };
+    for (const auto& tc : cases) {
+        auto lines = linesOf(tc.lines);
+        foldPlainContainers(lines);
+        EXPECT_EQ(textOf(lines), tc.folded) << tc.name;
+    }
+}
+
+TEST(TerminalFrameTest, TheFrontMostControllerIsShown) {
+    struct Case {
+        const char* name;
+        const char* lines;
+        const char* front;
+    };
+    const Case cases[] = {
+        {"the root alone", "Window\n  @Tabs\n  View\n    Label \"A\"\n", "@Tabs\nView\n  Label \"A\"\n"},
+        {"a presented screen over the root, with the keyboard that is up",
+         "Window\n  @Tabs\n  View\n    Label \"A\"\n  @Search\n  View\n    * TextField\n  Keyboard \"ab\"\n",
+         "@Search\nView\n  * TextField\nKeyboard \"ab\"\n"},
+        {"no controller", "Window\n  View\n    Label \"A\"\n", "View\n  Label \"A\"\n"},
+    };
+    for (const auto& tc : cases) EXPECT_EQ(textOf(frontMostLines(linesOf(tc.lines))), tc.front) << tc.name;
+}
+
+TEST(TerminalFrameTest, WideLinesAreCutNotWrapped) {
+    struct Case {
+        std::string text;
+        int columns;
+        std::string cut;
+    };
+    const Case cases[] = {
+        {"Label \"Home\"", 12, "Label \"Home\""},
+        {"Label \"Home\"", 11, "Label \"Hom\u2026"},
+        {"Label \"Caf\u00e9 \u00e9t\u00e9\"", 12, "Label \"Caf\u00e9\u2026"},  // a two-byte letter is one column
+        {"Label", 1, "\u2026"},
+        {"Label", 0, ""},
+    };
+    for (const auto& tc : cases) EXPECT_EQ(cutToColumns(tc.text, tc.columns), tc.cut) << tc.text;
+}
+
+TEST(TerminalFrameTest, AFrameFillsTheTerminalWithTheStatusAtTheBottomAndTheKeyMapOverIt) {
+    std::vector<DescribedLine> window = {{0, "Window", false}, {1, "@HomeViewController", false}};
+    window.push_back({1, "View", false});
+    for (int i = 0; i < 40; ++i)
+        window.push_back({2,
+                          std::string(i == 30 ? "* " : "") + "Button \"A rather long button title number " +
+                              std::to_string(i) + " that goes on\"",
+                          i == 30});
+    const std::vector<std::string> status = {"Link this TV: open https://127.0.0.1:4443/activate, or wait 15 s",
+                                             "services https://127.0.0.1:4443 \u00b7 log ~/orvio-tv.log"};
+    for (const TerminalSize size : {TerminalSize{24, 80}, TerminalSize{48, 160}, TerminalSize{10, 40}}) {
+        for (const bool keyMap : {false, true}) {
+            const auto frame = terminalFrame(window, size, status, keyMap);
+            const std::string where =
+                std::to_string(size.rows) + "x" + std::to_string(size.columns) + ":\n" + textOf(frame);
+            ASSERT_EQ(frame.size(), static_cast<std::size_t>(size.rows)) << where;
+            for (const auto& row : frame) EXPECT_LE(columnsOf(row), static_cast<std::size_t>(size.columns)) << where;
+            EXPECT_EQ(frame.back(), cutToColumns(status[1], size.columns)) << where;
+            EXPECT_EQ(frame[frame.size() - 2], cutToColumns(status[0], size.columns)) << where;
+            EXPECT_EQ(frame.front(), "@HomeViewController") << where;
+            const bool focusShown = std::any_of(frame.begin(), frame.end(), [](const std::string& r) {
+                return r.rfind("  * Button \"A rather long", 0) == 0;
+            });
+            const bool keysShown = std::any_of(frame.begin(), frame.end(), [](const std::string& r) {
+                return r.find("Backspace, Esc") != std::string::npos;
+            });
+            EXPECT_EQ(keysShown, keyMap) << where;
+            if (!keyMap || size.rows == 48) {
+                EXPECT_TRUE(focusShown) << where;
+            }
+        }
+    }
+    // Rows too few for the status lines and a line of the screen: the screen keeps one.
+    const auto tiny = terminalFrame(window, {2, 80}, status, false);
+    ASSERT_EQ(tiny.size(), 2u);
+    EXPECT_NE(tiny[0].find("* Button"), std::string::npos) << textOf(tiny);
+}
+
+TEST(TerminalFrameTest, RenderingDrawsEveryRowOverThePreviousOne) {
+    EXPECT_EQ(renderFrame({"@Home", "  Label", "status"}, 1),
+              "\x1b[?2026h\x1b[H\x1b[K@Home\r\n\x1b[K  Label\r\n\x1b[K\x1b[7mstatus\x1b[0m\x1b[?2026l");
+}
+
+class TerminalAlertLinesTest : public test::UiTest {};
+
+TEST_F(TerminalAlertLinesTest, AnAlertShowsEachButtonOnALineWithTheFocusedOneMarked) {
+    auto root = make<ViewController>();
+    auto label = make<Label>();
+    label->setText(std::string("Behind"));
+    label->setFrame({{0, 0}, {100, 40}});
+    root->view()->addSubview(label);
+    h().setRoot(root);
+    auto alert = make<AlertController>(std::string("Unlink this TV?"), std::string("You can link it again."));
+    auto unlink = AlertAction::make("Unlink", AlertAction::Style::destructive);
+    alert->addAction(AlertAction::make("Cancel", AlertAction::Style::cancel));
+    alert->addAction(unlink);
+    alert->setPreferredAction(unlink);
+    root->present(alert, true);
+    h().settle();
+
+    EXPECT_EQ(textOf(describeForViewer(*h().window())),
+              "Window\n"
+              "  @ViewController\n"
+              "  View\n"
+              "    Label \"Behind\"\n"
+              "  @AlertController\n"
+              "  Alert \"Unlink this TV?\" \"You can link it again.\"\n"
+              "    AlertButton \"Cancel\"\n"
+              "    * AlertButton \"Unlink\"\n");
+    h().press(PressType::upArrow);
+    const auto lines = describeForViewer(*h().window());
+    EXPECT_EQ(textOf(lines).substr(textOf(lines).find("  Alert")),
+              "  Alert \"Unlink this TV?\" \"You can link it again.\"\n"
+              "    * AlertButton \"Cancel\"\n"
+              "    AlertButton \"Unlink\"\n");
+    EXPECT_TRUE(lines[6].focused);
+    // The frame shows the alert alone; the description scripts read keeps the alert on one line.
+    EXPECT_EQ(textOf(terminalFrame(lines, {6, 80}, {"status"}, false)),
+              "@AlertController\n"
+              "Alert \"Unlink this TV?\" \"You can link it again.\"\n"
+              "  * AlertButton \"Cancel\"\n"
+              "  AlertButton \"Unlink\"\n"
+              "\n"
+              "status\n");
+    EXPECT_NE(
+        describe(*h().window()).find("  * Alert \"Unlink this TV?\" \"You can link it again.\" [Cancel] [Unlink]\n"),
+        std::string::npos);
+}
+
+}  // namespace
+}  // namespace ui

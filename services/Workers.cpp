@@ -1,0 +1,193 @@
+#include "services/Workers.h"
+
+#include <httplib.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace orvio::services {
+
+// --- connections ---
+
+struct KeepAliveConnections::Entry {
+    KeepAliveConnections* owner;
+    int fd;
+};
+
+int KeepAliveConnections::contextIndex() {
+    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+// The session's entry is freed with the session, before the library closes its socket: a descriptor is never
+// touched once it could belong to something else.
+int KeepAliveConnections::sessionIndex() {
+    static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, &KeepAliveConnections::onSessionFreed);
+    return index;
+}
+
+void KeepAliveConnections::watch(SSL_CTX* context) {
+    SSL_CTX_set_ex_data(context, contextIndex(), this);
+    SSL_CTX_set_info_callback(context, &KeepAliveConnections::onTlsEvent);
+    SSL_CTX_set_msg_callback(context, &KeepAliveConnections::onRecord);
+}
+
+void KeepAliveConnections::onTlsEvent(const SSL* ssl, int where, int) {
+    if (!(where & SSL_CB_HANDSHAKE_START) || SSL_get_ex_data(ssl, sessionIndex())) return;
+    auto* owner = static_cast<KeepAliveConnections*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), contextIndex()));
+    const int fd = SSL_get_fd(ssl);
+    if (!owner || fd < 0) return;
+    auto* entry = new Entry{owner, fd};
+    if (SSL_set_ex_data(const_cast<SSL*>(ssl), sessionIndex(), entry) != 1) {
+        delete entry;
+        return;
+    }
+    owner->add(fd);
+}
+
+void KeepAliveConnections::onRecord(int writing, int, int, const void*, std::size_t, SSL* ssl, void*) {
+    if (writing) return;
+    if (auto* entry = static_cast<Entry*>(SSL_get_ex_data(ssl, sessionIndex()))) entry->owner->readFrom(entry->fd);
+}
+
+void KeepAliveConnections::onSessionFreed(void*, void* data, CRYPTO_EX_DATA*, int, long, void*) {
+    auto* entry = static_cast<Entry*>(data);
+    if (!entry) return;
+    entry->owner->remove(entry->fd);
+    delete entry;
+}
+
+void KeepAliveConnections::add(int fd) {
+    std::lock_guard lock(mutex_);
+    fds_.insert_or_assign(fd, false);
+}
+
+void KeepAliveConnections::remove(int fd) {
+    std::lock_guard lock(mutex_);
+    fds_.erase(fd);
+}
+
+void KeepAliveConnections::readFrom(int fd) {
+    std::lock_guard lock(mutex_);
+    if (auto it = fds_.find(fd); it != fds_.end()) it->second = false;
+}
+
+void KeepAliveConnections::answered(const SSL* ssl, bool endNow) {
+    auto* entry = static_cast<Entry*>(SSL_get_ex_data(ssl, sessionIndex()));
+    if (!entry) return;
+    // Bytes of a next request already read and decrypted: not idle.
+    const bool idle = SSL_has_pending(ssl) == 0;
+    std::lock_guard lock(mutex_);
+    auto it = fds_.find(entry->fd);
+    if (it == fds_.end()) return;
+    it->second = idle && !endNow;
+    int unread = 0;
+    if (idle && endNow && ::ioctl(entry->fd, FIONREAD, &unread) == 0 && unread == 0) ::shutdown(entry->fd, SHUT_RD);
+}
+
+std::size_t KeepAliveConnections::endIdle() {
+    std::lock_guard lock(mutex_);
+    std::size_t ended = 0;
+    for (auto& [fd, idle] : fds_) {
+        if (!idle) continue;
+        int unread = 0;
+        if (::ioctl(fd, FIONREAD, &unread) != 0 || unread > 0) continue;  // a request is coming
+        ::shutdown(fd, SHUT_RD);
+        idle = false;
+        ++ended;
+    }
+    return ended;
+}
+
+std::size_t KeepAliveConnections::count() const {
+    std::lock_guard lock(mutex_);
+    return fds_.size();
+}
+
+// --- workers ---
+
+namespace {
+
+class Workers final : public httplib::TaskQueue {
+public:
+    Workers(std::size_t limit, std::shared_ptr<WorkerLoad> load, std::function<void()> starved)
+        : limit_(std::max<std::size_t>(1, limit)), load_(std::move(load)), starved_(std::move(starved)) {}
+
+    ~Workers() override { shutdown(); }
+
+    void enqueue(std::function<void()> fn) override {
+        bool starved = false;
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(fn));
+            if (jobs_.size() > free_ && !shutdown_) {
+                if (threads_.size() < limit_) {
+                    ++free_;  // counted free from its start
+                    threads_.emplace_back([this] { run(); });
+                } else {
+                    starved = true;
+                }
+            }
+            publishLocked();
+        }
+        cv_.notify_one();
+        if (starved && starved_) starved_();
+    }
+
+    void shutdown() override {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(mutex_);
+            shutdown_ = true;
+            threads.swap(threads_);
+        }
+        cv_.notify_all();
+        for (auto& thread : threads) thread.join();
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            cv_.wait(lock, [this] { return !jobs_.empty() || shutdown_; });
+            if (jobs_.empty()) return;  // shut down, nothing left
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            --free_;
+            publishLocked();
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+            ++free_;
+            publishLocked();
+        }
+    }
+
+    void publishLocked() { load_->waiting.store(jobs_.size() > free_ ? jobs_.size() - free_ : 0); }
+
+    const std::size_t limit_;
+    const std::shared_ptr<WorkerLoad> load_;
+    const std::function<void()> starved_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    std::size_t free_ = 0;  // started and not running a job
+    bool shutdown_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<httplib::TaskQueue> makeWorkers(std::size_t limit, std::shared_ptr<WorkerLoad> load,
+                                                std::function<void()> starved) {
+    return std::make_unique<Workers>(limit, std::move(load), std::move(starved));
+}
+
+}  // namespace orvio::services

@@ -1,0 +1,70 @@
+#pragma once
+// The threads that serve the listeners' connections, and the TLS connections they hold.
+//
+// The HTTP library gives each open connection a worker for as long as it stays open, keep-alive included. So that
+// a few workers serve a client that opens many connections at once (an app loading a screen of pictures), the
+// connections idling between two requests are ended as soon as a connection waits with every worker taken: their
+// workers come free at once instead of at the end of the keep-alive time. A client whose next request meets such
+// an end sends it again on a new connection, as it must for any server that closes idle connections.
+#include <openssl/ssl.h>
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace httplib {
+class TaskQueue;
+}
+
+namespace orvio::services {
+
+/// The TLS connections of one listener's context, from their handshake to the end of their session, and whether
+/// each is idle: its last answer written and nothing of a next request read yet. Thread-safe.
+class KeepAliveConnections {
+public:
+    KeepAliveConnections() = default;
+    KeepAliveConnections(const KeepAliveConnections&) = delete;
+    KeepAliveConnections& operator=(const KeepAliveConnections&) = delete;
+
+    /// Starts following the context's connections; this object must outlive them.
+    void watch(SSL_CTX* context);
+    /// The connection's answer has been written: it is idle now, or ends at once with `endNow` (a connection waits
+    /// for its worker).
+    void answered(const SSL* ssl, bool endNow);
+    /// Ends the reading side of every idle connection (one with unread bytes has a request coming: it stays), so
+    /// that the worker holding it comes free. Returns how many were ended.
+    std::size_t endIdle();
+    /// Connections open now.
+    std::size_t count() const;
+
+private:
+    struct Entry;
+    void add(int fd);
+    void remove(int fd);
+    void readFrom(int fd);
+    static int contextIndex();
+    static int sessionIndex();
+    static void onTlsEvent(const SSL* ssl, int where, int ret);
+    static void onRecord(int writing, int version, int contentType, const void* buffer, std::size_t length, SSL* ssl,
+                         void* arg);
+    static void onSessionFreed(void* parent, void* data, CRYPTO_EX_DATA* ad, int index, long argl, void* argp);
+
+    mutable std::mutex mutex_;
+    std::map<int, bool> fds_;  // descriptor → idle
+};
+
+/// What the workers of a listener have to do: tasks queued and not yet taken by a worker.
+struct WorkerLoad {
+    std::atomic<std::size_t> waiting{0};
+};
+
+/// Worker threads for the HTTP library: started when a task finds none free, up to `limit` (at least 1); kept
+/// until the shutdown, which runs what is queued first. `starved` is called (on the enqueuing thread, without
+/// locks held) when a task waits with every worker taken.
+std::unique_ptr<httplib::TaskQueue> makeWorkers(std::size_t limit, std::shared_ptr<WorkerLoad> load,
+                                                std::function<void()> starved);
+
+}  // namespace orvio::services
