@@ -1,12 +1,15 @@
 // The search service against the stand-in services' index, over HTTPS on loopback.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core-search/JEXAlgoliaSearchService.h"
 #include "hostedsearch/RestBackend.h"
 #include "net/TLSTrust.h"
 #include "services/Server.h"
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
+#include "testing/TestPaths.h"
 
 namespace coresearch {
 namespace {
@@ -40,6 +43,9 @@ protected:
         options.clock = [] { return 1714550400.0; };
         options.settings.values = {{"searchApplicationId", kSearchAccount.applicationId},
                                    {"searchApiKey", kSearchAccount.apiKey}};
+        // The tests' own odd records beside the served ones, as the paging below was written against them.
+        options.settings.extraSearchHits = {std::filesystem::path(::orvio::testing::servicesTestFixturesDir()) /
+                                            "search" / "odd-hits.json"};
         server_ = testing_support::startLocalServices(std::move(options));
         ASSERT_NE(server_, nullptr);
     }

@@ -97,7 +97,9 @@ TEST_F(JEXBrandThemeTitleStyle, HeadingsByWidth) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::Application::shared().setKeyWindow(c.window ? ui::make<ui::Window>() : nullptr);
+        // The application holds its key window weakly: the test keeps it alive.
+        const auto window = c.window ? ui::make<ui::Window>() : nullptr;
+        ui::Application::shared().setKeyWindow(window);
         ui::testing::ScopedTraits traits(c.traits);
         EXPECT_EQ(theme.titleStyle(JEXOrvioHeadingStyle::Heading1), c.heading1);
     }

@@ -85,7 +85,7 @@ TEST_F(JEXLinkButtonTest, TheTitleIsDrawnInTheButtonsTextStyle) {
     };
     const Case cases[] = {
         {"no style: headlineXSmall", std::nullopt, styled(N::headlineXSmall)},
-        {"the body style", N::body, styled(N::body)},
+        {"the large headline style", N::headlineLarge, styled(N::headlineLarge)},
     };
     ASSERT_NE(cases[0].pointSize, cases[1].pointSize) << "two styles told apart";
     for (const auto& c : cases) {

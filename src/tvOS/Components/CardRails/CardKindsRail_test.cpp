@@ -21,7 +21,8 @@ namespace {
 class CardKindsRailTest : public cards_test::CardTest {};
 
 TEST_F(CardKindsRailTest, FocusPassesAlongPosterLivePlaylistAndCarouselCards) {
-    testing::CardRail rail(h(), {420, 455});
+    // Tall enough for the poster card: its 2:3 picture and the title under it.
+    testing::CardRail rail(h(), {420, 680});
     rail.collection->registerCell([] { return ui::make<JEXPosterCardCell>(); }, JEXPosterCardCell::reuseIdentifier());
     rail.collection->registerCell([] { return ui::make<JEXLiveCardCell>(); }, JEXLiveCardCell::reuseIdentifier());
     rail.collection->registerCell([] { return ui::make<JEXPlaylistCardCell>(); },

@@ -977,7 +977,7 @@ TEST_F(JEXPlayerLiveMenuTest, TheLiveStreamMenuAndInfoActionsCarryTheirIcons) {
         EXPECT_EQ(outer->image()->size(), (ui::Size{38, 38}));
         EXPECT_EQ(outer->image()->name(), "play_from_beginning/32");
         // Redrawn in white: every pixel it covers is white.
-        const auto* bitmap = outer->image()->bitmap();
+        const auto bitmap = outer->image()->bitmap();
         ASSERT_TRUE(bitmap);
         int covered = 0;
         for (int y = 0; y < bitmap->height; ++y) {
