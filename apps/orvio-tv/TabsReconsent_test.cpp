@@ -25,6 +25,14 @@ protected:
         registerScreenFamilies(JEXScreenCoordinatorTable::shared());
         addRow(JEXScreenType::Tag::reconsent, "reconsent");
     }
+    void TearDown() override {
+        // The loads still held end (cancelled), so nothing they hold outlives the test.
+        for (int round = 0; round < 5 && !fake->pending().empty(); ++round) {
+            for (const auto& request : fake->pending()) fake->fail(request.id, foundation::URLErrorCode::Cancelled);
+            h().settle();
+        }
+        CoordinatorFixture::TearDown();
+    }
     void postConsentRequired() {
         JEXLinkAccountManager::UserInfo info;
         info[std::string(devicelink::LinkedAccountConsent::UserInfoKey)] =

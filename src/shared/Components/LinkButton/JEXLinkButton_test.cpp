@@ -94,7 +94,7 @@ TEST_F(JEXLinkButtonTest, TheTitleIsDrawnInTheButtonsTextStyle) {
         auto button = toButton(JEXLink::withTitle("/a", std::string("More")), JEXBrandTheme::light, {}, c.style);
         const auto title = button->attributedTitle(ui::ControlState::normal);
         ASSERT_TRUE(title && !title->runs().empty());
-        const auto& attributes = title->runs().front().attributes;
+        const auto attributes = title->runs().front().attributes;
         ASSERT_TRUE(attributes.font) << "the title has the style's font";
         EXPECT_EQ(attributes.font->pointSize(), c.pointSize);
         EXPECT_EQ(attributes.foregroundColor, JEXBrandTheme::light.accentAlternateColor());

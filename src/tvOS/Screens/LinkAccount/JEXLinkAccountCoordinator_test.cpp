@@ -120,7 +120,7 @@ TEST_F(LinkCoordinatorTest, TheSpokenExpiryIsOnTheDeviceClockAsTheRefreshIs) {
     // The service's clock is an hour ahead: its 11:23 PM is the device's 10:23 PM, when the next code comes.
     configFixture.storage->setServerTimeOffset(3600);
     const dispatch::Date deviceExpiry = now().addingTimeInterval(600);
-    routeCode([&] { return codeResponse("K7Q2", deviceExpiry.addingTimeInterval(3600)); });
+    routeCode([=] { return codeResponse("K7Q2", deviceExpiry.addingTimeInterval(3600)); });
     auto c = make();
     c->start();
     advance(0.1);
@@ -129,7 +129,7 @@ TEST_F(LinkCoordinatorTest, TheSpokenExpiryIsOnTheDeviceClockAsTheRefreshIs) {
     EXPECT_EQ(c->linkAccountCode().a11yLabel, "K, 7, Q, 2, unique code expires at 10:23 PM");
 
     ui::testing::clearAccessibilityLog();
-    routeCode([&] { return codeResponse("ZX9A", deviceExpiry.addingTimeInterval(3600 + 600)); });
+    routeCode([=] { return codeResponse("ZX9A", deviceExpiry.addingTimeInterval(3600 + 600)); });
     advance(600);
     ASSERT_TRUE(runUntil([&] { return c->linkAccountCode().text == "Z X 9 A"; }));
     EXPECT_EQ(screenChangedAnnouncements(),
@@ -139,7 +139,7 @@ TEST_F(LinkCoordinatorTest, TheSpokenExpiryIsOnTheDeviceClockAsTheRefreshIs) {
 TEST_F(LinkCoordinatorTest, TheNetworkReturningDuringTheRetryPauseStartsNoSecondRequest) {
     const dispatch::Date expiry = now().addingTimeInterval(600);
     // The first attempt fails as the network drops; every later one answers with a code of its own.
-    routeCode([&] {
+    routeCode([this, expiry] {
         if (codeRequests == 1) return Answer::urlError(foundation::URLErrorCode::NotConnectedToInternet);
         return codeResponse(codeRequests == 2 ? "AAAA" : "BBBB", expiry);
     });

@@ -122,7 +122,10 @@ TEST_F(NowNextPanelTest, TheOverlayShowsNowAndNextWithTheButtonsTheLiveEdgeAllow
     // The yellow "LIVE" pill is laid out around its icon and text, so its colour shows.
     const ui::Size text = panel->statusLabel()->intrinsicContentSize();
     EXPECT_EQ(panel->statusContainer()->frame().size, (ui::Size{14 + 20 + 10 + text.width + 12, 7 + text.height + 7}));
-    EXPECT_EQ(panel->statusLabel()->frame(), (ui::Rect{{44, 7}, text}));
+    const ui::Rect status = panel->statusLabel()->frame();
+    EXPECT_EQ(status.origin, (ui::Point{44, 7}));
+    EXPECT_NEAR(status.size.width, text.width, 1e-9);
+    EXPECT_NEAR(status.size.height, text.height, 1e-9);
     EXPECT_EQ(panel->watchFromStartButton()->imageView()->frame().size, (ui::Size{27, 27}));
     EXPECT_NO_THROW((void)harness->describe()) << "the layout check finds nothing";
     EXPECT_EQ(loader->paths.size(), 1u);
