@@ -33,7 +33,8 @@ TEST_F(JEXCardTableCellTest, HostsAStandardCardAndClearsItOnReuse) {
     source->cards = {first};
 
     auto controller = ui::make<ui::ViewController>();
-    auto table = ui::make<ui::TableView>(ui::Rect{{0, 0}, {1920, 1080}});
+    // Rows as wide as a card whose 16:9 picture and title fit their height.
+    auto table = ui::make<ui::TableView>(ui::Rect{{0, 0}, {560, 1080}});
     table->setRowHeight(400);
     table->registerCell([] { return ui::make<JEXCardTableCell>(); }, JEXCardTableCell::reuseIdentifier());
     table->setDataSource(source);
