@@ -203,7 +203,10 @@ TEST_F(JEXChannelCoordinatorTest, ARefreshBeforeThePageHasLoadedIsIgnoredAndDoes
 TEST_F(JEXChannelCoordinatorTest, ANewerPageLoadSupersedesAnOlderOne) {
     coordinator = make();
     fake->setHoldMode(true);
+    // Each load sends its request from a queue of its own: the second starts once the first is on the wire, so
+    // the oldest held request is the older load's.
     coordinator->start();
+    ASSERT_TRUE(runUntil([&] { return fake->pending().size() == 1; }));
     coordinator->start();
     ASSERT_TRUE(runUntil([&] { return fake->pending().size() == 2; }));
     const auto older = fake->pending()[0].id;
