@@ -6,6 +6,7 @@
 
 #include "ui/ConstraintMaker.h"
 #include "ui/Control.h"
+#include "ui/Label.h"
 #include "ui/ScrollView.h"
 #include "ui/StackView.h"
 #include "ui/TextView.h"
@@ -18,6 +19,10 @@ class Box : public View {
 public:
     explicit Box(Size intrinsic) : intrinsic_(intrinsic) {}
     Size intrinsicContentSize() const override { return intrinsic_; }
+    void setIntrinsic(Size size) {
+        intrinsic_ = size;
+        invalidateIntrinsicContentSize();
+    }
 
 private:
     Size intrinsic_;
@@ -267,6 +272,40 @@ TEST_F(StackViewTest, FillHonoursRequiredSizesHuggingAndSizesTiedTogether) {
         for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(views[i]->frame(), c.frames[i]) << "view " << i;
         stack->removeFromSuperview();
     }
+}
+
+TEST_F(StackViewTest, ShowingOrResizingAnArrangedViewResizesTheStackInsideItsContainer) {
+    // A column centred in a row: the row sizes the column's height from the column's own size, so a line shown or
+    // a view grown inside the column must reach the row.
+    auto row = make<StackView>();
+    row->setAlignment(StackView::Alignment::center);
+    row->setFrame({{0, 0}, {600, 300}});
+    auto column = make<StackView>();
+    column->setAxis(LayoutAxis::vertical);
+    column->setSpacing(10);
+    auto first = make<Box>(Size{100, 40});
+    auto line = make<Label>();
+    line->setText(std::string("Up next"));
+    line->setHidden(true);
+    column->addArrangedSubview(first);
+    column->addArrangedSubview(line);
+    row->addArrangedSubview(column);
+    h().window()->addSubview(row);
+    h().settle();
+    EXPECT_EQ(column->frame().size.height, 40);
+
+    line->setHidden(false);
+    h().settle();
+    const double lineHeight = line->intrinsicContentSize().height;
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_DOUBLE_EQ(column->frame().size.height, 40 + 10 + lineHeight);
+    EXPECT_DOUBLE_EQ(line->frame().size.height, lineHeight);
+
+    first->setIntrinsic({100, 90});
+    h().settle();
+    EXPECT_DOUBLE_EQ(column->frame().size.height, 90 + 10 + lineHeight);
+    EXPECT_DOUBLE_EQ(column->frame().minY(), (300 - column->frame().size.height) / 2);
+    EXPECT_DOUBLE_EQ(line->frame().size.height, lineHeight);
 }
 
 TEST_F(StackViewTest, InsertMovesAndRemoveLeavesTheViewAsASubview) {

@@ -114,6 +114,15 @@ void StackView::willRemoveSubview(View& view) {
     }
 }
 
+void StackView::subviewSizeChanged(View& subview) {
+    const bool arranged =
+        std::any_of(arranged_.begin(), arranged_.end(), [&](const auto& v) { return v.get() == &subview; });
+    if (arranged)
+        changed();
+    else
+        View::subviewSizeChanged(subview);
+}
+
 void StackView::setAxis(LayoutAxis axis) {
     detail::requireMainThread("ui::StackView::setAxis");
     axis_ = axis;

@@ -3,7 +3,8 @@
 // sizes come from size constraints, else intrinsic sizes, else the frames code set; extra room goes to the last
 // view (fill), is shared out (fill equally) or goes into the gaps (equal spacing). Its intrinsic size is the sum
 // of the visible views' sizes plus the spacing between them (plus the margins when the arrangement is
-// margins-relative), across the axis the largest.
+// margins-relative), across the axis the largest; it changes (and the stack's container lays out again) when an
+// arranged view is shown, hidden or changes its intrinsic size.
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ public:
     void layoutSubviews() override;
     Size intrinsicContentSize() const override;
     void willRemoveSubview(View& view) override;
+    /// An arranged view shown, hidden or resized changes the stack's own size: its container lays out again.
+    void subviewSizeChanged(View& subview) override;
 
 private:
     void changed();

@@ -287,7 +287,7 @@ void View::setHidden(bool hidden) {
     if (hidden_ == hidden) return;
     hidden_ = hidden;
     if (window_) window_->focusSystem().setNeedsValidation();
-    if (superviewRaw_) superviewRaw_->setNeedsLayout();
+    if (superviewRaw_) superviewRaw_->subviewSizeChanged(*this);
 }
 
 void View::setAlpha(double alpha) {
@@ -391,7 +391,7 @@ void View::updateConstraintsIfNeeded() {
 
 void View::invalidateIntrinsicContentSize() {
     setNeedsLayout();
-    if (superviewRaw_) superviewRaw_->setNeedsLayout();
+    if (superviewRaw_) superviewRaw_->subviewSizeChanged(*this);
 }
 
 std::shared_ptr<LayoutGuide> View::safeAreaLayoutGuide() {

@@ -228,6 +228,12 @@ public:
     virtual void didMoveToSuperview() {}
     virtual void didAddSubview(View&) {}
     virtual void willRemoveSubview(View&) {}
+    /// A subview was shown or hidden, or its intrinsic size changed: the default lays this view out again (a stack
+    /// view also asks for a new size of its own when the subview is arranged).
+    virtual void subviewSizeChanged(View& subview) {
+        (void)subview;
+        setNeedsLayout();
+    }
     /// Remote touches (recorded by the default).
     virtual void touchesBegan(Point) {}
     virtual void touchesMoved(Point) {}
