@@ -23,9 +23,6 @@ class CardKindsRailTest : public cards_test::CardTest {};
 TEST_F(CardKindsRailTest, FocusPassesAlongPosterLivePlaylistAndCarouselCards) {
     // Tall enough for the poster card: its 2:3 picture and the title under it.
     testing::CardRail rail(h(), {420, 680});
-    // Known layout fault: the live card's "Up next" line is laid out with no height. Until it is mended, this
-    // pass reads the screen without the layout check.
-    h().setChecksLayout(false);
     rail.collection->registerCell([] { return ui::make<JEXPosterCardCell>(); }, JEXPosterCardCell::reuseIdentifier());
     rail.collection->registerCell([] { return ui::make<JEXLiveCardCell>(); }, JEXLiveCardCell::reuseIdentifier());
     rail.collection->registerCell([] { return ui::make<JEXPlaylistCardCell>(); },
