@@ -111,11 +111,25 @@ TEST_F(LinkScreenTest, SupportViewReadsAsTitleThenLink) {
 
 TEST_F(LinkScreenTest, BeforeTheFirstCodeStepsOneAndThreeTurnAndTheAddressStaysWhenTheCodeIsCleared) {
     auto screen = makeScreen();
-    // The steps and the support line are only placed at their leading edge, and the layout stand-in does not yet
-    // size such a column from its labels: their texts lay out with no width. Until that is mended, this test reads
-    // the texts without the layout check.
-    harness->setChecksLayout(false);
     harness->setRoot(screen);
+    // Placed at their leading edge only, the steps and the support line take the size of their texts: the column
+    // of steps is as wide as its widest step, each at least as tall as its ring.
+    const auto before = harness->describe();
+    EXPECT_NE(before.find("\"Enter your unique code:\""), std::string::npos) << before;
+    double widest = 0;
+    for (const auto& step : {screen->step1View(), screen->step2View(), screen->step3View()}) {
+        const auto description = step->descriptionLabel();
+        EXPECT_EQ(description->frameInWindow().minX(), 106 + 76 + 30);
+        EXPECT_GE(description->frame().size.width, description->intrinsicContentSize().width);
+        widest = std::max(widest, description->intrinsicContentSize().width);
+        EXPECT_NEAR(step->stepLabel()->frame().size.height, 76, 1e-9);
+        EXPECT_GE(step->frame().size.height, 76 - 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(screen->step1View()->frame().size.width, 76 + 30 + widest);
+    const auto support = screen->supportInfoView();
+    EXPECT_EQ(support->leftLabel()->frameInWindow().minX(), 106);
+    EXPECT_DOUBLE_EQ(support->leftLabel()->frame().size.width, support->leftLabel()->intrinsicContentSize().width);
+    EXPECT_DOUBLE_EQ(support->rightLabel()->frame().minX(), support->leftLabel()->frame().maxX() + 4);
     EXPECT_TRUE(screen->step1View()->spinner()->isAnimating());
     EXPECT_TRUE(screen->step3View()->spinner()->isAnimating());
     EXPECT_TRUE(screen->step2View()->contentLabel()->isHidden());

@@ -5,6 +5,8 @@
 #include "ui/Constraint.h"
 #include "ui/StackView.h"
 
+#include <algorithm>
+
 namespace orvio {
 
 namespace {
@@ -59,22 +61,22 @@ void JEXLinkAccountStepView::configureUI() {
         bottom,
     });
 
-    auto column = ui::make<ui::StackView>();
-    column->setAxis(ui::LayoutAxis::vertical);
-    column->setSpacing(kStepColumnSpacing);
-    addSubview(column);
+    column_ = ui::make<ui::StackView>();
+    column_->setAxis(ui::LayoutAxis::vertical);
+    column_->setSpacing(kStepColumnSpacing);
+    addSubview(column_);
     ui::Constraint::activate({
-        column->topAnchor().constraintEqualTo(topAnchor()),
-        column->bottomAnchor().constraintEqualTo(bottomAnchor()),
-        column->rightAnchor().constraintEqualTo(rightAnchor()),
-        column->leftAnchor().constraintEqualTo(stepLabel_->rightAnchor(), kStepColumnGap),
+        column_->topAnchor().constraintEqualTo(topAnchor()),
+        column_->bottomAnchor().constraintEqualTo(bottomAnchor()),
+        column_->rightAnchor().constraintEqualTo(rightAnchor()),
+        column_->leftAnchor().constraintEqualTo(stepLabel_->rightAnchor(), kStepColumnGap),
     });
 
     descriptionLabel_->setNumberOfLines(0);
     orvioText(*contentLabel_, {"", design::VELTextStyleName::headlineLarge, orvioWhite()});
     contentLabel_->setHidden(true);
-    column->addArrangedSubview(descriptionLabel_);
-    column->addArrangedSubview(contentLabel_);
+    column_->addArrangedSubview(descriptionLabel_);
+    column_->addArrangedSubview(contentLabel_);
 
     contentLabel_->addSubview(spinner_);
     spinner_->setColor(ui::Color::white());
@@ -83,6 +85,17 @@ void JEXLinkAccountStepView::configureUI() {
         spinner_->leftAnchor().constraintEqualTo(contentLabel_->leftAnchor()),
         spinner_->centerYAnchor().constraintEqualTo(contentLabel_->centerYAnchor()),
     });
+}
+
+ui::Size JEXLinkAccountStepView::intrinsicContentSize() const {
+    const ui::Size column = column_ ? column_->intrinsicContentSize() : ui::Size{0, 0};
+    return {kStepRingSide + kStepColumnGap + std::max(0.0, column.width), std::max(kStepRingSide, column.height)};
+}
+
+void JEXLinkAccountStepView::subviewSizeChanged(ui::View& subview) {
+    ui::View::subviewSizeChanged(subview);
+    // The column's texts make the step's size: the stack of steps lays out again.
+    if (&subview == column_.get()) invalidateIntrinsicContentSize();
 }
 
 void JEXLinkAccountStepView::layoutSubviews() {

@@ -13,6 +13,7 @@
 #include "ui/AttributedString.h"
 #include "ui/ContentViews.h"
 #include "ui/Label.h"
+#include "ui/StackView.h"
 #include "ui/View.h"
 
 namespace orvio {
@@ -38,6 +39,10 @@ public:
     void setUp() override;
     std::string typeName() const override { return "JEXLinkAccountStepView"; }
     void layoutSubviews() override;
+    /// As large as what it holds: the ring, the gap and the text column side by side, at least as tall as the ring.
+    /// The screen places a step at its leading edge only, so this is the step's size.
+    ui::Size intrinsicContentSize() const override;
+    void subviewSizeChanged(ui::View& subview) override;
 
     const LinkAccountContent& content() const { return content_; }
     void setContent(LinkAccountContent content);
@@ -61,6 +66,8 @@ private:
     std::shared_ptr<ui::Label> descriptionLabel_;
     std::shared_ptr<design::VELTextStyledLabel> contentLabel_;
     std::shared_ptr<ui::ActivityIndicatorView> spinner_;
+    /// The text column (description over content line).
+    std::shared_ptr<ui::StackView> column_;
     bool presentLoadingIndicator_;
     std::string stepText_;
     std::optional<std::string> initialContent_;

@@ -4,6 +4,8 @@
 #include "shared/Extensions/UIColorExtensions.h"
 #include "ui/Constraint.h"
 
+#include <algorithm>
+
 namespace orvio {
 
 namespace {
@@ -39,6 +41,13 @@ void JEXSupportInfoView::configureUI() {
         leftLabel_->leftAnchor().constraintEqualTo(leftAnchor()),
         leftLabel_->rightAnchor().constraintEqualTo(rightLabel_->leftAnchor(), -kSupportInfoGap),
     });
+}
+
+ui::Size JEXSupportInfoView::intrinsicContentSize() const {
+    const ui::Size left = leftLabel_->intrinsicContentSize();
+    const ui::Size right = rightLabel_->intrinsicContentSize();
+    return {std::max(0.0, left.width) + kSupportInfoGap + std::max(0.0, right.width),
+            std::max({0.0, left.height, right.height})};
 }
 
 void JEXSupportInfoView::configureA11Y() {

@@ -16,6 +16,9 @@ public:
     JEXSupportInfoView(std::string title, std::string link);
     void setUp() override;
     std::string typeName() const override { return "JEXSupportInfoView"; }
+    /// One line as large as its two texts and the gap between them: the screen places the line at its leading edge
+    /// only, so this is its size.
+    ui::Size intrinsicContentSize() const override;
 
     const std::string& leftText() const { return leftText_; }
     const std::string& rightText() const { return rightText_; }
