@@ -1,5 +1,7 @@
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailViewCell.h"
 
+#include <algorithm>
+
 #include "core/Misuse.h"
 #include "design-system/JEXFontLoader/JEXFontLoader.h"
 #include "dispatch/Queue.h"
@@ -19,6 +21,28 @@ namespace {
 
 constexpr double kHeroTextLeading = 90;
 constexpr double kHeroTextEntranceLeading = 120;
+
+/// A view as large as what another view inside it needs, plus insets: the status pill around its label, and the
+/// pill's row as tall as the pill. The layout places views from their containers inwards, so a size that follows
+/// the content is the view's own intrinsic size, renewed whenever what it holds changes size.
+class JEXHeroFittedView final : public ui::View {
+public:
+    JEXHeroFittedView(std::shared_ptr<ui::View> content, ui::EdgeInsets insets)
+        : content_(std::move(content)), insets_(insets) {}
+    ui::Size intrinsicContentSize() const override {
+        const ui::Size size = content_->intrinsicContentSize();
+        return {std::max(0.0, size.width) + insets_.left + insets_.right,
+                std::max(0.0, size.height) + insets_.top + insets_.bottom};
+    }
+    void subviewSizeChanged(ui::View& subview) override {
+        ui::View::subviewSizeChanged(subview);
+        invalidateIntrinsicContentSize();
+    }
+
+private:
+    std::shared_ptr<ui::View> content_;
+    ui::EdgeInsets insets_;
+};
 
 std::shared_ptr<ui::Constraint> heroActivate(std::shared_ptr<ui::Constraint> constraint) {
     constraint->setActive(true);
@@ -97,9 +121,10 @@ void JEXFeaturedRailViewCell::configureUI() {
     heroActivate(contentStackView_->bottomAnchor().constraintEqualTo(content->bottomAnchor(), -bottomInset));
     heroActivate(contentStackView_->widthAnchor().constraintEqualToConstant(600));
 
-    statusContainer_ = ui::make<ui::View>();
-    statusView_ = ui::make<ui::View>();
+    // The pill is as large as its label and insets; its row (the stack's first line) as tall as the pill.
     statusLabel_ = ui::make<design::VELTextStyledLabel>();
+    statusView_ = ui::make<JEXHeroFittedView>(statusLabel_, ui::EdgeInsets{12, 14, 10, 14});
+    statusContainer_ = ui::make<JEXHeroFittedView>(statusView_, ui::EdgeInsets{});
     statusContainer_->addSubview(statusView_);
     heroActivate(statusView_->leftAnchor().constraintEqualTo(statusContainer_->leftAnchor()));
     heroActivate(statusView_->topAnchor().constraintEqualTo(statusContainer_->topAnchor()));

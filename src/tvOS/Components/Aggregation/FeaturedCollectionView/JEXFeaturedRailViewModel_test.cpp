@@ -143,6 +143,35 @@ TEST_F(HeroCarouselTest, ConfiguringACellFillsItsTextsLabelAndLink) {
     EXPECT_EQ(cell->primaryLabel()->text(), "No link") << "an index beyond the items leaves the cell alone";
 }
 
+TEST_F(HeroCarouselTest, TheStatusTagIsAPillAroundItsTextAboveTheTitle) {
+    restkit::Video::Fields withStatus;
+    withStatus.videoId = "s";
+    withStatus.displayTitle = "Status show";
+    withStatus.deeplinkHref = "/show/status";
+    withStatus.status = restkit::Status{"New Series", restkit::StatusTheme::Default};
+    featured({std::make_shared<const restkit::Video>(std::move(withStatus))});
+    auto view = JEXFeaturedRailView::make();
+    view->setFrame({{0, 0}, {1920, 1080}});
+    auto root = ui::make<ui::ViewController>();
+    root->view()->addSubview(view);
+    h().setRoot(root);
+    view->setViewModel(model());
+    h().settle();
+    const auto text = h().describe();  // the layout check runs: the tag's text has room
+    EXPECT_NE(text.find("\"New Series\""), std::string::npos) << text;
+    auto cell = std::dynamic_pointer_cast<JEXFeaturedRailViewCell>(view->collectionView()->cellForItem({0, 0}));
+    ASSERT_TRUE(cell);
+    const ui::Size label = cell->statusLabel()->intrinsicContentSize();
+    ASSERT_GT(label.width, 0);
+    EXPECT_DOUBLE_EQ(cell->statusView()->frame().size.width, 14 + label.width + 14);
+    EXPECT_DOUBLE_EQ(cell->statusView()->frame().size.height, 12 + label.height + 10);
+    EXPECT_EQ(cell->statusLabel()->frame().origin, (ui::Point{14, 12}));
+    // The title starts 28 points under the pill.
+    const ui::Rect pill = cell->statusView()->frameInWindow();
+    EXPECT_DOUBLE_EQ(cell->primaryLabel()->frameInWindow().minY(), pill.maxY() + 28);
+    EXPECT_EQ(pill.minX(), 90);
+}
+
 // MARK: Previews
 
 TEST_F(HeroCarouselTest, PreviewPlaysFiveSecondsAfterTokenAndVideoArrive) {
