@@ -156,17 +156,22 @@ TEST_F(CardViewTest, TheStatusBadgeFollowsTheStatus) {
         {JEXStatusTheme(Kind::breaking, "BREAKING"), true, orvioStatusRed(), ui::Color::white(), false, 8},
         {JEXStatusTheme(Kind::developing, "DEVELOPING"), true, orvioStatusYellow(), ui::Color::black(), false, 8},
         {JEXStatusTheme(Kind::default_, "NEW"), true, orvioOrvioPrimary(), ui::Color::black(), false, 8},
+        // The catalogue's empty title: nothing to show, no empty box (nor a lone icon).
+        {JEXStatusTheme(Kind::default_, ""), false, orvioOrvioPrimary(), ui::Color::black(), false, 8},
         {std::nullopt, false, orvioOrvioPrimary(), ui::Color::black(), false, 8},
+        // A hidden badge keeps the rest as the previous status left it.
+        {JEXStatusTheme(Kind::live, "LIVE"), true, orvioStatusYellow(), ui::Color::black(), true, 42},
+        {JEXStatusTheme(Kind::live, ""), false, orvioStatusYellow(), ui::Color::black(), true, 42},
     };
     for (const auto& c : cases) {
         auto m = model();
         m->status = c.status;
         configure(m);
-        const auto name = c.status ? c.status->title() : "none";
+        const auto name = c.status ? std::string(c.status->id()) + " \"" + c.status->title() + "\"" : "none";
         EXPECT_EQ(!card->statusContainer()->isHidden(), c.shown) << name;
         EXPECT_EQ(card->statusLabelConstraint()->constant(), c.constant) << name;
-        if (!c.status) {
-            EXPECT_EQ(card->statusLabel()->text(), std::nullopt);
+        if (!c.shown) {
+            EXPECT_EQ(card->statusLabel()->text(), std::nullopt) << name;
             continue;
         }
         EXPECT_EQ(card->statusLabel()->text(), c.status->title());
@@ -397,6 +402,31 @@ TEST_F(CardCellTest, TheCardFillsTheCellAndIsItsOnlyElement) {
     ASSERT_TRUE(c->accessibilityElements());
     EXPECT_EQ(*c->accessibilityElements(), std::vector<std::shared_ptr<ui::View>>{c->card()});
     EXPECT_EQ(c->card()->accessibilityTraits(), ui::AccessibilityTraits::button);
+}
+
+TEST_F(CardCellTest, ABadgeOverhangsTheRailOnlyWithSomethingInIt) {
+    // The badge hangs 15 points above the image, which is the rail's top edge: a badge with a title reaches into
+    // the rail; one without is not shown (the layout check finds nothing).
+    const std::vector<std::optional<JEXStatusTheme>> statuses{
+        JEXStatusTheme(JEXStatusTheme::Kind::default_, "New Series"),
+        JEXStatusTheme(JEXStatusTheme::Kind::live, "LIVE"), JEXStatusTheme(JEXStatusTheme::Kind::default_, "")};
+    for (const auto& status : statuses) {
+        auto m = std::make_shared<CardModel>();
+        m->primary = cardText("Bluey");
+        m->status = status;
+        models.push_back(m);
+    }
+    show();
+    const auto text = harness->describe();
+    EXPECT_NE(text.find("\"New Series\""), std::string::npos) << text;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto badge = cell(i)->card()->statusContainer();
+        ASSERT_FALSE(badge->isHidden());
+        EXPECT_EQ(badge->frameInWindow().minY(), 100 - 15);
+        EXPECT_GT(badge->frameInWindow().maxY(), 100);
+    }
+    EXPECT_TRUE(cell(2)->card()->statusContainer()->isHidden());
 }
 
 TEST_F(CardCellTest, FocusMovesTheTextAndColoursItAndReuseEmptiesTheCard) {

@@ -76,7 +76,9 @@ void JEXCardViewTVProtocol::configureStatus(const JEXCardViewDataSource& dataSou
 
     bool hidden = true;
     label->setText(std::nullopt);
-    if (const auto status = dataSource.statusItem()) {
+    // A status without a title (the catalogue sends an empty title for "no status") has nothing to show: no empty
+    // box hangs over the card.
+    if (const auto status = dataSource.statusItem(); status && !status->title().empty()) {
         orvioText(*label, status->textStyle());
         container->setBackgroundColor(status->backgroundColor());
         if (const auto asset = status->icon()) {
