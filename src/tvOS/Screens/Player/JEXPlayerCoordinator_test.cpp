@@ -579,9 +579,6 @@ protected:
 };
 
 TEST_F(JEXPlayerRecommendationTest, AcceptingOpensTheShowOverTheStoppedPlayerAndRecordsTheChoice) {
-    // Known layout fault: the offer's synopsis (and, with a show, its episode tag) is laid out with no height
-    // below the offer's stack. Until it is mended, this test reads the screen without the layout check.
-    h().setChecksLayout(false);
     auto player = open("/video/hn7?play=1");
     ASSERT_TRUE(player);
     ASSERT_TRUE(advanceUntil([&] { return offered(*player) != nullptr; }, 30));

@@ -1,5 +1,6 @@
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -27,6 +28,21 @@ constexpr double kRecButtonsBottom = 140;
 constexpr double kRecButtonWidth = 322;
 constexpr double kRecButtonHeight = 72;
 constexpr double kRecEntranceDuration = 0.5;
+
+/// The detail block's container: placed by its left, right and bottom edges, as tall as the stack it holds (its
+/// first subview). The layout places views from their containers inwards, so that height is the container's own
+/// intrinsic height, renewed whenever the stack's size changes.
+class JEXRecDetailContainer final : public ui::View {
+public:
+    ui::Size intrinsicContentSize() const override {
+        if (subviews().empty()) return {ui::kNoIntrinsicMetric, ui::kNoIntrinsicMetric};
+        return {ui::kNoIntrinsicMetric, std::max(0.0, subviews().front()->intrinsicContentSize().height)};
+    }
+    void subviewSizeChanged(ui::View& subview) override {
+        ui::View::subviewSizeChanged(subview);
+        invalidateIntrinsicContentSize();
+    }
+};
 
 }  // namespace
 
@@ -91,7 +107,7 @@ void JEXInPlayerRecommendationViewController::configureUI() {
         horizontalGradientView_->widthAnchor().constraintEqualTo(root->widthAnchor(), 0.5, 0),
     });
 
-    transitionContainer_ = ui::make<ui::View>();
+    transitionContainer_ = ui::make<JEXRecDetailContainer>();
     containerView_->addSubview(transitionContainer_);
     transitionBottomConstraint_ =
         transitionContainer_->bottomAnchor().constraintEqualTo(containerView_->bottomAnchor(), -kRecDetailBottomBefore);

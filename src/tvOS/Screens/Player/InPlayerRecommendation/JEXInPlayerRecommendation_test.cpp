@@ -227,9 +227,6 @@ TEST_F(JEXInPlayerRecommendationTest, TheEntranceRevealsTheContentAndRaisesTheDe
 }
 
 TEST_F(JEXInPlayerRecommendationTest, WithoutAPictureTheOfferStillShowsAndTakesFocus) {
-    // Known layout fault: the offer's synopsis (and, with a show, its episode tag) is laid out with no height
-    // below the offer's stack. Until it is mended, this test reads the screen without the layout check.
-    harness->setChecksLayout(false);
     auto screen = present(recScreenShow([](auto& f) { f.thumbnail.reset(); }));
     EXPECT_TRUE(log->entries.empty());  // nothing to load
     EXPECT_FALSE(screen->containerView()->isHidden());
@@ -241,9 +238,6 @@ TEST_F(JEXInPlayerRecommendationTest, WithoutAPictureTheOfferStillShowsAndTakesF
 }
 
 TEST_F(JEXInPlayerRecommendationTest, TheButtonsAreSpokenAsWatchTheShowAndClose) {
-    // Known layout fault: the offer's synopsis (and, with a show, its episode tag) is laid out with no height
-    // below the offer's stack. Until it is mended, this test reads the screen without the layout check.
-    harness->setChecksLayout(false);
     auto screen = present(recScreenShow([](auto& f) { f.title = "Low Tide (2021)"; }));
     const auto order = ui::testing::Harness::accessibilityOrder(*screen->actionStackView());
     EXPECT_EQ(order, (std::vector<std::string>{"Watch Low Tide (2021)", "Close"}));

@@ -31,6 +31,15 @@ void JEXRecommendedShowInfoTagView::setUp() {
     setTagInfo();
 }
 
+ui::Size JEXRecommendedShowInfoTagView::intrinsicContentSize() const {
+    return stackView_ ? stackView_->intrinsicContentSize() : ui::Size{0, 0};
+}
+
+void JEXRecommendedShowInfoTagView::subviewSizeChanged(ui::View& subview) {
+    ui::View::subviewSizeChanged(subview);
+    if (&subview == stackView_.get()) invalidateIntrinsicContentSize();
+}
+
 void JEXRecommendedShowInfoTagView::configureUI() {
     setIsAccessibilityElement(false);
     addSubview(stackView_);

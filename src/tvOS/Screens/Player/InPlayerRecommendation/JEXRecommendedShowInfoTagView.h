@@ -58,6 +58,10 @@ public:
     explicit JEXRecommendedShowInfoTagView(TagType type);
     void setUp() override;
     std::string typeName() const override { return "JEXRecommendedShowInfoTagView"; }
+    /// The size of its content (icon, label, the gap between them): the tag row places tags side by side at
+    /// the size they ask for.
+    ui::Size intrinsicContentSize() const override;
+    void subviewSizeChanged(ui::View& subview) override;
 
     /// Present for every kind but an icon alone.
     const std::shared_ptr<ui::Label>& tagLabel() const { return tagLabel_; }
