@@ -128,8 +128,7 @@ TEST_F(PlaylistTabTest, TheTwoPresentationsShareTheTitleAndDifferInTheInfoBlock)
     EXPECT_EQ(duration.minY() - title.maxY(), 12);
     EXPECT_GT(title.minY(), 0);
     EXPECT_DOUBLE_EQ(title.minY(), stackHeight - duration.maxY()) << "centred";
-    // Known layout fault left for the up-next cells: their second label's fixed height is rejected by the layout.
-    // The check runs on this tab once that is mended.
+    EXPECT_NO_THROW((void)harness->describe()) << "the layout check finds nothing";
 }
 
 TEST_F(PlaylistTabTest, CardsShowThumbnailTitlesAndSpokenText) {
@@ -141,6 +140,15 @@ TEST_F(PlaylistTabTest, CardsShowThumbnailTitlesAndSpokenText) {
     EXPECT_EQ(first->episodeTitleLabel()->text(), "Episode D");
     EXPECT_EQ(first->a11yLabel(), "Episode D from Show D");
     EXPECT_EQ(first->episodeImageView()->frame().size, (ui::Size{241, 125}));
+    // Under the image and a 5-point gap, each title one line high at its own height; the room left in the
+    // 200-point cell stays under them.
+    const auto showTitle = first->showTitleLabel()->frame();
+    const auto episodeTitle = first->episodeTitleLabel()->frame();
+    EXPECT_DOUBLE_EQ(showTitle.minY(), 125 + 5);
+    EXPECT_DOUBLE_EQ(showTitle.size.height, first->showTitleLabel()->intrinsicContentSize().height);
+    EXPECT_DOUBLE_EQ(episodeTitle.minY(), showTitle.maxY());
+    EXPECT_DOUBLE_EQ(episodeTitle.size.height, first->episodeTitleLabel()->intrinsicContentSize().height);
+    EXPECT_LE(episodeTitle.maxY(), 200);
     ASSERT_FALSE(loader->paths.empty());
     EXPECT_EQ(loader->paths.front(),
               "https://img.example/" + std::to_string(static_cast<int>(241 * ui::Screen::main().scale())) + "/D.jpg");

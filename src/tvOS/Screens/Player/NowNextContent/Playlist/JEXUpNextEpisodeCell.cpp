@@ -30,8 +30,13 @@ void JEXUpNextEpisodeCell::configureUI() {
     containerStackView_->setAxis(ui::LayoutAxis::vertical);
     containerStackView_->setDistribution(ui::StackView::Distribution::fill);
     addSubview(containerStackView_);
-    ui::constraints::make(*containerStackView_,
-                          [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
+    // The stack hangs from the cell's top: the image, the gap and the two one-line titles keep their own heights,
+    // which add up to less than the cell's, and the room left stays empty under the titles (pinning the bottom
+    // too would stretch the episode title past the height it is given).
+    ui::constraints::make(*containerStackView_, [](ui::constraints::ConstraintMaker& m) {
+        m.top().left().right().equalToSuperview();
+        m.bottom().lessThanOrEqualToSuperview();
+    });
     ui::constraints::make(*episodeImageView_, [](ui::constraints::ConstraintMaker& m) {
         m.top().equalToSuperview();
         m.left().equalToSuperview();
