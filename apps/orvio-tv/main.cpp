@@ -161,7 +161,6 @@ int main(int argc, char** argv) {
     ui::TerminalHostOptions hostOptions;
     if (!script.empty()) hostOptions.script = script;
     hostOptions.virtualClock = virtualClock;
-    hostOptions.checkLayout = ui::TerminalHostOptions::layoutCheckRequested();
     if (log) {
         hostOptions.drawFd = log->terminalFd();
         hostOptions.statusLines = [&launch = **launch, shown = shownPath(log->path())](const auto& lines) {

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -183,11 +182,6 @@ TerminalHostOptions TerminalHost::parseArguments(const std::vector<std::string>&
             options.script = a.substr(9);
     }
     return options;
-}
-
-bool TerminalHostOptions::layoutCheckRequested() {
-    const char* value = std::getenv("ORVIO_LAYOUT_CHECK");
-    return value != nullptr && std::string_view(value) == "1";
 }
 
 TerminalHost::TerminalHost(TerminalHostOptions options, int inputFd)

@@ -71,10 +71,6 @@ struct TerminalHostOptions {
     bool stopAtFirstFailure = false;
     /// Runs the layout check at each `expect`, `expect-not` and `describe` of a script.
     bool checkLayout = true;
-    /// Whether the app's scripts and journeys run the layout check: only when ORVIO_LAYOUT_CHECK is "1" in the
-    /// environment, while screens it still flags (the link screen's steps, the featured rail's labels, the
-    /// cards' status badges) are being mended.
-    static bool layoutCheckRequested();
     /// Interactive: the terminal the screen is drawn on (a `TerminalLog`'s, say); -1: the host's output stream
     /// (standard output for the host without one).
     int drawFd = -1;

@@ -68,7 +68,6 @@ int main(int argc, char** argv) {
     hostOptions.script = script;
     hostOptions.virtualClock = true;
     hostOptions.stopAtFirstFailure = true;
-    hostOptions.checkLayout = ui::TerminalHostOptions::layoutCheckRequested();
     checks.install(hostOptions);
     ui::TerminalHost host(hostOptions);
     return (*launch)->run(host, launchOptions);
