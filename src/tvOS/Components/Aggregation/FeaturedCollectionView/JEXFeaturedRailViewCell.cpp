@@ -23,13 +23,15 @@ constexpr double kHeroTextLeading = 90;
 constexpr double kHeroTextEntranceLeading = 120;
 
 /// A view as large as what another view inside it needs, plus insets: the status pill around its label, and the
-/// pill's row as tall as the pill. The layout places views from their containers inwards, so a size that follows
-/// the content is the view's own intrinsic size, renewed whenever what it holds changes size.
+/// pill's row as tall as the pill (no room while the pill is hidden). The layout places views from their
+/// containers inwards, so a size that follows the content is the view's own intrinsic size, renewed whenever
+/// what it holds changes size or shows.
 class JEXHeroFittedView final : public ui::View {
 public:
     JEXHeroFittedView(std::shared_ptr<ui::View> content, ui::EdgeInsets insets)
         : content_(std::move(content)), insets_(insets) {}
     ui::Size intrinsicContentSize() const override {
+        if (content_->isHidden()) return {0, 0};
         const ui::Size size = content_->intrinsicContentSize();
         return {std::max(0.0, size.width) + insets_.left + insets_.right,
                 std::max(0.0, size.height) + insets_.top + insets_.bottom};

@@ -149,7 +149,7 @@ TEST_F(HeroCarouselTest, TheStatusTagIsAPillAroundItsTextAboveTheTitle) {
     withStatus.displayTitle = "Status show";
     withStatus.deeplinkHref = "/show/status";
     withStatus.status = restkit::Status{"New Series", restkit::StatusTheme::Default};
-    featured({std::make_shared<const restkit::Video>(std::move(withStatus))});
+    featured({std::make_shared<const restkit::Video>(std::move(withStatus)), video("plain", "HN", "/show/plain")});
     auto view = JEXFeaturedRailView::make();
     view->setFrame({{0, 0}, {1920, 1080}});
     auto root = ui::make<ui::ViewController>();
@@ -170,6 +170,13 @@ TEST_F(HeroCarouselTest, TheStatusTagIsAPillAroundItsTextAboveTheTitle) {
     const ui::Rect pill = cell->statusView()->frameInWindow();
     EXPECT_DOUBLE_EQ(cell->primaryLabel()->frameInWindow().minY(), pill.maxY() + 28);
     EXPECT_EQ(pill.minX(), 90);
+
+    // Without a status neither the pill nor its gap takes room: the title opens the block.
+    auto plain = ui::make<JEXFeaturedRailViewCell>(ui::Rect{{0, 0}, {1920, 1080}});
+    view->viewModel()->configureCell(*plain, {0, 1}, {});
+    plain->layoutIfNeeded();
+    ASSERT_TRUE(plain->statusView()->isHidden());
+    EXPECT_EQ(plain->primaryLabel()->frame().minY(), 0);
 }
 
 // MARK: Previews
