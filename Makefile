@@ -15,11 +15,12 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-# CI also replays the fuzz targets' kept inputs and fuzzes each briefly, so a decoder that regresses fails it, and
-# runs the race detector over the threaded libraries below the app (before CTest, whose summary closes the run).
+# CI also replays the fuzz targets' kept inputs and fuzzes each briefly, so a decoder that regresses fails it (the
+# ci preset builds them beside the tests), and runs the race detector over the threaded libraries below the app
+# (before CTest, whose summary closes the run).
 test: build
 ifdef CI
-	$(MAKE) fuzz-replay
+	FUZZ_BUILD=build/$(PRESET) scripts/fuzz replay
 	$(MAKE) tsan-ci
 endif
 	ctest --preset $(PRESET) -j $(JOBS)

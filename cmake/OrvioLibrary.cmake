@@ -1,4 +1,6 @@
-# One static library per folder, one test executable per library.
+# One library per folder, one test executable per library. The libraries are static, or shared with
+# ORVIO_SHARED_LIBS (the dev and ci presets: the many test executables then share one copy of each library instead
+# of each carrying every library it links).
 #
 #   orvio_library(NAME <name> LAYER <platform|services|packages|shared|tvos|screens|apps>
 #                 [DEPS <orvio libraries>...] [PUBLIC_LIBS <system libraries>...]
@@ -26,7 +28,16 @@ set(ORVIO_LAYER_RANK_apps 5)
 # Layers whose libraries may not depend on each other.
 set(ORVIO_ISOLATED_LAYERS screens)
 
+# clang's sanitizers name the source lines of a report through llvm-symbolizer (GCC's read the line tables
+# themselves).
+find_program(ORVIO_LLVM_SYMBOLIZER NAMES llvm-symbolizer-15 llvm-symbolizer)
+set(ORVIO_SYMBOLIZER_ENV "")
+if(ORVIO_LLVM_SYMBOLIZER)
+  set(ORVIO_SYMBOLIZER_ENV "ASAN_SYMBOLIZER_PATH=${ORVIO_LLVM_SYMBOLIZER}")
+endif()
+
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
 
 function(orvio_check_layer name layer dep)
   if(NOT TARGET ${dep})
@@ -89,7 +100,11 @@ function(orvio_library)
   endforeach()
 
   if(sources)
-    add_library(${L_NAME} STATIC ${sources})
+    if(ORVIO_SHARED_LIBS)
+      add_library(${L_NAME} SHARED ${sources})
+    else()
+      add_library(${L_NAME} STATIC ${sources})
+    endif()
     target_include_directories(${L_NAME} PUBLIC "${L_INCLUDE_ROOT}")
     target_link_libraries(${L_NAME} PUBLIC ${L_DEPS} ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
   else()
@@ -98,13 +113,16 @@ function(orvio_library)
     target_link_libraries(${L_NAME} INTERFACE ${L_DEPS} ${L_PUBLIC_LIBS})
   endif()
   set_target_properties(${L_NAME} PROPERTIES ORVIO_LAYER ${L_LAYER})
+  if(ORVIO_FUZZ AND sources AND L_LAYER IN_LIST ORVIO_FUZZ_LAYERS)
+    target_compile_options(${L_NAME} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 
   if(ORVIO_BUILD_TESTS AND tests)
     add_executable(${L_NAME}_test ${tests})
     target_link_libraries(${L_NAME}_test PRIVATE ${L_NAME} ${L_PRIVATE_LIBS} ${L_TEST_LIBS} orvio_testing)
     add_test(NAME ${L_NAME} COMMAND ${L_NAME}_test)
     set_tests_properties(${L_NAME} PROPERTIES
-      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ORVIO_SYMBOLIZER_ENV}")
     # ThreadSanitizer: the first report fails the test; suppressions only for third-party code (cmake/tsan.supp).
     if(ORVIO_TSAN AND L_NAME IN_LIST ORVIO_TSAN_LIBRARIES)
       set(labels tsan)

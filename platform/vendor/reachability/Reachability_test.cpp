@@ -112,12 +112,12 @@ TEST_F(ReachabilityTest, AMonitorThatCannotStartIsAnError) {
 
 TEST_F(ReachabilityTest, FollowsAnInterfaceTree) {
     testing_support::TempDir dir;
-    EXPECT_EQ(Reachability::make({.root = dir / "missing"}), nullptr);
+    EXPECT_EQ(Reachability::make(Reachability::Options{.root = dir / "missing"}), nullptr);
 
     FakeSysClassNet tree(dir / "net");
     tree.add("lo", FakeSysClassNet::loopback());
     tree.add("eth0", FakeSysClassNet::ethernet());
-    auto r = Reachability::make({.root = tree.root()});
+    auto r = Reachability::make(Reachability::Options{.root = tree.root()});
     ASSERT_NE(r, nullptr);
     r->setWhenReachable(
         [this](Reachability& r) { events.push_back(std::string("reachable ") + toString(r.connection())); });

@@ -63,6 +63,7 @@ class SectionsSource : public ui::TableViewDataSource, public ui::CollectionView
 public:
     int sections = 3;
     std::vector<int> asked;
+    using ui::CollectionViewDataSource::numberOfSections;
     int numberOfSections(ui::TableView&) override { return sections; }
     int numberOfRowsInSection(ui::TableView&, int section) override {
         asked.push_back(section);

@@ -128,7 +128,9 @@ void JEXStaticContentManager::download(std::vector<std::pair<StaticImageDescript
     pending->results.resize(targets.size());
     pending->remaining = targets.size();
     for (std::size_t i = 0; i < targets.size(); ++i) {
-        auto [descriptor, address] = targets[i];
+        // Plain variables, not structured bindings: the completion captures them, which clang 15 does not allow.
+        auto descriptor = targets[i].first;
+        auto address = targets[i].second;
         auto url = foundation::URL::parse(address);
         auto done = [pending, finish, i](std::optional<StaticImage> image) {
             std::vector<StaticImage> all;

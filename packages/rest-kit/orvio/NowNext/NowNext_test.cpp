@@ -27,8 +27,9 @@ std::string entry(std::vector<std::pair<std::string, std::string>> changes = {})
                                                                 {"captions", "false"},
                                                                 {"eventType", R"("ONAIR")"},
                                                                 {"_entity", R"("nownext")"}};
-    for (auto& [key, value] : changes) {
-        auto it = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
+    for (const auto& change : changes) {
+        const auto& [key, value] = change;
+        auto it = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == change.first; });
         if (it == members.end()) {
             members.emplace_back(key, value);
         } else if (value.empty()) {

@@ -41,6 +41,7 @@ public:
 
     /// Store the value for exactly the normal or exactly the focused state (nothing for any other state), then
     /// redraw that part for the current state. None clears the setting.
+    using ui::Control::setBackgroundColor;
     void setBackgroundColor(std::optional<ui::Color> color, unsigned state);
     void setImage(std::optional<ui::Image> image, unsigned state);
     void setTitleColor(std::optional<ui::Color> color, unsigned state);

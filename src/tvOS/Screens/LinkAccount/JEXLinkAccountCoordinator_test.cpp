@@ -49,7 +49,7 @@ TEST_F(LinkCoordinatorTest, FirstCodeAfterATenthOfASecondThenRefreshedAtExpiryWi
     auto tz = foundation::TimeZone::overrideCurrentForTest(foundation::TimeZone::utc());
     // The clock starts at 2023-11-14T22:13:20Z: the first code expires ten minutes later.
     const dispatch::Date firstExpiry = now().addingTimeInterval(600);
-    routeCode([&] { return codeResponse("K7Q2", firstExpiry); });
+    routeCode([firstExpiry] { return codeResponse("K7Q2", firstExpiry); });
     auto c = make();
     ui::testing::clearAccessibilityLog();
     c->start();
@@ -67,7 +67,7 @@ TEST_F(LinkCoordinatorTest, FirstCodeAfterATenthOfASecondThenRefreshedAtExpiryWi
     EXPECT_EQ(c->nextCodeFetchDate(), firstExpiry);
 
     const dispatch::Date secondExpiry = firstExpiry.addingTimeInterval(600);
-    routeCode([&] { return codeResponse("ZX9A", secondExpiry); });
+    routeCode([secondExpiry] { return codeResponse("ZX9A", secondExpiry); });
     advance(firstExpiry.timeIntervalSince(now()) - 0.01);
     EXPECT_EQ(c->linkAccountCode().text, "K 7 Q 2");
     EXPECT_EQ(codeRequests, 1);

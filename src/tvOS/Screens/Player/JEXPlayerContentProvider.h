@@ -22,7 +22,7 @@
 #include "tvOS/Screens/Player/JEXPlayerPlaylistModel.h"
 
 namespace restkit {
-struct MixedCollection;
+class MixedCollection;
 }
 
 namespace orvio {

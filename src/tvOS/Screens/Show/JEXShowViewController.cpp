@@ -45,11 +45,11 @@ void JEXShowViewController::setUp() {
     ui::ViewController::setUp();
     // The page's layout: the hero behind the main collection, the spinner in front.
     heroGradientImageView_ = JEXGradientImageView::create();
-    heroGradientImageView_->setFrame({0, 0, 1920, 1080});
-    mainCV_ = ui::make<ui::CollectionView>(ui::Rect{0, 0, 1920, 1080}, ui::make<ui::CollectionViewFlowLayout>());
+    heroGradientImageView_->setFrame(ui::Rect{{0, 0}, {1920, 1080}});
+    mainCV_ = ui::make<ui::CollectionView>(ui::Rect{{0, 0}, {1920, 1080}}, ui::make<ui::CollectionViewFlowLayout>());
     mainCV_->setBackgroundColor(ui::Color::clear());
     spinnerView_ = ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large);
-    spinnerView_->setFrame({910, 490, 100, 100});
+    spinnerView_->setFrame(ui::Rect{{910, 490}, {100, 100}});
 }
 
 void JEXShowViewController::viewDidLoad() {
