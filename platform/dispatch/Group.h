@@ -22,6 +22,12 @@ public:
     /// Runs fn once on `queue`, asynchronously, when the count reaches 0 (in a later turn when it is 0 already).
     /// May be registered many times.
     void notify(const Queue& queue, std::function<void()> fn) const;
+    /// The same, holding the owner weakly as `Queue::async(owner, fn)` does: `fn(owner)` (or the member function
+    /// with its arguments) runs only while the owner lives.
+    template <class Owner, class Fn, class... Args>
+    void notify(const Queue& queue, std::weak_ptr<Owner> owner, Fn fn, Args... args) const {
+        notify(queue, detail::weakOwnerCall<Owner>(std::move(owner), std::move(fn), std::move(args)...));
+    }
 
 private:
     struct State;

@@ -66,6 +66,27 @@ TEST_F(GroupTest, NotifyWhenAlreadyZeroRunsInALaterTurn) {
     EXPECT_TRUE(ran);
 }
 
+TEST_F(GroupTest, AWeakNotifyRunsOnlyWhileItsOwnerLives) {
+    struct Owner {
+        std::vector<std::string> seen;
+        void finished(const std::string& what) { seen.push_back(what); }
+    };
+    Group group;
+    auto kept = std::make_shared<Owner>();
+    auto gone = std::make_shared<Owner>();
+    std::weak_ptr<Owner> goneWeak = gone;
+    group.enter();
+    group.notify(Queue::main(), std::weak_ptr<Owner>(kept), [](Owner& o) { o.seen.push_back("fn"); });
+    group.notify(Queue::main(), std::weak_ptr<Owner>(kept), &Owner::finished, std::string("member"));
+    group.notify(Queue::main(), goneWeak, [](Owner& o) { o.seen.push_back("gone"); });
+    gone.reset();
+    group.leave();
+    EXPECT_TRUE(kept->seen.empty()) << "never inline";
+    settle();
+    EXPECT_THAT(kept->seen, ElementsAre("fn", "member"));
+    EXPECT_TRUE(goneWeak.expired());
+}
+
 TEST_F(GroupTest, WaitReturnsOnceWorkOnOtherThreadsHasLeft) {
     Group group;
     std::atomic<int> done{0};

@@ -22,6 +22,28 @@ public:
     /// True when the calling thread is currently running an item of this queue.
     virtual bool isCurrent() const = 0;
 };
+
+/// What the weak forms call with the live owner: `fn(owner)`, or `(owner.*fn)(args...)` for a member function.
+template <class Owner, class Fn, class... Args>
+auto ownerCall(Fn fn, Args... args) {
+    if constexpr (std::is_member_function_pointer_v<Fn>) {
+        static_assert(std::is_invocable_v<Fn, Owner&, Args&...>,
+                      "the member function must be callable on the owner's type with these arguments");
+        return [fn, ... args = std::move(args)](Owner& owner) mutable { (owner.*fn)(args...); };
+    } else {
+        static_assert(sizeof...(Args) == 0, "arguments are for the member-function form only");
+        return fn;
+    }
+}
+
+/// The work of a weak form: the call made while the owner lives, dropped once it has gone. The strong reference
+/// taken for the call is released where the work runs.
+template <class Owner, class Fn, class... Args>
+std::function<void()> weakOwnerCall(std::weak_ptr<Owner> owner, Fn fn, Args... args) {
+    return [owner = std::move(owner), call = ownerCall<Owner>(std::move(fn), std::move(args)...)]() mutable {
+        if (auto strong = owner.lock()) call(*strong);
+    };
+}
 }  // namespace detail
 
 class Queue {
@@ -48,10 +70,7 @@ public:
     ///     dispatch::Queue::main().async(weak, &Screen::show, page);
     template <class Owner, class Fn, class... Args>
     void async(std::weak_ptr<Owner> owner, Fn fn, Args... args) const {
-        async(std::function<void()>(
-            [owner = std::move(owner), call = ownerCall<Owner>(std::move(fn), std::move(args)...)]() mutable {
-                if (auto strong = owner.lock()) call(*strong);
-            }));
+        async(detail::weakOwnerCall<Owner>(std::move(owner), std::move(fn), std::move(args)...));
     }
     /// Runs `fn(owner)` on this queue in every case: `owner` points at the owner while it lives and is null once it
     /// has gone. For a hop whose work must happen either way (leaving a group, answering a completion); the strong
@@ -76,11 +95,7 @@ public:
     /// The same, holding the owner weakly as `async(owner, fn)` and `async(owner, method, args...)` do.
     template <class Owner, class Fn, class... Args>
     void asyncAfter(double seconds, std::weak_ptr<Owner> owner, Fn fn, Args... args) const {
-        asyncAfter(seconds,
-                   std::function<void()>([owner = std::move(owner),
-                                          call = ownerCall<Owner>(std::move(fn), std::move(args)...)]() mutable {
-                       if (auto strong = owner.lock()) call(*strong);
-                   }));
+        asyncAfter(seconds, detail::weakOwnerCall<Owner>(std::move(owner), std::move(fn), std::move(args)...));
     }
     /// The same, running in every case as `asyncAlways(owner, fn)` does.
     template <class Owner, class Fn>
@@ -92,6 +107,10 @@ public:
     }
     /// The same, with a handle: releasing or cancelling it drops the work if it has not started.
     [[nodiscard]] ScheduledWork asyncAfterCancellable(double seconds, std::function<void()> fn) const;
+    /// The same, holding the owner weakly as `asyncAfter(seconds, owner, fn)` does.
+    template <class Owner, class Fn, class... Args>
+    [[nodiscard]] ScheduledWork asyncAfterCancellable(double seconds, std::weak_ptr<Owner> owner, Fn fn,
+                                                      Args... args) const;
 
     /// Runs fn on this queue and waits for it. Misuse on the queue's own thread (deadlock) or, for the main
     /// queue, from the main thread.
@@ -105,19 +124,6 @@ public:
     const std::shared_ptr<detail::QueueImpl>& impl() const { return impl_; }
 
 private:
-    /// What the weak forms call with the live owner: `fn(owner)`, or `(owner.*fn)(args...)` for a member function.
-    template <class Owner, class Fn, class... Args>
-    static auto ownerCall(Fn fn, Args... args) {
-        if constexpr (std::is_member_function_pointer_v<Fn>) {
-            static_assert(std::is_invocable_v<Fn, Owner&, Args&...>,
-                          "the member function must be callable on the owner's type with these arguments");
-            return [fn, ... args = std::move(args)](Owner& owner) mutable { (owner.*fn)(args...); };
-        } else {
-            static_assert(sizeof...(Args) == 0, "arguments are for the member-function form only");
-            return fn;
-        }
-    }
-
     std::shared_ptr<detail::QueueImpl> impl_;
 };
 
@@ -161,6 +167,12 @@ public:
 private:
     std::shared_ptr<WorkItem> item_;
 };
+
+template <class Owner, class Fn, class... Args>
+ScheduledWork Queue::asyncAfterCancellable(double seconds, std::weak_ptr<Owner> owner, Fn fn, Args... args) const {
+    return asyncAfterCancellable(seconds,
+                                 detail::weakOwnerCall<Owner>(std::move(owner), std::move(fn), std::move(args)...));
+}
 
 /// True on the thread that runs the main loop.
 bool isMainThread();

@@ -186,6 +186,25 @@ TEST_F(QueueTest, TheAlwaysFormRunsAlsoAfterTheOwnerHasGoneWithoutIt) {
     EXPECT_THAT(ran, ElementsAre("kept", "gone", "after"));
 }
 
+TEST_F(QueueTest, TheCancellableWeakFormRunsOnlyWhileTheOwnerLivesAndUntilCancelled) {
+    struct Owner {
+        std::vector<std::string> seen;
+        void show(const std::string& what) { seen.push_back(what); }
+    };
+    auto owner = std::make_shared<Owner>();
+    std::weak_ptr<Owner> weak = owner;
+    auto shown = Queue::main().asyncAfterCancellable(1.0, weak, [](Owner& o) { o.seen.push_back("shown"); });
+    auto member = Queue::main().asyncAfterCancellable(1.0, weak, &Owner::show, std::string("member"));
+    auto cancelled = Queue::main().asyncAfterCancellable(1.0, weak, [](Owner& o) { o.seen.push_back("cancelled"); });
+    auto dropped = Queue::main().asyncAfterCancellable(2.0, weak, [](Owner& o) { o.seen.push_back("dropped"); });
+    cancelled.cancel();
+    advance(1.0);
+    EXPECT_THAT(owner->seen, ElementsAre("shown", "member"));
+    owner.reset();
+    advance(1.0);  // the owner is gone: the last one is dropped
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST_F(QueueTest, IsCurrentOnlyInsideThatQueuesItems) {
     auto a = SerialQueue::make("a");
     auto b = SerialQueue::make("b");

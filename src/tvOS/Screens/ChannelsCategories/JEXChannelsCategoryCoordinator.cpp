@@ -42,9 +42,7 @@ void JEXChannelsCategoryCoordinator::fetchNetworkEndpoints() {
     performModelFetch(restkit::NavigationType::Categories);
     std::weak_ptr<JEXChannelsCategoryCoordinator> weak =
         std::static_pointer_cast<JEXChannelsCategoryCoordinator>(shared_from_this());
-    dispatchGroup_.notify(dispatch::Queue::main(), [weak] {
-        if (auto self = weak.lock()) self->didFinishFetch();
-    });
+    dispatchGroup_.notify(dispatch::Queue::main(), weak, &JEXChannelsCategoryCoordinator::didFinishFetch);
 }
 
 void JEXChannelsCategoryCoordinator::performModelFetch(restkit::NavigationType type) {

@@ -31,9 +31,7 @@ void JEXCollectionCoordinator::performNetworkApiCalls() {
     }
     std::weak_ptr<JEXCollectionCoordinator> weak =
         std::static_pointer_cast<JEXCollectionCoordinator>(shared_from_this());
-    dispatchGroup_.notify(dispatch::Queue::main(), [weak] {
-        if (auto self = weak.lock()) self->didFinishLoading();
-    });
+    dispatchGroup_.notify(dispatch::Queue::main(), weak, &JEXCollectionCoordinator::didFinishLoading);
 }
 
 bool JEXCollectionCoordinator::fetchCollectionEndpoint() {

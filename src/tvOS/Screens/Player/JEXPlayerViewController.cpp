@@ -141,8 +141,8 @@ void JEXPlayerViewController::backToLive(std::function<void()> completion) {
         [weak, done](const std::vector<media::TimeRange>& ranges) {
             if (ranges.empty() || !ranges.back().isValid() || !*done) return;
             auto finish = std::exchange(*done, nullptr);
-            dispatch::Queue::main().async([weak, finish, end = ranges.back().end()] {
-                auto s = weak.lock();
+            // The completion is owed either way: without the screen there is nothing to seek.
+            dispatch::Queue::main().asyncAlways(weak, [finish, end = ranges.back().end()](JEXPlayerViewController* s) {
                 if (!s) {
                     finish();
                     return;
@@ -258,11 +258,9 @@ void JEXPlayerViewController::updateClassificationInfo() {
     const auto& fields = viewModel_->model().fields();
     if (!fields.classification || !fields.classificationAdvice) return;
     JEXClassificationInfoViewModel shown{*fields.classification, *fields.classificationAdvice};
-    dispatch::Queue::main().asyncAfter(kClassificationDelay, [weak = weakSelf(), shown] {
-        auto strong = weak.lock();
-        if (!strong) return;
-        strong->classificationView_->setHidden(false);
-        strong->classificationView_->setViewModel(shown);
+    dispatch::Queue::main().asyncAfter(kClassificationDelay, weakSelf(), [shown](JEXPlayerViewController& screen) {
+        screen.classificationView_->setHidden(false);
+        screen.classificationView_->setViewModel(shown);
     });
 }
 
@@ -328,9 +326,8 @@ std::optional<std::vector<media::PlayerItemPtr>> JEXPlayerViewController::create
         if (localStorage_->isAutoPlayEnabled() && entry.type == ItemType::Program) {
             std::weak_ptr<media::PlayerItem> weakItem = item;
             viewModel_->nextEpisode([weakItem](media::ContentProposalPtr proposal) {
-                dispatch::Queue::main().async([weakItem, proposal = std::move(proposal)] {
-                    if (auto strong = weakItem.lock()) strong->setNextContentProposal(proposal);
-                });
+                dispatch::Queue::main().async(weakItem, &media::PlayerItem::setNextContentProposal,
+                                              std::move(proposal));
             });
         }
         items.push_back(item);
@@ -630,9 +627,7 @@ void JEXPlayerViewController::bindAVPlayerStateChangePublishers() {
         ->observeCurrentItem(
             [weak](const media::PlayerItemPtr& item) {
                 if (!item) return;
-                dispatch::Queue::main().async([weak, item] {
-                    if (auto strong = weak.lock()) strong->handleCurrentItemChange(item);
-                });
+                dispatch::Queue::main().async(weak, &JEXPlayerViewController::handleCurrentItemChange, item);
             },
             true)
         .store(cancellables_);
@@ -937,23 +932,17 @@ void JEXPlayerViewController::configureMediaSelectionNotification() {
         [weak](const foundation::Notification& notification) {
             const auto* item = std::any_cast<media::PlayerItemPtr>(&notification.object);
             media::PlayerItemPtr changed = item ? *item : nullptr;
-            dispatch::Queue::main().async([weak, changed] {
-                if (auto strong = weak.lock()) strong->handleMediaSelectionNotification(changed);
-            });
+            dispatch::Queue::main().async(weak, &JEXPlayerViewController::handleMediaSelectionNotification, changed);
         }));
     // The app's own observers of the system preferences run first (registered at start-up), so the stored settings
     // already hold the new values here.
     selectionObservers_.push_back(notificationCenter_->addObserver(
         std::string(media::kCaptionAppearanceSettingsChangedNotification), [weak](const foundation::Notification&) {
-            dispatch::Queue::main().async([weak] {
-                if (auto strong = weak.lock()) strong->refreshClosedCaptionInHLSStream();
-            });
+            dispatch::Queue::main().async(weak, &JEXPlayerViewController::refreshClosedCaptionInHLSStream);
         }));
     selectionObservers_.push_back(notificationCenter_->addObserver(
         std::string(media::kAudibleMediaSettingsChangedNotification), [weak](const foundation::Notification&) {
-            dispatch::Queue::main().async([weak] {
-                if (auto strong = weak.lock()) strong->refreshAudioDescription();
-            });
+            dispatch::Queue::main().async(weak, &JEXPlayerViewController::refreshAudioDescription);
         }));
 }
 
@@ -991,11 +980,9 @@ void JEXPlayerViewController::manageLegibleOptionSelectionState() {
 }
 
 void JEXPlayerViewController::refreshMediaSelections() {
-    dispatch::Queue::main().async([weak = weakSelf()] {
-        auto strong = weak.lock();
-        if (!strong) return;
-        strong->refreshClosedCaption();
-        strong->refreshAudioDescription();
+    dispatch::Queue::main().async(weakSelf(), [](JEXPlayerViewController& screen) {
+        screen.refreshClosedCaption();
+        screen.refreshAudioDescription();
     });
 }
 
@@ -1031,9 +1018,7 @@ void JEXPlayerViewController::refreshClosedCaptionInHLSStream() {
     if (localStorage_->closedCaptions()) {
         if (options.empty()) return;
         std::weak_ptr<media::PlayerItem> weakItem = item;
-        dispatch::Queue::main().async([weakItem, option = options.front(), group] {
-            if (auto strong = weakItem.lock()) strong->select(option, group);
-        });
+        dispatch::Queue::main().async(weakItem, &media::PlayerItem::select, options.front(), group);
         return;
     }
     item->select(nullptr, group);

@@ -60,16 +60,16 @@ void JEXPlaylistDetailCoordinator::loadInto(const Publisher& publisher, rx::Canc
         std::static_pointer_cast<JEXPlaylistDetailCoordinator>(shared_from_this());
     cancellable = publisher.sink(
         [weak, group, field](const Model& model) {
-            dispatch::Queue::main().async([weak, group, field, model] {
-                if (auto self = weak.lock()) (*self).*field = model;
+            dispatch::Queue::main().asyncAlways(weak, [group, field, model](JEXPlaylistDetailCoordinator* self) {
+                if (self) self->*field = model;
                 group.leave();
             });
         },
         [weak, group](const rx::Completion<foundation::ErrorPtr>& completion) {
             if (!completion.isFailure()) return;
             auto error = playlistLoadError(completion.error());
-            dispatch::Queue::main().async([weak, group, error] {
-                if (auto self = weak.lock()) self->error_ = error;
+            dispatch::Queue::main().asyncAlways(weak, [group, error](JEXPlaylistDetailCoordinator* self) {
+                if (self) self->error_ = error;
                 group.leave();
             });
         });

@@ -110,8 +110,7 @@ void JEXClassificationInfo::showControls() {
         if (auto s = weak.lock()) s->gradientView_->setAlpha(1);
     });
     lineView_->drawLine(0.6);
-    dispatch::Queue::main().asyncAfter(0.6, [weak] {
-        if (!weak.lock()) return;
+    dispatch::Queue::main().asyncAfter(0.6, weak, [weak](JEXClassificationInfo&) {
         ui::animate(
             0.3, 0, ui::AnimationOptions::curveEaseIn,
             [weak] {

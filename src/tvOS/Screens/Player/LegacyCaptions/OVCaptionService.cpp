@@ -94,8 +94,8 @@ void OVCaptionService::loadCaptionsForUrl(const std::optional<foundation::URL>& 
     std::weak_ptr<OVCaptionService> weak = weak_from_this();
     auto queue = dispatch::SerialQueue::make("captions");
     auto report = [weak](std::vector<OVCaption> captions, bool live) {
-        dispatch::Queue::main().async([weak, captions = std::move(captions), live]() mutable {
-            if (auto service = weak.lock()) service->loaded(std::move(captions), live);
+        dispatch::Queue::main().async(weak, [captions = std::move(captions), live](OVCaptionService& service) mutable {
+            service.loaded(std::move(captions), live);
         });
     };
     if (extension == "vtt") {
@@ -130,9 +130,8 @@ void OVCaptionService::scheduleNextCaptionFromInterval(double position) {
         const double key = isLive_ ? caption.startTime - 2 : caption.startTime;
         if (!(key > position)) continue;
         std::weak_ptr<OVCaptionService> weak = weak_from_this();
-        pendingShows_.push_back(dispatch::Queue::main().asyncAfterCancellable(key - position, [weak, caption] {
-            if (auto service = weak.lock()) service->showCaption(caption);
-        }));
+        pendingShows_.push_back(dispatch::Queue::main().asyncAfterCancellable(key - position, weak,
+                                                                              &OVCaptionService::showCaption, caption));
         return;
     }
 }
@@ -144,11 +143,10 @@ void OVCaptionService::showCaption(const OVCaption& caption) {
     d->displayCaption(caption);
     const double shown = caption.endTime - caption.startTime + (isLive_ ? 3 : 0);
     std::weak_ptr<OVCaptionService> weak = weak_from_this();
-    liveCaptionHiderTimer_ = dispatch::Queue::main().asyncAfterCancellable(std::max(0.0, shown), [weak, caption] {
-        auto service = weak.lock();
-        if (!service) return;
-        if (auto target = service->delegate.lock()) target->hideCaption(caption);
-    });
+    liveCaptionHiderTimer_ =
+        dispatch::Queue::main().asyncAfterCancellable(std::max(0.0, shown), weak, [caption](OVCaptionService& service) {
+            if (auto target = service.delegate.lock()) target->hideCaption(caption);
+        });
 }
 
 void OVCaptionService::stopCaptions() {
