@@ -27,6 +27,7 @@
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
 #include "shared/Analytics/CollectionItemAnalytics.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Environment/AppEnvironment.h"
 #include "shared/Protocols/JEXThemeable.h"
 #include "shared/Routing/JEXLink.h"
 #include "tvOS/Application/AppScreens.h"
@@ -66,8 +67,8 @@ public:
     virtual double topMargin() const { return 180; }
     /// The hero carousel hosted by the header section; null when the screen has none.
     virtual std::shared_ptr<JEXFeaturedRailView> featuredRailView() const = 0;
-    /// Where rail impressions go. Default: the bus.
-    virtual analytics::AnalyticsEmitter collectionAnalyticsEmitter() const { return {}; }
+    /// Where rail impressions go. Default: the environment's emitter.
+    virtual analytics::AnalyticsEmitter collectionAnalyticsEmitter() const { return AppEnvironment::currentEmitter(); }
 
     // MARK: Set-up
 

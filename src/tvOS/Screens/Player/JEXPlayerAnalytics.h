@@ -32,6 +32,7 @@
 #include "media/Player.h"
 #include "shared/Analytics/UnstructuredEventContextConstants.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Environment/AppEnvironment.h"
 #include "shared/Youbora/JEXYouboraController.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
 
@@ -70,10 +71,10 @@ public:
         std::function<void()> removePlayerAndDismiss;
     };
 
-    /// The emitter defaults to the bus; the configuration to the shared one.
-    static std::shared_ptr<JEXPlayerAnalytics> make(Screen screen,
-                                                    analytics::AnalyticsEmitter emitter = analytics::AnalyticsEmitter(),
-                                                    std::shared_ptr<JEXConfig> config = nullptr);
+    /// The emitter defaults to the environment's; the configuration to the shared one.
+    static std::shared_ptr<JEXPlayerAnalytics> make(
+        Screen screen, analytics::AnalyticsEmitter emitter = AppEnvironment::currentEmitter(),
+        std::shared_ptr<JEXConfig> config = nullptr);
 
     void setViewModel(std::shared_ptr<JEXPlayerViewModel> viewModel) { viewModel_ = std::move(viewModel); }
     const std::shared_ptr<JEXPlayerViewModel>& viewModel() const { return viewModel_; }

@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
+#include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "design-system/JEXFontLoader/JEXFontLoader.h"
 #include "device-link/LinkState.h"
 #include "foundation/Text.h"
@@ -1033,6 +1035,74 @@ constexpr const char* kCoordinatorTestMeasured =
   "channel":"Orvio","url":"https://www.orvio.example/harbour/rip-current","seriesName":"Harbour","seriesId":"S7",
   "episodeId":"E10","classification":"PG"}},"_embedded":{"playlist":[
   {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN10/720.m3u8"}}}]}})";
+
+class JEXPlayerInstalledEmitterTest : public JEXPlayerInfoPanelTest {
+protected:
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        configFixture.remote->set("emitUnstructuredEventEnabled", "true");
+        return JEXPlayerInfoPanelTest::makeConfiguration();
+    }
+    /// The recorded events as "name" or, for an unstructured one, "name label".
+    std::vector<std::string> recorded() const {
+        std::vector<std::string> names;
+        for (const auto& posted : recorder.posted) {
+            const auto* label = posted.context.find("label");
+            names.push_back(label && label->asText() ? posted.event + " " + *label->asText() : posted.event);
+        }
+        return names;
+    }
+
+    analytics::testing_support::RecordingEmitter recorder;
+};
+
+TEST_F(JEXPlayerInstalledEmitterTest, TheScreenItsEpisodesTabAndItsEndFrameReportThroughTheInstalledEmitter) {
+    ui::testing::ScopedSystemVersion version("17.0");
+    auto environment = AppEnvironment::current();
+    environment.emitter = recorder;
+    const auto installed = AppEnvironment::install(std::move(environment));
+    std::vector<std::string> bus;
+    auto busObserver = notificationCenter->addObserver("", [&bus](const foundation::Notification& n) {
+        if (n.name.rfind("Media.", 0) == 0 || n.name == "App.unstructured") bus.push_back(n.name);
+    });
+
+    auto player = open("/video/hn8?play=1&playlist=79&channelID=jex4wumbly");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    const auto tabs = player->vc()->playerVC()->customInfoViewControllers();
+    ASSERT_EQ(tabs.size(), 1U);
+    auto tab = std::dynamic_pointer_cast<JEXPlayerInfoPlaylistViewController>(tabs.front());
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(player->vc()->playerVC()->openInfoTab(0));
+    settle();
+    ASSERT_TRUE(h().focus(tab->upNextCollectionView()->cellForItem({0, 0})));
+    h().press(ui::PressType::select);
+    ASSERT_TRUE(advanceUntil(
+        [&] { return player->houseNumber() == "hn9" && currentURL(*player).find("/HN9/") != std::string::npos; }, 20));
+    player->vc()->removePlayerAndDismiss(false, {});
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    player.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10));
+
+    // The end of a playlist's only video: its end frame.
+    player = open("/video/hn8?play=1&playlist=77&channelID=jex4wumbly");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return presented<JEXPlaylistEndFrameViewController>(*player) != nullptr; }, 30));
+    h().press(ui::PressType::select);  // "Next Playlist"
+    settle();
+
+    const auto names = recorded();
+    const auto has = [&names](const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_TRUE(has("Media.PlayerLoaded")) << "the screen's media events";
+    EXPECT_TRUE(has("App.unstructured ue_pl_player_upnext")) << "the episodes tab's pick";
+    EXPECT_TRUE(has("App.unstructured ue_pl_endframe_button")) << "the end frame's button";
+    EXPECT_TRUE(bus.empty()) << "nothing on the bare bus: " << bus.front();
+    player->vc()->removePlayerAndDismiss(false, {});
+    weak = player;
+    player.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10));
+}
 
 class JEXPlayerReportingTest : public JEXPlayerCoordinatorTest {
 protected:

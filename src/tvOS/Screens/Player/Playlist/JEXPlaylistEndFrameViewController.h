@@ -16,6 +16,7 @@
 #include "rx/PassthroughSubject.h"
 #include "shared/Analytics/UnstructuredEventContextConstants.h"
 #include "shared/Config/JEXConfigProvider.h"
+#include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameButton.h"
 #include "ui/ImageView.h"
 
@@ -31,9 +32,9 @@ public:
     static constexpr int kFrameCount = 51;
     static constexpr double kAnimationDuration = 3.0;
 
-    /// No configuration: the shared one. The emitter defaults to the analytics bus.
+    /// No configuration: the shared one. The emitter defaults to the environment's.
     explicit JEXPlaylistEndFrameViewController(std::shared_ptr<const JEXConfigProvider> jexConfig = nullptr,
-                                               analytics::AnalyticsEmitter emitter = analytics::AnalyticsEmitter());
+                                               analytics::AnalyticsEmitter emitter = AppEnvironment::currentEmitter());
     std::string typeName() const override { return "JEXPlaylistEndFrameViewController"; }
 
     rx::Publisher<core::Void, rx::Never> playlistEndframeVCDidAppear() const {

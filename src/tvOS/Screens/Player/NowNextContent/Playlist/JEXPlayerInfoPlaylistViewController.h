@@ -15,6 +15,7 @@
 #include "rx/PassthroughSubject.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistDataSource.h"
 #include "shared/Config/JEXConfigProvider.h"
+#include "shared/Environment/AppEnvironment.h"
 #include "shared/Routing/JEXLink.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
 #include "ui/CollectionView.h"
@@ -68,12 +69,12 @@ class JEXPlayerInfoPlaylistViewController : public ui::ViewController,
                                             public ui::CollectionViewDataSource,
                                             public ui::CollectionViewDelegate {
 public:
-    /// No loader: the default one; no configuration: the shared one; the emitter defaults to the analytics bus.
+    /// No loader: the default one; no configuration: the shared one; the emitter defaults to the environment's.
     explicit JEXPlayerInfoPlaylistViewController(
         std::shared_ptr<JEXPlayerInfoPlaylistViewModel> viewModel,
         std::shared_ptr<const JEXPlaylistImageLoaderProtocol> imageLoader = nullptr,
         std::shared_ptr<const JEXConfigProvider> jexConfig = nullptr,
-        analytics::AnalyticsEmitter emitter = analytics::AnalyticsEmitter());
+        analytics::AnalyticsEmitter emitter = AppEnvironment::currentEmitter());
     std::string typeName() const override { return "JEXPlayerInfoPlaylistViewController"; }
 
     rx::Publisher<JEXLink, rx::Never> upNextEpisodeSelectionSubject() const {
