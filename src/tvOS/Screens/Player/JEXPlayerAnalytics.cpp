@@ -152,13 +152,6 @@ void JEXPlayerAnalytics::updateAnalyticsPlayProgress(double time) {
     emitEvent(Media::Progress, std::move(main), std::move(oztamData));
 }
 
-void JEXPlayerAnalytics::updatePlayProgress() {
-    const auto position = currentPlaybackTime();
-    const double duration = videoDuration();
-    if (!viewModel_ || !position || *position <= 0 || duration <= 0) return;
-    viewModel_->updateVideoProgress(currentPlaylistType(), *position, duration);
-}
-
 void JEXPlayerAnalytics::emitFinishedEvent(std::optional<MediaAnalyticsData> preferredAnalytics) {
     auto data = preferredAnalytics ? std::move(preferredAnalytics) : analyticData();
     if (!data) data = MediaAnalyticsData{};
@@ -187,7 +180,6 @@ void JEXPlayerAnalytics::playlistItemDidStartAnalytics(ItemType type) {
     std::optional<MediaAnalyticsData> oztamData;
     switch (type) {
         case ItemType::Program:
-            if (viewModel_) viewModel_->updatePlaylistProgressIfEligible(type);
             break;
         case ItemType::Rating:
         case ItemType::ViewerAdvice:
@@ -199,7 +191,6 @@ void JEXPlayerAnalytics::playlistItemDidStartAnalytics(ItemType type) {
             if (viewModel_) {
                 data = JEXPlayerViewModel::addProgress(currentPlaybackTime(), std::move(data));
                 oztamData = JEXPlayerViewModel::addProgress(currentSeekedTime(), data);
-                viewModel_->updateLiveStreamProgress(type);
             }
             break;
         case ItemType::Trailer:
@@ -214,8 +205,6 @@ void JEXPlayerAnalytics::timeObserverTick(double position) {
     if (!viewModel_ || !JEXPlayerViewModel::isProgressAllowed(currentPlaylistType())) return;
     if (!std::isfinite(position)) return;
     updateAnalyticsPlayProgress(position);
-    const auto whole = static_cast<long long>(std::trunc(position));
-    if (whole % 60 == 0) updatePlayProgress();
 }
 
 void JEXPlayerAnalytics::rateDidChange(double newRate, bool currentItemReadyToPlay) {
@@ -225,12 +214,10 @@ void JEXPlayerAnalytics::rateDidChange(double newRate, bool currentItemReadyToPl
         emitEvent(Media::Paused, std::nullopt, oztamData);
         startozTAMIdleSessionRefreshCancellableTimer();
     }
-    if (newRate != 1.0) updatePlayProgress();
     if (newRate == 1.0 && isOztamSessionIdleInactive_) {
         loadOzTamReporter();
         if (auto type = currentPlaylistType()) playlistItemDidStartAnalytics(*type);
         invalidateozTAMIdleSessionRefreshTimer();
-        updatePlayProgress();
     } else if (newRate == 1.0) {
         handlePlayerResumed(std::move(oztamData));
     }

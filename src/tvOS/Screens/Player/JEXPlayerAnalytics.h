@@ -1,7 +1,8 @@
 #pragma once
-// The player screen's reporting: media events on the analytics bus and to the playback's own audience-measurement
-// (OzTAM) reporter through one gate, the player's unstructured events, watch-progress saving, the video-quality
-// analytics controller, and the three timers (inaction, OzTAM inaction, OzTAM idle session). The screen owns one,
+// The player screen's reporting: media events on the analytics emitter and to the playback's own audience-measurement
+// (OzTAM) reporter through one gate, the player's unstructured events, the video-quality analytics controller, and
+// the three timers (inaction, OzTAM inaction, OzTAM idle session). (Watch progress is the view model's
+// `WatchProgressSaver`'s.) The screen owns one,
 // gives it its view model and the few readings and actions below, and calls it from its handlers on the main
 // queue:
 //
@@ -9,7 +10,7 @@
 //   commencePlayback          startInactionTimer(); startOzTAMInactionTimer()
 //   presses and touches       userInteraction()  (before passing the event on)
 //   current item changes      playlistItemDidStartAnalytics(type)  (after the screen's own per-item work; not while
-//                             the resume prompt shows; the view-model progress writes happen here too)
+//                             the resume prompt shows)
 //   one-second time observer  timeObserverTick(position)
 //   rate changes              rateDidChange(rate, currentItemReadyToPlay)
 //   item becomes ready        itemBecameReadyToPlay()
@@ -17,8 +18,7 @@
 //   live scrubbing            emitSeekBeginEventsAndSetTheSeekStates() / emitSeekEndEventsAndSetTheSeekStates()
 //   on-demand scrubbing       emitSeek(Begin, from) / emitSeek(End, reached)
 //   watch from start, live    liveSeekBegan(); emitUnstructuredEvent(WatchFromStartButtonClick / ReturnToLive...)
-//   item ends                 playlistItemDidEndAnalytics(); updatePlayProgress()
-//   view disappears           updatePlayProgress()
+//   item ends                 playlistItemDidEndAnalytics()
 //   stopAndClearPlayer        emitFinishedEvent(); invalidateActionTimer(); invalidateOzTAMInactionTimer()
 //   resume prompt prepared    loadOzTamReporter()
 #include <functional>
@@ -94,7 +94,6 @@ public:
     void liveSeekBegan();
     void handlePlayerResumed(std::optional<MediaAnalyticsData> oztamAnalyticsData);
     void updateAnalyticsPlayProgress(double time);
-    void updatePlayProgress();
     void emitFinishedEvent(std::optional<MediaAnalyticsData> preferredAnalytics = std::nullopt);
     void playlistItemDidEndAnalytics();
     void loadOzTamReporter();
@@ -102,10 +101,10 @@ public:
 
     // ---- Screen hooks ----
 
-    /// The analytics half of the item start: progress writes, then (not for rating and viewer-advice items) the
-    /// two video-played unstructured events and `played`.
+    /// The analytics half of the item start: (not for rating and viewer-advice items) the two video-played
+    /// unstructured events and `played`.
     void playlistItemDidStartAnalytics(ItemType type);
-    /// The one-second observer: the progress event, and the watch progress on whole multiples of 60 seconds.
+    /// The one-second observer: the progress event.
     void timeObserverTick(double position);
     void rateDidChange(double rate, bool currentItemReadyToPlay);
     void itemBecameReadyToPlay();

@@ -348,8 +348,7 @@ TEST_F(PlayerAnalyticsTest, ScriptedPlaybackReachesTheBusAndTheMeasurementServic
     EXPECT_EQ(oztamCalls(), (std::vector<std::string>{"startSession", "beginPlayback", "haltProgress", "resumeProgress",
                                                       "seekBegin", "seekComplete", "resumeProgress", "stop"}));
     EXPECT_FALSE(a->oztam());
-    // The tick at whole second 60 saved the watch progress, and so did the pause.
-    EXPECT_EQ(kolvo->progresses.size(), 2u);
+    EXPECT_TRUE(kolvo->progresses.empty()) << "watch progress is the view model's saver's";
 }
 
 TEST_F(PlayerAnalyticsTest, SessionsStartWithTheCatalogueDurationUntilTheAssetHasLoaded) {

@@ -84,10 +84,7 @@ void JEXPlayerViewController::makeAnalytics() {
     };
     screen.videoDuration = [weak] {
         auto s = weak.lock();
-        auto item = s ? s->avPlayer_->currentItem() : nullptr;
-        if (!item) return 0.0;
-        const auto duration = item->duration();
-        return duration.isValid() && !duration.isIndefinite() ? duration.seconds() : 0.0;
+        return s ? s->currentItemDuration() : 0.0;
     };
     screen.currentSeekedTime = [weak]() -> std::optional<double> {
         auto s = weak.lock();
@@ -608,8 +605,23 @@ double JEXPlayerViewController::currentPlaybackTime() const {
     return time - ranges.back().duration().seconds();
 }
 
+double JEXPlayerViewController::currentItemDuration() const {
+    auto item = avPlayer_->currentItem();
+    if (!item) return 0.0;
+    const auto duration = item->duration();
+    return duration.isValid() && !duration.isIndefinite() ? duration.seconds() : 0.0;
+}
+
+WatchProgressSaver::Playback JEXPlayerViewController::watchedPlayback() const {
+    WatchProgressSaver::Playback playback;
+    playback.type = currentPlaylistType();
+    if (avPlayer_->currentItem()) playback.position = currentPlaybackTime();
+    playback.duration = currentItemDuration();
+    return playback;
+}
+
 void JEXPlayerViewController::updatePlayProgress() {
-    if (analytics_) analytics_->updatePlayProgress();
+    if (viewModel_) viewModel_->watchProgress().save(watchedPlayback());
 }
 
 // MARK: Player bindings
@@ -636,9 +648,12 @@ void JEXPlayerViewController::bindAVPlayerStateChangePublishers() {
 void JEXPlayerViewController::handleRateChange() {
     auto item = avPlayer_->currentItem();
     const bool ready = item && item->status() == media::PlayerItemStatus::ReadyToPlay;
+    // A resume after the measurement's idle session ran out starts the item over, for the progress too.
+    const bool startsItemOver = avPlayer_->rate() == 1.0f && analytics_ && analytics_->isOztamSessionIdleInactive();
     if (analytics_) analytics_->rateDidChange(static_cast<double>(avPlayer_->rate()), ready);
     // The classification countdown holds while playback is paused.
     const float rate = avPlayer_->rate();
+    if (viewModel_) viewModel_->watchProgress().rateDidChange(rate, startsItemOver, watchedPlayback());
     if (rate == 0.0f && ready) {
         classificationView_->setShouldPauseTimer(true);
     } else if (rate == 1.0f && classificationView_->shouldPauseTimer()) {
@@ -690,6 +705,7 @@ void JEXPlayerViewController::playlistItemDidStart() {
     warningOverlayView_->setWarningOverlayText(std::nullopt);
     if (*type == ItemType::Rating && viewModel_) warningOverlayView_->setWarningOverlayText(viewModel_->warningText());
     refreshMediaSelections();
+    if (viewModel_) viewModel_->watchProgress().itemDidStart(*type);
     if (analytics_) analytics_->playlistItemDidStartAnalytics(*type);
 }
 
@@ -721,6 +737,7 @@ void JEXPlayerViewController::periodicTick(media::Time time) {
     // Positions beyond what a whole number of seconds can hold are not minutes of anything.
     if (!std::isfinite(position) || std::fabs(position) > 9.0e18) return;
     if (analytics_) analytics_->timeObserverTick(position);
+    viewModel_->watchProgress().tick(position, watchedPlayback());
 }
 
 void JEXPlayerViewController::registItemDidPlayToEndTime(const media::PlayerItemPtr& item) {
@@ -738,10 +755,8 @@ void JEXPlayerViewController::registItemDidPlayToEndTime(const media::PlayerItem
 
 void JEXPlayerViewController::playlistItemDidEnd(const media::PlayerItemPtr& item) {
     classificationView_->setHidden(true);
-    if (analytics_) {
-        analytics_->playlistItemDidEndAnalytics();
-        analytics_->updatePlayProgress();
-    }
+    if (analytics_) analytics_->playlistItemDidEndAnalytics();
+    updatePlayProgress();
     // The countdown runs on past the end of the programme: behind it, the ended picture gives way to black.
     if (auto upNext =
             std::dynamic_pointer_cast<JEXUpNextContentViewController>(playerVC_->contentProposalViewController())) {
@@ -777,10 +792,8 @@ std::optional<JEXPlayerViewController::ItemType> JEXPlayerViewController::nextPl
 
 void JEXPlayerViewController::contentProposalDidEnd() {
     classificationView_->setHidden(true);
-    if (analytics_) {
-        analytics_->playlistItemDidEndAnalytics();
-        analytics_->updatePlayProgress();
-    }
+    if (analytics_) analytics_->playlistItemDidEndAnalytics();
+    updatePlayProgress();
     if (userCancelledAutoPlay) {
         removePlayerAndDismiss(true, {});
         return;

@@ -109,8 +109,10 @@ public:
     void refreshInfoPanels();
     /// Seeks the current item to whole seconds.
     void seekTo(double time);
-    /// Saves the watch progress of the current item.
+    /// Saves the watch progress of the current item (the view model's saver).
     void updatePlayProgress();
+    /// What the watch progress is saved from: the current item's type, position and loaded duration.
+    WatchProgressSaver::Playback watchedPlayback() const;
 
     /// The type of the current item (from its stream URL); none without a view model or a current item.
     std::optional<ItemType> currentPlaylistType() const;
@@ -120,7 +122,7 @@ public:
     double currentPlaybackTime() const;
     /// Live: the broadcast moment being watched, in seconds since 1970 on the server-corrected clock.
     std::optional<double> currentSeekedTime() const;
-    /// The screen's reporting (media events, OzTAM, progress saving, inaction timers).
+    /// The screen's reporting (media events, OzTAM, inaction timers).
     const std::shared_ptr<JEXPlayerAnalytics>& analytics() const { return analytics_; }
 
     // MARK: Media selection and sidecar captions
@@ -201,6 +203,8 @@ public:
 
 private:
     std::optional<std::vector<media::PlayerItemPtr>> createAVPlaylistItems();
+    /// The current item's duration once its asset has loaded; 0 before and without an item.
+    double currentItemDuration() const;
     void bindAVPlayerStateChangePublishers();
     void handleRateChange();
     void handleCurrentItemChange(const media::PlayerItemPtr& item);

@@ -41,6 +41,19 @@ std::vector<std::string> playerViewModelLadder(const restkit::StreamInfo& info) 
     return ladder;
 }
 
+/// What the watch progress is saved of.
+WatchProgressSaver::Video playerViewModelProgressVideo(const restkit::Video& model, bool inPlaylist) {
+    const auto& f = model.fields();
+    WatchProgressSaver::Video video;
+    video.houseNumber = f.houseNumber.value_or("");
+    video.showId = f.showId;
+    video.duration =
+        f.duration ? static_cast<int>(std::min<std::uint64_t>(*f.duration, static_cast<std::uint64_t>(INT32_MAX))) : 0;
+    video.doneCuePoint = f.doneCuePoint;
+    video.inPlaylist = inPlaylist;
+    return video;
+}
+
 }  // namespace
 
 std::shared_ptr<JEXPlayerViewModel> JEXPlayerViewModel::make(Arguments arguments) {
@@ -61,16 +74,15 @@ JEXPlayerViewModel::JEXPlayerViewModel(Arguments a)
       playlistChannelID_(std::move(a.playlistChannelID)),
       nowNextSubject_(std::move(a.nowNextPublisher)),
       nowNext_(std::move(a.nowNext)),
-      kolvo_(std::move(a.kolvo)),
-      linkedAccountUID_(std::move(a.linkedAccountUID)) {
+      watchProgress_(
+          playerViewModelProgressVideo(model_, playlistCollection_.has_value()),
+          a.kolvo ? std::move(a.kolvo) : JEXKolvoManager::shared(),
+          a.linkedAccountUID ? std::move(a.linkedAccountUID)
+                             : [] { return JEXLinkAccountManager::shared()->linkedAccountUID(); }) {
     if (a.withRemoteConfigService) {
         remoteConfig_ = std::move(a.withRemoteConfigService);
     } else if (!a.noRemoteConfigService) {
         remoteConfig_ = std::make_shared<NewsInNavExperiment>(JEXConfig::shared()->jexRemoteConfigurable());
-    }
-    if (!kolvo_) kolvo_ = JEXKolvoManager::shared();
-    if (!linkedAccountUID_) {
-        linkedAccountUID_ = [] { return JEXLinkAccountManager::shared()->linkedAccountUID(); };
     }
     adjustStartTimeForMainVideoIfNeeded();
 }
@@ -385,47 +397,6 @@ std::optional<std::string> JEXPlayerViewModel::playlistItemVttCaptionUrlString(i
     const auto items = activePlayListItems();
     if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return std::nullopt;
     return items[static_cast<std::size_t>(index)].captionsSrcVtt;
-}
-
-double JEXPlayerViewModel::doneCuePoint(double reportedDuration) const {
-    const auto& cue = model_.fields().doneCuePoint;
-    if (cue && *cue != 0) return static_cast<double>(*cue);
-    // Without a catalogue duration the duration the player reports stands in for it, so that such a video is not
-    // marked done at its first save.
-    const double duration = mediaDuration() > 0 ? static_cast<double>(mediaDuration()) : reportedDuration;
-    return duration - JEXConfig::playerTimeCloseToEndThreshold;
-}
-
-void JEXPlayerViewModel::updateVideoProgress(std::optional<ItemType> playlistItem, double progress, double duration) {
-    if (playlistItem != ItemType::Program) return;
-    if (!linkedAccountUID_()) return;
-    if (!std::isfinite(progress) || progress <= 0) return;
-    const auto whole = static_cast<std::uint64_t>(std::trunc(progress));
-    if (whole <= static_cast<std::uint64_t>(JEXConfig::playerMinProgressAmount)) return;
-    const auto& showId = model_.fields().showId;
-    if (!showId) return;
-    if (isPlaylistVideo()) return;
-    const bool isDone = duration > 0 && progress >= doneCuePoint(duration);
-    kolvo_->updateVideoProgress(videoHouseNumber(), static_cast<std::int64_t>(*showId), whole, isDone,
-                                [](const auto&) {});
-}
-
-void JEXPlayerViewModel::updatePlaylistProgressIfEligible(std::optional<ItemType> playlistItem) {
-    if (playlistItem != ItemType::Program || !isPlaylistVideo()) return;
-    const auto& showId = model_.fields().showId;
-    if (!showId) return;
-    kolvo_->updateVideoProgress(videoHouseNumber(), static_cast<std::int64_t>(*showId), 0, true, [](const auto&) {});
-}
-
-void JEXPlayerViewModel::updateLiveStreamProgress(std::optional<ItemType> playlistItem) {
-    if (playlistItem != ItemType::Livestream) return;
-    const auto& showId = model_.fields().showId;
-    if (!showId) return;
-    kolvo_->addLivestream(videoHouseNumber())
-        .replaceError({})
-        .sink([](const std::vector<restkit::SavedData>&) {})
-        .store(cancellables_);
-    kolvo_->updateVideoProgress(videoHouseNumber(), static_cast<std::int64_t>(*showId), 0, true, [](const auto&) {});
 }
 
 }  // namespace orvio

@@ -40,6 +40,7 @@
 #include "shared/Storage/JEXLocalStorage.h"
 #include "shared/Youbora/JEXYouboraContextProvider.h"
 #include "tvOS/Screens/Player/JEXPlayerPlaylistModel.h"
+#include "tvOS/Screens/Player/WatchProgressSaver.h"
 #include "ui/AttributedString.h"
 
 namespace orvio {
@@ -91,7 +92,7 @@ public:
         bool noRemoteConfigService = false;
         /// Default: the shared local settings store.
         std::shared_ptr<JEXLocalStorage> localStorage;
-        /// Default: the shared user-data manager.
+        /// Where the watch progress is saved. Default: the shared user-data manager.
         std::shared_ptr<JEXKolvoInteractable> kolvo;
         /// Default: the linked account's uid from the shared link-account manager.
         std::function<std::optional<std::string>()> linkedAccountUID;
@@ -170,9 +171,8 @@ public:
     int startTimeForPlaylistItem(int index) const;
     std::optional<int> durationTimeForPlaylistItem(int index) const;
     std::optional<std::string> playlistItemVttCaptionUrlString(int index) const;
-    void updateVideoProgress(std::optional<ItemType> playlistItem, double progress, double duration);
-    void updatePlaylistProgressIfEligible(std::optional<ItemType> playlistItem);
-    void updateLiveStreamProgress(std::optional<ItemType> playlistItem);
+    /// The saver of this video's watch progress (the player screen drives it).
+    WatchProgressSaver& watchProgress() { return watchProgress_; }
 
     // ---- End-of-item proposals and player links ----
 
@@ -260,7 +260,6 @@ private:
     const restkit::StreamInfo& getHlsStream(const restkit::Streams& streams) const;
     std::optional<foundation::URL> streamSource(const foundation::URL& url) const;
     std::map<std::string, std::string> remoteQueryItems() const;
-    double doneCuePoint(double reportedDuration) const;
     std::optional<restkit::NowNextContainer> nowData() const;
     std::optional<restkit::NowNextContainer> nextData() const;
     bool isOffAir() const;
@@ -290,8 +289,7 @@ private:
     std::optional<restkit::Show> recommendedShow_;
     rx::Published<std::optional<restkit::NowNext>> nowNext_;
     std::shared_ptr<const analytics::RemoteConfigService> remoteConfig_;
-    std::shared_ptr<JEXKolvoInteractable> kolvo_;
-    std::function<std::optional<std::string>()> linkedAccountUID_;
+    WatchProgressSaver watchProgress_;
     rx::Cancellable categoryLoaderCancellable_;
     rx::Cancellable relatedLoaderCancellable_;
     rx::Cancellable showLoaderCancellable_;

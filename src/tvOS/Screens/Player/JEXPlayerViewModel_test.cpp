@@ -1,5 +1,5 @@
 // The player view model: construction and start times, playlist navigation, stream URLs and the quality ladder,
-// watch-progress saving, proposals and links, live now/next.
+// proposals and links, live now/next. (Watch progress: WatchProgressSaver_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -65,6 +65,7 @@ TEST_F(PlayerViewModelTest, ValuesFromTheVideoFallBackWhenAbsent) {
     EXPECT_EQ(bare->videoHouseNumber(), "");
     EXPECT_EQ(bare->mediaDuration(), 0);
     EXPECT_FALSE(bare->keyartImage());
+    EXPECT_EQ(bare->publisherId(), "");
     auto full = make(withFields(video("H1", {}, 3599), [](auto& g) { g.thumbnail = "https://img.example/i/key.jpg"; }));
     EXPECT_EQ(full->mediaDuration(), 3599);
     EXPECT_EQ(full->keyartImage(), "https://img.example/1280/key.jpg");
@@ -228,66 +229,6 @@ TEST_F(PlayerViewModelTest, PositionLookupsIndexTheActiveItems) {
     auto resumed = make(video("H", {simpleItem(ItemType::Preroll, "pre"), program}), 300);
     EXPECT_EQ(resumed->startTimeForPlaylistItem(0), 300);
     EXPECT_EQ(resumed->durationTimeForPlaylistItem(0), 1800);
-}
-
-// ---- Watch progress ----
-
-TEST_F(PlayerViewModelTest, ProgressSavesWholeSecondsAboveTheMinimumAndMarksDone) {
-    auto v = withFields(video("H1", {simpleItem(ItemType::Program, "p")}, 1800), [](auto& f) { f.showId = 42; });
-    auto model = make(v);
-    struct Case {
-        double position;
-        double duration;
-        std::optional<testing::RecordingKolvo::Progress> saved;
-    };
-    for (const Case& c : std::vector<Case>{{20, 1800, std::nullopt},
-                                           {20.9, 1800, std::nullopt},
-                                           {21, 1800, testing::RecordingKolvo::Progress{"H1", 42, 21, false}},
-                                           {1779.5, 1800, testing::RecordingKolvo::Progress{"H1", 42, 1779, false}},
-                                           {1780, 1800, testing::RecordingKolvo::Progress{"H1", 42, 1780, true}},
-                                           {1790, 0, testing::RecordingKolvo::Progress{"H1", 42, 1790, false}}}) {
-        kolvo->progresses.clear();
-        model->updateVideoProgress(ItemType::Program, c.position, c.duration);
-        if (c.saved) {
-            ASSERT_EQ(kolvo->progresses.size(), 1u) << c.position;
-            EXPECT_EQ(kolvo->progresses[0], *c.saved) << c.position;
-        } else {
-            EXPECT_TRUE(kolvo->progresses.empty()) << c.position;
-        }
-    }
-    kolvo->progresses.clear();
-    model->updateVideoProgress(ItemType::Livestream, 100, 1800);
-    model->updateVideoProgress(ItemType::Preroll, 100, 1800);
-    linkedUID.reset();
-    model->updateVideoProgress(ItemType::Program, 100, 1800);
-    EXPECT_TRUE(kolvo->progresses.empty());
-}
-
-TEST_F(PlayerViewModelTest, WithoutACatalogueDurationTheReportedDurationGivesTheDonePoint) {
-    auto v = withFields(video("H1", {simpleItem(ItemType::Program, "p")}, std::nullopt), [](auto& f) { f.showId = 7; });
-    auto model = make(v);
-    model->updateVideoProgress(ItemType::Program, 60, 600);
-    model->updateVideoProgress(ItemType::Program, 585, 600);
-    ASSERT_EQ(kolvo->progresses.size(), 2u);
-    EXPECT_FALSE(kolvo->progresses[0].isDone);  // keeps its resume point
-    EXPECT_TRUE(kolvo->progresses[1].isDone);
-}
-
-TEST_F(PlayerViewModelTest, PlaylistAndLiveItemsAreWrittenAtItemStart) {
-    auto v = withFields(video("H1", {simpleItem(ItemType::Program, "p")}), [](auto& f) { f.showId = 42; });
-    linkedUID.reset();  // no account check at item start
-    auto inPlaylist = make(v, 0, playlistOf({v}));
-    inPlaylist->updateVideoProgress(ItemType::Program, 100, 1800);  // playlist videos save at item start only
-    inPlaylist->updatePlaylistProgressIfEligible(ItemType::Program);
-    inPlaylist->updatePlaylistProgressIfEligible(ItemType::Preroll);
-    auto live = make(v);
-    live->updateLiveStreamProgress(ItemType::Livestream);
-    live->updateLiveStreamProgress(ItemType::Program);
-    make(video("NoShow"))->updateLiveStreamProgress(ItemType::Livestream);
-    EXPECT_EQ(kolvo->progresses,
-              (std::vector<testing::RecordingKolvo::Progress>{{"H1", 42, 0, true}, {"H1", 42, 0, true}}));
-    EXPECT_EQ(kolvo->livestreams, std::vector<std::string>{"H1"});
-    EXPECT_EQ(make(v)->publisherId(), "");
 }
 
 // ---- Proposals and links ----

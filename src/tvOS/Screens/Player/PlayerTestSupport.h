@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the player tests: catalogue videos with playback playlists, a configuration provider with settable
-// switches, a user-data fake that records the progress writes, and a view-model fixture on the app test.
+// switches, a user-data fake that records the progress writes (and keeps their completions for the test to answer),
+// and a view-model fixture on the app test.
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,12 +102,15 @@ public:
         return rx::Fail<std::vector<restkit::SavedData>>(JEXKolvoInteractError::general("refused"));
     }
     void updateVideoProgress(std::string houseNumber, std::int64_t showId, std::uint64_t progress, bool isDone,
-                             Completion<bool>) override {
+                             Completion<bool> completion) override {
         progresses.push_back({std::move(houseNumber), showId, progress, isDone});
+        progressCompletions.push_back(std::move(completion));
     }
     void clearAllVideoProgress(std::optional<restkit::Subprofile>, Completion<bool>) override {}
 
     std::vector<Progress> progresses;
+    /// The completions of the progress writes, in order, unanswered.
+    std::vector<Completion<bool>> progressCompletions;
     std::vector<std::string> livestreams;
 };
 
