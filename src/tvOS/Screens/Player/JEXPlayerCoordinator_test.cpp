@@ -183,7 +183,7 @@ TEST_F(JEXPlayerCoordinatorTest, PlaysFromTheResumeTimeAndMenuEndsTheSession) {
     ASSERT_TRUE(runUntil([&] { return weak.expired(); }));
     EXPECT_TRUE(root->childCoordinators().empty());
     EXPECT_TRUE(screen->avPlayer()->items().empty());
-    EXPECT_FALSE(screen->hasTimeObserver());
+    EXPECT_FALSE(screen->timeObservers().isActive());
     EXPECT_TRUE(activity->isInvalidated());
     EXPECT_THAT(h().describe(), ::testing::Not(::testing::HasSubstr("PlayerViewController")));
 }
@@ -412,12 +412,12 @@ TEST_F(JEXPlayerCoordinatorTest, WhenAPrerollEndsTheQualitySessionFollowsTheProg
         return youbora ? youbora->plugin()->options()->contentType() : std::nullopt;
     };
     // The classification card between them is never queued: the programme follows the preroll.
-    EXPECT_EQ(player->vc()->nextPlaylistType(), restkit::PlaylistItem::ItemType::Program);
+    EXPECT_EQ(player->vc()->proposals().nextPlaylistType(), restkit::PlaylistItem::ItemType::Program);
     EXPECT_EQ(player->vc()->avPlayer()->items().size(), 2u);
     EXPECT_EQ(contentType(), "preroll");
     ASSERT_TRUE(advanceUntil([&] { return currentURL(*player).find("/vod/HN6/") != std::string::npos; }, 30));
     EXPECT_EQ(contentType(), "program");
-    EXPECT_FALSE(player->vc()->nextPlaylistType());  // nothing after the programme
+    EXPECT_FALSE(player->vc()->proposals().nextPlaylistType());  // nothing after the programme
     EXPECT_FALSE(root->childCoordinators().empty());
 }
 
@@ -472,7 +472,7 @@ TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidec
 
     auto player = open("/video/hn2?play=1");
     ASSERT_TRUE(player);
-    ASSERT_TRUE(advanceUntil([&] { return playing(*player) && player->vc()->legacyCaptionService(); }));
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player) && player->vc()->captions().legacyCaptionService(); }));
     auto item = player->vc()->avPlayer()->currentItem();
     auto group = item->asset()->mediaSelectionGroup(media::kMediaCharacteristicAudible);
     ASSERT_TRUE(group);
@@ -480,7 +480,7 @@ TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidec
     ASSERT_TRUE(item->currentMediaSelection().selectedOption(group));
     EXPECT_EQ(item->currentMediaSelection().selectedOption(group)->displayName(), "English (described)");
 
-    const auto caption = [&] { return player->vc()->legacyClosedCaption()->text().value_or(""); };
+    const auto caption = [&] { return player->vc()->captions().legacyClosedCaption()->text().value_or(""); };
     ASSERT_TRUE(advanceUntil([&] { return caption() == "Hello there"; }, 5));
     ASSERT_TRUE(advanceUntil([&] { return caption().empty(); }, 5));
 
@@ -525,12 +525,12 @@ TEST_F(JEXPlayerCoordinatorTest, EachQueuedPartTakesItsOwnSidecarCaptionFile) {
     auto player = open("/video/hn10?play=1");
     ASSERT_TRUE(player);
     ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
-    EXPECT_EQ(player->vc()->currentPlaylistVttCaptionUrlString(), "https://cdn.example/c/HN10-1.vtt");
+    EXPECT_EQ(player->vc()->captions().currentPlaylistVttCaptionUrlString(), "https://cdn.example/c/HN10-1.vtt");
     ASSERT_TRUE(advanceUntil([&] { return loaded("https://cdn.example/c/HN10-1.vtt"); }, 5));
     ASSERT_TRUE(advanceUntil([&] { return currentURL(*player).find("/HN10-2/") != std::string::npos; }, 20));
-    EXPECT_EQ(player->vc()->currentPlaylistVttCaptionUrlString(), "https://cdn.example/c/HN10-2.vtt");
+    EXPECT_EQ(player->vc()->captions().currentPlaylistVttCaptionUrlString(), "https://cdn.example/c/HN10-2.vtt");
     ASSERT_TRUE(advanceUntil([&] { return loaded("https://cdn.example/c/HN10-2.vtt"); }, 5));
-    const auto caption = [&] { return player->vc()->legacyClosedCaption()->text().value_or(""); };
+    const auto caption = [&] { return player->vc()->captions().legacyClosedCaption()->text().value_or(""); };
     ASSERT_TRUE(advanceUntil([&] { return caption() == "Two"; }, 5));
 }
 
@@ -828,9 +828,10 @@ TEST_F(JEXPlayerEndOfItemTest, ThePlaylistEndFrameSoundsAndActsOnTheChosenButton
         ASSERT_TRUE(player) << c.name;
         ASSERT_TRUE(advanceUntil([&] { return presented<JEXPlaylistEndFrameViewController>(*player) != nullptr; }, 30))
             << c.name;
-        EXPECT_EQ(presented<JEXPlaylistEndFrameViewController>(*player), player->vc()->endframeViewController());
-        ASSERT_TRUE(player->vc()->playlistEndingSoundEffect()) << c.name;
-        EXPECT_TRUE(player->vc()->playlistEndingSoundEffect()->isPlaying()) << c.name;
+        EXPECT_EQ(presented<JEXPlaylistEndFrameViewController>(*player),
+                  player->vc()->proposals().endframeViewController());
+        ASSERT_TRUE(player->vc()->proposals().playlistEndingSoundEffect()) << c.name;
+        EXPECT_TRUE(player->vc()->proposals().playlistEndingSoundEffect()->isPlaying()) << c.name;
         EXPECT_TRUE(player->vc()->avPlayer()->isMuted()) << c.name;
 
         for (auto press : c.presses) h().press(press);
@@ -1264,8 +1265,8 @@ TEST_F(JEXPlayerCoordinatorTest, TheCaptionBandDrawsOnlyTheCueTextCentredInIt) {
     configFixture.storage->setClosedCaptions(true);
     auto player = open("/video/hn2?play=1");
     ASSERT_TRUE(player);
-    ASSERT_TRUE(advanceUntil([&] { return playing(*player) && player->vc()->legacyCaptionService(); }));
-    const auto& captions = player->vc()->legacyClosedCaption();
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player) && player->vc()->captions().legacyCaptionService(); }));
+    const auto& captions = player->vc()->captions().legacyClosedCaption();
     const auto band = captions->view();
     const auto label = captions->captionLabel();
     const auto window = h().window()->bounds();

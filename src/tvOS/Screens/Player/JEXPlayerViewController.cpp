@@ -1,26 +1,19 @@
 #include "tvOS/Screens/Player/JEXPlayerViewController.h"
 
 #include <algorithm>
-#include <any>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "core/Misuse.h"
 #include "design-system/common/Assets/VELImageAsset.h"
 #include "dispatch/Date.h"
 #include "dispatch/Queue.h"
-#include "foundation/Bundle.h"
-#include "media/MediaSelection.h"
-#include "media/Notifications.h"
 #include "media/URLAsset.h"
 #include "rx/Scheduler.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Extensions/UIntExtensions.h"
-#include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewController.h"
 #include "tvOS/Screens/Player/NowNextContent/Playlist/JEXPlayerInfoPlaylistViewController.h"
-#include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
 #include "ui/Accessibility.h"
 #include "ui/Color.h"
 #include "ui/ConstraintMaker.h"
@@ -60,11 +53,13 @@ JEXPlayerViewController::JEXPlayerViewController()
       avPlayer_(media::QueuePlayer::make()),
       localStorage_(JEXLocalStorage::shared()),
       notificationCenter_(foundation::NotificationCenter::defaultCenter()),
-      legacyClosedCaption_(ui::make<LegacyCaptionViewController>()),
       warningOverlayView_(JEXWarningOverlayView::create()),
       resumeVC_(ui::make<JEXResumePlaybackViewController>()),
       classificationView_(ui::make<JEXClassificationInfo>()),
-      endframeViewController_(ui::make<JEXPlaylistEndFrameViewController>()) {}
+      captions_(JEXPlayerCaptions::make(avPlayer_, localStorage_, notificationCenter_)),
+      proposals_(std::make_unique<JEXPlayerProposals>(*this, localStorage_)),
+      timeObservers_(std::make_unique<JEXPlayerTimeObservers>(*this, notificationCenter_)),
+      presses_(std::make_unique<JEXPlayerPresses>(*this)) {}
 
 void JEXPlayerViewController::makeAnalytics() {
     auto weak = weakSelf();
@@ -110,6 +105,7 @@ void JEXPlayerViewController::makeAnalytics() {
         if (auto s = weak.lock()) s->removePlayerAndDismiss(true, {});
     };
     analytics_ = JEXPlayerAnalytics::make(std::move(screen));
+    captions_->setAnalytics(analytics_);
 }
 
 void JEXPlayerViewController::showInactionAlert(std::function<void()> continueWatching,
@@ -154,6 +150,7 @@ void JEXPlayerViewController::backToLive(std::function<void()> completion) {
 void JEXPlayerViewController::setViewModel(std::shared_ptr<JEXPlayerViewModel> viewModel) {
     viewModel_ = std::move(viewModel);
     resumeVC_->setViewModel(viewModel_);
+    captions_->setViewModel(viewModel_);
     if (ui::Device::current().isSystemVersionAtLeast(15)) {
         configureCustomInfoViews();
         configureCustomInfoViewControllers();
@@ -181,21 +178,20 @@ void JEXPlayerViewController::viewDidLoad() {
                           [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
     configureClassificationInfoView();
     configureResumePlaybackVC();
-    configureMediaSelectionNotification();
-    configureClosedCaptionVC();
+    captions_->observeSelectionChanges();
+    captions_->install(*this);
     bindAVPlayerStateChangePublishers();
 }
 
 void JEXPlayerViewController::viewWillAppear(bool animated) {
-    addAvQueuePlayerObservers();
+    timeObservers_->start();
     ui::ViewController::viewWillAppear(animated);
     if (auto d = playerVCdelegate.lock()) d->viewWillAppear();
 }
 
 void JEXPlayerViewController::viewWillDisappear(bool animated) {
     ui::ViewController::viewWillDisappear(animated);
-    if (legacyCaptionService_) legacyCaptionService_->stopCaptions();
-    legacyCaptionService_.reset();
+    captions_->stopCaptionService();
     updatePlayProgress();
 }
 
@@ -218,7 +214,7 @@ void JEXPlayerViewController::stopAndClearPlayer() {
     }
     avPlayer_->removeAllItems();
     if (analytics_ && viewModel_) analytics_->emitFinishedEvent();
-    removeAvQueuePlayerObservers();
+    timeObservers_->stop();
     deactivateUniversalSearchActivity();
     if (analytics_) {
         analytics_->invalidateActionTimer();
@@ -285,11 +281,7 @@ void JEXPlayerViewController::didTapStartBeginningButton() {
 }
 
 void JEXPlayerViewController::pressesBegan(const ui::Press& press) {
-    if (analytics_) analytics_->userInteraction();
-    if (press.type == ui::PressType::menu) {
-        dismiss(true);
-        return;
-    }
+    if (presses_->pressBegan(press)) return;
     ui::ViewController::pressesBegan(press);
 }
 
@@ -302,7 +294,7 @@ void JEXPlayerViewController::play(std::shared_ptr<JEXPlayerViewModel> viewModel
     analytics_->startVideoQualityAnalytics(avPlayer_);
     analytics_->loadOzTamReporter();
     subscribeToNowNext();
-    subscribeToPlaylistEndframe();
+    proposals_->subscribeToPlaylistEndframe();
     if (!preparePlayerWithPlaylistItems()) return;
     avPlayer_->setMuted(false);
     // A live stream starts at its live edge: a seek to 0 would put the viewer at the start of the live window.
@@ -320,15 +312,9 @@ std::optional<std::vector<media::PlayerItemPtr>> JEXPlayerViewController::create
         auto url = foundation::URL::parse(entry.path);
         if (!url) continue;
         auto item = media::PlayerItem::make(*url);
-        if (localStorage_->isAutoPlayEnabled() && entry.type == ItemType::Program) {
-            std::weak_ptr<media::PlayerItem> weakItem = item;
-            viewModel_->nextEpisode([weakItem](media::ContentProposalPtr proposal) {
-                dispatch::Queue::main().async(weakItem, &media::PlayerItem::setNextContentProposal,
-                                              std::move(proposal));
-            });
-        }
+        if (entry.type == ItemType::Program) proposals_->offerNextEpisode(item);
         items.push_back(item);
-        registItemDidPlayToEndTime(item);
+        timeObservers_->observeEnd(item);
     }
     if (items.empty()) return std::nullopt;
     return items;
@@ -704,200 +690,22 @@ void JEXPlayerViewController::playlistItemDidStart() {
     playerVC_->setRequiresLinearPlayback(*type == ItemType::Rating || *type == ItemType::Preroll);
     warningOverlayView_->setWarningOverlayText(std::nullopt);
     if (*type == ItemType::Rating && viewModel_) warningOverlayView_->setWarningOverlayText(viewModel_->warningText());
-    refreshMediaSelections();
+    captions_->refresh();
     if (viewModel_) viewModel_->watchProgress().itemDidStart(*type);
     if (analytics_) analytics_->playlistItemDidStartAnalytics(*type);
 }
 
-void JEXPlayerViewController::addAvQueuePlayerObservers() {
-    if (playerTimeObserver_.isActive()) return;
-    auto weak = weakSelf();
-    playerTimeObserver_ = avPlayer_->addPeriodicTimeObserver(media::Time::seconds(1.0), [weak](media::Time time) {
-        if (auto strong = weak.lock()) strong->periodicTick(time);
-    });
-}
-
-void JEXPlayerViewController::removeAvQueuePlayerObservers() {
-    if (playerTimeObserver_.isActive()) avPlayer_->removeTimeObserver(playerTimeObserver_);
-    playerTimeObserver_ = media::TimeObserverToken();
-}
-
-void JEXPlayerViewController::periodicTick(media::Time time) {
-    if (!viewModel_) return;
-    const auto type = currentPlaylistType();
-    if (!JEXPlayerViewModel::isProgressAllowed(type)) return;
-    if (!time.isValid() || time.isIndefinite()) return;
-    double position = time.seconds();
-    if (type == ItemType::Livestream) {
-        if (auto item = avPlayer_->currentItem()) {
-            const auto ranges = item->seekableTimeRanges();
-            if (!ranges.empty() && ranges.back().duration().isValid()) position -= ranges.back().duration().seconds();
-        }
-    }
-    // Positions beyond what a whole number of seconds can hold are not minutes of anything.
-    if (!std::isfinite(position) || std::fabs(position) > 9.0e18) return;
-    if (analytics_) analytics_->timeObserverTick(position);
-    viewModel_->watchProgress().tick(position, watchedPlayback());
-}
-
-void JEXPlayerViewController::registItemDidPlayToEndTime(const media::PlayerItemPtr& item) {
-    auto weak = weakSelf();
-    std::weak_ptr<media::PlayerItem> weakItem = item;
-    itemEndObservers_.push_back(
-        notificationCenter_->addObserver(std::string(media::kPlayerItemDidPlayToEndTimeNotification), item.get(),
-                                         std::nullopt, [weak, weakItem](const foundation::Notification&) {
-                                             // Posted on the main thread while the item is still current.
-                                             auto strong = weak.lock();
-                                             auto ended = weakItem.lock();
-                                             if (strong && ended) strong->playlistItemDidEnd(ended);
-                                         }));
-}
-
-void JEXPlayerViewController::playlistItemDidEnd(const media::PlayerItemPtr& item) {
-    classificationView_->setHidden(true);
-    if (analytics_) analytics_->playlistItemDidEndAnalytics();
-    updatePlayProgress();
-    // The countdown runs on past the end of the programme: behind it, the ended picture gives way to black.
-    if (auto upNext =
-            std::dynamic_pointer_cast<JEXUpNextContentViewController>(playerVC_->contentProposalViewController())) {
-        upNext->view()->setBackgroundColor(ui::Color::black());
-    }
-    // An item with a proposal: the proposal, offered or refused when playback reached it, decides what follows.
-    if (item->nextContentProposal()) return;
-    const auto items = avPlayer_->items();
-    if (items.empty() || items.back() == item) {
-        removePlayerAndDismiss(true, {});
-        return;
-    }
-    // The queue moves on by itself: the video-quality session follows the next item's content type.
-    if (const auto next = nextPlaylistType(); next && analytics_ && analytics_->youboraController()) {
-        analytics_->youboraController()->updateContentType(std::string(core::toRaw(*next)));
-    }
-    userCancelledAutoPlay = false;  // the next queue item is about to start
-}
-
-std::optional<JEXPlayerViewController::ItemType> JEXPlayerViewController::nextPlaylistType() const {
-    if (!viewModel_) return std::nullopt;
-    const auto item = avPlayer_->currentItem();
-    if (!item || !item->asset()) return std::nullopt;
-    const auto address = item->asset()->url().absoluteString();
-    // The queue holds one item per playable entry, in order: the entry after the playing one is the next item. (The
-    // active playlist also counts classification cards, which are never queued, so its positions differ.)
-    const auto entries = viewModel_->authVideos();
-    for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
-        if (entries[i].path == address) return entries[i + 1].type;
-    }
-    return std::nullopt;
-}
-
-void JEXPlayerViewController::contentProposalDidEnd() {
-    classificationView_->setHidden(true);
-    if (analytics_) analytics_->playlistItemDidEndAnalytics();
-    updatePlayProgress();
-    if (userCancelledAutoPlay) {
-        removePlayerAndDismiss(true, {});
-        return;
-    }
-    if (std::dynamic_pointer_cast<JEXInPlayerRecommendationViewController>(
-            playerVC_->contentProposalViewController())) {
-        auto link = viewModel_ ? viewModel_->recommendedShowLink() : std::nullopt;
-        if (!link) {
-            removePlayerAndDismiss(true, {});
-            return;
-        }
-        stopAndClearPlayer();
-        if (auto d = playerVCdelegate.lock()) d->didSelectRecommendedShow(*link);
-        return;
-    }
-    if (viewModel_ && viewModel_->isLastPlaylistVideo()) {
-        switch (endframeViewController_->lastAcceptedAction()) {
-            case JEXPlaylistEndFrameViewController::LastAcceptedAction::home:
-                if (auto d = playerVCdelegate.lock()) d->didSelectHomeOnPlaylistEndframe();
-                break;
-            case JEXPlaylistEndFrameViewController::LastAcceptedAction::playAgain:
-                playNextVideo();
-                break;
-            case JEXPlaylistEndFrameViewController::LastAcceptedAction::playNextPlaylist:
-                viewModel_->updateNextPlayListCollection();
-                playNextVideo();
-                break;
-        }
-        return;
-    }
-    playNextVideo();
-}
-
-void JEXPlayerViewController::subscribeToPlaylistEndframe() {
-    auto weak = weakSelf();
-    endframeViewControllerSubscription_ =
-        endframeViewController_->playlistEndframeVCDidAppear()
-            .receiveOn(dispatch::Queue::main())
-            .sink([weak](const core::Void&) {
-                auto strong = weak.lock();
-                if (!strong) return;
-                const auto bundle = foundation::Bundle::main();
-                const auto path = bundle ? bundle->url(kPlaylistEndingSound) : std::nullopt;
-                if (!path) return;
-                strong->avPlayer_->setMuted(true);
-                strong->playlistEndingSoundEffect_ = media::AudioPlayer::make(foundation::URL::file(path->string()));
-                if (strong->playlistEndingSoundEffect_) strong->playlistEndingSoundEffect_->play();
-            });
-}
-
-void JEXPlayerViewController::playNextVideo() {
-    if (!viewModel_) return;
-    auto link = viewModel_->nextEpisodeLink();
-    if (!link) link = viewModel_->episodeLinkForEndFrame();
-    if (!link) return;
-    if (auto d = playerVCdelegate.lock()) d->didSelectAutoPlayNextLink(*link);
-}
-
 bool JEXPlayerViewController::shouldPresent(media::PlayerViewController& controller,
                                             const media::ContentProposalPtr& proposal) {
-    // The same proposal is never presented twice.
-    if (const auto& installed = controller.contentProposalViewController();
-        installed && installed->contentProposal() == proposal) {
-        return false;
-    }
-    std::shared_ptr<media::ContentProposalViewController> next;
-    if (viewModel_ && viewModel_->isLastPlaylistVideo()) {
-        next = endframeViewController_;
-    } else if (viewModel_ && !viewModel_->isPlaylistVideo() && viewModel_->isLastVideo()) {
-        // Inside a playlist the next video is always offered; elsewhere the last video offers the recommended show,
-        // when one was found.
-        const auto& show = viewModel_->recommendedShow();
-        if (!show) return false;
-        next = ui::make<JEXInPlayerRecommendationViewController>(JEXInPlayerRecViewModel(*show));
-    } else {
-        auto upNext = ui::make<JEXUpNextContentViewController>();
-        double countdown = 0;
-        if (auto item = avPlayer_->currentItem()) {
-            const auto duration = item->duration();
-            if (duration.isValid() && !duration.isIndefinite() && avPlayer_->currentTime().isValid())
-                countdown = duration.seconds() - currentPlaybackTime();
-        }
-        upNext->videoCountdownTime = countdown;
-        next = upNext;
-    }
-    controller.setContentProposalViewController(std::move(next));
-    return true;
-}
-
-bool JEXPlayerViewController::proposalAnswerComesTooLate() const {
-    // The answer arrives a turn after it was given: by then the screen may be going, or its playback cleared.
-    return playbackCleared_ || isBeingDismissed();
+    return proposals_->shouldPresent(controller, proposal);
 }
 
 void JEXPlayerViewController::didAccept(media::PlayerViewController&, const media::ContentProposalPtr&) {
-    if (proposalAnswerComesTooLate()) return;
-    userCancelledAutoPlay = false;
-    contentProposalDidEnd();
+    proposals_->didAccept();
 }
 
 void JEXPlayerViewController::didReject(media::PlayerViewController&, const media::ContentProposalPtr&) {
-    if (proposalAnswerComesTooLate()) return;
-    userCancelledAutoPlay = true;
-    contentProposalDidEnd();
+    proposals_->didReject();
 }
 
 media::Time JEXPlayerViewController::timeToSeekAfterUserNavigated(media::PlayerViewController&, media::Time from,
@@ -936,126 +744,6 @@ void JEXPlayerViewController::willTransitionToVisibilityOfTransportBar(media::Pl
     if (viewModel_) viewModel_->isTransportBarVisible = visible;
 }
 
-// MARK: Media selection
-
-void JEXPlayerViewController::configureMediaSelectionNotification() {
-    auto weak = weakSelf();
-    selectionObservers_.push_back(notificationCenter_->addObserver(
-        std::string(media::kPlayerItemMediaSelectionDidChangeNotification),
-        [weak](const foundation::Notification& notification) {
-            const auto* item = std::any_cast<media::PlayerItemPtr>(&notification.object);
-            media::PlayerItemPtr changed = item ? *item : nullptr;
-            dispatch::Queue::main().async(weak, &JEXPlayerViewController::handleMediaSelectionNotification, changed);
-        }));
-    // The app's own observers of the system preferences run first (registered at start-up), so the stored settings
-    // already hold the new values here.
-    selectionObservers_.push_back(notificationCenter_->addObserver(
-        std::string(media::kCaptionAppearanceSettingsChangedNotification), [weak](const foundation::Notification&) {
-            dispatch::Queue::main().async(weak, &JEXPlayerViewController::refreshClosedCaptionInHLSStream);
-        }));
-    selectionObservers_.push_back(notificationCenter_->addObserver(
-        std::string(media::kAudibleMediaSettingsChangedNotification), [weak](const foundation::Notification&) {
-            dispatch::Queue::main().async(weak, &JEXPlayerViewController::refreshAudioDescription);
-        }));
-}
-
-void JEXPlayerViewController::handleMediaSelectionNotification(const media::PlayerItemPtr& item) {
-    // Only a change of the playing item says what the viewer picked; another item's change (a preloaded or
-    // finished one) must not overwrite the stored settings.
-    auto current = avPlayer_->currentItem();
-    if (item && current && item == current && current->asset()) {
-        if (current->asset()->mediaSelectionGroup(media::kMediaCharacteristicLegible))
-            manageLegibleOptionSelectionState();
-        if (current->asset()->mediaSelectionGroup(media::kMediaCharacteristicAudible))
-            localStorage_->setAudioDescriptionTrack(shouldSelectMediaSetting(media::kMediaCharacteristicAudible));
-    }
-    refreshMediaSelections();
-}
-
-bool JEXPlayerViewController::shouldSelectMediaSetting(std::string_view characteristic) const {
-    auto item = avPlayer_->currentItem();
-    if (!item || !item->asset()) return false;
-    auto group = item->asset()->mediaSelectionGroup(characteristic);
-    if (!group) return false;
-    auto selected = item->currentMediaSelection().selectedOption(group);
-    if (!selected) return false;
-    if (characteristic == media::kMediaCharacteristicAudible)
-        return selected->hasMediaCharacteristic(media::kMediaCharacteristicDescribesVideo);
-    return true;
-}
-
-void JEXPlayerViewController::manageLegibleOptionSelectionState() {
-    const bool on = shouldSelectMediaSetting(media::kMediaCharacteristicLegible);
-    if (analytics_ && analytics_->youboraController())
-        analytics_->youboraController()->updateSubtitle(on ? "English" : "Off");
-    localStorage_->setClosedCaptions(on);
-    if (!on && legacyCaptionService_) legacyCaptionService_->stopCaptions();
-}
-
-void JEXPlayerViewController::refreshMediaSelections() {
-    dispatch::Queue::main().async(weakSelf(), [](JEXPlayerViewController& screen) {
-        screen.refreshClosedCaption();
-        screen.refreshAudioDescription();
-    });
-}
-
-bool JEXPlayerViewController::isClosedCaptionAvailableInHLSStream(const media::PlayerItemPtr& item) {
-    if (!item || !item->asset()) return false;
-    auto group = item->asset()->mediaSelectionGroup(media::kMediaCharacteristicLegible);
-    if (!group) return false;
-    return !media::MediaSelectionGroup::filteredAndSortedAccordingToPreferredLanguages(group->options()).empty();
-}
-
-void JEXPlayerViewController::refreshClosedCaption() {
-    auto item = avPlayer_->currentItem();
-    if (isClosedCaptionAvailableInHLSStream(item)) {
-        stopLegacyCaption();
-        refreshClosedCaptionInHLSStream();
-        return;
-    }
-    auto address = currentPlaylistVttCaptionUrlString();
-    if (!address) return;
-    if (localStorage_->closedCaptions()) {
-        startCaptions(address);
-    } else {
-        stopLegacyCaption();
-    }
-}
-
-void JEXPlayerViewController::refreshClosedCaptionInHLSStream() {
-    auto item = avPlayer_->currentItem();
-    if (!item || !item->asset()) return;
-    auto group = item->asset()->mediaSelectionGroup(media::kMediaCharacteristicLegible);
-    if (!group) return;
-    const auto options = media::MediaSelectionGroup::filteredAndSortedAccordingToPreferredLanguages(group->options());
-    if (localStorage_->closedCaptions()) {
-        if (options.empty()) return;
-        std::weak_ptr<media::PlayerItem> weakItem = item;
-        dispatch::Queue::main().async(weakItem, &media::PlayerItem::select, options.front(), group);
-        return;
-    }
-    item->select(nullptr, group);
-}
-
-void JEXPlayerViewController::refreshAudioDescription() {
-    auto item = avPlayer_->currentItem();
-    if (!item || !item->asset()) return;
-    auto group = item->asset()->mediaSelectionGroup(media::kMediaCharacteristicAudible);
-    if (!group) return;
-    const auto options = media::MediaSelectionGroup::filteredAndSortedAccordingToPreferredLanguages(group->options());
-    media::MediaSelectionOptionPtr described;
-    media::MediaSelectionOptionPtr plain;
-    for (const auto& option : options) {
-        const bool describes = option->hasMediaCharacteristic(media::kMediaCharacteristicDescribesVideo);
-        if (describes && !described) described = option;
-        if (!describes && !plain) plain = option;
-    }
-    if (!described || !plain) return;
-    const bool wanted = localStorage_->audioDescriptionTrack() && JEXConfig::shared()->audioDescriptionEnabled();
-    auto choice = wanted ? described : plain;
-    if (item->currentMediaSelection().selectedOption(group) != choice) item->select(choice, group);
-}
-
 // MARK: Universal search and Now Playing
 
 void JEXPlayerViewController::activateUniversalSearchActivity(const std::string& houseNumber) {
@@ -1085,69 +773,6 @@ void JEXPlayerViewController::updateExternalMetadata() {
                                        if (auto item = strong->avPlayer_->currentItem())
                                            item->setExternalMetadata(metadata);
                                    });
-}
-
-// MARK: Sidecar captions
-
-std::optional<std::string> JEXPlayerViewController::currentPlaylistVttCaptionUrlString() const {
-    if (!viewModel_) return std::nullopt;
-    auto url = playerFailingURL(avPlayer_->currentItem());
-    if (!url) return std::nullopt;
-    // The caption file of the playing entry itself, not of another entry of the same type.
-    const auto entry = viewModel_->authVideo(*url);
-    if (!entry) return std::nullopt;
-    return entry->item.captionsSrcVtt;
-}
-
-void JEXPlayerViewController::startCaptions(const std::optional<std::string>& webVttUrlString) {
-    if (!webVttUrlString) return;
-    if (legacyCaptionService_) legacyCaptionService_->stopCaptions();
-    legacyCaptionService_ = OVCaptionService::make();
-    legacyCaptionService_->delegate = std::shared_ptr<OVCaptionServiceDelegate>(self<JEXPlayerViewController>());
-    legacyCaptionService_->loadCaptionsForUrl(foundation::URL::parse(*webVttUrlString));
-}
-
-void JEXPlayerViewController::stopLegacyCaption() {
-    if (legacyCaptionService_) legacyCaptionService_->stopCaptions();
-    legacyCaptionService_.reset();
-    legacyClosedCaption_->setLecacyCaptionText(std::nullopt);
-}
-
-double JEXPlayerViewController::currentTime() const {
-    const double time = avPlayer_->currentTime().seconds();
-    return std::isfinite(time) ? std::trunc(time) : 0.0;
-}
-
-void JEXPlayerViewController::configureClosedCaptionVC() {
-    auto captionView = legacyClosedCaption_->view();
-    addChild(legacyClosedCaption_);
-    view()->addSubview(captionView);
-    // A band as wide as the screen, 100 high, its bottom 120 above the screen's.
-    ui::constraints::make(*captionView, [](ui::constraints::ConstraintMaker& m) {
-        m.width().centerX().equalToSuperview();
-        m.height().equalTo(100.0);
-        m.bottom().equalToSuperview().offset(-120);
-    });
-    legacyClosedCaption_->didMoveToParent(this);
-}
-
-void JEXPlayerViewController::captionServiceDidDetermineWhetherCaptionsExist(OVCaptionService& service, bool exist,
-                                                                             const std::optional<foundation::URL>&) {
-    if (!exist || legacyCaptionService_.get() != &service) return;
-    legacyCaptionService_->scheduleNextCaptionFromInterval(currentTime());
-}
-
-void JEXPlayerViewController::displayCaption(const OVCaption& caption) {
-    legacyClosedCaption_->setLecacyCaptionText(caption.text);
-    // From the later of the position and the cue's own time: a cue starting mid-second is not shown twice.
-    if (legacyCaptionService_) {
-        const double key = legacyCaptionService_->isLive() ? caption.startTime - 2 : caption.startTime;
-        legacyCaptionService_->scheduleNextCaptionFromInterval(std::max(currentTime(), key));
-    }
-}
-
-void JEXPlayerViewController::hideCaption(const OVCaption&) {
-    legacyClosedCaption_->setLecacyCaptionText(std::nullopt);
 }
 
 // MARK: Stream failure recovery
@@ -1201,7 +826,7 @@ void JEXPlayerViewController::retryItemWithUpdatedToken(const foundation::URL& p
         return;
     }
     auto item = media::PlayerItem::make(*url);
-    registItemDidPlayToEndTime(item);
+    timeObservers_->observeEnd(item);
     avPlayer_->insert(item, nullptr);
 }
 
@@ -1217,7 +842,7 @@ void JEXPlayerViewController::playNextQualityVideo(const media::PlayerItemPtr& f
         return;
     }
     auto item = media::PlayerItem::make(*url);
-    registItemDidPlayToEndTime(item);
+    timeObservers_->observeEnd(item);
     avPlayer_->insert(item, nullptr);
 }
 

@@ -5,6 +5,14 @@
 // main item and when playback pauses, ends or the screen goes, asks its coordinator to renew a refused stream's
 // token and falls back to the next stream quality, and closes with an alert when nothing can be played.
 //
+// Its rooms, each a part it owns (the parts reach the screen through its public interface):
+//   JEXPlayerCaptions        captions and audio: media selection, sidecar captions and their band
+//   JEXPlayerProposals       what follows an item's end: up-next countdown, recommended show, playlist end frame
+//   JEXPlayerTimeObservers   the one-second observer (progress events, watch-progress saves) and items' ends
+//   JEXPlayerPresses         the remote's presses (inaction timers, Menu)
+// The rest stays here: the playback (queue, resume prompt, classification band, live window), the info panels,
+// the bindings to the queue player, stream failure recovery and dismissal.
+//
 // The coordinator creates it, sets itself as `playerVCdelegate` (held weakly) and hands it the view model with
 // `play(viewModel:)`. Dismissal (Menu, an alert's OK, routing) tears the playback down once the screen has gone
 // and reports `didDismissViewController` to the coordinator. Main thread only; every callback holds the screen
@@ -28,12 +36,13 @@
 #include "shared/Storage/JEXLocalStorage.h"
 #include "tvOS/Screens/Player/Classification/JEXClassificationInfo.h"
 #include "tvOS/Screens/Player/JEXPlayerAnalytics.h"
+#include "tvOS/Screens/Player/JEXPlayerCaptions.h"
+#include "tvOS/Screens/Player/JEXPlayerPresses.h"
+#include "tvOS/Screens/Player/JEXPlayerProposals.h"
+#include "tvOS/Screens/Player/JEXPlayerTimeObservers.h"
 #include "tvOS/Screens/Player/JEXPlayerViewControllerDelegate.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
 #include "tvOS/Screens/Player/JEXWarningOverlayView.h"
-#include "tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController.h"
-#include "tvOS/Screens/Player/LegacyCaptions/OVCaptionService.h"
-#include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameViewController.h"
 #include "tvOS/Screens/Player/ResumePlackback/JEXResumePlaybackViewController.h"
 #include "ui/AlertController.h"
 #include "ui/ViewController.h"
@@ -45,7 +54,6 @@ class JEXPlayerViewController : public ui::ViewController,
                                 public JEXRemovablePlayer,
                                 public JEXAlertDisplayable,
                                 public media::PlayerViewControllerDelegate,
-                                public OVCaptionServiceDelegate,
                                 public JEXResumePlaybackViewControllerDelegate {
 public:
     using ItemType = restkit::PlaylistItem::ItemType;
@@ -63,9 +71,16 @@ public:
     const std::shared_ptr<JEXResumePlaybackViewController>& resumeVC() const { return resumeVC_; }
     const std::shared_ptr<JEXClassificationInfo>& classificationView() const { return classificationView_; }
     void setViewModel(std::shared_ptr<JEXPlayerViewModel> viewModel);
-    bool hasTimeObserver() const { return playerTimeObserver_.isActive(); }
-    /// The viewer declined the up-next proposal; reset when an item is about to start.
-    bool userCancelledAutoPlay = false;
+    /// The playback was stopped and cleared (filling the queue again starts a new one).
+    bool isPlaybackCleared() const { return playbackCleared_; }
+    /// The screen, held weakly: what its parts' callbacks hold.
+    std::weak_ptr<JEXPlayerViewController> weakSelf() { return self<JEXPlayerViewController>(); }
+
+    // MARK: Parts
+
+    JEXPlayerCaptions& captions() const { return *captions_; }
+    JEXPlayerProposals& proposals() const { return *proposals_; }
+    JEXPlayerTimeObservers& timeObservers() const { return *timeObservers_; }
 
     // MARK: Playback
 
@@ -125,41 +140,9 @@ public:
     /// The screen's reporting (media events, OzTAM, inaction timers).
     const std::shared_ptr<JEXPlayerAnalytics>& analytics() const { return analytics_; }
 
-    // MARK: Media selection and sidecar captions
+    // MARK: The system player's questions
 
-    /// Re-applies the caption and audio-description settings to the current item (on the main queue).
-    void refreshMediaSelections();
-    /// Whether the viewer has the setting of the characteristic on in the current item's selection.
-    bool shouldSelectMediaSetting(std::string_view characteristic) const;
-    static bool isClosedCaptionAvailableInHLSStream(const media::PlayerItemPtr& item);
-    /// The sidecar caption address of the playing entry.
-    std::optional<std::string> currentPlaylistVttCaptionUrlString() const;
-    void startCaptions(const std::optional<std::string>& webVttUrlString);
-    void stopLegacyCaption();
-    const std::shared_ptr<LegacyCaptionViewController>& legacyClosedCaption() const { return legacyClosedCaption_; }
-    const std::shared_ptr<OVCaptionService>& legacyCaptionService() const { return legacyCaptionService_; }
-    /// The playback position in whole seconds (0 without one).
-    double currentTime() const;
-
-    void captionServiceDidDetermineWhetherCaptionsExist(OVCaptionService& service, bool exist,
-                                                        const std::optional<foundation::URL>& episodeUrl) override;
-    void displayCaption(const OVCaption& caption) override;
-    void hideCaption(const OVCaption& caption) override;
-
-    // MARK: End of item and the system player's questions
-
-    /// Hands the next video's link (the next episode, else the playlist's first video) to the coordinator.
-    void playNextVideo();
-    /// The type of the queue entry after the current item (matched by its stream address); none without one.
-    std::optional<ItemType> nextPlaylistType() const;
-    /// Plays the playlist-ending sound (and mutes the video) each time the end frame appears.
-    void subscribeToPlaylistEndframe();
-    /// The screen's one playlist end frame, offered at the end of every playlist; it keeps the last choice.
-    const std::shared_ptr<JEXPlaylistEndFrameViewController>& endframeViewController() const {
-        return endframeViewController_;
-    }
-    const std::shared_ptr<media::AudioPlayer>& playlistEndingSoundEffect() const { return playlistEndingSoundEffect_; }
-    static constexpr const char* kPlaylistEndingSound = "crocSeeYaLaterAlligator.wav";
+    /// Proposals: forwarded to `proposals()`.
     bool shouldPresent(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
     void didAccept(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
     void didReject(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
@@ -210,67 +193,46 @@ private:
     void handleCurrentItemChange(const media::PlayerItemPtr& item);
     void handleStatus(const media::PlayerItemPtr& item, media::PlayerItemStatus status);
     void playlistItemDidStart();
-    void addAvQueuePlayerObservers();
-    void removeAvQueuePlayerObservers();
-    void periodicTick(media::Time time);
     void makeAnalytics();
     void backToLive(std::function<void()> completion);
     void showInactionAlert(std::function<void()> continueWatching, std::function<void()> stopWatching);
-    void playlistItemDidEnd(const media::PlayerItemPtr& item);
-    /// A proposal's answer after the screen began to go, or after its playback was cleared, counts for nothing.
-    bool proposalAnswerComesTooLate() const;
-    void contentProposalDidEnd();
     void refreshNowNext(std::optional<double> targetTime);
     void subscribeToNowNext();
-    void registItemDidPlayToEndTime(const media::PlayerItemPtr& item);
     void configureClassificationInfoView();
     void configureResumePlaybackVC();
 
     // Stream failure recovery.
     void handleItemFailure(const media::PlayerItemPtr& item);
 
-    void configureMediaSelectionNotification();
-    void configureClosedCaptionVC();
-    void handleMediaSelectionNotification(const media::PlayerItemPtr& item);
-    void manageLegibleOptionSelectionState();
-    void refreshClosedCaption();
-    void refreshClosedCaptionInHLSStream();
-    void refreshAudioDescription();
     void refreshTokenThenRetry(const foundation::URL& problemURL);
     void retryItemWithUpdatedToken(const foundation::URL& problemURL);
     void playNextQualityVideo(const media::PlayerItemPtr& failedItem);
     void showErrorAlert();
     std::shared_ptr<ui::AlertAction> okDismissAction();
 
-    std::weak_ptr<JEXPlayerViewController> weakSelf() { return self<JEXPlayerViewController>(); }
-
     std::shared_ptr<media::PlayerViewController> playerVC_;
     std::shared_ptr<media::QueuePlayer> avPlayer_;
-    media::TimeObserverToken playerTimeObserver_;
     std::shared_ptr<JEXLocalStorage> localStorage_;
     std::shared_ptr<foundation::NotificationCenter> notificationCenter_;
     rx::CancellableSet cancellables_;
-    std::vector<foundation::NotificationObserver> itemEndObservers_;
     rx::Cancellable cancellableForCurrentPlayerItem_;
     rx::Cancellable isPlaybackLikelyToKeepUpCancellable_;
     rx::Cancellable seekableTimeRangesCancellable_;
     std::shared_ptr<JEXPlayerAnalytics> analytics_;
-    std::shared_ptr<LegacyCaptionViewController> legacyClosedCaption_;
     std::shared_ptr<JEXWarningOverlayView> warningOverlayView_;
     std::shared_ptr<activity::UserActivity> universalSearchActivity_;
     rx::Cancellable externalDataCancellable_;
     rx::Cancellable nowNextSubscription_;
-    std::shared_ptr<OVCaptionService> legacyCaptionService_;
-    std::vector<foundation::NotificationObserver> selectionObservers_;
     std::shared_ptr<JEXResumePlaybackViewController> resumeVC_;
     std::shared_ptr<JEXClassificationInfo> classificationView_;
-    std::shared_ptr<JEXPlaylistEndFrameViewController> endframeViewController_;
-    rx::Cancellable endframeViewControllerSubscription_;
-    std::shared_ptr<media::AudioPlayer> playlistEndingSoundEffect_;
     rx::Cancellable retryCancellable_;
     std::shared_ptr<JEXPlayerViewModel> viewModel_;
     /// The playback was stopped and cleared; filling the queue again starts a new one.
     bool playbackCleared_ = false;
+    std::shared_ptr<JEXPlayerCaptions> captions_;
+    std::unique_ptr<JEXPlayerProposals> proposals_;
+    std::unique_ptr<JEXPlayerTimeObservers> timeObservers_;
+    std::unique_ptr<JEXPlayerPresses> presses_;
 };
 
 }  // namespace orvio

@@ -1,0 +1,184 @@
+#include "tvOS/Screens/Player/JEXPlayerProposals.h"
+
+#include <string>
+#include <utility>
+
+#include "core/RawTable.h"
+#include "dispatch/Queue.h"
+#include "foundation/Bundle.h"
+#include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
+#include "tvOS/Screens/Player/JEXPlayerViewController.h"
+#include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
+#include "ui/Color.h"
+
+namespace orvio {
+
+JEXPlayerProposals::JEXPlayerProposals(JEXPlayerViewController& screen, std::shared_ptr<JEXLocalStorage> localStorage)
+    : screen_(screen),
+      localStorage_(std::move(localStorage)),
+      endframeViewController_(ui::make<JEXPlaylistEndFrameViewController>()) {}
+
+void JEXPlayerProposals::offerNextEpisode(const media::PlayerItemPtr& item) {
+    const auto& viewModel = screen_.viewModel();
+    if (!viewModel || !localStorage_->isAutoPlayEnabled()) return;
+    std::weak_ptr<media::PlayerItem> weakItem = item;
+    viewModel->nextEpisode([weakItem](media::ContentProposalPtr proposal) {
+        dispatch::Queue::main().async(weakItem, &media::PlayerItem::setNextContentProposal, std::move(proposal));
+    });
+}
+
+void JEXPlayerProposals::subscribeToPlaylistEndframe() {
+    std::weak_ptr<JEXPlayerViewController> weak = screen_.weakSelf();
+    endframeViewControllerSubscription_ =
+        endframeViewController_->playlistEndframeVCDidAppear()
+            .receiveOn(dispatch::Queue::main())
+            .sink([weak](const core::Void&) {
+                auto screen = weak.lock();
+                if (!screen) return;
+                auto& proposals = screen->proposals();
+                const auto bundle = foundation::Bundle::main();
+                const auto path = bundle ? bundle->url(kPlaylistEndingSound) : std::nullopt;
+                if (!path) return;
+                screen->avPlayer()->setMuted(true);
+                proposals.playlistEndingSoundEffect_ = media::AudioPlayer::make(foundation::URL::file(path->string()));
+                if (proposals.playlistEndingSoundEffect_) proposals.playlistEndingSoundEffect_->play();
+            });
+}
+
+bool JEXPlayerProposals::shouldPresent(media::PlayerViewController& controller,
+                                       const media::ContentProposalPtr& proposal) {
+    // The same proposal is never presented twice.
+    if (const auto& installed = controller.contentProposalViewController();
+        installed && installed->contentProposal() == proposal) {
+        return false;
+    }
+    const auto& viewModel = screen_.viewModel();
+    std::shared_ptr<media::ContentProposalViewController> next;
+    if (viewModel && viewModel->isLastPlaylistVideo()) {
+        next = endframeViewController_;
+    } else if (viewModel && !viewModel->isPlaylistVideo() && viewModel->isLastVideo()) {
+        // Inside a playlist the next video is always offered; elsewhere the last video offers the recommended show,
+        // when one was found.
+        const auto& show = viewModel->recommendedShow();
+        if (!show) return false;
+        next = ui::make<JEXInPlayerRecommendationViewController>(JEXInPlayerRecViewModel(*show));
+    } else {
+        auto upNext = ui::make<JEXUpNextContentViewController>();
+        double countdown = 0;
+        const auto& player = screen_.avPlayer();
+        if (auto item = player->currentItem()) {
+            const auto duration = item->duration();
+            if (duration.isValid() && !duration.isIndefinite() && player->currentTime().isValid())
+                countdown = duration.seconds() - screen_.currentPlaybackTime();
+        }
+        upNext->videoCountdownTime = countdown;
+        next = upNext;
+    }
+    controller.setContentProposalViewController(std::move(next));
+    return true;
+}
+
+bool JEXPlayerProposals::answerComesTooLate() const {
+    // The answer arrives a turn after it was given: by then the screen may be going, or its playback cleared.
+    return screen_.isPlaybackCleared() || screen_.isBeingDismissed();
+}
+
+void JEXPlayerProposals::didAccept() {
+    if (answerComesTooLate()) return;
+    userCancelledAutoPlay = false;
+    contentProposalDidEnd();
+}
+
+void JEXPlayerProposals::didReject() {
+    if (answerComesTooLate()) return;
+    userCancelledAutoPlay = true;
+    contentProposalDidEnd();
+}
+
+void JEXPlayerProposals::contentProposalDidEnd() {
+    screen_.classificationView()->setHidden(true);
+    if (const auto& analytics = screen_.analytics()) analytics->playlistItemDidEndAnalytics();
+    screen_.updatePlayProgress();
+    if (userCancelledAutoPlay) {
+        screen_.removePlayerAndDismiss(true, {});
+        return;
+    }
+    const auto& viewModel = screen_.viewModel();
+    if (std::dynamic_pointer_cast<JEXInPlayerRecommendationViewController>(
+            screen_.playerVC()->contentProposalViewController())) {
+        auto link = viewModel ? viewModel->recommendedShowLink() : std::nullopt;
+        if (!link) {
+            screen_.removePlayerAndDismiss(true, {});
+            return;
+        }
+        screen_.stopAndClearPlayer();
+        if (auto d = screen_.playerVCdelegate.lock()) d->didSelectRecommendedShow(*link);
+        return;
+    }
+    if (viewModel && viewModel->isLastPlaylistVideo()) {
+        switch (endframeViewController_->lastAcceptedAction()) {
+            case JEXPlaylistEndFrameViewController::LastAcceptedAction::home:
+                if (auto d = screen_.playerVCdelegate.lock()) d->didSelectHomeOnPlaylistEndframe();
+                break;
+            case JEXPlaylistEndFrameViewController::LastAcceptedAction::playAgain:
+                playNextVideo();
+                break;
+            case JEXPlaylistEndFrameViewController::LastAcceptedAction::playNextPlaylist:
+                viewModel->updateNextPlayListCollection();
+                playNextVideo();
+                break;
+        }
+        return;
+    }
+    playNextVideo();
+}
+
+void JEXPlayerProposals::playlistItemDidEnd(const media::PlayerItemPtr& item) {
+    screen_.classificationView()->setHidden(true);
+    const auto& analytics = screen_.analytics();
+    if (analytics) analytics->playlistItemDidEndAnalytics();
+    screen_.updatePlayProgress();
+    // The countdown runs on past the end of the programme: behind it, the ended picture gives way to black.
+    if (auto upNext = std::dynamic_pointer_cast<JEXUpNextContentViewController>(
+            screen_.playerVC()->contentProposalViewController())) {
+        upNext->view()->setBackgroundColor(ui::Color::black());
+    }
+    // An item with a proposal: the proposal, offered or refused when playback reached it, decides what follows.
+    if (item->nextContentProposal()) return;
+    const auto items = screen_.avPlayer()->items();
+    if (items.empty() || items.back() == item) {
+        screen_.removePlayerAndDismiss(true, {});
+        return;
+    }
+    // The queue moves on by itself: the video-quality session follows the next item's content type.
+    if (const auto next = nextPlaylistType(); next && analytics && analytics->youboraController()) {
+        analytics->youboraController()->updateContentType(std::string(core::toRaw(*next)));
+    }
+    userCancelledAutoPlay = false;  // the next queue item is about to start
+}
+
+std::optional<JEXPlayerProposals::ItemType> JEXPlayerProposals::nextPlaylistType() const {
+    const auto& viewModel = screen_.viewModel();
+    if (!viewModel) return std::nullopt;
+    const auto item = screen_.avPlayer()->currentItem();
+    if (!item || !item->asset()) return std::nullopt;
+    const auto address = item->asset()->url().absoluteString();
+    // The queue holds one item per playable entry, in order: the entry after the playing one is the next item. (The
+    // active playlist also counts classification cards, which are never queued, so its positions differ.)
+    const auto entries = viewModel->authVideos();
+    for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+        if (entries[i].path == address) return entries[i + 1].type;
+    }
+    return std::nullopt;
+}
+
+void JEXPlayerProposals::playNextVideo() {
+    const auto& viewModel = screen_.viewModel();
+    if (!viewModel) return;
+    auto link = viewModel->nextEpisodeLink();
+    if (!link) link = viewModel->episodeLinkForEndFrame();
+    if (!link) return;
+    if (auto d = screen_.playerVCdelegate.lock()) d->didSelectAutoPlayNextLink(*link);
+}
+
+}  // namespace orvio
