@@ -173,12 +173,12 @@ TEST_F(ShowCoordinatorTest, RendersOnceBothHaveAnsweredThenReadsWatchlistAndProg
     ASSERT_TRUE(runUntil([&] { return !fake->pending().empty(); }));
     for (const auto& held : fake->pending()) fake->respondFromRoutes(held.id);
     EXPECT_FALSE(page().spinnerView()->isAnimating());
-    EXPECT_EQ(model().moreLikeThisCount(), 1);
+    EXPECT_EQ(model().moreLikeThisRail().count, 1);
     EXPECT_FLOAT_EQ(page().heroGradientImageView()->gradientHeight(), 0.74f) << "related shows exist";
 
     ASSERT_TRUE(runUntil([&] { return model().isOnWatchlist() && model().progressProvider() != nullptr; }));
     EXPECT_EQ(kolvo->calls(), (std::vector<std::string>{"watchlist", "progress 345"}));
-    const auto buttons = model().summaryTvButtonLinks();
+    const auto buttons = model().summary().buttons;
     ASSERT_TRUE(buttons);
     EXPECT_EQ(buttons->links.front().title(), "Resume");
     EXPECT_EQ(buttons->links.back().title(), "Remove from Watchlist");
@@ -290,7 +290,7 @@ TEST_F(ShowCoordinatorTest, SeriesSwitchingLoadsTheHrefAndKeepsThePageOnFailure)
     coordinator->didSelectSeries(*selector->viewModel()->link(1));
     EXPECT_TRUE(page().spinnerView()->isAnimating());
     ASSERT_TRUE(runUntil([&] {
-        return model().seriesRowCount(JEXShowSeriesType::episodes) == 2 &&
+        return model().seriesRail(JEXShowSeriesType::episodes).count == 2 &&
                model().displayedSeries()->fields().displaySubtitle == "Series 2";
     }));
     settle();

@@ -101,10 +101,10 @@ TEST_F(ShowIntegrationTest, AShowWithSeriesRendersSavesToTheWatchlistAndPlaysIts
     ASSERT_TRUE(runUntil([&] { return !page->viewModel()->isEmpty(); })) << harness->describe();
     settle();
     const auto& vm = *page->viewModel();
-    EXPECT_EQ(vm.summaryShowTitle(), "Harbour Lights");
-    EXPECT_EQ(vm.seriesRowCount(JEXShowSeriesType::episodes), 6);
-    EXPECT_EQ(vm.seriesRowCount(JEXShowSeriesType::extras), 1);
-    EXPECT_GT(vm.moreLikeThisCount(), 0);
+    EXPECT_EQ(vm.summary().title, "Harbour Lights");
+    EXPECT_EQ(vm.seriesRail(JEXShowSeriesType::episodes).count, 6);
+    EXPECT_EQ(vm.seriesRail(JEXShowSeriesType::extras).count, 1);
+    EXPECT_GT(vm.moreLikeThisRail().count, 0);
     const auto highlight = vm.showModel()->fields().highlightVideo;
     ASSERT_TRUE(highlight && highlight->fields().houseNumber);
     const auto describe = harness->describe();

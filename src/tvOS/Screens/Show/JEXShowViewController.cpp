@@ -203,43 +203,43 @@ std::shared_ptr<ui::CollectionViewCell> JEXShowViewController::refreshCell(
 std::shared_ptr<ui::CollectionViewCell> JEXShowViewController::configureSummaryCell(
     const std::shared_ptr<JEXShowSummaryCell>& cell) {
     cell->setDelegate(std::static_pointer_cast<JEXShowSummaryCellDelegate>(self<JEXShowViewController>()));
-    const auto& vm = *viewModel_;
-    cell->refreshTitle(vm.summaryShowTitle(), vm.summaryShowAccessibilityTitle());
-    cell->refreshStatusTag(vm.summaryStatusTagTheme());
-    cell->refreshDescription(vm.summaryDescription());
-    cell->refreshHostDirector(vm.summaryHostDirector());
-    cell->refreshCast(vm.summaryCasts());
-    cell->refreshTVButtons(vm.summaryTvButtonLinks());
-    cell->refreshClassification(vm.summaryClassification());
-    cell->refreshClosedCaption(vm.summaryClosedCaption());
-    cell->refreshAvailability(vm.summaryAvailability());
+    const auto summary = viewModel_->summary();
+    cell->refreshTitle(summary.title, summary.accessibilityTitle);
+    cell->refreshStatusTag(summary.statusTag);
+    cell->refreshDescription(summary.description);
+    cell->refreshHostDirector(summary.hostDirector);
+    cell->refreshCast(summary.cast);
+    cell->refreshTVButtons(summary.buttons);
+    cell->refreshClassification(summary.classification);
+    cell->refreshClosedCaption(summary.closedCaption);
+    cell->refreshAvailability(summary.availability);
     cell->refreshStatusClassificationRowHiddenState();
-    cell->refreshContextualPhrases(vm.summaryContextualPhrases());
-    cell->refreshclassificationAdviceLabel(vm.movieClassificationAdvice());
+    cell->refreshContextualPhrases(summary.contextualPhrases);
+    cell->refreshclassificationAdviceLabel(summary.classificationAdvice);
     return cell;
 }
 
 void JEXShowViewController::configureVideoContainer(JEXShowSeriesContainer& cell,
                                                     std::optional<JEXShowSeriesType> seriesType) {
     auto me = self<JEXShowViewController>();
-    cell.refreshBackgroundColour(viewModel_->seriesContainerBackgroundColor(seriesType));
-    cell.refreshHeadingTitleSpacing(viewModel_->seriesTitleDefaultSpacing(), nullptr);
-    cell.refreshTitle(viewModel_->videoItemsContainerTitle(seriesType));
+    const auto rail = viewModel_->seriesRail(seriesType);
+    cell.refreshBackgroundColour(rail.backgroundColor);
+    cell.refreshHeadingTitleSpacing(rail.titleSpacing, nullptr);
+    cell.refreshTitle(rail.title);
     cell.refreshCollectionView(std::static_pointer_cast<ui::CollectionViewDataSource>(me),
-                               std::static_pointer_cast<ui::CollectionViewDelegate>(me),
-                               viewModel_->seriesCollectionViewHeight(), JEXConfig::cardStandardSpacing,
-                               viewModel_->railClassCells(), false);
+                               std::static_pointer_cast<ui::CollectionViewDelegate>(me), rail.height,
+                               JEXConfig::cardStandardSpacing, viewModel_->railClassCells(), false);
 }
 
 void JEXShowViewController::configureMoreLikeThisContainer(JEXShowMoreLikeThisContainer& cell) {
     auto me = self<JEXShowViewController>();
-    cell.refreshHeadingTitleSpacing(viewModel_->seriesTitleDefaultSpacing(), nullptr);
-    cell.refreshBackgroundColour(viewModel_->moreLikeThisBackgroundColor());
-    cell.refreshTitle(viewModel_->moreLikeThisTitle());
+    const auto rail = viewModel_->moreLikeThisRail();
+    cell.refreshHeadingTitleSpacing(rail.titleSpacing, nullptr);
+    cell.refreshBackgroundColour(rail.backgroundColor);
+    cell.refreshTitle(rail.title);
     cell.refreshCollectionView(std::static_pointer_cast<ui::CollectionViewDataSource>(me),
-                               std::static_pointer_cast<ui::CollectionViewDelegate>(me),
-                               viewModel_->moreLikeThisCollectionViewHeight(), JEXConfig::cardStandardSpacing,
-                               viewModel_->railClassCells(), false);
+                               std::static_pointer_cast<ui::CollectionViewDelegate>(me), rail.height,
+                               JEXConfig::cardStandardSpacing, viewModel_->railClassCells(), false);
 }
 
 void JEXShowViewController::configureUnavailableCell(JEXShowUnavailableCell& cell) {
@@ -251,13 +251,14 @@ void JEXShowViewController::configureVideoInfo(JEXShowSeriesContainer& cell,
                                                ui::IndexPath indexPath) {
     const auto seriesType = sectionType ? sectionType->seriesType() : std::nullopt;
     const auto& vm = *viewModel_;
-    cell.refreshVideoInfoTitle(vm.videoInfoTitle(seriesType, indexPath));
-    cell.refreshVideoInfoDescription(vm.videoInfoDescription(seriesType, indexPath));
-    cell.refreshVideoInfoAvailableText(vm.videoInfoAvailableInfo(seriesType, indexPath));
-    cell.refreshVideoInfoClassification(vm.videoInfoClassification(seriesType, indexPath));
-    cell.refreshVideoInfoClosedCaption(vm.videoInfoClosedCaption(seriesType, indexPath));
-    cell.refreshVideoInfoParticipants(vm.videoInfoParticipants(seriesType, indexPath));
-    cell.refreshclassificationAdviceLabel(vm.classificationAdvice(seriesType, indexPath));
+    const auto info = vm.videoInfo(seriesType, indexPath);
+    cell.refreshVideoInfoTitle(info.title);
+    cell.refreshVideoInfoDescription(info.description);
+    cell.refreshVideoInfoAvailableText(info.availability);
+    cell.refreshVideoInfoClassification(info.classification);
+    cell.refreshVideoInfoClosedCaption(info.closedCaption);
+    cell.refreshVideoInfoParticipants(info.participants);
+    cell.refreshclassificationAdviceLabel(info.classificationAdvice);
     if (sectionType) cell.setAttachment(&kShowPanelSourceKey, showPanelSource(vm, *sectionType));
 }
 
@@ -295,7 +296,7 @@ void JEXShowViewController::configureKeyart() {
 }
 
 void JEXShowViewController::emitCollectionViewEvent(ui::IndexPath indexPath) {
-    const auto title = viewModel_->moreLikeThisTitle();
+    const auto title = viewModel_->moreLikeThisRail().title;
     if (!title || collectionViewAnalyticsRegister_.contains(*title)) return;
     const auto context = viewModel_->collectionEventContext(indexPath.section, viewModel_->showSlug());
     analytics::emitCollectionShown(emitter_, context);
@@ -331,11 +332,11 @@ int JEXShowViewController::numberOfItemsInSection(ui::CollectionView& collection
     if (!type) return 0;
     switch (type->kind()) {
         case JEXShowSectionType::Kind::seriesContainer:
-            return viewModel_->seriesRowCount(type->seriesType());
+            return viewModel_->seriesRail(type->seriesType()).count;
         case JEXShowSectionType::Kind::featureExtras:
             return viewModel_->featureExtrasModels() ? static_cast<int>(viewModel_->featureExtrasModels()->size()) : 0;
         case JEXShowSectionType::Kind::moreLikeThis:
-            return viewModel_->moreLikeThisCount();
+            return viewModel_->moreLikeThisRail().count;
         case JEXShowSectionType::Kind::summary:
         case JEXShowSectionType::Kind::unavailableMessage:
             return 0;
@@ -452,7 +453,7 @@ void JEXShowViewController::scrollContentVerticallyToNextSection(ui::IndexPath n
                 const auto target = me->mainCV_->clampedOffset(point);
                 if (target != me->mainCV_->contentOffset()) me->mainCV_->setContentOffset(target, true);
             });
-            const auto heading = type->seriesType() ? viewModel_->summaryShowTitle() : std::nullopt;
+            const auto heading = type->seriesType() ? viewModel_->summary().title : std::nullopt;
             container->refreshHeading(heading, heading ? JEXConfig::topSafeMargin : 0.0f);
             container->refreshHeadingTitleSpacing(heading ? 40.0f : 0.0f, &coordinator);
         }
@@ -463,7 +464,7 @@ void JEXShowViewController::scrollContentVerticallyToNextSection(ui::IndexPath n
         if (auto container = std::dynamic_pointer_cast<JEXShowSeriesContainer>(
                 mainCV_->cellForItem(ui::IndexPath{positions.front(), 0}))) {
             container->refreshHeading(std::nullopt, 0);
-            container->refreshHeadingTitleSpacing(viewModel_->seriesTitleDefaultSpacing(), &coordinator);
+            container->refreshHeadingTitleSpacing(viewModel_->seriesRail(seriesType).titleSpacing, &coordinator);
         }
     }
 }

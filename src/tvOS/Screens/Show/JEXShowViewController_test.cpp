@@ -247,7 +247,7 @@ TEST_F(ShowViewControllerTest, EachPanelDescribesItsOwnRailAfterAReloadOrASeries
     auto container = mainCell<JEXShowSeriesContainer>(2);
     ASSERT_TRUE(container);
     EXPECT_EQ(container->infoView()->descriptionLabel->text(),
-              page->viewModel()->videoInfoDescription(JEXShowSeriesType::episodes, ui::IndexPath{2, 0}).value_or("?"));
+              page->viewModel()->videoInfo(JEXShowSeriesType::episodes, ui::IndexPath{2, 0}).description.value_or("?"));
 }
 
 TEST_F(ShowViewControllerTest, MoreLikeThisImpressionOncePerAppearance) {

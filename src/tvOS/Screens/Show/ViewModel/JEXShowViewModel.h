@@ -2,8 +2,10 @@
 // The model of the show page: the catalogue show, the series on display with the item models of its episodes and
 // extras, the item models of the show's own extras, the related shows as cards, the watchlist flag and the
 // progress provider; the fixed list of six sections with their row counts, cell sizes and links; and, read afresh
-// from that state at every call, the summary's texts and buttons, the rails' titles, cards and video information,
-// the more-like-this rail and the page's analytics context.
+// from that state at every call, a few queries that answer one part of the page each: `summary()` (the texts,
+// badges and buttons at the top), `seriesRail(type)` and `moreLikeThisRail()` (a rail's heading, size and count),
+// `videoInfo(type, indexPath)` (the panel of the focused episode or extra), the rails' cards and the page's
+// analytics context.
 //
 // The coordinator builds it from a loaded show and feeds it the related shows, the watchlist state, fresh progress
 // and another series; the view controller reads it. `empty()` is the placeholder the page shows until then,
@@ -70,6 +72,46 @@ public:
         std::vector<JEXLink> links;
         JEXShowTVButtonStyle style;
     };
+    /// The summary at the top of the page.
+    struct Summary {
+        std::optional<std::string> title;
+        /// The title (with the status), the genres, the badges and a film's advice as one spoken text.
+        std::optional<std::string> accessibilityTitle;
+        std::optional<JEXStatusTheme> statusTag;
+        /// The first three of the show's phrases (channel, genre, sub-genre, theme, mood, audience, need, other).
+        std::vector<std::string> contextualPhrases;
+        /// A feature's badges.
+        std::optional<IconItem> closedCaption;
+        std::optional<Classification> classification;
+        /// A film's advice (a show without series: its highlight video's).
+        std::optional<std::string> classificationAdvice;
+        std::optional<std::string> description;
+        std::optional<HostDirector> hostDirector;
+        std::optional<Cast> cast;
+        /// The broadcast information, else the highlight video's availability.
+        std::optional<std::string> availability;
+        /// Play (when the highlight video plays), the series selector (more than one series) and the watchlist, as
+        /// icon buttons; none on the placeholder.
+        std::optional<TvButtonLinks> buttons;
+    };
+    /// A rail of the page: its heading, the spacing above its cards, its cards' row height and their count.
+    struct Rail {
+        std::optional<std::string> title;
+        float titleSpacing;
+        float height;
+        ui::Color backgroundColor;
+        int count;
+    };
+    /// The panel beside the rails that tells about the focused episode or extra.
+    struct VideoInfo {
+        std::optional<std::string> title;
+        std::optional<std::string> description;
+        std::optional<std::string> availability;
+        std::optional<Classification> classification;
+        std::optional<IconItem> closedCaption;
+        std::optional<Cast> participants;
+        std::optional<std::string> classificationAdvice;
+    };
 
     static constexpr const char* summaryPresentSeriesSelectorPath = "/presentSeriesSelectorPath";
     static constexpr const char* summaryUpdateWatchlistPath = "/updateWatchlistSetting";
@@ -105,7 +147,6 @@ public:
     const std::optional<restkit::Video>& displayedHighlightVideo() const { return displayedHighlightVideo_; }
     JEXBrandTheme theme() const { return theme_; }
     void setTheme(JEXBrandTheme theme) { theme_ = theme; }
-    float seriesTitleDefaultSpacing() const { return 24.0f; }
 
     // MARK: Updates
 
@@ -132,51 +173,22 @@ public:
     std::optional<JEXLink> videoLink(std::int64_t index, const JEXShowSectionType& sectionType) const;
     std::optional<JEXLink> moreLikeThisLink(std::int64_t index) const;
 
-    // MARK: Summary
+    // MARK: Queries
 
-    std::optional<std::string> summaryShowTitle() const;
-    std::optional<std::string> summaryShowAccessibilityTitle() const;
-    std::optional<JEXStatusTheme> summaryStatusTagTheme() const;
-    std::vector<std::string> summaryContextualPhrases() const;
-    std::optional<IconItem> summaryClosedCaption() const;
-    std::optional<Classification> summaryClassification() const;
-    std::optional<std::string> movieClassificationAdvice() const;
-    std::optional<std::string> summaryDescription() const;
-    std::optional<HostDirector> summaryHostDirector() const;
-    std::optional<Cast> summaryCasts() const;
-    std::optional<std::string> summaryAvailability() const;
-    std::optional<TvButtonLinks> summaryTvButtonLinks() const;
+    Summary summary() const;
+    /// The displayed series' episodes or extras (by `type`, not by the section): "Extras", else the series'
+    /// subtitle or "Episodes"; no title and no cards without a type.
+    Rail seriesRail(std::optional<SeriesType> type) const;
+    Rail moreLikeThisRail() const;
+    /// The episode or extra at `indexPath` of a series section (of the displayed series' list of `type`) or of the
+    /// show's extras; all empty elsewhere.
+    VideoInfo videoInfo(std::optional<SeriesType> type, std::optional<ui::IndexPath> indexPath) const;
 
-    // MARK: Episode and extras rails, video information
+    // MARK: Cards
 
-    std::optional<std::string> videoItemsContainerTitle(std::optional<SeriesType> type) const;
-    float seriesCollectionViewHeight() const;
-    ui::Color seriesContainerBackgroundColor(std::optional<SeriesType> type) const;
-    int seriesRowCount(std::optional<SeriesType> type) const;
     std::shared_ptr<const JEXCardViewDataSource> seriesVideoCardViewDataSource(std::optional<SeriesType> type,
                                                                                std::int64_t index) const;
     std::shared_ptr<const JEXCardViewDataSource> featureVideoCardViewDataSource(std::int64_t index) const;
-    std::optional<std::string> videoInfoTitle(std::optional<SeriesType> type,
-                                              std::optional<ui::IndexPath> indexPath) const;
-    std::optional<std::string> videoInfoDescription(std::optional<SeriesType> type,
-                                                    std::optional<ui::IndexPath> indexPath) const;
-    std::optional<std::string> videoInfoAvailableInfo(std::optional<SeriesType> type,
-                                                      std::optional<ui::IndexPath> indexPath) const;
-    std::optional<Classification> videoInfoClassification(std::optional<SeriesType> type,
-                                                          std::optional<ui::IndexPath> indexPath) const;
-    std::optional<IconItem> videoInfoClosedCaption(std::optional<SeriesType> type,
-                                                   std::optional<ui::IndexPath> indexPath) const;
-    std::optional<Cast> videoInfoParticipants(std::optional<SeriesType> type,
-                                              std::optional<ui::IndexPath> indexPath) const;
-    std::optional<std::string> classificationAdvice(std::optional<SeriesType> type,
-                                                    std::optional<ui::IndexPath> indexPath) const;
-
-    // MARK: More like this
-
-    std::optional<std::string> moreLikeThisTitle() const { return std::string("More like this"); }
-    int moreLikeThisCount() const;
-    float moreLikeThisCollectionViewHeight() const;
-    ui::Color moreLikeThisBackgroundColor() const;
     std::shared_ptr<const JEXCardViewDataSource> moreLikeThisCardViewDataSource(std::int64_t index) const;
     analytics::CollectionEventContext collectionEventContext(std::int64_t collectionPosition,
                                                              const std::optional<std::string>& showSlug) const;
@@ -190,7 +202,7 @@ public:
 
     std::optional<std::string> id() const override;
     std::optional<std::string> contentType() const override { return std::string("show"); }
-    std::optional<std::string> gTitle() const override { return summaryShowTitle(); }
+    std::optional<std::string> gTitle() const override { return showTitle(); }
     std::optional<std::string> canonicalUrl() const override;
     std::optional<std::string> uri() const override;
     std::optional<std::string> programId() const override { return id(); }
@@ -203,6 +215,17 @@ public:
     std::optional<std::string> screenType() const override { return std::string("Show"); }
 
 private:
+    static constexpr float kRailTitleSpacing = 24.0f;
+    static constexpr const char* kMoreLikeThisTitle = "More like this";
+
+    std::optional<std::string> showTitle() const;
+    std::optional<std::string> showAccessibilityTitle() const;
+    std::vector<std::string> contextualPhrases() const;
+    std::optional<IconItem> closedCaption() const;
+    std::optional<Classification> classification() const;
+    std::optional<std::string> movieClassificationAdvice() const;
+    std::optional<TvButtonLinks> tvButtonLinks() const;
+    int seriesRowCount(std::optional<SeriesType> type) const;
     std::vector<JEXShowVideoItemViewModel> itemModels(const std::vector<restkit::Video>& videos) const;
     const std::vector<JEXShowVideoItemViewModel>* series(std::optional<SeriesType> type) const;
     const JEXShowVideoItemViewModel* videoViewModel(std::optional<SeriesType> type,

@@ -36,16 +36,12 @@ public:
 
 }  // namespace
 
-int JEXShowViewModel::moreLikeThisCount() const {
-    return moreLikeThisViewModels_ ? static_cast<int>(moreLikeThisViewModels_->size()) : 0;
-}
-
-float JEXShowViewModel::moreLikeThisCollectionViewHeight() const {
-    return static_cast<float>(railItemSize(JEXShowSectionType::moreLikeThis()).height) + 5.0f;
-}
-
-ui::Color JEXShowViewModel::moreLikeThisBackgroundColor() const {
-    return ui::Color::rgb(43.0 / 255.0, 50.0 / 255.0, 55.0 / 255.0, 1.0);
+JEXShowViewModel::Rail JEXShowViewModel::moreLikeThisRail() const {
+    return Rail{.title = std::string(kMoreLikeThisTitle),
+                .titleSpacing = kRailTitleSpacing,
+                .height = static_cast<float>(railItemSize(JEXShowSectionType::moreLikeThis()).height) + 5.0f,
+                .backgroundColor = ui::Color::rgb(43.0 / 255.0, 50.0 / 255.0, 55.0 / 255.0, 1.0),
+                .count = moreLikeThisViewModels_ ? static_cast<int>(moreLikeThisViewModels_->size()) : 0};
 }
 
 std::shared_ptr<const JEXCardViewDataSource> JEXShowViewModel::moreLikeThisCardViewDataSource(

@@ -1,4 +1,4 @@
-// The episode and extras rails: titles, heights, colours, counts, card data sources and the video information panel.
+// The episode and extras rails: their heading, size and count, their cards and the video information panel.
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Screens/Show/ViewModel/JEXShowViewModel.h"
 #include "tvOS/Screens/Show/ViewModel/JEXShowViewModelSupport.h"
@@ -53,21 +53,21 @@ public:
 
 }  // namespace
 
-std::optional<std::string> JEXShowViewModel::videoItemsContainerTitle(std::optional<SeriesType> type) const {
-    if (!type) return std::nullopt;
-    if (*type == JEXShowSeriesType::extras) return std::string("Extras");
-    if (displayedSeries_ && displayedSeries_->fields().displaySubtitle)
-        return displayedSeries_->fields().displaySubtitle;
-    return std::string("Episodes");
-}
-
-float JEXShowViewModel::seriesCollectionViewHeight() const {
-    return static_cast<float>(railItemSize(JEXShowSectionType::seriesContainer(JEXShowSeriesType::episodes)).height) +
-           4.0f;
-}
-
-ui::Color JEXShowViewModel::seriesContainerBackgroundColor(std::optional<SeriesType>) const {
-    return orvioDarkCharcoal();
+JEXShowViewModel::Rail JEXShowViewModel::seriesRail(std::optional<SeriesType> type) const {
+    std::optional<std::string> title;
+    if (type == JEXShowSeriesType::extras) {
+        title = "Extras";
+    } else if (type) {
+        title = displayedSeries_ && displayedSeries_->fields().displaySubtitle
+                    ? displayedSeries_->fields().displaySubtitle
+                    : std::string("Episodes");
+    }
+    const auto card = railItemSize(JEXShowSectionType::seriesContainer(JEXShowSeriesType::episodes));
+    return Rail{.title = std::move(title),
+                .titleSpacing = kRailTitleSpacing,
+                .height = static_cast<float>(card.height) + 4.0f,
+                .backgroundColor = orvioDarkCharcoal(),
+                .count = seriesRowCount(type)};
 }
 
 int JEXShowViewModel::seriesRowCount(std::optional<SeriesType> type) const {
@@ -108,46 +108,17 @@ const JEXShowVideoItemViewModel* JEXShowViewModel::videoViewModel(std::optional<
     }
 }
 
-std::optional<std::string> JEXShowViewModel::videoInfoTitle(std::optional<SeriesType> type,
-                                                            std::optional<ui::IndexPath> indexPath) const {
+JEXShowViewModel::VideoInfo JEXShowViewModel::videoInfo(std::optional<SeriesType> type,
+                                                        std::optional<ui::IndexPath> indexPath) const {
     const auto* vm = videoViewModel(type, indexPath);
-    return vm ? std::optional<std::string>(vm->title()) : std::nullopt;
-}
-
-std::optional<std::string> JEXShowViewModel::videoInfoDescription(std::optional<SeriesType> type,
-                                                                  std::optional<ui::IndexPath> indexPath) const {
-    const auto* vm = videoViewModel(type, indexPath);
-    return vm ? vm->descriptionText() : std::nullopt;
-}
-
-std::optional<std::string> JEXShowViewModel::videoInfoAvailableInfo(std::optional<SeriesType> type,
-                                                                    std::optional<ui::IndexPath> indexPath) const {
-    const auto* vm = videoViewModel(type, indexPath);
-    return vm ? vm->broadcastAvailableText() : std::nullopt;
-}
-
-std::optional<JEXShowViewModel::Classification> JEXShowViewModel::videoInfoClassification(
-    std::optional<SeriesType> type, std::optional<ui::IndexPath> indexPath) const {
-    const auto* vm = videoViewModel(type, indexPath);
-    return vm ? vm->classification() : std::nullopt;
-}
-
-std::optional<IconItem> JEXShowViewModel::videoInfoClosedCaption(std::optional<SeriesType> type,
-                                                                 std::optional<ui::IndexPath> indexPath) const {
-    const auto* vm = videoViewModel(type, indexPath);
-    return vm ? vm->closedCaption() : std::nullopt;
-}
-
-std::optional<JEXShowViewModel::Cast> JEXShowViewModel::videoInfoParticipants(
-    std::optional<SeriesType> type, std::optional<ui::IndexPath> indexPath) const {
-    const auto* vm = videoViewModel(type, indexPath);
-    return vm ? vm->cast() : std::nullopt;
-}
-
-std::optional<std::string> JEXShowViewModel::classificationAdvice(std::optional<SeriesType> type,
-                                                                  std::optional<ui::IndexPath> indexPath) const {
-    const auto* vm = videoViewModel(type, indexPath);
-    return vm ? vm->classificationAdvice() : std::nullopt;
+    if (!vm) return {};
+    return VideoInfo{.title = vm->title(),
+                     .description = vm->descriptionText(),
+                     .availability = vm->broadcastAvailableText(),
+                     .classification = vm->classification(),
+                     .closedCaption = vm->closedCaption(),
+                     .participants = vm->cast(),
+                     .classificationAdvice = vm->classificationAdvice()};
 }
 
 }  // namespace orvio

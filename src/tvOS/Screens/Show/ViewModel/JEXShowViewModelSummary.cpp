@@ -1,4 +1,4 @@
-// The summary's content: texts, badges, phrases, the spoken title and the row of TV buttons, derived at every read.
+// The summary query: texts, badges, phrases, the spoken title and the row of TV buttons, derived at every read.
 #include "shared/EnumsOptionsSets/JEXClassificationType.h"
 #include "tvOS/Screens/Show/ViewModel/JEXShowViewModel.h"
 #include "tvOS/Screens/Show/ViewModel/JEXShowViewModelSupport.h"
@@ -22,21 +22,41 @@ bool showSummaryIsFeature(const std::optional<restkit::Show>& show) {
 
 }  // namespace
 
-std::optional<std::string> JEXShowViewModel::summaryShowTitle() const {
+JEXShowViewModel::Summary JEXShowViewModel::summary() const {
+    Summary summary;
+    summary.title = showTitle();
+    summary.accessibilityTitle = showAccessibilityTitle();
+    if (showModel_ && showModel_->fields().status) {
+        const auto& status = *showModel_->fields().status;
+        summary.statusTag = JEXStatusTheme::from(core::toRaw(status.theme), status.title);
+    }
+    summary.contextualPhrases = contextualPhrases();
+    summary.closedCaption = closedCaption();
+    summary.classification = classification();
+    summary.classificationAdvice = movieClassificationAdvice();
+    if (showModel_) summary.description = showModel_->fields().description;
+    if (const auto* entry = showModel_ ? showvm::at(showModel_->fields().participants, 0) : nullptr;
+        entry && entry->title && entry->list) {
+        summary.hostDirector = HostDirector{*entry->title, *entry->list};
+    }
+    if (const auto* entry = showModel_ ? showvm::at(showModel_->fields().participants, 1) : nullptr;
+        entry && entry->title && entry->list) {
+        summary.cast = Cast{*entry->title, *entry->list};
+    }
+    if (showModel_ && showModel_->fields().broadcastInfo) {
+        summary.availability = showModel_->fields().broadcastInfo;
+    } else if (const auto video = highlightVideo()) {
+        summary.availability = video->fields().availability;
+    }
+    summary.buttons = tvButtonLinks();
+    return summary;
+}
+
+std::optional<std::string> JEXShowViewModel::showTitle() const {
     return showModel_ ? showModel_->fields().title : std::nullopt;
 }
 
-std::optional<std::string> JEXShowViewModel::summaryDescription() const {
-    return showModel_ ? showModel_->fields().description : std::nullopt;
-}
-
-std::optional<JEXStatusTheme> JEXShowViewModel::summaryStatusTagTheme() const {
-    if (!showModel_ || !showModel_->fields().status) return std::nullopt;
-    const auto& status = *showModel_->fields().status;
-    return JEXStatusTheme::from(core::toRaw(status.theme), status.title);
-}
-
-std::vector<std::string> JEXShowViewModel::summaryContextualPhrases() const {
+std::vector<std::string> JEXShowViewModel::contextualPhrases() const {
     if (!showModel_ || !showModel_->fields().phrases) return {};
     const auto& p = *showModel_->fields().phrases;
     std::vector<std::string> all;
@@ -47,12 +67,12 @@ std::vector<std::string> JEXShowViewModel::summaryContextualPhrases() const {
     return all;
 }
 
-std::optional<IconItem> JEXShowViewModel::summaryClosedCaption() const {
+std::optional<IconItem> JEXShowViewModel::closedCaption() const {
     if (!showSummaryIsFeature(showModel_) || !showModel_->fields().captionsAvailable) return std::nullopt;
     return IconItem{"Rating_Closed_Captions", std::string("closed captions available")};
 }
 
-std::optional<JEXShowViewModel::Classification> JEXShowViewModel::summaryClassification() const {
+std::optional<JEXShowViewModel::Classification> JEXShowViewModel::classification() const {
     if (!showSummaryIsFeature(showModel_) || !showModel_->fields().classification) return std::nullopt;
     const auto& code = *showModel_->fields().classification;
     const auto type = classificationTypeFromRaw(code);
@@ -66,24 +86,6 @@ std::optional<std::string> JEXShowViewModel::movieClassificationAdvice() const {
     return highlight ? highlight->fields().classificationAdvice : std::nullopt;
 }
 
-std::optional<JEXShowViewModel::HostDirector> JEXShowViewModel::summaryHostDirector() const {
-    const auto* entry = showModel_ ? showvm::at(showModel_->fields().participants, 0) : nullptr;
-    if (!entry || !entry->title || !entry->list) return std::nullopt;
-    return HostDirector{*entry->title, *entry->list};
-}
-
-std::optional<JEXShowViewModel::Cast> JEXShowViewModel::summaryCasts() const {
-    const auto* entry = showModel_ ? showvm::at(showModel_->fields().participants, 1) : nullptr;
-    if (!entry || !entry->title || !entry->list) return std::nullopt;
-    return Cast{*entry->title, *entry->list};
-}
-
-std::optional<std::string> JEXShowViewModel::summaryAvailability() const {
-    if (showModel_ && showModel_->fields().broadcastInfo) return showModel_->fields().broadcastInfo;
-    const auto video = highlightVideo();
-    return video ? video->fields().availability : std::nullopt;
-}
-
 std::optional<restkit::Video> JEXShowViewModel::highlightVideo() const {
     if (displayedHighlightVideo_) return displayedHighlightVideo_;
     return showModel_ ? showModel_->fields().highlightVideo : std::nullopt;
@@ -94,18 +96,18 @@ std::optional<std::string> JEXShowViewModel::videoUnavailableText() const {
     return video ? video->fields().unavailableMessage : std::nullopt;
 }
 
-std::optional<std::string> JEXShowViewModel::summaryShowAccessibilityTitle() const {
-    const auto title = summaryShowTitle();
+std::optional<std::string> JEXShowViewModel::showAccessibilityTitle() const {
+    const auto title = showTitle();
     if (!title) return std::nullopt;
     std::vector<std::string> parts;
     std::string partA = *title;
     if (showModel_->fields().status) partA += ", " + showModel_->fields().status->title;
     parts.push_back(std::move(partA));
-    if (const auto phrases = summaryContextualPhrases(); !phrases.empty()) {
+    if (const auto phrases = contextualPhrases(); !phrases.empty()) {
         parts.push_back("Genre: " + showSummaryJoined(phrases, ", "));
     }
-    if (const auto cc = summaryClosedCaption(); cc && cc->accessibilityText) parts.push_back(*cc->accessibilityText);
-    if (const auto rating = summaryClassification(); rating && rating->accessibilityText) {
+    if (const auto cc = closedCaption(); cc && cc->accessibilityText) parts.push_back(*cc->accessibilityText);
+    if (const auto rating = classification(); rating && rating->accessibilityText) {
         parts.push_back(*rating->accessibilityText);
     }
     if (const auto advice = movieClassificationAdvice()) parts.push_back(*advice);
@@ -148,7 +150,7 @@ JEXLink JEXShowViewModel::watchListLink() const {
                               std::string("playlist_add/vector"));
 }
 
-std::optional<JEXShowViewModel::TvButtonLinks> JEXShowViewModel::summaryTvButtonLinks() const {
+std::optional<JEXShowViewModel::TvButtonLinks> JEXShowViewModel::tvButtonLinks() const {
     if (isEmpty()) return std::nullopt;
     TvButtonLinks item{{}, JEXShowTVButtonStyle::iconButton};
     if (auto play = videoPlayLink()) item.links.push_back(std::move(*play));

@@ -46,7 +46,7 @@ TEST_F(ShowViewModelTest, SectionsAreFixedAndEmptyOnesHaveNoRows) {
     EXPECT_EQ(empty.showSlug(), "");
     EXPECT_FALSE(empty.heroImageUrl());
     EXPECT_TRUE(empty.isAvailableShow());
-    EXPECT_FALSE(empty.summaryTvButtonLinks()) << "the placeholder shows no buttons";
+    EXPECT_FALSE(empty.summary().buttons) << "the placeholder shows no buttons";
     EXPECT_FALSE(std::make_shared<JEXShowViewModel>(std::nullopt)->isEmpty()) << "recognised by identity only";
 
     auto vm = standard();
@@ -68,8 +68,8 @@ TEST_F(ShowViewModelTest, SizesAndPositions) {
     for (const auto& [position, size] : mains) EXPECT_EQ(vm.mainItemSize(position, 1920), size) << position;
     EXPECT_EQ(vm.railItemSize(Section::moreLikeThis()), (ui::Size{375, 340}));
     EXPECT_EQ(vm.railItemSize(Section::featureExtras()), (ui::Size{405, 260}));
-    EXPECT_FLOAT_EQ(vm.seriesCollectionViewHeight(), 264.0f);
-    EXPECT_FLOAT_EQ(vm.moreLikeThisCollectionViewHeight(), 345.0f);
+    EXPECT_FLOAT_EQ(vm.seriesRail(SeriesType::episodes).height, 264.0f);
+    EXPECT_FLOAT_EQ(vm.moreLikeThisRail().height, 345.0f);
     EXPECT_EQ(vm.sectionIndexSet({Section::moreLikeThis(), Section::seriesContainer(SeriesType::extras)}),
               (std::vector<int>{3, 5}));
 }
@@ -94,13 +94,13 @@ TEST_F(ShowViewModelTest, HeroImageComesFromAFeatureOrElseTheDisplayedSeries) {
 
 TEST_F(ShowViewModelTest, SeriesChangesAndProgressRebuildOnlyTheDisplayedSeries) {
     auto vm = standard();
-    EXPECT_EQ(vm->seriesRowCount(SeriesType::episodes), 2);
-    EXPECT_EQ(vm->seriesRowCount(SeriesType::extras), 1);
-    EXPECT_EQ(vm->seriesRowCount(std::nullopt), 0);
-    EXPECT_EQ(vm->videoItemsContainerTitle(SeriesType::episodes), "Series 1");
-    EXPECT_EQ(vm->videoItemsContainerTitle(SeriesType::extras), "Extras");
-    EXPECT_FALSE(vm->videoItemsContainerTitle(std::nullopt));
-    EXPECT_EQ(JEXShowViewModel::empty()->videoItemsContainerTitle(SeriesType::episodes), "Episodes");
+    EXPECT_EQ(vm->seriesRail(SeriesType::episodes).count, 2);
+    EXPECT_EQ(vm->seriesRail(SeriesType::extras).count, 1);
+    EXPECT_EQ(vm->seriesRail(std::nullopt).count, 0);
+    EXPECT_EQ(vm->seriesRail(SeriesType::episodes).title, "Series 1");
+    EXPECT_EQ(vm->seriesRail(SeriesType::extras).title, "Extras");
+    EXPECT_FALSE(vm->seriesRail(std::nullopt).title);
+    EXPECT_EQ(JEXShowViewModel::empty()->seriesRail(SeriesType::episodes).title, "Episodes");
 
     vm->updateProgressProvider(progress({{"DOC101", {900, true}}, {"DOCE1", {60, false}}}));
     const auto card = vm->seriesVideoCardViewDataSource(SeriesType::episodes, 0);
@@ -110,8 +110,8 @@ TEST_F(ShowViewModelTest, SeriesChangesAndProgressRebuildOnlyTheDisplayedSeries)
 
     // A record without a selected series empties both rails but keeps the displayed series (and its hero).
     vm->updateDisplayedSeries(std::nullopt);
-    EXPECT_EQ(vm->seriesRowCount(SeriesType::episodes), 0);
-    EXPECT_EQ(vm->seriesRowCount(SeriesType::extras), 0);
+    EXPECT_EQ(vm->seriesRail(SeriesType::episodes).count, 0);
+    EXPECT_EQ(vm->seriesRail(SeriesType::extras).count, 0);
     EXPECT_EQ(vm->displayedSeries()->fields().displaySubtitle, "Series 1");
     EXPECT_EQ(vm->heroImageUrl()->absoluteString(), "https://img.example/1920/s1.jpg");
 }
@@ -132,14 +132,14 @@ TEST_F(ShowViewModelTest, ItemLinksAndCardDataSourcesAreAbsentOutOfRange) {
 
 TEST_F(ShowViewModelTest, MoreLikeThisSkipsUnusableShowsButAnalyticsListsThemAll) {
     auto vm = standard();
-    EXPECT_EQ(vm->moreLikeThisCount(), 0);
-    EXPECT_EQ(vm->moreLikeThisTitle(), "More like this");
+    EXPECT_EQ(vm->moreLikeThisRail().count, 0);
+    EXPECT_EQ(vm->moreLikeThisRail().title, "More like this");
     const auto related = showtest::decodeShows(
         {relatedJson(7, "nurses"), relatedJson(8, "vets", false),
          R"({"_entity":"show","slug":"medics","title":"Medics","thumbnail":"https://img.example/i/m.jpg",)"
          R"("status":{"title":"New","theme":"live"},"_links":{"self":{"href":"/show/medics"}}})"});
     vm->updateMoreLikeThis(related);
-    ASSERT_EQ(vm->moreLikeThisCount(), 2);
+    ASSERT_EQ(vm->moreLikeThisRail().count, 2);
     EXPECT_EQ(vm->relatedShows()->size(), 3u);
     EXPECT_EQ(vm->moreLikeThisViewModels()->at(1).link().path(), "/show/medics") << "the next usable show moves up";
     EXPECT_EQ(vm->moreLikeThisViewModels()->at(0).link().imageResource(), "https://img.example/1280/nurses.jpg");
@@ -177,7 +177,7 @@ TEST_F(ShowViewModelTest, MoreLikeThisSkipsUnusableShowsButAnalyticsListsThemAll
     EXPECT_EQ(context.moduleContext(), "orvio://show/doctors");
 
     vm->updateMoreLikeThis(std::nullopt);
-    EXPECT_EQ(vm->moreLikeThisCount(), 2) << "an absent list changes nothing";
+    EXPECT_EQ(vm->moreLikeThisRail().count, 2) << "an absent list changes nothing";
     vm->updateMoreLikeThis(std::vector<restkit::Show>{});
     EXPECT_EQ(vm->mainRowCount(Section::moreLikeThis()), 0);
 }
@@ -187,24 +187,25 @@ TEST_F(ShowViewModelTest, SummaryTextsAndAccessibilityTitle) {
         R"("id":42,"type":"series","status":{"title":"New","theme":"default"},"captions":true,"classification":"PG",)"
         R"("phrases":{"channel":["Classic"],"genre":["Drama","Comedy","Crime"],"theme":["Family"]},)"
         R"("participants":[{"title":"Host","list":"Various"},{"title":"Cast"}])"));
-    EXPECT_EQ(doctors->summaryContextualPhrases(), (std::vector<std::string>{"Classic", "Drama", "Comedy"}));
-    EXPECT_FALSE(doctors->summaryClosedCaption()) << "only a feature shows badges";
-    EXPECT_FALSE(doctors->summaryClassification());
-    EXPECT_EQ(doctors->summaryHostDirector(), (JEXShowViewModel::HostDirector{"Host", "Various"}));
-    EXPECT_FALSE(doctors->summaryCasts()) << "an entry without names gives no line";
-    EXPECT_EQ(doctors->summaryShowAccessibilityTitle(), "Doctors, New . Genre: Classic, Drama, Comedy");
+    EXPECT_EQ(doctors->summary().contextualPhrases, (std::vector<std::string>{"Classic", "Drama", "Comedy"}));
+    EXPECT_FALSE(doctors->summary().closedCaption) << "only a feature shows badges";
+    EXPECT_FALSE(doctors->summary().classification);
+    EXPECT_EQ(doctors->summary().hostDirector, (JEXShowViewModel::HostDirector{"Host", "Various"}));
+    EXPECT_FALSE(doctors->summary().cast) << "an entry without names gives no line";
+    EXPECT_EQ(doctors->summary().accessibilityTitle, "Doctors, New . Genre: Classic, Drama, Comedy");
 
     auto film = make(showJson(R"("type":"feature","captions":true,"classification":"PG")",
                               R"("highlightVideo":)" + videoJson("F1", R"("classificationAdvice":"Mild themes")")));
-    EXPECT_EQ(film->summaryClosedCaption()->iconName, "Rating_Closed_Captions");
-    EXPECT_EQ(film->summaryClassification()->code, "PG");
-    EXPECT_EQ(film->movieClassificationAdvice(), "Mild themes");
-    EXPECT_EQ(film->summaryShowAccessibilityTitle(), "Doctors . closed captions available . " +
-                                                         *film->summaryClassification()->accessibilityText +
-                                                         " . Mild themes");
-    EXPECT_FALSE(make(showJson(R"("type":"feature","classification":"X")"))->summaryClassification());
+    EXPECT_EQ(film->summary().closedCaption->iconName, "Rating_Closed_Captions");
+    EXPECT_EQ(film->summary().classification->code, "PG");
+    EXPECT_EQ(film->summary().classificationAdvice, "Mild themes");
+    EXPECT_EQ(film->summary().accessibilityTitle, "Doctors . closed captions available . " +
+                                                      *film->summary().classification->accessibilityText +
+                                                      " . Mild themes");
+    EXPECT_FALSE(make(showJson(R"("type":"feature","classification":"X")"))->summary().classification);
     EXPECT_FALSE(std::make_shared<JEXShowViewModel>(decodeShow(R"({"_entity":"show","phrases":{"genre":["A"]}})"))
-                     ->summaryShowAccessibilityTitle());
+                     ->summary()
+                     .accessibilityTitle);
 }
 
 TEST_F(ShowViewModelTest, TvButtonsFollowPlayabilityProgressSeriesAndWatchlist) {
@@ -236,7 +237,7 @@ TEST_F(ShowViewModelTest, TvButtonsFollowPlayabilityProgressSeriesAndWatchlist) 
         const std::string highlight = videoJson("H1", c.highlightExtra);
         auto vm = make(showJson(R"("id":1)", R"("highlightVideo":)" + highlight + R"(,"seriesList":[)" + series + "]"));
         if (c.progress) vm->updateProgressProvider(progress({{"H1", *c.progress}}));
-        const auto buttons = vm->summaryTvButtonLinks();
+        const auto buttons = vm->summary().buttons;
         ASSERT_TRUE(buttons);
         EXPECT_EQ(buttons->style, JEXShowTVButtonStyle::iconButton);
         std::vector<std::string> titles;
@@ -250,9 +251,9 @@ TEST_F(ShowViewModelTest, TvButtonsFollowPlayabilityProgressSeriesAndWatchlist) 
     }
 
     auto vm = make(showJson(R"("id":1)", R"("seriesList":[)" + seriesJson("1", videoJson("A1")) + "]"));
-    EXPECT_EQ(vm->summaryTvButtonLinks()->links.size(), 1u) << "one series, no play: the watchlist alone";
+    EXPECT_EQ(vm->summary().buttons->links.size(), 1u) << "one series, no play: the watchlist alone";
     vm->updateWatchlistStatus(true);
-    const auto remove = vm->summaryTvButtonLinks()->links.back();
+    const auto remove = vm->summary().buttons->links.back();
     EXPECT_EQ(remove.title(), "Remove from Watchlist");
     EXPECT_EQ(remove.imageResource(), "playlist_add_tick/vector");
     EXPECT_EQ(remove.path(), "/updateWatchlistSetting");
@@ -280,15 +281,15 @@ TEST_F(ShowViewModelTest, ACardSpeaksItsPartsAndShowsItsDuration) {
 TEST_F(ShowViewModelTest, VideoInfoFollowsTheSectionAndTheTypeArgument) {
     auto vm = standard();
     const ui::IndexPath episodes{2, 1};
-    EXPECT_EQ(vm->videoInfoTitle(SeriesType::episodes, episodes), "Episode DOC102");
-    EXPECT_EQ(vm->videoInfoTitle(SeriesType::extras, ui::IndexPath{2, 0}), "Episode DOCX1") << "the type decides";
-    EXPECT_FALSE(vm->videoInfoTitle(std::nullopt, episodes));
-    EXPECT_EQ(vm->videoInfoDescription(std::nullopt, ui::IndexPath{4, 0}), "About DOCE1") << "show extras";
+    EXPECT_EQ(vm->videoInfo(SeriesType::episodes, episodes).title, "Episode DOC102");
+    EXPECT_EQ(vm->videoInfo(SeriesType::extras, ui::IndexPath{2, 0}).title, "Episode DOCX1") << "the type decides";
+    EXPECT_FALSE(vm->videoInfo(std::nullopt, episodes).title);
+    EXPECT_EQ(vm->videoInfo(std::nullopt, ui::IndexPath{4, 0}).description, "About DOCE1") << "show extras";
     for (const int section : {0, 1, 5, 9}) {
-        EXPECT_FALSE(vm->videoInfoTitle(SeriesType::episodes, ui::IndexPath{section, 0})) << section;
+        EXPECT_FALSE(vm->videoInfo(SeriesType::episodes, ui::IndexPath{section, 0}).title) << section;
     }
-    EXPECT_FALSE(vm->videoInfoTitle(SeriesType::episodes, std::nullopt));
-    EXPECT_FALSE(vm->videoInfoTitle(SeriesType::episodes, ui::IndexPath{2, 7}));
+    EXPECT_FALSE(vm->videoInfo(SeriesType::episodes, std::nullopt).title);
+    EXPECT_FALSE(vm->videoInfo(SeriesType::episodes, ui::IndexPath{2, 7}).title);
 }
 
 TEST_F(ShowViewModelTest, AnalyticsContext) {
