@@ -21,7 +21,10 @@ namespace {
 std::shared_ptr<OZTamReporter> OZTamReporter::make(std::string publisherId, std::string vendorVersion,
                                                    bool ozTamProdService, bool ozTamLogVerbose, std::string appUserID,
                                                    bool enableIDFA) {
-    auto service = ::oztam::Service::make(publisherId, std::move(vendorVersion), ozTamProdService, ozTamLogVerbose);
+    auto service = ::oztam::Service::make({.publisherId = publisherId,
+                                           .vendorVersion = std::move(vendorVersion),
+                                           .production = ozTamProdService,
+                                           .verbose = ozTamLogVerbose});
     return std::shared_ptr<OZTamReporter>(
         new OZTamReporter(std::move(publisherId), std::move(appUserID), enableIDFA, std::move(service)));
 }

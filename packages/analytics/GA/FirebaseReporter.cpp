@@ -38,12 +38,12 @@ std::optional<double> tick(const ProgressCache::ProgresAmount& amount) {
 }  // namespace
 
 FirebaseReporter::FirebaseReporter(std::string trackingId, GADirectSupportedApps app,
-                                   std::vector<std::string> ignorableScreenTypes, bool useDefaultConfig,
-                                   bool appCampaignEventsEnabled, const GADevice& device)
-    : appCampaignEventsEnabled_(appCampaignEventsEnabled),
+                                   std::vector<std::string> ignorableScreenTypes, Options options,
+                                   const GADevice& device)
+    : appCampaignEventsEnabled_(options.appCampaignEventsEnabled),
       ga_(std::move(trackingId), app, device),
       gaParameterMapper_(app, std::move(ignorableScreenTypes)) {
-    if (useDefaultConfig) {
+    if (options.useDefaultConfig) {
         auto done =
             firebase::FirebaseApp::configure(foundation::Bundle::main()->resourceURL() / "GoogleService-Info.plist");
         if (!done) {

@@ -32,11 +32,13 @@ public:
     /// The parameter key of the screen name of screen-view and search events.
     static constexpr std::string_view screenNameKey = "screenname";
 
-    /// With `useDefaultConfig` the default Firebase app is configured from the main bundle's
-    /// "GoogleService-Info.plist" once, here.
+    struct Options {
+        /// The default Firebase app is configured from the main bundle's "GoogleService-Info.plist" once, here.
+        bool useDefaultConfig = false;
+        bool appCampaignEventsEnabled = false;
+    };
     FirebaseReporter(std::string trackingId, GADirectSupportedApps app, std::vector<std::string> ignorableScreenTypes,
-                     bool useDefaultConfig, bool appCampaignEventsEnabled = false,
-                     const GADevice& device = GADevice::current());
+                     Options options, const GADevice& device = GADevice::current());
 
     void report(std::string_view event, const ContextDict& context) override;
     /// Every name is handled.

@@ -78,9 +78,10 @@ protected:
 };
 
 TEST_F(FirebaseReporterEndToEndTest, ScreenViewAndSearchReachTheRecordingsAndTheMeasurementCollector) {
-    auto reporter =
-        std::make_shared<FirebaseReporter>(kTrackingId, GADirectSupportedApps::Orvio, std::vector<std::string>{}, false,
-                                           false, GADevice{"AppleTV6,2", "17.0", std::nullopt});
+    auto reporter = std::make_shared<FirebaseReporter>(
+        kTrackingId, GADirectSupportedApps::Orvio, std::vector<std::string>{},
+        FirebaseReporter::Options{.useDefaultConfig = false, .appCampaignEventsEnabled = false},
+        GADevice{"AppleTV6,2", "17.0", std::nullopt});
     auto listener = EventListener::make({reporter});
     AnalyticsEmitter emitter;
     emitter.emit("Screen.Viewed", {{"EventFamilyNameKey", ContextValue::text("Screen")},

@@ -34,8 +34,10 @@ protected:
 
     FirebaseReporter& reporter(bool campaigns = false) {
         if (!reporter_) {
-            reporter_.emplace("UA-T", GADirectSupportedApps::Orvio, std::vector<std::string>{"home", "home"}, false,
-                              campaigns, GADevice{"AppleTV6,2", "17.0", "A1B2C3D4-0000-0000-0000-000000000001"});
+            reporter_.emplace(
+                "UA-T", GADirectSupportedApps::Orvio, std::vector<std::string>{"home", "home"},
+                FirebaseReporter::Options{.useDefaultConfig = false, .appCampaignEventsEnabled = campaigns},
+                GADevice{"AppleTV6,2", "17.0", "A1B2C3D4-0000-0000-0000-000000000001"});
         }
         return *reporter_;
     }
@@ -170,9 +172,9 @@ TEST_F(FirebaseReporterTest, DefaultConfigurationConfiguresFirebaseOnceAtCreatio
 <key>API_KEY</key><string>key-0</string><key>PROJECT_ID</key><string>orvio-test</string>
 <key>APP_ID</key><string>1:1:ios:0</string><key>SENDER_ID</key><string>1</string>
 <key>BUNDLE_ID</key><string>org.example.orvio.tv</string></dict></plist>)";
-    FirebaseReporter withoutDefault("UA-T", GADirectSupportedApps::Orvio, {}, false);
+    FirebaseReporter withoutDefault("UA-T", GADirectSupportedApps::Orvio, {}, {.useDefaultConfig = false});
     EXPECT_FALSE(firebase::FirebaseApp::isConfigured());
-    FirebaseReporter withDefault("UA-T", GADirectSupportedApps::Orvio, {}, true);
+    FirebaseReporter withDefault("UA-T", GADirectSupportedApps::Orvio, {}, {.useDefaultConfig = true});
     ASSERT_TRUE(firebase::FirebaseApp::isConfigured());
     EXPECT_EQ(firebase::FirebaseApp::options()->projectId, "orvio-test");
 }

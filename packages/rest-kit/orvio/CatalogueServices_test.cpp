@@ -125,7 +125,7 @@ TEST_F(CatalogueServicesTest, EveryCollectionDecodesWithoutLosingItems) {
         const std::string id = entry.path().stem().string();
         auto v2 = run(Endpoint::collection(id, true, c));
         ASSERT_TRUE(v2) << id << ": " << v2.error().localizedDescription();
-        auto v3 = run(Endpoint::collectionV3(id, true, true, c));
+        auto v3 = run(Endpoint::collectionV3(id, {.embedHighlightItem = true, .includesVideoMetadata = true}, c));
         ASSERT_TRUE(v3) << id;
         EXPECT_EQ(v2->collectionId, id);
         std::ifstream file(entry.path());
@@ -145,7 +145,8 @@ TEST_F(CatalogueServicesTest, EveryCollectionDecodesWithoutLosingItems) {
     ASSERT_TRUE(featured->banner);
     EXPECT_EQ(featured->banner->altText, "Featured this week");
     EXPECT_EQ(featured->href, "/collection/100");
-    auto highlighted = run(Endpoint::collectionV3("101", true, false, c));
+    auto highlighted =
+        run(Endpoint::collectionV3("101", {.embedHighlightItem = true, .includesVideoMetadata = false}, c));
     ASSERT_TRUE(highlighted);
     ASSERT_TRUE(highlighted->highlightItem);
     EXPECT_EQ(highlighted->highlightItem->houseNumber(), "HRBL0103");

@@ -42,7 +42,8 @@ protected:
 };
 
 TEST_F(OzTAMTest, CallsAndPositionReadingsEverySixtySecondsUntilStop) {
-    auto service = Service::make("pub-1", "1.2.3", false, true);
+    auto service =
+        Service::make({.publisherId = "pub-1", .vendorVersion = "1.2.3", .production = false, .verbose = true});
     ASSERT_NE(service, nullptr);
     auto& fake = *fakes_.made()[0];
     EXPECT_EQ(fake.identity().vendorVersion, "1.2.3");
@@ -70,7 +71,7 @@ TEST_F(OzTAMTest, CallsAndPositionReadingsEverySixtySecondsUntilStop) {
 }
 
 TEST_F(OzTAMTest, TheSourceIsHeldWeaklyAndTheFakeCanRefuseToMake) {
-    auto service = Service::make("pub-1", "1", false, false);
+    auto service = Service::make({.publisherId = "pub-1", .vendorVersion = "1", .production = false, .verbose = false});
     auto position = std::make_shared<ClockPosition>(0);
     service->beginPlayback("pub-1", "LIVEMAIN", "u", 0.0F, position, {}, MediaType::Live);
     advance(60);
@@ -80,11 +81,12 @@ TEST_F(OzTAMTest, TheSourceIsHeldWeaklyAndTheFakeCanRefuseToMake) {
     EXPECT_THAT(service->positionReadings(), ElementsAre(60));
     EXPECT_EQ(fakes_.made()[0]->calls().back().position, std::nullopt);
     fakes_.setCanMake(false);
-    EXPECT_EQ(Service::make("pub-1", "1", false, false), nullptr);
+    EXPECT_EQ(Service::make({.publisherId = "pub-1", .vendorVersion = "1", .production = false, .verbose = false}),
+              nullptr);
 }
 
 TEST(OzTAMDefault, AnEmptyPublisherCannotBeMade) {
-    EXPECT_EQ(Service::make("", "1", false, false), nullptr);
+    EXPECT_EQ(Service::make({.publisherId = "", .vendorVersion = "1", .production = false, .verbose = false}), nullptr);
 }
 
 class OzTAMIntegrationTest : public testing_support::MainLoopTest {

@@ -29,9 +29,7 @@ std::string toRaw(MediaType type) {
     return type == MediaType::Live ? "live" : "vod";
 }
 
-std::shared_ptr<Service> Service::make(std::string publisherId, std::string vendorVersion, bool production,
-                                       bool verbose) {
-    ServiceIdentity identity{std::move(publisherId), std::move(vendorVersion), production, verbose};
+std::shared_ptr<Service> Service::make(ServiceIdentity identity) {
     Factory factory;
     RecordingService::Configuration configuration;
     {

@@ -47,8 +47,7 @@ public:
     using Factory = std::function<std::shared_ptr<Service>(const ServiceIdentity&)>;
 
     /// A service from the installed factory; absent when it cannot be made (an empty publisher id).
-    static std::shared_ptr<Service> make(std::string publisherId, std::string vendorVersion, bool production,
-                                         bool verbose);
+    static std::shared_ptr<Service> make(ServiceIdentity identity);
     static Factory installFactory(Factory factory);
 
     virtual ~Service();

@@ -135,8 +135,8 @@ std::optional<JEXScreenType> getScreenType(std::shared_ptr<JEXConfig> config, co
 
 }  // namespace
 
-std::optional<JEXScreenType> JEXScreenTypeResolver::resolveLinkToScreenType(const JEXLink& link, bool allowApiRemapping,
-                                                                            bool /*isExternalLink*/) const {
+std::optional<JEXScreenType> JEXScreenTypeResolver::resolveLinkToScreenType(const JEXLink& link,
+                                                                            ResolveOptions options) const {
     std::string path = link.path();
     if (path.empty()) return std::nullopt;
     const auto config = jexConfig();
@@ -144,7 +144,7 @@ std::optional<JEXScreenType> JEXScreenTypeResolver::resolveLinkToScreenType(cons
         if (path.front() == '/') path.erase(0, 1);
         path = std::string(JEXConfig::orvioProtocolScheme) + path;
     }
-    return _resolveLinkToScreenTypeMapping_tvOS(path, allowApiRemapping, link.userInfo);
+    return _resolveLinkToScreenTypeMapping_tvOS(path, options.allowApiRemapping, link.userInfo);
 }
 
 std::optional<JEXScreenType> JEXScreenTypeResolver::_resolveLinkToScreenTypeMapping_tvOS(
@@ -296,7 +296,8 @@ std::optional<JEXScreenType> JEXScreenTypeResolver::resolveFromUnknownOrvioApiEn
             // The deep link may need a show-video lookup, which blocks until its answer arrives on the session's
             // callback queue: resolve it on the global queue, never on that callback queue.
             dispatch::Queue::global().async([config, finish, deeplink = result->deeplinkHref] {
-                finish(ConfiguredScreenTypeResolver(config).resolveLinkToScreenType(JEXLink(deeplink), false));
+                finish(ConfiguredScreenTypeResolver(config).resolveLinkToScreenType(JEXLink(deeplink),
+                                                                                    {.allowApiRemapping = false}));
             });
         });
     });

@@ -47,10 +47,18 @@ public:
         friend bool operator==(const ActionWithComponents&, const ActionWithComponents&) = default;
     };
 
-    /// The entry point: the screen of a link, or none. `allowApiRemapping` false forbids the remap lookup.
-    /// `isExternalLink` (callers that got the link from outside say so) changes nothing: every link resolves alike.
-    std::optional<JEXScreenType> resolveLinkToScreenType(const JEXLink& link, bool allowApiRemapping = true,
-                                                         bool isExternalLink = false) const;
+    struct ResolveOptions {
+        /// False forbids the remap lookup.
+        bool allowApiRemapping = true;
+        /// Callers that got the link from outside say so; it changes nothing: every link resolves alike.
+        bool isExternalLink = false;
+    };
+    /// The entry point: the screen of a link, or none.
+    std::optional<JEXScreenType> resolveLinkToScreenType(const JEXLink& link, ResolveOptions options) const;
+    /// The same with the remap lookup allowed.
+    std::optional<JEXScreenType> resolveLinkToScreenType(const JEXLink& link) const {
+        return resolveLinkToScreenType(link, ResolveOptions{});
+    }
 
     /// The table of actions over a normalised path (see the class comment).
     std::optional<JEXScreenType> _resolveLinkToScreenTypeMapping_tvOS(const std::string& path, bool allowApiRemapping,

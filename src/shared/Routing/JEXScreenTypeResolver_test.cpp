@@ -36,7 +36,8 @@ std::string remapAnswer(const std::string& status, const std::string& deeplink) 
 class ResolverTest : public testing::RoutingFixture {
 protected:
     std::optional<S> resolve(const std::string& path, std::any userInfo = {}, bool remap = true) {
-        return resolver->resolveLinkToScreenType(JEXLink::withUserInfo(path, std::move(userInfo)), remap);
+        return resolver->resolveLinkToScreenType(JEXLink::withUserInfo(path, std::move(userInfo)),
+                                                 {.allowApiRemapping = remap});
     }
 };
 
@@ -190,7 +191,7 @@ TEST_F(ResolverTest, GeneratedLinksResolveBack) {
     // "videos", "channelsCatgories" and "settings" have no row: with remapping forbidden they resolve to nothing.
     for (const S& t :
          {S::player(JEXPlayerInfo{"h", "play=1", {}, {}, {}}), S(S::ChannelsCategories{}), S(S::Settings{})}) {
-        EXPECT_FALSE(resolver->resolveLinkToScreenType(toLink(t), false)) << toLink(t).path();
+        EXPECT_FALSE(resolver->resolveLinkToScreenType(toLink(t), {.allowApiRemapping = false})) << toLink(t).path();
     }
     EXPECT_EQ(fake->requestCount(), 0u);
 }

@@ -138,14 +138,22 @@ public:
 
     // MARK: Loading
 
+    /// What a load asks the user-data service for: the profiles' private data, the family's data.
+    struct LoadOptions {
+        bool includePrivateData = false;
+        bool includeFamilyData = true;
+    };
     /// The account's profiles in creation order. Decided when called: with `includeFamilyData`, no change since
     /// the last load and a cache written less than 5 seconds ago, the cached list (at subscription, nothing
     /// requested). Otherwise the user-data service is asked for `preferredUid` (the linked account when none);
     /// an account without profile data gets its first profile made. On the main queue the list is then cached
     /// (family loads only) and the change mark cleared, and the list is delivered there.
     rx::Publisher<Profiles, SubprofilesError> loadSubprofiles(const std::optional<std::string>& preferredUid,
-                                                              bool includePrivateData = false,
-                                                              bool includeFamilyData = true);
+                                                              LoadOptions options);
+    /// The same with the family's data and without private data.
+    rx::Publisher<Profiles, SubprofilesError> loadSubprofiles(const std::optional<std::string>& preferredUid) {
+        return loadSubprofiles(preferredUid, LoadOptions{});
+    }
     /// The catalogue's avatars; a failed load is `avatarsUnavailable` with the platform error.
     rx::Publisher<Images, SubprofilesError> loadAvatars();
     /// The same with a handler, called once: on the loader's thread with the images or `avatarsUnavailable` with

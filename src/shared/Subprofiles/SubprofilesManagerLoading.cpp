@@ -35,7 +35,8 @@ SubprofilesManager::Profiles SubprofilesManager::sorted(Profiles profiles) {
 }
 
 rx::Publisher<SubprofilesManager::Profiles, SubprofilesError> SubprofilesManager::loadSubprofiles(
-    const std::optional<std::string>& preferredUid, bool includePrivateData, bool includeFamilyData) {
+    const std::optional<std::string>& preferredUid, LoadOptions options) {
+    const bool includeFamilyData = options.includeFamilyData;
     {
         std::lock_guard lock(mutex_);
         const bool fresh = lastCachedSubprofilesUpdate_ &&
@@ -47,7 +48,7 @@ rx::Publisher<SubprofilesManager::Profiles, SubprofilesError> SubprofilesManager
     auto context = std::make_shared<const OrvioKolvoContext>(preferredUid, jexConfig_);
     std::weak_ptr<SubprofilesManager> weak = weak_from_this();
     return restkit::Kolvo::shared()
-        .getSubprofiles(std::move(context), includePrivateData, includeFamilyData)
+        .getSubprofiles(std::move(context), options.includePrivateData, includeFamilyData)
         .catchError([weak](const restkit::KolvoError& error) -> rx::Publisher<Profiles, SubprofilesError> {
             auto self = weak.lock();
             if (!self) return rx::Fail<Profiles>(SubprofilesError::unknown("Self is deallocated"));

@@ -145,7 +145,7 @@ protected:
         return sub;
     }
     SubprofilesManager::Profiles load(bool family = true, std::optional<std::string> uid = std::nullopt) {
-        auto sub = subscribe(manager->loadSubprofiles(uid, false, family));
+        auto sub = subscribe(manager->loadSubprofiles(uid, {.includePrivateData = false, .includeFamilyData = family}));
         EXPECT_EQ(sub->valueCount(), 1u);
         return sub->valueCount() ? sub->values().front() : SubprofilesManager::Profiles{};
     }

@@ -237,7 +237,7 @@ std::shared_ptr<AppScreenCoordinator> AppCoordinator::makeChannelTab(const std::
         tab.recommendations = config_->recommendationService(ChannelIDs::JexTalvery);
     }
     auto c = screens_->makeChannel(tab);
-    if (c) c->showSpinner(true, true);
+    if (c) c->showSpinner({.show = true, .fullscreen = true});
     return c;
 }
 
@@ -271,7 +271,7 @@ void AppCoordinator::configureTabBar(const std::optional<restkit::Subprofile>& s
         tabs.push_back(search);
     } else {
         auto home = screens_->makeHome();
-        if (home) home->showSpinner(true, false);
+        if (home) home->showSpinner({.show = true, .fullscreen = false});
         tabs.push_back(home);
         tabs.push_back(search);
         tabs.push_back(screens_->makeWatchLive());

@@ -15,6 +15,13 @@ namespace orvio {
 
 class RecommendationsService;
 
+/// How a screen shows (or hides) its loading spinner.
+struct SpinnerOptions {
+    bool show = true;
+    /// Over a backdrop that covers the screen (the first load), not only the indicator.
+    bool fullscreen = false;
+};
+
 /// A screen's coordinator as the app coordinator drives it.
 class AppScreenCoordinator {
 public:
@@ -24,10 +31,7 @@ public:
     /// The channel of a channel tab; none for other screens.
     virtual std::optional<std::string> channelId() const { return std::nullopt; }
     /// Shows the loading spinner (full screen or not) until the screen has loaded.
-    virtual void showSpinner(bool show, bool fullscreen) {
-        (void)show;
-        (void)fullscreen;
-    }
+    virtual void showSpinner(SpinnerOptions options) { (void)options; }
     /// Opens the link's screen, replacing this tab's stack; false (after telling the viewer) when the link names
     /// no screen.
     virtual bool performDeeplinkNavigationRouting(const JEXLink& link) {
@@ -44,7 +48,7 @@ public:
 class AppSpinnerScreen {
 public:
     virtual ~AppSpinnerScreen() = default;
-    virtual void showSpinner(bool show, bool fullscreen) = 0;
+    virtual void showSpinner(SpinnerOptions options) = 0;
 };
 
 /// A channel tab: the channel, its default title and its recommendations (may be absent).

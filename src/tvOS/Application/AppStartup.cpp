@@ -113,7 +113,7 @@ void AppStartup::configure(AppCoordinator& coordinator) {
     if (firebase) {
         reporters.push_back(std::make_shared<analytics::FirebaseReporter>(
             config->gaAnalyticsID(), analytics::GADirectSupportedApps::Orvio, AppCoordinator::ignoreableScreenTypes(),
-            false, false));
+            analytics::FirebaseReporter::Options{.useDefaultConfig = false, .appCampaignEventsEnabled = false}));
         coordinator.step("firebaseReporter");
     }
     coordinator.setAnalytics(std::move(abTesting), analytics::EventListener::make(std::move(reporters)));

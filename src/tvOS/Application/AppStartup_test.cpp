@@ -132,7 +132,8 @@ TEST_F(AppStartupTest, ServicesStartInOrderAndTheTokenIsNeverPrinted) {
 
 TEST_F(AppStartupTest, TheMeasurementAndQualitySdksRecordTheirCallsToTheServices) {
     startUp();
-    auto measurement = oztam::Service::make("orvio-local", "orvio_tvos_1.0-(1)", false, false);
+    auto measurement = oztam::Service::make(
+        {.publisherId = "orvio-local", .vendorVersion = "orvio_tvos_1.0-(1)", .production = false, .verbose = false});
     ASSERT_NE(measurement, nullptr);
     measurement->startSession("HRBL0101", "", 1637, oztam::MediaType::Vod);
     auto quality = youbora::Plugin::make(youbora::Options::make());

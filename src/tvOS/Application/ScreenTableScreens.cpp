@@ -18,12 +18,12 @@ void CoordinatorScreen::start() {
     coordinator_->start();
 }
 
-void CoordinatorScreen::showSpinner(bool show, bool fullscreen) {
+void CoordinatorScreen::showSpinner(SpinnerOptions options) {
     // The screen's own controller: a tab's root may be the navigation controller that holds it.
     const auto screen = std::dynamic_pointer_cast<JEXScreenCoordinator>(coordinator_);
     const auto controller = screen ? screen->viewController() : coordinator_->rootViewController();
     if (auto spinnerScreen = std::dynamic_pointer_cast<AppSpinnerScreen>(controller)) {
-        spinnerScreen->showSpinner(show, fullscreen);
+        spinnerScreen->showSpinner(options);
     }
 }
 

@@ -18,7 +18,7 @@ public:
     void start() override;
     std::optional<std::string> channelId() const override { return channelId_; }
     /// On the screen's view controller when it is an `AppSpinnerScreen` (home, a channel page); else nothing.
-    void showSpinner(bool show, bool fullscreen) override;
+    void showSpinner(SpinnerOptions options) override;
     /// Replaces the tab's stack with the link's screen, without animation.
     bool performDeeplinkNavigationRouting(const JEXLink& link) override;
     /// The coordinator of the screen presented over the window's root leaves this tab's tree, with its subtree.

@@ -104,16 +104,17 @@ TEST_F(ScreenTableScreensTest, TheSpinnerReachesAnAggregationScreenBehindItsTabs
     ASSERT_TRUE(made);
     made->screen->spinner->setHidesWhenStopped(true);
     made->screen->backdrop->setHidden(true);
-    channel->showSpinner(true, true);
+    channel->showSpinner({.show = true, .fullscreen = true});
     settle();
     EXPECT_TRUE(made->screen->spinner->isAnimating());
     EXPECT_FALSE(made->screen->backdrop->isHidden()) << "full screen";
-    channel->showSpinner(false, false);
+    channel->showSpinner({.show = false, .fullscreen = false});
     advance(0.5);
     EXPECT_FALSE(made->screen->spinner->isAnimating());
     EXPECT_TRUE(made->screen->backdrop->isHidden());
 
-    screens.makeHome()->showSpinner(true, false);  // a screen without a spinner of this kind: nothing happens
+    screens.makeHome()->showSpinner(
+        {.show = true, .fullscreen = false});  // a screen without a spinner of this kind: nothing happens
     settle();
 }
 

@@ -175,11 +175,16 @@ protected:
                R"("title":"Featured","items":[)" +
                items + R"(]},"collections":[]}})";
     }
-    static std::string video(const std::string& id, bool deeplink, bool thumbnail) {
+    /// What a featured video carries besides its title.
+    struct VideoParts {
+        bool deeplink = true;
+        bool thumbnail = true;
+    };
+    static std::string video(const std::string& id, VideoParts parts) {
         std::string v = R"({"_entity":"video","id":")" + id + R"(","displayTitle":"T )" + id + R"(")";
-        if (thumbnail) v += R"(,"thumbnail":"https://img.example/)" + id + R"(.jpg")";
+        if (parts.thumbnail) v += R"(,"thumbnail":"https://img.example/)" + id + R"(.jpg")";
         v += R"(,"_links":{)";
-        if (deeplink) v += R"("deeplink":{"href":"/video/)" + id + R"("})";
+        if (parts.deeplink) v += R"("deeplink":{"href":"/video/)" + id + R"("})";
         return v + "}}";
     }
 
@@ -191,8 +196,10 @@ protected:
 };
 
 TEST_F(TopShelfProviderTest, TheFeaturedCardsWithLinkAndThumbnailInFeedOrder) {
-    routeHome(net::FakeSession::Answer::json(200, home(video("A", true, false) + "," + video("B", true, true) + "," +
-                                                       video("C", false, true) + "," + video("D", true, true))));
+    routeHome(net::FakeSession::Answer::json(200, home(video("A", {.deeplink = true, .thumbnail = false}) + "," +
+                                                       video("B", {.deeplink = true, .thumbnail = true}) + "," +
+                                                       video("C", {.deeplink = false, .thumbnail = true}) + "," +
+                                                       video("D", {.deeplink = true, .thumbnail = true}))));
     auto provider = ServiceProvider::make(storage);
     const auto outcome = topshelf::load(*provider, kWait);
     ASSERT_TRUE(outcome.answered);
@@ -281,8 +288,10 @@ TEST_F(TopShelfProviderTest, AReleasedProviderStillAnswersAndOverlappingLoadsEac
     const auto held = fake->pending();
     ASSERT_EQ(held.size(), 2u) << "both requests are in flight together";
     ASSERT_TRUE(fake->respond(
-        held[1].id, net::FakeSession::Answer::json(200, home(video("C", true, true) + "," + video("D", true, true)))));
-    ASSERT_TRUE(fake->respond(held[0].id, net::FakeSession::Answer::json(200, home(video("B", true, true)))));
+        held[1].id, net::FakeSession::Answer::json(200, home(video("C", {.deeplink = true, .thumbnail = true}) + "," +
+                                                             video("D", {.deeplink = true, .thumbnail = true})))));
+    ASSERT_TRUE(fake->respond(
+        held[0].id, net::FakeSession::Answer::json(200, home(video("B", {.deeplink = true, .thumbnail = true})))));
     auto first = firstItems.get_future();
     auto second = secondItems.get_future();
     ASSERT_EQ(first.wait_for(std::chrono::duration<double>(kWait)), std::future_status::ready);

@@ -81,7 +81,7 @@ Endpoint::Made<MixedCollection> Endpoint::collection(std::string collectionId, c
 }
 
 Endpoint::Made<MixedCollection> Endpoint::collectionV3(std::string collectionId, const Context& context) {
-    return collectionV3(std::move(collectionId), false, false, context);
+    return collectionV3(std::move(collectionId), CollectionV3Options{}, context);
 }
 
 Endpoint::Made<MixedCollection> Endpoint::collection(std::string collectionId, bool embedHighlightItem,
@@ -90,11 +90,11 @@ Endpoint::Made<MixedCollection> Endpoint::collection(std::string collectionId, b
     return encodedPathResource<MixedCollection>(CollectionURI(std::move(collectionId), embedHighlightItem), context);
 }
 
-Endpoint::Made<MixedCollection> Endpoint::collectionV3(std::string collectionId, bool embedHighlightItem,
-                                                       bool includesVideoMetadata, const Context& context) {
+Endpoint::Made<MixedCollection> Endpoint::collectionV3(std::string collectionId, CollectionV3Options options,
+                                                       const Context& context) {
     if (!isUsableSegment(collectionId)) return std::nullopt;
     return encodedPathResource<MixedCollection>(
-        CollectionV3URI(std::move(collectionId), embedHighlightItem, includesVideoMetadata), context);
+        CollectionV3URI(std::move(collectionId), options.embedHighlightItem, options.includesVideoMetadata), context);
 }
 
 Endpoint::Made<ProductAlert> Endpoint::productAlert(std::string alertId, const Context& context) {

@@ -76,8 +76,13 @@ struct Endpoint {
     static Made<MixedCollection> collection(std::string collectionId, const Context& context);
     static Made<MixedCollection> collection(std::string collectionId, bool embedHighlightItem, const Context& context);
     static Made<MixedCollection> collectionV3(std::string collectionId, const Context& context);
-    static Made<MixedCollection> collectionV3(std::string collectionId, bool embedHighlightItem,
-                                              bool includesVideoMetadata, const Context& context);
+    /// What a version-3 collection embeds.
+    struct CollectionV3Options {
+        bool embedHighlightItem = false;
+        bool includesVideoMetadata = false;
+    };
+    static Made<MixedCollection> collectionV3(std::string collectionId, CollectionV3Options options,
+                                              const Context& context);
     static Made<ProductAlert> productAlert(std::string alertId, const Context& context);
     static Made<SearchResults> search(std::string keyword, std::optional<std::string> channel, const Context& context);
     static Made<Video> video(std::string houseNumber, const Context& context);

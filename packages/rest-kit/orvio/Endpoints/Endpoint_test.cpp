@@ -60,7 +60,10 @@ TEST(Endpoint, PathsAndQueries) {
         {"collection", [](auto& c) { return req(E::collection("120", c), c); }, "v2/collection/120"},
         {"collection embed", [](auto& c) { return req(E::collection("120", true, c), c); },
          "v2/collection/120?embed=highlightItem"},
-        {"collection v3", [](auto& c) { return req(E::collectionV3("120", true, true, c), c); },
+        {"collection v3",
+         [](auto& c) {
+             return req(E::collectionV3("120", {.embedHighlightItem = true, .includesVideoMetadata = true}, c), c);
+         },
          "v3/collection/120?embed=highlightItem&include=description,captions,classification,availability"},
         {"collection v3 bare", [](auto& c) { return req(E::collectionV3("120", c), c); }, "v3/collection/120"},
         {"alert", [](auto& c) { return req(E::productAlert("a1", c), c); }, "v2/alert/a1"},

@@ -41,7 +41,7 @@ MediaEventInfo::MediaEventInfo(const restkit::Video& model, const JEXConfig& jex
         f_.captionAvailable = video.captionsAvailable;
     }
     f_.captionsEnabled = state.captionsEnabled;
-    f_.captionDisplayed = captionsDisplayed(state.captionsEnabled, f_.captionAvailable);
+    f_.captionDisplayed = captionsDisplayed({.enabled = state.captionsEnabled, .available = f_.captionAvailable});
     f_.languauge = a.dataLayerLanguage.value_or("en-AU");
     f_.category = a.dataLayerCategories;
     f_.userConsent = SubprofilesManager::shared()->userConsent();
@@ -92,9 +92,9 @@ analytics::StreamType MediaEventInfo::streamtype(const std::optional<std::string
     return isLiveStream ? analytics::StreamType::Live : analytics::StreamType::Vod;
 }
 
-std::optional<bool> MediaEventInfo::captionsDisplayed(bool captionsEnabled, std::optional<bool> captionsAvailable) {
-    if (!captionsAvailable) return std::nullopt;
-    return captionsEnabled && *captionsAvailable;
+std::optional<bool> MediaEventInfo::captionsDisplayed(CaptionsState captions) {
+    if (!captions.available) return std::nullopt;
+    return captions.enabled && *captions.available;
 }
 
 }  // namespace orvio

@@ -95,7 +95,14 @@ public:
     static std::optional<std::string> programId(const std::optional<std::string>& analyticsValue,
                                                 std::optional<std::uint64_t> modelValue);
     static analytics::StreamType streamtype(const std::optional<std::string>& text, bool isLiveStream);
-    static std::optional<bool> captionsDisplayed(bool captionsEnabled, std::optional<bool> captionsAvailable);
+    struct CaptionsState {
+        /// The viewer has captions on.
+        bool enabled = false;
+        /// Whether the item has captions; none when unknown.
+        std::optional<bool> available;
+    };
+    /// Captions on and available; none when availability is unknown.
+    static std::optional<bool> captionsDisplayed(CaptionsState captions);
 
     // The media context protocol: the fields of the same names; the rest keep the protocol's defaults.
     double elapsedSeconds() const override { return f_.elapsedSeconds; }

@@ -111,7 +111,8 @@ std::optional<JEXLink> JEXAggregationViewModelProvider::cardLink(int mainSection
 }
 
 JEXLink JEXAggregationViewModelProvider::rewriteLinkWithResumeTimeIfNeeded(const JEXLink& link) const {
-    const auto screenType = screenTypeResolver()->resolveLinkToScreenType(link, true, false);
+    const auto screenType =
+        screenTypeResolver()->resolveLinkToScreenType(link, {.allowApiRemapping = true, .isExternalLink = false});
     if (!screenType) return link;
     const auto ids = screenType->toShowSeriesVideoIds();
     if (!ids || !ids->videoId) return link;

@@ -95,12 +95,12 @@ void JEXAggregationController::configureSpinner() {
     spinner->setColor(ui::Color::white());
 }
 
-void JEXAggregationController::showSpinner(bool show, bool fullscreen) {
+void JEXAggregationController::showSpinner(SpinnerOptions options) {
     std::weak_ptr<ui::View> container = spinnerContainer();
     std::weak_ptr<ui::ActivityIndicatorView> spinner = spinnerView();
     // The backdrop first, then the indicator, each while it lives.
-    if (show) {
-        if (fullscreen) dispatch::Queue::main().async(container, &ui::View::setHidden, false);
+    if (options.show) {
+        if (options.fullscreen) dispatch::Queue::main().async(container, &ui::View::setHidden, false);
         dispatch::Queue::main().async(spinner, &ui::ActivityIndicatorView::startAnimating);
         return;
     }

@@ -82,7 +82,7 @@ public:
     void configureSpinner();
     /// Show: on the main queue, un-hides the backdrop when `fullscreen`, then starts the indicator. Hide: 0.4
     /// seconds later, hides the backdrop and stops the indicator.
-    void showSpinner(bool show = true, bool fullscreen = false) override;
+    void showSpinner(SpinnerOptions options = {}) override;
     /// Reloads the user-data rails in one batch without animation, or everything (keeping the scroll position)
     /// when there are none or the collection view's section count no longer matches the model.
     void refreshKolvoContents(ui::CollectionView& collectionView);

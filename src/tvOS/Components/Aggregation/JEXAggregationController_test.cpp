@@ -93,7 +93,7 @@ protected:
     }
     void show() {
         h().setRoot(screen);
-        screen->showSpinner(false);
+        screen->showSpinner({.show = false});
         h().advance(0.5);
         h().settle();
     }
@@ -253,8 +253,8 @@ TEST_F(AggregationControllerTest, SpinnerHidesAFractionOfASecondLater) {
     homePage();
     h().setRoot(screen);
     EXPECT_FALSE(screen->backdrop->isHidden()) << "the backdrop covers the page until the first hide";
-    screen->showSpinner(false);
-    screen->showSpinner(true, true);
+    screen->showSpinner({.show = false});
+    screen->showSpinner({.show = true, .fullscreen = true});
     h().runTurn();
     EXPECT_TRUE(screen->spinner->isAnimating());
     EXPECT_FALSE(screen->backdrop->isHidden());

@@ -43,7 +43,7 @@ void JEXCategoryCoordinator::start() {
 }
 
 void JEXCategoryCoordinator::performNetworkApiCalls() {
-    vc_->showSpinner(true, false);
+    vc_->showSpinner({.show = true, .fullscreen = false});
     auto weak = weakSelf();
     JEXUtil::combineMultipleRequestAndUpdateView({[weak](const dispatch::Group& g) {
                                                       if (auto s = weak.lock()) s->fetchCategoryEndpoint(g);
@@ -97,7 +97,7 @@ void JEXCategoryCoordinator::fetchCategoryRecommendation(const dispatch::Group& 
 }
 
 void JEXCategoryCoordinator::finishLoad() {
-    vc_->showSpinner(false, false);
+    vc_->showSpinner({.show = false, .fullscreen = false});
     if (categoryModel_) {
         vc_->setCategoryViewModel(JEXCategoryViewModel::make(
             *categoryModel_, recommendationsModel_, recommendationModule_, JEXConfig::shared(), nowNextUpdater_));

@@ -24,7 +24,7 @@ const AnalyticsGTM* JEXCategoryViewController::loadedScreenAnalytics() const {
 
 void JEXCategoryViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
     configureMainCollectionView();
     mainCV_->registerSupplementary(
         ui::kElementKindSectionHeader, [] { return JEXReusableHeadingView::create(); },

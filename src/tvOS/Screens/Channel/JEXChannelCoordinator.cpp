@@ -79,7 +79,7 @@ JEXChannelCoordinator::JEXChannelCoordinator(const JEXScreenType& screenType,
     vc_->setTitle(defaultTitle_);
     if (isTabbarItem_) {
         auto nav = ui::make<JEXNavigationController>(vc_);
-        nav->setNavigationBarHidden(true, false);
+        nav->setNavigationBarHidden(true);
         nav->setTitle(defaultTitle_);
         nav_ = nav;
     }
@@ -99,7 +99,7 @@ void JEXChannelCoordinator::start() {
 }
 
 void JEXChannelCoordinator::performNetworkApiCalls() {
-    vc_->showSpinner(true, false);
+    vc_->showSpinner({.show = true, .fullscreen = false});
     const auto generation = ++pageLoadGeneration_;
     auto results = std::make_shared<PageResults>();
     std::vector<JEXUtil::Request> requests;
@@ -166,7 +166,7 @@ void JEXChannelCoordinator::performNetworkApiCalls() {
 void JEXChannelCoordinator::finishPageLoad(std::uint64_t generation, const PageResults& results) {
     if (generation != pageLoadGeneration_) return;  // a newer page load supersedes this one
     if (results.channelFailed) {
-        vc_->showSpinner(false, false);
+        vc_->showSpinner({.show = false, .fullscreen = false});
         handleGenericError(std::static_pointer_cast<JEXScreenCoordinator>(shared_from_this()));
         return;
     }
@@ -174,7 +174,7 @@ void JEXChannelCoordinator::finishPageLoad(std::uint64_t generation, const PageR
 }
 
 void JEXChannelCoordinator::handleNetworkResults(const PageResults& results) {
-    vc_->showSpinner(false, false);
+    vc_->showSpinner({.show = false, .fullscreen = false});
     if (!results.channel) return;
     channelModel_ = results.channel;
     watchListModel_ = results.watchlist;

@@ -28,7 +28,7 @@ const AnalyticsGTM* JEXChannelViewController::loadedScreenAnalytics() const {
 
 void JEXChannelViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
     configureMainCollectionView();
     mainCV_->setContentInset({});
     configureFeaturedRailView(false);

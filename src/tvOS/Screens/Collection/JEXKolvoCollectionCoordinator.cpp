@@ -120,7 +120,7 @@ void JEXKolvoCollectionCoordinator::didFail(const JEXKolvoInteractError& error) 
 }
 
 JEXLink JEXKolvoCollectionCoordinator::rewriteLinkWithResumeTime(const JEXLink& link) const {
-    auto screenType = resolveLinkToScreenType(link, true, false);
+    auto screenType = resolveLinkToScreenType(link, {.allowApiRemapping = true, .isExternalLink = false});
     if (!screenType) return link;
     auto ids = screenType->toShowSeriesVideoIds();
     if (!ids || !ids->videoId) return link;

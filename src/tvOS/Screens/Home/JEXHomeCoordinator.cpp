@@ -90,7 +90,7 @@ JEXHomeCoordinator::JEXHomeCoordinator(const JEXScreenType& screenType, Dependen
     vc_ = ui::make<JEXHomeViewController>();
     vc_->setTitle(std::string("Home"));
     auto nav = ui::make<JEXNavigationController>(vc_);
-    nav->setNavigationBarHidden(true, false);
+    nav->setNavigationBarHidden(true);
     nav->setTitle(std::string("Home"));
     nav_ = nav;
 }
@@ -143,7 +143,7 @@ void JEXHomeCoordinator::start() {
 void JEXHomeCoordinator::fetchHome() {
     ++fullLoads_;
     lastHomeFetchTime_ = dispatch::now().timeIntervalSince1970();
-    vc_->showSpinner(true, false);
+    vc_->showSpinner({.show = true, .fullscreen = false});
     auto weak = weakSelf();
     JEXUtil::combineMultipleRequestAndUpdateView(
         {[weak](const dispatch::Group& g) {
@@ -261,7 +261,7 @@ void JEXHomeCoordinator::finishFullLoad() {
                             std::string(GenericError::message), nullptr, {});
     }
     vc_->refreshAll();
-    vc_->showSpinner(false, false);
+    vc_->showSpinner({.show = false, .fullscreen = false});
 }
 
 void JEXHomeCoordinator::finishRefresh() {
@@ -292,7 +292,7 @@ void JEXHomeCoordinator::didRequestDismiss(const std::shared_ptr<JEXCoordinator>
 }
 
 JEXLink JEXHomeCoordinator::rewriteLinkIfLiveStream(const JEXLink& link) const {
-    const auto screenType = resolveLinkToScreenType(link, true, false);
+    const auto screenType = resolveLinkToScreenType(link, {.allowApiRemapping = true, .isExternalLink = false});
     if (!screenType) return link;
     const auto* show = screenType->as<JEXScreenType::Show>();
     if (!show || show->components.empty()) return link;

@@ -77,7 +77,7 @@ void JEXLoginUpliftViewController::didDismissViewController(ui::ViewController& 
 
 void JEXLoginUpliftViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
     view()->setBackgroundColor(orvioDarkCharcoal());
     configureUI();
     styleButtons();

@@ -129,8 +129,8 @@ TEST(MediaEventInfoRulesTest, AnalyticsBlockTextsAndFallbacks) {
     EXPECT_TRUE(MediaEventInfo::contenType("videoepisode").predefinedName());
     EXPECT_TRUE(MediaEventInfo::contenType("videoEpisode").customText());
     EXPECT_EQ(MediaEventInfo::contenType(std::nullopt).value(), "video");
-    EXPECT_EQ(MediaEventInfo::captionsDisplayed(true, false), false);
-    EXPECT_FALSE(MediaEventInfo::captionsDisplayed(true, std::nullopt));
+    EXPECT_EQ(MediaEventInfo::captionsDisplayed({.enabled = true, .available = false}), false);
+    EXPECT_FALSE(MediaEventInfo::captionsDisplayed({.enabled = true, .available = std::nullopt}));
     EXPECT_EQ(MediaEventInfo::mapToPlaybackRoute(analytics::CastType::False).name(), "Mainscreen");
 }
 

@@ -42,7 +42,8 @@ JEXPlayerContentProviderProtocol::playlistCollectionPublisher(
     if (playlistModel && playlistModel->collectionId == collectionId)
         return rx::Just<JEXPlayerError>(Value(playlistModel));
     if (collectionId) {
-        if (auto resource = restkit::Endpoint::collectionV3(*collectionId, false, false, *context)) {
+        if (auto resource = restkit::Endpoint::collectionV3(
+                *collectionId, {.embedHighlightItem = false, .includesVideoMetadata = false}, *context)) {
             return resource->resourceLoader()
                 .map([houseNumber](const restkit::MixedCollection& collection) {
                     return Value(model(collection, houseNumber));

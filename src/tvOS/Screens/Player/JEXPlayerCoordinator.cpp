@@ -162,7 +162,7 @@ void JEXPlayerCoordinator::didSelectHomeOnPlaylistEndframe() {
 // MARK: Auto-play
 
 void JEXPlayerCoordinator::didSelectAutoPlayNextLink(const JEXLink& link) {
-    auto resolved = resolveLinkToScreenType(link, true, false);
+    auto resolved = resolveLinkToScreenType(link, {.allowApiRemapping = true, .isExternalLink = false});
     if (resolved && updateHouseNumberAndStartTime(*resolved, 0)) {
         fetchViewModelAndPresentPlayer(true);
         return;

@@ -356,7 +356,7 @@ void JEXPlayerViewController::presentResumeStartOverlay(std::shared_ptr<JEXPlaye
     avPlayer_->setMuted(false);
     avPlayer_->pause();
     resumeVC_->setViewModel(viewModel_);
-    resumeVC_->displayOverlay(true, false, [weak = weakSelf()] {
+    resumeVC_->displayOverlay({.show = true, .animated = false}, [weak = weakSelf()] {
         if (auto strong = weak.lock()) strong->setNeedsFocusUpdate();
     });
 }

@@ -76,7 +76,8 @@ void JEXPlaylistDetailCoordinator::loadInto(const Publisher& publisher, rx::Canc
 }
 
 void JEXPlaylistDetailCoordinator::fetchCollectionContent(const dispatch::Group& group) {
-    auto resource = restkit::Endpoint::collectionV3(collectionId_, false, true, OrvioAPIContext(std::nullopt));
+    auto resource = restkit::Endpoint::collectionV3(
+        collectionId_, {.embedHighlightItem = false, .includesVideoMetadata = true}, OrvioAPIContext(std::nullopt));
     if (!resource) return;
     loadInto(resource->resourceLoader(), cancellable_, &JEXPlaylistDetailCoordinator::collectionModel_, group);
 }

@@ -105,7 +105,7 @@ std::shared_ptr<ui::NavigationController> JEXSearchCoordinator::packagedSearchCo
     auto container = ui::make<JEXSearchContainerViewController>(search, emitter_);
     container->setTitle(std::string("Search"));
     auto navigation = ui::make<JEXNavigationController>(container);
-    navigation->setNavigationBarHidden(true, false);
+    navigation->setNavigationBarHidden(true);
     auto item = navigation->tabBarItem();
     item.title = "Search";
     navigation->setTabBarItem(item);

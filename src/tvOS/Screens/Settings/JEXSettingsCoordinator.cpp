@@ -120,12 +120,12 @@ void JEXSettingsCoordinator::showUnlinkConfirmation() {
 }
 
 void JEXSettingsCoordinator::unlinkTV() {
-    vc_->displaySpinner(true, false);
+    vc_->displaySpinner({.show = true, .fullscreen = false});
     std::weak_ptr<JEXSettingsCoordinator> weak = std::static_pointer_cast<JEXSettingsCoordinator>(shared_from_this());
     d_.manager->unlinkAccount([weak](const devicelink::LinkResult<core::Void>& result) {
         const bool failed = !result.has_value();
         dispatch::Queue::main().async(weak, [failed](JEXSettingsCoordinator& me) {
-            me.vc_->displaySpinner(false, false);
+            me.vc_->displaySpinner({.show = false, .fullscreen = false});
             if (failed) JEXAlertDisplayable().displayAlertMessage("Something went wrong", "Please try again later");
         });
     });

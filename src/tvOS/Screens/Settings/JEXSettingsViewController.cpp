@@ -157,9 +157,9 @@ void JEXSettingsViewController::handleSubprofilesNotification(const foundation::
     if (!(viewModel_ == JEXSettingsViewModel::loggedIn())) return;
     const auto* profile = std::any_cast<restkit::Subprofile>(&notification.object);
     if (!profile) return;
-    displaySpinner(true, true);
+    displaySpinner({.show = true, .fullscreen = true});
     setUpSubprofileView(*profile);
-    displaySpinner(false);
+    displaySpinner({.show = false});
 }
 
 void JEXSettingsViewController::makeSpinnerIfNeeded() {
@@ -176,15 +176,15 @@ void JEXSettingsViewController::makeSpinnerIfNeeded() {
     activityIndicatorView_->setCenter(containerView_->bounds().center());
 }
 
-void JEXSettingsViewController::displaySpinner(bool shouldDisplay, bool fullScreen) {
+void JEXSettingsViewController::displaySpinner(SpinnerOptions options) {
     makeSpinnerIfNeeded();
-    view()->setUserInteractionEnabled(!shouldDisplay);
-    if (!shouldDisplay) {
+    view()->setUserInteractionEnabled(!options.show);
+    if (!options.show) {
         containerView_->setHidden(true);
         activityIndicatorView_->stopAnimating();
         return;
     }
-    if (fullScreen) containerView_->setHidden(false);
+    if (options.fullscreen) containerView_->setHidden(false);
     activityIndicatorView_->startAnimating();
 }
 

@@ -19,6 +19,7 @@
 #include "rest-kit/kolvo/Dataset/Subprofile.h"
 #include "shared/Analytics/AnalyticsGTM.h"
 #include "shared/Core/JEXCoordinator.h"
+#include "tvOS/Application/AppScreens.h"
 #include "tvOS/Screens/Settings/JEXSettingsCell.h"
 #include "tvOS/Screens/Settings/JEXSettingsViewModel.h"
 #include "ui/ContentViews.h"
@@ -67,8 +68,8 @@ public:
     const JEXSettingsViewModel& viewModel() const { return viewModel_; }
     void setViewModel(JEXSettingsViewModel viewModel);
 
-    /// Shows (input off) or hides (input on) the spinner; `fullScreen` also shows the backdrop.
-    void displaySpinner(bool shouldDisplay, bool fullScreen = false);
+    /// Shows (input off) or hides (input on) the spinner; `fullscreen` also shows the backdrop.
+    void displaySpinner(SpinnerOptions options);
     /// Reloads the table's rows.
     void reloadTable();
 

@@ -174,7 +174,8 @@ void JEXShowCoordinator::presentPlayerScreenIfNeeded() {
         observeReconsent(*this);
         return;
     }
-    const auto type = resolveLinkToScreenType(*presentPlayerLink_, true, false);
+    const auto type =
+        resolveLinkToScreenType(*presentPlayerLink_, {.allowApiRemapping = true, .isExternalLink = false});
     if (!type || !type->is<JEXScreenType::Player>()) {
         observeReconsent(*this);
         return;

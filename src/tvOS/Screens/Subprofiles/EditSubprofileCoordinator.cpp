@@ -66,7 +66,7 @@ void EditSubprofileCoordinator::loadSubprofile() {
         std::static_pointer_cast<EditSubprofileCoordinator>(shared_from_this());
     subprofileCancellable_ =
         SubprofilesManager::shared()
-            ->loadSubprofiles(subprofile_.uid(), true, false)
+            ->loadSubprofiles(subprofile_.uid(), {.includePrivateData = true, .includeFamilyData = false})
             .receiveOn(dispatch::Queue::main())
             .withUnretained(weak)
             .sink(

@@ -61,7 +61,7 @@ void SubprofilesCoordinator::loadSubprofiles() {
     std::weak_ptr<SubprofilesCoordinator> weak = std::static_pointer_cast<SubprofilesCoordinator>(shared_from_this());
     subprofilesCancellable_ =
         SubprofilesManager::shared()
-            ->loadSubprofiles(std::nullopt, false, true)
+            ->loadSubprofiles(std::nullopt, {.includePrivateData = false, .includeFamilyData = true})
             .receiveOn(dispatch::Queue::main())
             .withUnretained(weak)
             .sink(

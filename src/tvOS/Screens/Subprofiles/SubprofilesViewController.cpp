@@ -78,7 +78,7 @@ void SubprofilesViewController::viewDidLoad() {
         SubprofilesManager::activeSubprofileChangedNotification, [weak](const foundation::Notification&) {
             if (auto screen = weak.lock()) screen->focusedProfile_ = SubprofilesManager::shared()->activeSubprofile();
         });
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
+    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true);
 }
 
 void SubprofilesViewController::setUpSpinner() {

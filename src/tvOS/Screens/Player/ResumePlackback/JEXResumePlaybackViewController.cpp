@@ -64,7 +64,7 @@ void JEXResumePlaybackViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(theme().backgroundColor());
     for (const auto& art : keyartImagViews) art->setBackgroundColor(theme().backgroundColor());
-    displayOverlay(false, false, {});
+    displayOverlay({.show = false, .animated = false}, {});
     auto weak = std::weak_ptr<JEXResumePlaybackViewController>(self<JEXResumePlaybackViewController>());
     resumeButton->setTitle(std::string(kResumeTitle));
     resumeButton->addAction(ui::ControlEvent::primaryActionTriggered, "didTapResumeButton", [weak](ui::Control&) {
@@ -112,11 +112,11 @@ void JEXResumePlaybackViewController::refreshContent() {
     });
 }
 
-void JEXResumePlaybackViewController::displayOverlay(bool show, bool animated, std::function<void()> completion) {
+void JEXResumePlaybackViewController::displayOverlay(OverlayOptions options, std::function<void()> completion) {
     auto weak = std::weak_ptr<JEXResumePlaybackViewController>(self<JEXResumePlaybackViewController>());
     ui::animate(
-        animated ? kFadeDuration : 0.0,
-        [weak, show] {
+        options.animated ? kFadeDuration : 0.0,
+        [weak, show = options.show] {
             if (auto s = weak.lock()) s->view()->setAlpha(show ? 1.0 : 0.0);
         },
         [completion = std::move(completion)](bool) {
@@ -137,7 +137,7 @@ std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXResumePlaybackViewControll
 
 void JEXResumePlaybackViewController::didTapResumeButton() {
     auto weak = std::weak_ptr<JEXResumePlaybackViewController>(self<JEXResumePlaybackViewController>());
-    displayOverlay(false, true, [weak] {
+    displayOverlay({.show = false, .animated = true}, [weak] {
         auto s = weak.lock();
         if (!s) return;
         if (auto d = s->delegate.lock()) d->didTapResumeButton();
@@ -146,7 +146,7 @@ void JEXResumePlaybackViewController::didTapResumeButton() {
 
 void JEXResumePlaybackViewController::didTapStartBeginningButton() {
     auto weak = std::weak_ptr<JEXResumePlaybackViewController>(self<JEXResumePlaybackViewController>());
-    displayOverlay(false, true, [weak] {
+    displayOverlay({.show = false, .animated = true}, [weak] {
         auto s = weak.lock();
         if (!s) return;
         if (auto d = s->delegate.lock()) d->didTapStartBeginningButton();

@@ -40,8 +40,14 @@ public:
     /// Refreshes the heading, title, description and key art (also for none).
     void setViewModel(const std::shared_ptr<JEXPlayerViewModel>& viewModel);
 
-    /// Shows (alpha 1) or hides (alpha 0), over 0.3 seconds when animated; the completion runs when done.
-    void displayOverlay(bool show = true, bool animated = true, std::function<void()> completion = {});
+    struct OverlayOptions {
+        /// Shows (alpha 1) or hides (alpha 0).
+        bool show = true;
+        /// Over 0.3 seconds.
+        bool animated = true;
+    };
+    /// Shows or hides the prompt; the completion runs when done.
+    void displayOverlay(OverlayOptions options, std::function<void()> completion = {});
     /// The view's alpha is 1.
     bool isDisplayed() const;
 

@@ -38,7 +38,7 @@ protected:
     void showPrompt() {
         harness->setRoot(prompt);
         prompt->setViewModel(model);
-        prompt->displayOverlay(true, false, [this] { prompt->setNeedsFocusUpdate(); });
+        prompt->displayOverlay({.show = true, .animated = false}, [this] { prompt->setNeedsFocusUpdate(); });
         harness->settle();
     }
 
@@ -115,7 +115,7 @@ TEST_F(ResumePromptTest, WithoutADelegateOrAfterReleaseNothingIsTold) {
     auto doomed = ui::make<JEXResumePlaybackViewController>();
     doomed->delegate = delegate;
     doomed->view();
-    doomed->displayOverlay(true, false);
+    doomed->displayOverlay({.show = true, .animated = false});
     doomed->resumeButton->sendActions(ui::ControlEvent::primaryActionTriggered);
     doomed.reset();
     harness->settle();
