@@ -637,9 +637,9 @@ void JEXPlayerViewController::handleRateChange() {
     // A resume after the measurement's idle session ran out starts the item over, for the progress too.
     const bool startsItemOver = avPlayer_->rate() == 1.0f && analytics_ && analytics_->isOztamSessionIdleInactive();
     if (analytics_) analytics_->rateDidChange(static_cast<double>(avPlayer_->rate()), ready);
-    // The classification countdown holds while playback is paused.
     const float rate = avPlayer_->rate();
     if (viewModel_) viewModel_->watchProgress().rateDidChange(rate, startsItemOver, watchedPlayback());
+    // The classification countdown holds while playback is paused.
     if (rate == 0.0f && ready) {
         classificationView_->setShouldPauseTimer(true);
     } else if (rate == 1.0f && classificationView_->shouldPauseTimer()) {
