@@ -106,13 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     harness.session->clearRequests();  // the fake session records every request; keep one input's
     const auto& resolver = *harness.resolver;
     for (const bool remap : {false, true}) {
-        const auto plain = resolver.resolveLinkToScreenType(orvio::JEXLink(link), remap);
-        const auto referred =
-            resolver.resolveLinkToScreenType(orvio::JEXLink::withUserInfo(link, fuzzReferrer()), remap, true);
+        const auto plain = resolver.resolveLinkToScreenType(orvio::JEXLink(link), {.allowApiRemapping = remap});
+        const auto referred = resolver.resolveLinkToScreenType(orvio::JEXLink::withUserInfo(link, fuzzReferrer()),
+                                                               {.allowApiRemapping = remap, .isExternalLink = true});
         for (const auto& found : {plain, referred}) {
             if (!found) continue;
             const orvio::JEXLink back = resolver.generateLink(*found);
-            (void)resolver.resolveLinkToScreenType(back, false);
+            (void)resolver.resolveLinkToScreenType(back, {.allowApiRemapping = false});
             (void)found->toShowSeriesVideoIds();
         }
     }
