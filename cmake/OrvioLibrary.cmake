@@ -1,6 +1,6 @@
 # One library per folder, one test executable per library. The libraries are static, or shared with
-# ORVIO_SHARED_LIBS (the dev and ci presets: the many test executables then share one copy of each library instead
-# of each carrying every library it links).
+# ORVIO_SHARED_LIBS (the ci preset: the many test executables then share one copy of each library instead of each
+# carrying every library it links).
 #
 #   orvio_library(NAME <name> LAYER <platform|services|packages|shared|tvos|screens|apps>
 #                 [DEPS <orvio libraries>...] [PUBLIC_LIBS <system libraries>...]
