@@ -1,10 +1,10 @@
 #include "services/Server.h"
 
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/pem.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -395,14 +395,16 @@ Control& Server::control() {
 
 namespace {
 
-/// Ends the reading side of every connection this process accepted on `ports`.
+/// Ends the reading side of every connection this process accepted on `ports`. The descriptors are tried by number
+/// rather than listed from /proc/self/fd: opening that directory would take a descriptor number a server thread may
+/// have just closed, which the thread sanitizer cannot tell from a race (the server closes its sockets inside an
+/// uninstrumented library).
 void shutDownReading(const std::vector<int>& ports) {
-    DIR* fds = opendir("/proc/self/fd");
-    if (!fds) return;
-    const int own = dirfd(fds);
-    while (dirent* entry = readdir(fds)) {
-        const int fd = std::atoi(entry->d_name);
-        if (fd <= 2 || fd == own) continue;
+    rlimit limit{};
+    int highest = 1024;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        highest = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
+    for (int fd = 3; fd < highest; ++fd) {
         sockaddr_in local{}, peer{};
         socklen_t localLength = sizeof local, peerLength = sizeof peer;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 || local.sin_family != AF_INET)
@@ -411,7 +413,6 @@ void shutDownReading(const std::vector<int>& ports) {
         if (std::find(ports.begin(), ports.end(), ntohs(local.sin_port)) == ports.end()) continue;
         ::shutdown(fd, SHUT_RD);
     }
-    closedir(fds);
 }
 
 }  // namespace
