@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Misuse.h"
+#include "foundation/Ascii.h"
 #include "foundation/Calendar.h"
 
 namespace foundation {
@@ -30,9 +31,6 @@ constexpr std::array<const char*, 7> kWeekdayNames = {"Sunday",   "Monday", "Tue
 
 bool isAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 bool isNumeric(const Token& t) {
@@ -180,7 +178,7 @@ std::optional<std::int64_t> readDigits(std::string_view text, std::size_t& pos, 
                                        int* digitCount = nullptr) {
     std::int64_t value = 0;
     int n = 0;
-    while (n < maxDigits && pos + n < text.size() && isDigit(text[pos + n])) {
+    while (n < maxDigits && pos + n < text.size() && ascii::isDigit(text[pos + n])) {
         value = value * 10 + (text[pos + n] - '0');
         ++n;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/Ascii.h"
 #include "foundation/Calendar.h"
 #include "foundation/DateFormatter.h"
 
@@ -9,16 +10,12 @@ namespace foundation {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool readFixed(std::string_view text, std::size_t& pos, int digits, int& value) {
     if (pos + static_cast<std::size_t>(digits) > text.size()) return false;
     value = 0;
     for (int i = 0; i < digits; ++i) {
         const char c = text[pos + static_cast<std::size_t>(i)];
-        if (!isDigit(c)) return false;
+        if (!ascii::isDigit(c)) return false;
         value = value * 10 + (c - '0');
     }
     pos += static_cast<std::size_t>(digits);
@@ -95,7 +92,7 @@ std::optional<Date> ISO8601DateFormatter::date(std::string_view text) const {
         if (!expect(text, pos, '.')) return std::nullopt;
         double scale = 0.1;
         int digits = 0;
-        while (pos < text.size() && isDigit(text[pos]) && digits < 9) {
+        while (pos < text.size() && ascii::isDigit(text[pos]) && digits < 9) {
             fraction += (text[pos] - '0') * scale;
             scale /= 10;
             ++pos;

@@ -88,11 +88,11 @@ std::string PropertyListError::description() const {
 
 namespace {
 
-using Error = PropertyListError;
+using PlistError = PropertyListError;
 using Kind = PropertyListError::Kind;
 
-core::Unexpected<Error> failWith(Kind kind, std::string detail) {
-    return core::fail(Error{kind, std::move(detail)});
+core::Unexpected<PlistError> failWith(Kind kind, std::string detail) {
+    return core::fail(PlistError{kind, std::move(detail)});
 }
 
 // MARK: - Dates
@@ -197,35 +197,35 @@ std::string_view trimXmlSpace(std::string_view t) {
 
 class XmlWriter {
 public:
-    core::Result<core::Void, Error> value(const PlistValue& v, int depth) {
+    core::Result<core::Void, PlistError> value(const PlistValue& v, int depth) {
         if (depth > PropertyList::kMaxDepth) return failWith(Kind::LimitExceeded, "nesting deeper than the limit");
         struct Visitor {
             XmlWriter& w;
             int depth;
-            core::Result<core::Void, Error> operator()(const std::string& s) { return w.textElement("string", s); }
-            core::Result<core::Void, Error> operator()(std::int64_t i) {
+            core::Result<core::Void, PlistError> operator()(const std::string& s) { return w.textElement("string", s); }
+            core::Result<core::Void, PlistError> operator()(std::int64_t i) {
                 w.line("<integer>" + std::to_string(i) + "</integer>");
                 return core::Void{};
             }
-            core::Result<core::Void, Error> operator()(double r) {
+            core::Result<core::Void, PlistError> operator()(double r) {
                 w.line("<real>" + formatReal(r) + "</real>");
                 return core::Void{};
             }
-            core::Result<core::Void, Error> operator()(bool b) {
+            core::Result<core::Void, PlistError> operator()(bool b) {
                 w.line(b ? "<true/>" : "<false/>");
                 return core::Void{};
             }
-            core::Result<core::Void, Error> operator()(Date d) {
+            core::Result<core::Void, PlistError> operator()(Date d) {
                 auto text = formatIsoDate(d);
                 if (!text) return failWith(Kind::UnrepresentableValue, "date outside the years 0000-9999");
                 w.line("<date>" + *text + "</date>");
                 return core::Void{};
             }
-            core::Result<core::Void, Error> operator()(const Data& d) {
+            core::Result<core::Void, PlistError> operator()(const Data& d) {
                 w.line("<data>" + base64Encode(d) + "</data>");
                 return core::Void{};
             }
-            core::Result<core::Void, Error> operator()(const PlistArray& a) {
+            core::Result<core::Void, PlistError> operator()(const PlistArray& a) {
                 if (a.empty()) {
                     w.line("<array/>");
                     return core::Void{};
@@ -239,7 +239,7 @@ public:
                 w.line("</array>");
                 return core::Void{};
             }
-            core::Result<core::Void, Error> operator()(const PlistDictionary& d) {
+            core::Result<core::Void, PlistError> operator()(const PlistDictionary& d) {
                 if (d.empty()) {
                     w.line("<dict/>");
                     return core::Void{};
@@ -267,7 +267,7 @@ private:
         out += '\n';
     }
 
-    core::Result<core::Void, Error> textElement(const char* tag, const std::string& s) {
+    core::Result<core::Void, PlistError> textElement(const char* tag, const std::string& s) {
         if (!isValidUtf8(s)) return failWith(Kind::UnrepresentableValue, "text is not valid UTF-8");
         std::string escaped;
         escaped.reserve(s.size());
@@ -310,7 +310,7 @@ private:
 
 class XmlReader {
 public:
-    core::Result<PlistValue, Error> parse(const Data& bytes) {
+    core::Result<PlistValue, PlistError> parse(const Data& bytes) {
         XML_Parser parser = XML_ParserCreate(nullptr);
         if (!parser) return failWith(Kind::MalformedXml, "cannot create the XML parser");
         parser_ = parser;
@@ -329,10 +329,10 @@ public:
             p += n;
             left -= n;
         } while (status == XML_STATUS_OK && left > 0);
-        std::optional<Error> error = error_;
+        std::optional<PlistError> error = error_;
         if (!error && status != XML_STATUS_OK) {
-            error = Error{Kind::MalformedXml, std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
-                                                  std::to_string(XML_GetCurrentLineNumber(parser))};
+            error = PlistError{Kind::MalformedXml, std::string(XML_ErrorString(XML_GetErrorCode(parser))) +
+                                                       " at line " + std::to_string(XML_GetCurrentLineNumber(parser))};
         }
         XML_ParserFree(parser);
         if (error) return core::fail(*error);
@@ -354,7 +354,7 @@ private:
 
     void fail(Kind kind, std::string detail) {
         if (error_) return;
-        error_ = Error{kind, detail + " at line " + std::to_string(XML_GetCurrentLineNumber(parser_))};
+        error_ = PlistError{kind, detail + " at line " + std::to_string(XML_GetCurrentLineNumber(parser_))};
         XML_StopParser(parser_, XML_FALSE);
     }
 
@@ -506,7 +506,7 @@ private:
     XML_Parser parser_ = nullptr;
     std::vector<Level> stack_;
     std::optional<PlistValue> root_;
-    std::optional<Error> error_;
+    std::optional<PlistError> error_;
 };
 
 // MARK: - Binary writing
@@ -528,7 +528,7 @@ int log2Bytes(int bytes) {
 
 class BinaryWriter {
 public:
-    core::Result<Data, Error> write(const PlistValue& root) {
+    core::Result<Data, PlistError> write(const PlistValue& root) {
         if (auto r = collect(root, 0); !r) return core::fail(r.error());
         refSize_ = bytesFor(objects_.size());
         std::string out = "bplist00";
@@ -557,7 +557,7 @@ private:
         std::vector<std::uint64_t> refs;  // arrays: elements; dictionaries: keys then values
     };
 
-    core::Result<std::uint64_t, Error> collect(const PlistValue& v, int depth) {
+    core::Result<std::uint64_t, PlistError> collect(const PlistValue& v, int depth) {
         if (depth > PropertyList::kMaxDepth) return failWith(Kind::LimitExceeded, "nesting deeper than the limit");
         std::uint64_t index = objects_.size();
         objects_.push_back(Object{&v, nullptr, {}});
@@ -594,7 +594,7 @@ private:
         }
     }
 
-    static core::Result<core::Void, Error> putText(std::string& out, const std::string& s) {
+    static core::Result<core::Void, PlistError> putText(std::string& out, const std::string& s) {
         if (!isValidUtf8(s)) return failWith(Kind::UnrepresentableValue, "text is not valid UTF-8");
         bool ascii = true;
         for (char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
@@ -631,7 +631,7 @@ private:
         return core::Void{};
     }
 
-    core::Result<core::Void, Error> encode(const Object& obj, std::string& out) const {
+    core::Result<core::Void, PlistError> encode(const Object& obj, std::string& out) const {
         if (obj.key) return putText(out, *obj.key);
         const PlistValue& v = *obj.value;
         switch (v.kind()) {
@@ -687,7 +687,7 @@ class BinaryReader {
 public:
     explicit BinaryReader(const Data& bytes) : b_(bytes) {}
 
-    core::Result<PlistValue, Error> read() {
+    core::Result<PlistValue, PlistError> read() {
         constexpr std::size_t kHeader = 8, kTrailer = 32;
         if (b_.size() < kHeader + kTrailer + 1) return malformed("too short");
         if (std::memcmp(b_.data(), "bplist00", 8) != 0) return malformed("bad header");
@@ -713,7 +713,7 @@ public:
 private:
     static bool validIntSize(unsigned n) { return n == 1 || n == 2 || n == 4 || n == 8; }
 
-    static core::Unexpected<Error> malformed(std::string what) {
+    static core::Unexpected<PlistError> malformed(std::string what) {
         return failWith(Kind::MalformedBinary, std::move(what));
     }
 
@@ -726,14 +726,14 @@ private:
     // Bytes available for an object's body: objects lie between the header and the offset table.
     bool fits(std::size_t at, std::uint64_t length) const { return at <= table_ && length <= table_ - at; }
 
-    core::Result<std::size_t, Error> offsetOf(std::size_t index) const {
+    core::Result<std::size_t, PlistError> offsetOf(std::size_t index) const {
         std::uint64_t off = be(table_ + index * offsetSize_, offsetSize_);
         if (off < 8 || off >= table_) return malformed("object offset out of bounds");
         return static_cast<std::size_t>(off);
     }
 
     // Reads the length of a counted object (low nibble or a following integer); `at` moves past it.
-    core::Result<std::uint64_t, Error> count(std::uint8_t marker, std::size_t& at) const {
+    core::Result<std::uint64_t, PlistError> count(std::uint8_t marker, std::size_t& at) const {
         std::uint64_t n = marker & 0x0F;
         if (n != 0x0F) return n;
         if (!fits(at, 1)) return malformed("truncated length");
@@ -746,14 +746,14 @@ private:
         return n;
     }
 
-    core::Result<std::size_t, Error> ref(std::size_t at) const {
+    core::Result<std::size_t, PlistError> ref(std::size_t at) const {
         std::uint64_t r = be(at, refSize_);
         if (r >= count_) return malformed("object reference out of range");
         return static_cast<std::size_t>(r);
     }
 
     // The number of values the object expands to (saturating just above the limit).
-    core::Result<std::uint64_t, Error> measure(std::size_t index, int depth) {
+    core::Result<std::uint64_t, PlistError> measure(std::size_t index, int depth) {
         if (sizes_[index] != 0) return sizes_[index];
         if (depth > PropertyList::kMaxDepth) return failWith(Kind::LimitExceeded, "nesting deeper than the limit");
         if (onPath_[index]) return failWith(Kind::LimitExceeded, "reference cycle");
@@ -784,7 +784,7 @@ private:
         return total;
     }
 
-    core::Result<PlistValue, Error> object(std::size_t index, int depth) {
+    core::Result<PlistValue, PlistError> object(std::size_t index, int depth) {
         if (depth > PropertyList::kMaxDepth) return failWith(Kind::LimitExceeded, "nesting deeper than the limit");
         if (onPath_[index]) return failWith(Kind::LimitExceeded, "reference cycle");
         if (++produced_ > PropertyList::kMaxValues) return failWith(Kind::LimitExceeded, "too many values");
@@ -867,7 +867,7 @@ private:
         }
     }
 
-    core::Result<PlistValue, Error> utf16(std::size_t at, std::size_t n) const {
+    core::Result<PlistValue, PlistError> utf16(std::size_t at, std::size_t n) const {
         std::string s;
         for (std::size_t i = 0; i < n; ++i) {
             std::uint32_t u = static_cast<std::uint32_t>(be(at + 2 * i, 2));
@@ -899,7 +899,7 @@ private:
         return PlistValue(std::move(s));
     }
 
-    core::Result<PlistValue, Error> array(std::size_t at, std::size_t n, int depth) {
+    core::Result<PlistValue, PlistError> array(std::size_t at, std::size_t n, int depth) {
         PlistArray out;
         out.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -912,7 +912,7 @@ private:
         return PlistValue(std::move(out));
     }
 
-    core::Result<PlistValue, Error> dictionary(std::size_t at, std::size_t n, int depth) {
+    core::Result<PlistValue, PlistError> dictionary(std::size_t at, std::size_t n, int depth) {
         PlistDictionary out;
         for (std::size_t i = 0; i < n; ++i) {
             auto kr = ref(at + i * refSize_);

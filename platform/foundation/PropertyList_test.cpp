@@ -12,7 +12,7 @@ namespace {
 using Format = PropertyList::Format;
 using ErrorKind = PropertyListError::Kind;
 
-Data bytes(std::string_view s) {
+Data dataOf(std::string_view s) {
     return Data(s.begin(), s.end());
 }
 std::string text(const Data& d) {
@@ -105,7 +105,7 @@ TEST(PropertyListTest, WritesTheStandardXmlForm) {
 }
 
 TEST(PropertyListTest, ReadsHandWrittenXml) {
-    auto v = PropertyList::read(bytes(R"(<?xml version="1.0" encoding="UTF-8"?>
+    auto v = PropertyList::read(dataOf(R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0">
   <dict>
@@ -170,7 +170,7 @@ TEST(PropertyListTest, RejectsBadXmlWithAClearError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto r = PropertyList::read(bytes(c.xml));
+        auto r = PropertyList::read(dataOf(c.xml));
         ASSERT_FALSE(r);
         EXPECT_EQ(r.error().kind, c.kind) << r.error().description();
         EXPECT_NE(r.error().description().find(c.mentions), std::string::npos) << r.error().description();
@@ -194,7 +194,7 @@ TEST(PropertyListTest, RefusesToWriteWhatCannotBeReadBack) {
 // A hand-assembled bplist00: {"k": [s, s], "u": "é"} where both array slots reference the same 16-character
 // string (extended length), and "u" is UTF-16.
 Data handMadeBinary() {
-    Data b = bytes("bplist00");
+    Data b = dataOf("bplist00");
     std::vector<std::uint8_t> offsets;
     auto mark = [&] { offsets.push_back(static_cast<std::uint8_t>(b.size())); };
     mark();  // 0: dict with 2 entries: keys 1, 2; values 3, 5
@@ -253,14 +253,14 @@ TEST(PropertyListTest, RejectsMalformedBinaryWithAClearError) {
     const std::size_t table = good[good.size() - 1];
 
     // A self-referencing array: [ref 0].
-    Data cycle = bytes("bplist00");
+    Data cycle = dataOf("bplist00");
     for (int x : {0xA1, 0, 8}) cycle.push_back(static_cast<std::uint8_t>(x));
     Data cycleTrailer(32, 0);
     cycleTrailer[6] = 1, cycleTrailer[7] = 1, cycleTrailer[15] = 1, cycleTrailer[31] = 10;
     cycle.insert(cycle.end(), cycleTrailer.begin(), cycleTrailer.end());
 
     // Forty arrays, each referencing the next one twice: 2^40 values if expanded.
-    Data bomb = bytes("bplist00");
+    Data bomb = dataOf("bplist00");
     std::vector<std::uint8_t> offsets;
     for (int i = 0; i < 40; ++i) {
         offsets.push_back(static_cast<std::uint8_t>(bomb.size()));

@@ -1,5 +1,6 @@
 #include "foundation/Text.h"
 
+#include "foundation/Ascii.h"
 #include "foundation/Data.h"
 
 #include <unicode/brkiter.h>
@@ -446,29 +447,18 @@ std::string nfc(std::string_view text) {
 
 namespace {
 
-bool isAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Digits only, accumulated into `value`; false when empty, when another character appears or on overflow
 // past `limit`.
 bool accumulateDigits(std::string_view digits, std::uint64_t limit, std::uint64_t& value) {
     if (digits.empty()) return false;
     value = 0;
     for (char c : digits) {
-        if (!isAsciiDigit(c)) return false;
+        if (!ascii::isDigit(c)) return false;
         const auto digit = static_cast<std::uint64_t>(c - '0');
         if (value > (limit - digit) / 10) return false;
         value = value * 10 + digit;
     }
     return true;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -488,7 +478,7 @@ bool isFloatLiteral(std::string_view body) {
         hex = true;
         i = 2;
     }
-    auto isDigitHere = [&](char c) { return hex ? hexValue(c) >= 0 : isAsciiDigit(c); };
+    auto isDigitHere = [&](char c) { return hex ? ascii::hexValue(c) >= 0 : ascii::isDigit(c); };
     std::size_t mantissaDigits = 0;
     while (i < body.size() && isDigitHere(body[i])) {
         ++i;
@@ -506,7 +496,7 @@ bool isFloatLiteral(std::string_view body) {
         ++i;
         if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
         std::size_t exponentDigits = 0;
-        while (i < body.size() && isAsciiDigit(body[i])) {
+        while (i < body.size() && ascii::isDigit(body[i])) {
             ++i;
             ++exponentDigits;
         }
@@ -569,14 +559,14 @@ std::uint64_t scanHexInt64(std::string_view text) {
         if (i == start && space.contains(c)) i = end;
     });
     if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
-        hexValue(text[i + 2]) >= 0) {
+        ascii::hexValue(text[i + 2]) >= 0) {
         i += 2;
     }
     std::uint64_t value = 0;
     bool overflow = false;
-    for (; i < text.size() && hexValue(text[i]) >= 0; ++i) {
+    for (; i < text.size() && ascii::hexValue(text[i]) >= 0; ++i) {
         if (value > (std::numeric_limits<std::uint64_t>::max() >> 4)) overflow = true;
-        value = (value << 4) | static_cast<std::uint64_t>(hexValue(text[i]));
+        value = (value << 4) | static_cast<std::uint64_t>(ascii::hexValue(text[i]));
     }
     return overflow ? std::numeric_limits<std::uint64_t>::max() : value;
 }

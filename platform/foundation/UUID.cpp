@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "foundation/Ascii.h"
+
 namespace foundation {
 
 UUID UUID::random() {
@@ -24,13 +26,6 @@ bool isDashPosition(std::size_t i) {
     return i == 8 || i == 13 || i == 18 || i == 23;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::optional<UUID> UUID::parse(std::string_view text) {
@@ -42,7 +37,7 @@ std::optional<UUID> UUID::parse(std::string_view text) {
             if (text[i] != '-') return std::nullopt;
             continue;
         }
-        const int value = hexValue(text[i]);
+        const int value = ascii::hexValue(text[i]);
         if (value < 0) return std::nullopt;
         bytes[nibble / 2] = static_cast<std::uint8_t>(bytes[nibble / 2] | (nibble % 2 == 0 ? value << 4 : value));
         ++nibble;

@@ -19,7 +19,7 @@ public:
     std::string typeName() const override { return "Card"; }
 };
 
-class Screen : public ViewController {
+class DescribedScreen : public ViewController {
 public:
     std::string typeName() const override { return "HomeViewController"; }
 };
@@ -27,7 +27,7 @@ public:
 class DescribeTest : public UiTest {};
 
 TEST_F(DescribeTest, PrintsTheVisibleTreeWithControllersFocusAndStates) {
-    auto root = make<Screen>();
+    auto root = make<DescribedScreen>();
     auto& v = *root->view();
     auto title = make<Label>();
     title->setText(std::string("Home"));
@@ -89,7 +89,7 @@ TEST_F(DescribeTest, PrintsTheVisibleTreeWithControllersFocusAndStates) {
 }
 
 TEST_F(DescribeTest, PresentedControllersFollowTheRootTreeAndAnAlertIsOneLine) {
-    auto root = make<Screen>();
+    auto root = make<DescribedScreen>();
     auto label = make<Label>();
     label->setText(std::string("Behind"));
     label->setFrame({{0, 0}, {100, 40}});

@@ -25,7 +25,7 @@ std::vector<std::weak_ptr<Object>>& offScreenOnPurpose() {
 /// Less than this is no room at all for text.
 constexpr double kNoRoom = 0.5;
 
-std::string number(double v) {
+std::string numberText(double v) {
     char buf[32];
     if (std::isfinite(v) && std::abs(v - std::round(v)) < 0.005 && std::abs(v) < 1e15)
         std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(std::llround(v)));
@@ -35,7 +35,8 @@ std::string number(double v) {
 }
 
 std::string rectText(const Rect& r) {
-    return "(" + number(r.minX()) + "," + number(r.minY()) + "," + number(r.width()) + "," + number(r.height()) + ")";
+    return "(" + numberText(r.minX()) + "," + numberText(r.minY()) + "," + numberText(r.width()) + "," +
+           numberText(r.height()) + ")";
 }
 
 std::string shortQuoted(const std::string& text) {
@@ -56,7 +57,7 @@ std::string segment(const View& view) {
     DescribeInfo info;
     view.describeContent(info);
     if (info.cellIndexPath) {
-        out += "[" + number(info.cellIndexPath->section) + "," + number(info.cellIndexPath->item) + "]";
+        out += "[" + numberText(info.cellIndexPath->section) + "," + numberText(info.cellIndexPath->item) + "]";
     } else if (const View* parent = view.superviewRaw(); parent && view.accessibilityIdentifier().empty()) {
         int sameType = 0;
         int position = 0;
@@ -153,8 +154,8 @@ struct Checker {
             const Size size = view.bounds().size;
             if (size.width < kNoRoom || size.height < kNoRoom)
                 add(LayoutFinding::Kind::emptyText, path,
-                    "text " + shortQuoted(*text) + " laid out " + number(size.width) + "x" + number(size.height) +
-                        (frame ? " at " + rectText(*frame) : std::string()));
+                    "text " + shortQuoted(*text) + " laid out " + numberText(size.width) + "x" +
+                        numberText(size.height) + (frame ? " at " + rectText(*frame) : std::string()));
         }
     }
 

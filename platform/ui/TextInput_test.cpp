@@ -24,7 +24,7 @@ std::string rangeText(TextRange r) {
 }
 
 // Writes every delegate call and control event to one log.
-class RecordingDelegate : public TextFieldDelegate {
+class RecordingFieldDelegate : public TextFieldDelegate {
 public:
     std::vector<std::string> log;
     std::function<bool(TextRange, const std::string&)> allow;
@@ -68,7 +68,7 @@ protected:
         controller = make<InputController>();
         harness->setRoot(controller);
         field = controller->field;
-        delegate = std::make_shared<RecordingDelegate>();
+        delegate = std::make_shared<RecordingFieldDelegate>();
         field->setDelegate(delegate);
         for (auto [event, name] : std::vector<std::pair<std::uint64_t, std::string>>{
                  {ControlEvent::editingDidBegin, "editingDidBegin"},
@@ -88,7 +88,7 @@ protected:
     std::unique_ptr<testing::Harness> harness;
     std::shared_ptr<InputController> controller;
     std::shared_ptr<TextField> field;
-    std::shared_ptr<RecordingDelegate> delegate;
+    std::shared_ptr<RecordingFieldDelegate> delegate;
 };
 
 TEST_F(TextInputTest, TheDelegateIsAskedInUtf16RangesPerGraphemeOncePerPasteAndForTheLastGrapheme) {

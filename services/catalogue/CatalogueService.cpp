@@ -62,7 +62,7 @@ std::optional<Response> CatalogueService::handle(const Request& request, const s
     if (rest.size() < 2) return notFound();
     const std::string& kind = rest[1];
     const double now = context_.clock.now();
-    Records records(fixtures, request.origin, now);
+    Records records(fixtures, request.origin);
 
     auto answer = [&](std::optional<json::Value> value) -> Response {
         if (!value) return notFound();

@@ -108,8 +108,7 @@ void setDurationTexts(json::Object& out, const json::Value& record) {
 
 }  // namespace
 
-Records::Records(const Fixtures& fixtures, std::string origin, double now)
-    : fixtures_(fixtures), origin_(std::move(origin)), now_(now) {}
+Records::Records(const Fixtures& fixtures, std::string origin) : fixtures_(fixtures), origin_(std::move(origin)) {}
 
 bool Records::isAreaCode(const std::string& code) {
     return std::any_of(std::begin(areaCodes), std::end(areaCodes), [&](const char* c) { return code == c; });

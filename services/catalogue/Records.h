@@ -32,7 +32,7 @@ struct ShowOptions {
 
 class Records {
 public:
-    Records(const Fixtures& fixtures, std::string origin, double now);
+    Records(const Fixtures& fixtures, std::string origin);
 
     std::optional<json::Value> page(const std::string& key, const PageOptions& options) const;
     std::optional<json::Value> collection(const std::string& id, const PageOptions& options) const;
@@ -70,7 +70,6 @@ private:
 
     const Fixtures& fixtures_;
     std::string origin_;
-    double now_;
 };
 
 }  // namespace orvio::services

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/Hash.h"
 #include "json/Parse.h"
 #include "services/Fixtures.h"
 #include "services/JsonBodies.h"
@@ -17,13 +18,6 @@ constexpr const char* kFixtureFile = "remote-config.json";
 Response googleError(int code, const char* status, const std::string& message) {
     return jsonResponse(json::Object{{"error", json::Object{{"code", code}, {"status", status}, {"message", message}}}},
                         code);
-}
-
-std::uint64_t mix(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    return x ^ (x >> 31);
 }
 
 std::optional<json::Object> bodyObject(const Request& request) {
@@ -171,7 +165,8 @@ std::string FirebaseService::newSecretLocked(const char* prefix) {
     const std::uint64_t seed = context_.fixtures.settings().seed;
     ++counter_;
     char text[40];
-    std::snprintf(text, sizeof text, "%016" PRIx64 "%016" PRIx64, mix(seed ^ mix(counter_)), mix(counter_ + seed));
+    std::snprintf(text, sizeof text, "%016" PRIx64 "%016" PRIx64, core::splitmix64(seed ^ core::splitmix64(counter_)),
+                  core::splitmix64(counter_ + seed));
     return std::string(prefix) + text;
 }
 

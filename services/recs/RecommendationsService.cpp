@@ -13,7 +13,7 @@ constexpr const char* kRecsFile = "recommendations.json";
 Response invalidKey() {
     return jsonResponse(json::Object{{"message", "invalid api key"}}, 401);
 }
-Response badRequest(std::string message) {
+Response recsBadRequest(std::string message) {
     return jsonResponse(json::Object{{"message", std::move(message)}}, 400);
 }
 
@@ -121,14 +121,14 @@ Response RecommendationsService::v3(const Request& request, const std::string& m
     const Module* m = module(moduleId);
     if (m == nullptr) return notFound();
     auto body = json::parse(request.body);
-    if (!body || !body->isObject()) return badRequest("body is not a JSON object");
+    if (!body || !body->isObject()) return recsBadRequest("body is not a JSON object");
     auto limit = limitOf(*body);
-    if (!limit) return badRequest("limit is required");
+    if (!limit) return recsBadRequest("limit is required");
     const std::string* userId = textMember(*body, "user_id");
-    if (userId == nullptr) return badRequest("user_id is required");
+    if (userId == nullptr) return recsBadRequest("user_id is required");
     const std::string* userType = textMember(*body, "user_type");
     if (userType == nullptr || (*userType != "account_id" && *userType != "sub_profile_id" && *userType != "user_id"))
-        return badRequest("user_type must be account_id, sub_profile_id or user_id");
+        return recsBadRequest("user_type must be account_id, sub_profile_id or user_id");
     return jsonResponse(answer(moduleId, *m, *limit, false));
 }
 
@@ -136,9 +136,9 @@ Response RecommendationsService::v2(const Request& request, const std::string& m
     const Module* m = module(moduleId);
     if (m == nullptr) return notFound();
     auto body = json::parse(request.body);
-    if (!body || !body->isObject()) return badRequest("body is not a JSON object");
+    if (!body || !body->isObject()) return recsBadRequest("body is not a JSON object");
     auto limit = limitOf(*body);
-    if (!limit) return badRequest("limit is required");
+    if (!limit) return recsBadRequest("limit is required");
     return jsonResponse(answer(moduleId, *m, *limit, true));
 }
 

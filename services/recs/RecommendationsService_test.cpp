@@ -11,13 +11,13 @@ namespace {
 
 // Dummy keys the server is told to expect.
 constexpr const char* kRecsKey = "test-recs-key";
-constexpr const char* kSegmentsKey = "test-segments-key";
+constexpr const char* kExpectedSegmentsKey = "test-segments-key";
 
 class KeyedServerTest : public ServerTest {
 protected:
     static void SetUpTestSuite() {
         Options options = serverOptions();
-        options.settings.values = {{"recommendationsApiKey", kRecsKey}, {"segmentsApiKey", kSegmentsKey}};
+        options.settings.values = {{"recommendationsApiKey", kRecsKey}, {"segmentsApiKey", kExpectedSegmentsKey}};
         startServer(std::move(options));
     }
 };
@@ -67,7 +67,8 @@ TEST_F(KeyedServerTest, RecommendationRequestsAreChecked) {
 }
 
 TEST_F(KeyedServerTest, SegmentRequestsAreChecked) {
-    const httplib::Headers family = {{"x-api-key", kSegmentsKey}, {"Authorization", "Bearer segments-token-family"}};
+    const httplib::Headers family = {{"x-api-key", kExpectedSegmentsKey},
+                                     {"Authorization", "Bearer segments-token-family"}};
     struct Case {
         const char* name;
         httplib::Headers headers;
@@ -77,11 +78,11 @@ TEST_F(KeyedServerTest, SegmentRequestsAreChecked) {
     const Case cases[] = {
         {"ok", family, R"({"sub_profile_id":"p-robin"})", 200},
         {"noKey", {{"Authorization", "Bearer segments-token-family"}}, R"({"sub_profile_id":"p-robin"})", 403},
-        {"noBearer", {{"x-api-key", kSegmentsKey}}, R"({"sub_profile_id":"p-robin"})", 401},
+        {"noBearer", {{"x-api-key", kExpectedSegmentsKey}}, R"({"sub_profile_id":"p-robin"})", 401},
         {"badBody", family, "[]", 400},
         {"unknownProfile", family, R"({"sub_profile_id":"p-nobody"})", 404},
         {"otherFamily",
-         {{"x-api-key", kSegmentsKey}, {"Authorization", "Bearer segments-token-kid"}},
+         {{"x-api-key", kExpectedSegmentsKey}, {"Authorization", "Bearer segments-token-kid"}},
          R"({"sub_profile_id":"p-robin"})",
          401},
     };

@@ -16,7 +16,7 @@ constexpr std::int64_t kProgramRank = 10;
 constexpr std::int64_t kEpisodeRank = 20;
 constexpr std::int64_t kExtraRank = 30;
 
-std::string text(const json::Value& record, std::string_view key) {
+std::string textOrEmpty(const json::Value& record, std::string_view key) {
     const std::string* value = textMember(record, key);
     return value ? *value : std::string();
 }
@@ -27,15 +27,15 @@ json::Value thumbnailMedia(const std::string& url) {
 
 json::Value programHit(const json::Value& show) {
     const std::string id = idText(show.find("id")).value_or("");
-    const std::string title = text(show, "title");
+    const std::string title = textOrEmpty(show, "title");
     json::Object hit{{"objectID", "show-" + id},
                      {"id", id},
                      {"title", title},
                      {"docType", "Program"},
                      {"playable", true},
-                     {"tags", json::Array{text(show, "channel")}},
-                     {"canonicalURL", "/show/" + text(show, "slug")},
-                     {"synopsis", text(show, "description")},
+                     {"tags", json::Array{textOrEmpty(show, "channel")}},
+                     {"canonicalURL", "/show/" + textOrEmpty(show, "slug")},
+                     {"synopsis", textOrEmpty(show, "description")},
                      {"captions", boolMember(show, "captions")},
                      {"audioDescriptionsEnabled", boolMember(show, "audioDescriptionsEnabled")}};
     if (const json::Value* status = show.find("status"); status && status->isObject()) hit.set("status", *status);
@@ -52,7 +52,7 @@ json::Value programHit(const json::Value& show) {
     } else {
         hit.set("series", json::Object{{"episodeCount", episodes}});
     }
-    json::Value media = thumbnailMedia(text(show, "thumbnail"));
+    json::Value media = thumbnailMedia(textOrEmpty(show, "thumbnail"));
     if (const json::Value* thumbs = show.find("thumbnails")) {
         if (const std::string* portrait = textMember(*thumbs, "portrait")) {
             media.asObject()["image"].asObject().set("portraits",
@@ -64,9 +64,9 @@ json::Value programHit(const json::Value& show) {
 }
 
 json::Value episodeHit(const json::Value& show, const json::Value& episode) {
-    const std::string houseNumber = text(episode, "houseNumber");
-    const std::string showTitle = text(show, "title");
-    const std::string episodeTitle = text(episode, "title");
+    const std::string houseNumber = textOrEmpty(episode, "houseNumber");
+    const std::string showTitle = textOrEmpty(show, "title");
+    const std::string episodeTitle = textOrEmpty(episode, "title");
     json::Value media = thumbnailMedia("{origin}/images/i/videos/" + houseNumber + "/thumb-16x9.jpg");
     media.asObject().set("video", json::Object{{"program", json::Object{{"title", showTitle}}}});
     json::Object hit{{"objectID", "video-" + houseNumber},
@@ -76,9 +76,9 @@ json::Value episodeHit(const json::Value& show, const json::Value& episode) {
                      {"episodeTitle", episodeTitle},
                      {"docType", "VideoEpisode"},
                      {"playable", true},
-                     {"tags", json::Array{text(show, "channel")}},
+                     {"tags", json::Array{textOrEmpty(show, "channel")}},
                      {"canonicalURL", "/video/" + houseNumber},
-                     {"synopsis", text(episode, "description")},
+                     {"synopsis", textOrEmpty(episode, "description")},
                      {"media", std::move(media)}};
     if (auto duration = numberMember(episode, "duration")) hit.set("duration", static_cast<std::int64_t>(*duration));
     return hit;

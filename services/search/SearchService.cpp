@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "core/Hash.h"
 #include "json/Parse.h"
 #include "services/Fixtures.h"
 #include "services/JsonBodies.h"
@@ -26,13 +27,6 @@ std::optional<std::uint64_t> unsignedParam(const std::string& text) {
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
     return value;
-}
-
-std::uint64_t mix(std::uint64_t x) {  // splitmix64
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
 }
 
 }  // namespace
@@ -156,8 +150,8 @@ std::string SearchService::nextQueryId() {
     ++queryCounter_;
     const std::uint64_t seed = context_.fixtures.settings().seed;
     char text[33];
-    std::snprintf(text, sizeof text, "%016" PRIx64 "%016" PRIx64, mix(seed ^ mix(queryCounter_)),
-                  mix(queryCounter_ + seed));
+    std::snprintf(text, sizeof text, "%016" PRIx64 "%016" PRIx64,
+                  core::splitmix64(seed ^ core::splitmix64(queryCounter_)), core::splitmix64(queryCounter_ + seed));
     return text;
 }
 

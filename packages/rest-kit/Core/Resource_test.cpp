@@ -21,9 +21,9 @@ using testing::TestContext;
 using Answer = net::FakeSession::Answer;
 using ResourceOutcome = core::Result<std::vector<int>, LoaderError>;
 
-class Endpoint final : public ResourceURI {
+class PathEndpoint final : public ResourceURI {
 public:
-    explicit Endpoint(std::string path, std::optional<std::string> method = std::nullopt)
+    explicit PathEndpoint(std::string path, std::optional<std::string> method = std::nullopt)
         : path_(std::move(path)), method_(std::move(method)) {}
     std::string path() const override { return path_; }
     std::optional<std::string> httpMethod() const override { return method_; }
@@ -57,7 +57,7 @@ protected:
         MainLoopTest::TearDown();
     }
     Resource<std::vector<int>> resource(const std::string& path = "list") {
-        auto r = Resource<std::vector<int>>::make(Endpoint(path), context);
+        auto r = Resource<std::vector<int>>::make(PathEndpoint(path), context);
         EXPECT_TRUE(r.has_value());
         return *r;
     }
@@ -97,7 +97,7 @@ TEST_F(ResourceTest, SendsTheContextsHeadersAndTimeOut) {
 }
 
 TEST_F(ResourceTest, NoResourceWhenNoRequestCanBeBuilt) {
-    EXPECT_FALSE((Resource<int>::make(Endpoint("a/../b"), context)));
+    EXPECT_FALSE((Resource<int>::make(PathEndpoint("a/../b"), context)));
     EXPECT_FALSE((Resource<int>::make(UnencodableEndpoint(), context)));
     EXPECT_FALSE((Resource<int>::make(UnencodableEndpoint(), context, std::shared_ptr<Serviceable>())));
 }
@@ -235,7 +235,7 @@ TEST_F(ResourceTest, TheGivenServiceIsTheOneThatRuns) {
     auto stub = std::make_shared<testing::StubSession>();
     auto service =
         NetworkServiceble::make(foundation::URLRequest(testing::url("https://other.example/given")), stub, nullptr);
-    auto r = Resource<std::vector<int>>::make(Endpoint("list"), context, service);
+    auto r = Resource<std::vector<int>>::make(PathEndpoint("list"), context, service);
     ASSERT_TRUE(r);
     load(*r);
     ASSERT_TRUE(runUntil([&] { return stub->requests().size() == 1; }));

@@ -10,7 +10,7 @@
 namespace restkit {
 namespace {
 
-class Segments final : public MIRELSegmentsContext {
+class FixedSegments final : public MIRELSegmentsContext {
 public:
     foundation::URL baseURL() const override { return testing::url("https://segments.example/"); }
     std::string apiKey() const override { return key; }
@@ -20,7 +20,7 @@ public:
 };
 
 TEST(MIRELSegmentsContext, HeadersAreReadAfreshForEachRequest) {
-    Segments context;
+    FixedSegments context;
     EXPECT_EQ(context.HTTPHeaderFields(), (HeaderMap{{"Authorization", "Bearer dummy-token"},
                                                      {"content-type", "application/json"},
                                                      {"x-api-key", "dummy-key"}}));
@@ -41,7 +41,7 @@ TEST(MIRELSegmentsURI, PostsTheProfileToTheFixedPath) {
     EXPECT_EQ(testing::text(MIRELSegmentsURI("").postData()), R"({"sub_profile_id":""})");
     EXPECT_EQ(json::encode(uri).value_or(""), R"({"httpMethod":"POST","subprofileid":"p-robin"})");
 
-    Segments context;
+    FixedSegments context;
     EXPECT_TRUE((Resource<MIRELSegmentsModel>::make(uri, context).has_value()));
 }
 

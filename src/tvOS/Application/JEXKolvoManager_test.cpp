@@ -32,7 +32,7 @@ std::string history(const std::vector<std::tuple<std::string, int, bool>>& entri
     return out + "]}";
 }
 
-std::string video(const std::string& houseNumber, const std::string& type = "episode") {
+std::string videoJson(const std::string& houseNumber, const std::string& type = "episode") {
     return R"({"_entity":"video","id":"v-)" + houseNumber + R"(","houseNumber":")" + houseNumber + R"(","type":")" +
            type + R"(","_links":{}})";
 }
@@ -144,8 +144,8 @@ TEST_F(JEXKolvoManagerTest, WithoutAUserEveryOperationFailsLaterOffTheMainThread
 TEST_F(JEXKolvoManagerTest, RecentVideosBecomeProgressValuesAndCatalogueVideos) {
     route("/v2/history/video/recent",
           Answer::json(200, history({{"HN1", 754, false}, {"HN2", 0, false}, {"HN3", 30, true}, {"HN1", 800, true}})));
-    route("/v2/videos/", Answer::json(200, R"({"items":[)" + video("HN1") + "," + video("LIVE1", "livestream") + "," +
-                                               video("HN3") + "]}"));
+    route("/v2/videos/", Answer::json(200, R"({"items":[)" + videoJson("HN1") + "," + videoJson("LIVE1", "livestream") +
+                                               "," + videoJson("HN3") + "]}"));
     auto model = recent();
     ASSERT_TRUE(model.has_value()) << model.error().describe();
     EXPECT_EQ(model->progressValues, (std::map<std::string, ProgressValue>{{"HN1", {800, true}}, {"HN3", {30, true}}}));

@@ -3,16 +3,9 @@
 #include <functional>
 
 #include "analytics/Core/ABTesting/ExperimentsRegistar.h"
+#include "core/Hash.h"
 
 namespace analytics {
-
-namespace {
-
-std::size_t mix(std::size_t seed, std::size_t value) {
-    return seed ^ (value + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2));
-}
-
-}  // namespace
 
 ContextDict ExperimentEventContextProtocol::eventContext() const {
     return ContextDict{
@@ -48,12 +41,12 @@ void Experiment::leaveExperiment() const {
 
 std::size_t hashValue(const Experiment& experiment) {
     std::size_t seed = std::hash<std::string>{}(experiment.experimentId());
-    return mix(seed, std::hash<std::string>{}(experiment.variantId()));
+    return core::hashCombine(seed, std::hash<std::string>{}(experiment.variantId()));
 }
 
 std::size_t hashValue(const std::vector<Experiment>& experiments) {
     std::size_t seed = experiments.size();
-    for (const auto& e : experiments) seed = mix(seed, hashValue(e));
+    for (const auto& e : experiments) seed = core::hashCombine(seed, hashValue(e));
     return seed;
 }
 

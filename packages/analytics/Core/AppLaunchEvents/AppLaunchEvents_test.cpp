@@ -12,11 +12,8 @@ namespace analytics {
 namespace {
 
 using testing_support::keysOf;
+using testing_support::textOf;
 using Keys = std::vector<std::string>;
-
-const std::string* text(const ContextDict& d, std::string_view key) {
-    return get_as<std::string>(d, key);
-}
 
 ContextDict posted(const std::function<void(const AnalyticsEmitter&)>& emit) {
     testing_support::RecordingEmitter emitter;
@@ -31,10 +28,10 @@ TEST(AppLaunchTest, TvFormUsesTheUrlAndTheDataLayerOnly) {
     const ContextDict layer{{"a_platform", ContextValue::text("tvos")}};
     const ContextDict d = posted([&](const AnalyticsEmitter& e) { emitLaunchEventForTVOS(e, layer, url); });
     EXPECT_EQ(keysOf(d), (Keys{"EventFamilyNameKey", "LaunchInfo", "LaunchMethod", "dataLayerData"}));
-    EXPECT_EQ(*text(d, "EventFamilyNameKey"), "App");
-    EXPECT_EQ(*text(d, "LaunchMethod"), "deepLink");
-    EXPECT_EQ(*text(d, "LaunchInfo"), "orvio://show/abc?utm_src=tv");
-    EXPECT_EQ(*text(d, "dataLayerData"), R"({"a_platform":"tvos"})");
+    EXPECT_EQ(*textOf(d, "EventFamilyNameKey"), "App");
+    EXPECT_EQ(*textOf(d, "LaunchMethod"), "deepLink");
+    EXPECT_EQ(*textOf(d, "LaunchInfo"), "orvio://show/abc?utm_src=tv");
+    EXPECT_EQ(*textOf(d, "dataLayerData"), R"({"a_platform":"tvos"})");
 
     const ContextDict bare =
         posted([](const AnalyticsEmitter& e) { emitLaunchEventForTVOS(e, std::nullopt, std::nullopt); });
@@ -43,7 +40,7 @@ TEST(AppLaunchTest, TvFormUsesTheUrlAndTheDataLayerOnly) {
                                  {"LaunchInfo", ContextValue::text("user")}}));
     const ContextDict empty =
         posted([](const AnalyticsEmitter& e) { emitLaunchEventForTVOS(e, ContextDict{}, std::nullopt); });
-    EXPECT_EQ(*text(empty, "dataLayerData"), "{}");
+    EXPECT_EQ(*textOf(empty, "dataLayerData"), "{}");
 }
 
 TEST(AppLaunchTest, GeneralFormReadsLaunchOptions) {
@@ -74,10 +71,11 @@ TEST(AppLaunchTest, GeneralFormReadsLaunchOptions) {
     for (const auto& c : cases) {
         const auto url = c.url ? foundation::URL::parse(*c.url) : std::nullopt;
         const ContextDict d = posted([&](const AnalyticsEmitter& e) { emitLaunchEvent(e, c.options, url); });
-        EXPECT_EQ(*text(d, "LaunchMethod"), c.method) << c.what;
-        EXPECT_EQ(*text(d, "LaunchInfo"), c.info) << c.what;
-        EXPECT_EQ(text(d, "utm_src") ? std::optional<std::string>(*text(d, "utm_src")) : std::nullopt, c.src) << c.what;
-        EXPECT_EQ(text(d, "utm_campaign") ? std::optional<std::string>(*text(d, "utm_campaign")) : std::nullopt,
+        EXPECT_EQ(*textOf(d, "LaunchMethod"), c.method) << c.what;
+        EXPECT_EQ(*textOf(d, "LaunchInfo"), c.info) << c.what;
+        EXPECT_EQ(textOf(d, "utm_src") ? std::optional<std::string>(*textOf(d, "utm_src")) : std::nullopt, c.src)
+            << c.what;
+        EXPECT_EQ(textOf(d, "utm_campaign") ? std::optional<std::string>(*textOf(d, "utm_campaign")) : std::nullopt,
                   c.campaign)
             << c.what;
         EXPECT_FALSE(d.contains("dataLayerData")) << c.what;
@@ -90,13 +88,13 @@ TEST(AppLaunchTest, OwnKeysReplaceCustomParameters) {
                              {"dataLayerData", ContextValue::text("kept")},
                              {"n", ContextValue::int64(3)}};
     const ContextDict d = AppLaunchEventContext(AppLaunchMethod::Widget, "w", std::nullopt, custom).eventContext();
-    EXPECT_EQ(*text(d, "LaunchMethod"), "widget");
-    EXPECT_EQ(*text(d, "EventFamilyNameKey"), "App");
-    EXPECT_EQ(*text(d, "dataLayerData"), "kept");
+    EXPECT_EQ(*textOf(d, "LaunchMethod"), "widget");
+    EXPECT_EQ(*textOf(d, "EventFamilyNameKey"), "App");
+    EXPECT_EQ(*textOf(d, "dataLayerData"), "kept");
     EXPECT_EQ(*get_as<std::int64_t>(d, "n"), 3);
     const ContextDict replaced =
         AppLaunchEventContext(AppLaunchMethod::Widget, "w", ContextDict{}, custom).eventContext();
-    EXPECT_EQ(*text(replaced, "dataLayerData"), "{}");
+    EXPECT_EQ(*textOf(replaced, "dataLayerData"), "{}");
 
     EXPECT_EQ(fromRaw<AppLaunchMethod>("handOff"), std::nullopt);
     EXPECT_EQ(fromRaw<AppLaunchMethod>("deeplink"), std::nullopt);

@@ -10,19 +10,12 @@
 #include "analytics/Core/Content/MediaType.h"
 #include "analytics/Core/Context/UserConsent.h"
 #include "analytics/Core/Context/UserDetails.h"
+#include "core/Hash.h"
 #include "core/Overloaded.h"
 #include "core/RawTable.h"
 #include "json/Serialize.h"
 
 namespace analytics {
-
-namespace {
-
-std::size_t mix(std::size_t seed, std::size_t value) {
-    return seed ^ (value + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2));
-}
-
-}  // namespace
 
 bool operator==(const ContextValue& a, const ContextValue& b) {
     if (a.storage_.index() != b.storage_.index()) return false;
@@ -39,15 +32,15 @@ std::size_t ContextValue::hash() const {
                        [](bool b) { return std::hash<bool>{}(b); },
                        [](const std::vector<std::string>& list) {
                            std::size_t seed = list.size();
-                           for (const auto& s : list) seed = mix(seed, std::hash<std::string>{}(s));
+                           for (const auto& s : list) seed = core::hashCombine(seed, std::hash<std::string>{}(s));
                            return seed;
                        },
                        [](foundation::Date d) { return std::hash<double>{}(d.timeIntervalSince1970()); },
                        [](const std::shared_ptr<const ContextDict>& d) { return hashValue(*d); },
-                       [](const TypedValue& t) { return mix(t.type().hash_code(), t.hash()); },
+                       [](const TypedValue& t) { return core::hashCombine(t.type().hash_code(), t.hash()); },
                    },
                    storage_);
-    return mix(storage_.index(), valueHash);
+    return core::hashCombine(storage_.index(), valueHash);
 }
 
 bool ContextValue::isJSONRepresentable() const {
@@ -65,8 +58,8 @@ bool ContextValue::isJSONRepresentable() const {
 std::size_t hashValue(const ContextDict& dict) {
     std::size_t seed = dict.size();
     for (const auto& [key, value] : dict) {
-        seed = mix(seed, std::hash<std::string>{}(key));
-        seed = mix(seed, value.hash());
+        seed = core::hashCombine(seed, std::hash<std::string>{}(key));
+        seed = core::hashCombine(seed, value.hash());
     }
     return seed;
 }

@@ -7,14 +7,11 @@ namespace analytics {
 namespace {
 
 using testing_support::keysOf;
+using testing_support::textOf;
 using Keys = std::vector<std::string>;
 using Category = PredefinedOrCustomName<ModuleCategory>;
 using Label = PredefinedOrCustomName<ModuleLabel>;
 using Action = PredefinedOrCustomName<ModuleAction>;
-
-const std::string* text(const ContextDict& d, std::string_view key) {
-    return get_as<std::string>(d, key);
-}
 
 TEST(ModuleNamesTest, LookupsAreExactAndValuesAreTheirTexts) {
     EXPECT_EQ(fromRaw<ModuleCategory>("Module"), std::nullopt);
@@ -145,9 +142,9 @@ const Keys kFifteen{"ContentType",
 TEST(ModuleDictionaryTest, KeysFollowTheContext) {
     const ContextDict plain = ModuleEventContext(minimalFields()).eventContext();
     EXPECT_EQ(keysOf(plain), kFifteen);
-    EXPECT_EQ(*text(plain, "ModuleEventKey"), "Module.View");
-    EXPECT_EQ(*text(plain, "ModuleCategoryKey"), "reconsent");
-    EXPECT_EQ(*text(plain, "ModulePropertyKey"), "prop");
+    EXPECT_EQ(*textOf(plain, "ModuleEventKey"), "Module.View");
+    EXPECT_EQ(*textOf(plain, "ModuleCategoryKey"), "reconsent");
+    EXPECT_EQ(*textOf(plain, "ModulePropertyKey"), "prop");
     EXPECT_EQ(*get_as<ConsentStatus>(plain, "consented"), ConsentStatus::Guest);
     EXPECT_EQ(*get_as<ContentSourceType>(plain, "screenContentSource"),
               ContentSourceType::predefined(ContentSource::App));
@@ -162,14 +159,14 @@ TEST(ModuleDictionaryTest, KeysFollowTheContext) {
     interact.linkReferrer = referrer;
     interact.userConsent = testing_support::trackingConsent("acc-2");
     const ContextDict d = ModuleEventContext(interact).eventContext();
-    EXPECT_EQ(*text(d, "UserEventValue"), "app://button/Add");
-    EXPECT_EQ(*text(d, "Trigger"), "user initiated");
-    EXPECT_EQ(*text(d, "ModuleElementActionNameKey"), "click");
-    EXPECT_EQ(*text(d, "ModulePropertyKey"), "");  // an empty rich property still counts
+    EXPECT_EQ(*textOf(d, "UserEventValue"), "app://button/Add");
+    EXPECT_EQ(*textOf(d, "Trigger"), "user initiated");
+    EXPECT_EQ(*textOf(d, "ModuleElementActionNameKey"), "click");
+    EXPECT_EQ(*textOf(d, "ModulePropertyKey"), "");  // an empty rich property still counts
     EXPECT_EQ(*get_as<double>(d, "ModuleValueKey"), 0.0);
     EXPECT_EQ(*get_as<LinkReferrer>(d, "LinkReferrer"), referrer);
     EXPECT_EQ(*get_as<ConsentStatus>(d, "consented"), ConsentStatus::Authenticated);
-    EXPECT_EQ(*text(d, "accountId"), "acc-2");
+    EXPECT_EQ(*textOf(d, "accountId"), "acc-2");
     EXPECT_FALSE(d.contains("ModuleInteractedElementKey"));
     EXPECT_EQ(d.size(), kFifteen.size() + 3 + 2 + 2);  // interaction keys, value and referrer, account keys
 
@@ -181,8 +178,8 @@ TEST(ModuleDictionaryTest, KeysFollowTheContext) {
                                                            .campaignName = "camp",
                                                            .language = "EN"})
                                      .eventContext();
-    EXPECT_EQ(*text(viewForm, "Id"), "c");
-    EXPECT_EQ(*text(viewForm, "Source"), "camp");
+    EXPECT_EQ(*textOf(viewForm, "Id"), "c");
+    EXPECT_EQ(*textOf(viewForm, "Source"), "camp");
     EXPECT_EQ(viewForm.size(), kFifteen.size() + 2);
 }
 
@@ -233,8 +230,8 @@ TEST(ModuleEmitterTest, TheArgumentNamesTheEventAndTheContextBuildsTheDictionary
 
     ASSERT_EQ(emitter.posted.size(), 2u);
     EXPECT_EQ(emitter.posted[0].event, "Module.View");
-    EXPECT_EQ(*text(emitter.posted[0].context, "ModuleEventKey"), "Module.Interact");
-    EXPECT_EQ(*text(emitter.posted[0].context, "ModuleElementActionNameKey"), "switch");
+    EXPECT_EQ(*textOf(emitter.posted[0].context, "ModuleEventKey"), "Module.Interact");
+    EXPECT_EQ(*textOf(emitter.posted[0].context, "ModuleElementActionNameKey"), "switch");
     EXPECT_EQ(emitter.posted[1].event, "Module.Interact");
     EXPECT_EQ(emitter.posted[1].context, (ContextDict{{"own", ContextValue::boolean(true)}}));
 }

@@ -11,7 +11,7 @@ namespace {
 using testing_support::textIn;
 
 using testing_support::BusRecorder;
-using Params = std::map<std::string, std::string>;
+using EventParams = std::map<std::string, std::string>;
 
 /// The app's emitter: the bus.
 const AnalyticsEmitter appEmitter = AnalyticsEmitter::bus();
@@ -42,7 +42,7 @@ TEST(PushPromptTest, ShownPromptIsAScreenViewThenAnOptionalUnstructuredEvent) {
 TEST(PushPromptTest, ButtonsAndNotificationsAreModuleInteractions) {
     BusRecorder bus;
     const auto consent = UserConsent::disableTracking();
-    const Params params{{"campaign", "spring"}};
+    const EventParams params{{"campaign", "spring"}};
     emitSystemNotificationPermissionAllowed(appEmitter, "camp", consent, true, params);
     emitSystemNotificationPermissionDenied(appEmitter, "camp", consent, false, params);
     emitNotificationTapped(appEmitter, "n1", "Title", ContentType::custom("promo"), ContentSourceType::custom("braze"),
@@ -88,7 +88,7 @@ TEST(PushPromptTest, ButtonsAndNotificationsAreModuleInteractions) {
 TEST(UnstructuredEventTest, LabelsAndParametersAreCut) {
     testing_support::RecordingEmitter emitter;
     const std::string long50(50, 'x');
-    emitUnstructuredEvent(emitter, long50, Params{{"p", std::string(120, 'v')}});
+    emitUnstructuredEvent(emitter, long50, EventParams{{"p", std::string(120, 'v')}});
     emitUnstructuredEvent(emitter, long50, std::nullopt, false);
     emitUnstructuredEvent(emitter, "short", std::nullopt, false);
     ASSERT_EQ(emitter.posted.size(), 3u);

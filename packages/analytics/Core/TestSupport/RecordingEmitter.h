@@ -4,6 +4,7 @@
 #include <any>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
@@ -78,6 +79,11 @@ inline std::vector<std::string> keysOf(const ContextDict& dict) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : dict) keys.push_back(key);
     return keys;
+}
+
+/// The text stored under `key`, or null when there is none or it is not text.
+inline const std::string* textOf(const ContextDict& dict, std::string_view key) {
+    return get_as<std::string>(dict, key);
 }
 
 }  // namespace analytics::testing_support

@@ -11,7 +11,7 @@ namespace {
 
 using testing::decodeText;
 
-constexpr const char* kItem = R"({"_links":{"self":{"href":"/channel/main"}}})";
+constexpr const char* kNavigationItem = R"({"_links":{"self":{"href":"/channel/main"}}})";
 
 TEST(NavigationList, ItemsAreSoftTheLinkRequired) {
     auto item = decodeText<NavigationItem>(
@@ -24,18 +24,19 @@ TEST(NavigationList, ItemsAreSoftTheLinkRequired) {
         EXPECT_FALSE(decodeText<NavigationItem>(bad)) << bad;
     }
 
-    const std::string items = std::string("[") + kItem + "," + kItem + R"(,{"id":"no links"}])";
+    const std::string items = std::string("[") + kNavigationItem + "," + kNavigationItem + R"(,{"id":"no links"}])";
     auto list =
         decodeText<NavigationList>(R"({"items":)" + items + R"(,"_links":{"self":{"href":"/navigation/channels"}}})");
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->items.empty());
     EXPECT_EQ(list->selfHref, "/navigation/channels");
-    EXPECT_EQ(decodeText<NavigationList>(std::string(R"({"items":[)") + kItem + "," + kItem +
+    EXPECT_EQ(decodeText<NavigationList>(std::string(R"({"items":[)") + kNavigationItem + "," + kNavigationItem +
                                          R"(],"_links":{"self":{"href":"/n"}}})")
                   ->items.size(),
               2u);
     EXPECT_TRUE(decodeText<NavigationList>(R"({"items":null,"_links":{"self":{"href":"/n"}}})")->items.empty());
-    EXPECT_FALSE(decodeText<NavigationList>(std::string(R"({"items":[)") + kItem + R"(],"_links":{"self":{}}})"));
+    EXPECT_FALSE(
+        decodeText<NavigationList>(std::string(R"({"items":[)") + kNavigationItem + R"(],"_links":{"self":{}}})"));
     EXPECT_FALSE(decodeText<NavigationList>("[]"));
     EXPECT_EQ(fromRaw<NavigationType>("channels"), NavigationType::Channels);
     for (const char* bad : {"Channels", "channel", ""}) EXPECT_FALSE(fromRaw<NavigationType>(bad));
@@ -49,8 +50,8 @@ TEST(Browse, MembersAreReadIfPresent) {
     EXPECT_TRUE(decodeText<BrowseList>(R"({"_links":{"self":{"href":null}},"_embedded":{"items":null}})"));
 
     auto list = decodeText<BrowseList>(
-        std::string(R"({"_links":{"self":{"href":"/browse"}},"_embedded":{"items":[{},{"id":"g","items":[)") + kItem +
-        "]}]}}");
+        std::string(R"({"_links":{"self":{"href":"/browse"}},"_embedded":{"items":[{},{"id":"g","items":[)") +
+        kNavigationItem + "]}]}}");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->href, "/browse");
     ASSERT_EQ(list->items.size(), 2u);
