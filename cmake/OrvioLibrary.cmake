@@ -1,6 +1,6 @@
 # One library per folder, one test executable per library. The libraries are static, or shared with
-# ORVIO_SHARED_LIBS (the ci preset: the many test executables then share one copy of each library instead of each
-# carrying every library it links).
+# ORVIO_SHARED_LIBS (the dev and ci presets: the many test executables then share one copy of each library instead
+# of each carrying every library it links).
 #
 #   orvio_library(NAME <name> LAYER <platform|services|packages|shared|tvos|screens|apps>
 #                 [DEPS <orvio libraries>...] [PUBLIC_LIBS <system libraries>...]
@@ -32,8 +32,11 @@ set(ORVIO_ISOLATED_LAYERS screens)
 # themselves).
 find_program(ORVIO_LLVM_SYMBOLIZER NAMES llvm-symbolizer-15 llvm-symbolizer)
 set(ORVIO_SYMBOLIZER_ENV "")
+set(ORVIO_TSAN_SYMBOLIZER "")
 if(ORVIO_LLVM_SYMBOLIZER)
   set(ORVIO_SYMBOLIZER_ENV "ASAN_SYMBOLIZER_PATH=${ORVIO_LLVM_SYMBOLIZER}")
+  # ThreadSanitizer's suppressions match function names, so its reports must be symbolised too.
+  set(ORVIO_TSAN_SYMBOLIZER ":external_symbolizer_path=${ORVIO_LLVM_SYMBOLIZER}")
 endif()
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
@@ -130,7 +133,7 @@ function(orvio_library)
         list(APPEND labels tsan_ci)
       endif()
       set_tests_properties(${L_NAME} PROPERTIES LABELS "${labels}" ENVIRONMENT
-        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
+        "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp${ORVIO_TSAN_SYMBOLIZER}")
     endif()
   endif()
 endfunction()
