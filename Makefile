@@ -69,8 +69,8 @@ fuzz-replay: fuzz-build
 
 # ThreadSanitizer (the tsan preset): the threaded libraries' test executables (tsan_all) run by CTest under the
 # "tsan" label; the first race fails its test (cmake/tsan.supp lists the third-party reports kept quiet). The run
-# has address randomisation off where the kernel allows it (setarch -R): GCC 12's ThreadSanitizer can stop with
-# "unexpected memory mapping" on kernels that randomise more address bits.
+# has address randomisation off where the kernel allows it (setarch -R): ThreadSanitizer (clang 15's, as GCC 12's)
+# can stop with "unexpected memory mapping" on kernels that randomise more address bits.
 TSAN_NO_ASLR = $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 
 tsan-build: deps
