@@ -253,10 +253,13 @@ TEST_F(JEXKolvoManagerTest, WritesCompleteWithTrueOrGeneral) {
     EXPECT_FALSE(removed.error().describe().empty());
 
     std::optional<Error> liveError;
-    auto c = manager->listLivestreams().sink([](const auto&) {},
-                                             [&](const rx::Completion<Error>& completion) {
-                                                 if (!completion.isFinished()) liveError = completion.error();
-                                             });
+    // Delivered on the main thread, where the wait below reads it.
+    auto c = manager->listLivestreams()
+                 .receiveOn(dispatch::Queue::main())
+                 .sink([](const auto&) {},
+                       [&](const rx::Completion<Error>& completion) {
+                           if (!completion.isFinished()) liveError = completion.error();
+                       });
     ASSERT_TRUE(runUntil([&] { return liveError.has_value(); }));
     EXPECT_NE(liveError->as<Error::General>(), nullptr);
 }
