@@ -7,18 +7,36 @@
 #include <utility>
 
 #include "ScreenFamilies.h"
+#include "analytics/Core/ABTesting/ExperimentsRegistar.h"
+#include "analytics/Core/Context/AnalyticsLastContextHolder.h"
+#include "collect/Sender.h"
 #include "dispatch/Clock.h"
+#include "firebase/Analytics.h"
+#include "firebase/Crashlytics.h"
+#include "firebase/Installations.h"
 #include "foundation/Bundle.h"
 #include "foundation/KeyValueStore.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/ProcessInfo.h"
+#include "imagecache/CachingImageManager.h"
+#include "media/AudioSession.h"
 #include "net/TLSTrust.h"
+#include "net/URLSession.h"
+#include "reachability/PathMonitor.h"
 #include "services/Server.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Core/JEXReachability.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Storage/JEXLocalStorage.h"
+#include "shared/Subprofiles/SubprofilesManager.h"
 #include "tvOS/Application/AppDelegate.h"
+#include "tvOS/Application/AppManagers.h"
+#include "tvOS/Application/AppStartup.h"
+#include "tvOS/Application/JEXKolvoManager.h"
+#include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Application/ScreenTableScreens.h"
+#include "tvOS/Components/NowNext/NowNextUpdater.h"
 
 namespace orvio {
 
@@ -45,7 +63,9 @@ void capMallocArenas() {
 }  // namespace
 
 struct AppLaunch::Parts {
-    std::optional<AppEnvironment::Installation> installed;
+    // Uninstalled in the reverse order.
+    std::optional<AppEnvironment::Installation> environment;
+    std::optional<AppManagers::Installation> managers;
     std::shared_ptr<AppDelegate> delegate;
 };
 
@@ -104,22 +124,58 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
                     "no environment named \"" + environment + "\" in " + environmentsFile->string());
     const auto environments = std::make_shared<const JEXEnvironmentSettings>(std::move(*loaded));
 
+    // The app environment, built here once and installed for the whole run: every seam the app reads through a
+    // `shared()` accessor (shared/Environment/AppEnvironment.h).
+    AppEnvironment e;
+    e.clock = dispatch::currentClock();  // the host's, which it may make virtual before the run
+    e.processInfo = process;             // main() gave it the arguments
+    e.bundle = bundle;
+    e.timeZone = foundation::TimeZone::system();
+    e.session = net::URLSession::makeShared();
+    const auto preferences = process->dataDirectory() / "preferences";
+    e.standardStore = foundation::KeyValueStore::open(preferences, "standard");
+    e.groupStore = foundation::KeyValueStore::open(preferences, JEXLocalStorage::kApplicationGroupId);
+    e.notificationCenter = foundation::NotificationCenter::make();
+    e.audioSession = media::AudioSession::make();
+    e.collectSender = collect::Sender::make();
+    e.collectEndpoints = collect::Endpoints::defaults();
+    e.imageManager = imagecache::CachingImageManager::make(
+        {.directory = process->dataDirectory() / "ImageCache", .configuration = {}, .session = nullptr});
+    e.installations = firebase::Installations::makeUnconfigured();
+    e.crashlytics = firebase::Crashlytics::makeSilent();
+    e.firebaseAnalytics = firebase::Analytics::makeDropping();
+    e.analyticsHolder = std::make_shared<analytics::AnalyticsLastContextHolder>();
+    e.emitter = analytics::AnalyticsEmitter::bus();
+    e.experiments = analytics::ExperimentsRegistar::make(e.emitter);
+    e.tokens = restkit::Kolvo::makeTokenStore();
+    e.localStorage = JEXLocalStorage::make(e.standardStore, e.groupStore);
     // The environment choice and the catalogue host go to the application-group store (the Top Shelf reads it).
-    auto storage = JEXLocalStorage::shared();
-    storage->setEnvironmentId(environment);
+    e.localStorage->setEnvironmentId(environment);
     JEXConfig::Dependencies configDependencies;
-    configDependencies.localStorage = storage;
+    configDependencies.localStorage = e.localStorage;
+    configDependencies.bundle = bundle;
     configDependencies.environments = environments;
     configDependencies.unitTestHost = false;
-    auto config = JEXConfig::make(std::move(configDependencies));
-    if (auto host = config->environmentValue("catalogueHost")) {
-        (void)storage->store(LocalStore::ApplicationGroup)->set("orvio-api-base-url", foundation::PlistValue(*host));
+    e.configuration = JEXConfig::make(std::move(configDependencies));
+    if (auto host = e.configuration->environmentValue("catalogueHost")) {
+        (void)e.groupStore->set("orvio-api-base-url", foundation::PlistValue(*host));
     }
-
-    AppEnvironment appEnvironment = AppEnvironment::current();
-    appEnvironment.configuration = config;
-    appEnvironment.localStorage = storage;
-    launch->parts_->installed.emplace(AppEnvironment::install(std::move(appEnvironment)));
+    // Firebase, hosted search, the tracker's user id, the collect endpoints, the user agent, the SDK recordings.
+    AppStartup::addVendorServices(e, *e.configuration);
+    // The app's managers, made now so that the link state and the active profile are known from the start. The
+    // account-link manager is the linked account; the path monitor starts with the app coordinator.
+    AppManagers managers;
+    managers.linkAccount = JEXLinkAccountManager::make(
+        JEXLinkAccountManager::makeService(*e.configuration, e.standardStore), e.notificationCenter);
+    e.account = managers.linkAccount;
+    e.subprofiles = SubprofilesManager::make(e.account, e.configuration, {}, e.notificationCenter, e.emitter);
+    e.reachability = JEXReachability::make(reachability::PathMonitor::make());
+    managers.kolvo = JEXKolvoManager::make(e.configuration);
+    managers.nowNext = NowNextUpdater::make();
+    const auto config = e.configuration;
+    const auto storage = e.localStorage;
+    launch->parts_->environment.emplace(AppEnvironment::install(std::move(e)));
+    launch->parts_->managers.emplace(AppManagers::install(std::move(managers)));
 
     AppCoordinator::Dependencies dependencies;
     dependencies.config = config;

@@ -9,16 +9,17 @@
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Application/ScreenTableScreens.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/AlertController.h"
 #include "ui/TabBarController.h"
 
 namespace orvio {
 namespace {
 
-class TabsReconsentTest : public testing::CoordinatorFixture {
+class TabsReconsentTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         // What the screens ask for when they appear stays unanswered: no load ends in an alert over the tabs.
         fake->setUnroutedHandler([](const foundation::URLRequest&) {});
         fake->setHoldMode(true);
@@ -31,7 +32,7 @@ protected:
             for (const auto& request : fake->pending()) fake->fail(request.id, foundation::URLErrorCode::Cancelled);
             h().settle();
         }
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
     void postConsentRequired() {
         JEXLinkAccountManager::UserInfo info;

@@ -19,9 +19,10 @@ restkit::LoaderError unformedRequest() {
 }  // namespace
 
 LinkAccountService::LinkAccountService(const Environment& environment, const std::string& apiKey,
-                                       const std::optional<std::string>& userAgent)
+                                       const std::optional<std::string>& userAgent,
+                                       std::shared_ptr<foundation::KeyValueStore> userDefaults)
     : LinkAccountService(std::make_shared<LinkAccountRESTContext>(environment.restContext(apiKey, userAgent)),
-                         foundation::KeyValueStore::standard()) {}
+                         userDefaults ? std::move(userDefaults) : foundation::KeyValueStore::standard()) {}
 
 LinkAccountService::LinkAccountService(std::shared_ptr<const restkit::Context> context,
                                        std::shared_ptr<foundation::KeyValueStore> userDefaults)

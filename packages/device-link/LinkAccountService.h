@@ -22,9 +22,10 @@ namespace devicelink {
 class LinkAccountService final : public LinkAccountServiceProtocol {
 public:
     /// The environment's context with the API key (a setting of the app's environment, never a literal) and the
-    /// user agent, over the standard store.
+    /// user agent, over `userDefaults` (null: the standard store).
     LinkAccountService(const Environment& environment, const std::string& apiKey,
-                       const std::optional<std::string>& userAgent);
+                       const std::optional<std::string>& userAgent,
+                       std::shared_ptr<foundation::KeyValueStore> userDefaults = nullptr);
     LinkAccountService(std::shared_ptr<const restkit::Context> context,
                        std::shared_ptr<foundation::KeyValueStore> userDefaults);
 

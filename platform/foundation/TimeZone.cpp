@@ -132,6 +132,10 @@ core::SingletonSlot<TimeZone>& currentSlot() {
 
 }  // namespace
 
+TimeZone TimeZone::system() {
+    return *detectCurrent();
+}
+
 TimeZone TimeZone::current() {
     return *currentSlot().get();
 }

@@ -13,8 +13,10 @@ namespace foundation {
 
 class TimeZone {
 public:
-    /// The process zone (from TZ or /etc/localtime), unless a test has installed another one.
+    /// The process zone: the system's until another one is installed.
     static TimeZone current();
+    /// The system's zone (from TZ or /etc/localtime; UTC when neither names a known zone).
+    static TimeZone system();
     /// While the returned handle lives, current() answers `zone`.
     static core::ScopedOverride<TimeZone> overrideCurrentForTest(TimeZone zone);
 

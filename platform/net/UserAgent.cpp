@@ -50,9 +50,9 @@ std::string UserAgent::current() {
     return *slot().value;
 }
 
-void UserAgent::set(const std::string& name, const std::string& build) {
+void UserAgent::set(std::string text) {
     std::lock_guard lock(slot().mutex);
-    slot().value = name + "/" + build;
+    slot().value = std::move(text);
 }
 
 void UserAgent::reset() {

@@ -9,8 +9,8 @@ namespace net {
 class UserAgent {
 public:
     static std::string current();
-    /// "<name>/<build>".
-    static void set(const std::string& name, const std::string& build);
+    /// The text from now on ("<name>/<build>").
+    static void set(std::string text);
     /// Back to the value read from the bundle.
     static void reset();
 };

@@ -30,7 +30,7 @@ struct Hit {
 
 class FirebaseReporterTest : public ::testing::Test {
 protected:
-    void TearDown() override { firebase::FirebaseApp::resetForTesting(); }
+    void TearDown() override { firebase::FirebaseApp::reset(); }
 
     FirebaseReporter& reporter(bool campaigns = false) {
         if (!reporter_) {

@@ -11,12 +11,15 @@ public:
 };
 
 core::SingletonSlot<Analytics>& analyticsSlot() {
-    static core::SingletonSlot<Analytics> instance(
-        []() -> std::shared_ptr<Analytics> { return std::make_shared<DroppingAnalytics>(); });
+    static core::SingletonSlot<Analytics> instance(&Analytics::makeDropping);
     return instance;
 }
 
 }  // namespace
+
+std::shared_ptr<Analytics> Analytics::makeDropping() {
+    return std::make_shared<DroppingAnalytics>();
+}
 
 std::shared_ptr<Analytics> Analytics::shared() {
     return analyticsSlot().get();

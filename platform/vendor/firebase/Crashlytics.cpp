@@ -18,8 +18,7 @@ public:
 };
 
 core::SingletonSlot<Crashlytics>& crashlyticsSlot() {
-    static core::SingletonSlot<Crashlytics> instance(
-        []() -> std::shared_ptr<Crashlytics> { return std::make_shared<SilentCrashlytics>(); });
+    static core::SingletonSlot<Crashlytics> instance(&Crashlytics::makeSilent);
     return instance;
 }
 
@@ -39,6 +38,10 @@ json::Value userInfoValueJson(const foundation::UserInfoValue& value) {
 }
 
 }  // namespace
+
+std::shared_ptr<Crashlytics> Crashlytics::makeSilent() {
+    return std::make_shared<SilentCrashlytics>();
+}
 
 std::shared_ptr<Crashlytics> Crashlytics::shared() {
     return crashlyticsSlot().get();

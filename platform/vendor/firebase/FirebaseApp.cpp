@@ -47,7 +47,7 @@ std::optional<FirebaseOptions> FirebaseApp::options() {
     return state().options;
 }
 
-void FirebaseApp::resetForTesting() {
+void FirebaseApp::reset() {
     std::lock_guard lock(state().mutex);
     state().options.reset();
 }

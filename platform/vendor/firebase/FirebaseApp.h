@@ -28,8 +28,8 @@ public:
     /// The options of the last successful configuration.
     static std::optional<FirebaseOptions> options();
 
-    /// Forgets the configuration (tests).
-    static void resetForTesting();
+    /// Forgets the configuration.
+    static void reset();
 };
 
 }  // namespace firebase

@@ -20,7 +20,7 @@ const std::string kComplete =
 
 class FirebaseAppTest : public ::testing::Test {
 protected:
-    void TearDown() override { FirebaseApp::resetForTesting(); }
+    void TearDown() override { FirebaseApp::reset(); }
     std::filesystem::path write(const char* name, const std::string& text) {
         std::ofstream(dir_ / name) << text;
         return dir_ / name;

@@ -20,12 +20,15 @@ public:
 };
 
 core::SingletonSlot<Installations>& installationsSlot() {
-    static core::SingletonSlot<Installations> instance(
-        []() -> std::shared_ptr<Installations> { return std::make_shared<UnconfiguredInstallations>(); });
+    static core::SingletonSlot<Installations> instance(&Installations::makeUnconfigured);
     return instance;
 }
 
 }  // namespace
+
+std::shared_ptr<Installations> Installations::makeUnconfigured() {
+    return std::make_shared<UnconfiguredInstallations>();
+}
 
 std::shared_ptr<Installations> Installations::shared() {
     return installationsSlot().get();

@@ -22,6 +22,8 @@ public:
     virtual ~Installations() = default;
 
     static std::shared_ptr<Installations> shared();
+    /// The instance until the app installs one: every token request fails.
+    static std::shared_ptr<Installations> makeUnconfigured();
     /// Installs the process instance; returns the previous one.
     static std::shared_ptr<Installations> install(std::shared_ptr<Installations> installations);
     [[nodiscard]] static core::ScopedOverride<Installations> overrideSharedForTest(

@@ -125,6 +125,11 @@ void RecordingService::setDefaultConfiguration(Configuration configuration) {
     defaults().configuration = std::move(configuration);
 }
 
+RecordingService::Configuration RecordingService::defaultConfiguration() {
+    std::lock_guard lock(defaults().mutex);
+    return defaults().configuration;
+}
+
 std::shared_ptr<RecordingService> RecordingService::make(ServiceIdentity identity, Configuration configuration) {
     return std::make_shared<RecordingService>(std::move(identity), std::move(configuration));
 }

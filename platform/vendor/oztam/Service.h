@@ -114,6 +114,7 @@ public:
         std::shared_ptr<net::Session> session;           // null: net::Session::shared()
     };
     static void setDefaultConfiguration(Configuration configuration);
+    static Configuration defaultConfiguration();
     static std::shared_ptr<RecordingService> make(ServiceIdentity identity, Configuration configuration);
     RecordingService(ServiceIdentity identity, Configuration configuration);
 

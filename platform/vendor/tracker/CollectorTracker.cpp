@@ -244,6 +244,11 @@ void Tracker::setUserIdProvider(UserIdProvider provider) {
     providerSlot() = std::move(provider);
 }
 
+Tracker::UserIdProvider Tracker::userIdProvider() {
+    std::lock_guard lock(providerMutex());
+    return providerSlot();
+}
+
 std::optional<std::string> Tracker::userUUID() {
     UserIdProvider provider;
     {

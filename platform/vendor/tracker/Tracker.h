@@ -34,6 +34,7 @@ public:
 
     /// Installs the class-level provider of the device's user id (start-up sets it to the vendor identifier).
     static void setUserIdProvider(UserIdProvider provider);
+    static UserIdProvider userIdProvider();
     /// What the provider answers; absent without a provider.
     static std::optional<std::string> userUUID();
     /// One UUID per tracker, for its whole life.

@@ -242,6 +242,11 @@ void RecordingPlugin::setDefaultConfiguration(Configuration configuration) {
     defaults().configuration = std::move(configuration);
 }
 
+RecordingPlugin::Configuration RecordingPlugin::defaultConfiguration() {
+    std::lock_guard lock(defaults().mutex);
+    return defaults().configuration;
+}
+
 std::shared_ptr<RecordingPlugin> RecordingPlugin::make(std::shared_ptr<Options> options, Configuration configuration) {
     auto plugin = std::make_shared<RecordingPlugin>(std::move(options), std::move(configuration));
     plugin->setUp(plugin);

@@ -66,6 +66,7 @@ public:
     };
     /// The configuration the default factory uses (the app sets it at start).
     static void setDefaultConfiguration(Configuration configuration);
+    static Configuration defaultConfiguration();
     static std::shared_ptr<RecordingPlugin> make(std::shared_ptr<Options> options, Configuration configuration);
 
     RecordingPlugin(std::shared_ptr<Options> options, Configuration configuration);

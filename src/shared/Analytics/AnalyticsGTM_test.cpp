@@ -78,19 +78,10 @@ struct TrackingAccount final : GigyaUserContextProvider {
 /// configuration and an account that allows tracking.
 class AnalyticsGTMTest : public testing::AppTest {
 protected:
-    void SetUp() override {
+    AnalyticsGTMTest() {
         account = std::make_shared<TrackingAccount>();
-        AppTest::SetUp();
-        manager = SubprofilesManager::make(account, config);
-        managerScope.emplace(SubprofilesManager::overrideForTest(manager));
+        subprofiles = makeSubprofilesManager();
     }
-    void TearDown() override {
-        managerScope.reset();
-        manager.reset();
-        AppTest::TearDown();
-    }
-    std::shared_ptr<SubprofilesManager> manager;
-    std::optional<core::ScopedOverride<SubprofilesManager>> managerScope;
 };
 
 TEST_F(AnalyticsGTMTest, DefaultsAreAbsentExceptTheContentSource) {

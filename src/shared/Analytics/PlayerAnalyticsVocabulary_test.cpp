@@ -7,6 +7,7 @@
 #include "foundation/ProcessInfo.h"
 #include "shared/Analytics/UnstructuredEventContextConstants.h"
 #include "shared/AnalyticsCompliance/IdentifierSuppression.h"
+#include "shared/Testing/AppTest.h"
 #include "tracker/Tracker.h"
 
 namespace orvio {
@@ -22,7 +23,13 @@ TEST(UnstructuredEventVocabularyTest, LabelsConvertExactlyBothWays) {
     EXPECT_EQ(core::toRaw(UE::ParametersValues::Category), "unstructured event");
 }
 
-TEST(IdentifierSuppressionTest, TrackerUserIdIsTheVendorIdentifierOrZeros) {
+/// The environment gives the tracker the app's user id provider, as the app's does.
+class IdentifierSuppressionTest : public testing::AppTest {
+protected:
+    IdentifierSuppressionTest() { trackerUserId = trackerUserIdProvider(); }
+};
+
+TEST_F(IdentifierSuppressionTest, TrackerUserIdIsTheVendorIdentifierOrZeros) {
     EXPECT_EQ(trackerUserUUID("0E4A5B1C-1111-2222-3333-444455556666"), "0E4A5B1C-1111-2222-3333-444455556666");
     EXPECT_EQ(trackerUserUUID(std::nullopt), "00000000-0000-0000-0000-000000000000");
     EXPECT_EQ(trackerUserUUID(""), "00000000-0000-0000-0000-000000000000");
@@ -33,13 +40,11 @@ TEST(IdentifierSuppressionTest, TrackerUserIdIsTheVendorIdentifierOrZeros) {
     auto identity = previous;
     identity.vendorIdentifier = "0E4A5B1C-1111-2222-3333-444455556666";
     info->setDeviceIdentity(identity);
-    installIdentifierSuppression();
     EXPECT_EQ(tracker::Tracker::userUUID(), "0E4A5B1C-1111-2222-3333-444455556666");
     identity.vendorIdentifierAvailable = false;
     info->setDeviceIdentity(identity);
     EXPECT_EQ(tracker::Tracker::userUUID(), "00000000-0000-0000-0000-000000000000");
     info->setDeviceIdentity(previous);
-    tracker::Tracker::setUserIdProvider(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "shared/AnalyticsCompliance/IdentifierSuppression.h"
 
 #include "foundation/ProcessInfo.h"
-#include "tracker/Tracker.h"
 
 namespace orvio {
 
@@ -14,10 +13,10 @@ std::string trackerUserUUID(const std::optional<std::string>& vendorIdentifier) 
     return *vendorIdentifier;
 }
 
-void installIdentifierSuppression() {
-    tracker::Tracker::setUserIdProvider([]() -> std::optional<std::string> {
+std::function<std::optional<std::string>()> trackerUserIdProvider() {
+    return []() -> std::optional<std::string> {
         return trackerUserUUID(foundation::ProcessInfo::processInfo()->vendorIdentifier());
-    });
+    };
 }
 
 }  // namespace orvio

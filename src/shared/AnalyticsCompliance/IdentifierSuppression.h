@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the two device identifiers that analytics code could send from leaving the device: the advertising
 // identifier is always the all-zero UUID, and the event tracker's user id is the device's identifier for the
-// vendor (the all-zero UUID without one). Installed once at start-up, before any reporter is made.
+// vendor (the all-zero UUID without one), which the app environment gives the tracker from start-up.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ std::string suppressedAdvertisingIdentifier();
 /// The tracker's user id for a vendor identifier: the identifier itself, or the all-zero UUID when it is absent or
 /// empty.
 std::string trackerUserUUID(const std::optional<std::string>& vendorIdentifier);
-/// Makes the event tracker answer `trackerUserUUID` of the process's vendor identifier. Safe to call more than once.
-void installIdentifierSuppression();
+/// The event tracker's user id provider: `trackerUserUUID` of the process's vendor identifier, read at each call.
+std::function<std::optional<std::string>()> trackerUserIdProvider();
 
 }  // namespace orvio

@@ -13,29 +13,10 @@ public:
     std::optional<std::string> email() const override { return std::nullopt; }
 };
 
-std::shared_ptr<const GigyaUserContextProvider> makeNotLinked() {
-    return std::make_shared<const NotLinked>();
-}
-
-core::SingletonSlot<const GigyaUserContextProvider>& gigyaUserContextProviderSlot() {
-    static core::SingletonSlot<const GigyaUserContextProvider> s(&makeNotLinked);
-    return s;
-}
-
 }  // namespace
 
-std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::current() {
-    return gigyaUserContextProviderSlot().get();
-}
-
-void GigyaUserContextProvider::install(std::shared_ptr<const GigyaUserContextProvider> provider) {
-    gigyaUserContextProviderSlot().exchange(provider ? std::move(provider) : makeNotLinked());
-}
-
-core::ScopedOverride<const GigyaUserContextProvider> GigyaUserContextProvider::overrideForTest(
-    std::shared_ptr<const GigyaUserContextProvider> provider) {
-    return core::ScopedOverride<const GigyaUserContextProvider>(gigyaUserContextProviderSlot(),
-                                                                provider ? std::move(provider) : makeNotLinked());
+std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::notLinked() {
+    return std::make_shared<const NotLinked>();
 }
 
 }  // namespace orvio

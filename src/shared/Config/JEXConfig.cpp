@@ -25,15 +25,6 @@ JEXConfig::RemoteConfigFactory& defaultFactory() {
     return factory;
 }
 
-std::shared_ptr<JEXConfig> makeConfig() {
-    return JEXConfig::make();
-}
-
-core::SingletonSlot<JEXConfig>& configSlot() {
-    static core::SingletonSlot<JEXConfig> s(&makeConfig);
-    return s;
-}
-
 /// "--services <origin>" or "--services=<origin>" among the process arguments.
 std::optional<std::string> servicesArgument(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -62,14 +53,6 @@ std::optional<std::int64_t> toInt64(double x) {
 }
 
 }  // namespace
-
-std::shared_ptr<JEXConfig> JEXConfig::shared() {
-    return configSlot().get();
-}
-
-core::ScopedOverride<JEXConfig> JEXConfig::overrideForTest(std::shared_ptr<JEXConfig> replacement) {
-    return core::ScopedOverride<JEXConfig>(configSlot(), std::move(replacement));
-}
 
 void JEXConfig::setDefaultRemoteConfigFactory(RemoteConfigFactory factory) {
     std::lock_guard lock(factoryMutex());

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "core/Result.h"
-#include "core/ScopedOverride.h"
 #include "foundation/Bundle.h"
 #include "shared/Config/CategoryIDs.h"
 #include "shared/Config/ChannelIDs.h"
@@ -56,8 +55,8 @@ public:
         std::function<std::optional<std::string>()> userAgent;
     };
 
+    /// The app environment's (shared/Environment/AppEnvironment.h).
     static std::shared_ptr<JEXConfig> shared();
-    [[nodiscard]] static core::ScopedOverride<JEXConfig> overrideForTest(std::shared_ptr<JEXConfig> replacement);
     static std::shared_ptr<JEXConfig> make(Dependencies dependencies = {});
     /// The remote-configuration factory of configurations made from now on without one of their own.
     static void setDefaultRemoteConfigFactory(RemoteConfigFactory factory);

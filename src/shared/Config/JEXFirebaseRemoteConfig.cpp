@@ -14,7 +14,8 @@ std::optional<std::filesystem::path> JEXFirebaseRemoteConfig::optionsFile(const 
     return jexConfig.bundle()->url(name, "plist", "firebase");
 }
 
-core::Result<core::Void, foundation::ErrorPtr> JEXFirebaseRemoteConfig::configFirebaseApp(const JEXConfig& jexConfig) {
+core::Result<firebase::FirebaseOptions, foundation::ErrorPtr> JEXFirebaseRemoteConfig::firebaseOptions(
+    const JEXConfig& jexConfig) {
     auto file = optionsFile(jexConfig);
     if (!file) {
         return core::fail(firebase::makeError(firebase::ErrorCode::OptionsFileMissing,
@@ -22,7 +23,7 @@ core::Result<core::Void, foundation::ErrorPtr> JEXFirebaseRemoteConfig::configFi
                                                   std::string(firebaseOptionsSuffix(jexConfig.environmentType())) +
                                                   ".plist is missing"));
     }
-    return firebase::FirebaseApp::configure(*file);
+    return firebase::FirebaseOptions::read(*file);
 }
 
 core::Result<std::shared_ptr<JEXFirebaseRemoteConfig>, foundation::ErrorPtr> JEXFirebaseRemoteConfig::make(

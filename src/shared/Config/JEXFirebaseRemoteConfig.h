@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Result.h"
+#include "firebase/FirebaseOptions.h"
 #include "foundation/Error.h"
 #include "foundation/NotificationCenter.h"
 #include "shared/Config/JEXRemoteConfigurable.h"
@@ -41,9 +42,9 @@ public:
     static core::Result<std::shared_ptr<JEXFirebaseRemoteConfig>, foundation::ErrorPtr> make(const JEXConfig& config,
                                                                                              Options options = {});
 
-    /// Configures Firebase from the options file of the configuration's environment
+    /// The Firebase options of the configuration's environment, read from its options file
     /// ("firebase/FirebaseOptions-<Production|Staging|UAT|Test>.plist"); a missing or damaged file is the error.
-    static core::Result<core::Void, foundation::ErrorPtr> configFirebaseApp(const JEXConfig& jexConfig);
+    static core::Result<firebase::FirebaseOptions, foundation::ErrorPtr> firebaseOptions(const JEXConfig& jexConfig);
     /// The options file of the configuration's environment; none when the bundle lacks it.
     static std::optional<std::filesystem::path> optionsFile(const JEXConfig& jexConfig);
 

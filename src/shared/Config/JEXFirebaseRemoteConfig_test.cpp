@@ -10,6 +10,7 @@
 #include "net/TLSTrust.h"
 #include "services/Server.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Testing/AppServicesTest.h"
 #include "shared/Testing/ConfigTestSupport.h"
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
@@ -19,31 +20,24 @@
 namespace orvio {
 namespace {
 
-class JEXFirebaseRemoteConfigTest : public testing_support::MainLoopTest {
+firebase::FirebaseOptions testFirebaseOptions() {
+    auto options = firebase::FirebaseOptions::read(std::filesystem::path(::orvio::testing::resourcesDir()) /
+                                                   "firebase" / "FirebaseOptions-Test.plist");
+    EXPECT_TRUE(options) << options.error()->localizedDescription();
+    return options ? *options : firebase::FirebaseOptions{};
+}
+
+/// The Firebase stand-in of the local services knows the project of the bundle's test options; Firebase itself is
+/// not configured.
+class JEXFirebaseRemoteConfigTest : public testing::AppServicesTest {
 protected:
     static void SetUpTestSuite() {
-        auto options = firebase::FirebaseOptions::read(std::filesystem::path(::orvio::testing::resourcesDir()) /
-                                                       "firebase" / "FirebaseOptions-Test.plist");
-        ASSERT_TRUE(options) << options.error()->localizedDescription();
+        const auto options = testFirebaseOptions();
         orvio::services::Options serverOptions;
         serverOptions.fixtures = ::orvio::testing::servicesFixturesDir();
         serverOptions.seed = 7;
-        serverOptions.settings.values = {{"firebaseProjectId", options->projectId},
-                                         {"firebaseApiKey", options->apiKey}};
-        server_ = testing_support::startLocalServices(std::move(serverOptions));
-        ASSERT_NE(server_, nullptr);
-    }
-    static void TearDownTestSuite() { server_.reset(); }
-    void SetUp() override {
-        MainLoopTest::SetUp();
-        ASSERT_NE(server_, nullptr);
-        server_->control().reset();
-        firebase::FirebaseApp::resetForTesting();
-    }
-    void TearDown() override {
-        settle();
-        firebase::FirebaseApp::resetForTesting();
-        MainLoopTest::TearDown();
+        serverOptions.settings.values = {{"firebaseProjectId", options.projectId}, {"firebaseApiKey", options.apiKey}};
+        startServices(std::move(serverOptions));
     }
 
     std::shared_ptr<JEXConfig> localConfig() {
@@ -66,7 +60,15 @@ protected:
 
     testing::ConfigFixture fixture;
     std::shared_ptr<foundation::NotificationCenter> center = foundation::NotificationCenter::make();
-    static inline testing_support::LocalServicesPtr server_;
+};
+
+/// Firebase configured with options whose API key the stand-in refuses.
+class JEXFirebaseRemoteConfigRefusedKeyTest : public JEXFirebaseRemoteConfigTest {
+protected:
+    JEXFirebaseRemoteConfigRefusedKeyTest() {
+        firebaseOptions = testFirebaseOptions();
+        firebaseOptions->apiKey = "refused-key";
+    }
 };
 
 TEST_F(JEXFirebaseRemoteConfigTest, DefaultsAtOnceRemoteValuesTwoSecondsLater) {
@@ -98,14 +100,10 @@ TEST_F(JEXFirebaseRemoteConfigTest, DefaultsAtOnceRemoteValuesTwoSecondsLater) {
     EXPECT_EQ(config->playlistConfigs()->at(0).position, 2);
 }
 
-TEST_F(JEXFirebaseRemoteConfigTest, AFailedFetchKeepsTheDefaultsAndStillNotifies) {
+TEST_F(JEXFirebaseRemoteConfigRefusedKeyTest, AFailedFetchKeepsTheDefaultsAndStillNotifies) {
     int posted = 0;
     auto observer = center->addObserver("RemoteConfigFetched", [&](const foundation::Notification&) { ++posted; });
-    auto options = firebase::FirebaseOptions::read(std::filesystem::path(::orvio::testing::resourcesDir()) /
-                                                   "firebase" / "FirebaseOptions-Test.plist");
-    ASSERT_TRUE(options);
-    options->apiKey = "refused-key";
-    firebase::FirebaseApp::configure(*options);  // configured options come before the options file
+    // The configured options come before the options file.
     auto config = localConfig();
     ASSERT_NE(config->jexRemoteConfigurable(), nullptr);
     advance(2);
@@ -142,11 +140,9 @@ TEST(JEXFirebaseRemoteConfigOptions, TheEnvironmentTypeChoosesTheOptionsFile) {
     d.unitTestHost = true;
     d.bundle = foundation::Bundle::at(empty.path());
     d.environments = testing::bundleEnvironments();
-    firebase::FirebaseApp::resetForTesting();
-    auto configured = JEXFirebaseRemoteConfig::configFirebaseApp(*JEXConfig::make(d));
-    ASSERT_FALSE(configured.has_value());
-    EXPECT_NE(configured.error()->localizedDescription().find("FirebaseOptions-Production.plist"), std::string::npos);
-    EXPECT_FALSE(firebase::FirebaseApp::isConfigured());
+    auto read = JEXFirebaseRemoteConfig::firebaseOptions(*JEXConfig::make(d));
+    ASSERT_FALSE(read.has_value());
+    EXPECT_NE(read.error()->localizedDescription().find("FirebaseOptions-Production.plist"), std::string::npos);
 }
 
 }  // namespace

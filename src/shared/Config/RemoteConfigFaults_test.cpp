@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "firebase/FirebaseApp.h"
 #include "firebase/FirebaseOptions.h"
 #include "foundation/NotificationCenter.h"
 #include "shared/Config/JEXConfig.h"
@@ -36,15 +35,6 @@ protected:
         serverOptions.settings.values = {{"firebaseProjectId", options.projectId}, {"firebaseApiKey", options.apiKey}};
         startServices(std::move(serverOptions));
     }
-    void SetUp() override {
-        FaultMatrixTest::SetUp();
-        firebase::FirebaseApp::resetForTesting();
-    }
-    void TearDown() override {
-        settle();
-        firebase::FirebaseApp::resetForTesting();
-        FaultMatrixTest::TearDown();
-    }
 
     std::shared_ptr<JEXConfig> localConfig() {
         fixture.storage->setEnvironmentId("local");
@@ -72,7 +62,6 @@ TEST_F(RemoteConfigFaultsTest, FetchFaults) {
     const std::string fetchPath = "/firebase/v1/projects/" + options.projectId + "/namespaces/";
     for (const Fault fault : testing_support::allFaults()) {
         SCOPED_TRACE(testing_support::faultName(fault));
-        firebase::FirebaseApp::resetForTesting();
         std::shared_ptr<JEXConfig> config;
         std::optional<foundation::NotificationObserver> observer;
         const auto run = runRow<int>(

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/Testing/AppTest.h"
+
 namespace orvio {
 namespace {
 
-TEST(AirplayDetection, OnlyAnAirPlayOutputCounts) {
+using AirplayDetectionTest = testing::AppTest;
+
+TEST_F(AirplayDetectionTest, OnlyAnAirPlayOutputCounts) {
     using media::AudioOutputPort;
-    auto session = media::AudioSession::make();
-    auto scope = media::AudioSession::overrideSharedForTest(session);
     struct Case {
         std::vector<AudioOutputPort> outputs;
         bool airPlay;
@@ -21,7 +23,7 @@ TEST(AirplayDetection, OnlyAnAirPlayOutputCounts) {
         {{AudioOutputPort::AirPlay}, true},
     };
     for (const auto& c : cases) {
-        session->setCurrentRoute(c.outputs);
+        audioSession->setCurrentRoute(c.outputs);
         EXPECT_EQ(AirplayDetection::isAirPlayActive(), c.airPlay) << c.outputs.size();
     }
 }

@@ -8,6 +8,7 @@
 #include "foundation/Console.h"
 #include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/LocalizableStrings/LocalizedString.h"
+#include "shared/Testing/AppTest.h"
 #include "testing/TempDir.h"
 #include "ui/TestSeams.h"
 #include "ui/UiTestSupport.h"
@@ -138,12 +139,19 @@ TEST_F(AlertWithoutWindow, NothingToPresentOn) {
     EXPECT_EQ(console.lines(), std::vector<std::string>{"error - tvos no viewcontroller found to present alert vc"});
 }
 
-TEST(LocalizedString, MissingKeysAnswerThemselvesAndFormatsFill) {
+/// An app whose bundle has two strings.
+class LocalizedStringTest : public testing::AppTest {
+protected:
+    LocalizedStringTest() {
+        std::filesystem::create_directories(dir.path() / "strings/en.lproj");
+        std::ofstream(dir.path() / "strings/en.lproj/Localizable.strings")
+            << "\"greeting\" = \"Hello %@, %@ new\";\n\"order\" = \"%2$@ before %1$@ at 100%%\";\n";
+        bundle = foundation::Bundle::at(dir.path());
+    }
     testing_support::TempDir dir;
-    std::filesystem::create_directories(dir.path() / "strings/en.lproj");
-    std::ofstream(dir.path() / "strings/en.lproj/Localizable.strings")
-        << "\"greeting\" = \"Hello %@, %@ new\";\n\"order\" = \"%2$@ before %1$@ at 100%%\";\n";
-    auto scope = foundation::Bundle::overrideMainForTest(foundation::Bundle::at(dir.path()));
+};
+
+TEST_F(LocalizedStringTest, MissingKeysAnswerThemselvesAndFormatsFill) {
     EXPECT_EQ(localizedString("missing.key"), "missing.key");
     EXPECT_EQ(localizedFormattedString("greeting", {"Sam", "3"}), "Hello Sam, 3 new");
     EXPECT_EQ(localizedFormattedString("order", {"a", "b"}), "b before a at 100%");

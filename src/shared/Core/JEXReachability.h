@@ -1,12 +1,10 @@
 #pragma once
 // Whether the device reaches the network over Wi-Fi now: the path monitor's latest path, satisfied and using a
-// Wi-Fi interface. Made and started once (the app coordinator reads `shared()` at construction), never cancelled;
-// false until the first path arrives. Readers (the player's media analytics) read the flag from any thread while
-// path updates write it, in order, on a background serial queue.
+// Wi-Fi interface. The app environment's instance is made at launch and started by the app coordinator, never
+// cancelled; false until the first path arrives. Readers (the player's media analytics) read the flag from any thread
+// while path updates write it, in order, on a background serial queue.
 #include <atomic>
 #include <memory>
-
-#include "core/ScopedOverride.h"
 
 namespace reachability {
 class PathMonitor;
@@ -17,12 +15,12 @@ namespace orvio {
 
 class JEXReachability : public std::enable_shared_from_this<JEXReachability> {
 public:
-    /// The process's instance: made on first use over the system's path monitor, and started.
+    /// The app environment's (shared/Environment/AppEnvironment.h).
     static std::shared_ptr<JEXReachability> shared();
-    [[nodiscard]] static core::ScopedOverride<JEXReachability> overrideForTest(
-        std::shared_ptr<JEXReachability> replacement);
-    /// An instance over `monitor`, started on a background serial queue of its own.
+    /// An instance over `monitor`, not started yet.
     static std::shared_ptr<JEXReachability> make(std::shared_ptr<reachability::PathMonitor> monitor);
+    /// Starts the monitor on a background serial queue of its own; once started, again does nothing.
+    void start();
 
     bool isUsingWiFi() const { return usingWiFi_.load(std::memory_order_relaxed); }
     const std::shared_ptr<reachability::PathMonitor>& pathMonitor() const { return pathMonitor_; }

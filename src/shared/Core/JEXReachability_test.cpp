@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "reachability/FakePathMonitor.h"
+#include "shared/Testing/AppTest.h"
 #include "testing/MainLoopTest.h"
 
 namespace orvio {
@@ -29,6 +30,7 @@ TEST_F(JEXReachabilityTest, TheFlagFollowsTheLatestPath) {
         {"cellular", FakeNetwork::cellular(), false},
     };
     auto reachable = JEXReachability::make(network->makeMonitor());
+    reachable->start();
     EXPECT_FALSE(reachable->isUsingWiFi()) << "false until the first path";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,12 +44,22 @@ TEST_F(JEXReachabilityTest, TheFlagFollowsTheLatestPath) {
     }
 }
 
-TEST_F(JEXReachabilityTest, TheSharedInstanceIsMadeOnceAndStarted) {
-    auto network = reachability::FakeNetwork::make(reachability::FakeNetwork::wifi());
-    auto installed = JEXReachability::overrideForTest(JEXReachability::make(network->makeMonitor()));
-    EXPECT_EQ(JEXReachability::shared(), JEXReachability::shared());
-    EXPECT_TRUE(JEXReachability::shared()->pathMonitor()->isStarted());
+/// The environment's instance over a monitor of a Wi-Fi network.
+class SharedReachabilityTest : public testing::AppTest {
+protected:
+    SharedReachabilityTest() { reachability = JEXReachability::make(network->makeMonitor()); }
+    std::shared_ptr<reachability::FakeNetwork> network =
+        reachability::FakeNetwork::make(reachability::FakeNetwork::wifi());
+};
+
+TEST_F(SharedReachabilityTest, TheSharedInstanceIsTheEnvironmentsAndStartsOnce) {
+    EXPECT_EQ(JEXReachability::shared(), reachability);
+    EXPECT_FALSE(reachability->pathMonitor()->isStarted()) << "the app coordinator starts it";
+    JEXReachability::shared()->start();
+    JEXReachability::shared()->start();
+    EXPECT_TRUE(reachability->pathMonitor()->isStarted());
     EXPECT_TRUE(runUntil([] { return JEXReachability::shared()->isUsingWiFi(); }));
+    EXPECT_EQ(network->monitorsMade(), 1u);
 }
 
 }  // namespace

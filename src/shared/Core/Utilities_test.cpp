@@ -19,6 +19,7 @@
 #include "shared/Core/JEXUtil.h"
 #include "shared/Core/SafeCollections.h"
 #include "shared/Core/WeakArray.h"
+#include "shared/Testing/AppTest.h"
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
 #include "ui/Device.h"
@@ -47,13 +48,18 @@ TEST_F(UtilitiesTest, DelayRunsOnTheMainQueueAfterTheDelayNeverInline) {
     EXPECT_EQ(ran.back(), "2s") << "a huge delay is clamped, not wrapped round to the past";
 }
 
-TEST_F(UtilitiesTest, LoadJsonReadsTheBundleResourceUnparsed) {
+/// An app whose bundle holds only "fonts.json", unparsed.
+class LoadJsonTest : public testing::AppTest {
+protected:
+    LoadJsonTest() {
+        std::ofstream(dir.path() / "fonts.json") << "{not parsed}";
+        bundle = foundation::Bundle::at(dir.path());
+    }
     testing_support::TempDir dir;
-    std::ofstream(dir.path() / "fonts.json") << "{not parsed}";
-    auto bundle = foundation::Bundle::at(dir.path());
-    ASSERT_TRUE(bundle);
-    auto scope = foundation::Bundle::overrideMainForTest(bundle);
+};
 
+TEST_F(LoadJsonTest, LoadJsonReadsTheBundleResourceUnparsed) {
+    ASSERT_TRUE(bundle);
     auto bytes = JEXUtil::loadJson("fonts");
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "{not parsed}");
@@ -61,33 +67,53 @@ TEST_F(UtilitiesTest, LoadJsonReadsTheBundleResourceUnparsed) {
     EXPECT_EQ(JEXUtil::loadJson("../fonts").error(), JsonError::invalidJsonFile) << "names stay inside the bundle";
 }
 
-TEST_F(UtilitiesTest, UserAgentNeedsAllThreeBundleValues) {
-    struct Case {
-        std::map<std::string, std::string> info;
-        std::optional<std::string> expected;  // "{model}" / "{system}" stand for the machine's values
-    };
-    const std::string system = ui::Device::current().systemName() + " (" + ui::Device::current().systemVersion() + ")";
-    const std::vector<Case> cases{
-        {{{"CFBundleDisplayName", "Orvio"}, {"CFBundleVersion", "310"}, {"CFBundleShortVersionString", "4.2"}},
-         "Orvio/4.2 (310)/" + deviceModelName() + "/" + system},
-        {{{"CFBundleDisplayName", "Orvio"}, {"CFBundleVersion", "4.2"}, {"CFBundleShortVersionString", "4.2"}},
-         "Orvio/4.2 (4.2)/" + deviceModelName() + "/" + system},
-        {{{"CFBundleName", "Orvio"}, {"CFBundleVersion", "310"}, {"CFBundleShortVersionString", "4.2"}}, std::nullopt},
-        {{{"CFBundleDisplayName", "Orvio"}, {"CFBundleShortVersionString", "4.2"}}, std::nullopt},
-        {{{"CFBundleDisplayName", "Orvio"}, {"CFBundleVersion", "310"}}, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        testing_support::TempDir dir;
+struct UserAgentCase {
+    std::map<std::string, std::string> info;
+    std::optional<std::string> expected;  // "{model}" / "{system}" stand for the machine's values
+};
+
+/// An app whose bundle's Info.plist has the case's values.
+class UserAgentTest : public testing::AppTest, public ::testing::WithParamInterface<UserAgentCase> {
+protected:
+    UserAgentTest() {
         std::ofstream plist(dir.path() / "Info.plist");
         plist << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)";
-        for (const auto& [key, value] : c.info) plist << "<key>" << key << "</key><string>" << value << "</string>";
+        for (const auto& [key, value] : GetParam().info)
+            plist << "<key>" << key << "</key><string>" << value << "</string>";
         plist << "</dict></plist>";
         plist.close();
-        auto scope = foundation::Bundle::overrideMainForTest(foundation::Bundle::at(dir.path()));
-        EXPECT_EQ(JEXUtil::orvioUserAgent(), c.expected) << c.info.size();
+        bundle = foundation::Bundle::at(dir.path());
     }
+    testing_support::TempDir dir;
+};
+
+TEST_P(UserAgentTest, NeedsAllThreeBundleValues) {
+    std::optional<std::string> expected = GetParam().expected;
+    if (expected) {
+        const std::string system =
+            ui::Device::current().systemName() + " (" + ui::Device::current().systemVersion() + ")";
+        for (const auto& [placeholder, value] :
+             {std::pair<std::string, std::string>{"{model}", deviceModelName()}, {"{system}", system}}) {
+            expected->replace(expected->find(placeholder), placeholder.size(), value);
+        }
+    }
+    EXPECT_EQ(JEXUtil::orvioUserAgent(), expected);
     EXPECT_FALSE(deviceModelName().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Utilities, UserAgentTest,
+    ::testing::Values(
+        UserAgentCase{
+            {{"CFBundleDisplayName", "Orvio"}, {"CFBundleVersion", "310"}, {"CFBundleShortVersionString", "4.2"}},
+            "Orvio/4.2 (310)/{model}/{system}"},
+        UserAgentCase{
+            {{"CFBundleDisplayName", "Orvio"}, {"CFBundleVersion", "4.2"}, {"CFBundleShortVersionString", "4.2"}},
+            "Orvio/4.2 (4.2)/{model}/{system}"},
+        UserAgentCase{{{"CFBundleName", "Orvio"}, {"CFBundleVersion", "310"}, {"CFBundleShortVersionString", "4.2"}},
+                      std::nullopt},
+        UserAgentCase{{{"CFBundleDisplayName", "Orvio"}, {"CFBundleShortVersionString", "4.2"}}, std::nullopt},
+        UserAgentCase{{{"CFBundleDisplayName", "Orvio"}, {"CFBundleVersion", "310"}}, std::nullopt}));
 
 TEST_F(UtilitiesTest, JoinedRequestsCompleteOnceOnMainAfterEveryRequestLeft) {
     int completions = 0;

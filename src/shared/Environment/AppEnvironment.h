@@ -1,21 +1,27 @@
 #pragma once
-// The app environment: one value that holds every seam the app reads through a `shared()` accessor (the clock, the
-// URL session, the two key-value stores, the notification centre, the analytics holder and emitter, the local
-// storage, the configuration, the user-data token store, the collect sender, the hosted-search backend, the image
-// cache and the linked account).
+// The app environment: one value that holds every seam the app reads through a `shared()` accessor, each field
+// naming its accessor. The app builds it once at launch (apps/orvio-tv/AppLaunch.cpp) and installs it for the whole
+// run; a test installs a fresh one for each test (shared/Testing/AppTest.h). The app's managers above this layer
+// are installed beside it (tvOS/Application/AppManagers.h).
 //
-// Each seam is stored where its type lives (platform and packages cannot see this layer), in its accessor's slot;
-// the environment is those slots read or written together. `current()` reads them all, `install()` writes them all
-// at once and puts the previous set back when its handle goes. The app installs its environment once at start-up;
-// tests install a fresh one per test (shared/Testing/AppTest.h). Call sites keep using the accessors
-// (`net::Session::shared()`, `JEXConfig::shared()`, ...), which are thin reads of the installed environment; code
+// The installed value is the seams' source. The accessors of this layer's seams (`JEXLocalStorage::shared()`,
+// `JEXConfig::shared()`, `GigyaUserContextProvider::current()`, `JEXReachability::shared()`,
+// `SubprofilesManager::shared()`, `currentEmitter()`) are thin reads of it, defined in AppEnvironment.cpp. Platform
+// and package code cannot see this layer, so each of their seams keeps a slot at its own layer, which only
+// `install()` writes from app code and puts back when its handle goes. Call sites keep using the accessors; code
 // that can take a dependency should still be given it.
 //
 // Install and uninstall on the main thread while nothing else runs (start-up, a test's set-up and tear-down).
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
+#include "collect/Endpoints.h"
+#include "firebase/FirebaseOptions.h"
+#include "foundation/TimeZone.h"
+#include "foundation/URL.h"
 #include "rest-kit/kolvo/Kolvo.h"
 
 namespace dispatch {
@@ -25,12 +31,18 @@ namespace net {
 class Session;
 }
 namespace foundation {
+class Bundle;
 class KeyValueStore;
 class NotificationCenter;
+class ProcessInfo;
 }  // namespace foundation
+namespace media {
+class AudioSession;
+}
 namespace analytics {
 class AnalyticsLastContextHolder;
-}
+class ExperimentsRegistar;
+}  // namespace analytics
 namespace collect {
 class Sender;
 }
@@ -40,38 +52,101 @@ class Backend;
 namespace imagecache {
 class ImageManager;
 }
+namespace firebase {
+class Analytics;
+class Crashlytics;
+class Installations;
+}  // namespace firebase
 
 namespace orvio {
 
 class JEXConfig;
 class JEXLocalStorage;
+class JEXReachability;
 class GigyaUserContextProvider;
+class SubprofilesManager;
 
+/// Adding a seam is one field here and one line in AppEnvironment.cpp: for a seam below this layer the write of
+/// its slot in `install()`, for a seam of this layer its accessor's read of the installed value. A missing seam is
+/// refused (a misuse): below this layer by `install()`, in this layer by its accessor when it is read.
 struct AppEnvironment {
-    std::shared_ptr<dispatch::Clock> clock;
-    std::shared_ptr<net::Session> session;
-    /// The app's own store and the application-group store shared with the Top Shelf plug-in.
-    std::shared_ptr<foundation::KeyValueStore> standardStore;
-    std::shared_ptr<foundation::KeyValueStore> groupStore;
-    std::shared_ptr<foundation::NotificationCenter> notificationCenter;
-    std::shared_ptr<analytics::AnalyticsLastContextHolder> analyticsHolder;
-    /// What screens and managers emit their analytics events through.
-    analytics::AnalyticsEmitter emitter;
-    /// Over the two stores above.
-    std::shared_ptr<JEXLocalStorage> localStorage;
-    std::shared_ptr<JEXConfig> configuration;
-    /// The user-data client's token record and failure.
-    std::shared_ptr<restkit::Kolvo::TokenStore> tokens;
-    std::shared_ptr<collect::Sender> collectSender;
-    std::shared_ptr<hostedsearch::Backend> searchBackend;
-    /// What `imagecache::ImageManager::shared()` answers: the image cache every picture of the app loads through.
-    std::shared_ptr<imagecache::ImageManager> imageManager;
-    /// The linked account (the not-linked provider when there is none).
-    std::shared_ptr<const GigyaUserContextProvider> account;
+    // MARK: The platform
 
-    /// The installed environment, seam by seam (each accessor makes its default on first use, as before).
-    static AppEnvironment current();
-    /// The installed emitter alone (the one seam without an accessor of its own below this layer).
+    /// `dispatch::currentClock()`, `dispatch::now()`.
+    std::shared_ptr<dispatch::Clock> clock;
+    /// `foundation::ProcessInfo::processInfo()`: the arguments, the data directory, the device.
+    std::shared_ptr<foundation::ProcessInfo> processInfo;
+    /// `foundation::Bundle::main()`: the app's resources.
+    std::shared_ptr<const foundation::Bundle> bundle;
+    /// `foundation::TimeZone::current()`.
+    std::optional<foundation::TimeZone> timeZone;
+    /// `net::Session::shared()`.
+    std::shared_ptr<net::Session> session;
+    /// `foundation::KeyValueStore::standard()`: the app's own store.
+    std::shared_ptr<foundation::KeyValueStore> standardStore;
+    /// `foundation::KeyValueStore::suite(JEXLocalStorage::kApplicationGroupId)`: the store shared with the Top
+    /// Shelf plug-in.
+    std::shared_ptr<foundation::KeyValueStore> groupStore;
+    /// `foundation::NotificationCenter::defaultCenter()`.
+    std::shared_ptr<foundation::NotificationCenter> notificationCenter;
+    /// `media::AudioSession::shared()`.
+    std::shared_ptr<media::AudioSession> audioSession;
+    /// `net::UserAgent::current()`: the User-Agent of every request that sets none ("<bundle name>/<build>").
+    std::string userAgent;
+
+    // MARK: The vendor SDKs
+
+    /// `collect::Sender::shared()` and `collect::Endpoints::current()`: what the collect senders post through,
+    /// and where.
+    std::shared_ptr<collect::Sender> collectSender;
+    std::optional<collect::Endpoints> collectEndpoints;
+    /// `hostedsearch::Backend::shared()`.
+    std::shared_ptr<hostedsearch::Backend> searchBackend;
+    /// `imagecache::ImageManager::shared()`: the image cache every picture of the app loads through.
+    std::shared_ptr<imagecache::ImageManager> imageManager;
+    /// `firebase::FirebaseApp::options()`: none while Firebase is not configured.
+    std::optional<firebase::FirebaseOptions> firebaseOptions;
+    /// `firebase::Installations::shared()`, `firebase::Crashlytics::shared()`, `firebase::Analytics::shared()`.
+    std::shared_ptr<firebase::Installations> installations;
+    std::shared_ptr<firebase::Crashlytics> crashlytics;
+    std::shared_ptr<firebase::Analytics> firebaseAnalytics;
+    /// What `tracker::Tracker::userUUID()` asks; empty: the tracker answers none.
+    std::function<std::optional<std::string>()> trackerUserId;
+    /// Where the audience-measurement and video-quality SDKs record their calls (their default configurations);
+    /// none: nowhere.
+    std::optional<foundation::URL> sdkRecordingUrl;
+
+    // MARK: The packages
+
+    /// `analytics::AnalyticsLastContextHolder::sharedInstance()`.
+    std::shared_ptr<analytics::AnalyticsLastContextHolder> analyticsHolder;
+    /// `currentEmitter()`: what screens and managers emit their analytics events through.
+    analytics::AnalyticsEmitter emitter;
+    /// `analytics::ExperimentsRegistar::shared()`: the A/B experiments the viewer takes part in.
+    std::shared_ptr<analytics::ExperimentsRegistar> experiments;
+    /// `restkit::Kolvo::tokenStore()`: the user-data client's token record and failure.
+    std::shared_ptr<restkit::Kolvo::TokenStore> tokens;
+
+    // MARK: This layer
+
+    /// `JEXLocalStorage::shared()`, over the two stores above.
+    std::shared_ptr<JEXLocalStorage> localStorage;
+    /// `JEXConfig::shared()`.
+    std::shared_ptr<JEXConfig> configuration;
+    /// `GigyaUserContextProvider::current()`: the linked account (the app's account-link manager;
+    /// `GigyaUserContextProvider::notLinked()` for none).
+    std::shared_ptr<const GigyaUserContextProvider> account;
+    /// `JEXReachability::shared()`: the network path monitor, started by the app coordinator.
+    std::shared_ptr<JEXReachability> reachability;
+    /// `SubprofilesManager::shared()`: the linked account's profiles and the active one, whose uid is also what
+    /// `activeSubprofileUid()` answers below it.
+    std::shared_ptr<SubprofilesManager> subprofiles;
+
+    /// The installed environment (a misuse when none is).
+    static std::shared_ptr<const AppEnvironment> installed();
+    /// A copy of the installed environment, to build a changed one from.
+    static AppEnvironment current() { return *installed(); }
+    /// The installed emitter.
     static analytics::AnalyticsEmitter currentEmitter();
 
     /// Puts the previous environment back when destroyed.
@@ -83,14 +158,16 @@ struct AppEnvironment {
         Installation& operator=(const Installation&) = delete;
         ~Installation();
 
+        /// What the installation puts back.
+        struct Previous;
+
     private:
         friend struct AppEnvironment;
-        struct Previous;
         explicit Installation(std::unique_ptr<Previous> previous);
         std::unique_ptr<Previous> previous_;
     };
 
-    /// Installs every seam of `environment` at once; a null seam is refused (a misuse): an environment is whole.
+    /// Writes the slots below this layer from `environment` and makes it the installed environment.
     [[nodiscard]] static Installation install(AppEnvironment environment);
 };
 

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/RawTable.h"
-#include "firebase/FakeCrashlytics.h"
 #include "foundation/Bundle.h"
 #include "shared/EnumsOptionsSets/AssetImages.h"
 #include "shared/EnumsOptionsSets/JEXIconAsset.h"
 #include "shared/EnumsOptionsSets/JEXImageAsset.h"
 #include "shared/Extensions/UIImageHelpers.h"
-#include "testing/MainLoopTest.h"
+#include "shared/Testing/AppTest.h"
 #include "testing/TempDir.h"
 #include "ui/ImageRenderer.h"
 
@@ -26,7 +25,7 @@ int alphaAt(const ui::Image& image, int x, int y) {
     return image.bitmap()->pixel(x, y)[3];
 }
 
-class ImageHelpersTest : public testing_support::MainLoopTest {};
+class ImageHelpersTest : public testing::AppTest {};
 
 TEST_F(ImageHelpersTest, SquareStretchesAndRoundClips) {
     const ui::Image wide = filledImage({200, 100}, ui::Color::rgb(1, 0, 0));
@@ -45,8 +44,6 @@ TEST_F(ImageHelpersTest, SquareStretchesAndRoundClips) {
 }
 
 TEST_F(ImageHelpersTest, AnImageThatCannotBeRoundedIsRecordedAsANonFatal) {
-    auto crashlytics = std::make_shared<firebase::FakeCrashlytics>();
-    const auto scope = firebase::Crashlytics::overrideSharedForTest(crashlytics);
     ASSERT_TRUE(roundImage(filledImage({4, 4}, ui::Color::white())));
     EXPECT_TRUE(crashlytics->errors().empty());
 
@@ -97,10 +94,16 @@ TEST_F(ImageHelpersTest, AppIconsAndAssets) {
     }
     EXPECT_EQ(imageFromAsset(JEXImageAsset::classificationPG)->size(), (ui::Size{48, 24})) << "the artwork wins";
     EXPECT_NE(icon(JEXIconAsset::share).bitmap()->rgba, icon(JEXIconAsset::heart).bitmap()->rgba);
+}
 
-    // A bundle without them: an icon is an empty image, an asset is none.
+/// An app whose bundle has no pictures.
+class ImageHelpersEmptyBundleTest : public testing::AppTest {
+protected:
+    ImageHelpersEmptyBundleTest() { bundle = foundation::Bundle::at(empty.path()); }
     testing_support::TempDir empty;
-    auto scope = foundation::Bundle::overrideMainForTest(foundation::Bundle::at(empty.path()));
+};
+
+TEST_F(ImageHelpersEmptyBundleTest, AnIconIsAnEmptyImageAndAnAssetIsNone) {
     EXPECT_EQ(icon(JEXIconAsset::share).size(), (ui::Size{0, 0}));
     EXPECT_FALSE(imageFromAsset(JEXImageAsset::brandShapeBlue));
 }

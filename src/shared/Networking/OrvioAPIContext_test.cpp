@@ -6,6 +6,7 @@
 
 #include "shared/Config/GigyaUserContextProvider.h"
 #include "shared/Networking/OrvioKolvoContext.h"
+#include "shared/Testing/AppTest.h"
 #include "shared/Testing/ConfigTestSupport.h"
 
 namespace orvio {
@@ -59,12 +60,25 @@ public:
     std::optional<std::string> email() const override { return std::nullopt; }
 };
 
-TEST(OrvioKolvoContext, AddressesTheProfileOrTheLinkedAccount) {
+/// A device that is not linked.
+using OrvioKolvoContextTest = testing::AppTest;
+
+/// A device linked to the family's account.
+class LinkedOrvioKolvoContextTest : public testing::AppTest {
+protected:
+    LinkedOrvioKolvoContextTest() { account = std::make_shared<LinkedAccount>(); }
+};
+
+TEST_F(OrvioKolvoContextTest, WithoutAProfileAddressesNoUserWhenNotLinked) {
+    ConfigFixture f;
+    f.storage->setEnvironmentId("local");
+    EXPECT_EQ(OrvioKolvoContext(std::nullopt, f.make()).uid(), std::nullopt);
+}
+
+TEST_F(LinkedOrvioKolvoContextTest, AddressesTheProfileOrTheLinkedAccount) {
     ConfigFixture f;
     f.storage->setEnvironmentId("local");
     auto config = f.make();
-    EXPECT_EQ(OrvioKolvoContext(std::nullopt, config).uid(), std::nullopt);  // not linked
-    auto linked = GigyaUserContextProvider::overrideForTest(std::make_shared<LinkedAccount>());
     EXPECT_EQ(OrvioKolvoContext(std::nullopt, config).uid(), "acct-family");
     const OrvioKolvoContext profile("p-robin", config);
     EXPECT_EQ(profile.uid(), "p-robin");

@@ -5,33 +5,13 @@
 #include "core/Misuse.h"
 
 namespace orvio {
-namespace {
-
-std::shared_ptr<JEXLocalStorage> makeLocalStorage() {
-    return JEXLocalStorage::make(foundation::KeyValueStore::standard(),
-                                 foundation::KeyValueStore::suite(JEXLocalStorage::kApplicationGroupId));
-}
-
-core::SingletonSlot<JEXLocalStorage>& localStorageSlot() {
-    static core::SingletonSlot<JEXLocalStorage> s(&makeLocalStorage);
-    return s;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 const LocalStorageKeyInfo& info(LocalStorageKey key) {
     for (const auto& entry : kLocalStorageKeys) {
         if (entry.key == key) return entry;
     }
     core::fatal("local storage: key missing from its table");
-}
-
-std::shared_ptr<JEXLocalStorage> JEXLocalStorage::shared() {
-    return localStorageSlot().get();
-}
-
-core::ScopedOverride<JEXLocalStorage> JEXLocalStorage::overrideForTest(std::shared_ptr<JEXLocalStorage> replacement) {
-    return core::ScopedOverride<JEXLocalStorage>(localStorageSlot(), std::move(replacement));
 }
 
 std::shared_ptr<JEXLocalStorage> JEXLocalStorage::make(std::shared_ptr<foundation::KeyValueStore> standard,

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ScopedOverride.h"
 #include "dispatch/Date.h"
 #include "foundation/KeyValueStore.h"
 #include "shared/Storage/LocalStorageProtocol.h"
@@ -70,10 +69,8 @@ public:
     /// The application group shared with the Top Shelf.
     static constexpr const char* kApplicationGroupId = "group.org.example.orvio.config";
 
-    /// Over the standard store and the application group's store.
+    /// The app environment's (shared/Environment/AppEnvironment.h), over its standard and application-group stores.
     static std::shared_ptr<JEXLocalStorage> shared();
-    [[nodiscard]] static core::ScopedOverride<JEXLocalStorage> overrideForTest(
-        std::shared_ptr<JEXLocalStorage> replacement);
     static std::shared_ptr<JEXLocalStorage> make(std::shared_ptr<foundation::KeyValueStore> standard,
                                                  std::shared_ptr<foundation::KeyValueStore> applicationGroup);
 

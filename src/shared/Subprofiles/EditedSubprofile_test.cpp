@@ -4,7 +4,7 @@
 
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Subprofiles/SubprofilesTestSupport.h"
-#include "testing/MainLoopTest.h"
+#include "shared/Testing/AppTest.h"
 
 namespace orvio {
 namespace {
@@ -27,7 +27,8 @@ restkit::Subprofile childWithFilter(std::string filter) {
 }
 
 // The virtual clock starts in November 2023, so "this year" is 2023 in every time zone.
-class EditedSubprofileTest : public testing_support::MainLoopTest {};
+/// The records read the environment's profile manager unless given one.
+class EditedSubprofileTest : public testing::AppTest {};
 
 TEST_F(EditedSubprofileTest, ANewProfileAnswersFromItsPendingValuesAlone) {
     EditedSubprofile edited(std::nullopt);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/Subprofiles/EditedSubprofile.h"
+#include "shared/Testing/AppTest.h"
 
 namespace orvio {
 namespace {
@@ -24,7 +25,11 @@ std::shared_ptr<EditedSubprofile> fresh() {
     return std::make_shared<EditedSubprofile>(std::nullopt, nullptr, std::make_shared<const SubprofileValidator>());
 }
 
-TEST(SubprofileScreenContext, EqualityIsTheCaseAndTheRecordsEquality) {
+/// The records read the environment's profile manager.
+using SubprofileScreenContextTest = testing::AppTest;
+using SubprofileScreenContextConvertableTest = testing::AppTest;
+
+TEST_F(SubprofileScreenContextTest, EqualityIsTheCaseAndTheRecordsEquality) {
     const auto record = stored("p-robin");
     using C = SubprofileScreenContext;
     EXPECT_NE(C::creating(record), C::editting(record));  // one record, two cases
@@ -40,7 +45,7 @@ TEST(SubprofileScreenContext, EqualityIsTheCaseAndTheRecordsEquality) {
     EXPECT_NE(C::editting(record), C::editting(stored("p-sky")));
 }
 
-TEST(SubprofileScreenContext, StepsShareTheRecordByReference) {
+TEST_F(SubprofileScreenContextTest, StepsShareTheRecordByReference) {
     const auto record = fresh();
     const auto context = SubprofileScreenContext::creating(record);
     const auto copy = context;
@@ -58,7 +63,7 @@ struct StepCoordinator final : SubprofileScreenContextConvertable {
     bool editMode() const override { return editing; }
 };
 
-TEST(SubprofileScreenContextConvertable, TheEditModeAloneChoosesTheCase) {
+TEST_F(SubprofileScreenContextConvertableTest, TheEditModeAloneChoosesTheCase) {
     StepCoordinator step;
     step.record = stored("p-robin");  // a stored profile does not make it an edit
     EXPECT_EQ(step.asScreenContext().kind(), SubprofileScreenContext::Kind::creating);

@@ -8,7 +8,7 @@
 
 #include "foundation/Calendar.h"
 #include "foundation/TimeZone.h"
-#include "testing/MainLoopTest.h"
+#include "shared/Testing/AppTest.h"
 
 namespace orvio {
 namespace {
@@ -92,8 +92,11 @@ TEST(SubprofileNameValidator, KeystrokeGuardCountsCharactersAgainstTheUtf16Range
     }
 }
 
-class SubprofileYOBValidatorTest : public testing_support::MainLoopTest {
+/// On the UTC calendar.
+class SubprofileYOBValidatorTest : public testing::AppTest {
 protected:
+    SubprofileYOBValidatorTest() { timeZone = foundation::TimeZone::utc(); }
+
     /// Puts the virtual clock at the given UTC date and time.
     void setDate(std::int64_t year, int month, int day, int hour = 12, int minute = 0) {
         foundation::DateComponents components;
@@ -106,9 +109,13 @@ protected:
         clock().setNanos(std::llround((date.timeIntervalSince1970() - kStartSeconds) * 1e9));
     }
 
-    core::ScopedOverride<foundation::TimeZone> zone_ =
-        foundation::TimeZone::overrideCurrentForTest(foundation::TimeZone::utc());
     SubprofileYOBValidator validator_;
+};
+
+/// One hour east of UTC.
+class SubprofileYOBValidatorEastTest : public SubprofileYOBValidatorTest {
+protected:
+    SubprofileYOBValidatorEastTest() { timeZone = *foundation::TimeZone::fixed(3600); }
 };
 
 TEST_F(SubprofileYOBValidatorTest, ParsesFourCharacterYearsWithinTheAgeRange) {
@@ -156,7 +163,10 @@ TEST_F(SubprofileYOBValidatorTest, TheAgeFollowsTheClocksCurrentYear) {
 TEST_F(SubprofileYOBValidatorTest, TheYearIsTheCurrentTimeZones) {
     setDate(2023, 12, 31, 23, 30);  // already 2024 one hour east of UTC
     EXPECT_EQ(validator_.validate("2024"), core::fail(Error::invalidYOBRange));
-    const auto east = foundation::TimeZone::overrideCurrentForTest(*foundation::TimeZone::fixed(3600));
+}
+
+TEST_F(SubprofileYOBValidatorEastTest, TheYearIsTheCurrentTimeZones) {
+    setDate(2023, 12, 31, 23, 30);
     EXPECT_EQ(validator_.validate("2024"), 2024);
 }
 

@@ -9,22 +9,10 @@
 #include "rest-kit/orvio/Endpoints/EndpointTable.h"
 #include "rest-kit/orvio/Image/Image.h"
 #include "shared/Config/ActiveSubprofile.h"
-#include "shared/Environment/AppEnvironment.h"
 #include "shared/Networking/OrvioAPIContext.h"
 
 namespace orvio {
 namespace {
-
-std::shared_ptr<SubprofilesManager> makeSubprofilesManager() {
-    auto manager = SubprofilesManager::make();
-    manager->installAsActiveSubprofileUidProvider();
-    return manager;
-}
-
-core::SingletonSlot<SubprofilesManager>& subprofilesManagerSlot() {
-    static core::SingletonSlot<SubprofilesManager> s(&makeSubprofilesManager);
-    return s;
-}
 
 /// Same profile for the active-profile notification: both none, or the same uid with the same channel filter.
 bool sameActiveSubprofile(const std::optional<restkit::Subprofile>& a, const std::optional<restkit::Subprofile>& b) {
@@ -38,36 +26,33 @@ std::any notificationObject(const std::optional<restkit::Subprofile>& subprofile
 
 }  // namespace
 
-std::shared_ptr<SubprofilesManager> SubprofilesManager::shared() {
-    return subprofilesManagerSlot().get();
-}
-
-core::ScopedOverride<SubprofilesManager> SubprofilesManager::overrideForTest(
-    std::shared_ptr<SubprofilesManager> replacement) {
-    return core::ScopedOverride<SubprofilesManager>(subprofilesManagerSlot(), std::move(replacement));
-}
-
 std::shared_ptr<SubprofilesManager> SubprofilesManager::make(
     std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider, std::shared_ptr<JEXConfig> jexConfig,
-    AvatarsResourceFactory avatarsResource) {
+    AvatarsResourceFactory avatarsResource, std::shared_ptr<foundation::NotificationCenter> notificationCenter,
+    analytics::AnalyticsEmitter emitter) {
     if (!jexConfig) jexConfig = JEXConfig::shared();
     if (!avatarsResource) {
         avatarsResource = [config = jexConfig]() -> std::optional<AvatarsResource> {
             return restkit::Endpoint::avatars(OrvioAPIContext(std::nullopt, config));
         };
     }
+    if (!notificationCenter) notificationCenter = foundation::NotificationCenter::defaultCenter();
     auto manager = std::make_shared<SubprofilesManager>(Key{}, std::move(gigyaUserContextProvider),
-                                                        std::move(jexConfig), std::move(avatarsResource));
+                                                        std::move(jexConfig), std::move(avatarsResource),
+                                                        std::move(notificationCenter), std::move(emitter));
     manager->setupObservers();
     return manager;
 }
 
 SubprofilesManager::SubprofilesManager(Key, std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider,
-                                       std::shared_ptr<JEXConfig> jexConfig, AvatarsResourceFactory avatarsResource)
+                                       std::shared_ptr<JEXConfig> jexConfig, AvatarsResourceFactory avatarsResource,
+                                       std::shared_ptr<foundation::NotificationCenter> notificationCenter,
+                                       analytics::AnalyticsEmitter emitter)
     : gigyaUserContextProvider_(std::move(gigyaUserContextProvider)),
       jexConfig_(std::move(jexConfig)),
       avatarsResource_(std::move(avatarsResource)),
-      emitter_(AppEnvironment::currentEmitter()) {}
+      center_(std::move(notificationCenter)),
+      emitter_(std::move(emitter)) {}
 
 void SubprofilesManager::installAsActiveSubprofileUidProvider() {
     std::weak_ptr<SubprofilesManager> weak = weak_from_this();
@@ -108,7 +93,7 @@ void SubprofilesManager::setActiveSubprofile(std::optional<restkit::Subprofile> 
         const auto current = self->activeSubprofile();
         const char* name = sameActiveSubprofile(current, old) ? reassignedActiveSubprofileNotification
                                                               : activeSubprofileChangedNotification;
-        foundation::NotificationCenter::defaultCenter()->post(name, notificationObject(current));
+        self->center_->post(name, notificationObject(current));
     });
 }
 
@@ -174,19 +159,20 @@ void SubprofilesManager::setCachedSubprofiles(std::optional<Profiles> profiles) 
 
 void SubprofilesManager::setupObservers() {
     std::weak_ptr<SubprofilesManager> weak = weak_from_this();
-    unlinkObserver_ = foundation::NotificationCenter::defaultCenter()->addObserver(
-        linkAccountStateUnLinkedNotification, nullptr, std::nullopt, [weak](const foundation::Notification&) {
-            // Posted on any thread; the state is written on the main queue, in this order.
-            dispatch::Queue::main().asyncAlways(weak, [](SubprofilesManager* self) {
-                if (self) {
-                    self->setCachedSubprofiles(std::nullopt);
-                    std::lock_guard lock(self->mutex_);
-                    self->lastCachedSubprofilesUpdate_ = std::nullopt;
-                }
-                restkit::Kolvo::shared().clearAuth();
-                if (self) self->setActiveSubprofile(std::nullopt);
-            });
-        });
+    unlinkObserver_ = center_->addObserver(linkAccountStateUnLinkedNotification, nullptr, std::nullopt,
+                                           [weak](const foundation::Notification&) {
+                                               // Posted on any thread; the state is written on the main queue, in this
+                                               // order.
+                                               dispatch::Queue::main().asyncAlways(weak, [](SubprofilesManager* self) {
+                                                   if (self) {
+                                                       self->setCachedSubprofiles(std::nullopt);
+                                                       std::lock_guard lock(self->mutex_);
+                                                       self->lastCachedSubprofilesUpdate_ = std::nullopt;
+                                                   }
+                                                   restkit::Kolvo::shared().clearAuth();
+                                                   if (self) self->setActiveSubprofile(std::nullopt);
+                                               });
+                                           });
 }
 
 }  // namespace orvio

@@ -29,11 +29,11 @@
 #include <string>
 #include <vector>
 
+#include "analytics/Core/Bus/AnalyticsEmitter.h"
 #include "analytics/Core/Context/UserConsent.h"
 #include "analytics/Core/Context/UserDetails.h"
 #include "analytics/Core/ModuleEvents/ModuleEventContext.h"
 #include "core/Result.h"
-#include "core/ScopedOverride.h"
 #include "foundation/Date.h"
 #include "foundation/NotificationCenter.h"
 #include "rest-kit/Core/Resource.h"
@@ -100,19 +100,19 @@ public:
     /// The message of the failure an update gets for a record that has no stored profile.
     static constexpr const char* noStoredSubprofileMessage = "The edited subprofile has no stored subprofile to update";
 
-    /// The process's manager, made on first use over the current linked-account provider and the shared
-    /// configuration. Being made, it becomes the source of the active uid read below it
-    /// (shared/Config/ActiveSubprofile.h).
+    /// The app environment's manager (shared/Environment/AppEnvironment.h), whose active profile is also the
+    /// active uid read below it (shared/Config/ActiveSubprofile.h).
     static std::shared_ptr<SubprofilesManager> shared();
-    [[nodiscard]] static core::ScopedOverride<SubprofilesManager> overrideForTest(
-        std::shared_ptr<SubprofilesManager> replacement);
     /// A manager over the given linked-account provider (may be null: no linked account) and configuration
-    /// (default: the shared one), observing the unlink notification of the default centre. `avatarsResource`
-    /// defaults to the catalogue's avatars endpoint over an OrvioAPIContext of the configuration.
+    /// (default: the shared one), posting on and observing the unlink notification of `notificationCenter`
+    /// (default: the default centre) and emitting its events through `emitter` (default: the bus).
+    /// `avatarsResource` defaults to the catalogue's avatars endpoint over an OrvioAPIContext of the configuration.
     static std::shared_ptr<SubprofilesManager> make(
         std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider = GigyaUserContextProvider::current(),
-        std::shared_ptr<JEXConfig> jexConfig = nullptr, AvatarsResourceFactory avatarsResource = {});
-    /// Makes this manager the source of the active uid read below it. `shared()` does this for its manager.
+        std::shared_ptr<JEXConfig> jexConfig = nullptr, AvatarsResourceFactory avatarsResource = {},
+        std::shared_ptr<foundation::NotificationCenter> notificationCenter = nullptr,
+        analytics::AnalyticsEmitter emitter = analytics::AnalyticsEmitter::bus());
+    /// Makes this manager the source of the active uid read below it (the app environment's is, while installed).
     void installAsActiveSubprofileUidProvider();
 
     // MARK: State
@@ -225,7 +225,9 @@ public:
         explicit Key() = default;
     };
     SubprofilesManager(Key, std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider,
-                       std::shared_ptr<JEXConfig> jexConfig, AvatarsResourceFactory avatarsResource);
+                       std::shared_ptr<JEXConfig> jexConfig, AvatarsResourceFactory avatarsResource,
+                       std::shared_ptr<foundation::NotificationCenter> notificationCenter,
+                       analytics::AnalyticsEmitter emitter);
 
 private:
     void setupObservers();
@@ -253,7 +255,9 @@ private:
     std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider_;
     std::shared_ptr<JEXConfig> jexConfig_;
     AvatarsResourceFactory avatarsResource_;
-    /// Where the profile module events go (the environment's emitter).
+    /// Where the profile notifications go and the unlink notification comes from.
+    std::shared_ptr<foundation::NotificationCenter> center_;
+    /// Where the profile module events go.
     analytics::AnalyticsEmitter emitter_;
     /// Links are resolved over the shared configuration, not the manager's own.
     JEXScreenTypeResolver screenTypeResolver_;

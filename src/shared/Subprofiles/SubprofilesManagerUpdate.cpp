@@ -36,8 +36,7 @@ void SubprofilesManager::updateSubprofile(const EditedSubprofile& editedSubprofi
                     const auto active = self->activeSubprofile();
                     if (active && active->uid() == updated.uid()) {
                         self->setActiveSubprofile(updated);
-                        foundation::NotificationCenter::defaultCenter()->post(editedActiveSubprofileNotification,
-                                                                              std::any(*self->activeSubprofile()));
+                        self->center_->post(editedActiveSubprofileNotification, std::any(*self->activeSubprofile()));
                     }
                     self->setListChanged(true);
                     self->emitSubprofileModificationModuleEvent(updated);

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the profile manager's tests: a linked-account provider with settable answers, and a fixture on the app
 // test fixture that adds a valid user-data token, that account, records of the profile notifications and the
-// analytics events on the environment's centre, and a manager over all of them.
+// analytics events on the environment's centre, and the environment's profile manager over all of them.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -77,6 +77,7 @@ class SubprofilesFixture : public AppTest {
 protected:
     void SetUp() override {
         account = gigya;
+        subprofiles = makeSubprofilesManager();
         AppTest::SetUp();
         restkit::Kolvo::shared().setAuth(restkit::Auth{"at-1", now().addingTimeInterval(3600), "rt-1", "Bearer"});
         observers_.push_back(notificationCenter->addObserver("", [this](const foundation::Notification& n) {
@@ -99,7 +100,7 @@ protected:
             std::lock_guard lock(mutex_);
             ++userResets_;
         });
-        manager = makeManager();
+        manager = subprofiles;
     }
     void TearDown() override {
         settle();
@@ -109,8 +110,9 @@ protected:
         AppTest::TearDown();
     }
 
+    /// Another manager over the same account, configuration and centre.
     std::shared_ptr<SubprofilesManager> makeManager(SubprofilesManager::AvatarsResourceFactory avatars = {}) {
-        return SubprofilesManager::make(gigya, config, std::move(avatars));
+        return SubprofilesManager::make(gigya, config, std::move(avatars), notificationCenter, emitter);
     }
 
     // MARK: Routes

@@ -121,7 +121,7 @@ AppCoordinator::AppCoordinator(Dependencies dependencies) : d_(std::move(depende
         d_.accessibilityProvider ? d_.accessibilityProvider : std::make_shared<DefaultAccessibilityProvider>();
     screens_ = d_.screens ? d_.screens : std::make_shared<ScreenTableScreens>();
     config_ = d_.config ? d_.config : JEXConfig::shared();
-    if (!d_.startPathMonitor) d_.startPathMonitor = [] { JEXReachability::shared(); };
+    if (!d_.startPathMonitor) d_.startPathMonitor = [] { JEXReachability::shared()->start(); };
     if (!d_.imageCache.configure && !d_.imageCache.totalDiskSize && !d_.imageCache.clearMemory &&
         !d_.imageCache.clearDisk) {
         d_.imageCache.configure = [](double maxDiskAge, std::uint64_t maxMemoryCost) {

@@ -73,7 +73,7 @@ public:
         std::function<bool()> cachedSubprofilesIsEmpty;
         /// Whether the active profile may open a link; answers later on the main queue.
         std::function<void(const JEXLink&, std::function<void(bool)>)> eligibleToPlay;
-        /// Starts the network path monitor. Default: JEXReachability::shared(), made and started on first use.
+        /// Starts the network path monitor. Default: starts JEXReachability::shared().
         std::function<void()> startPathMonitor;
         /// Emits the app-launch event of a routed deep link. Default: re-checks the linked account, then emits.
         std::function<void(const foundation::URL&)> emitDeepLinkLaunch;

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "firebase/FakeCrashlytics.h"
 #include "foundation/Console.h"
 #include "media/AudioSession.h"
 #include "media/SystemPreferences.h"
@@ -231,16 +230,14 @@ TEST_F(AppCoordinatorTest, StartUpRunsItsStepsInOrder) {
         EXPECT_EQ(c.tabBarController()->delegate().get(), static_cast<ui::TabBarControllerDelegate*>(&c))
             << "the tab bar delegate is set before";
     };
-    auto session = media::AudioSession::make();
-    auto sessionOverride = media::AudioSession::overrideSharedForTest(session);
     auto delegate = std::make_shared<AppDelegate>(d);
     ASSERT_TRUE(delegate->didFinishLaunching(ui::Application::shared(), {}));
     EXPECT_EQ(*log, (std::vector<std::string>{"audioSession", "window", "(monitor started)", "pathMonitor", "observers",
                                               "tabBarDelegate", "services", "initialScreen", "systemSettings",
                                               "imageCache"}));
-    EXPECT_EQ(session->category(), "playback");
-    EXPECT_EQ(session->mode(), "default");
-    EXPECT_TRUE(session->isActive());
+    EXPECT_EQ(audioSession->category(), "playback");
+    EXPECT_EQ(audioSession->mode(), "default");
+    EXPECT_TRUE(audioSession->isActive());
     EXPECT_TRUE(delegate->window()->isKeyWindow());
 }
 
@@ -256,14 +253,12 @@ TEST_F(AppCoordinatorTest, UnderTheUnitTestHostTheServicesAreSkipped) {
 }
 
 TEST_F(AppCoordinatorTest, ARefusedAudioSessionIsOneLineAndLaunchGoesOn) {
-    auto session = media::AudioSession::make();
-    session->failWith(foundation::Error::make("test", 1));
-    auto sessionOverride = media::AudioSession::overrideSharedForTest(session);
+    audioSession->failWith(foundation::Error::make("test", 1));
     foundation::console::Capture console;
     auto delegate = std::make_shared<AppDelegate>(dependencies());
     EXPECT_TRUE(delegate->didFinishLaunching(ui::Application::shared(), {}));
     EXPECT_EQ(console.lines(), (std::vector<std::string>{AppDelegate::kAudioSessionFailed}));
-    EXPECT_EQ(session->calls().size(), 1u) << "activation is not attempted";
+    EXPECT_EQ(audioSession->calls().size(), 1u) << "activation is not attempted";
 }
 
 // MARK: Observers
@@ -735,8 +730,6 @@ TEST_F(AppCoordinatorTest, StartConfiguresTheImageCache) {
 }
 
 TEST_F(AppCoordinatorTest, AMemoryWarningRecordsTheCacheSizeThenClearsIt) {
-    auto crashlytics = std::make_shared<firebase::FakeCrashlytics>();
-    auto installed = firebase::Crashlytics::overrideSharedForTest(crashlytics);
     std::vector<std::string> calls;
     auto d = dependencies();
     d.imageCache.totalDiskSize = [&] {

@@ -13,20 +13,13 @@
 #include "firebase/RestInstallations.h"
 #include "foundation/Console.h"
 #include "foundation/ProcessInfo.h"
-#include "hostedsearch/Backend.h"
 #include "hostedsearch/RestBackend.h"
-#include "net/UserAgent.h"
-#include "oztam/Service.h"
 #include "shared/AnalyticsCompliance/IdentifierSuppression.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Config/JEXFirebaseRemoteConfig.h"
 #include "shared/Config/TalveryInNavExperiment.h"
-#include "shared/Subprofiles/SubprofilesManager.h"
-#include "tracker/Tracker.h"
+#include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Application/AppCoordinator.h"
-#include "tvOS/Application/JEXKolvoManager.h"
-#include "tvOS/Application/JEXLinkAccountManager.h"
-#include "youbora/Plugin.h"
 
 namespace orvio {
 
@@ -39,32 +32,27 @@ std::optional<foundation::URL> urlSetting(const JEXConfig& config, std::string_v
 
 }  // namespace
 
-bool AppStartup::configureFirebase(const JEXConfig& config) {
-    auto configured = JEXFirebaseRemoteConfig::configFirebaseApp(config);
-    if (!configured) {
+void AppStartup::addVendorServices(AppEnvironment& e, const JEXConfig& config) {
+    const auto recordings = urlSetting(config, "sdkRecordingUrl");
+    if (auto options = JEXFirebaseRemoteConfig::firebaseOptions(config)) {
+        if (auto endpoint = urlSetting(config, "firebaseEndpoint")) {
+            e.installations = firebase::RestInstallations::make({*endpoint, *options});
+        }
+        if (recordings) {
+            e.crashlytics = firebase::RecordingCrashlytics::make({*recordings});
+            auto instance = e.processInfo->vendorIdentifier();
+            e.firebaseAnalytics = firebase::RecordingAnalytics::make({*recordings, instance.value_or("")});
+        }
+        e.firebaseOptions = std::move(*options);
+    } else {
         foundation::console::print("Firebase not configured, starting without it: " +
-                                   configured.error()->localizedDescription());
-        return false;
+                                   options.error()->localizedDescription());
     }
-    auto options = firebase::FirebaseApp::options();
-    auto endpoint = urlSetting(config, "firebaseEndpoint");
-    if (options && endpoint) {
-        firebase::Installations::install(firebase::RestInstallations::make({*endpoint, *options}));
-    }
-    if (auto recordings = urlSetting(config, "sdkRecordingUrl")) {
-        firebase::Crashlytics::install(firebase::RecordingCrashlytics::make({*recordings}));
-        auto instance = foundation::ProcessInfo::processInfo()->vendorIdentifier();
-        firebase::Analytics::install(firebase::RecordingAnalytics::make({*recordings, instance.value_or("")}));
-    }
-    return true;
-}
-
-void AppStartup::configureVendorServices(const JEXConfig& config) {
     hostedsearch::Configuration search;
     search.searchBaseUrl = urlSetting(config, "searchBaseUrl");
     search.insightsBaseUrl = urlSetting(config, "searchInsightsUrl");
-    hostedsearch::Backend::install(hostedsearch::RestBackend::make(std::move(search)));
-    installIdentifierSuppression();
+    e.searchBackend = hostedsearch::RestBackend::make(std::move(search));
+    e.trackerUserId = trackerUserIdProvider();
     const auto tealium = config.environmentValue("tealiumCollectUrl");
     const auto ga = config.environmentValue("gaCollectUrl");
     std::optional<collect::Endpoints> endpoints;
@@ -79,23 +67,18 @@ void AppStartup::configureVendorServices(const JEXConfig& config) {
                                                   host(*ga, collect::Endpoints::kMeasurementPath));
     }
     if (endpoints)
-        collect::Endpoints::setCurrent(*endpoints);
+        e.collectEndpoints = *endpoints;
     else
         foundation::console::print("Analytics collect endpoints not set: the environment " + config.environment().name +
                                    " has no usable tealiumCollectUrl and gaCollectUrl");
-    const auto name = config.bundle()->info("CFBundleName").value_or("OrvioTV");
-    net::UserAgent::set(name, config.appBuildNumber());
+    e.userAgent = config.bundle()->info("CFBundleName").value_or("OrvioTV") + "/" + config.appBuildNumber();
     // The audience-measurement and video-quality SDKs record their calls where the environment says, as Firebase's do.
-    if (auto recordings = urlSetting(config, "sdkRecordingUrl")) {
-        oztam::RecordingService::setDefaultConfiguration({*recordings, nullptr});
-        youbora::RecordingPlugin::setDefaultConfiguration({*recordings, nullptr});
-    }
+    if (recordings) e.sdkRecordingUrl = *recordings;
 }
 
 void AppStartup::configure(AppCoordinator& coordinator) {
     const auto& config = coordinator.config();
-    const bool firebase = configureFirebase(*config);
-    coordinator.step("firebase");
+    const bool firebase = firebase::FirebaseApp::isConfigured();
 
     // The remote configuration is made on this first read: its defaults at once, the fetch 2 seconds later.
     auto abTesting =
@@ -129,14 +112,6 @@ void AppStartup::configure(AppCoordinator& coordinator) {
             });
         coordinator.step("installationToken");
     }
-
-    configureVendorServices(*config);
-    coordinator.step("vendorServices");
-    // The shared managers, made at launch so that the link state and the active profile are known from the start.
-    JEXLinkAccountManager::shared();
-    SubprofilesManager::shared();
-    JEXKolvoManager::shared();
-    coordinator.step("sharedManagers");
 }
 
 }  // namespace orvio

@@ -1,9 +1,11 @@
 #pragma once
-// The start-up steps the unit-test host skips, in order: Firebase from the options file of the environment, A/B
-// testing over remote configuration (its defaults at once, fetched and activated 2 seconds later), the analytics
-// listener with the Tealium, Snowplow and Firebase reporters, the installation token request; then the vendor
-// services pointed at the environment (hosted search, the tracker's user id, the collect endpoints, the user
-// agent) and the shared account-link, profile and user-data managers.
+// The app's start-up beyond the screens. Building the app environment (apps/orvio-tv/AppLaunch.cpp), the vendor
+// services are pointed at the configuration's environment: Firebase from the environment's options file with its
+// installations and the recording of crash reports and analytics events, hosted search, the tracker's user id, the
+// collect endpoints, the user agent and where the measurement and quality SDKs record. Then, as a construction step
+// of the app coordinator that the unit-test host skips: A/B testing over remote configuration (its defaults at once,
+// fetched and activated 2 seconds later), the analytics listener with the Tealium, Snowplow and Firebase reporters,
+// and the installation token request.
 //
 // A missing Firebase options file is one diagnostic line and a start without the Firebase parts: no Firebase
 // reporter, no installations, remote configuration from the bundle's defaults; Tealium and Snowplow still run.
@@ -14,17 +16,19 @@ namespace orvio {
 
 class AppCoordinator;
 class JEXConfig;
+struct AppEnvironment;
 
 struct AppStartup {
     static constexpr const char* kTokenObtained = "Installation auth token obtained";
     static constexpr const char* kTokenFailedPrefix = "Error fetching token: ";
 
-    /// Runs every step for the coordinator (construction step of the app coordinator).
+    /// Points the environment's vendor services at the configuration's environment: each seam the configuration
+    /// sets is replaced, the others keep what `environment` holds (Firebase stays unconfigured, after the
+    /// diagnostic line, without the options file; the collect endpoints stay, after theirs, without usable
+    /// addresses). Reads the environment's process information.
+    static void addVendorServices(AppEnvironment& environment, const JEXConfig& config);
+    /// The coordinator's steps (construction step of the app coordinator), after the environment is installed.
     static void configure(AppCoordinator& coordinator);
-    /// Firebase from the environment's options file; false (after the diagnostic line) when it cannot be.
-    static bool configureFirebase(const JEXConfig& config);
-    /// Points the vendor services at the configuration's environment.
-    static void configureVendorServices(const JEXConfig& config);
 };
 
 }  // namespace orvio

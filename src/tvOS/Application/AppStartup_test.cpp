@@ -5,24 +5,18 @@
 #include <filesystem>
 
 #include "collect/Endpoints.h"
-#include "firebase/Analytics.h"
-#include "firebase/Crashlytics.h"
 #include "firebase/FirebaseApp.h"
 #include "firebase/FirebaseOptions.h"
 #include "firebase/Installations.h"
 #include "foundation/Bundle.h"
 #include "foundation/Console.h"
-#include "net/UserAgent.h"
 #include "oztam/Service.h"
 #include "shared/Config/JEXFirebaseRemoteConfig.h"
-#include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Testing/AppServicesTest.h"
 #include "testing/TempDir.h"
 #include "testing/TestPaths.h"
 #include "tracker/Tracker.h"
 #include "tvOS/Application/AppCoordinator.h"
-#include "tvOS/Application/JEXKolvoManager.h"
-#include "tvOS/Application/JEXLinkAccountManager.h"
 #include "ui/Application.h"
 #include "ui/Window.h"
 #include "youbora/Plugin.h"
@@ -45,10 +39,12 @@ TEST(AppBundleTest, EveryEnvironmentHasItsFirebaseOptionsFile) {
     }
 }
 
-/// Start-up against the services in this process, outside the unit-test host. Every process-wide service the
-/// start-up installs is put back afterwards.
+/// Start-up against the services in this process, outside the unit-test host: the environment's vendor services
+/// are the app's for the configuration (with the bundle's resources), the coordinator's steps run on it.
 class AppStartupTest : public testing::AppServicesTest {
 protected:
+    AppStartupTest() { bundle = foundation::Bundle::at(::orvio::testing::resourcesDir()); }
+
     /// The services check the keys of the "local" entry (the Firebase project among them), as the app's own do.
     static void SetUpTestSuite() {
         auto options = serviceOptions();
@@ -68,15 +64,10 @@ protected:
         d.userAgent = [] { return std::string("OrvioTV/1.0"); };
         return JEXConfig::make(std::move(d));
     }
+    void completeEnvironment(AppEnvironment& e) override { AppStartup::addVendorServices(e, *config); }
     void TearDown() override {
         coordinator.reset();
         settle();
-        firebase::FirebaseApp::resetForTesting();
-        collect::Endpoints::resetToDefaults();
-        tracker::Tracker::setUserIdProvider(nullptr);
-        net::UserAgent::reset();
-        oztam::RecordingService::setDefaultConfiguration({});
-        youbora::RecordingPlugin::setDefaultConfiguration({});
         ui::Application::shared().resetForTesting();
         AppServicesTest::TearDown();
     }
@@ -95,24 +86,15 @@ protected:
         return *log;
     }
 
-    std::shared_ptr<const foundation::Bundle> bundle = foundation::Bundle::at(::orvio::testing::resourcesDir());
     std::shared_ptr<AppCoordinator> coordinator;
-    core::ScopedOverride<firebase::Installations> installations =
-        firebase::Installations::overrideSharedForTest(nullptr);
-    core::ScopedOverride<firebase::Crashlytics> crashlytics = firebase::Crashlytics::overrideSharedForTest(nullptr);
-    core::ScopedOverride<firebase::Analytics> analytics = firebase::Analytics::overrideSharedForTest(nullptr);
-    core::ScopedOverride<JEXLinkAccountManager> linkManager = JEXLinkAccountManager::overrideForTest(nullptr);
-    core::ScopedOverride<SubprofilesManager> subprofiles = SubprofilesManager::overrideForTest(nullptr);
-    core::ScopedOverride<JEXKolvoManager> kolvo = JEXKolvoManager::overrideForTest(nullptr);
 };
 
 TEST_F(AppStartupTest, ServicesStartInOrderAndTheTokenIsNeverPrinted) {
     foundation::console::Capture console;
     const auto steps = startUp();
-    EXPECT_EQ(steps,
-              (std::vector<std::string>{"window", "pathMonitor", "observers", "tabBarDelegate", "firebase", "abTesting",
-                                        "tealiumReporter", "snowplowReporter", "firebaseReporter", "eventListener",
-                                        "installationToken", "vendorServices", "sharedManagers"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"window", "pathMonitor", "observers", "tabBarDelegate", "abTesting",
+                                               "tealiumReporter", "snowplowReporter", "firebaseReporter",
+                                               "eventListener", "installationToken"}));
     ASSERT_TRUE(runUntil([&] {
         for (const auto& line : console.lines())
             if (line == AppStartup::kTokenObtained) return true;
@@ -145,19 +127,23 @@ TEST_F(AppStartupTest, TheMeasurementAndQualitySdksRecordTheirCallsToTheServices
     EXPECT_NE(server_->control().hits().hits("oztam")[0].body.find(R"("call":"startSession")"), std::string::npos);
 }
 
-TEST_F(AppStartupTest, WithoutTheFirebaseOptionsFileTheAppStartsWithoutFirebase) {
-    // A bundle with everything but the Firebase options.
+/// A bundle with everything but the Firebase options; what the start-up prints is kept from the first line.
+class AppStartupWithoutFirebaseTest : public AppStartupTest {
+protected:
+    AppStartupWithoutFirebaseTest() {
+        std::filesystem::copy(::orvio::testing::resourcesDir(), dir.path() / "bundle",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(dir.path() / "bundle" / "firebase");
+        bundle = foundation::Bundle::at(dir.path() / "bundle");
+    }
     testing_support::TempDir dir;
-    std::filesystem::copy(::orvio::testing::resourcesDir(), dir.path() / "bundle",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::remove_all(dir.path() / "bundle" / "firebase");
-    bundle = foundation::Bundle::at(dir.path() / "bundle");
-    config = makeConfiguration();
     foundation::console::Capture console;
+};
+
+TEST_F(AppStartupWithoutFirebaseTest, WithoutTheFirebaseOptionsFileTheAppStartsWithoutFirebase) {
     const auto steps = startUp();
-    EXPECT_EQ(steps, (std::vector<std::string>{"window", "pathMonitor", "observers", "tabBarDelegate", "firebase",
-                                               "abTesting", "tealiumReporter", "snowplowReporter", "eventListener",
-                                               "vendorServices", "sharedManagers"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"window", "pathMonitor", "observers", "tabBarDelegate", "abTesting",
+                                               "tealiumReporter", "snowplowReporter", "eventListener"}));
     ASSERT_FALSE(console.lines().empty());
     EXPECT_NE(console.lines()[0].find("FirebaseOptions-Test.plist"), std::string::npos) << console.lines()[0];
     EXPECT_FALSE(firebase::FirebaseApp::isConfigured());

@@ -11,23 +11,10 @@
 #include "shared/Config/ActiveSubprofile.h"
 #include "shared/Networking/OrvioAPIContext.h"
 #include "shared/Networking/OrvioKolvoContext.h"
+#include "tvOS/Application/AppManagers.h"
 
 namespace orvio {
 namespace {
-
-std::shared_ptr<JEXKolvoManager> makeKolvoManager() {
-    auto manager = JEXKolvoManager::make();
-    // The profiles model asks for this reset after every change of the active profile; the user starts as the
-    // profile active now, in case one became active before the shared layer was first used.
-    installUserDataUserReset([] { JEXKolvoManager::shared()->resetUser(); });
-    manager->resetUser();
-    return manager;
-}
-
-core::SingletonSlot<JEXKolvoManager>& kolvoManagerSlot() {
-    static core::SingletonSlot<JEXKolvoManager> s(&makeKolvoManager);
-    return s;
-}
 
 using Error = JEXKolvoInteractError;
 
@@ -42,11 +29,7 @@ std::optional<std::int64_t> showIdOf(const std::string& key) {
 }  // namespace
 
 std::shared_ptr<JEXKolvoManager> JEXKolvoManager::shared() {
-    return kolvoManagerSlot().get();
-}
-
-core::ScopedOverride<JEXKolvoManager> JEXKolvoManager::overrideForTest(std::shared_ptr<JEXKolvoManager> replacement) {
-    return core::ScopedOverride<JEXKolvoManager>(kolvoManagerSlot(), std::move(replacement));
+    return installedManager(&AppManagers::kolvo, "JEXKolvoManager::shared()");
 }
 
 std::shared_ptr<JEXKolvoManager> JEXKolvoManager::make(std::shared_ptr<JEXConfig> config) {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "core/ScopedOverride.h"
 #include "dispatch/Queue.h"
 #include "rest-kit/kolvo/History/HistoryData.h"
 #include "rest-kit/kolvo/KolvoContext.h"
@@ -30,12 +29,10 @@ struct KolvoUser {
 
 class JEXKolvoManager final : public JEXKolvoInteractable, public std::enable_shared_from_this<JEXKolvoManager> {
 public:
-    /// Made on first use; it then installs its `resetUser` as the user-data user reset that the profiles model
-    /// runs after each change of the active profile (shared/Config/ActiveSubprofile.h), and takes the profile
-    /// active at that moment as its user.
+    /// The app's manager (tvOS/Application/AppManagers.h), made at launch with no user; its `resetUser` is the
+    /// user-data user reset that the profiles model runs after each change of the active profile
+    /// (shared/Config/ActiveSubprofile.h).
     static std::shared_ptr<JEXKolvoManager> shared();
-    [[nodiscard]] static core::ScopedOverride<JEXKolvoManager> overrideForTest(
-        std::shared_ptr<JEXKolvoManager> replacement);
     /// Over the shared Kolvo client; the configuration defaults to the shared one.
     static std::shared_ptr<JEXKolvoManager> make(std::shared_ptr<JEXConfig> config = nullptr);
 

@@ -1,42 +1,39 @@
-// The shared user-data layer's user follows the active profile that the profiles model sets.
+// The app's user-data layer's user follows the active profile that the environment's profiles model sets.
 #include <gtest/gtest.h>
 
-#include "shared/Config/ActiveSubprofile.h"
 #include "shared/Subprofiles/SubprofilesTestSupport.h"
 #include "tvOS/Application/JEXKolvoManager.h"
+#include "tvOS/Testing/AppManagersTest.h"
 
 namespace orvio {
 namespace {
 
-class KolvoManagerActiveProfileTest : public testing::AppTest {};
+/// The environment's profile manager over a family account, with the app's managers.
+class KolvoManagerActiveProfileTest : public testing::AppManagersTest {
+protected:
+    KolvoManagerActiveProfileTest() { account = std::make_shared<testing::FakeGigya>(); }
+};
 
 TEST_F(KolvoManagerActiveProfileTest, TheSharedUserBecomesEachActiveProfileOnTheMainQueue) {
-    auto previousProvider = installActiveSubprofileUidProvider(nullptr);
-    auto previousReset = installUserDataUserReset(nullptr);
     const auto uid = [] {
         auto user = JEXKolvoManager::shared()->user();
         return user ? std::optional<std::string>(user->uid) : std::nullopt;
     };
+    EXPECT_EQ(uid(), std::nullopt) << "no profile is active at launch";
 
-    auto profiles = SubprofilesManager::make(std::make_shared<testing::FakeGigya>(), JEXConfig::shared());
-    profiles->installAsActiveSubprofileUidProvider();
-    profiles->setActiveSubprofile(testing::profile("p-kim", "Kim"));
+    subprofiles->setActiveSubprofile(testing::profile("p-kim", "Kim"));
+    EXPECT_EQ(uid(), std::nullopt) << "reset in the later main-queue task";
     settle();
-    // Made after the profile became active: the shared layer starts with it.
     EXPECT_EQ(uid(), "p-kim");
 
-    profiles->setActiveSubprofile(testing::profile("p-robin", "Robin"));
-    EXPECT_EQ(uid(), "p-kim") << "reset in the later main-queue task";
+    subprofiles->setActiveSubprofile(testing::profile("p-robin", "Robin"));
     settle();
     EXPECT_EQ(uid(), "p-robin");
     EXPECT_EQ(JEXKolvoManager::shared()->user(), (KolvoUser{"p-robin", "", ""}));
 
-    profiles->setActiveSubprofile(std::nullopt);
+    subprofiles->setActiveSubprofile(std::nullopt);
     settle();
     EXPECT_EQ(uid(), std::nullopt);
-
-    installUserDataUserReset(std::move(previousReset));
-    installActiveSubprofileUidProvider(std::move(previousProvider));
 }
 
 }  // namespace

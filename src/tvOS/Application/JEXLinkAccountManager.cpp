@@ -6,33 +6,16 @@
 #include "dispatch/Queue.h"
 #include "foundation/Console.h"
 #include "shared/Config/JEXConfig.h"
+#include "tvOS/Application/AppManagers.h"
 
 namespace orvio {
-namespace {
-
-std::shared_ptr<JEXLinkAccountManager> makeLinkAccountManager() {
-    auto manager = JEXLinkAccountManager::make(JEXLinkAccountManager::makeService(*JEXConfig::shared()));
-    GigyaUserContextProvider::install(manager);
-    return manager;
-}
-
-core::SingletonSlot<JEXLinkAccountManager>& linkAccountManagerSlot() {
-    static core::SingletonSlot<JEXLinkAccountManager> s(&makeLinkAccountManager);
-    return s;
-}
-
-}  // namespace
 
 std::shared_ptr<JEXLinkAccountManager> JEXLinkAccountManager::shared() {
-    return linkAccountManagerSlot().get();
+    return installedManager(&AppManagers::linkAccount, "JEXLinkAccountManager::shared()");
 }
 
-core::ScopedOverride<JEXLinkAccountManager> JEXLinkAccountManager::overrideForTest(
-    std::shared_ptr<JEXLinkAccountManager> replacement) {
-    return core::ScopedOverride<JEXLinkAccountManager>(linkAccountManagerSlot(), std::move(replacement));
-}
-
-std::shared_ptr<devicelink::LinkAccountServiceProtocol> JEXLinkAccountManager::makeService(const JEXConfig& config) {
+std::shared_ptr<devicelink::LinkAccountServiceProtocol> JEXLinkAccountManager::makeService(
+    const JEXConfig& config, std::shared_ptr<foundation::KeyValueStore> store) {
     std::optional<devicelink::Environment> environment;
     if (auto base = config.environmentValue("loginBaseUrl")) {
         if (auto url = foundation::URL::parse(*base); url && url->host()) {
@@ -47,7 +30,8 @@ std::shared_ptr<devicelink::LinkAccountServiceProtocol> JEXLinkAccountManager::m
                           ? devicelink::Environment::production()
                           : devicelink::Environment::staging();
     }
-    return std::make_shared<devicelink::LinkAccountService>(*environment, config.loginApiKey(), config.userAgent());
+    return std::make_shared<devicelink::LinkAccountService>(*environment, config.loginApiKey(), config.userAgent(),
+                                                            std::move(store));
 }
 
 std::shared_ptr<JEXLinkAccountManager> JEXLinkAccountManager::make(

@@ -16,10 +16,10 @@
 #include <optional>
 #include <string>
 
-#include "core/ScopedOverride.h"
 #include "device-link/AccountType.h"
 #include "device-link/LinkAccountServiceProtocol.h"
 #include "dispatch/Timer.h"
+#include "foundation/KeyValueStore.h"
 #include "foundation/NotificationCenter.h"
 #include "shared/Config/GigyaUserContextProvider.h"
 #include "tvOS/Application/LinkedAccountCheckable.h"
@@ -42,14 +42,13 @@ public:
     template <class T>
     using Completion = std::function<void(const devicelink::LinkResult<T>&)>;
 
-    /// Over a service for the shared configuration's environment; installs itself as the current
-    /// GigyaUserContextProvider when made.
+    /// The app's manager (tvOS/Application/AppManagers.h), which is also the app environment's linked account.
     static std::shared_ptr<JEXLinkAccountManager> shared();
-    [[nodiscard]] static core::ScopedOverride<JEXLinkAccountManager> overrideForTest(
-        std::shared_ptr<JEXLinkAccountManager> replacement);
     /// The link service of the configuration's environment: the custom login base of the entry when it has one
-    /// ("loginBaseUrl"), else production or staging by type; the environment's login key; the app's user agent.
-    static std::shared_ptr<devicelink::LinkAccountServiceProtocol> makeService(const JEXConfig& config);
+    /// ("loginBaseUrl"), else production or staging by type; the environment's login key; the app's user agent;
+    /// the link state kept in `store` (default: the standard store).
+    static std::shared_ptr<devicelink::LinkAccountServiceProtocol> makeService(
+        const JEXConfig& config, std::shared_ptr<foundation::KeyValueStore> store = nullptr);
     /// Reads the service's stored state at once.
     static std::shared_ptr<JEXLinkAccountManager> make(
         std::shared_ptr<devicelink::LinkAccountServiceProtocol> service,

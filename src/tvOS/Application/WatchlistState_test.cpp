@@ -9,6 +9,7 @@
 #include "rest-kit/kolvo/Kolvo.h"
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Application/JEXKolvoManager.h"
+#include "tvOS/Testing/AppManagersTest.h"
 
 namespace orvio {
 namespace {
@@ -67,13 +68,19 @@ TEST(WatchlistStateTest, ReadingALinkBackNeedsTheExactPathAndAnIntegerShowId) {
     }
 }
 
-class WatchlistStateCallTest : public testing::AppTest {};
+/// The app's user-data manager with a profile as its user.
+class WatchlistStateCallTest : public testing::AppManagersTest {
+protected:
+    void SetUp() override {
+        config = makeConfiguration();
+        kolvo = JEXKolvoManager::make(config);
+        kolvo->setUser(KolvoUser{"p-robin", "", ""});
+        testing::AppManagersTest::SetUp();
+    }
+};
 
 TEST_F(WatchlistStateCallTest, TheCallAddsOrRemovesTheShowThroughTheSharedUserDataLayer) {
     restkit::Kolvo::shared().setAuth(restkit::Auth{"at-1", now().addingTimeInterval(3600), "rt-1", "Bearer"});
-    auto manager = JEXKolvoManager::make(config);
-    manager->setUser(KolvoUser{"p-robin", "", ""});
-    auto installed = JEXKolvoManager::overrideForTest(manager);
     fake->route(
         [](const foundation::URLRequest& r) { return r.url().path().find("/watchlist/show/7") != std::string::npos; },
         net::FakeSession::Answer::json(

@@ -16,6 +16,7 @@
 #include "rest-kit/orvio/Video/Video.h"
 #include "services/Options.h"
 #include "services/Server.h"
+#include "shared/Testing/AppTest.h"
 #include "testing/LocalServices.h"
 #include "topshelf/HostDriver.h"
 #include "tvOS/TopShelf/Home.h"
@@ -159,10 +160,13 @@ TEST(TopShelfStorage, ContextHeadersAndTimeOut) {
     }
 }
 
-/// A provider over a fake session and an in-memory shared store holding `host`.
-class TopShelfProviderTest : public ::testing::Test {
+/// A provider over the environment's fake session and an in-memory shared store holding `host`.
+class TopShelfProviderTest : public testing::AppTest {
 protected:
-    void SetUp() override { setHost("catalogue.test.example"); }
+    void SetUp() override {
+        AppTest::SetUp();
+        setHost("catalogue.test.example");
+    }
     void setHost(const std::optional<std::string>& host) {
         (void)group->set("orvio-api-base-url",
                          host ? std::optional<foundation::PlistValue>(foundation::PlistValue(*host)) : std::nullopt);
@@ -188,8 +192,6 @@ protected:
         return v + "}}";
     }
 
-    std::shared_ptr<net::FakeSession> fake = net::FakeSession::make();
-    core::ScopedOverride<net::Session> sessionScope = net::Session::overrideSharedForTest(fake);
     std::shared_ptr<foundation::KeyValueStore> group = foundation::KeyValueStore::inMemory();
     std::shared_ptr<const JEXExtensionStorage> storage =
         std::make_shared<JEXExtensionStorage>(foundation::KeyValueStore::inMemory(), group);

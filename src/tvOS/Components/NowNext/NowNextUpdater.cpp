@@ -5,27 +5,12 @@
 #include "rest-kit/orvio/Endpoints/EndpointTable.h"
 #include "rx/TimerPublisher.h"
 #include "shared/Networking/OrvioAPIContext.h"
+#include "tvOS/Application/AppManagers.h"
 
 namespace orvio {
-namespace {
-
-std::shared_ptr<NowNextUpdater> makeSharedNowNextUpdater() {
-    return NowNextUpdater::make();
-}
-
-core::SingletonSlot<NowNextUpdater>& nowNextUpdaterSlot() {
-    static core::SingletonSlot<NowNextUpdater> slot(&makeSharedNowNextUpdater);
-    return slot;
-}
-
-}  // namespace
 
 std::shared_ptr<NowNextUpdater> NowNextUpdater::shared() {
-    return nowNextUpdaterSlot().get();
-}
-
-core::ScopedOverride<NowNextUpdater> NowNextUpdater::overrideForTest(std::shared_ptr<NowNextUpdater> replacement) {
-    return core::ScopedOverride<NowNextUpdater>(nowNextUpdaterSlot(), std::move(replacement));
+    return installedManager(&AppManagers::nowNext, "NowNextUpdater::shared()");
 }
 
 std::shared_ptr<NowNextUpdater> NowNextUpdater::make() {

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "core/ScopedOverride.h"
 #include "rest-kit/orvio/NowNext/NowNext.h"
 #include "rx/Cancellable.h"
 #include "rx/PassthroughSubject.h"
@@ -26,11 +25,8 @@ namespace orvio {
 
 class NowNextUpdater final : public JEXNowNextSource, public std::enable_shared_from_this<NowNextUpdater> {
 public:
-    /// The process's updater, made on first use.
+    /// The app's updater (tvOS/Application/AppManagers.h).
     static std::shared_ptr<NowNextUpdater> shared();
-    [[nodiscard]] static core::ScopedOverride<NowNextUpdater> overrideForTest(
-        std::shared_ptr<NowNextUpdater> replacement);
-    /// A separate updater (tests; the app uses `shared()`).
     static std::shared_ptr<NowNextUpdater> make();
 
     NowNextUpdater(const NowNextUpdater&) = delete;

@@ -4,12 +4,13 @@
 
 #include "shared/Testing/AppServicesTest.h"
 #include "tvOS/Screens/Category/JEXCategoryCoordinator.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Harness.h"
 
 namespace orvio {
 namespace {
 
-class CategoryIntegrationTest : public testing::AppServicesTest {};
+class CategoryIntegrationTest : public testing::WithAppManagers<testing::AppServicesTest> {};
 
 TEST_F(CategoryIntegrationTest, TheCategoryPageFromTheServicesBecomesTheScreensRails) {
     ui::testing::Harness harness;

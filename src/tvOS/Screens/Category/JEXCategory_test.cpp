@@ -12,6 +12,7 @@
 #include "tvOS/Components/Testing/ScriptedRecommendations.h"
 #include "tvOS/Screens/Category/CategoryScreens.h"
 #include "tvOS/Screens/Category/JEXCategoryCoordinator.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/AlertController.h"
 #include "ui/CollectionViewLayout.h"
 
@@ -38,10 +39,10 @@ std::vector<std::string> categoryTitles(const JEXCategoryViewModel& vm) {
     return out;
 }
 
-class JEXCategoryTest : public testing::CoordinatorFixture {
+class JEXCategoryTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         // Every screen view runs the re-consent check, which asks for the link status.
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
                     Answer::json(404, R"({"message":"device not linked"})"));
@@ -51,7 +52,7 @@ protected:
     }
     void TearDown() override {
         coordinator.reset();
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
     void routeCategory(Answer answer) {
         fake->route([](const foundation::URLRequest& r) { return r.url().path() == "/v2/category/drama"; },

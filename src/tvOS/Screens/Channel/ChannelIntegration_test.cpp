@@ -5,12 +5,13 @@
 #include "shared/Testing/AppServicesTest.h"
 #include "tvOS/Components/Testing/ScriptedKolvo.h"
 #include "tvOS/Screens/Channel/JEXChannelCoordinator.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Harness.h"
 
 namespace orvio {
 namespace {
 
-class ChannelIntegrationTest : public testing::AppServicesTest {};
+class ChannelIntegrationTest : public testing::WithAppManagers<testing::AppServicesTest> {};
 
 TEST_F(ChannelIntegrationTest, TheChannelPageFromTheServicesBecomesTheScreensRails) {
     ui::testing::Harness harness;

@@ -12,6 +12,7 @@
 #include "tvOS/Components/Testing/ScriptedKolvo.h"
 #include "tvOS/Components/Testing/ScriptedRecommendations.h"
 #include "tvOS/Screens/Channel/ChannelScreens.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/AlertController.h"
 
 namespace orvio {
@@ -30,10 +31,10 @@ restkit::Subprofile channelProfile(bool child) {
     return testing::flaggedProfile("p-1", child);
 }
 
-class JEXChannelCoordinatorTest : public testing::CoordinatorFixture {
+class JEXChannelCoordinatorTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         // Every screen view runs the re-consent check, which asks for the link status.
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
                     Answer::json(404, R"({"message":"device not linked"})"));
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override {
         coordinator.reset();
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
     void routeChannel(Answer answer) {
         fake->route([](const foundation::URLRequest& r) { return r.url().path() == "/v3/channel/jex4wumbly"; },

@@ -10,6 +10,7 @@
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
+#include "tvOS/Testing/AppManagersTest.h"
 
 namespace orvio {
 namespace {
@@ -28,10 +29,10 @@ public:
     ui::ViewController* dismissed = nullptr;
 };
 
-class JEXChannelViewControllerTest : public testing::CoordinatorFixture {
+class JEXChannelViewControllerTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
                     Answer::json(404, R"({"message":"device not linked"})"));
         vc = ui::make<JEXChannelViewController>();
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override {
         vc.reset();
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
     std::shared_ptr<JEXChannelViewModel> loadedModel() {
         JEXChannelViewModel::Arguments a;

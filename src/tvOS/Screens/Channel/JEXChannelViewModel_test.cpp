@@ -7,6 +7,7 @@
 #include "shared/Models/JEXProgressValuesModel.h"
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
+#include "tvOS/Testing/AppManagersTest.h"
 
 namespace orvio {
 namespace {
@@ -37,7 +38,7 @@ std::vector<std::string> channelViewModelTitles(const JEXChannelViewModel& vm) {
     return out;
 }
 
-class JEXChannelViewModelTest : public testing::AppTest {
+class JEXChannelViewModelTest : public testing::WithAppManagers<testing::AppTest> {
 protected:
     JEXChannelViewModel::Arguments arguments(const std::string& id = "jex4wumbly") {
         JEXChannelViewModel::Arguments a;

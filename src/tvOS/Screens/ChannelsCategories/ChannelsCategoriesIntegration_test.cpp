@@ -4,12 +4,13 @@
 #include "shared/Testing/AppServicesTest.h"
 #include "tvOS/Application/ReconsentCheckController.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryCoordinator.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Harness.h"
 
 namespace orvio {
 namespace {
 
-class ChannelsCategoriesIntegrationTest : public testing::AppServicesTest {};
+class ChannelsCategoriesIntegrationTest : public testing::WithAppManagers<testing::AppServicesTest> {};
 
 TEST_F(ChannelsCategoriesIntegrationTest, TheTabLoadsTheCataloguesChannelsAndCategories) {
     ReconsentCheckController().setLastCheckTime(now());

@@ -11,6 +11,7 @@
 #include "tvOS/Screens/ChannelsCategories/JEXChannelCategoryCell.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryCoordinator.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryTitleView.h"
+#include "tvOS/Testing/AppManagersTest.h"
 
 namespace orvio {
 namespace {
@@ -51,7 +52,10 @@ restkit::NavigationList categories() {
         {navItem("drama", {navImage("thumb", "https://img.example/i/drama.png", "Drama")}), navItem("news", {})});
 }
 
-TEST(ChannelsCategoryViewModelTest, SectionsIdentifiersAndSizesFollowTheListsGiven) {
+/// The models read the app environment.
+using ChannelsCategoryViewModelTest = testing::AppTest;
+
+TEST_F(ChannelsCategoryViewModelTest, SectionsIdentifiersAndSizesFollowTheListsGiven) {
     VM both(channels(), categories());
     EXPECT_EQ(both.sectionCount(), 3);
     struct Row {
@@ -94,7 +98,7 @@ TEST(ChannelsCategoryViewModelTest, SectionsIdentifiersAndSizesFollowTheListsGiv
     EXPECT_FALSE(onlyCategories.itemImagelink({1, 0})) << "looks for logo images at index 1";
 }
 
-TEST(ChannelsCategoryViewModelTest, TileImagesNeedTheirExactIdsUrlsAndSpokenTexts) {
+TEST_F(ChannelsCategoryViewModelTest, TileImagesNeedTheirExactIdsUrlsAndSpokenTexts) {
     VM model(channels(), categories());
     auto main = model.itemImagelink({1, 0});
     ASSERT_TRUE(main);
@@ -136,7 +140,7 @@ TEST(ChannelsCategoryViewModelTest, TileImagesNeedTheirExactIdsUrlsAndSpokenText
     EXPECT_FALSE(model.itemLink({2, 2}));
 }
 
-TEST(ChannelsCategoryViewModelTest, AnalyticsContextIsTheBrowseScreen) {
+TEST_F(ChannelsCategoryViewModelTest, AnalyticsContextIsTheBrowseScreen) {
     const auto& model = *VM::empty();
     EXPECT_EQ(model.gTitle(), std::string("Channels & Categories"));
     EXPECT_EQ(model.contentType(), std::string("screen"));
@@ -244,10 +248,10 @@ constexpr const char* kCategoriesJson = R"({"_links":{"self":{"href":"/v2/naviga
   {"title":"Drama","_links":{"self":{"href":"/category/drama"}},
    "images":[{"id":"thumb","url":"https://img.example/i/drama.png","accessibilityText":"Drama"}]}]})";
 
-class ChannelsCategoriesScreenTest : public testing::CoordinatorFixture {
+class ChannelsCategoriesScreenTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         registerChannelsCategoriesScreens(JEXScreenCoordinatorTable::shared());
         ReconsentCheckController().setLastCheckTime(now());  // screen views run no account check here
     }

@@ -6,12 +6,13 @@
 #include "tvOS/Application/ReconsentCheckController.h"
 #include "tvOS/Screens/Collection/CollectionScreens.h"
 #include "tvOS/Screens/Collection/JEXCollectionCoordinator.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Harness.h"
 
 namespace orvio {
 namespace {
 
-class CollectionIntegrationTest : public testing::AppServicesTest {};
+class CollectionIntegrationTest : public testing::WithAppManagers<testing::AppServicesTest> {};
 
 TEST_F(CollectionIntegrationTest, ACollectionLinkOpensItsGrid) {
     ReconsentCheckController().setLastCheckTime(now());

@@ -11,6 +11,7 @@
 #include "tvOS/Screens/Collection/CollectionScreens.h"
 #include "tvOS/Screens/Collection/JEXCollectionCoordinator.h"
 #include "tvOS/Screens/Collection/JEXKolvoCollectionCoordinator.h"
+#include "tvOS/Testing/AppManagersTest.h"
 
 namespace orvio {
 namespace {
@@ -42,7 +43,10 @@ restkit::MixedCollection collection(std::optional<std::string> href, Item highli
 
 // MARK: The model
 
-TEST(CollectionViewModelTest, CardsAreTheHighlightThenTheItemsDuplicatesKept) {
+/// The models read the app environment.
+using CollectionViewModelTest = testing::AppTest;
+
+TEST_F(CollectionViewModelTest, CardsAreTheHighlightThenTheItemsDuplicatesKept) {
     auto h = video("H", "/h");
     auto a = video("A", "/a");
     auto b = video("B", "");
@@ -69,7 +73,7 @@ TEST(CollectionViewModelTest, CardsAreTheHighlightThenTheItemsDuplicatesKept) {
     EXPECT_EQ(model.cellItemSpacing(), 48);
 }
 
-TEST(CollectionViewModelTest, AnalyticsContextFollowsTheCollectionsHref) {
+TEST_F(CollectionViewModelTest, AnalyticsContextFollowsTheCollectionsHref) {
     struct Case {
         std::optional<std::string> href;
         std::optional<std::string> path, canonical, uri, screenType;
@@ -94,7 +98,7 @@ TEST(CollectionViewModelTest, AnalyticsContextFollowsTheCollectionsHref) {
     }
 }
 
-TEST(CollectionViewModelTest, ListModelsAlwaysHaveHeadingsAndShowProgressOnlyWithAProvider) {
+TEST_F(CollectionViewModelTest, ListModelsAlwaysHaveHeadingsAndShowProgressOnlyWithAProvider) {
     auto progress = std::make_shared<const JEXProgressValuesModel>();
     JEXCollectionViewModel withProgress({video("A", "/a")}, "", "", progress, nullptr, nullptr);
     ASSERT_TRUE(withProgress.titleItem());
@@ -126,10 +130,10 @@ private:
     std::shared_ptr<testing::EventLog> log_;
 };
 
-class CollectionScreenTest : public testing::CoordinatorFixture {
+class CollectionScreenTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         ReconsentCheckController().setLastCheckTime(now());  // screen views run no account check here
         registerCollectionScreens(JEXScreenCoordinatorTable::shared());
         screen = ui::make<JEXCollectionViewController>(recorder.emitter());
@@ -138,7 +142,7 @@ protected:
     }
     void TearDown() override {
         screen.reset();
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
     std::shared_ptr<const JEXCollectionViewModel> model(int cards) {
         std::vector<Item> items;
@@ -234,10 +238,10 @@ constexpr const char* kCollectionJson = R"({"id":120,"title":"Drama","descriptio
   {"_entity":"video","id":"V2","displayTitle":"Second","_links":{"deeplink":{"href":"/show/s/video/V2"}}}],
   "_links":{"self":{"href":"/collection/120"}}})";
 
-class CollectionCoordinatorTest : public testing::CoordinatorFixture {
+class CollectionCoordinatorTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         ReconsentCheckController().setLastCheckTime(now());
         registerCollectionScreens(JEXScreenCoordinatorTable::shared());
         parent = std::make_shared<testing::TestRootCoordinator>(ui::make<ui::ViewController>());

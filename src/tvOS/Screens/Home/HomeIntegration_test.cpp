@@ -6,12 +6,13 @@
 #include "tvOS/Components/Testing/ScriptedKolvo.h"
 #include "tvOS/Components/Testing/ScriptedRecommendations.h"
 #include "tvOS/Screens/Home/JEXHomeCoordinator.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Harness.h"
 
 namespace orvio {
 namespace {
 
-class HomeIntegrationTest : public testing::AppServicesTest {};
+class HomeIntegrationTest : public testing::WithAppManagers<testing::AppServicesTest> {};
 
 TEST_F(HomeIntegrationTest, TheHomePageFromTheServicesBecomesTheScreensRails) {
     ui::testing::Harness harness;

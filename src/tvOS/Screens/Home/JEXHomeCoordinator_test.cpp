@@ -12,6 +12,7 @@
 #include "tvOS/Components/Testing/ScriptedKolvo.h"
 #include "tvOS/Components/Testing/ScriptedRecommendations.h"
 #include "tvOS/Screens/Home/HomeScreens.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 
@@ -38,10 +39,10 @@ restkit::SavedData homeSaved(const std::string& key, std::int64_t order) {
     return d;
 }
 
-class JEXHomeCoordinatorTest : public testing::CoordinatorFixture {
+class JEXHomeCoordinatorTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         // Every screen view runs the re-consent check, which asks for the link status.
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
                     Answer::json(404, R"({"message":"device not linked"})"));
@@ -57,7 +58,7 @@ protected:
     }
     void TearDown() override {
         coordinator.reset();
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
 
     void routeHome(Answer answer) {

@@ -10,6 +10,7 @@
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Describe.h"
 
 namespace orvio {
@@ -29,10 +30,10 @@ public:
     int dismissals = 0;
 };
 
-class JEXHomeViewControllerTest : public testing::CoordinatorFixture {
+class JEXHomeViewControllerTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
                     Answer::json(404, R"({"message":"device not linked"})"));
         vc = ui::make<JEXHomeViewController>();
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override {
         vc.reset();
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
     std::shared_ptr<JEXHomeViewModel> loadedModel() {
         auto page = testing::decodeFixture<restkit::Category>(

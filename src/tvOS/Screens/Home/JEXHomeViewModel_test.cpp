@@ -7,6 +7,7 @@
 #include "shared/Models/JEXProgressValuesModel.h"
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
+#include "tvOS/Testing/AppManagersTest.h"
 
 namespace orvio {
 namespace {
@@ -38,7 +39,7 @@ std::shared_ptr<const JEXProgressValuesModel> homeProgress(int values, int items
     return std::make_shared<const JEXProgressValuesModel>(progress, testing::videoItems(items, "CW"));
 }
 
-class JEXHomeViewModelTest : public testing::AppTest {
+class JEXHomeViewModelTest : public testing::WithAppManagers<testing::AppTest> {
 protected:
     std::shared_ptr<JEXHomeViewModel> make(std::vector<std::string> collections = {
                                                collectionJson("Latest", "101", {videoJson("E1")}),

@@ -16,8 +16,10 @@ namespace {
 
 using testing::LinkFlowFixture;
 
+/// The device in UTC, where the code's expiry is read out.
 class LinkCoordinatorTest : public LinkFlowFixture {
 protected:
+    LinkCoordinatorTest() { timeZone = foundation::TimeZone::utc(); }
     std::shared_ptr<JEXLinkAccountCoordinator> make() {
         return JEXLinkAccountCoordinator::make(JEXScreenType::LinkAccount{}, deps());
     }
@@ -46,7 +48,6 @@ TEST_F(LinkCoordinatorTest, OnlyTheLinkScreenTypeMakesACoordinator) {
 }
 
 TEST_F(LinkCoordinatorTest, FirstCodeAfterATenthOfASecondThenRefreshedAtExpiryWithAnAnnouncement) {
-    auto tz = foundation::TimeZone::overrideCurrentForTest(foundation::TimeZone::utc());
     // The clock starts at 2023-11-14T22:13:20Z: the first code expires ten minutes later.
     const dispatch::Date firstExpiry = now().addingTimeInterval(600);
     routeCode([firstExpiry] { return codeResponse("K7Q2", firstExpiry); });
@@ -116,7 +117,6 @@ TEST_F(LinkCoordinatorTest, TheNextCodeComesAtTheExpiryOnTheDeviceClockAndNeverS
 }
 
 TEST_F(LinkCoordinatorTest, TheSpokenExpiryIsOnTheDeviceClockAsTheRefreshIs) {
-    auto tz = foundation::TimeZone::overrideCurrentForTest(foundation::TimeZone::utc());
     // The service's clock is an hour ahead: its 11:23 PM is the device's 10:23 PM, when the next code comes.
     configFixture.storage->setServerTimeOffset(3600);
     const dispatch::Date deviceExpiry = now().addingTimeInterval(600);
@@ -343,12 +343,17 @@ TEST_F(LinkCoordinatorTest, TheTutorialPictureReachesTheScreen) {
     EXPECT_TRUE(c->linkViewController()->tutorialImage().has_value());
 }
 
-TEST(LinkCodeText, SeparateAndSpokenLabel) {
+/// The device in UTC.
+class LinkCodeTextTest : public testing::AppTest {
+protected:
+    LinkCodeTextTest() { timeZone = foundation::TimeZone::utc(); }
+};
+
+TEST_F(LinkCodeTextTest, SeparateAndSpokenLabel) {
     EXPECT_EQ(JEXLinkAccountCoordinator::separate("", " "), "");
     EXPECT_EQ(JEXLinkAccountCoordinator::separate("K", " "), "K");
     EXPECT_EQ(JEXLinkAccountCoordinator::separate("K7Q2", ", "), "K, 7, Q, 2");
     EXPECT_EQ(JEXLinkAccountCoordinator::separate("Ä1", "-"), "Ä-1");
-    auto tz = foundation::TimeZone::overrideCurrentForTest(foundation::TimeZone::utc());
     // 21:05 UTC reads "9:05 PM", with the minutes' leading zero.
     EXPECT_EQ(JEXLinkAccountCoordinator::codeA11YLabel("K7Q2", dispatch::Date(1893531900)),
               "K, 7, Q, 2, unique code expires at 9:05 PM");

@@ -9,15 +9,16 @@
 #include "analytics/Core/Context/ContextReaders.h"
 #include "shared/Core/JEXNavigationController.h"
 #include "shared/Testing/AppTest.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Harness.h"
 
 namespace orvio {
 namespace {
 
-class LinkScreenTest : public testing::AppTest {
+class LinkScreenTest : public testing::WithAppManagers<testing::AppTest> {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        WithAppManagers::SetUp();
         harness.emplace();
         // The re-consent check of each appearance asks for the link status.
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
@@ -25,7 +26,7 @@ protected:
     }
     void TearDown() override {
         harness.reset();
-        AppTest::TearDown();
+        WithAppManagers::TearDown();
     }
     std::shared_ptr<JEXLinkAccountViewController> makeScreen() {
         return ui::make<JEXLinkAccountViewController>(

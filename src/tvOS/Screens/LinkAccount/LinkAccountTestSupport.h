@@ -1,7 +1,8 @@
 #pragma once
 // The link-your-TV tests' fixture: the coordinator fixture (app environment on the virtual clock, key window,
-// screen-coordinator table) with an account-link manager over the device-link service on the fake session, a fake
-// network, a tutorial picture answered by hand, and helpers that answer the code and status requests.
+// screen-coordinator table) with the app's managers, whose account-link manager is over the device-link service on
+// the fake session, a fake network, a tutorial picture answered by hand, and helpers that answer the code and
+// status requests.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,30 +17,29 @@
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Screens/LinkAccount/JEXLinkAccountCoordinator.h"
+#include "tvOS/Testing/AppManagersTest.h"
 
 namespace orvio::testing {
 
 inline const std::string kLinkBase = "https://login.test.example/latest";
 
-class LinkFlowFixture : public CoordinatorFixture {
+class LinkFlowFixture : public WithAppManagers<CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
         auto context = std::make_shared<devicelink::LinkAccountRESTContext>(
             devicelink::Environment::custom(*foundation::URL::parse(kLinkBase))
                 .restContext("DUMMYKEY0000000000000000000000000000TEST", "OrvioTest/1"));
         manager = JEXLinkAccountManager::make(
             std::make_shared<devicelink::LinkAccountService>(context, configFixture.standard), notificationCenter);
-        managerOverride.emplace(JEXLinkAccountManager::overrideForTest(manager));
+        linkAccount = manager;
+        WithAppManagers::SetUp();
         routeStatus(Answer::json(404, R"({"message":"device not linked"})"));
         // Releasing a coordinator while not linked asks for one more code, which tests ignore unless they route one.
         routeCode([] { return Answer::json(503, R"({"message":"unavailable"})"); });
     }
     void TearDown() override {
         settle();
-        managerOverride.reset();
-        manager.reset();
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
 
     /// The coordinator's seams over this fixture.
@@ -82,7 +82,6 @@ protected:
     }
 
     std::shared_ptr<JEXLinkAccountManager> manager;
-    std::optional<core::ScopedOverride<JEXLinkAccountManager>> managerOverride;
     std::shared_ptr<reachability::FakeNetwork> network =
         reachability::FakeNetwork::make(reachability::FakeNetwork::wifi());
     int tutorialRequests = 0;

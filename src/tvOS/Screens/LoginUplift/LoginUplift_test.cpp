@@ -6,14 +6,15 @@
 #include "shared/Core/JEXNavigationController.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Screens/LoginUplift/JEXLoginUpliftCoordinator.h"
+#include "tvOS/Testing/AppManagersTest.h"
 
 namespace orvio {
 namespace {
 
-class LoginUpliftTest : public testing::CoordinatorFixture {
+class LoginUpliftTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         // The bus emitter posts events on the environment's centre. The re-consent check of each appearance asks for
         // the link status.
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
@@ -28,7 +29,7 @@ protected:
     }
     void TearDown() override {
         observers.clear();
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
     std::shared_ptr<JEXLoginUpliftCoordinator> makeShown(std::vector<ui::Image> backgrounds) {
         auto c = JEXLoginUpliftCoordinator::make(

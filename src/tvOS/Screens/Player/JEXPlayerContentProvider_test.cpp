@@ -6,6 +6,7 @@
 #include "rx/TestSubscriber.h"
 #include "shared/Networking/OrvioAPIContext.h"
 #include "shared/Testing/AppTest.h"
+#include "tvOS/Testing/AppManagersTest.h"
 
 namespace orvio {
 namespace {
@@ -43,9 +44,14 @@ TEST(JEXPlayerContentProviderSorting, RotatesToThePlayedVideo) {
     EXPECT_FALSE(JEXPlayerContentProviderProtocol::sortedBy({restkit::Video(restkit::Video::Fields{})}, ""));
 }
 
-class JEXPlayerContentProviderTest : public testing::AppTest {
+class JEXPlayerContentProviderTest : public testing::WithAppManagers<testing::AppTest> {
 protected:
-    std::shared_ptr<const restkit::Context> context = std::make_shared<OrvioAPIContext>();
+    void SetUp() override {
+        WithAppManagers::SetUp();
+        context = std::make_shared<OrvioAPIContext>();  // over the environment's configuration
+    }
+
+    std::shared_ptr<const restkit::Context> context;
     JEXPlayerDefaultContentProvider provider;
 
     void routePath(const std::string& piece, Answer answer) {

@@ -23,6 +23,7 @@
 #include "tvOS/Screens/Player/NowNextContent/Playlist/JEXPlayerInfoPlaylistViewController.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
 #include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/TestSeams.h"
 #include "youbora/FakePlugin.h"
 
@@ -64,10 +65,10 @@ constexpr const char* kCoordinatorTestPrerolled = R"({"_entity":"video","_links"
   {"type":"rating","warning":"Coarse language","streams":{"hls":{"720":"https://cdn.example/rating/M.m3u8"}}},
   {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN6/720.m3u8"}}}]}})";
 
-class JEXPlayerCoordinatorTest : public testing::CoordinatorFixture {
+class JEXPlayerCoordinatorTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         registerPlayerScreens(JEXScreenCoordinatorTable::shared());
         rootScreen = ui::make<ui::ViewController>();
         h().setRoot(rootScreen);
@@ -100,7 +101,7 @@ protected:
     }
     void TearDown() override {
         root.reset();
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
     void routeVideo(const std::string& path, const std::string& body) {
         fake->route(
@@ -1108,21 +1109,19 @@ TEST_F(JEXPlayerInstalledEmitterTest, TheScreenItsEpisodesTabAndItsEndFrameRepor
 class JEXPlayerReportingTest : public JEXPlayerCoordinatorTest {
 protected:
     void SetUp() override {
+        // A linked account whose progress writes reach the user-data service.
+        config = makeConfiguration();
+        kolvo = JEXKolvoManager::make(config);
+        kolvo->setUser(KolvoUser{"p-robin", "", ""});
         JEXPlayerCoordinatorTest::SetUp();
+        devicelink::LinkedAccountDetail detail;
+        detail.UID = "acct-family";
+        linkAccount->setLinkState(devicelink::LinkState::linked(detail));
         routeVideo("/v2/video/hn10", kCoordinatorTestMeasured);
         auto script = media::StreamScript::onDemand(300);
         script.keepUpTimeline = {{75, false}, {78, true}};  // a stall of three seconds, 75 s after the stream is ready
         scripts->set("https://cdn.example/vod/HN10/720.m3u8", script);
-        // A linked account whose progress writes reach the user-data service.
         restkit::Kolvo::shared().setAuth(restkit::Auth{"at-1", now().addingTimeInterval(3600), "rt-1", "Bearer"});
-        kolvo = JEXKolvoManager::make(config);
-        kolvo->setUser(KolvoUser{"p-robin", "", ""});
-        kolvoOverride.emplace(JEXKolvoManager::overrideForTest(kolvo));
-        auto links = JEXLinkAccountManager::make(JEXLinkAccountManager::makeService(*config));
-        devicelink::LinkedAccountDetail detail;
-        detail.UID = "acct-family";
-        links->setLinkState(devicelink::LinkState::linked(detail));
-        linkOverride.emplace(JEXLinkAccountManager::overrideForTest(links));
         fake->route(
             [](const foundation::URLRequest& r) { return r.url().path().find("/progress/") != std::string::npos; },
             Answer::json(200, R"({"meta":{"count":0,"status_code":200},"data":[]})"));
@@ -1136,9 +1135,6 @@ protected:
     void TearDown() override {
         root.reset();
         settle();
-        linkOverride.reset();
-        kolvoOverride.reset();
-        kolvo.reset();
         JEXPlayerCoordinatorTest::TearDown();
     }
 
@@ -1179,9 +1175,6 @@ protected:
     youbora::FakePlugins plugins;
     std::vector<MediaPost> mediaPosts;
     foundation::NotificationObserver mediaObserver;
-    std::shared_ptr<JEXKolvoManager> kolvo;
-    std::optional<core::ScopedOverride<JEXKolvoManager>> kolvoOverride;
-    std::optional<core::ScopedOverride<JEXLinkAccountManager>> linkOverride;
 };
 
 TEST_F(JEXPlayerReportingTest, StartPauseBufferSeekAndEndCallByCall) {

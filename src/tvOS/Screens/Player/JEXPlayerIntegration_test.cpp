@@ -6,37 +6,24 @@
 #include <mutex>
 
 #include "device-link/LinkState.h"
-#include "shared/Testing/AppServicesTest.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/JEXKolvoManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Screens/Player/JEXPlayerCoordinator.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
+#include "tvOS/Testing/LinkedAppServicesTest.h"
 #include "ui/Harness.h"
 
 namespace orvio {
 namespace {
 
-class PlayerIntegrationTest : public testing::AppServicesTest {
+class PlayerIntegrationTest : public testing::LinkedAppServicesTest {
 protected:
-    static void SetUpTestSuite() {
-        auto options = serviceOptions();
-        options.settings.values = testing::bundleEnvironments()->entry("local")->values;
-        startServices(std::move(options));
-    }
     void SetUp() override {
-        AppServicesTest::SetUp();
+        LinkedAppServicesTest::SetUp();
         harness.emplace();
         table.emplace();
         registerPlayerScreens(JEXScreenCoordinatorTable::shared());
-        kolvo = JEXKolvoManager::make(config);
-        kolvo->setUser(KolvoUser{"p-robin", "", ""});
-        kolvoOverride.emplace(JEXKolvoManager::overrideForTest(kolvo));
-        auto linkManager = JEXLinkAccountManager::make(JEXLinkAccountManager::makeService(*config));
-        devicelink::LinkedAccountDetail detail;
-        detail.UID = "acct-family";
-        linkManager->setLinkState(devicelink::LinkState::linked(detail));
-        linkOverride.emplace(JEXLinkAccountManager::overrideForTest(linkManager));
         rootScreen = ui::make<ui::ViewController>();
         harness->setRoot(rootScreen);
         root = std::make_shared<testing::TestRootCoordinator>(rootScreen);
@@ -44,12 +31,9 @@ protected:
     void TearDown() override {
         root.reset();
         settle();
-        linkOverride.reset();
-        kolvoOverride.reset();
-        kolvo.reset();
         table.reset();
         harness.reset();
-        AppServicesTest::TearDown();
+        LinkedAppServicesTest::TearDown();
     }
     /// Moves the virtual clock a quarter second at a time until `condition` holds. Each step first waits for every
     /// request in flight to the services to be answered (settle), so no step depends on how fast the machine is.
@@ -78,9 +62,6 @@ protected:
 
     std::optional<ui::testing::Harness> harness;
     std::optional<JEXScreenCoordinatorTable::Scope> table;
-    std::shared_ptr<JEXKolvoManager> kolvo;
-    std::optional<core::ScopedOverride<JEXKolvoManager>> kolvoOverride;
-    std::optional<core::ScopedOverride<JEXLinkAccountManager>> linkOverride;
     std::shared_ptr<ui::ViewController> rootScreen;
     std::shared_ptr<testing::TestRootCoordinator> root;
 };

@@ -6,12 +6,13 @@
 #include "tvOS/Application/ReconsentCheckController.h"
 #include "tvOS/Screens/PlaylistDetail/JEXPlaylistDetailCoordinator.h"
 #include "tvOS/Screens/PlaylistDetail/PlaylistDetailScreens.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Harness.h"
 
 namespace orvio {
 namespace {
 
-class PlaylistDetailIntegrationTest : public testing::AppServicesTest {};
+class PlaylistDetailIntegrationTest : public testing::WithAppManagers<testing::AppServicesTest> {};
 
 TEST_F(PlaylistDetailIntegrationTest, APlaylistLinkOpensItsPage) {
     ReconsentCheckController().setLastCheckTime(now());

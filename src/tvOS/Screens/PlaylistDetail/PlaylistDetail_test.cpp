@@ -16,6 +16,7 @@
 #include "tvOS/Screens/PlaylistDetail/JEXPlaylistDetailUtil.h"
 #include "tvOS/Screens/PlaylistDetail/PlaylistDetailScreens.h"
 #include "tvOS/Screens/PlaylistDetail/ViewModel/JEXPlaylistEpisodeCardDataSource.h"
+#include "tvOS/Testing/AppManagersTest.h"
 
 namespace orvio {
 namespace {
@@ -63,7 +64,10 @@ restkit::Category category(std::vector<std::string> ids) {
 
 // MARK: The model
 
-TEST(PlaylistDetailViewModelTest, ThePlaceholderHasThreeSectionsAndNoContent) {
+/// The models read the app environment.
+using PlaylistDetailViewModelTest = testing::AppTest;
+
+TEST_F(PlaylistDetailViewModelTest, ThePlaceholderHasThreeSectionsAndNoContent) {
     const auto& empty = *VM::empty();
     EXPECT_TRUE(empty.isModelEmpty());
     EXPECT_EQ(empty.sectionCount(true), 3);
@@ -79,7 +83,7 @@ TEST(PlaylistDetailViewModelTest, ThePlaceholderHasThreeSectionsAndNoContent) {
     EXPECT_FALSE(loaded.isModelEmpty()) << "identity, not content";
 }
 
-TEST(PlaylistDetailViewModelTest, MorePlaylistsAreTheCategoryWithoutTheCurrentOne) {
+TEST_F(PlaylistDetailViewModelTest, MorePlaylistsAreTheCategoryWithoutTheCurrentOne) {
     struct Case {
         const char* name;
         std::vector<std::string> category;
@@ -119,7 +123,7 @@ TEST(PlaylistDetailViewModelTest, MorePlaylistsAreTheCategoryWithoutTheCurrentOn
     EXPECT_EQ(opened.renderContextId(), std::string("more-playlists")) << "a page opened from More Playlists";
 }
 
-TEST(PlaylistDetailViewModelTest, HeaderImagesComeFromThePlaylistOrItsItems) {
+TEST_F(PlaylistDetailViewModelTest, HeaderImagesComeFromThePlaylistOrItsItems) {
     auto withImages = [](int count) {
         std::vector<Item> items;
         for (int i = 0; i < count; ++i) items.push_back(episode(std::to_string(i)));
@@ -147,7 +151,7 @@ TEST(PlaylistDetailViewModelTest, HeaderImagesComeFromThePlaylistOrItsItems) {
     EXPECT_FALSE(VM(withImages(0), std::nullopt, std::nullopt, nullptr, std::nullopt).getPlayListImages());
 }
 
-TEST(PlaylistDetailViewModelTest, EpisodeLinksCarryThePlaylistAsEncodedQueryItems) {
+TEST_F(PlaylistDetailViewModelTest, EpisodeLinksCarryThePlaylistAsEncodedQueryItems) {
     auto plain = episode("ab1");
     auto withQuery = std::make_shared<const restkit::Video>([] {
         auto f = episodeFields("ab2");
@@ -186,7 +190,7 @@ TEST(PlaylistDetailViewModelTest, EpisodeLinksCarryThePlaylistAsEncodedQueryItem
     EXPECT_FALSE(VM(playlist("7", {}), std::nullopt, std::nullopt, nullptr, std::nullopt).playAllLink());
 }
 
-TEST(PlaylistDetailViewModelTest, InfoPanelValuesAndAnalytics) {
+TEST_F(PlaylistDetailViewModelTest, InfoPanelValuesAndAnalytics) {
     auto f = episodeFields("e1");
     f.classification = "PG";
     f.captionsAvailable = true;
@@ -281,12 +285,12 @@ public:
     std::vector<std::string> links;
 };
 
-class PlaylistDetailScreenTest : public testing::CoordinatorFixture {
+class PlaylistDetailScreenTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
         configFixture.remote->set("playlistConfigs",
                                   R"([{"channelID":"jex4wumbly","playlistID":"kids-playlists","position":1}])");
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         ReconsentCheckController().setLastCheckTime(now());
         registerPlaylistDetailScreens(JEXScreenCoordinatorTable::shared());
         parent = std::make_shared<testing::TestRootCoordinator>(ui::make<ui::ViewController>());

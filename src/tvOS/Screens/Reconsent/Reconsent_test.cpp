@@ -11,6 +11,7 @@
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Screens/Reconsent/ReconsentCoordinator.h"
 #include "tvOS/Screens/Reconsent/ReconsentScreens.h"
+#include "tvOS/Testing/AppManagersTest.h"
 
 namespace orvio {
 namespace {
@@ -22,7 +23,10 @@ devicelink::LinkedAccountConsent notGranted(std::optional<std::string> message =
     return {false, std::move(message), std::move(changes)};
 }
 
-TEST(ReconsentViewModelTest, SummaryAndDetailTexts) {
+/// The models read the app environment.
+using ReconsentViewModelTest = testing::AppTest;
+
+TEST_F(ReconsentViewModelTest, SummaryAndDetailTexts) {
     const std::string suffix = ReconsentViewModel::consentSuffix();
     EXPECT_NE(suffix.find("\xE2\x80\x98Manage Account\xE2\x80\x99"), std::string::npos);
     EXPECT_EQ(suffix.find("'Manage Account'"), std::string::npos);
@@ -49,16 +53,16 @@ TEST(ReconsentViewModelTest, SummaryAndDetailTexts) {
     }
 }
 
-class ReconsentTest : public testing::CoordinatorFixture {
+class ReconsentTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
         auto context = std::make_shared<devicelink::LinkAccountRESTContext>(
             devicelink::Environment::custom(*foundation::URL::parse(kReconsentBase))
                 .restContext("DUMMYKEY0000000000000000000000000000TEST", "OrvioTest/1"));
         manager = JEXLinkAccountManager::make(
             std::make_shared<devicelink::LinkAccountService>(context, configFixture.standard), notificationCenter);
-        managerOverride.emplace(JEXLinkAccountManager::overrideForTest(manager));
+        linkAccount = manager;
+        WithAppManagers::SetUp();
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
                     [this](const foundation::URLRequest&) {
                         ++statusRequests;
@@ -79,8 +83,7 @@ protected:
     }
     void TearDown() override {
         settle();
-        managerOverride.reset();
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
 
     /// A parent screen in a window with the re-consent screen presented over it by routing.
@@ -105,7 +108,6 @@ protected:
     }
 
     std::shared_ptr<JEXLinkAccountManager> manager;
-    std::optional<core::ScopedOverride<JEXLinkAccountManager>> managerOverride;
     std::shared_ptr<testing::TestScreenCoordinator> parent;
     std::vector<std::pair<std::string, std::string>> events;
     Answer statusAnswer =

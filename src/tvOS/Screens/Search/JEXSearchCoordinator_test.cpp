@@ -12,6 +12,7 @@
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Screens/Search/JEXSearchContainerViewController.h"
 #include "tvOS/Screens/Search/SearchTestSupport.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Application.h"
 #include "ui/TabBarController.h"
 #include "ui/TestSeams.h"
@@ -24,10 +25,10 @@ using hostedsearch::FakeHostedSearch;
 using testing::searchHits;
 using testing::searchResponse;
 
-class SearchCoordinatorTest : public testing::CoordinatorFixture {
+class SearchCoordinatorTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         // The container's re-consent check asks for the link status.
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
                     Answer::json(404, R"({"message":"device not linked"})"));
@@ -41,7 +42,7 @@ protected:
     void TearDown() override {
         coordinator.reset();
         hostedsearch::Insights::resetForTesting();
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
 
     /// The viewer's search bar shows `text` (each change tells the coordinator, as typing does).

@@ -11,6 +11,7 @@
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Screens/Search/JEXSearchContainerViewController.h"
 #include "tvOS/Screens/Search/SearchTestSupport.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Harness.h"
 
 namespace orvio {
@@ -38,10 +39,10 @@ JEXSearchViewModel::Results searchScreenRecords(const std::string& prefix, int c
     return results;
 }
 
-class SearchResultsScreenTest : public testing::AppTest {
+class SearchResultsScreenTest : public testing::WithAppManagers<testing::AppTest> {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        WithAppManagers::SetUp();
         // The container's re-consent check asks for the link status.
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
                     Answer::json(404, R"({"message":"device not linked"})"));
@@ -52,7 +53,7 @@ protected:
     }
     void TearDown() override {
         harness.reset();
-        AppTest::TearDown();
+        WithAppManagers::TearDown();
     }
     void show(JEXSearchViewModel::Results results) {
         screen->setViewModel(std::make_shared<JEXSearchViewModel>(std::move(results)));

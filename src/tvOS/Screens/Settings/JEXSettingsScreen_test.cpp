@@ -12,6 +12,7 @@
 #include "tvOS/Screens/Settings/JEXSettingsCoordinator.h"
 #include "tvOS/Screens/Settings/PlayerSetting/JEXPlayerSettingCoordinator.h"
 #include "tvOS/Screens/Settings/SubprofileSettingsView.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Accessibility.h"
 
 namespace orvio {
@@ -29,24 +30,23 @@ restkit::Subprofile settingsProfile(const std::string& name) {
     return *restkit::Subprofile::make(std::move(container));
 }
 
-class SettingsTest : public testing::CoordinatorFixture {
+class SettingsTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
         auto context = std::make_shared<devicelink::LinkAccountRESTContext>(
             devicelink::Environment::custom(*foundation::URL::parse(kSettingsBase))
                 .restContext("DUMMYKEY0000000000000000000000000000TEST", "OrvioTest/1"));
         manager = JEXLinkAccountManager::make(
             std::make_shared<devicelink::LinkAccountService>(context, configFixture.standard), notificationCenter);
-        managerOverride.emplace(JEXLinkAccountManager::overrideForTest(manager));
+        linkAccount = manager;
+        WithAppManagers::SetUp();
         // Every appearance runs the re-consent check, which asks for the link status.
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
                     [this](const foundation::URLRequest&) { return statusAnswer; });
     }
     void TearDown() override {
         settle();
-        managerOverride.reset();
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
 
     JEXSettingsViewController::Dependencies screenDeps() {
@@ -79,7 +79,6 @@ protected:
     }
 
     std::shared_ptr<JEXLinkAccountManager> manager;
-    std::optional<core::ScopedOverride<JEXLinkAccountManager>> managerOverride;
     std::vector<std::pair<std::string, std::string>> events;
     std::optional<std::string> email = "alex@viewer.example";
     std::optional<restkit::Subprofile> active;

@@ -9,6 +9,7 @@
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Screens/Show/JEXShowCoordinator.h"
 #include "tvOS/Screens/Show/ShowTestSupport.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Accessibility.h"
 #include "ui/TestSeams.h"
 
@@ -20,10 +21,10 @@ using showtest::ScriptedKolvo;
 using showtest::standardShowJson;
 using testing::kCatalogue;
 
-class ShowCoordinatorTest : public testing::CoordinatorFixture {
+class ShowCoordinatorTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         rootScreen = ui::make<ui::ViewController>();
         h().setRoot(rootScreen);
         root = std::make_shared<testing::TestRootCoordinator>(rootScreen);
@@ -40,7 +41,7 @@ protected:
     void TearDown() override {
         coordinator.reset();
         root.reset();
-        CoordinatorFixture::TearDown();
+        WithAppManagers::TearDown();
     }
 
     /// Answers the catalogue requests whose path (with query) starts with `prefix`.

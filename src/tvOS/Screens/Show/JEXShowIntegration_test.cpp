@@ -6,51 +6,30 @@
 #include <mutex>
 
 #include "device-link/LinkState.h"
-#include "shared/Testing/AppServicesTest.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/JEXKolvoManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Screens/Show/JEXShowCoordinator.h"
 #include "tvOS/Screens/Show/ShowScreens.h"
+#include "tvOS/Testing/LinkedAppServicesTest.h"
 #include "ui/Harness.h"
 
 namespace orvio {
 namespace {
 
-class ShowIntegrationTest : public testing::AppServicesTest {
+class ShowIntegrationTest : public testing::LinkedAppServicesTest {
 protected:
-    static void SetUpTestSuite() {
-        auto options = serviceOptions();
-        options.settings.values = testing::bundleEnvironments()->entry("local")->values;
-        startServices(std::move(options));
-    }
     void SetUp() override {
-        AppServicesTest::SetUp();
+        LinkedAppServicesTest::SetUp();
         harness.emplace();
         table.emplace();
         registerShowScreens(JEXScreenCoordinatorTable::shared());
-        // The page's re-consent check asks the stand-in login service, which does not know this device: the link
-        // state comes from the test instead.
-        JEXScreenCoordinatorTable::shared().setRow(JEXScreenType::Tag::show, [](const JEXScreenType& type) {
-            JEXShowCoordinator::Dependencies d;
-            d.isLinked = [] { return true; };
-            d.consentModel = [] { return std::optional<devicelink::LinkedAccountConsent>{}; };
-            return std::static_pointer_cast<JEXCoordinator>(JEXShowCoordinator::make(type, d));
-        });
         // The player stands in as a screen that records what it was asked to play.
         JEXScreenCoordinatorTable::shared().setRow(JEXScreenType::Tag::player, [this](const JEXScreenType& type) {
             auto c = testing::TestScreenCoordinator::make(type, "player", log);
             players.push_back(c);
             return std::static_pointer_cast<JEXCoordinator>(c);
         });
-        kolvo = JEXKolvoManager::make(config);
-        kolvo->setUser(KolvoUser{"p-robin", "", ""});
-        kolvoOverride.emplace(JEXKolvoManager::overrideForTest(kolvo));
-        auto linkManager = JEXLinkAccountManager::make(JEXLinkAccountManager::makeService(*config));
-        devicelink::LinkedAccountDetail detail;
-        detail.UID = "acct-family";
-        linkManager->setLinkState(devicelink::LinkState::linked(detail));
-        linkOverride.emplace(JEXLinkAccountManager::overrideForTest(linkManager));
         rootScreen = ui::make<ui::ViewController>();
         harness->setRoot(rootScreen);
         root = std::make_shared<testing::TestRootCoordinator>(rootScreen);
@@ -59,12 +38,9 @@ protected:
         players.clear();
         root.reset();
         settle();
-        linkOverride.reset();
-        kolvoOverride.reset();
-        kolvo.reset();
         table.reset();
         harness.reset();
-        AppServicesTest::TearDown();
+        LinkedAppServicesTest::TearDown();
     }
     std::vector<std::string> watchlist() {
         auto mutex = std::make_shared<std::mutex>();
@@ -85,9 +61,6 @@ protected:
     std::optional<JEXScreenCoordinatorTable::Scope> table;
     std::shared_ptr<testing::EventLog> log = std::make_shared<testing::EventLog>();
     std::vector<std::shared_ptr<testing::TestScreenCoordinator>> players;
-    std::shared_ptr<JEXKolvoManager> kolvo;
-    std::optional<core::ScopedOverride<JEXKolvoManager>> kolvoOverride;
-    std::optional<core::ScopedOverride<JEXLinkAccountManager>> linkOverride;
     std::shared_ptr<ui::ViewController> rootScreen;
     std::shared_ptr<testing::TestRootCoordinator> root;
 };

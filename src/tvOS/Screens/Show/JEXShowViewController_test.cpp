@@ -9,6 +9,7 @@
 #include "tvOS/Screens/Show/JEXShowViewController.h"
 #include "tvOS/Screens/Show/SeriesSelector/JEXSeriesSelectorViewController.h"
 #include "tvOS/Screens/Show/ShowTestSupport.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Harness.h"
 
 namespace orvio {
@@ -36,10 +37,10 @@ public:
     std::vector<std::function<void()>> callbacks;
 };
 
-class ShowViewControllerTest : public testing::AppTest {
+class ShowViewControllerTest : public testing::WithAppManagers<testing::AppTest> {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
+        WithAppManagers::SetUp();
         harness.emplace();
         // Every screen view runs the re-consent check, which asks for the link status.
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/ctv/status"); },
@@ -50,7 +51,7 @@ protected:
     void TearDown() override {
         page.reset();
         harness.reset();
-        AppTest::TearDown();
+        WithAppManagers::TearDown();
     }
 
     static std::shared_ptr<JEXShowViewModel> standardModel() {

@@ -9,6 +9,7 @@
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreensTestSupport.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Accessibility.h"
 #include "ui/NavigationController.h"
 #include "ui/TestSeams.h"
@@ -18,18 +19,17 @@ namespace {
 
 // MARK: The screen
 
-class EditSubprofileScreenTest : public testing::CoordinatorFixture {
+/// A linked device, and a profile manager over a family account.
+class EditSubprofileScreenTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
-        links.emplace(JEXLinkAccountManager::overrideForTest(
-            testing::linkManager(testing::FakeLinkService::linked(devicelink::AccountType::Standard))));
+        linkAccount = testing::linkManager(testing::FakeLinkService::linked(devicelink::AccountType::Standard), nullptr,
+                                           notificationCenter);
+        config = makeConfiguration();
+        subprofiles =
+            SubprofilesManager::make(std::make_shared<testing::FakeGigya>(), config, {}, notificationCenter, emitter);
+        WithAppManagers::SetUp();
     }
-    void TearDown() override {
-        links.reset();
-        CoordinatorFixture::TearDown();
-    }
-    std::optional<core::ScopedOverride<JEXLinkAccountManager>> links;
     std::shared_ptr<EditSubprofileViewController> screenFor(const std::optional<restkit::Subprofile>& profile) {
         auto screen = ui::make<EditSubprofileViewController>();
         if (profile) screen->setViewModel(std::make_shared<EditedSubprofile>(*profile));
@@ -44,8 +44,6 @@ protected:
 };
 
 TEST_F(EditSubprofileScreenTest, RowsTitlesAndReadingOrderFollowTheProfile) {
-    auto gigya = std::make_shared<testing::FakeGigya>();
-    auto managerOverride = SubprofilesManager::overrideForTest(SubprofilesManager::make(gigya, config));
     struct Case {
         const char* name;
         restkit::Subprofile profile;

@@ -24,21 +24,19 @@
 #include "tvOS/Screens/Subprofiles/SubprofileTypeViewController.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesCoordinator.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreensTestSupport.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Harness.h"
 #include "ui/Keyboard.h"
 
 namespace orvio {
 namespace {
 
-class SubprofileCreationIntegrationTest : public testing::AppServicesTest {
+class SubprofileCreationIntegrationTest : public testing::WithAppManagers<testing::AppServicesTest> {
 protected:
     void SetUp() override {
         account = gigya;
-        AppServicesTest::SetUp();
-        manager = SubprofilesManager::make(gigya, config);
-        managerOverride.emplace(SubprofilesManager::overrideForTest(manager));
-        linkOverride.emplace(JEXLinkAccountManager::overrideForTest(
-            JEXLinkAccountManager::make(JEXLinkAccountManager::makeService(*config))));
+        manager = subprofiles = makeSubprofilesManager();
+        WithAppManagers::SetUp();
         ReconsentCheckController().setLastCheckTime(now());
         harness.emplace();
         tableScope.emplace();
@@ -54,10 +52,7 @@ protected:
         settle();
         tableScope.reset();
         harness.reset();
-        linkOverride.reset();
-        managerOverride.reset();
-        manager.reset();
-        AppTest::TearDown();
+        WithAppManagers::TearDown();
     }
 
     template <class VC>
@@ -79,8 +74,6 @@ protected:
 
     std::shared_ptr<testing::FakeGigya> gigya = std::make_shared<testing::FakeGigya>();
     std::shared_ptr<SubprofilesManager> manager;
-    std::optional<core::ScopedOverride<SubprofilesManager>> managerOverride;
-    std::optional<core::ScopedOverride<JEXLinkAccountManager>> linkOverride;
     std::optional<ui::testing::Harness> harness;
     std::optional<JEXScreenCoordinatorTable::Scope> tableScope;
     std::shared_ptr<testing::TestScreenCoordinator> picker;

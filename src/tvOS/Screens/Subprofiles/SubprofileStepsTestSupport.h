@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the profile step tests: the profile manager's fixture (fake user-data and catalogue routes, a linked
-// account, a manager made the shared one) with a key window, the step rows of the screen table, and a stand-in
-// for the who's-watching picker: a screen coordinator whose screen is the root of the app's navigation
+// account, the environment's manager) with the app's managers, a key window, the step rows of the screen table, and a
+// stand-in for the who's-watching picker: a screen coordinator whose screen is the root of the app's navigation
 // controller, from which the create flow is routed as the picker routes it.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "tvOS/Application/ReconsentCheckController.h"
 #include "tvOS/Screens/Subprofiles/SubprofileNameInputCoordinator.h"
 #include "tvOS/Screens/Subprofiles/SubprofileStepScreens.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Accessibility.h"
 #include "ui/Harness.h"
 #include "ui/Keyboard.h"
@@ -35,15 +36,12 @@ inline const std::string kStepAvatars = R"([
   {"id":22,"url":"https://img.example/i/bee.png","altText":"Bee","tags":["news","jex3"]}
 ])";
 
-class SubprofileStepsFixture : public SubprofilesFixture {
+class SubprofileStepsFixture : public WithAppManagers<SubprofilesFixture> {
 protected:
     void SetUp() override {
-        SubprofilesFixture::SetUp();
-        managerOverride_.emplace(SubprofilesManager::overrideForTest(manager));
-        // The screens' re-consent check asks the shared account-link manager: one of this test's, which leaves the
-        // linked account of the fixture in place (the process's own would become the account source).
-        linkOverride_.emplace(JEXLinkAccountManager::overrideForTest(
-            JEXLinkAccountManager::make(JEXLinkAccountManager::makeService(*config))));
+        // The screens' re-consent check asks the shared account-link manager: the fixture's (not linked), beside
+        // the linked account of the profile fixture.
+        WithAppManagers::SetUp();
         // Screen views run the periodic re-consent check: it is not due in these tests.
         ReconsentCheckController().setLastCheckTime(now());
         harness.emplace();
@@ -57,9 +55,7 @@ protected:
         settle();
         tableScope.reset();
         harness.reset();
-        linkOverride_.reset();
-        managerOverride_.reset();
-        SubprofilesFixture::TearDown();
+        WithAppManagers::TearDown();
     }
 
     ui::testing::Harness& h() { return *harness; }
@@ -141,8 +137,6 @@ protected:
     std::optional<JEXScreenCoordinatorTable::Scope> tableScope;
 
 private:
-    std::optional<core::ScopedOverride<SubprofilesManager>> managerOverride_;
-    std::optional<core::ScopedOverride<JEXLinkAccountManager>> linkOverride_;
 };
 
 }  // namespace orvio::testing

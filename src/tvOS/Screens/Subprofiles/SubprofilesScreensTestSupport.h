@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the profile screens' tests: a device-link service with a settable state (the link manager's), and a
-// fixture on the stand-in services with a key window, the linked family account, a profile manager and a link
-// manager over it installed as the shared ones, the family's table rows, and records of the analytics events and
+// fixture on the stand-in services with a key window, the linked family account, the environment's profile manager
+// and the app's link manager over that service, the family's table rows, and records of the analytics events and
 // profile notifications.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "shared/Testing/AppServicesTest.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreens.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Harness.h"
 
 namespace orvio::testing {
@@ -52,27 +53,27 @@ public:
     mutable int checks = 0;
 };
 
-/// A link manager over a fake service in the given state.
+/// A link manager over a fake service in the given state, posting on `center` (default: the default centre).
 inline std::shared_ptr<JEXLinkAccountManager> linkManager(devicelink::LinkState state,
-                                                          std::shared_ptr<FakeLinkService>* serviceOut = nullptr) {
+                                                          std::shared_ptr<FakeLinkService>* serviceOut = nullptr,
+                                                          std::shared_ptr<foundation::NotificationCenter> center = {}) {
     auto service = std::make_shared<FakeLinkService>();
     service->state = std::move(state);
     if (serviceOut) *serviceOut = service;
-    return JEXLinkAccountManager::make(service);
+    return JEXLinkAccountManager::make(service, std::move(center));
 }
 
-class SubprofilesScreensTest : public AppServicesTest {
+class SubprofilesScreensTest : public WithAppManagers<AppServicesTest> {
 protected:
     void SetUp() override {
         account = gigya;
-        AppServicesTest::SetUp();
+        manager = subprofiles = makeSubprofilesManager();
+        links = linkAccount =
+            linkManager(FakeLinkService::linked(devicelink::AccountType::Standard), &linkService, notificationCenter);
+        WithAppManagers::SetUp();
         harness.emplace();
         tableScope.emplace();
         registerSubprofilesScreens(JEXScreenCoordinatorTable::shared());
-        manager = SubprofilesManager::make(gigya, config);
-        managerOverride.emplace(SubprofilesManager::overrideForTest(manager));
-        links = linkManager(FakeLinkService::linked(devicelink::AccountType::Standard), &linkService);
-        linksOverride.emplace(JEXLinkAccountManager::overrideForTest(links));
         observers.push_back(notificationCenter->addObserver("", [this](const foundation::Notification& n) {
             std::lock_guard lock(mutex);
             if (std::any_cast<analytics::ContextDict>(&n.userInfo)) events.push_back(n.name);
@@ -88,9 +89,7 @@ protected:
         observers.clear();
         tableScope.reset();
         harness.reset();
-        linksOverride.reset();
-        managerOverride.reset();
-        AppTest::TearDown();
+        WithAppManagers::TearDown();
     }
     ui::testing::Harness& h() { return *harness; }
     /// Runs until `done` or the services have been given long enough.
@@ -106,10 +105,8 @@ protected:
 
     std::shared_ptr<FakeGigya> gigya = std::make_shared<FakeGigya>();
     std::shared_ptr<SubprofilesManager> manager;
-    std::optional<core::ScopedOverride<SubprofilesManager>> managerOverride;
     std::shared_ptr<FakeLinkService> linkService;
     std::shared_ptr<JEXLinkAccountManager> links;
-    std::optional<core::ScopedOverride<JEXLinkAccountManager>> linksOverride;
     std::optional<ui::testing::Harness> harness;
     std::optional<JEXScreenCoordinatorTable::Scope> tableScope;
     std::vector<foundation::NotificationObserver> observers;

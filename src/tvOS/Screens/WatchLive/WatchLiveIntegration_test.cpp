@@ -5,12 +5,13 @@
 #include "tvOS/Application/ReconsentCheckController.h"
 #include "tvOS/Components/Testing/GridTestSupport.h"
 #include "tvOS/Screens/WatchLive/JEXWatchLiveCoordinator.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Harness.h"
 
 namespace orvio {
 namespace {
 
-class WatchLiveIntegrationTest : public testing::AppServicesTest {};
+class WatchLiveIntegrationTest : public testing::WithAppManagers<testing::AppServicesTest> {};
 
 TEST_F(WatchLiveIntegrationTest, TheTabShowsTheLiveCollection) {
     ReconsentCheckController().setLastCheckTime(now());

@@ -9,6 +9,7 @@
 #include "tvOS/Components/Testing/GridTestSupport.h"
 #include "tvOS/Screens/WatchLive/JEXWatchLiveCoordinator.h"
 #include "tvOS/Screens/WatchLive/WatchLiveScreens.h"
+#include "tvOS/Testing/AppManagersTest.h"
 
 namespace orvio {
 namespace {
@@ -144,10 +145,10 @@ constexpr const char* kLiveCollection = R"({"id":959,"title":"Live","items":[
   {"_entity":"video","id":"L3","displayTitle":"Kids","houseNumber":"LIVE3","_links":{"deeplink":{"href":"/live/kids"}}}],
   "_links":{"self":{"href":"/collection/959"}}})";
 
-class WatchLiveScreenTest : public testing::CoordinatorFixture {
+class WatchLiveScreenTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
     void SetUp() override {
-        CoordinatorFixture::SetUp();
+        WithAppManagers::SetUp();
         ReconsentCheckController().setLastCheckTime(now());
         registerWatchLiveScreens(JEXScreenCoordinatorTable::shared());
     }

@@ -23,14 +23,25 @@ using EventType = restkit::NowNextContainer::EventType;
 // 2023-11-14T00:00:00Z.
 constexpr std::uint64_t kDay = 1'699'920'000;
 
-TEST(JEXLiveCardDateFormatter, TimeRangeIsTwelveHourLowerCaseInTheDevicesZone) {
+/// The device in UTC.
+class JEXLiveCardDateFormatterTest : public testing::AppTest {
+protected:
+    JEXLiveCardDateFormatterTest() { timeZone = foundation::TimeZone::utc(); }
+};
+/// The device ten hours east of UTC.
+class JEXLiveCardDateFormatterSydneyTest : public testing::AppTest {
+protected:
+    JEXLiveCardDateFormatterSydneyTest() { timeZone = *foundation::TimeZone::fixed(10 * 3600); }
+};
+
+TEST_F(JEXLiveCardDateFormatterTest, TimeRangeIsTwelveHourLowerCaseInTheDevicesZone) {
     const JEXLiveCardDateFormatter formatter;
-    {
-        auto utc = foundation::TimeZone::overrideCurrentForTest(foundation::TimeZone::utc());
-        EXPECT_EQ(formatter.getNowTimeText(kDay + 19 * 3600 + 1800, kDay + 20 * 3600), "07:30pm - 08:00pm");
-        EXPECT_EQ(formatter.getNowTimeText(kDay + 12 * 3600, kDay), "12:00pm - 12:00am") << "noon, midnight; unchecked";
-    }
-    auto sydney = foundation::TimeZone::overrideCurrentForTest(*foundation::TimeZone::fixed(10 * 3600));
+    EXPECT_EQ(formatter.getNowTimeText(kDay + 19 * 3600 + 1800, kDay + 20 * 3600), "07:30pm - 08:00pm");
+    EXPECT_EQ(formatter.getNowTimeText(kDay + 12 * 3600, kDay), "12:00pm - 12:00am") << "noon, midnight; unchecked";
+}
+
+TEST_F(JEXLiveCardDateFormatterSydneyTest, TimeRangeIsTwelveHourLowerCaseInTheDevicesZone) {
+    const JEXLiveCardDateFormatter formatter;
     EXPECT_EQ(formatter.getNowTimeText(kDay + 11 * 3600, kDay + 12 * 3600 + 1800), "09:00pm - 10:30pm");
 }
 
@@ -59,12 +70,12 @@ TEST(JEXLiveCardDateFormatter, ProgressIsStrictlyInsideTheProgramme) {
 class JEXLiveCardViewModelTest : public cards_test::CardTest {
 protected:
     void SetUp() override {
+        timeZone = foundation::TimeZone::utc();
         CardTest::SetUp();
         source.primary = TextStyleItem{"Channel One", design::VELTextStyleName::bodyBold, ui::Color::white()};
         source.house = "CH1";
         source.squareOne = "one";
         source.squareTwo = "two";
-        zone.emplace(foundation::TimeZone::overrideCurrentForTest(foundation::TimeZone::utc()));
     }
     std::shared_ptr<JEXLiveCardViewModel> model(std::optional<restkit::NowNext> value,
                                                 std::optional<NowNextPublisher> publisher = std::nullopt) {
@@ -80,7 +91,6 @@ protected:
 
     cards_test::TestCardDataSource source;
     std::shared_ptr<cards_test::NowNextSwitch> config_ = std::make_shared<cards_test::NowNextSwitch>();
-    std::optional<core::ScopedOverride<foundation::TimeZone>> zone;
 };
 
 TEST_F(JEXLiveCardViewModelTest, CopiesTheDataSourceAndDefaultsTheAlignmentToLeft) {

@@ -27,6 +27,7 @@ constexpr const char* kSquareTwo = "https://img.example/i/two.png";
 class JEXLiveCardViewTest : public cards_test::CardTest {
 protected:
     void SetUp() override {
+        timeZone = foundation::TimeZone::utc();
         CardTest::SetUp();
         source.primary = TextStyleItem{"Channel One", design::VELTextStyleName::bodyBold, ui::Color::white()};
         source.house = "CH1";
@@ -34,7 +35,6 @@ protected:
         source.squareTwo = kSquareTwo;
         imageManager->script(kSquareOne, FakeImageManager::Result::imageOfSize({200, 200}));
         imageManager->script(kSquareTwo, FakeImageManager::Result::imageOfSize({100, 100}));
-        zone.emplace(foundation::TimeZone::overrideCurrentForTest(foundation::TimeZone::utc()));
         card = ui::make<JEXLiveCardView>(ui::Rect{{0, 0}, {614, 264}});
         h().window()->addSubview(card);
     }
@@ -61,7 +61,6 @@ protected:
     cards_test::TestCardDataSource source;
     std::shared_ptr<cards_test::NowNextSwitch> config_ = std::make_shared<cards_test::NowNextSwitch>();
     rx::PassthroughSubject<NowNextUpdate, rx::Never> stream;
-    std::optional<core::ScopedOverride<foundation::TimeZone>> zone;
     std::shared_ptr<JEXLiveCardView> card;
 };
 
