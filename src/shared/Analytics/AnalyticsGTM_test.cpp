@@ -100,7 +100,7 @@ TEST_F(AnalyticsGTMTest, DefaultsAreAbsentExceptTheContentSource) {
 TEST_F(AnalyticsGTMTest, RecordOfAnAdopterThatAnswersNothingElse) {
     testing::ConfigFixture f;
     Adopter gtm;
-    gtm.config = f.make(true);
+    gtm.config = f.make({.unitTestHost = true, .withRemote = true});
     const auto record = gtm.screenAnalyticsContext();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->screenID(), "");
@@ -126,7 +126,7 @@ TEST_F(AnalyticsGTMTest, RecordCarriesTheAdoptersAnswers) {
     const analytics::LinkReferrer referrer(MediaType::Show, "1001", ContentSource::Orvio, 2, "Popular", "m1",
                                            std::nullopt, std::nullopt, std::nullopt, 0, std::nullopt);
     Adopter gtm;
-    gtm.config = f.make(true);
+    gtm.config = f.make({.unitTestHost = true, .withRemote = true});
     gtm.screen = "Show";
     gtm.identifier = "1001";
     gtm.title = "Harbour Lights";

@@ -135,7 +135,7 @@ TEST(JEXConfigRemote, JsonValuesDecodeOrFallBack) {
 
 TEST(JEXConfigRemote, WithoutRemoteConfigurationEveryFallbackApplies) {
     ConfigFixture f;
-    auto config = f.make(/*unitTestHost=*/false, /*withRemote=*/false);
+    auto config = f.make({.unitTestHost = false, .withRemote = false});
     EXPECT_EQ(config->jexRemoteConfigurable(), nullptr);
     EXPECT_EQ(config->watchliveCollectionID(), " ");
     EXPECT_FALSE(config->hls4StreamEnabled());
@@ -195,7 +195,7 @@ TEST(JEXConfigRemote, UnitTestHostHasNoRemoteConfigurationAndFixedValues) {
     f.remote->set("hls4StreamEnabled", "false");
     f.remote->set("nowNextEnabled", "true");
     f.remote->set("playlistQueryParamVod", R"({"a":"1"})");
-    auto config = f.make(/*unitTestHost=*/true);
+    auto config = f.make({.unitTestHost = true, .withRemote = true});
     EXPECT_EQ(config->jexRemoteConfigurable(), nullptr);
     EXPECT_EQ(f.remoteMade, 0);
     EXPECT_EQ(config->watchliveCollectionID(), "959");

@@ -34,7 +34,7 @@ TEST_F(AppEnvironmentTest, EveryAccessorReadsTheInstalledEnvironmentUntilItsHand
     inner.notificationCenter = foundation::NotificationCenter::make();
     inner.analyticsHolder = std::make_shared<analytics::AnalyticsLastContextHolder>();
     inner.localStorage = JEXLocalStorage::make(inner.standardStore, inner.groupStore);
-    inner.configuration = configFixture.make(/*unitTestHost=*/true, /*withRemote=*/false);
+    inner.configuration = configFixture.make({.unitTestHost = true, .withRemote = false});
     inner.tokens = restkit::Kolvo::makeTokenStore();
     inner.collectSender = collect::FakeSender::make();
     inner.searchBackend = hostedsearch::FakeHostedSearch::make();

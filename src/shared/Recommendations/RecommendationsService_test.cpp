@@ -58,7 +58,7 @@ TEST_F(RecommendationsServiceTest, LoadsTheModuleThenItsShows) {
         Answer::json(
             200,
             R"([{"_entity":"show","id":2001,"title":"A","_links":{}},{"_entity":"show","id":2002,"title":"B","_links":{}}])"));
-    auto config = fixture.make(/*unitTestHost=*/true);
+    auto config = fixture.make({.unitTestHost = true, .withRemote = true});
     RecommendationsService service("5f2c8e1a9b7d4c3e6a12", 8, config);
     auto result = load(service);
     ASSERT_TRUE(result.has_value()) << result.error()->localizedDescription();
@@ -82,7 +82,7 @@ TEST_F(RecommendationsServiceTest, LoadsTheModuleThenItsShows) {
 }
 
 TEST_F(RecommendationsServiceTest, EitherFailureFailsTheLoadOnce) {
-    auto config = fixture.make(/*unitTestHost=*/true);
+    auto config = fixture.make({.unitTestHost = true, .withRemote = true});
     RecommendationsService service("5f2c8e1a9b7d4c3e6a12", 8, config);
     fake->route([](const foundation::URLRequest&) { return true; },
                 Answer::json(401, R"({"message":"invalid api key"})"));

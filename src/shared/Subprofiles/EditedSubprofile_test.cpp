@@ -171,7 +171,8 @@ TEST_F(EditedSubprofileTest, TheMainProfileIsTheOneWhoseUidIsTheAccountsAsTheMan
     testing::ConfigFixture configFixture;
     auto account = std::make_shared<testing::FakeGigya>();
     account->accountUid = "acct-1";
-    const auto manager = SubprofilesManager::make(account, configFixture.make(/*unitTestHost=*/true, false));
+    const auto manager =
+        SubprofilesManager::make(account, configFixture.make({.unitTestHost = true, .withRemote = false}));
     EXPECT_EQ(EditedSubprofile(profileWith("acct-1", {}), manager).isMainProfile(), true);
     EXPECT_EQ(EditedSubprofile(profileWith("kid-1", {}), manager).isMainProfile(), false);
     EXPECT_EQ(EditedSubprofile(std::nullopt, manager).isMainProfile(), std::nullopt);

@@ -109,7 +109,7 @@ protected:
     /// The installed configuration, unless the fixture gave `config`: over the fixture's stores, on the unit-test
     /// host, without remote configuration.
     virtual std::shared_ptr<JEXConfig> makeConfiguration() {
-        return configFixture.make(/*unitTestHost=*/true, /*withRemote=*/false);
+        return configFixture.make({.unitTestHost = true, .withRemote = false});
     }
     /// Called with the environment built from the fields, just before it is installed: a fixture completes it
     /// with parts it builds as the app does (the start-up's vendor services, for example).

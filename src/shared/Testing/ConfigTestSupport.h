@@ -65,15 +65,26 @@ struct ConfigFixture {
     /// What the configuration answers for the user agent (none: the bundle could not form one).
     std::optional<std::string> userAgent = "OrvioTest/1.0";
 
-    std::shared_ptr<JEXConfig> make(bool unitTestHost = false, bool withRemote = true) {
+    /// How `make` makes a configuration.
+    struct Options {
+        /// On the unit-test host, whose start-up steps the app coordinator skips (as app tests run).
+        bool unitTestHost = false;
+        /// With `remote` as its remote configuration; without, it has none.
+        bool withRemote = true;
+    };
+
+    /// A configuration over the fixture's stores and the bundle's environments, with the options' defaults.
+    std::shared_ptr<JEXConfig> make() { return make(Options{}); }
+    std::shared_ptr<JEXConfig> make(Options options) {
         JEXConfig::Dependencies d;
         d.localStorage = storage;
-        d.unitTestHost = unitTestHost;
+        d.unitTestHost = options.unitTestHost;
         d.environments = bundleEnvironments();
         d.userAgent = [agent = userAgent] { return agent; };
         // Without remote configuration the factory makes none (the default one would read the bundle's options
         // file and make a real one).
-        d.remoteConfigFactory = [this, withRemote](const JEXConfig&) -> std::shared_ptr<JEXRemoteConfigurable> {
+        d.remoteConfigFactory =
+            [this, withRemote = options.withRemote](const JEXConfig&) -> std::shared_ptr<JEXRemoteConfigurable> {
             if (!withRemote) return nullptr;
             ++remoteMade;
             return remote;

@@ -26,7 +26,7 @@ class RoutingFixture : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        resolver = std::make_unique<TestResolver>(fixture.make(/*unitTestHost=*/true));
+        resolver = std::make_unique<TestResolver>(fixture.make({.unitTestHost = true, .withRemote = true}));
     }
     void TearDown() override {
         dispatch::expireTimedWaitsAtOnce(false);

@@ -107,7 +107,9 @@ protected:
     }
 
     /// Remote values are read (the coordinator's own unit-test-host flag is set apart).
-    std::shared_ptr<JEXConfig> makeConfiguration() override { return configFixture.make(false, true); }
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        return configFixture.make({.unitTestHost = false, .withRemote = true});
+    }
 
     AppCoordinator::Dependencies dependencies() {
         AppCoordinator::Dependencies d;

@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(JEXCategoryTest, SectionsPutRecommendationsSecondAmongTheRails) {
-    auto filter = configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+    auto filter = configFixture.make({.unitTestHost = false, .withRemote = true});
     const auto page = testing::decodeFixture<restkit::Category>(categoryTestPage());
     const auto recommended = restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(1, "R"));
     struct Case {

@@ -100,7 +100,7 @@ protected:
 
     std::shared_ptr<testing::ScriptedKolvo> kolvo = std::make_shared<testing::ScriptedKolvo>();
     std::shared_ptr<testing::ScriptedRecommendations> recs = std::make_shared<testing::ScriptedRecommendations>();
-    std::shared_ptr<JEXConfig> channelConfig = configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+    std::shared_ptr<JEXConfig> channelConfig = configFixture.make({.unitTestHost = false, .withRemote = true});
     std::optional<restkit::Subprofile> profile;
     std::shared_ptr<JEXChannelCoordinator> coordinator;
 };

@@ -59,7 +59,7 @@ protected:
             pageJson("Playlists", "/category/kids-playlists", collectionJson("F", "1", {}), {}, "kids-playlists"));
     }
 
-    std::shared_ptr<JEXConfig> config = configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+    std::shared_ptr<JEXConfig> config = configFixture.make({.unitTestHost = false, .withRemote = true});
     bool profileActive = true;
 };
 

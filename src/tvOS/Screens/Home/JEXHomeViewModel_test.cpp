@@ -47,7 +47,7 @@ protected:
         return JEXHomeViewModel::make(homeViewModelPage(std::move(collections)), filterConfig, updater);
     }
 
-    std::shared_ptr<JEXConfig> filterConfig = configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+    std::shared_ptr<JEXConfig> filterConfig = configFixture.make({.unitTestHost = false, .withRemote = true});
     std::shared_ptr<NowNextUpdater> updater = NowNextUpdater::make();
 };
 

@@ -266,7 +266,7 @@ class PlayerAnalyticsTest : public testing::PlayerViewModelFixture {
 protected:
     std::shared_ptr<JEXConfig> makeConfiguration() override {
         configFixture.remote->set("emitUnstructuredEventEnabled", "true");
-        return configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+        return configFixture.make({.unitTestHost = false, .withRemote = true});
     }
 
     std::shared_ptr<JEXPlayerAnalytics> start(restkit::Video model) {

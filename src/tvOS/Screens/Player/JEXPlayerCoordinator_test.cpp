@@ -547,7 +547,7 @@ class JEXPlayerRecommendationTest : public JEXPlayerCoordinatorTest {
 protected:
     std::shared_ptr<JEXConfig> makeConfiguration() override {
         configFixture.remote->set("emitUnstructuredEventEnabled", "true");
-        return configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+        return configFixture.make({.unitTestHost = false, .withRemote = true});
     }
     void SetUp() override {
         JEXPlayerCoordinatorTest::SetUp();
@@ -660,7 +660,7 @@ class JEXPlayerEndOfItemTest : public JEXPlayerCoordinatorTest {
 protected:
     std::shared_ptr<JEXConfig> makeConfiguration() override {
         configFixture.remote->set("playlistConfigs", R"([{"channelID":"jex4wumbly","playlistID":"kp","position":2}])");
-        return configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+        return configFixture.make({.unitTestHost = false, .withRemote = true});
     }
     void SetUp() override {
         JEXPlayerCoordinatorTest::SetUp();

@@ -577,7 +577,7 @@ protected:
     std::shared_ptr<JEXConfig> makeConfiguration() override {
         configFixture.remote->set("playlistQueryParamVod", R"({"cdn":"north"})");
         configFixture.remote->set("playlistQueryParamLive", R"({"dvr":"1"})");
-        return configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+        return configFixture.make({.unitTestHost = false, .withRemote = true});
     }
 };
 

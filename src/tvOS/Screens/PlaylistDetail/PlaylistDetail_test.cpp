@@ -296,7 +296,9 @@ protected:
         parent = std::make_shared<testing::TestRootCoordinator>(ui::make<ui::ViewController>());
         h().setRoot(parent->rootViewController());
     }
-    std::shared_ptr<JEXConfig> makeConfiguration() override { return configFixture.make(false, true); }
+    std::shared_ptr<JEXConfig> makeConfiguration() override {
+        return configFixture.make({.unitTestHost = false, .withRemote = true});
+    }
     std::shared_ptr<JEXPlaylistDetailCoordinator> open(const std::string& link) {
         parent->performStandardNavigationRouting(JEXLink(link));
         settle();

@@ -243,7 +243,7 @@ TEST_F(WatchLiveScreenTest, ANewAppearanceDropsTheLoadStillInFlight) {
 class WatchLiveWithoutCollectionIdTest : public WatchLiveScreenTest {
 protected:
     std::shared_ptr<JEXConfig> makeConfiguration() override {
-        return configFixture.make(/*unitTestHost=*/false, /*withRemote=*/false);
+        return configFixture.make({.unitTestHost = false, .withRemote = false});
     }
 };
 

@@ -284,7 +284,7 @@ TEST_F(HeroCarouselTest, StreamVariantAndURL) {
     for (const bool latestOn : {true, false}) {
         SCOPED_TRACE(latestOn ? "hls4StreamEnabled on" : "hls4StreamEnabled off");
         configFixture.remote->set("hls4StreamEnabled", latestOn ? "true" : "false");
-        carousel->setJexConfig(configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true));
+        carousel->setJexConfig(configFixture.make({.unitTestHost = false, .withRemote = true}));
         EXPECT_EQ(carousel->getHlsStream(both)->hd720, latestOn ? latest.hd720 : both.hls.hd720);
         EXPECT_EQ(carousel->getHlsStream(hlsOnly)->hd720, hlsOnly.hls.hd720) << "without the latest variant: hls";
     }

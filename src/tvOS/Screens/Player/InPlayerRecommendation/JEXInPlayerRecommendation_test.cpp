@@ -57,7 +57,7 @@ private:
 class JEXInPlayerRecommendationTest : public testing::AppTest {
 protected:
     std::shared_ptr<JEXConfig> makeConfiguration() override {
-        return configFixture.make(/*unitTestHost=*/false, /*withRemote=*/true);
+        return configFixture.make({.unitTestHost = false, .withRemote = true});
     }
     void SetUp() override {
         AppTest::SetUp();
