@@ -171,6 +171,10 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
     e.subprofiles = SubprofilesManager::make(e.account, e.configuration, {}, e.notificationCenter, e.emitter);
     e.reachability = JEXReachability::make(reachability::PathMonitor::make());
     managers.kolvo = JEXKolvoManager::make(e.configuration);
+    // The profile manager makes the user-data layer's user the active profile again after each change of it.
+    e.userDataUserReset = [kolvo = std::weak_ptr<JEXKolvoManager>(managers.kolvo)] {
+        if (auto manager = kolvo.lock()) manager->resetUser();
+    };
     managers.nowNext = NowNextUpdater::make();
     const auto config = e.configuration;
     const auto storage = e.localStorage;

@@ -1,8 +1,8 @@
 #include "shared/Environment/AppEnvironment.h"
-#include <stdexcept>
 
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,18 +73,6 @@ void setFirebaseOptions(std::optional<firebase::FirebaseOptions> options) {
         firebase::FirebaseApp::reset();
 }
 
-/// Below the profile manager, the active profile is the installed manager's (none without one).
-ActiveSubprofileUidProvider activeSubprofileOf(const std::shared_ptr<SubprofilesManager>& manager) {
-    if (!manager) return nullptr;
-    return [weak = std::weak_ptr<SubprofilesManager>(manager)]() -> std::optional<std::string> {
-        auto self = weak.lock();
-        if (!self) return std::nullopt;
-        auto active = self->activeSubprofile();
-        if (!active) return std::nullopt;
-        return active->uid();
-    };
-}
-
 }  // namespace
 
 // MARK: The accessors of this layer's seams, one line each
@@ -103,6 +91,14 @@ std::shared_ptr<JEXReachability> JEXReachability::shared() {
 }
 std::shared_ptr<SubprofilesManager> SubprofilesManager::shared() {
     return seam(&AppEnvironment::subprofiles, "SubprofilesManager::shared()");
+}
+std::optional<std::string> activeSubprofileUid() {
+    auto active = SubprofilesManager::shared()->activeSubprofile();
+    return active ? std::optional<std::string>(active->uid()) : std::nullopt;
+}
+void resetUserDataUser() {
+    const auto environment = AppEnvironment::installed();
+    if (environment->userDataUserReset) environment->userDataUserReset();
 }
 analytics::AnalyticsEmitter AppEnvironment::currentEmitter() {
     return installed()->emitter;
@@ -200,7 +196,6 @@ AppEnvironment::Installation AppEnvironment::install(AppEnvironment e) {
     p->slot(e.analyticsHolder, "analytics holder", &analytics::AnalyticsLastContextHolder::overrideForTest);
     p->slot(e.experiments, "experiments register", &analytics::ExperimentsRegistar::overrideForTest);
     p->slot(e.tokens, "user-data token store", &restkit::Kolvo::installTokenStore);
-    p->exchanged(activeSubprofileOf(e.subprofiles), &installActiveSubprofileUidProvider);
     // This layer's seams: the accessors above read the installed value.
     p->exchanged(std::make_shared<const AppEnvironment>(std::move(e)), [](std::shared_ptr<const AppEnvironment> next) {
         auto& installed = installedEnvironment();

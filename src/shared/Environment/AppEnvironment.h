@@ -6,10 +6,11 @@
 //
 // The installed value is the seams' source. The accessors of this layer's seams (`JEXLocalStorage::shared()`,
 // `JEXConfig::shared()`, `GigyaUserContextProvider::current()`, `JEXReachability::shared()`,
-// `SubprofilesManager::shared()`, `currentEmitter()`) are thin reads of it, defined in AppEnvironment.cpp. Platform
-// and package code cannot see this layer, so each of their seams keeps a slot at its own layer, which only
-// `install()` writes from app code and puts back when its handle goes. Call sites keep using the accessors; code
-// that can take a dependency should still be given it.
+// `SubprofilesManager::shared()`, `currentEmitter()`, and below the profile manager `activeSubprofileUid()` and
+// `resetUserDataUser()`) are thin reads of it, defined in AppEnvironment.cpp. Platform and package code cannot see
+// this layer, so each of their seams keeps a slot at its own layer, which only `install()` writes from app code and
+// puts back when its handle goes. Call sites keep using the accessors; code that can take a dependency should still
+// be given it.
 //
 // Install and uninstall on the main thread while nothing else runs (start-up, a test's set-up and tear-down).
 #include <functional>
@@ -139,8 +140,11 @@ struct AppEnvironment {
     /// `JEXReachability::shared()`: the network path monitor, started by the app coordinator.
     std::shared_ptr<JEXReachability> reachability;
     /// `SubprofilesManager::shared()`: the linked account's profiles and the active one, whose uid is also what
-    /// `activeSubprofileUid()` answers below it.
+    /// `activeSubprofileUid()` answers below it (shared/Config/ActiveSubprofile.h).
     std::shared_ptr<SubprofilesManager> subprofiles;
+    /// `resetUserDataUser()`: what the profile manager runs after each change of the active profile, to make the
+    /// user-data layer's user (above this layer) the active profile again; empty: nothing to reset.
+    std::function<void()> userDataUserReset;
 
     /// The installed environment (a misuse when none is).
     static std::shared_ptr<const AppEnvironment> installed();

@@ -1,20 +1,45 @@
-// The environment is installed whole and given back whole; the app test fixture's fake session is strict.
+// The environment is installed whole and given back whole, a seam it lacks is refused when read; the app test
+// fixture's fake session is strict.
 #include "shared/Environment/AppEnvironment.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "analytics/Core/ABTesting/ExperimentsRegistar.h"
 #include "analytics/Core/Context/AnalyticsLastContextHolder.h"
+#include "collect/Endpoints.h"
 #include "collect/Sender.h"
+#include "firebase/Analytics.h"
+#include "firebase/Crashlytics.h"
+#include "firebase/FakeAnalytics.h"
+#include "firebase/FakeCrashlytics.h"
+#include "firebase/FirebaseApp.h"
+#include "firebase/Installations.h"
+#include "foundation/Bundle.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/ProcessInfo.h"
+#include "foundation/TimeZone.h"
 #include "hostedsearch/Backend.h"
 #include "imagecache/FakeImageManager.h"
+#include "media/AudioSession.h"
 #include "net/Session.h"
+#include "net/UserAgent.h"
+#include "oztam/Service.h"
+#include "reachability/FakePathMonitor.h"
+#include "shared/Config/ActiveSubprofile.h"
 #include "shared/Config/GigyaUserContextProvider.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Core/JEXReachability.h"
 #include "shared/Storage/JEXLocalStorage.h"
+#include "shared/Subprofiles/SubprofilesManager.h"
+#include "shared/Subprofiles/SubprofilesTestSupport.h"
 #include "shared/Testing/AppTest.h"
+#include "testing/TestPaths.h"
+#include "tracker/Tracker.h"
+#include "youbora/Plugin.h"
 
 namespace orvio {
 namespace {
@@ -76,6 +101,94 @@ TEST_F(AppEnvironmentTest, EveryAccessorReadsTheInstalledEnvironmentUntilItsHand
     EXPECT_EQ(restkit::Kolvo::shared().auth()->accessToken, "at-outer");
     AppEnvironment::currentEmitter().emit("Outer.Event", {});
     EXPECT_EQ(emitted.size(), 1u) << "the outer emitter is the bus again";
+}
+
+TEST_F(AppEnvironmentTest, ThePlatformVendorAndProfileSeamsAreInstalledAndGivenBackToo) {
+    const AppEnvironment outer = AppEnvironment::current();
+    const auto outerZone = foundation::TimeZone::current();
+    const auto outerAgent = net::UserAgent::current();
+    const auto outerCollect = collect::Endpoints::current().collect.absoluteString();
+
+    AppEnvironment inner = outer;
+    inner.processInfo = foundation::ProcessInfo::make();
+    inner.bundle = foundation::Bundle::at(::orvio::testing::resourcesDir());
+    inner.timeZone = foundation::TimeZone::fixed(3600);
+    inner.audioSession = media::AudioSession::make();
+    inner.userAgent = "Inner/7";
+    inner.collectEndpoints = collect::Endpoints::fromHosts("https://collect.inner.example", "https://ga.inner.example");
+    firebase::FirebaseOptions options;
+    options.apiKey = "inner-key";
+    options.projectId = "inner-project";
+    options.appId = "inner-app";
+    inner.firebaseOptions = options;
+    inner.installations = firebase::Installations::makeUnconfigured();
+    inner.crashlytics = std::make_shared<firebase::FakeCrashlytics>();
+    inner.firebaseAnalytics = std::make_shared<firebase::FakeAnalytics>();
+    inner.trackerUserId = [] { return std::optional<std::string>("inner-user"); };
+    inner.sdkRecordingUrl = foundation::URL::parse("https://127.0.0.1:9/recordings");
+    inner.experiments = analytics::ExperimentsRegistar::make();
+    inner.reachability = JEXReachability::make(reachability::FakePathMonitor::make());
+    inner.subprofiles = SubprofilesManager::make(account, config, {}, notificationCenter, emitter);
+    int resets = 0;
+    inner.userDataUserReset = [&resets] { ++resets; };
+    {
+        const auto installed = AppEnvironment::install(inner);
+        EXPECT_EQ(foundation::ProcessInfo::processInfo(), inner.processInfo);
+        EXPECT_EQ(foundation::Bundle::main(), inner.bundle);
+        EXPECT_EQ(foundation::TimeZone::current(), *inner.timeZone);
+        EXPECT_EQ(media::AudioSession::shared(), inner.audioSession);
+        EXPECT_EQ(net::UserAgent::current(), "Inner/7");
+        EXPECT_EQ(collect::Endpoints::current().collect.absoluteString(), "https://collect.inner.example/event");
+        EXPECT_EQ(firebase::FirebaseApp::options(), options);
+        EXPECT_EQ(firebase::Installations::shared(), inner.installations);
+        EXPECT_EQ(firebase::Crashlytics::shared(), inner.crashlytics);
+        EXPECT_EQ(firebase::Analytics::shared(), inner.firebaseAnalytics);
+        EXPECT_EQ(tracker::Tracker::userUUID(), "inner-user");
+        EXPECT_EQ(oztam::RecordingService::defaultConfiguration().sdkRecordingUrl, inner.sdkRecordingUrl);
+        EXPECT_EQ(youbora::RecordingPlugin::defaultConfiguration().sdkRecordingUrl, inner.sdkRecordingUrl);
+        EXPECT_EQ(analytics::ExperimentsRegistar::shared(), inner.experiments);
+        EXPECT_EQ(JEXReachability::shared(), inner.reachability);
+        EXPECT_EQ(SubprofilesManager::shared(), inner.subprofiles);
+        inner.subprofiles->setActiveSubprofile(testing::profile("p-kim", "Kim"));
+        EXPECT_EQ(activeSubprofileUid(), "p-kim") << "the installed manager's active profile";
+        settle();
+        EXPECT_EQ(resets, 1) << "the manager reset the user-data user after the change";
+    }
+    EXPECT_EQ(foundation::ProcessInfo::processInfo(), outer.processInfo);
+    EXPECT_EQ(foundation::Bundle::main(), outer.bundle);
+    EXPECT_EQ(foundation::TimeZone::current(), outerZone);
+    EXPECT_EQ(media::AudioSession::shared(), outer.audioSession);
+    EXPECT_EQ(net::UserAgent::current(), outerAgent);
+    EXPECT_EQ(collect::Endpoints::current().collect.absoluteString(), outerCollect);
+    EXPECT_FALSE(firebase::FirebaseApp::isConfigured());
+    EXPECT_EQ(firebase::Installations::shared(), outer.installations);
+    EXPECT_EQ(firebase::Crashlytics::shared(), outer.crashlytics);
+    EXPECT_EQ(firebase::Analytics::shared(), outer.firebaseAnalytics);
+    EXPECT_EQ(tracker::Tracker::userUUID(), std::nullopt);
+    EXPECT_EQ(oztam::RecordingService::defaultConfiguration().sdkRecordingUrl, std::nullopt);
+    EXPECT_EQ(youbora::RecordingPlugin::defaultConfiguration().sdkRecordingUrl, std::nullopt);
+    EXPECT_EQ(analytics::ExperimentsRegistar::shared(), outer.experiments);
+    EXPECT_EQ(JEXReachability::shared(), outer.reachability);
+    EXPECT_EQ(SubprofilesManager::shared(), outer.subprofiles);
+    EXPECT_EQ(activeSubprofileUid(), std::nullopt);
+    resetUserDataUser();
+    EXPECT_EQ(resets, 1) << "the outer environment has no user-data user reset";
+}
+
+TEST_F(AppEnvironmentTest, ASeamOfThisLayerThatTheEnvironmentLacksIsRefusedWhenRead) {
+    AppEnvironment inner = AppEnvironment::current();
+    inner.configuration = nullptr;
+    inner.reachability = nullptr;
+    const auto installed = AppEnvironment::install(inner);
+    EXPECT_THROW(JEXConfig::shared(), std::logic_error);
+    EXPECT_THROW(JEXReachability::shared(), std::logic_error);
+    EXPECT_EQ(JEXLocalStorage::shared(), inner.localStorage) << "the others are read as ever";
+}
+
+TEST(AppEnvironmentNoneTest, WithoutAnInstalledEnvironmentTheAccessorsAreRefused) {
+    EXPECT_THROW(JEXConfig::shared(), std::logic_error);
+    EXPECT_THROW(SubprofilesManager::shared(), std::logic_error);
+    EXPECT_THROW(AppEnvironment::currentEmitter(), std::logic_error);
 }
 
 TEST_F(AppEnvironmentTest, ARequestNoRouteAnswersFailsTheTest) {

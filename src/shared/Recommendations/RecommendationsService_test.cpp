@@ -6,7 +6,8 @@
 
 #include "dispatch/Queue.h"
 #include "net/FakeSession.h"
-#include "shared/Config/ActiveSubprofile.h"
+#include "shared/Subprofiles/SubprofilesManager.h"
+#include "shared/Subprofiles/SubprofilesTestSupport.h"
 #include "shared/Testing/AppTest.h"
 
 namespace orvio {
@@ -18,16 +19,13 @@ constexpr const char* kModule =
     R"({"moduleid":"5f2c8e1a9b7d4c3e6a12","variantid":"v-kids","label":"Kids Love","recommendations":[)"
     R"({"rid":"orvio:show:2001","recipeid":"r"},{"rid":"corvana:article:42","recipeid":"r"},{"rid":"orvio:show:2002","recipeid":"r"}]})";
 
+/// Robin's profile is the active one.
 class RecommendationsServiceTest : public testing::AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        previous_ = installActiveSubprofileUidProvider([] { return std::optional<std::string>("p-robin"); });
-    }
-    void TearDown() override {
+        subprofiles->setActiveSubprofile(testing::profile("p-robin", "Robin"));
         settle();
-        installActiveSubprofileUidProvider(std::move(previous_));
-        AppTest::TearDown();
     }
     core::Result<RecommendationsResult, foundation::ErrorPtr> load(RecommendationsService& service) {
         std::vector<core::Result<RecommendationsResult, foundation::ErrorPtr>> results;
@@ -42,9 +40,6 @@ protected:
     }
 
     testing::ConfigFixture& fixture = configFixture;
-
-private:
-    ActiveSubprofileUidProvider previous_;
 };
 
 TEST_F(RecommendationsServiceTest, LoadsTheModuleThenItsShows) {
@@ -94,7 +89,7 @@ TEST_F(RecommendationsServiceTest, EitherFailureFailsTheLoadOnce) {
     fake->route([](const foundation::URLRequest&) { return true; }, Answer::json(500, "{}"));
     EXPECT_FALSE(load(service).has_value());
 
-    installActiveSubprofileUidProvider(nullptr);  // nobody to recommend for: nothing is sent
+    subprofiles->setActiveSubprofile(std::nullopt);  // nobody to recommend for: nothing is sent
     fake->clearRequests();
     EXPECT_FALSE(load(service).has_value());
     EXPECT_EQ(fake->requestCount(), 0u);

@@ -54,17 +54,6 @@ SubprofilesManager::SubprofilesManager(Key, std::shared_ptr<const GigyaUserConte
       center_(std::move(notificationCenter)),
       emitter_(std::move(emitter)) {}
 
-void SubprofilesManager::installAsActiveSubprofileUidProvider() {
-    std::weak_ptr<SubprofilesManager> weak = weak_from_this();
-    installActiveSubprofileUidProvider([weak]() -> std::optional<std::string> {
-        auto self = weak.lock();
-        if (!self) return std::nullopt;
-        auto active = self->activeSubprofile();
-        if (!active) return std::nullopt;
-        return active->uid();
-    });
-}
-
 // MARK: State
 
 std::optional<restkit::Subprofile> SubprofilesManager::activeSubprofile() const {

@@ -112,8 +112,6 @@ public:
         std::shared_ptr<JEXConfig> jexConfig = nullptr, AvatarsResourceFactory avatarsResource = {},
         std::shared_ptr<foundation::NotificationCenter> notificationCenter = nullptr,
         analytics::AnalyticsEmitter emitter = analytics::AnalyticsEmitter::bus());
-    /// Makes this manager the source of the active uid read below it (the app environment's is, while installed).
-    void installAsActiveSubprofileUidProvider();
 
     // MARK: State
 

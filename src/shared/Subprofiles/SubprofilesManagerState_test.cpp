@@ -185,17 +185,16 @@ TEST_F(SubprofilesStateTest, ReadersOnOtherThreadsSeeWholeValuesWhileMainWrites)
     EXPECT_EQ(manager->activeSubprofile()->uid(), "p-kid");
 }
 
-TEST_F(SubprofilesStateTest, TheInstalledManagerIsTheSourceOfTheActiveUid) {
-    auto previous = installActiveSubprofileUidProvider(nullptr);
-    manager->installAsActiveSubprofileUidProvider();
+TEST_F(SubprofilesStateTest, TheEnvironmentsManagerIsTheSourceOfTheActiveUid) {
     EXPECT_EQ(activeSubprofileUid(), std::nullopt);
     manager->setActiveSubprofile(profile("p-kim", "Kim"));
-    EXPECT_EQ(activeSubprofileUid(), "p-kim");
+    EXPECT_EQ(activeSubprofileUid(), "p-kim") << "at once, before the main-queue task";
+    auto other = makeManager();
+    other->setActiveSubprofile(profile("p-robin", "Robin"));
+    EXPECT_EQ(activeSubprofileUid(), "p-kim") << "another manager is not the environment's";
     manager->setActiveSubprofile(std::nullopt);
+    EXPECT_EQ(activeSubprofileUid(), std::nullopt);
     settle();
-    manager.reset();
-    EXPECT_EQ(activeSubprofileUid(), std::nullopt) << "a manager that is gone has no active profile";
-    installActiveSubprofileUidProvider(std::move(previous));
 }
 
 TEST(SubprofilesErrorTest, DescribesEachCase) {

@@ -1,7 +1,8 @@
 #pragma once
 // Shared by the profile manager's tests: a linked-account provider with settable answers, and a fixture on the app
 // test fixture that adds a valid user-data token, that account, records of the profile notifications and the
-// analytics events on the environment's centre, and the environment's profile manager over all of them.
+// analytics events on the environment's centre, a count of the environment's user-data user resets, and the
+// environment's profile manager over all of them.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -17,7 +18,6 @@
 #include "net/FakeSession.h"
 #include "rest-kit/kolvo/Kolvo.h"
 #include "rx/TestSubscriber.h"
-#include "shared/Config/ActiveSubprofile.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Testing/AppTest.h"
 
@@ -78,6 +78,10 @@ protected:
     void SetUp() override {
         account = gigya;
         subprofiles = makeSubprofilesManager();
+        userDataUserReset = [this] {
+            std::lock_guard lock(mutex_);
+            ++userResets_;
+        };
         AppTest::SetUp();
         restkit::Kolvo::shared().setAuth(restkit::Auth{"at-1", now().addingTimeInterval(3600), "rt-1", "Bearer"});
         observers_.push_back(notificationCenter->addObserver("", [this](const foundation::Notification& n) {
@@ -96,16 +100,11 @@ protected:
                     {n.name, p ? std::optional<std::string>(p->uid()) : std::nullopt, dispatch::isMainThread()});
             }));
         }
-        previousReset_ = installUserDataUserReset([this] {
-            std::lock_guard lock(mutex_);
-            ++userResets_;
-        });
         manager = subprofiles;
     }
     void TearDown() override {
         settle();
         manager.reset();
-        installUserDataUserReset(std::move(previousReset_));
         observers_.clear();
         AppTest::TearDown();
     }
@@ -181,7 +180,6 @@ protected:
 private:
     std::vector<foundation::NotificationObserver> observers_;
     std::vector<analytics::testing_support::Posted> events_;
-    UserDataUserReset previousReset_;
     mutable std::mutex mutex_;
     std::vector<PostedNotification> notifications_;
     int userResets_ = 0;

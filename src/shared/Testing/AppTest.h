@@ -8,7 +8,8 @@
 // fake collect sender at the placeholder endpoints, a fake hosted-search backend, a fake image manager (every image
 // load fails until a test scripts its URL), Firebase not configured (token requests fail; crash reports and
 // analytics events are kept in memory), no tracker user id, no SDK recording address, no linked account, a path
-// monitor that has not started (over a fake network) and a profile manager over the account and configuration.
+// monitor that has not started (over a fake network), a profile manager over the account and configuration and no
+// user-data user reset.
 //
 // A fixture changes a seam by setting its field before `AppTest::SetUp()` (in its constructor, or in its own
 // `SetUp()` before calling this one): routes, a token, an account, a time zone, a bundle, a configuration
@@ -97,6 +98,7 @@ protected:
         e.account = account;
         e.reachability = reachability;
         e.subprofiles = subprofiles;
+        e.userDataUserReset = userDataUserReset;
         completeEnvironment(e);
         environment_.emplace(AppEnvironment::install(std::move(e)));
     }
@@ -159,6 +161,8 @@ protected:
         JEXReachability::make(reachability::FakePathMonitor::make(reachability::FakeNetwork::wired()));
     /// Null: `makeSubprofilesManager()`.
     std::shared_ptr<SubprofilesManager> subprofiles;
+    /// Empty: nothing to reset (the app's managers' fixtures give the user-data manager's).
+    std::function<void()> userDataUserReset;
 
     std::shared_ptr<net::FakeSession> fake;
     /// The installed configuration (a fixture may give its own before `AppTest::SetUp()`).

@@ -1,12 +1,8 @@
 #include "tvOS/Application/AppManagers.h"
-#include <stdexcept>
 
 #include <mutex>
+#include <stdexcept>
 #include <utility>
-
-#include "core/Misuse.h"
-#include "shared/Config/ActiveSubprofile.h"
-#include "tvOS/Application/JEXKolvoManager.h"
 
 namespace orvio {
 namespace {
@@ -42,28 +38,18 @@ std::shared_ptr<const AppManagers> AppManagers::installed() {
 
 struct AppManagers::Installation::Previous {
     std::shared_ptr<const AppManagers> managers;
-    UserDataUserReset userReset;
 };
 
 AppManagers::Installation::Installation(std::unique_ptr<Previous> previous) : previous_(std::move(previous)) {}
 AppManagers::Installation::Installation(Installation&&) noexcept = default;
 
 AppManagers::Installation::~Installation() {
-    if (!previous_) return;
-    installUserDataUserReset(std::move(previous_->userReset));
-    exchangeInstalled(std::move(previous_->managers));
+    if (previous_) exchangeInstalled(std::move(previous_->managers));
 }
 
 AppManagers::Installation AppManagers::install(AppManagers managers) {
     auto previous = std::make_unique<Installation::Previous>();
-    UserDataUserReset reset;
-    if (managers.kolvo) {
-        reset = [weak = std::weak_ptr<JEXKolvoManager>(managers.kolvo)] {
-            if (auto kolvo = weak.lock()) kolvo->resetUser();
-        };
-    }
     previous->managers = exchangeInstalled(std::make_shared<const AppManagers>(std::move(managers)));
-    previous->userReset = installUserDataUserReset(std::move(reset));
     return Installation(std::move(previous));
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <stdexcept>
 // The app's managers above the shared layer, installed beside the app environment (shared/Environment/
 // AppEnvironment.h) and built with it: by the app at launch (apps/orvio-tv/AppLaunch.cpp), by a test's fixture
 // for each test (tvOS/Testing/AppManagersTest.h). Their accessors (`JEXLinkAccountManager::shared()`,
@@ -7,9 +6,8 @@
 //
 // Install after the environment and uninstall before it, on the main thread while nothing else runs.
 #include <memory>
+#include <stdexcept>
 #include <string>
-
-#include "core/Misuse.h"
 
 namespace orvio {
 
@@ -23,7 +21,7 @@ struct AppManagers {
     /// `JEXLinkAccountManager::shared()`: the device's link to an account (in the app also the environment's
     /// linked account).
     std::shared_ptr<JEXLinkAccountManager> linkAccount;
-    /// `JEXKolvoManager::shared()`: the user-data layer.
+    /// `JEXKolvoManager::shared()`: the user-data layer, whose `resetUser` is the environment's user-data user reset.
     std::shared_ptr<JEXKolvoManager> kolvo;
     /// `NowNextUpdater::shared()`: the live channels' current and next programmes.
     std::shared_ptr<NowNextUpdater> nowNext;
@@ -49,8 +47,7 @@ struct AppManagers {
         std::unique_ptr<Previous> previous_;
     };
 
-    /// Makes `managers` the installed ones, and the user-data manager's `resetUser` the user-data user reset the
-    /// profiles model runs after each change of the active profile (shared/Config/ActiveSubprofile.h).
+    /// Makes `managers` the installed ones.
     [[nodiscard]] static Installation install(AppManagers managers);
 };
 

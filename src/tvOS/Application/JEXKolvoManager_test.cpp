@@ -11,7 +11,8 @@
 #include "rest-kit/kolvo/Kolvo.h"
 #include "rest-kit/orvio/Show/Show.h"
 #include "rest-kit/orvio/Video/Video.h"
-#include "shared/Config/ActiveSubprofile.h"
+#include "shared/Subprofiles/SubprofilesManager.h"
+#include "shared/Subprofiles/SubprofilesTestSupport.h"
 #include "shared/Testing/AppTest.h"
 
 namespace orvio {
@@ -265,13 +266,12 @@ TEST_F(JEXKolvoManagerTest, WritesCompleteWithTrueOrGeneral) {
 }
 
 TEST_F(JEXKolvoManagerTest, ResetUserFollowsTheActiveProfile) {
-    auto previous = installActiveSubprofileUidProvider([] { return std::optional<std::string>("p-kim"); });
+    subprofiles->setActiveSubprofile(testing::profile("p-kim", "Kim"));
     manager->resetUser();
     EXPECT_EQ(manager->user(), (KolvoUser{"p-kim", "", ""}));
-    installActiveSubprofileUidProvider(nullptr);
+    subprofiles->setActiveSubprofile(std::nullopt);
     manager->resetUser();
     EXPECT_EQ(manager->user(), std::nullopt);
-    installActiveSubprofileUidProvider(std::move(previous));
 }
 
 }  // namespace

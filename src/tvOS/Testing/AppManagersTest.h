@@ -3,8 +3,9 @@
 // environment, for tests of code that reaches `JEXLinkAccountManager::shared()`, `JEXKolvoManager::shared()` or
 // `NowNextUpdater::shared()`. By default: an account-link manager over the link service of the configuration's
 // environment, its state in the environment's standard store (a new device: not linked) and its notifications on the
-// environment's centre; a user-data manager without a user; a now/next updater that fetches nothing until
-// configured. A fixture changes a manager by setting its field before `SetUp()`.
+// environment's centre; a user-data manager without a user, whose `resetUser` is the environment's user-data user
+// reset; a now/next updater that fetches nothing until configured. A fixture changes a manager by setting its field
+// before `SetUp()`.
 //
 //     class SettingsTest : public orvio::testing::WithAppManagers<orvio::testing::CoordinatorFixture> {};
 //
@@ -30,6 +31,12 @@ template <class Base>
 class WithAppManagers : public Base {
 protected:
     void SetUp() override {
+        // As in the app, the environment's user-data user reset is the user-data manager's.
+        if (!this->userDataUserReset) {
+            this->userDataUserReset = [this] {
+                if (kolvo) kolvo->resetUser();
+            };
+        }
         Base::SetUp();
         if (!linkAccount) {
             linkAccount = JEXLinkAccountManager::make(
