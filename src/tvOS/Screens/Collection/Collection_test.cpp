@@ -328,7 +328,6 @@ protected:
 };
 
 TEST_F(KolvoCollectionTest, EachGridAsksForItsListAndNamesItsScreen) {
-    analytics::testing_support::BusRecorder bus;
     kolvo->watchlist = std::vector<Item>{video("S", "/show/s")};
     auto watchlist = appear(JEXScreenType::Watchlist{});
     ASSERT_TRUE(loaded(*watchlist));

@@ -1038,8 +1038,11 @@ constexpr const char* kCoordinatorTestMeasured =
   "episodeId":"E10","classification":"PG"}},"_embedded":{"playlist":[
   {"type":"program","streams":{"hls":{"720":"https://cdn.example/vod/HN10/720.m3u8"}}}]}})";
 
+/// The environment's emitter records.
 class JEXPlayerInstalledEmitterTest : public JEXPlayerInfoPanelTest {
 protected:
+    JEXPlayerInstalledEmitterTest() { emitter = recorder; }
+
     std::shared_ptr<JEXConfig> makeConfiguration() override {
         configFixture.remote->set("emitUnstructuredEventEnabled", "true");
         return JEXPlayerInfoPanelTest::makeConfiguration();
@@ -1059,9 +1062,6 @@ protected:
 
 TEST_F(JEXPlayerInstalledEmitterTest, TheScreenItsEpisodesTabAndItsEndFrameReportThroughTheInstalledEmitter) {
     ui::testing::ScopedSystemVersion version("17.0");
-    auto environment = AppEnvironment::current();
-    environment.emitter = recorder;
-    const auto installed = AppEnvironment::install(std::move(environment));
     std::vector<std::string> bus;
     auto busObserver = notificationCenter->addObserver("", [&bus](const foundation::Notification& n) {
         if (n.name.rfind("Media.", 0) == 0 || n.name == "App.unstructured") bus.push_back(n.name);

@@ -8,7 +8,6 @@
 #include "rx/PassthroughSubject.h"
 #include "rx/Sources.h"
 #include "shared/Components/CardView/tvos/TVCardTestSupport.h"
-#include "shared/Environment/AppEnvironment.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Components/Aggregation/AggregationTestSupport.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
@@ -369,11 +368,15 @@ TEST_F(HeroCarouselTest, PlayButtonFocusLook) {
 
 // MARK: The carousel view
 
-TEST_F(HeroCarouselTest, ACarouselMadeWithoutAnEmitterReportsItsImpressionThroughTheInstalledOne) {
+/// The environment's emitter records.
+class HeroCarouselRecordedTest : public HeroCarouselTest {
+protected:
+    HeroCarouselRecordedTest() { emitter = recorder; }
+
     analytics::testing_support::RecordingEmitter recorder;
-    auto environment = AppEnvironment::current();
-    environment.emitter = recorder;
-    const auto installed = AppEnvironment::install(std::move(environment));
+};
+
+TEST_F(HeroCarouselRecordedTest, ACarouselMadeWithoutAnEmitterReportsItsImpressionThroughTheInstalledOne) {
     featured(aggregation_test::videos(1));
     auto view = JEXFeaturedRailView::make();
     view->setViewModel(model());
