@@ -25,10 +25,6 @@ std::shared_ptr<Analytics> Analytics::shared() {
     return analyticsSlot().get();
 }
 
-std::shared_ptr<Analytics> Analytics::install(std::shared_ptr<Analytics> analytics) {
-    return analyticsSlot().exchange(std::move(analytics));
-}
-
 core::ScopedOverride<Analytics> Analytics::overrideSharedForTest(std::shared_ptr<Analytics> replacement) {
     return core::ScopedOverride<Analytics>(analyticsSlot(), std::move(replacement));
 }

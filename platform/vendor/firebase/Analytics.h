@@ -24,8 +24,6 @@ public:
     static std::shared_ptr<Analytics> shared();
     /// The instance until the app installs one: drops every event.
     static std::shared_ptr<Analytics> makeDropping();
-    /// Installs the process instance; returns the previous one.
-    static std::shared_ptr<Analytics> install(std::shared_ptr<Analytics> analytics);
     [[nodiscard]] static core::ScopedOverride<Analytics> overrideSharedForTest(std::shared_ptr<Analytics> replacement);
 
     /// Logs on the installed instance.

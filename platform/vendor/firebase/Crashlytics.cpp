@@ -47,10 +47,6 @@ std::shared_ptr<Crashlytics> Crashlytics::shared() {
     return crashlyticsSlot().get();
 }
 
-std::shared_ptr<Crashlytics> Crashlytics::install(std::shared_ptr<Crashlytics> crashlytics) {
-    return crashlyticsSlot().exchange(std::move(crashlytics));
-}
-
 core::ScopedOverride<Crashlytics> Crashlytics::overrideSharedForTest(std::shared_ptr<Crashlytics> replacement) {
     return core::ScopedOverride<Crashlytics>(crashlyticsSlot(), std::move(replacement));
 }

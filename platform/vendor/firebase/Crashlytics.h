@@ -25,8 +25,6 @@ public:
     static std::shared_ptr<Crashlytics> shared();
     /// The instance until the app installs one: records and logs nothing.
     static std::shared_ptr<Crashlytics> makeSilent();
-    /// Installs the process instance; returns the previous one.
-    static std::shared_ptr<Crashlytics> install(std::shared_ptr<Crashlytics> crashlytics);
     [[nodiscard]] static core::ScopedOverride<Crashlytics> overrideSharedForTest(
         std::shared_ptr<Crashlytics> replacement);
 

@@ -34,10 +34,6 @@ std::shared_ptr<Installations> Installations::shared() {
     return installationsSlot().get();
 }
 
-std::shared_ptr<Installations> Installations::install(std::shared_ptr<Installations> installations) {
-    return installationsSlot().exchange(std::move(installations));
-}
-
 core::ScopedOverride<Installations> Installations::overrideSharedForTest(std::shared_ptr<Installations> replacement) {
     return core::ScopedOverride<Installations>(installationsSlot(), std::move(replacement));
 }

@@ -24,8 +24,6 @@ public:
     static std::shared_ptr<Installations> shared();
     /// The instance until the app installs one: every token request fails.
     static std::shared_ptr<Installations> makeUnconfigured();
-    /// Installs the process instance; returns the previous one.
-    static std::shared_ptr<Installations> install(std::shared_ptr<Installations> installations);
     [[nodiscard]] static core::ScopedOverride<Installations> overrideSharedForTest(
         std::shared_ptr<Installations> replacement);
 

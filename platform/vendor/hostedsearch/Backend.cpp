@@ -21,10 +21,6 @@ std::shared_ptr<Backend> Backend::shared() {
     return backendSlot().get();
 }
 
-std::shared_ptr<Backend> Backend::install(std::shared_ptr<Backend> backend) {
-    return backendSlot().exchange(std::move(backend));
-}
-
 core::ScopedOverride<Backend> Backend::overrideSharedForTest(std::shared_ptr<Backend> backend) {
     return core::ScopedOverride<Backend>(backendSlot(), std::move(backend));
 }

@@ -1,9 +1,7 @@
 #pragma once
 // Where clients and click-insights instances come from. The process has one installed backend: by default the
-// REST backend with an empty configuration (requests fail until the app installs one with its hosts); tests
-// install a fake.
-//
-//   hostedsearch::Backend::install(hostedsearch::RestBackend::make({.searchBaseUrl = ..., .insightsBaseUrl = ...}));
+// REST backend with an empty configuration (requests fail until the app installs one with its hosts, through its
+// environment); tests install a fake.
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +17,6 @@ public:
     virtual ~Backend() = default;
 
     static std::shared_ptr<Backend> shared();
-    /// Installs the process backend; returns the previous one.
-    static std::shared_ptr<Backend> install(std::shared_ptr<Backend> backend);
     [[nodiscard]] static core::ScopedOverride<Backend> overrideSharedForTest(std::shared_ptr<Backend> backend);
 
     virtual std::shared_ptr<SearchClient> makeClient(const std::string& appId, const std::string& apiKey) = 0;
