@@ -68,8 +68,9 @@ class GigyaUserContextProvider;
 class SubprofilesManager;
 
 /// Adding a seam is one field here and one line in AppEnvironment.cpp: for a seam below this layer the write of
-/// its slot in `install()`, for a seam of this layer its accessor's read of the installed value. A missing seam is
-/// refused (a misuse): below this layer by `install()`, in this layer by its accessor when it is read.
+/// its slot in `install()`, for a seam of this layer its accessor's read of the installed value; then its value
+/// where environments are built (AppLaunch, AppTest). A missing seam is refused (a misuse): below this layer by
+/// `install()`, in this layer by its accessor when it is read.
 struct AppEnvironment {
     // MARK: The platform
 
