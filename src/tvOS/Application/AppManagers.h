@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/ScopedOverride.h"
+
 namespace orvio {
 
 class JEXKolvoManager;
@@ -30,22 +32,7 @@ struct AppManagers {
     static std::shared_ptr<const AppManagers> installed();
 
     /// Puts the previous managers back when destroyed.
-    class Installation {
-    public:
-        Installation(Installation&&) noexcept;
-        Installation& operator=(Installation&&) = delete;
-        Installation(const Installation&) = delete;
-        Installation& operator=(const Installation&) = delete;
-        ~Installation();
-
-        /// What the installation puts back.
-        struct Previous;
-
-    private:
-        friend struct AppManagers;
-        explicit Installation(std::unique_ptr<Previous> previous);
-        std::unique_ptr<Previous> previous_;
-    };
+    using Installation = core::ScopedOverride<const AppManagers>;
 
     /// Makes `managers` the installed ones.
     [[nodiscard]] static Installation install(AppManagers managers);
