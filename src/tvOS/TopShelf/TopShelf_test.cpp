@@ -271,7 +271,8 @@ TEST_F(TopShelfProviderTest, AReleasedProviderStillAnswersAndOverlappingLoadsEac
     EXPECT_FALSE(hadContent.load());
 
     // Two loads in flight at once (both requests held until both are out): each answered once, with the content
-    // of its own request.
+    // of its own request. The second load starts once the first one's request is out, so the held requests are in
+    // the loads' order (the requests themselves are alike).
     fake->setHoldMode(true);
     dispatch::ManualQueue both("topshelf.test.both");
     auto shared = ServiceProvider::make(storage, both);
@@ -282,11 +283,16 @@ TEST_F(TopShelfProviderTest, AReleasedProviderStillAnswersAndOverlappingLoadsEac
             slot.set_value(content ? content->items.size() : 0);  // a second answer would throw
         };
     };
-    shared->loadTopShelfContent(answer(firstItems));
-    shared->loadTopShelfContent(answer(secondItems));
-    EXPECT_EQ(both.drain(), 2u);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWait);
-    while (fake->pending().size() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    auto awaitHeld = [&](std::size_t count) {
+        while (fake->pending().size() < count && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    };
+    shared->loadTopShelfContent(answer(firstItems));
+    EXPECT_EQ(both.drain(), 1u);
+    awaitHeld(1);
+    shared->loadTopShelfContent(answer(secondItems));
+    EXPECT_EQ(both.drain(), 1u);
+    awaitHeld(2);
     const auto held = fake->pending();
     ASSERT_EQ(held.size(), 2u) << "both requests are in flight together";
     ASSERT_TRUE(fake->respond(
