@@ -20,19 +20,12 @@
 namespace orvio {
 namespace {
 
-firebase::FirebaseOptions testFirebaseOptions() {
-    auto options = firebase::FirebaseOptions::read(std::filesystem::path(::orvio::testing::resourcesDir()) /
-                                                   "firebase" / "FirebaseOptions-Test.plist");
-    EXPECT_TRUE(options) << options.error()->localizedDescription();
-    return options ? *options : firebase::FirebaseOptions{};
-}
-
 /// The Firebase stand-in of the local services knows the project of the bundle's test options; Firebase itself is
 /// not configured.
 class JEXFirebaseRemoteConfigTest : public testing::AppServicesTest {
 protected:
     static void SetUpTestSuite() {
-        const auto options = testFirebaseOptions();
+        const auto options = testing::testFirebaseOptions();
         orvio::services::Options serverOptions;
         serverOptions.fixtures = ::orvio::testing::servicesFixturesDir();
         serverOptions.seed = 7;
@@ -66,7 +59,7 @@ protected:
 class JEXFirebaseRemoteConfigRefusedKeyTest : public JEXFirebaseRemoteConfigTest {
 protected:
     JEXFirebaseRemoteConfigRefusedKeyTest() {
-        firebaseOptions = testFirebaseOptions();
+        firebaseOptions = testing::testFirebaseOptions();
         firebaseOptions->apiKey = "refused-key";
     }
 };

@@ -19,17 +19,10 @@ namespace {
 
 using testing_support::Fault;
 
-firebase::FirebaseOptions faultFirebaseOptions() {
-    auto options = firebase::FirebaseOptions::read(std::filesystem::path(::orvio::testing::resourcesDir()) /
-                                                   "firebase" / "FirebaseOptions-Test.plist");
-    EXPECT_TRUE(options) << options.error()->localizedDescription();
-    return options ? *options : firebase::FirebaseOptions{};
-}
-
 class RemoteConfigFaultsTest : public testing_support::FaultMatrixTest {
 protected:
     static void SetUpTestSuite() {
-        const auto options = faultFirebaseOptions();
+        const auto options = testing::testFirebaseOptions();
         orvio::services::Options serverOptions;
         serverOptions.fixtures = ::orvio::testing::servicesFixturesDir();
         serverOptions.settings.values = {{"firebaseProjectId", options.projectId}, {"firebaseApiKey", options.apiKey}};
@@ -58,7 +51,7 @@ protected:
 };
 
 TEST_F(RemoteConfigFaultsTest, FetchFaults) {
-    const auto options = faultFirebaseOptions();
+    const auto options = testing::testFirebaseOptions();
     const std::string fetchPath = "/firebase/v1/projects/" + options.projectId + "/namespaces/";
     for (const Fault fault : testing_support::allFaults()) {
         SCOPED_TRACE(testing_support::faultName(fault));

@@ -3,16 +3,26 @@
 // configuration over in-memory stores, the bundle's environment settings and that remote configuration.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "firebase/FirebaseOptions.h"
 #include "foundation/KeyValueStore.h"
 #include "shared/Config/JEXConfig.h"
 #include "testing/TestPaths.h"
 
 namespace orvio::testing {
+
+/// The bundle's test Firebase options, whose project the local services' Firebase stand-in knows.
+inline firebase::FirebaseOptions testFirebaseOptions() {
+    auto options = firebase::FirebaseOptions::read(std::filesystem::path(::orvio::testing::resourcesDir()) /
+                                                   "firebase" / "FirebaseOptions-Test.plist");
+    EXPECT_TRUE(options) << options.error()->localizedDescription();
+    return options ? *options : firebase::FirebaseOptions{};
+}
 
 class FakeRemoteConfig final : public JEXRemoteConfigurable {
 public:
