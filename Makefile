@@ -18,7 +18,13 @@ build: configure
 # CI also replays the fuzz targets' kept inputs and fuzzes each briefly, so a decoder that regresses fails it (the
 # ci preset builds them beside the tests), and runs the race detector over the threaded libraries below the app
 # (before CTest, whose summary closes the run).
-test: build
+#
+# The run targets are built first and the app looks up every image it can ask for in what they made: a resource
+# that only the full build produces (and `make run` would lack) fails here, on a fresh build folder such as CI's.
+test: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target $(RUN_TARGETS)
+	build/$(PRESET)/bin/orvio-tv --check-bundle
+	cmake --build --preset $(PRESET) -j $(JOBS)
 ifdef CI
 	FUZZ_BUILD=build/$(PRESET) scripts/fuzz replay
 	$(MAKE) tsan-ci

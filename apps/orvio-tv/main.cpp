@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AppLaunch.h"
+#include "BundleCheck.h"
 #include "dispatch/Queue.h"
 #include "foundation/ProcessInfo.h"
 #include "services/Server.h"
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
 
     CLI::App cli{"orvio-tv: the Orvio TV app on the terminal"};
     std::string servicesUrl, trustCert, environment, script, dataDir, openUrl;
-    bool virtualClock = false;
+    bool virtualClock = false, checkBundle = false;
     cli.add_option("--services", servicesUrl, "Use an orvio-services at this origin instead of starting one");
     cli.add_option("--trust-cert", trustCert, "PEM certificate of --services to trust");
     cli.add_option("--env", environment, "Configured environment to use (default: local)");
@@ -109,6 +110,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--virtual-clock", virtualClock, "Run on the virtual clock (scripts: wait advances it)");
     cli.add_option("--data-dir", dataDir, "Data directory (default: $XDG_DATA_HOME/orvio-tv)");
     cli.add_option("--open", openUrl, "Launch with this deep link (orvio://...), as the Top Shelf does");
+    cli.add_flag("--check-bundle", checkBundle,
+                 "Look up every image the app can ask for in the bundle next to the executable, list the missing "
+                 "ones and exit (1 when one is missing)");
     cli.footer(
         "Keys: arrows move, Enter selects, Backspace or Esc is menu (back), Space is play/pause, q quits,\n"
         "? shows the keys. Interactive, the app's and the services' messages go to <data directory>/orvio-tv.log.\n"
@@ -130,6 +134,14 @@ int main(int argc, char** argv) {
     }
 
     foundation::ProcessInfo::processInfo()->setArguments(argc, argv);
+    if (checkBundle) {
+        const auto result = orvio::checkBundleImages();
+        for (const auto& name : result.missing)
+            std::fprintf(stderr, "orvio-tv: the bundle has no image named %s\n", name.c_str());
+        std::printf("orvio-tv: %d of the %d images the app can ask for are in the bundle\n",
+                    result.checked - static_cast<int>(result.missing.size()), result.checked);
+        return result.missing.empty() ? 0 : 1;
+    }
     // Interactive, from here on what the app and the services print goes to the log, not over the screen.
     std::unique_ptr<ui::TerminalLog> log;
     if (script.empty()) {

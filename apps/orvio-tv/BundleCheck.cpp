@@ -1,0 +1,55 @@
+#include "BundleCheck.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "core/RawTable.h"
+#include "design-system/common/Assets/VELImageAsset.h"
+#include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardView.h"
+#include "shared/EnumsOptionsSets/JEXIconAsset.h"
+#include "shared/EnumsOptionsSets/JEXImageAsset.h"
+#include "tvOS/Screens/Player/NowNextContent/Playlist/JEXPlayerInfoPlaylistViewController.h"
+#include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameViewController.h"
+#include "ui/Image.h"
+
+namespace orvio {
+
+namespace {
+
+void look(BundleCheckResult& result, const std::string& name, const std::optional<ui::Image>& image) {
+    ++result.checked;
+    if (!image) result.missing.push_back(name);
+}
+
+void lookInMain(BundleCheckResult& result, const std::string& name) {
+    look(result, name, ui::Image::named(name));
+}
+
+template <class E>
+void lookUpAssets(BundleCheckResult& result) {
+    for (const E value : core::allCases<E>()) lookInMain(result, std::string(core::toRaw(value)));
+}
+
+}  // namespace
+
+BundleCheckResult checkBundleImages() {
+    BundleCheckResult result;
+    for (const auto& icon : design::VELImageAsset::allIcons())
+        for (const char* rendition : {"16", "24", "32", "vector"}) {
+            const std::string name = std::string(icon.baseName) + "/" + rendition;
+            look(result, name, design::VELImageAsset::getImage(name).imageOrNil());
+        }
+    lookUpAssets<JEXIconAsset>(result);
+    lookUpAssets<JEXImageAsset>(result);
+    lookInMain(result, JEXPlaylistCardView::kSpecialEventIconName);
+    lookInMain(result, JEXPlayerInfoPlaylistViewModel::kTileImageName);
+    lookInMain(result, JEXPlaylistEndFrameViewController::kBackgroundImageName);
+    for (int frame = 0; frame < JEXPlaylistEndFrameViewController::kFrameCount; ++frame) {
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, "%02d", frame);
+        lookInMain(result, JEXPlaylistEndFrameViewController::kFrameNamePrefix + std::string(suffix));
+    }
+    return result;
+}
+
+}  // namespace orvio
