@@ -250,6 +250,8 @@ void Control::reset(const std::set<std::string>& keep) {
     if (!keep.count("hits")) hits_.clear();
     if (!keep.count("clock")) clock_.setOffsetSeconds(0);
     if (resetModules_) resetModules_();
+    // The reset removed the state file; a kept clock offset is written again (with the modules' fixture state).
+    if (keep.count("clock") && clock_.offsetSeconds() != 0 && clockChanged_) clockChanged_();
 }
 
 Response Control::handle(const Request& request) {

@@ -50,7 +50,7 @@ std::string catalogue(double epochSeconds) {
 std::string isoMillis(double epochSeconds) {
     int ms = 0;
     std::tm tm = utc(epochSeconds, &ms);
-    char tail[8];
+    char tail[16];  // room for any int, though ms is 0 to 999
     std::snprintf(tail, sizeof tail, ".%03dZ", ms);
     return format("%Y-%m-%dT%H:%M:%S", tm) + tail;
 }

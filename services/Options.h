@@ -16,6 +16,9 @@ namespace orvio::services {
 struct Settings {
     std::map<std::string, std::string> values;
     std::optional<bool> strictUserAgent;  // overrides settings.json
+    /// One line on standard error each time a device is given a link code: where to enter it, and how long until
+    /// the device links by itself when auto-link is on (an app with the services in its own process shows it).
+    bool announceLinkCodes = false;
     /// Files of further search hits ({"hits":[…]}, as search/extra-hits.json) added to the index: the tests'
     /// edge-case records, which the fixtures every viewer sees do not hold.
     std::vector<std::filesystem::path> extraSearchHits;

@@ -1,12 +1,8 @@
 #include "services/Server.h"
 
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <openssl/pem.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -124,10 +120,14 @@ struct Server::Impl {
     Outcome serve(const Request& request) {
         if (!request.segments.empty() && request.segments.front() == "_control") return {route(request), false};
         auto rule = faults.match(request);
-        if (rule) {
+        if (rule && (rule->hold || rule->delayMs > 0)) {
+            // A request that waits on purpose leaves its worker's place to the others.
+            ParkedWorker parked;
             if (rule->hold && faults.hold(rule->id) == FaultRules::Wake::stopping) return {Response::empty(503), false};
             if (rule->delayMs > 0 && faults.delay(rule->delayMs) == FaultRules::Wake::stopping)
                 return {Response::empty(503), false};
+        }
+        if (rule) {
             if (rule->dropConnection) return {Response::empty(0), true};
             if (rule->status) {
                 Response response;
@@ -393,34 +393,8 @@ Control& Server::control() {
     return *impl_->control;
 }
 
-namespace {
-
-/// Ends the reading side of every connection this process accepted on `ports`. The descriptors are tried by number
-/// rather than listed from /proc/self/fd: opening that directory would take a descriptor number a server thread may
-/// have just closed, which the thread sanitizer cannot tell from a race (the server closes its sockets inside an
-/// uninstrumented library).
-void shutDownReading(const std::vector<int>& ports) {
-    rlimit limit{};
-    int highest = 1024;
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        highest = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
-    for (int fd = 3; fd < highest; ++fd) {
-        sockaddr_in local{}, peer{};
-        socklen_t localLength = sizeof local, peerLength = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 || local.sin_family != AF_INET)
-            continue;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;  // not connected
-        if (std::find(ports.begin(), ports.end(), ntohs(local.sin_port)) == ports.end()) continue;
-        ::shutdown(fd, SHUT_RD);
-    }
-}
-
-}  // namespace
-
 void Server::endIdleConnections() {
-    std::vector<int> ports{impl_->port};
-    if (impl_->httpPort) ports.push_back(*impl_->httpPort);
-    shutDownReading(ports);
+    impl_->connections.endIdle(/*unusedToo=*/true);
 }
 
 void Server::stop() {

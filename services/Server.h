@@ -35,8 +35,9 @@ public:
     std::optional<std::filesystem::path> certificatePath() const;
     Control& control();
     /// Idempotent; also in the destructor. Open requests finish, held ones get 503.
-    /// For an embedder whose own requests have all ended (the app, at quit): its idle keep-alive connections end
-    /// at once, so that `stop` need not wait for their time-out. A connection in the middle of a request fails.
+    /// For an embedder whose own requests have all ended (the app, at quit): the HTTPS connections with nothing under
+    /// way (idle between two requests, or unused since their handshake) end at once, so that `stop` need not wait for
+    /// their keep-alive time-out. A connection in the middle of a request, or with bytes of one unread, goes on.
     void endIdleConnections();
     void stop();
 

@@ -1,9 +1,16 @@
 #include "services/Server.h"
 
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -84,6 +91,139 @@ TEST(ServerWorkers, AFewWorkersServeMoreKeepAliveConnectionsThanThereAreWorkers)
         EXPECT_EQ(answer->status, 200);
     }
     EXPECT_EQ((*server)->control().requests("/catalogue/v2/time").size(), 10u) << "no request ran twice";
+}
+
+TEST(ServerWorkers, HeldRequestsBeyondTheWorkersLeaveTheControlRoutesAnswering) {
+    // Two workers and five held requests: a held request waits without taking a worker from the rest, so the
+    // control routes still answer, and the release over the wire lets every held request go on.
+    testing_support::TempDir dir;
+    Options options;
+    options.fixtures = fixturesDirectory();
+    options.workerThreads = 2;
+    auto server = Server::start(options);
+    ASSERT_TRUE(server.has_value()) << server.error().description();
+    auto& control = (*server)->control();
+    FaultRule hold;
+    hold.path = "/catalogue/v2/time";
+    hold.hold = true;
+    const auto id = control.addFault(hold);
+
+    constexpr int kHeld = 5;
+    std::vector<Answer> held(kHeld);
+    std::vector<std::thread> waiting;
+    for (std::size_t i = 0; i < kHeld; ++i) {
+        waiting.emplace_back([&, i] {
+            held[i] = Client((*server)->port(), (*server)->certificatePem(), dir.path()).get("/catalogue/v2/time");
+        });
+    }
+    const bool allHeld = control.waitUntilHeld(id, kHeld, 10);
+    EXPECT_TRUE(allHeld) << "every request reaches its handler";
+    if (!allHeld) {  // let the threads end
+        control.removeFault(id);
+        control.releaseFault(id);
+    }
+    Client http((*server)->port(), (*server)->certificatePem(), dir.path());
+    EXPECT_EQ(http.get("/_control").status, 200);
+    EXPECT_EQ(at(http.get("/_control/faults").json(), "faults.0.held"), json::Value(allHeld ? kHeld : 0));
+    EXPECT_EQ(http.post("/_control/faults/" + id + "/release", "").status, 200);
+    for (auto& thread : waiting) thread.join();
+    for (std::size_t i = 0; i < kHeld; ++i) EXPECT_EQ(held[i].status, 200) << "held request " << i;
+}
+
+/// A TLS connection made by hand (the certificate is not checked), so that a test decides when each byte of a
+/// request goes out. Reads give up after 10 s.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : context_(SSL_CTX_new(TLS_client_method())) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        timeval timeout{10, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        ssl_ = SSL_new(context_);
+        SSL_set_fd(ssl_, fd_);
+        connected_ =
+            ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && SSL_connect(ssl_) == 1;
+    }
+    ~RawConnection() {
+        SSL_free(ssl_);
+        ::close(fd_);
+        SSL_CTX_free(context_);
+    }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+    bool send(std::string_view bytes) {
+        return SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size());
+    }
+    /// The status of the next answer (its body read too); 0 when the connection ends first.
+    int answer() {
+        std::string head;
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            char c = 0;
+            if (SSL_read(ssl_, &c, 1) != 1) return 0;
+            head += c;
+        }
+        const auto length = head.find("Content-Length: ");
+        std::size_t remaining = length == std::string::npos ? 0 : std::stoul(head.substr(length + 16));
+        char buffer[4096];
+        while (remaining > 0) {
+            const int n = SSL_read(ssl_, buffer, static_cast<int>(std::min(remaining, sizeof buffer)));
+            if (n <= 0) return 0;
+            remaining -= static_cast<std::size_t>(n);
+        }
+        return std::stoi(head.substr(9, 3));
+    }
+    /// Whether the server ends the connection (rather than the wait running out or bytes arriving).
+    bool endedByServer() {
+        char c = 0;
+        errno = 0;
+        const int n = SSL_read(ssl_, &c, 1);
+        if (n > 0) return false;
+        const int error = SSL_get_error(ssl_, n);
+        const bool waitRanOut = error == SSL_ERROR_WANT_READ || (error == SSL_ERROR_SYSCALL && errno == EAGAIN);
+        return !waitRanOut;  // a close, or the end of the stream without one
+    }
+
+private:
+    SSL_CTX* context_;
+    SSL* ssl_ = nullptr;
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+TEST(ServerStop, TheEmbeddersIdleConnectionsEndAtOnceAndOnesInTheMiddleOfARequestGoOn) {
+    testing_support::TempDir dir;
+    Options options;
+    options.fixtures = fixturesDirectory();
+    auto server = Server::start(options);
+    ASSERT_TRUE(server.has_value()) << server.error().description();
+    const int port = (*server)->port();
+
+    RawConnection unused(port);  // its handshake made, nothing asked
+    RawConnection answered(port);
+    RawConnection midRequest(port);
+    ASSERT_TRUE(unused.connected() && answered.connected() && midRequest.connected());
+    ASSERT_TRUE(answered.send("GET /catalogue/v2/time HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    EXPECT_EQ(answered.answer(), 200);
+    // Half a request: its headers and the first byte of its body.
+    ASSERT_TRUE(
+        midRequest.send("POST /_control/clock HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                        "Content-Length: 20\r\n\r\n{"));
+
+    (*server)->endIdleConnections();
+    EXPECT_TRUE(unused.endedByServer());
+    EXPECT_TRUE(answered.endedByServer());
+    ASSERT_TRUE(midRequest.send(R"("offsetSeconds":60})"));
+    EXPECT_EQ(midRequest.answer(), 200) << "the request under way is answered";
+    EXPECT_EQ((*server)->control().clockOffset(), 60);
+    // Answered, it is idle in turn: the stop need not wait for it.
+    (*server)->endIdleConnections();
+    EXPECT_TRUE(midRequest.endedByServer());
+    (*server)->stop();
 }
 
 TEST(ServerStart, PortTakenAndBrokenFixturesAreStartErrors) {

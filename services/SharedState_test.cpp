@@ -153,6 +153,38 @@ TEST_F(SharedStateTest, AStateFileOfAnotherVersionOrDamagedIsIgnoredAndResetDele
     EXPECT_EQ(wire.status("DEV-1").status, 404);
 }
 
+TEST_F(SharedStateTest, AResetThatKeepsTheClockKeepsItsOffsetAcrossARestart) {
+    json::Value fixtureState;
+    {
+        auto server = start();
+        ASSERT_TRUE(server);
+        Wire wire{*server, dir_.path()};
+        fixtureState = wire.send("GET", "/_control/state").json();
+        wire.link("DEV-1");
+        EXPECT_EQ(wire.send("POST", "/_control/clock", R"({"offsetSeconds":7200})").status, 200);
+        EXPECT_EQ(wire.send("POST", "/_control/reset", R"({"keep":["clock"]})").status, 200);
+        server->stop();
+    }
+    {
+        auto server = start();
+        ASSERT_TRUE(server);
+        Wire wire{*server, dir_.path()};
+        auto clock = wire.send("GET", "/_control/clock");
+        ASSERT_EQ(clock.status, 200) << clock.body;
+        EXPECT_EQ(numberOf(at(clock.json(), "offsetSeconds")), 7200.0);
+        // Everything else is back to the fixtures: the device linked before the reset is not.
+        EXPECT_EQ(wire.status("DEV-1").status, 404);
+        auto state = wire.send("GET", "/_control/state").json();
+        state.asObject().erase("clock");
+        fixtureState.asObject().erase("clock");
+        EXPECT_EQ(state, fixtureState);
+        // A reset that does not keep the clock leaves no file behind.
+        EXPECT_EQ(wire.send("POST", "/_control/reset").status, 200);
+        server->stop();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "state.json"));
+}
+
 TEST_F(SharedStateTest, ConsentGivenOrWithdrawnAnywhereReachesTheUserDataTokens) {
     auto server = start(false);
     ASSERT_TRUE(server);

@@ -39,11 +39,16 @@ void KeepAliveConnections::watch(SSL_CTX* context) {
 }
 
 void KeepAliveConnections::onTlsEvent(const SSL* ssl, int where, int) {
-    if (!(where & SSL_CB_HANDSHAKE_START) || SSL_get_ex_data(ssl, sessionIndex())) return;
+    auto* entry = static_cast<Entry*>(SSL_get_ex_data(ssl, sessionIndex()));
+    if (where & SSL_CB_HANDSHAKE_DONE) {
+        if (entry) entry->owner->set(entry->fd, Use::unused);
+        return;
+    }
+    if (!(where & SSL_CB_HANDSHAKE_START) || entry) return;
     auto* owner = static_cast<KeepAliveConnections*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), contextIndex()));
     const int fd = SSL_get_fd(ssl);
     if (!owner || fd < 0) return;
-    auto* entry = new Entry{owner, fd};
+    entry = new Entry{owner, fd};
     if (SSL_set_ex_data(const_cast<SSL*>(ssl), sessionIndex(), entry) != 1) {
         delete entry;
         return;
@@ -53,7 +58,8 @@ void KeepAliveConnections::onTlsEvent(const SSL* ssl, int where, int) {
 
 void KeepAliveConnections::onRecord(int writing, int, int, const void*, std::size_t, SSL* ssl, void*) {
     if (writing) return;
-    if (auto* entry = static_cast<Entry*>(SSL_get_ex_data(ssl, sessionIndex()))) entry->owner->readFrom(entry->fd);
+    if (auto* entry = static_cast<Entry*>(SSL_get_ex_data(ssl, sessionIndex())))
+        entry->owner->set(entry->fd, Use::busy);
 }
 
 void KeepAliveConnections::onSessionFreed(void*, void* data, CRYPTO_EX_DATA*, int, long, void*) {
@@ -65,7 +71,7 @@ void KeepAliveConnections::onSessionFreed(void*, void* data, CRYPTO_EX_DATA*, in
 
 void KeepAliveConnections::add(int fd) {
     std::lock_guard lock(mutex_);
-    fds_.insert_or_assign(fd, false);
+    fds_.insert_or_assign(fd, Use::busy);
 }
 
 void KeepAliveConnections::remove(int fd) {
@@ -73,9 +79,9 @@ void KeepAliveConnections::remove(int fd) {
     fds_.erase(fd);
 }
 
-void KeepAliveConnections::readFrom(int fd) {
+void KeepAliveConnections::set(int fd, Use use) {
     std::lock_guard lock(mutex_);
-    if (auto it = fds_.find(fd); it != fds_.end()) it->second = false;
+    if (auto it = fds_.find(fd); it != fds_.end()) it->second = use;
 }
 
 void KeepAliveConnections::answered(const SSL* ssl, bool endNow) {
@@ -86,20 +92,20 @@ void KeepAliveConnections::answered(const SSL* ssl, bool endNow) {
     std::lock_guard lock(mutex_);
     auto it = fds_.find(entry->fd);
     if (it == fds_.end()) return;
-    it->second = idle && !endNow;
+    it->second = idle && !endNow ? Use::idle : Use::busy;
     int unread = 0;
     if (idle && endNow && ::ioctl(entry->fd, FIONREAD, &unread) == 0 && unread == 0) ::shutdown(entry->fd, SHUT_RD);
 }
 
-std::size_t KeepAliveConnections::endIdle() {
+std::size_t KeepAliveConnections::endIdle(bool unusedToo) {
     std::lock_guard lock(mutex_);
     std::size_t ended = 0;
-    for (auto& [fd, idle] : fds_) {
-        if (!idle) continue;
+    for (auto& [fd, use] : fds_) {
+        if (use != Use::idle && !(unusedToo && use == Use::unused)) continue;
         int unread = 0;
         if (::ioctl(fd, FIONREAD, &unread) != 0 || unread > 0) continue;  // a request is coming
         ::shutdown(fd, SHUT_RD);
-        idle = false;
+        use = Use::busy;
         ++ended;
     }
     return ended;
@@ -112,9 +118,21 @@ std::size_t KeepAliveConnections::count() const {
 
 // --- workers ---
 
+class ParkedWorker::Pool {
+public:
+    virtual void park() = 0;
+    virtual void unpark() = 0;
+
+protected:
+    ~Pool() = default;
+};
+
 namespace {
 
-class Workers final : public httplib::TaskQueue {
+/// The pool whose worker runs on this thread; null elsewhere.
+thread_local ParkedWorker::Pool* currentPool = nullptr;
+
+class Workers final : public httplib::TaskQueue, public ParkedWorker::Pool {
 public:
     Workers(std::size_t limit, std::shared_ptr<WorkerLoad> load, std::function<void()> starved)
         : limit_(std::max<std::size_t>(1, limit)), load_(std::move(load)), starved_(std::move(starved)) {}
@@ -126,14 +144,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(fn));
-            if (jobs_.size() > free_ && !shutdown_) {
-                if (threads_.size() < limit_) {
-                    ++free_;  // counted free from its start
-                    threads_.emplace_back([this] { run(); });
-                } else {
-                    starved = true;
-                }
-            }
+            starved = !startForWaitingLocked();
             publishLocked();
         }
         cv_.notify_one();
@@ -151,12 +162,38 @@ public:
         for (auto& thread : threads) thread.join();
     }
 
+    void park() override {
+        {
+            std::lock_guard lock(mutex_);
+            ++parked_;
+            startForWaitingLocked();
+            publishLocked();
+        }
+        cv_.notify_one();
+    }
+
+    void unpark() override {
+        std::lock_guard lock(mutex_);
+        --parked_;
+    }
+
 private:
+    /// Starts a thread when a task waits and the limit (plus the parked workers) allows one; false when a task
+    /// waits with every worker taken.
+    bool startForWaitingLocked() {
+        if (jobs_.size() <= free_ || shutdown_) return true;
+        if (threads_.size() >= limit_ + parked_) return false;
+        ++free_;  // counted free from its start
+        threads_.emplace_back([this] { run(); });
+        return true;
+    }
+
     void run() {
+        currentPool = this;
         std::unique_lock lock(mutex_);
         for (;;) {
             cv_.wait(lock, [this] { return !jobs_.empty() || shutdown_; });
-            if (jobs_.empty()) return;  // shut down, nothing left
+            if (jobs_.empty()) break;  // shut down, nothing left
             std::function<void()> job = std::move(jobs_.front());
             jobs_.pop_front();
             --free_;
@@ -168,6 +205,7 @@ private:
             ++free_;
             publishLocked();
         }
+        currentPool = nullptr;
     }
 
     void publishLocked() { load_->waiting.store(jobs_.size() > free_ ? jobs_.size() - free_ : 0); }
@@ -179,11 +217,20 @@ private:
     std::condition_variable cv_;
     std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> threads_;
-    std::size_t free_ = 0;  // started and not running a job
+    std::size_t free_ = 0;    // started and not running a job
+    std::size_t parked_ = 0;  // running a job that waits on purpose (ParkedWorker)
     bool shutdown_ = false;
 };
 
 }  // namespace
+
+ParkedWorker::ParkedWorker() : pool_(currentPool) {
+    if (pool_) pool_->park();
+}
+
+ParkedWorker::~ParkedWorker() {
+    if (pool_) pool_->unpark();
+}
 
 std::unique_ptr<httplib::TaskQueue> makeWorkers(std::size_t limit, std::shared_ptr<WorkerLoad> load,
                                                 std::function<void()> starved) {

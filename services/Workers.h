@@ -21,8 +21,9 @@ class TaskQueue;
 
 namespace orvio::services {
 
-/// The TLS connections of one listener's context, from their handshake to the end of their session, and whether
-/// each is idle: its last answer written and nothing of a next request read yet. Thread-safe.
+/// The TLS connections of one listener's context, from their handshake to the end of their session, and what each
+/// is doing: a handshake or a request under way, unused since its handshake, or idle (its last answer written).
+/// A connection leaves the unused and idle states as soon as it reads a byte. Thread-safe.
 class KeepAliveConnections {
 public:
     KeepAliveConnections() = default;
@@ -34,17 +35,20 @@ public:
     /// The connection's answer has been written: it is idle now, or ends at once with `endNow` (a connection waits
     /// for its worker).
     void answered(const SSL* ssl, bool endNow);
-    /// Ends the reading side of every idle connection (one with unread bytes has a request coming: it stays), so
-    /// that the worker holding it comes free. Returns how many were ended.
-    std::size_t endIdle();
+    /// Ends the reading side of every idle connection, and with `unusedToo` of every unused one (one with unread
+    /// bytes has a request coming: it stays), so that the worker holding it comes free. A connection whose
+    /// handshake has just been made is left alone unless `unusedToo`: its client is about to send what it connected
+    /// for. Returns how many were ended.
+    std::size_t endIdle(bool unusedToo = false);
     /// Connections open now.
     std::size_t count() const;
 
 private:
+    enum class Use { busy, unused, idle };
     struct Entry;
     void add(int fd);
     void remove(int fd);
-    void readFrom(int fd);
+    void set(int fd, Use use);
     static int contextIndex();
     static int sessionIndex();
     static void onTlsEvent(const SSL* ssl, int where, int ret);
@@ -53,7 +57,7 @@ private:
     static void onSessionFreed(void* parent, void* data, CRYPTO_EX_DATA* ad, int index, long argl, void* argp);
 
     mutable std::mutex mutex_;
-    std::map<int, bool> fds_;  // descriptor → idle
+    std::map<int, Use> fds_;  // descriptor → what it is doing
 };
 
 /// What the workers of a listener have to do: tasks queued and not yet taken by a worker.
@@ -61,10 +65,28 @@ struct WorkerLoad {
     std::atomic<std::size_t> waiting{0};
 };
 
-/// Worker threads for the HTTP library: started when a task finds none free, up to `limit` (at least 1); kept
-/// until the shutdown, which runs what is queued first. `starved` is called (on the enqueuing thread, without
-/// locks held) when a task waits with every worker taken.
+/// Worker threads for the HTTP library: started when a task finds none free, up to `limit` (at least 1) plus one
+/// for each worker parked now (`ParkedWorker`); kept until the shutdown, which runs what is queued first. `starved`
+/// is called (on the enqueuing thread, without locks held) when a task waits with every worker taken.
 std::unique_ptr<httplib::TaskQueue> makeWorkers(std::size_t limit, std::shared_ptr<WorkerLoad> load,
                                                 std::function<void()> starved);
+
+/// While it lives, the calling worker waits on purpose (a request held or delayed by a fault rule) and does not count
+/// against its pool's limit: the pool may start another thread for the connections that wait, so held requests
+/// never keep the others (the control requests that release them among them) from being answered. On a thread that
+/// is not one of `makeWorkers`' it does nothing.
+class ParkedWorker {
+public:
+    ParkedWorker();
+    ~ParkedWorker();
+    ParkedWorker(const ParkedWorker&) = delete;
+    ParkedWorker& operator=(const ParkedWorker&) = delete;
+
+    /// The pool of the calling worker thread.
+    class Pool;
+
+private:
+    Pool* pool_;
+};
 
 }  // namespace orvio::services

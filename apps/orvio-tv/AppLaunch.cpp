@@ -100,6 +100,7 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
         options.autoLinkAfterSeconds = kAutoLinkAfterSeconds;
         options.clock = [] { return dispatch::now().timeIntervalSince1970(); };
         options.settings = appLaunchLocalSettings(*settingsOnly);
+        options.settings.announceLinkCodes = true;  // where to link the TV, when the app asks for a code
         options.workerThreads = services::Options::kOneAppWorkerThreads;
         auto started = services::Server::start(std::move(options));
         if (!started)

@@ -160,10 +160,9 @@ int main(int argc, char** argv) {
     }
     const auto& origin = (*launch)->origin();
     if (auto* server = (*launch)->server()) {
+        // Where to link the TV is said by the services when the app asks for a code, not at every start.
         std::printf("orvio-services listening on %s (certificate %s)\n", origin.c_str(),
                     server->certificatePath() ? server->certificatePath()->string().c_str() : "in memory");
-        std::printf("Link this TV: open %s/activate and enter the code the app shows, or wait %g s.\n", origin.c_str(),
-                    orvio::AppLaunch::kAutoLinkAfterSeconds);
     } else {
         std::printf("orvio-tv using the services at %s (environment %s)\n", origin.c_str(),
                     (*launch)->environment().c_str());

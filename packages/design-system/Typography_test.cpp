@@ -168,10 +168,14 @@ TEST_F(StyledTextTest, TVStylesFallBackToTheJsonTableWithTheSpecifiedLines) {
         {N::wumbly(W::byline),
          "tv style not defined for 'wumbly(VELTextStyleName.WUMBLY.byline)', falling back to iOS VEL styles."},
     };
+    forgetReportedFallBacks();
     for (const Case& c : cases) {
         foundation::console::Capture console;
         const auto styled = attributedString("Hello", C::large, c.style, ui::Color::white());
         EXPECT_EQ(console.lines(), std::vector<std::string>{c.line});
+        // Said once: the next lookup of the style falls back without a word.
+        EXPECT_TRUE(attributedString("Again", C::large, c.style, ui::Color::white()));
+        EXPECT_EQ(console.lines().size(), 1u);
         ASSERT_TRUE(styled) << c.line;
         const auto record = velTextStyle(C::large, c.style);
         ASSERT_TRUE(record);
@@ -183,6 +187,10 @@ TEST_F(StyledTextTest, TVStylesFallBackToTheJsonTableWithTheSpecifiedLines) {
         EXPECT_EQ(a.paragraphStyle->alignment, ui::TextAlignment::left);
         EXPECT_EQ(a.paragraphStyle->lineBreakMode, ui::LineBreakMode::byTruncatingTail);
     }
+    // A face is missing once, whichever style asks for it: sansRegular at another size says nothing more.
+    foundation::console::Capture console;
+    EXPECT_TRUE(attributedString("Small", C::large, N::bodySmall, ui::Color::white()));
+    EXPECT_TRUE(console.lines().empty()) << console.lines().front();
 }
 
 TEST_F(StyledTextTest, JsonPathFollowsTheContentSizeAndTheLanguage) {
@@ -231,6 +239,11 @@ TEST(TVTextStyle, TheTableSizedForTheTelevision) {
 
 class StyledLabelTest : public testing_support::MainLoopTest {
 protected:
+    // Each fall-back is reported once: a test that counts builds by their lines starts with none reported.
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        forgetReportedFallBacks();
+    }
     void TearDown() override {
         ui::TraitCollection::setCurrent({});
         MainLoopTest::TearDown();

@@ -120,7 +120,10 @@ core::Result<Playlist, ParseError> parse(std::string_view bytes) {
     bool sawMediaTag = false;
     bool sawHeader = false;
     int version = 1;
-    std::optional<double> pendingDuration;
+    // The duration of an #EXTINF waiting for its URI line (a flag and a value: GCC's -O2 flow analysis takes an
+    // optional's value read under its check for a read of an unset value).
+    bool durationPending = false;
+    double pendingDuration = 0;
     std::optional<Variant> pendingVariant;
 
     std::size_t position = 0;
@@ -149,11 +152,11 @@ core::Result<Playlist, ParseError> parse(std::string_view bytes) {
                 pendingVariant->uri = std::string(line);
                 master.variants.push_back(std::move(*pendingVariant));
                 pendingVariant.reset();
-            } else if (pendingDuration) {
-                media.segments.push_back({*pendingDuration, std::string(line)});
-                media.totalDuration += *pendingDuration;
+            } else if (durationPending) {
+                media.segments.push_back({pendingDuration, std::string(line)});
+                media.totalDuration += pendingDuration;
                 if (!std::isfinite(media.totalDuration)) return p.error("the segment durations overflow");
-                pendingDuration.reset();
+                durationPending = false;
             } else {
                 return p.error("a URI line without #EXTINF or #EXT-X-STREAM-INF before it");
             }
@@ -226,11 +229,12 @@ core::Result<Playlist, ParseError> parse(std::string_view bytes) {
             master.renditions.push_back(std::move(r));
         } else if (tag == "#EXTINF") {
             sawMediaTag = true;
-            if (pendingDuration) return p.error("#EXTINF without a URI line after it");
+            if (durationPending) return p.error("#EXTINF without a URI line after it");
             const auto comma = value.find(',');
             auto duration = parseDuration(value.substr(0, comma));
             if (!duration) return p.error("#EXTINF: the duration is not a number of seconds");
             pendingDuration = *duration;
+            durationPending = true;
         } else if (tag == "#EXT-X-TARGETDURATION") {
             sawMediaTag = true;
             auto target = parseInteger(value);
@@ -258,7 +262,7 @@ core::Result<Playlist, ParseError> parse(std::string_view bytes) {
     if (!sawHeader) return p.error("the text does not start with #EXTM3U");
     ++p.lineNumber;
     if (pendingVariant) return p.error("#EXT-X-STREAM-INF without a URI line after it");
-    if (pendingDuration) return p.error("#EXTINF without a URI line after it");
+    if (durationPending) return p.error("#EXTINF without a URI line after it");
     if (sawMasterTag) {
         if (master.variants.empty()) return p.error("a master playlist without #EXT-X-STREAM-INF");
         master.version = version;

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <utility>
+#include <vector>
+
 #include "services/ServicesTestSupport.h"
 
 namespace orvio::services::test {
@@ -210,6 +214,79 @@ TEST_F(CatalogueTest, VideosCarryTheirDisplayTextsAndLiveStreamsTheirChannelsNam
         EXPECT_FALSE(text(stream, "displayTitle").empty());
         EXPECT_EQ(text(stream, "displayTitle"), text(stream, "channelTitle"));
     }
+}
+
+/// `_embedded.<member>` of a record; null when absent.
+const json::Value* embedded(const json::Value& record, std::string_view member) {
+    const json::Value* all = record.find("_embedded");
+    return all ? all->find(member) : nullptr;
+}
+
+// Every card a viewer can meet carries the title it shows: the items of every collection (rails, the featured
+// carousel, grids), the episodes and extras of every series and the live streams. A video or series of a show is
+// shown under the show's name.
+TEST_F(CatalogueTest, EveryCardRecordCarriesItsTitleAndVideosOfAShowNameTheirShow) {
+    auto http = client();
+    std::vector<std::pair<std::string, json::Value>> cards;  // where, record
+    auto addAll = [&](const std::string& where, const json::Value* list) {
+        if (!list || !list->isArray()) return;
+        for (std::size_t i = 0; i < list->asArray().size(); ++i)
+            cards.emplace_back(where + " item " + std::to_string(i), list->asArray()[i]);
+    };
+    const auto catalogue = fixturesDirectory() / "catalogue";
+    for (const auto& file : std::filesystem::directory_iterator(catalogue / "collections")) {
+        const std::string id = file.path().stem().string();
+        auto answer = http.get("/catalogue/v3/collection/" + id + "?embed=highlightItem&livestreams=all");
+        ASSERT_EQ(answer.status, 200) << id;
+        auto collection = answer.json();
+        addAll("collection " + id, collection.find("items"));
+        if (const json::Value* highlight = embedded(collection, "highlightItem"))
+            cards.emplace_back("collection " + id + " highlight", *highlight);
+    }
+    std::size_t seriesCount = 0;
+    for (const auto& file : std::filesystem::directory_iterator(catalogue / "shows")) {
+        const std::string slug = file.path().stem().string();
+        auto show = http.get("/catalogue/v2/show/" + slug + "?embed=seriesList").json();
+        cards.emplace_back("show " + slug, show);
+        const json::Value* seriesList = embedded(show, "seriesList");
+        if (!seriesList || !seriesList->isArray()) continue;
+        for (const auto& series : seriesList->asArray()) {
+            const std::string href = text(series, "_links.self.href");
+            auto withVideos = http.get("/catalogue/v2" + href).json();
+            const json::Value* selected = embedded(withVideos, "selectedSeries");
+            ASSERT_NE(selected, nullptr) << href;
+            cards.emplace_back(href, *selected);
+            addAll(href + " episodes", embedded(*selected, "videoEpisodes"));
+            addAll(href + " extras", embedded(*selected, "videoExtras"));
+            ++seriesCount;
+        }
+    }
+    auto live = http.get("/catalogue/v2/livestreams").json();
+    addAll("live streams", live.find("items"));
+    EXPECT_GT(seriesCount, 20u);
+    ASSERT_GT(cards.size(), 250u);
+
+    std::size_t videosOfShows = 0;
+    for (const auto& [where, card] : cards) {
+        SCOPED_TRACE(where);
+        const json::Value* title = card.find("displayTitle");
+        ASSERT_NE(title, nullptr);
+        ASSERT_TRUE(title->isString());
+        EXPECT_FALSE(title->asString().empty());
+        const json::Value* entity = card.find("_entity");
+        const json::Value* show = card.find("_links") ? card.find("_links")->find("show") : nullptr;
+        if (entity && entity->isString() && entity->asString() != "show" && show) {
+            const std::string showTitle = text(card, "showTitle");
+            EXPECT_FALSE(showTitle.empty());
+            EXPECT_NE(title->asString().find(showTitle), std::string::npos) << "names its show";
+            if (entity->asString() == "video") {
+                ++videosOfShows;
+                const json::Value* subtitle = card.find("displaySubtitle");
+                if (subtitle) EXPECT_NE(*subtitle, *title) << "a subtitle names the video, not its show again";
+            }
+        }
+    }
+    EXPECT_GT(videosOfShows, 200u);
 }
 
 TEST_F(CatalogueTest, ListsKeepRequestOrderAndSkipUnknownEntries) {

@@ -247,8 +247,17 @@ json::Value Records::renderVideo(const VideoRef& ref, const PageOptions& options
             setDefault(out, "displaySubtitle", subtitle);
         }
     }
-    // Extras, trailers and films are named by their own title.
-    if (title) setDefault(out, "displaySubtitle", *title);
+    // As the catalogue sends them: a video of a show is shown under its show's name, a film under its own title;
+    // the subtitle names the video itself (extras, trailers and a show's films by their own title), unless it would
+    // only repeat the title.
+    if (ref.show) {
+        auto showTitle = textMember(*ref.show, "title");
+        if (showTitle && !showTitle->empty()) setDefault(out, "displayTitle", *showTitle);
+    }
+    if (title) setDefault(out, "displayTitle", *title);
+    const json::Value* displayTitle = out.find("displayTitle");
+    if (title && !(displayTitle && displayTitle->isString() && displayTitle->asString() == *title))
+        setDefault(out, "displaySubtitle", *title);
     setDurationTexts(out, video);
     setDefault(out, "captions", true);
     setDefault(out, "playable", true);

@@ -1,5 +1,7 @@
 #include "services/login/LoginService.h"
 
+#include <cstdio>
+
 #include "crypto/Digest.h"
 #include "json/Parse.h"
 #include "services/Dates.h"
@@ -65,6 +67,16 @@ std::string hostOf(const std::string& origin) {
 }
 
 }  // namespace
+
+void LoginService::announceCode(const std::string& code, const std::string& origin) const {
+    std::string line = "Link this TV: open " + origin + "/activate and enter the code " + code;
+    if (const auto& after = context_.fixtures.settings().autoLinkAfterSeconds) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", *after);
+        line += std::string(", or wait ") + seconds + " s";
+    }
+    std::fprintf(stderr, "%s.\n", line.c_str());
+}
 
 LoginService::LoginService(const ServiceContext& context) : context_(context) {
     auto document = Fixtures::readJson(context.fixtures.directory() / kAccountsFile);
@@ -351,6 +363,7 @@ std::optional<Response> LoginService::api(const Request& request, const std::vec
         codes_[code] = Code{*deviceId, *productId, now, now + lifetime, false};
         devices_[*deviceId].name = *deviceName;
         context_.state.changed();
+        if (context_.settings.announceLinkCodes) announceCode(code, request.origin);
         return jsonResponse(json::Object{{"code", code},
                                          {"url", hostOf(request.origin) + "/activate"},
                                          {"expiryAt", dates::isoMillis(now + lifetime)}});

@@ -66,6 +66,9 @@ private:
     Response activation(const Request& request);
     std::optional<Response> control(const Request& request);
 
+    /// With `announceLinkCodes`: one line on standard error saying where to enter the code.
+    void announceCode(const std::string& code, const std::string& origin) const;
+
     // Under mutex_.
     void resetLocked();
     std::string newCodeLocked();

@@ -209,6 +209,7 @@ TEST(LoginServiceAutoLinkTest, AStatusRequestLinksACodeOldEnough) {
     options.clock = [&] { return now.load(); };
     options.autoLinkAfterSeconds = 15;
     options.settings.values["loginApiKey"] = kLoginKey;
+    options.settings.announceLinkCodes = true;
     auto started = Server::start(std::move(options));
     ASSERT_TRUE(started.has_value()) << started.error().description();
     Client client((*started)->port(), (*started)->certificatePem(), scratch.path());
@@ -217,15 +218,19 @@ TEST(LoginServiceAutoLinkTest, AStatusRequestLinksACodeOldEnough) {
         return client.send("GET", "/login/latest/ctv/status?deviceId=D&productId=orvio", "", headers);
     };
 
-    ASSERT_EQ(client
-                  .send("POST", "/login/latest/ctv/link", R"({"deviceId":"D","deviceName":"TV","productId":"orvio"})",
-                        headers)
-                  .status,
-              200);
+    ::testing::internal::CaptureStderr();
+    const auto code = client.send("POST", "/login/latest/ctv/link",
+                                  R"({"deviceId":"D","deviceName":"TV","productId":"orvio"})", headers);
+    ASSERT_EQ(code.status, 200);
     now = startNow + 14;
     EXPECT_EQ(status().status, 404);
     now = startNow + 15;
     EXPECT_EQ(status().status, 200);
+    EXPECT_EQ(status().status, 200);
+    // Where to link is said when the code is given, and only then (a linked device's status requests say nothing).
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Link this TV: open " + (*started)->origin() +
+                                                            "/activate and enter the code " +
+                                                            text(code.json(), "code") + ", or wait 15 s.\n");
 }
 
 TEST(LoginServiceLoadTest, FixtureProblemsNameTheMember) {

@@ -17,7 +17,10 @@ constexpr Rung rungs[] = {
 };
 
 std::string withQuery(std::string address, std::string_view query) {
-    if (!query.empty()) address += "?" + std::string(query);
+    if (!query.empty()) {
+        address += '?';
+        address += query;
+    }
     return address;
 }
 

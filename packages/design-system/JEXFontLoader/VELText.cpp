@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "design-system/JEXFontLoader/FontTable.h"
@@ -40,6 +42,26 @@ std::string describeSize(double size) {
     return text;
 }
 
+/// The fall-backs already reported, by style or face: each is reported once, however often text asks for it.
+struct FallBackReports {
+    std::mutex mutex;
+    std::set<std::string> reported;
+};
+
+FallBackReports& fallBackReports() {
+    static FallBackReports reports;
+    return reports;
+}
+
+void reportFallBackOnce(const std::string& key, const std::string& line) {
+    auto& reports = fallBackReports();
+    {
+        std::lock_guard lock(reports.mutex);
+        if (!reports.reported.insert(key).second) return;
+    }
+    foundation::console::print(line);
+}
+
 ui::TextRange whole(const ui::AttributedString& text) {
     return ui::TextRange{0, text.length()};
 }
@@ -68,6 +90,12 @@ std::optional<ui::AttributedString> jsonPath(const std::string& text, ui::Conten
 
 }  // namespace
 
+void forgetReportedFallBacks() {
+    auto& reports = fallBackReports();
+    std::lock_guard lock(reports.mutex);
+    reports.reported.clear();
+}
+
 std::optional<TVTextStyle> tvTextStyle(VELTextStyleName style) {
     for (const auto& [name, row] : tvTable()) {
         if (name == style) return row;
@@ -92,15 +120,15 @@ std::optional<ui::AttributedString> attributedString(const std::string& text, ui
                                                      ui::TextAlignment alignment, ui::LineBreakMode lineBreakMode) {
     const auto row = tvTextStyle(style);
     if (!row) {
-        foundation::console::print("tv style not defined for '" + style.description() +
-                                   "', falling back to iOS VEL styles.");
+        reportFallBackOnce("style " + style.description(),
+                           "tv style not defined for '" + style.description() + "', falling back to iOS VEL styles.");
         return jsonPath(text, category, style, color, language, alignment, lineBreakMode);
     }
     const auto face = JEXFontLoader::font(row->face, row->pointSize);
     if (!face) {
-        foundation::console::print("unable to get font tv style '" + std::string(caseName(row->face)) +
-                                   "'  with size '" + describeSize(row->pointSize) +
-                                   "', falling back to iOS VEL styles.");
+        reportFallBackOnce("face " + std::string(caseName(row->face)),
+                           "unable to get font tv style '" + std::string(caseName(row->face)) + "'  with size '" +
+                               describeSize(row->pointSize) + "', falling back to iOS VEL styles.");
         return jsonPath(text, category, style, color, language, alignment, lineBreakMode);
     }
     ui::ParagraphStyle paragraph;

@@ -3,7 +3,8 @@
 // line-break mode, maximum line height).
 //
 // On the television a built-in table of ten styles sized for the TV comes first; a style outside it, or one whose
-// face cannot be loaded, falls back to the JSON font table at the viewer's content size, printing one line:
+// face cannot be loaded, falls back to the JSON font table at the viewer's content size, printing one line the first
+// time a style is missing from the table or a face cannot be loaded (not at every lookup):
 //   tv style not defined for 'lead', falling back to iOS VEL styles.
 //   unable to get font tv style 'sansBold'  with size '29.0', falling back to iOS VEL styles.
 // The language matters only on the JSON path: English text gets the style's face, letter spacing and line height;
@@ -40,6 +41,9 @@ bool isSupportedJEXFont(const std::optional<Language>& language);
 /// face for English, its system font otherwise; none when the table has no such style.
 std::optional<ui::Font> font(ui::ContentSizeCategory category, VELTextStyleName style,
                              const std::optional<Language>& language);
+
+/// Tests: every fall-back is reported again, once.
+void forgetReportedFallBacks();
 
 /// The styled text (TV table first, then the JSON table); none when neither has the style.
 std::optional<ui::AttributedString> attributedString(
