@@ -147,7 +147,22 @@ void FirebaseReporter::handleMediaEvent(std::string_view name, const ContextDict
         case Event::Media::ProgressPercentage:
             reportMediaProgress(context);
             break;
-        default:
+        case Event::Media::PlayerLoaded:
+        case Event::Media::Read:
+        case Event::Media::Ping:
+        case Event::Media::Stopped:
+        case Event::Media::PlaybackResumed:
+        case Event::Media::Share:
+        case Event::Media::Seeked:
+        case Event::Media::Muted:
+        case Event::Media::AirplayTurnedOn:
+        case Event::Media::AirplayTurnedOff:
+        case Event::Media::CaptionsTurnedOn:
+        case Event::Media::CaptionsTurnedOff:
+        case Event::Media::Watch:
+        case Event::Media::Listen:
+        case Event::Media::Add:
+        case Event::Media::Remove:
             break;
     }
 }
@@ -309,7 +324,10 @@ void FirebaseReporter::handleArticleEvent(std::string_view name, const ContextDi
         case Event::Article::Share:
             reported = "share";
             break;
-        default:
+        case Event::Article::Ping:
+        case Event::Article::Start:
+        case Event::Article::End:
+        case Event::Article::InlineLinkTapped:
             return;
     }
     record(reported, parameters);
@@ -356,7 +374,15 @@ void FirebaseReporter::handleUserEvent(std::string_view name, const ContextDict&
         case Event::User::Modify:
             reportUserEvent("modify", *event, mapper_.userEventParameters(*event, context));
             break;
-        default:
+        case Event::User::Created:
+        case Event::User::Switched:
+        case Event::User::Synced:
+        case Event::User::Reviewed:
+        case Event::User::SendFeedback:
+        case Event::User::Added:
+        case Event::User::Removed:
+        case Event::User::AddIDFA:
+        case Event::User::RemoveIDFA:
             break;
     }
 }

@@ -196,9 +196,24 @@ ParameterDict GAMapper::mandatoryUserEventParameters(Event::User event, const Pa
         case Event::User::AcceptedReconsent:
         case Event::User::RejectedReconsent:
             return {{"ec", "reconsent"}, {"ea", valueOr(p, "e_action", "reject")}, {"el", "screen"}, {"ev", "0"}};
-        default:
-            return {};
+        case Event::User::Created:
+        case Event::User::Switched:
+        case Event::User::Liked:
+        case Event::User::Disliked:
+        case Event::User::Enabled:
+        case Event::User::Disabled:
+        case Event::User::Synced:
+        case Event::User::Reviewed:
+        case Event::User::SendFeedback:
+        case Event::User::Clicked:
+        case Event::User::Added:
+        case Event::User::Removed:
+        case Event::User::AddIDFA:
+        case Event::User::RemoveIDFA:
+        case Event::User::Modify:
+            break;
     }
+    return {};
 }
 
 void GAMapper::addMandatorySearchEventParameter(ParameterDict& p) const {

@@ -167,9 +167,19 @@ std::string SnowPlowContextMapper::userAction(Event::User event) const {
             return "accept";
         case Event::User::RejectedReconsent:
             return "reject";
-        default:
-            return "_UNKNOWN_Action";
+        case Event::User::Created:
+        case Event::User::Switched:
+        case Event::User::Reviewed:
+        case Event::User::SendFeedback:
+        case Event::User::Clicked:
+        case Event::User::Added:
+        case Event::User::Removed:
+        case Event::User::AddIDFA:
+        case Event::User::RemoveIDFA:
+        case Event::User::Modify:
+            break;
     }
+    return "_UNKNOWN_Action";
 }
 
 std::optional<SnowplowMediaDetails> SnowPlowContextMapper::mediaPlayDetails(SnowplowEvent::Media event,

@@ -307,7 +307,16 @@ void SnowPlowReporter::handleMediaEvent(std::string_view name, const ContextDict
             return;
         case M::Share:
             return reportMediaShare(context);
-        default:
+        case M::PlayerLoaded:
+        case M::Read:
+        case M::Paused:
+        case M::PlaybackResumed:
+        case M::Seeked:
+        case M::Muted:
+        case M::AirplayTurnedOn:
+        case M::AirplayTurnedOff:
+        case M::CaptionsTurnedOn:
+        case M::CaptionsTurnedOff:
             return;
     }
 }
@@ -436,7 +445,18 @@ void SnowPlowReporter::handleUserEvent(std::string_view name, const ContextDict&
             return category(elementContext ? *elementContext : "", "modify", element ? *element : "",
                             source ? *source : "", number);
         }
-        default:
+        case U::Created:
+        case U::Switched:
+        case U::Liked:
+        case U::Disliked:
+        case U::Enabled:
+        case U::Disabled:
+        case U::Synced:
+        case U::Clicked:
+        case U::LinkedDevice:
+        case U::UnlinkedDevice:
+        case U::AddIDFA:
+        case U::RemoveIDFA:
             jexTracker_->trackEventLabel(*value, *property, mapper_.userAction(*event), common);
     }
 }
@@ -542,7 +562,9 @@ void SnowPlowReporter::handleArticleEvent(std::string_view name, const ContextDi
             }
             return;
         }
-        default:
+        case Event::Article::Start:
+        case Event::Article::End:
+        case Event::Article::InlineLinkTapped:
             return;
     }
 }

@@ -93,9 +93,25 @@ std::optional<std::string_view> tealiumName(Event::Media event) {
             return "add";
         case Event::Media::Remove:
             return "remove";
-        default:
-            return std::nullopt;
+        case Event::Media::PlayerLoaded:
+        case Event::Media::Read:
+        case Event::Media::Ping:
+        case Event::Media::Paused:
+        case Event::Media::Stopped:
+        case Event::Media::PlaybackResumed:
+        case Event::Media::Share:
+        case Event::Media::Seeked:
+        case Event::Media::Muted:
+        case Event::Media::AirplayTurnedOn:
+        case Event::Media::AirplayTurnedOff:
+        case Event::Media::CaptionsTurnedOn:
+        case Event::Media::CaptionsTurnedOff:
+        case Event::Media::Watch:
+        case Event::Media::Listen:
+        case Event::Media::Complete:
+            break;
     }
+    return std::nullopt;
 }
 
 std::optional<std::string_view> tealiumName(Event::Article event) {
@@ -106,9 +122,13 @@ std::optional<std::string_view> tealiumName(Event::Article event) {
             return "read";
         case Event::Article::Share:
             return "share";
-        default:
-            return std::nullopt;
+        case Event::Article::Ping:
+        case Event::Article::Start:
+        case Event::Article::End:
+        case Event::Article::InlineLinkTapped:
+            break;
     }
+    return std::nullopt;
 }
 
 std::optional<std::string_view> tealiumName(Event::User event) {
@@ -124,9 +144,22 @@ std::optional<std::string_view> tealiumName(Event::User event) {
         case Event::User::AddIDFA:
         case Event::User::RemoveIDFA:
             return "interact";
-        default:
-            return std::nullopt;
+        case Event::User::Created:
+        case Event::User::Switched:
+        case Event::User::Liked:
+        case Event::User::Disliked:
+        case Event::User::Enabled:
+        case Event::User::Disabled:
+        case Event::User::Synced:
+        case Event::User::Reviewed:
+        case Event::User::SendFeedback:
+        case Event::User::Clicked:
+        case Event::User::Added:
+        case Event::User::Removed:
+        case Event::User::Modify:
+            break;
     }
+    return std::nullopt;
 }
 
 std::optional<std::string_view> tealiumName(Event::Module event) {
@@ -166,9 +199,19 @@ std::optional<std::string> TealiumContextMapper::tealiumEventName(std::string_vi
             return lookup.operator()<Event::Article>();
         case Event::Family::Module:
             return lookup.operator()<Event::Module>();
-        default:
-            return std::nullopt;
+        case Event::Family::App:
+        case Event::Family::LiveBlog:
+        case Event::Family::SystemLog:
+        case Event::Family::Search:
+        case Event::Family::Collection:
+        case Event::Family::Experiment:
+        case Event::Family::SdkCacheControl:
+        case Event::Family::PushNotification:
+        case Event::Family::LocalNotification:
+        case Event::Family::SubjectPreferences:
+            break;
     }
+    return std::nullopt;
 }
 
 // MARK: Identity
@@ -443,7 +486,21 @@ DataLayer TealiumContextMapper::userEventParameters(const ContextDict& c, std::s
             setIf(layer, "u_accounttype", accountType);
             break;
         }
-        default:
+        case Event::User::Created:
+        case Event::User::Switched:
+        case Event::User::Liked:
+        case Event::User::Disliked:
+        case Event::User::Enabled:
+        case Event::User::Disabled:
+        case Event::User::Synced:
+        case Event::User::Reviewed:
+        case Event::User::SendFeedback:
+        case Event::User::Clicked:
+        case Event::User::Added:
+        case Event::User::Removed:
+        case Event::User::AddIDFA:
+        case Event::User::RemoveIDFA:
+        case Event::User::Modify:
             layer.set("tealium_event", "interact");
             break;
     }

@@ -36,7 +36,16 @@ void TealiumReporter::report(std::string_view event, const ContextDict& context)
                 progressCache_.clear();
             }
             return;
-        default:
+        case Event::Family::App:
+        case Event::Family::LiveBlog:
+        case Event::Family::SystemLog:
+        case Event::Family::Search:
+        case Event::Family::Collection:
+        case Event::Family::Module:
+        case Event::Family::Experiment:
+        case Event::Family::PushNotification:
+        case Event::Family::LocalNotification:
+        case Event::Family::SubjectPreferences:
             return;
     }
 }
@@ -77,7 +86,22 @@ void TealiumReporter::handleUserEvent(std::string_view event, const ContextDict&
         }
         case Event::User::RemoveIDFA:
             return removeIDFA(context);
-        default:
+        case Event::User::Created:
+        case Event::User::Switched:
+        case Event::User::Liked:
+        case Event::User::Disliked:
+        case Event::User::Enabled:
+        case Event::User::Disabled:
+        case Event::User::Synced:
+        case Event::User::Reviewed:
+        case Event::User::SendFeedback:
+        case Event::User::Clicked:
+        case Event::User::Added:
+        case Event::User::Removed:
+        case Event::User::UnlinkedDevice:
+        case Event::User::AcceptedReconsent:
+        case Event::User::RejectedReconsent:
+        case Event::User::Modify:
             reportTealiumEvent(*name, mapper_.userEventParameters(context, *name));
     }
 }
@@ -93,7 +117,24 @@ void TealiumReporter::handleMediaEvent(std::string_view event, const ContextDict
         case Event::Media::Add:
         case Event::Media::Remove:
             return reportTealiumEvent(*name, mapper_.mediaEventParameters(context, *name));
-        default:
+        case Event::Media::PlayerLoaded:
+        case Event::Media::Read:
+        case Event::Media::Ping:
+        case Event::Media::Progress:
+        case Event::Media::Paused:
+        case Event::Media::Stopped:
+        case Event::Media::PlaybackResumed:
+        case Event::Media::Share:
+        case Event::Media::Seeked:
+        case Event::Media::Muted:
+        case Event::Media::AirplayTurnedOn:
+        case Event::Media::AirplayTurnedOff:
+        case Event::Media::CaptionsTurnedOn:
+        case Event::Media::CaptionsTurnedOff:
+        case Event::Media::Watch:
+        case Event::Media::Listen:
+        case Event::Media::Complete:
+        case Event::Media::ProgressPercentage:
             return;
     }
 }

@@ -172,7 +172,8 @@ TEST_F(EditedSubprofileTest, TheMainProfileIsTheOneWhoseUidIsTheAccountsAsTheMan
     auto account = std::make_shared<testing::FakeGigya>();
     account->accountUid = "acct-1";
     const auto manager =
-        SubprofilesManager::make(account, configFixture.make({.unitTestHost = true, .withRemote = false}));
+        SubprofilesManager::make(account, configFixture.make({.unitTestHost = true, .withRemote = false}), {}, nullptr,
+                                 analytics::AnalyticsEmitter::bus());
     EXPECT_EQ(EditedSubprofile(profileWith("acct-1", {}), manager).isMainProfile(), true);
     EXPECT_EQ(EditedSubprofile(profileWith("kid-1", {}), manager).isMainProfile(), false);
     EXPECT_EQ(EditedSubprofile(std::nullopt, manager).isMainProfile(), std::nullopt);

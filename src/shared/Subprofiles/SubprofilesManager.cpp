@@ -77,6 +77,8 @@ void SubprofilesManager::setActiveSubprofile(std::optional<restkit::Subprofile> 
         old = std::exchange(activeSubprofile_, std::move(subprofile));
         parentalFilterChannelIds_ = std::move(ids);
     }
+    // Keeps its owner alive: the profile is already switched, so every switch is announced (and the user-data user
+    // reset) even when the manager is released before the hop runs; it reads its centre and its profile there.
     dispatch::Queue::main().async([self = shared_from_this(), old = std::move(old)] {
         resetUserDataUser();
         const auto current = self->activeSubprofile();

@@ -104,14 +104,13 @@ public:
     /// active uid read below it (shared/Config/ActiveSubprofile.h).
     static std::shared_ptr<SubprofilesManager> shared();
     /// A manager over the given linked-account provider (may be null: no linked account) and configuration
-    /// (default: the shared one), posting on and observing the unlink notification of `notificationCenter`
-    /// (default: the default centre) and emitting its events through `emitter` (default: the bus).
-    /// `avatarsResource` defaults to the catalogue's avatars endpoint over an OrvioAPIContext of the configuration.
+    /// (null: the shared one), posting on and observing the unlink notification of `notificationCenter` (null: the
+    /// default centre) and emitting its events through `emitter` (the environment's, where the app builds it).
+    /// An empty `avatarsResource` is the catalogue's avatars endpoint over an OrvioAPIContext of the configuration.
     static std::shared_ptr<SubprofilesManager> make(
-        std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider = GigyaUserContextProvider::current(),
-        std::shared_ptr<JEXConfig> jexConfig = nullptr, AvatarsResourceFactory avatarsResource = {},
-        std::shared_ptr<foundation::NotificationCenter> notificationCenter = nullptr,
-        analytics::AnalyticsEmitter emitter = analytics::AnalyticsEmitter::bus());
+        std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider, std::shared_ptr<JEXConfig> jexConfig,
+        AvatarsResourceFactory avatarsResource, std::shared_ptr<foundation::NotificationCenter> notificationCenter,
+        analytics::AnalyticsEmitter emitter);
 
     // MARK: State
 

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         account = gigya;
         AppServicesTest::SetUp();
-        manager = SubprofilesManager::make(gigya, config);
+        manager = SubprofilesManager::make(gigya, config, {}, nullptr, analytics::AnalyticsEmitter::bus());
     }
     void TearDown() override {
         settle();

@@ -192,7 +192,7 @@ TEST_F(SubprofilesWritesTest, UserConsentFollowsTheLinkedAccountAndTheProfiles) 
         gigya->accountUid = c.uid;
         EXPECT_EQ(manager->userConsent().consentStatus(), c.status);
     }
-    auto providerless = SubprofilesManager::make(nullptr, config);
+    auto providerless = SubprofilesManager::make(nullptr, config, {}, nullptr, analytics::AnalyticsEmitter::bus());
     EXPECT_EQ(providerless->userConsent().consentStatus(), S::AuthenticatedNoConsent);
 
     struct TypeCase {

@@ -4,27 +4,12 @@
 #include <memory>
 
 #include "shared/Models/JEXProgressValuesModel.h"
+#include "shared/Testing/SettableConfigProvider.h"
 #include "shared/ViewModels/JEXShowVideoItemViewModel.h"
 #include "testing/MainLoopTest.h"
 
 namespace orvio {
 namespace {
-
-struct VideoItemConfig final : JEXConfigProvider {
-    bool audioDescription = false;
-    bool emitUnstructuredEventEnabled() const override { return false; }
-    bool childSegmentedHome() const override { return false; }
-    std::vector<std::string> childSegmentedHomeCategories() const override { return {}; }
-    std::vector<std::string> childSegmentedHomeRecsModuleIDs() const override { return {}; }
-    bool liveRewindEnabled() const override { return false; }
-    bool nowNextEnabled() const override { return false; }
-    bool audioDescriptionEnabled() const override { return audioDescription; }
-    std::optional<std::vector<PlaylistConfig>> playlistConfigs() const override { return std::nullopt; }
-    std::vector<std::string> blockedCollections() const override { return {}; }
-    bool hls4StreamEnabled() const override { return false; }
-    bool shouldApplyFavouriteAttrs() const override { return false; }
-    bool watchListExperimentOne() const override { return false; }
-};
 
 restkit::Video::Fields baseFields() {
     restkit::Video::Fields f;
@@ -48,7 +33,7 @@ protected:
         }
         return JEXShowVideoItemViewModel(restkit::Video(fields), provider, config);
     }
-    std::shared_ptr<VideoItemConfig> config = std::make_shared<VideoItemConfig>();
+    std::shared_ptr<testing::SettableConfigProvider> config = std::make_shared<testing::SettableConfigProvider>();
 };
 
 TEST_F(VideoItemTest, CollapseAndTitle) {

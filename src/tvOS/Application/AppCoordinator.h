@@ -81,8 +81,10 @@ public:
         std::shared_ptr<JEXDeferredDeepLinkManager> deferredDeepLinks;
         /// Default: the configuration's unit-test-host flag.
         std::optional<bool> unitTestHost;
-        /// Runs the start-up steps that are skipped under the unit-test host (Firebase, A/B testing, analytics,
-        /// the installation token, the vendor services). Default: AppStartup::configure.
+        /// Runs the construction steps that the unit-test host skips: A/B testing, the analytics listener with its
+        /// reporters and, with Firebase configured, the installation token request (Firebase and the other vendor
+        /// services are set up earlier, with the environment: AppStartup::addVendorServices). Default:
+        /// AppStartup::configure.
         std::function<void(AppCoordinator&)> configureServices;
         ImageCacheHooks imageCache;
         /// Each start-up step appends its name here when set (tests check the order).

@@ -1,8 +1,10 @@
-// A view model whose state changes while it is shown, with its state as a publisher (docs/app-conventions.md, "The
-// shape of a screen"): a show page's watchlist button. Inputs are methods called on the main thread; the output is
-// a publisher whose values are delivered on the main queue; every result reaches the view model through a
-// main-queue post that holds it weakly. The test runs in the app test environment (strict fake session, virtual
-// clock) against the real user-data interaction layer.
+// The thread contract at the view-model boundary (docs/app-conventions.md), checked on a small stand-in that lives
+// only in this test: a watchlist button's view model whose inputs are called on the main thread, whose output is a
+// publisher with its values on the main queue, and which every result reaches through a main-queue hop that holds
+// it weakly. It is no example of a screen: the screen to copy is the catalogue grid (src/tvOS/Screens/Collection/),
+// and the app's watchlist button is the show page's (`JEXShowCoordinator::didSelectWatchlistAction`, which hops to
+// main holding the coordinator weakly and updates `JEXShowViewModel::updateWatchlistStatus`). The test runs in the
+// app test environment (strict fake session, virtual clock) against the real user-data interaction layer.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -54,9 +54,24 @@ std::string_view specFilePrefix(Event::User event) {
             return "AcceptReconsent";
         case Event::User::RejectedReconsent:
             return "RejectReconsent";
-        default:
-            return "";
+        case Event::User::Created:
+        case Event::User::Switched:
+        case Event::User::Liked:
+        case Event::User::Disliked:
+        case Event::User::Enabled:
+        case Event::User::Disabled:
+        case Event::User::Synced:
+        case Event::User::Reviewed:
+        case Event::User::SendFeedback:
+        case Event::User::Clicked:
+        case Event::User::Added:
+        case Event::User::Removed:
+        case Event::User::AddIDFA:
+        case Event::User::RemoveIDFA:
+        case Event::User::Modify:
+            break;
     }
+    return "";
 }
 
 std::string_view specFilePrefix(Event::Media event) {

@@ -16,7 +16,6 @@ namespace {
 
 using cards_test::entry;
 using cards_test::nowNext;
-using cards_test::NowNextSwitch;
 using EventType = restkit::NowNextContainer::EventType;
 
 // A card item whose every answer the test sets.
@@ -53,7 +52,7 @@ struct CardItem final : restkit::CollectionItem {
 
 class AggregationCardTest : public cards_test::CardTest {
 protected:
-    std::shared_ptr<NowNextSwitch> nowNextSwitch = std::make_shared<NowNextSwitch>();
+    std::shared_ptr<testing::SettableConfigProvider> nowNextSwitch = cards_test::nowNextSwitch();
     std::shared_ptr<CardItem> item = std::make_shared<CardItem>();
 
     void SetUp() override {
@@ -161,7 +160,7 @@ TEST_F(AggregationCardTest, ProgrammeLineFollowsTheSwitchAndTheEventType) {
         {"no now/next", true, std::nullopt, true, false, std::nullopt},
     };
     for (const auto& row : rows) {
-        nowNextSwitch->enabled = row.enabled;
+        nowNextSwitch->nowNext = row.enabled;
         auto model = card(row.value);
         EXPECT_EQ(model->shouldHideNowNext(), row.hidden) << row.what;
         EXPECT_EQ(model->nowTimeText().has_value(), row.hasTime) << row.what;
@@ -179,7 +178,7 @@ TEST_F(AggregationCardTest, FeaturedOffAirCardShowsTheProgrammeTitleButNoTimes) 
     EXPECT_EQ(model->primaryTextStyleItem()->text, "Late film");
     EXPECT_EQ(model->secondaryTextStyleItem()->styleName, design::VELTextStyleName::bodySmall);
     EXPECT_EQ(model->preferredAccessibilityText(), "Late film. ") << "live form without time span and share";
-    nowNextSwitch->enabled = false;
+    nowNextSwitch->nowNext = false;
     EXPECT_EQ(model->primaryTextStyleItem()->text, "Channel");
     EXPECT_EQ(model->preferredAccessibilityText(), "Channel. ");
 }

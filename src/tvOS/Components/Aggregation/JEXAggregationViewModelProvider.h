@@ -37,22 +37,15 @@
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "tvOS/Components/Aggregation/JEXAggregationModelProvider.h"
 #include "tvOS/Components/Aggregation/JEXAggregationViewSectionType.h"
-#include "tvOS/Components/Aggregation/JEXNowNextSource.h"
 #include "tvOS/Components/Aggregation/JEXViewAllDataSource.h"
+#include "tvOS/Components/CollectionRailCell/JEXCellRegistration.h"
+#include "tvOS/Components/NowNext/JEXNowNextSource.h"
 #include "ui/CollectionView.h"
 #include "ui/Geometry.h"
 
 namespace orvio {
 
 class AnalyticsGTM;
-
-/// A cell class and the identifier it is registered under.
-struct JEXCellRegistration {
-    /// The class's name, for descriptions and tests.
-    std::string cellType;
-    std::string id;
-    ui::CollectionView::CellFactory make;
-};
 
 /// The analytics context of a shown rail and the rail's title (the key that keeps it from being sent twice).
 struct JEXCollectionEventContextAndTitle {

@@ -45,8 +45,7 @@ TEST_F(CardKindsRailTest, FocusPassesAlongPosterLivePlaylistAndCarouselCards) {
     channel.house = "CH1";
     const auto now = cards_test::nowNext(cards_test::entry("News", nowSeconds() - 600, nowSeconds() + 600),
                                          cards_test::entry("Weather", nowSeconds() + 600, nowSeconds() + 900));
-    auto liveModel =
-        JEXLiveCardViewModel::make(channel, now, std::nullopt, nullptr, std::make_shared<cards_test::NowNextSwitch>());
+    auto liveModel = JEXLiveCardViewModel::make(channel, now, std::nullopt, nullptr, cards_test::nowNextSwitch());
     rail.items.push_back([liveModel](ui::CollectionView& view, ui::IndexPath path) {
         auto cell =
             std::static_pointer_cast<JEXLiveCardCell>(view.dequeueCell(JEXLiveCardCell::reuseIdentifier(), path));

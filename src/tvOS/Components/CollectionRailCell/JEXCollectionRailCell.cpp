@@ -2,7 +2,6 @@
 
 #include "core/Misuse.h"
 #include "shared/Extensions/AppFonts.h"
-#include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
 #include "ui/CollectionViewLayout.h"
 
 namespace orvio {

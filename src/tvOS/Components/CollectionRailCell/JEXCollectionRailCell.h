@@ -14,14 +14,13 @@
 
 #include "shared/Config/JEXConfig.h"
 #include "shared/DesignSystem/TextStyleItem.h"
+#include "tvOS/Components/CollectionRailCell/JEXCellRegistration.h"
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell_tvos.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/Color.h"
 #include "ui/FocusEnvironment.h"
 
 namespace orvio {
-
-struct JEXCellRegistration;
 
 class JEXCollectionRailCell : public ui::CollectionViewCell {
 public:

@@ -19,7 +19,7 @@
 #include "rx/Cancellable.h"
 #include "rx/PassthroughSubject.h"
 #include "shared/Components/CardView/NowNextPublisher.h"
-#include "tvOS/Components/Aggregation/JEXNowNextSource.h"
+#include "tvOS/Components/NowNext/JEXNowNextSource.h"
 
 namespace orvio {
 

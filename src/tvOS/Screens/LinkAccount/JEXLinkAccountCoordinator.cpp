@@ -138,7 +138,7 @@ void JEXLinkAccountCoordinator::fetchCode() {
     setLinkAccountCode({});
     using Retry = JEXRetryable<devicelink::LinkAccountCode, restkit::LoaderError>;
     auto manager = d_.manager;
-    auto me = self();
+    std::weak_ptr<JEXLinkAccountCoordinator> weak = self();
     Retry::retry(
         kMaxCodeAttempts, kCodeRetryDelay,
         [manager] {
@@ -151,12 +151,12 @@ void JEXLinkAccountCoordinator::fetchCode() {
                 });
             };
         },
-        [me, request, hadCode](devicelink::LinkAccountCode code) {
-            dispatch::Queue::main().async(
-                [me, request, hadCode, code = std::move(code)] { me->codeArrived(request, code, hadCode); });
+        [weak, request, hadCode](devicelink::LinkAccountCode code) {
+            dispatch::Queue::main().async(weak, &JEXLinkAccountCoordinator::codeArrived, request, std::move(code),
+                                          hadCode);
         },
-        [me, request](restkit::LoaderError) {
-            dispatch::Queue::main().async([me, request] { me->codeFailed(request); });
+        [weak, request](restkit::LoaderError) {
+            dispatch::Queue::main().async(weak, &JEXLinkAccountCoordinator::codeFailed, request);
         });
 }
 

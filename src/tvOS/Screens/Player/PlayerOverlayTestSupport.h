@@ -13,28 +13,14 @@
 #include "media/PlayerViewController.h"
 #include "media/StreamScripts.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistDataSource.h"
-#include "shared/Config/JEXConfigProvider.h"
+#include "shared/Testing/SettableConfigProvider.h"
 #include "ui/UiTestSupport.h"
 
 namespace orvio::testing {
 
-/// A configuration whose unstructured-event switch a test sets.
-class UnstructuredSwitchConfig final : public JEXConfigProvider {
-public:
-    bool emitUnstructuredEventEnabled() const override { return unstructured; }
-    bool childSegmentedHome() const override { return false; }
-    std::vector<std::string> childSegmentedHomeCategories() const override { return {}; }
-    std::vector<std::string> childSegmentedHomeRecsModuleIDs() const override { return {}; }
-    bool liveRewindEnabled() const override { return false; }
-    bool nowNextEnabled() const override { return false; }
-    bool audioDescriptionEnabled() const override { return false; }
-    std::optional<std::vector<PlaylistConfig>> playlistConfigs() const override { return std::nullopt; }
-    std::vector<std::string> blockedCollections() const override { return {}; }
-    bool hls4StreamEnabled() const override { return false; }
-    bool shouldApplyFavouriteAttrs() const override { return false; }
-    bool watchListExperimentOne() const override { return false; }
-
-    bool unstructured = true;
+/// A configuration whose unstructured-event switch is on until the test sets it.
+struct UnstructuredSwitchConfig final : SettableConfigProvider {
+    UnstructuredSwitchConfig() { unstructured = true; }
 };
 
 /// An image loader that records the paths it is asked for and loads nothing.

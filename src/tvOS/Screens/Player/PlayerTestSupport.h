@@ -9,8 +9,8 @@
 
 #include "rx/PassthroughSubject.h"
 #include "rx/Sources.h"
-#include "shared/Config/JEXConfigProvider.h"
 #include "shared/Testing/AppTest.h"
+#include "shared/Testing/SettableConfigProvider.h"
 #include "tvOS/Application/JEXKolvoInteractable.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
 
@@ -57,27 +57,6 @@ inline restkit::Video withFields(const restkit::Video& base, const std::function
     edit(f);
     return restkit::Video(std::move(f));
 }
-
-class FakePlayerConfig final : public JEXConfigProvider {
-public:
-    bool emitUnstructuredEventEnabled() const override { return false; }
-    bool childSegmentedHome() const override { return false; }
-    std::vector<std::string> childSegmentedHomeCategories() const override { return {}; }
-    std::vector<std::string> childSegmentedHomeRecsModuleIDs() const override { return {}; }
-    bool liveRewindEnabled() const override { return liveRewind; }
-    bool nowNextEnabled() const override { return nowNext; }
-    bool audioDescriptionEnabled() const override { return false; }
-    std::optional<std::vector<PlaylistConfig>> playlistConfigs() const override { return playlists; }
-    std::vector<std::string> blockedCollections() const override { return {}; }
-    bool hls4StreamEnabled() const override { return hls4; }
-    bool shouldApplyFavouriteAttrs() const override { return false; }
-    bool watchListExperimentOne() const override { return false; }
-
-    bool liveRewind = false;
-    bool nowNext = false;
-    bool hls4 = false;
-    std::optional<std::vector<PlaylistConfig>> playlists;
-};
 
 class RecordingKolvo final : public JEXKolvoInteractable {
 public:
@@ -137,7 +116,7 @@ protected:
         return JEXPlayerViewModel::make(std::move(a));
     }
 
-    std::shared_ptr<FakePlayerConfig> provider = std::make_shared<FakePlayerConfig>();
+    std::shared_ptr<SettableConfigProvider> provider = std::make_shared<SettableConfigProvider>();
     std::shared_ptr<RecordingKolvo> kolvo = std::make_shared<RecordingKolvo>();
     std::shared_ptr<JEXPlayerNowNextSubject> nowNextSubject = std::make_shared<JEXPlayerNowNextSubject>();
     std::optional<std::string> linkedUID = "uid-1";

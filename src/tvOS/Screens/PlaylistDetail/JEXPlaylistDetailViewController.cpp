@@ -6,9 +6,25 @@
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
 #include "tvOS/Components/CollectionGrid/JEXGridViews.h"
+#include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"
 #include "tvOS/Screens/PlaylistDetail/Cells/JEXPlaylistEpisodesContainerCell.h"
 
 namespace orvio {
+namespace {
+
+/// The main collection view's cells: the header, the episodes' rail and the more-playlists rail.
+std::vector<JEXCellRegistration> playlistDetailMainCells() {
+    return {
+        {"JEXPlaylistDetailCell", JEXPlaylistDetailCell::reuseIdentifier,
+         [] { return std::static_pointer_cast<ui::CollectionViewCell>(ui::make<JEXPlaylistDetailCell>()); }},
+        {"JEXPlaylistEpisodesContainerCell", JEXPlaylistEpisodesContainerCell::reuseIdentifier,
+         [] { return std::static_pointer_cast<ui::CollectionViewCell>(ui::make<JEXPlaylistEpisodesContainerCell>()); }},
+        {"JEXCollectionRailCell", JEXCollectionRailCell::reuseIdentifier,
+         [] { return std::static_pointer_cast<ui::CollectionViewCell>(ui::make<JEXCollectionRailCell>()); }},
+    };
+}
+
+}  // namespace
 
 JEXPlaylistDetailViewController::JEXPlaylistDetailViewController(std::optional<analytics::AnalyticsEmitter> emitter)
     : viewModel_(JEXPlaylistDetailViewModel::empty()),
@@ -22,7 +38,7 @@ void JEXPlaylistDetailViewController::viewDidLoad() {
     mainCV_ = ui::make<ui::CollectionView>(ui::Rect{}, layout);
     grid::installFullScreenCollectionView(*root, mainCV_, this->self<JEXPlaylistDetailViewController>());
     mainCV_->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
-    for (const auto& cell : viewModel_->classCells()) mainCV_->registerCell(cell.cellType, cell.id);
+    for (const auto& cell : playlistDetailMainCells()) mainCV_->registerCell(cell.make, cell.id);
 
     spinnerView_ = ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large);
     grid::installCentredSpinner(*root, spinnerView_);

@@ -40,21 +40,21 @@ void ReconsentCoordinator::didSelectAgree() {
 
 void ReconsentCoordinator::markAsConsented() {
     vc_->displaySpinner(true);
-    auto me = self();
-    manager_->markAsConsented([me](const devicelink::LinkResult<core::Void>& result) {
+    std::weak_ptr<ReconsentCoordinator> weak = self();
+    manager_->markAsConsented([weak, manager = manager_](const devicelink::LinkResult<core::Void>& result) {
         if (!result) {
-            dispatch::Queue::main().async([me] { me->displayGenericErrorAlert(); });
+            dispatch::Queue::main().async(weak, &ReconsentCoordinator::displayGenericErrorAlert);
             return;
         }
-        me->manager_->checkLinkedAccount([me](const devicelink::LinkResult<devicelink::LinkState>& state) {
+        manager->checkLinkedAccount([weak](const devicelink::LinkResult<devicelink::LinkState>& state) {
             if (!state) {
                 // The next screen view checks the consent again.
                 ReconsentCheckController().setLastCheckTime(std::nullopt);
             }
             // Consent is recorded either way: the screen closes as on success.
-            dispatch::Queue::main().async([me] {
-                me->vc_->displaySpinner(false);
-                me->close();
+            dispatch::Queue::main().async(weak, [](ReconsentCoordinator& me) {
+                me.vc_->displaySpinner(false);
+                me.close();
             });
         });
     });
@@ -73,17 +73,17 @@ void ReconsentCoordinator::didSelectUnlink() {
 
 void ReconsentCoordinator::unlinkTV() {
     vc_->displaySpinner(true);
-    auto me = self();
-    manager_->unlinkAccount([me](const devicelink::LinkResult<core::Void>& result) {
+    std::weak_ptr<ReconsentCoordinator> weak = self();
+    manager_->unlinkAccount([weak](const devicelink::LinkResult<core::Void>& result) {
         const bool ok = result.has_value();
-        dispatch::Queue::main().async([me, ok] {
-            me->vc_->displaySpinner(false);
+        dispatch::Queue::main().async(weak, [ok](ReconsentCoordinator& me) {
+            me.vc_->displaySpinner(false);
             if (!ok) {
-                me->displayGenericErrorAlert();
+                me.displayGenericErrorAlert();
                 return;
             }
-            emitUserEventWithUserState(me->vc_->emitter(), analytics::Event::User::RejectedReconsent);
-            me->close();
+            emitUserEventWithUserState(me.vc_->emitter(), analytics::Event::User::RejectedReconsent);
+            me.close();
         });
     });
 }

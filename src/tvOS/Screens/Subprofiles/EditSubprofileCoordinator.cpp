@@ -30,6 +30,13 @@ foundation::ErrorPtr editFailure(const std::string& description) {
         {{std::string(foundation::kLocalizedDescriptionKey), foundation::UserInfoValue{description}}});
 }
 
+/// A write's failure as the alert tells it: none for a success, else the error's description.
+template <class Value, class Error>
+std::optional<std::string> writeFailure(const core::Result<Value, Error>& result) {
+    if (result) return std::nullopt;
+    return result.error().errorDescription();
+}
+
 }  // namespace
 
 std::shared_ptr<EditSubprofileCoordinator> EditSubprofileCoordinator::make(const JEXScreenType& screenType) {
@@ -182,25 +189,33 @@ void EditSubprofileCoordinator::finishEditingSubprofile() {
         std::static_pointer_cast<EditSubprofileCoordinator>(shared_from_this());
     SubprofilesManager::shared()->updateSubprofile(
         *editedSubprofile_, [weak](const core::Result<restkit::Subprofile, restkit::KolvoError>& result) {
-            dispatch::Queue::main().async(weak, [result](EditSubprofileCoordinator& self) {
-                if (result) {
-                    self.setEditedSubprofile(nullptr);
-                    self.popScreen();
-                    return;
-                }
-                self.vc_->showSpinner(false);
-                self.setEditedSubprofile(nullptr);
-                std::weak_ptr<EditSubprofileCoordinator> inner =
-                    std::static_pointer_cast<EditSubprofileCoordinator>(self.shared_from_this());
-                auto ok =
-                    std::make_shared<ui::AlertAction>("Ok", EditAlertStyle::defaultStyle, [inner](ui::AlertAction&) {
-                        if (auto me = inner.lock()) me->popScreen();
-                    });
-                self.displayErrorMessage(*editFailure(result.error().errorDescription()),
-                                         std::string(GenericError::title), std::string(GenericError::message), self.vc_,
-                                         std::vector<std::shared_ptr<ui::AlertAction>>{ok});
-            });
+            dispatch::Queue::main().async(weak, &EditSubprofileCoordinator::didEndWrite, Write::update,
+                                          writeFailure(result));
         });
+}
+
+void EditSubprofileCoordinator::didEndWrite(Write write, const std::optional<std::string>& failure) {
+    if (!failure) {
+        setEditedSubprofile(nullptr);
+        popScreen();
+        return;
+    }
+    vc_->showSpinner(false);
+    // A failed update drops the edits, and its button leaves the screen; a failed delete keeps them and the screen.
+    if (write == Write::update) setEditedSubprofile(nullptr);
+    std::weak_ptr<EditSubprofileCoordinator> weak =
+        std::static_pointer_cast<EditSubprofileCoordinator>(shared_from_this());
+    auto ok = std::make_shared<ui::AlertAction>(
+        write == Write::update ? "Ok" : "OK", EditAlertStyle::defaultStyle, [weak, write](ui::AlertAction&) {
+            auto me = weak.lock();
+            if (!me) return;
+            if (write == Write::update)
+                me->popScreen();
+            else
+                me->emitScreenView(SubprofilesScreenAnalytics::editSubprofile());
+        });
+    displayErrorMessage(*editFailure(*failure), std::string(GenericError::title), std::string(GenericError::message),
+                        vc_, std::vector<std::shared_ptr<ui::AlertAction>>{ok});
 }
 
 std::string EditSubprofileCoordinator::editedName() const {
@@ -240,23 +255,8 @@ void EditSubprofileCoordinator::deleteEditedSubprofile() {
         std::static_pointer_cast<EditSubprofileCoordinator>(shared_from_this());
     SubprofilesManager::shared()->deleteSubprofile(
         *editedSubprofile_->subprofile(), [weak](const core::Result<core::Void, SubprofilesError>& result) {
-            dispatch::Queue::main().async(weak, [result](EditSubprofileCoordinator& self) {
-                if (result) {
-                    self.setEditedSubprofile(nullptr);
-                    self.popScreen();
-                    return;
-                }
-                self.vc_->showSpinner(false);
-                std::weak_ptr<EditSubprofileCoordinator> inner =
-                    std::static_pointer_cast<EditSubprofileCoordinator>(self.shared_from_this());
-                auto ok =
-                    std::make_shared<ui::AlertAction>("OK", EditAlertStyle::defaultStyle, [inner](ui::AlertAction&) {
-                        if (auto me = inner.lock()) me->emitScreenView(SubprofilesScreenAnalytics::editSubprofile());
-                    });
-                self.displayErrorMessage(*editFailure(result.error().errorDescription()),
-                                         std::string(GenericError::title), std::string(GenericError::message), self.vc_,
-                                         std::vector<std::shared_ptr<ui::AlertAction>>{ok});
-            });
+            dispatch::Queue::main().async(weak, &EditSubprofileCoordinator::didEndWrite, Write::remove,
+                                          writeFailure(result));
         });
 }
 

@@ -7,6 +7,8 @@
 //
 // Reached through the screen type `editSubprofile(Subprofile)`. Main queue only.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "rest-kit/kolvo/Dataset/Subprofile.h"
 #include "rx/Cancellable.h"
@@ -59,6 +61,9 @@ private:
     void openStep(const JEXScreenType& step);
     void finishEditingSubprofile();
     void deleteEditedSubprofile();
+    enum class Write { update, remove };
+    /// The answer of an update or a delete of the edited profile, on the main queue (`failure`: none on success).
+    void didEndWrite(Write write, const std::optional<std::string>& failure);
     void clearHistoryForSubprofile();
     void emitScreenView(const class SubprofilesScreenAnalytics& screen) const;
     /// Asks before a destructive action: `confirmTitle` runs `action`; Cancel reports the edit screen again.

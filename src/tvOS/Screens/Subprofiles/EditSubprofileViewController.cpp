@@ -14,6 +14,7 @@
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
+#include "tvOS/Screens/Subprofiles/SubprofileSpinner.h"
 #include "ui/Accessibility.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/Image.h"
@@ -150,10 +151,7 @@ void EditSubprofileViewController::viewDidLoad() {
     doneBtn_->setTitleColor(orvioDarkCharcoal(), ui::ControlState::focused);
     doneBtn_->setTitleColor(orvioDarkCharcoal(), ui::ControlState::highlighted);
 
-    view()->addSubview(spinner_);
-    ui::constraints::make(*spinner_, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
-    spinner_->setColor(ui::Color::white());
-    spinner_->setHidesWhenStopped(true);
+    installSubprofileSpinner(*view(), spinner_);
 }
 
 void EditSubprofileViewController::updateUI() {

@@ -15,6 +15,7 @@
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Screens/Subprofiles/PrivacyTextWithAlignment.h"
+#include "tvOS/Screens/Subprofiles/SubprofileSpinner.h"
 #include "ui/Accessibility.h"
 
 namespace orvio {
@@ -141,16 +142,7 @@ void SubprofileChannelFilterViewController::viewDidLoad() {
                                      if (auto self = weak.lock()) self->didSelectJEXWumblyBtn();
                                  });
 
-    view()->addSubview(spinner_);
-    spinner_->setColor(orvioWhite());
-    spinner_->setHidesWhenStopped(true);
-    spinner_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    ui::Constraint::activate({
-        spinner_->topAnchor().constraintEqualTo(view()->topAnchor()),
-        spinner_->bottomAnchor().constraintEqualTo(view()->bottomAnchor()),
-        spinner_->leftAnchor().constraintEqualTo(view()->leftAnchor()),
-        spinner_->rightAnchor().constraintEqualTo(view()->rightAnchor()),
-    });
+    installSubprofileSpinner(*view(), spinner_);
     // Done is only offered while a channel is on (also for a stored filter that names neither channel).
     updateDoneButton();
 }

@@ -10,6 +10,7 @@
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Screens/Subprofiles/PrivacyTextWithAlignment.h"
+#include "tvOS/Screens/Subprofiles/SubprofileSpinner.h"
 #include "ui/Accessibility.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -100,15 +101,7 @@ void SubprofileNameInputViewController::viewDidLoad() {
     subprofileName_->setText(viewModel_->subprofileName().value_or(""));
     subprofileName_->setReturnKeyType(editMode_ ? ui::ReturnKeyType::done : ui::ReturnKeyType::next);
 
-    view()->addSubview(spinner_);
-    spinner_->setColor(orvioWhite());
-    spinner_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    ui::Constraint::activate({
-        spinner_->topAnchor().constraintEqualTo(view()->topAnchor()),
-        spinner_->bottomAnchor().constraintEqualTo(view()->bottomAnchor()),
-        spinner_->leadingAnchor().constraintEqualTo(view()->leadingAnchor()),
-        spinner_->trailingAnchor().constraintEqualTo(view()->trailingAnchor()),
-    });
+    installSubprofileSpinner(*view(), spinner_);
 }
 
 void SubprofileNameInputViewController::viewWillAppear(bool animated) {

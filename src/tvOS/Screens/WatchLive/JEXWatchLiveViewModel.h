@@ -14,8 +14,8 @@
 #include "shared/Config/JEXConfig.h"
 #include "shared/Protocols/JEXThemeable.h"
 #include "shared/Routing/JEXLink.h"
-#include "tvOS/Components/Aggregation/JEXNowNextSource.h"
 #include "tvOS/Components/CollectionGrid/JEXCollectionGridAnalyticsContext.h"
+#include "tvOS/Components/NowNext/JEXNowNextSource.h"
 #include "ui/CollectionView.h"
 
 namespace orvio {

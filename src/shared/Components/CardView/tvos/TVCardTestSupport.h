@@ -12,8 +12,8 @@
 
 #include "rest-kit/orvio/NowNext/NowNext.h"
 #include "shared/Components/CardView/JEXCardViewDataSource.h"
-#include "shared/Config/JEXConfigProvider.h"
 #include "shared/Testing/AppTest.h"
+#include "shared/Testing/SettableConfigProvider.h"
 #include "ui/Accessibility.h"
 #include "ui/Describe.h"
 #include "ui/Harness.h"
@@ -56,22 +56,12 @@ struct TestCardDataSource final : JEXCardViewDataSource {
     std::optional<std::string> houseNumber() const override { return house; }
 };
 
-/// `nowNextEnabled` as the test sets it; every other switch off.
-struct NowNextSwitch final : JEXConfigProvider {
-    bool enabled = true;
-    bool emitUnstructuredEventEnabled() const override { return false; }
-    bool childSegmentedHome() const override { return false; }
-    std::vector<std::string> childSegmentedHomeCategories() const override { return {}; }
-    std::vector<std::string> childSegmentedHomeRecsModuleIDs() const override { return {}; }
-    bool liveRewindEnabled() const override { return false; }
-    bool nowNextEnabled() const override { return enabled; }
-    bool audioDescriptionEnabled() const override { return false; }
-    std::optional<std::vector<PlaylistConfig>> playlistConfigs() const override { return std::nullopt; }
-    std::vector<std::string> blockedCollections() const override { return {}; }
-    bool hls4StreamEnabled() const override { return false; }
-    bool shouldApplyFavouriteAttrs() const override { return false; }
-    bool watchListExperimentOne() const override { return false; }
-};
+/// A configuration with now/next on until the test switches it off (`nowNext`); every other switch off.
+inline std::shared_ptr<testing::SettableConfigProvider> nowNextSwitch() {
+    auto config = std::make_shared<testing::SettableConfigProvider>();
+    config->nowNext = true;
+    return config;
+}
 
 inline restkit::NowNextContainer entry(
     std::string title, std::uint64_t start, std::uint64_t end,

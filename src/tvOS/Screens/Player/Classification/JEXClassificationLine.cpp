@@ -37,8 +37,9 @@ void JEXClassificationLine::eraseLine(double duration) {
     animation.toValue = 0;
     animation.duration = duration;
     lineLayer_->addAnimation(animation, "eraseLine");
-    auto strong = std::static_pointer_cast<JEXClassificationLine>(shared_from_this());
-    dispatch::Queue::main().asyncAfter(duration - 0.1, [strong] { strong->lineLayer_->removeFromSuperlayer(); });
+    std::weak_ptr<JEXClassificationLine> weak = std::static_pointer_cast<JEXClassificationLine>(shared_from_this());
+    dispatch::Queue::main().asyncAfter(duration - 0.1, weak,
+                                       [](JEXClassificationLine& line) { line.lineLayer_->removeFromSuperlayer(); });
 }
 
 }  // namespace orvio

@@ -11,9 +11,6 @@
 #include "shared/Extensions/ImagePathResizing.h"
 #include "shared/Routing/LinkQuery.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
-#include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"
-#include "tvOS/Screens/PlaylistDetail/Cells/JEXPlaylistDetailCell.h"
-#include "tvOS/Screens/PlaylistDetail/Cells/JEXPlaylistEpisodesContainerCell.h"
 #include "tvOS/Screens/PlaylistDetail/ViewModel/JEXPlaylistEpisodeCardDataSource.h"
 
 namespace orvio {
@@ -51,17 +48,6 @@ JEXPlaylistDetailViewModel::JEXPlaylistDetailViewModel(restkit::MixedCollection 
 const std::shared_ptr<const JEXPlaylistDetailViewModel>& JEXPlaylistDetailViewModel::empty() {
     static const std::shared_ptr<const JEXPlaylistDetailViewModel> placeholder(new JEXPlaylistDetailViewModel());
     return placeholder;
-}
-
-std::vector<JEXPlaylistDetailViewModel::CellClass> JEXPlaylistDetailViewModel::classCells() const {
-    return {
-        {[] { return std::static_pointer_cast<ui::CollectionViewCell>(ui::make<JEXPlaylistDetailCell>()); },
-         JEXPlaylistDetailCell::reuseIdentifier},
-        {[] { return std::static_pointer_cast<ui::CollectionViewCell>(ui::make<JEXPlaylistEpisodesContainerCell>()); },
-         JEXPlaylistEpisodesContainerCell::reuseIdentifier},
-        {[] { return std::static_pointer_cast<ui::CollectionViewCell>(ui::make<JEXCollectionRailCell>()); },
-         JEXCollectionRailCell::reuseIdentifier},
-    };
 }
 
 std::vector<JEXPlaylistDetailViewModel::CellClass> JEXPlaylistDetailViewModel::railClassCells() const {

@@ -71,7 +71,6 @@ public:
     bool isModelEmpty() const { return this == empty().get(); }
 
     // MARK: Layout
-    std::vector<CellClass> classCells() const;
     std::vector<CellClass> railClassCells() const;
     int sectionCount(bool isMainCV) const { return isMainCV ? kSectionTypeCount : 1; }
     int getItemCount(SectionType section, bool isMainCV) const;

@@ -90,7 +90,7 @@ protected:
     }
 
     cards_test::TestCardDataSource source;
-    std::shared_ptr<cards_test::NowNextSwitch> config_ = std::make_shared<cards_test::NowNextSwitch>();
+    std::shared_ptr<testing::SettableConfigProvider> config_ = cards_test::nowNextSwitch();
 };
 
 TEST_F(JEXLiveCardViewModelTest, CopiesTheDataSourceAndDefaultsTheAlignmentToLeft) {
@@ -155,7 +155,7 @@ TEST_F(JEXLiveCardViewModelTest, OffAirShowsOnlyTheStatus) {
     EXPECT_EQ(m->preferredAccessibilityText(), "News. Subtitle");
 
     // The off-air rule ignores the switch.
-    config_->enabled = false;
+    config_->nowNext = false;
     EXPECT_TRUE(m->statusTextStyleItem());
     EXPECT_EQ(m->preferredAccessibilityText(), "News. Subtitle");
 }
@@ -180,7 +180,7 @@ TEST_F(JEXLiveCardViewModelTest, TheSwitchOffOrNoRecordFallsBackToTheChannelName
         {"record without now", true, nowNext(std::nullopt), true},
     };
     for (const auto& c : cases) {
-        config_->enabled = c.enabled;
+        config_->nowNext = c.enabled;
         const auto m = model(c.value);
         EXPECT_EQ(m->streamTitle().has_value(), c.streamTitle) << c.name;
         EXPECT_EQ(m->nowProgramTitle()->string(), "Channel One") << c.name;

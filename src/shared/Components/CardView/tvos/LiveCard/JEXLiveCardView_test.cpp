@@ -59,7 +59,7 @@ protected:
     }
 
     cards_test::TestCardDataSource source;
-    std::shared_ptr<cards_test::NowNextSwitch> config_ = std::make_shared<cards_test::NowNextSwitch>();
+    std::shared_ptr<testing::SettableConfigProvider> config_ = cards_test::nowNextSwitch();
     rx::PassthroughSubject<NowNextUpdate, rx::Never> stream;
     std::shared_ptr<JEXLiveCardView> card;
 };

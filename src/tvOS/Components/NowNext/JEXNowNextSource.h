@@ -1,7 +1,7 @@
 #pragma once
 // What the rails need of the process-wide now/next poller: the latest now/next stored for a house number and the
-// stream of (house number, now/next) pairs it sends on every polling tick. The poller itself lives with the home
-// screen and adopts this interface.
+// stream of (house number, now/next) pairs it sends on every polling tick. The poller (`NowNextUpdater`, beside it)
+// adopts this interface; the aggregation pages and watch live read it.
 #include <optional>
 #include <string>
 
