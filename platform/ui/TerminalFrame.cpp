@@ -160,16 +160,23 @@ std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int r
 }
 
 std::vector<std::string> wrapToColumns(std::string_view text, int columns) {
+    // Each line break starts a row; each paragraph is wrapped on its own.
+    if (const auto brk = text.find('\n'); brk != std::string_view::npos) {
+        std::vector<std::string> rows = wrapToColumns(text.substr(0, brk), columns);
+        for (auto& row : wrapToColumns(text.substr(brk + 1), columns)) rows.push_back(std::move(row));
+        return rows;
+    }
     std::vector<std::string> rows;
     const auto width = static_cast<std::size_t>(std::max(1, columns));
     std::string row;
     std::size_t rowCount = 0;
     std::size_t at = 0;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (at < text.size()) {
-        while (at < text.size() && text[at] == ' ') ++at;
+        while (at < text.size() && space(text[at])) ++at;
         if (at >= text.size()) break;
-        std::size_t end = text.find(' ', at);
-        if (end == std::string_view::npos) end = text.size();
+        std::size_t end = at;
+        while (end < text.size() && !space(text[end])) ++end;
         std::string_view word = text.substr(at, end - at);
         at = end;
         // A word longer than a row is broken where the row ends.
@@ -212,7 +219,9 @@ std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, i
         DescribedLine line = original;
         line.depth -= std::max(0, shallowest);
         if (!line.wraps) {
-            rows.push_back(line);
+            for (char& c : line.text)
+                if (static_cast<unsigned char>(c) < 0x20) c = ' ';  // one row of the terminal, whatever the text holds
+            rows.push_back(std::move(line));
             continue;
         }
         const int width = columns - 2 * std::max(0, line.depth);

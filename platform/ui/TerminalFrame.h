@@ -43,7 +43,8 @@ std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int r
 /// each at the line's depth.
 std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, int columns);
 
-/// `text` broken at spaces into rows of at most `columns` characters (a longer word is broken where a row ends).
+/// `text` broken at spaces into rows of at most `columns` characters (a longer word is broken where a row ends);
+/// a line break starts a row, so "a\n\nb" is three rows, the middle one empty.
 std::vector<std::string> wrapToColumns(std::string_view text, int columns);
 
 /// `text` cut to `columns` characters (a UTF-8 sequence is one), its last one "…" when something was cut.

@@ -416,7 +416,7 @@ TEST_F(TerminalViewerLinesTest, ALongAlertMessageWrapsToTheWidth) {
     h().setRoot(root);
     const std::string message =
         "Orvio TV version 1.0 (100). Copyright Orvio. This television app links to your account, plays programmes "
-        "and live channels, and keeps your progress and watchlist.";
+        "and live channels, and keeps your progress and watchlist.\n\nFor help visit www.orvio.example/support.";
     auto alert = make<AlertController>(std::string("About"), message);
     alert->addAction(AlertAction::make("OK"));
     root->present(alert, true);
@@ -427,9 +427,14 @@ TEST_F(TerminalViewerLinesTest, ALongAlertMessageWrapsToTheWidth) {
         for (const auto& row : rows) {
             EXPECT_LE(columnsOf(row), static_cast<std::size_t>(columns)) << row;
             EXPECT_EQ(row.find("\u2026"), std::string::npos) << "nothing is cut: " << row;
-            if (row.rfind("About", 0) == 0 || row.empty() || row == "status" || row.find('[') != std::string::npos)
+            EXPECT_EQ(row.find('\n'), std::string::npos) << "a row is one line of the terminal";
+            if (row.find('[') != std::string::npos) break;  // the buttons
+            if (row.rfind("About", 0) == 0) continue;
+            if (row.empty()) {
+                if (!joined.empty() && joined.back() != '\n') joined += "\n\n";
                 continue;
-            joined += (joined.empty() ? "" : " ") + row;
+            }
+            joined += (joined.empty() || joined.back() == '\n' ? "" : " ") + row;
         }
         EXPECT_EQ(joined, message) << columns << " columns:\n" << textOf(rows);
         EXPECT_NE(std::find(rows.begin(), rows.end(), "* [OK]"), rows.end()) << textOf(rows);
@@ -441,6 +446,7 @@ TEST(TerminalFrameTest, WrappingBreaksAtSpacesAndLongWords) {
     EXPECT_EQ(wrapToColumns("abcdefghij kl", 4), (std::vector<std::string>{"abcd", "efgh", "ij", "kl"}));
     EXPECT_EQ(wrapToColumns("caf\u00e9 caf\u00e9", 4), (std::vector<std::string>{"caf\u00e9", "caf\u00e9"}));
     EXPECT_EQ(wrapToColumns("", 10), (std::vector<std::string>{""}));
+    EXPECT_EQ(wrapToColumns("one two.\n\nthree", 20), (std::vector<std::string>{"one two.", "", "three"}));
 }
 
 class TerminalAlertLinesTest : public test::UiTest {};

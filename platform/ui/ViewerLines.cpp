@@ -33,6 +33,10 @@ struct Node {
     bool joins = false;
     /// Its text is its spoken label: it gives way to the texts inside it (what the screen shows).
     bool spoken = false;
+    /// A control with no title or spoken label of its own.
+    bool untitled = false;
+    /// What follows a control's title: " [selected]", " [disabled]".
+    std::string marks;
     double textSize = 0;
     std::string status;
     /// Where it is in the window (a control's, for the rows).
@@ -51,7 +55,9 @@ struct Flat {
 std::string oneLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';  // a label's line breaks stay on its one line
-    return text;
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
 
 /// The size of a label's type: its attributed text's first font, else its font.
@@ -90,9 +96,14 @@ public:
             Node card{Node::Kind::card};
             card.focused = focused_ && (focused_ == &view || focused_->isDescendant(view));
             std::vector<std::string> texts;
-            collectTexts(view, inner, clip, texts);
-            if (texts.empty())
-                if (auto label = view.accessibilityLabel(); label && !label->empty()) texts.push_back(oneLine(*label));
+            collectTexts(view, inner, clip, texts, false);
+            if (texts.empty()) {
+                // Nothing shown in words: what is spoken for it.
+                if (auto label = view.accessibilityLabel(); label && !label->empty())
+                    texts.push_back(oneLine(*label));
+                else
+                    collectTexts(view, inner, clip, texts, true);
+            }
             for (const auto& t : texts) card.text += (card.text.empty() ? "" : " \u00b7 ") + t;
             if (card.text.empty() && !card.focused) return;  // an image alone says nothing
             into.push_back(std::move(card));
@@ -101,9 +112,21 @@ public:
         Node node = nodeFor(view);
         node.frame = frame;
         for (const auto& child : view.subviews()) walk(*child, inner, false, clip, node.children);
-        if (node.spoken && !node.focused && showsWords(node.children)) {
-            node.kind = Node::Kind::structure;
-            node.text.clear();
+        if (node.spoken && showsWords(node.children)) {
+            if (node.kind == Node::Kind::control) {
+                // A control that shows its words inside it (an avatar's name): they are its title.
+                std::vector<std::string> texts;
+                collectTexts(view, inner, clip, texts, false);
+                std::string title;
+                for (const auto& t : texts) title += (title.empty() ? "" : " \u00b7 ") + t;
+                node.text = "[" + title + "]" + node.marks;
+                node.children.clear();
+            } else if (!node.focused) {
+                node.kind = Node::Kind::structure;
+                node.text.clear();
+            }
+        } else if (node.untitled && !node.focused) {
+            return;  // an image-only control without a spoken label
         }
         into.push_back(std::move(node));
     }
@@ -131,8 +154,8 @@ private:
         return false;
     }
 
-    /// The texts a card shows, in order, each once.
-    void collectTexts(const View& view, Point inner, bool clip, std::vector<std::string>& texts) const {
+    /// The texts a card shows, in order, each once; `spoken`: the spoken labels instead.
+    void collectTexts(const View& view, Point inner, bool clip, std::vector<std::string>& texts, bool spoken) const {
         for (const auto& child : view.subviews()) {
             if (child->isDescribeInternal() || child->isHidden() || child->alpha() <= 0.01) continue;
             const Rect f = child->frame();
@@ -140,14 +163,14 @@ private:
             if (clip && outside(frame)) continue;
             DescribeInfo info;
             child->describeContent(info);
-            std::optional<std::string> text = info.text;
-            if (!text || text->empty()) text = child->accessibilityLabel();
-            if (text && !text->empty()) {
+            std::optional<std::string> text = spoken ? child->accessibilityLabel() : info.text;
+            if (text) {
                 std::string t = oneLine(*text);
-                if (std::find(texts.begin(), texts.end(), t) == texts.end()) texts.push_back(std::move(t));
+                if (!t.empty() && std::find(texts.begin(), texts.end(), t) == texts.end())
+                    texts.push_back(std::move(t));
             }
             collectTexts(*child, {frame.origin.x - child->bounds().origin.x, frame.origin.y - child->bounds().origin.y},
-                         clip, texts);
+                         clip, texts, spoken);
         }
     }
 
@@ -157,9 +180,10 @@ private:
         DescribeInfo info;
         view.describeContent(info);
         if (info.status) node.status = *info.status;
-        std::optional<std::string> text = info.text;
-        if (text && text->empty()) text.reset();
-        const auto label = view.accessibilityLabel();
+        std::optional<std::string> text;
+        if (info.text && !oneLine(*info.text).empty()) text = oneLine(*info.text);
+        std::optional<std::string> label = view.accessibilityLabel();
+        if (label) label = oneLine(*label);
         std::string marks;
         if (info.selected) marks += " [selected]";
         if (info.disabled) marks += " [disabled]";
@@ -168,12 +192,16 @@ private:
         if (auto control = dynamic_cast<const Control*>(&view)) {
             (void)control;
             if (!text) {
-                if (auto field = dynamic_cast<const TextField*>(&view); field && field->placeholder())
+                if (auto field = dynamic_cast<const TextField*>(&view); field && field->placeholder()) {
                     text = *field->placeholder();
-                else if (label && !label->empty())
+                } else if (label && !label->empty()) {
                     text = *label;
+                    node.spoken = true;
+                }
             }
-            if (!text && !node.focused) return node;  // an image-only control without a spoken label
+            node.marks = marks;
+            if (!text) node.spoken = true;  // its title may be the words inside it
+            node.untitled = !text;
             node.kind = Node::Kind::control;
             node.joins = true;
             node.text = "[" + oneLine(text.value_or(" ")) + "]" + marks;
