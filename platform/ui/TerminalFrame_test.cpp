@@ -405,9 +405,12 @@ TEST_F(TerminalViewerLinesTest, TheKeyboardShowsItsTitleAndHeaderWithTheText) {
     ASSERT_TRUE(Keyboard::shared().typeText("2016"));
     h().settle();
     const std::string shown = drawn({24, 80});
-    EXPECT_NE(shown.find("Year\nChild's year of birth\nWe ask to suggest what suits them.\nKeyboard: 2016_\n"),
-              std::string::npos)
+    // The field is drawn with the keyboard (focused with it), not a second time where it sits.
+    EXPECT_EQ(shown, "Year\n  Child's year of birth\n  We ask to suggest what suits them.\n  * Keyboard: 2016_\n")
         << shown;
+    // A title the header already shows is not said twice.
+    field->setPlaceholder(std::string("Child's year of birth"));
+    EXPECT_EQ(drawn({24, 80}), "Child's year of birth\n  We ask to suggest what suits them.\n  * Keyboard: 2016_\n");
     field->resignFirstResponder();
 }
 

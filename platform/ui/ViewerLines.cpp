@@ -77,7 +77,9 @@ bool isCell(const View& view) {
 
 class Walker {
 public:
-    Walker(const Window& window, const View* focused) : window_(window), focused_(focused) {}
+    /// `editing`: the field the keyboard that is up edits (drawn with the keyboard, not where it sits).
+    Walker(const Window& window, const View* focused, const View* editing)
+        : window_(window), focused_(focused), editing_(editing) {}
 
     /// `origin`: the window position of `view`'s superview's coordinate space.
     void walk(const View& view, Point origin, bool root, bool clip, std::vector<Node>& into) const {
@@ -85,6 +87,7 @@ public:
         const Rect f = view.frame();
         const Rect frame = root ? Rect{{0, 0}, f.size} : Rect{{f.origin.x + origin.x, f.origin.y + origin.y}, f.size};
         if (!root && clip && outside(frame)) return;
+        if (&view == editing_) return;  // the keyboard's lines show it
         const Point inner{frame.origin.x - view.bounds().origin.x, frame.origin.y - view.bounds().origin.y};
         auto controller = view.owningViewController();
         if (controller) into.emplace_back(Node::Kind::controller, "@" + controller->typeName());
@@ -253,6 +256,7 @@ private:
 
     const Window& window_;
     const View* focused_;
+    const View* editing_;
 };
 
 /// Whether `flat` holds a control or a card.
@@ -331,20 +335,32 @@ std::vector<DescribedLine> joinRows(std::vector<Flat>& flat) {
 std::vector<DescribedLine> describeForViewer(const Window& window) {
     using viewer_lines::Node;
     const View* focused = const_cast<Window&>(window).focusSystem().focusedRaw();
-    const viewer_lines::Walker walker(window, focused);
+    Keyboard& keyboard = Keyboard::shared();
+    const std::shared_ptr<TextField> field = keyboard.isVisible() ? keyboard.field() : nullptr;
+    const viewer_lines::Walker walker(window, focused, field.get());
     std::vector<Node> nodes;
     for (const auto& child : window.subviews()) walker.walk(*child, {0, 0}, false, true, nodes);
 
-    if (Keyboard& keyboard = Keyboard::shared(); keyboard.isVisible()) {
+    if (keyboard.isVisible()) {
+        // Its title (the field's placeholder), the header its screen gives it, then what is typed; focused with the
+        // field.
         Node board{Node::Kind::structure};
-        if (auto field = keyboard.field(); field && field->placeholder() && !field->placeholder()->empty())
-            board.children.emplace_back(Node::Kind::text, viewer_lines::oneLine(*field->placeholder()));
+        std::string title;
+        if (field && field->placeholder()) title = viewer_lines::oneLine(*field->placeholder());
         if (auto header = keyboard.inputAccessoryView()) {
             std::vector<Node> parts;
             walker.walk(*header, {0, 0}, true, false, parts);
             for (auto& part : parts) board.children.push_back(std::move(part));
         }
-        board.children.emplace_back(Node::Kind::text, "Keyboard: " + viewer_lines::oneLine(keyboard.text()) + "_");
+        std::vector<viewer_lines::Flat> headerLines;
+        std::string none;
+        viewer_lines::flatten(board.children, 0, headerLines, none);
+        const bool titled = std::any_of(headerLines.begin(), headerLines.end(),
+                                        [&](const viewer_lines::Flat& l) { return l.line.text == title; });
+        if (!title.empty() && !titled) board.children.insert(board.children.begin(), Node(Node::Kind::text, title));
+        Node typed(Node::Kind::text, "Keyboard: " + viewer_lines::oneLine(keyboard.text()) + "_");
+        typed.focused = field && focused && (focused == field.get() || focused->isDescendant(*field));
+        board.children.push_back(std::move(typed));
         nodes.push_back(std::move(board));
     }
 
