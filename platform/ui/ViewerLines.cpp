@@ -98,15 +98,12 @@ public:
         if (isCell(view) && !holdsFocusables(view, inner, clip)) {
             Node card{Node::Kind::card};
             card.focused = focused_ && (focused_ == &view || focused_->isDescendant(view));
+            // What it shows in words; with none, what is spoken for it or for its parts.
             std::vector<std::string> texts;
-            collectTexts(view, inner, clip, texts, false);
-            if (texts.empty()) {
-                // Nothing shown in words: what is spoken for it.
-                if (auto label = view.accessibilityLabel(); label && !label->empty())
-                    texts.push_back(oneLine(*label));
-                else
-                    collectTexts(view, inner, clip, texts, true);
-            }
+            collectTexts(view, inner, clip, texts);
+            if (auto label = view.accessibilityLabel(); texts.empty() && label && !oneLine(*label).empty())
+                texts.push_back(oneLine(*label));
+            if (texts.empty()) collectTexts(view, inner, clip, texts, true);
             for (const auto& t : texts) card.text += (card.text.empty() ? "" : " \u00b7 ") + t;
             if (card.text.empty() && !card.focused) return;  // an image alone says nothing
             into.push_back(std::move(card));
@@ -119,7 +116,7 @@ public:
             if (node.kind == Node::Kind::control) {
                 // A control that shows its words inside it (an avatar's name): they are its title.
                 std::vector<std::string> texts;
-                collectTexts(view, inner, clip, texts, false);
+                collectTexts(view, inner, clip, texts);
                 std::string title;
                 for (const auto& t : texts) title += (title.empty() ? "" : " \u00b7 ") + t;
                 node.text = "[" + title + "]" + node.marks;
@@ -157,8 +154,10 @@ private:
         return false;
     }
 
-    /// The texts a card shows, in order, each once; `spoken`: the spoken labels instead.
-    void collectTexts(const View& view, Point inner, bool clip, std::vector<std::string>& texts, bool spoken) const {
+    /// The texts a card shows, in order, each once; `spoken`: with, for a view that shows none and speaks for its
+    /// parts (an accessibility element), its spoken label in their place.
+    void collectTexts(const View& view, Point inner, bool clip, std::vector<std::string>& texts,
+                      bool spoken = false) const {
         for (const auto& child : view.subviews()) {
             if (child->isDescribeInternal() || child->isHidden() || child->alpha() <= 0.01) continue;
             const Rect f = child->frame();
@@ -166,12 +165,16 @@ private:
             if (clip && outside(frame)) continue;
             DescribeInfo info;
             child->describeContent(info);
-            std::optional<std::string> text = spoken ? child->accessibilityLabel() : info.text;
-            if (text) {
-                std::string t = oneLine(*text);
-                if (!t.empty() && std::find(texts.begin(), texts.end(), t) == texts.end())
-                    texts.push_back(std::move(t));
-            }
+            std::string text = info.text ? oneLine(*info.text) : std::string();
+            bool speaksForParts = false;
+            if (text.empty() && spoken)
+                if (auto label = child->accessibilityLabel()) {
+                    text = oneLine(*label);
+                    speaksForParts = !text.empty();
+                }
+            if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end())
+                texts.push_back(std::move(text));
+            if (speaksForParts) continue;
             collectTexts(*child, {frame.origin.x - child->bounds().origin.x, frame.origin.y - child->bounds().origin.y},
                          clip, texts, spoken);
         }
