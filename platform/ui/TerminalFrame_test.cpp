@@ -350,6 +350,46 @@ TEST_F(TerminalViewerLinesTest, TheDrawingReadsAsWordsNotTypes) {
     EXPECT_NE(described.find("* Button \"Search\""), std::string::npos) << described;
 }
 
+TEST_F(TerminalViewerLinesTest, ACardWithoutShownWordsReadsWhatIsSpokenForIt) {
+    auto root = make<ViewController>();
+    auto& view = *root->view();
+    label(view, std::string("Episodes"), {{0, 0}, {400, 40}});
+    struct Case {
+        const char* cardLabel;  // the cell's own spoken label
+        const char* partLabel;  // a part's, over a label of its own
+        const char* partText;
+    };
+    const Case cases[] = {
+        {"Episode 1, 27 minutes", nullptr, nullptr},      // the cell's
+        {nullptr, "Episode 2, 30 minutes", "Episode 2"},  // a part's, standing for the texts inside it
+        {nullptr, nullptr, nullptr},                      // an image alone: left out
+    };
+    double x = 0;
+    for (const auto& c : cases) {
+        auto card = make<CardCell>();
+        card->setFrame({{x, 50}, {380, 250}});
+        x += 400;
+        view.addSubview(card);
+        if (c.cardLabel) card->setAccessibilityLabel(std::string(c.cardLabel));
+        auto part = make<View>();
+        part->setFrame({{0, 0}, {380, 250}});
+        card->contentView()->addSubview(part);
+        auto image = make<ImageView>();
+        image->setFrame({{0, 0}, {380, 200}});
+        part->addSubview(image);
+        if (c.partLabel) part->setAccessibilityLabel(std::string(c.partLabel));
+        if (c.partText) {
+            label(*part, std::string(""), {{0, 200}, {380, 25}});
+            auto shown = make<View>();  // a part of the part, its label hidden behind the part's spoken one
+            shown->setAccessibilityLabel(std::string(c.partText));
+            shown->setFrame({{0, 225}, {380, 25}});
+            part->addSubview(shown);
+        }
+    }
+    h().setRoot(root);
+    EXPECT_EQ(drawn({24, 80}), "Episodes\n  * Episode 1, 27 minutes\n  Episode 2, 30 minutes\n");
+}
+
 TEST_F(TerminalViewerLinesTest, WithNothingFocusedTheLargestTypeStaysInView) {
     // A linking screen: steps of small print, then the code to type in large type, nothing focusable.
     auto root = make<ViewController>();

@@ -1,6 +1,7 @@
 #pragma once
-// The screen on a terminal: a host for `Application::run` that shows `describe(window)` and takes remote presses
-// from the keyboard, or runs a script of presses and expectations.
+// The screen on a terminal: a host for `Application::run` that shows the window as a viewer reads it
+// (`describeForViewer`) and takes remote presses from the keyboard, or runs a script of presses and expectations
+// against `describe(window)`.
 //
 // Interactive: the terminal goes to raw mode; arrows are the remote's arrows, Enter is select, Backspace or Esc is
 // menu, Space is play/pause; while the on-screen keyboard is up with focus on its field (or on nothing), printable
