@@ -47,6 +47,20 @@ const std::string* metadataText(const PlayerItemPtr& item, MetadataIdentifier id
     return nullptr;
 }
 
+/// Where playback stands as the transport bar shows it: "0:12 / 1:30", the distance from the live edge ("-0:30",
+/// "LIVE"), or "--:--" before the item is ready.
+std::string positionText(const PlayerPtr& player) {
+    const PlayerItemPtr item = player ? player->currentItem() : nullptr;
+    if (!item || item->status() != PlayerItemStatus::ReadyToPlay) return "--:--";
+    if (item->duration().isIndefinite()) {
+        const auto ranges = item->seekableTimeRanges();
+        const double end = ranges.empty() ? 0 : ranges.back().end().seconds();
+        const double behind = end - player->currentTime().seconds();
+        return behind < 1 ? std::string("LIVE") : "-" + clockText(behind);
+    }
+    return clockText(player->currentTime().seconds()) + " / " + clockText(item->duration().seconds());
+}
+
 }  // namespace
 
 // The views ---------------------------------------------------------------------------------------------------------
@@ -76,6 +90,17 @@ public:
     void touchesBegan(ui::Point) override {
         if (auto owner = owner_.lock()) owner->remoteTouched();
     }
+    /// For the terminal's status line: "Playing 0:12 / 1:30 · <title>", "Paused ...".
+    void describeContent(ui::DescribeInfo& info) const override {
+        auto owner = owner_.lock();
+        const PlayerPtr player = owner ? owner->player() : nullptr;
+        if (!player) return;
+        std::string status = player->rate() == 0.0F ? "Paused " : "Playing ";
+        status += positionText(player);
+        if (const std::string* title = metadataText(player->currentItem(), MetadataIdentifier::Title))
+            status += " \u00b7 " + *title;
+        info.status = std::move(status);
+    }
 
 private:
     std::weak_ptr<PlayerViewController> owner_;
@@ -103,17 +128,7 @@ public:
     void describeContent(ui::DescribeInfo& info) const override {
         auto owner = owner_.lock();
         const PlayerPtr player = owner ? owner->player() : nullptr;
-        const PlayerItemPtr item = player ? player->currentItem() : nullptr;
-        if (!item || item->status() != PlayerItemStatus::ReadyToPlay) {
-            info.text = "--:--";
-        } else if (item->duration().isIndefinite()) {
-            const auto ranges = item->seekableTimeRanges();
-            const double end = ranges.empty() ? 0 : ranges.back().end().seconds();
-            const double behind = end - player->currentTime().seconds();
-            info.text = behind < 1 ? std::string("LIVE") : "-" + clockText(behind);
-        } else {
-            info.text = clockText(player->currentTime().seconds()) + " / " + clockText(item->duration().seconds());
-        }
+        info.text = positionText(player);
         if (player && player->rate() == 0.0F) info.extras.emplace_back("[paused]");
     }
 
@@ -468,6 +483,7 @@ void PlayerViewController::handlePress(const ui::Press& press) {
             return;
         case ui::PressType::playPause:
             togglePlayback();
+            showBar(true);  // the bar says what happened: paused, or playing on
             return;
         case ui::PressType::select:
             if (barVisible_)

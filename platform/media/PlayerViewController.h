@@ -9,7 +9,7 @@
 //     playback is required): the delegate's `timeToSeekAfterUserNavigated(o, t)` answers the time sought (t
 //     without a delegate; answering o refuses the skip), the player seeks, then
 //     `willResumePlaybackAfterUserNavigated(o, answer)`;
-//   - play/pause toggles the rate between 0 and 1;
+//   - play/pause toggles the rate between 0 and 1 and shows the transport bar (as select does);
 //   - select (or a touch on the remote) shows the transport bar; it hides 5 s after the last press, or on menu;
 //     the delegate hears `willTransitionToVisibilityOfTransportBar` before each change;
 //   - up, with the bar showing, reaches the bar's custom menu buttons (select opens a menu, down comes back);

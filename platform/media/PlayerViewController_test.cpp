@@ -12,6 +12,7 @@
 #include "media/StreamScripts.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/Describe.h"
 #include "ui/FocusEngine.h"
 #include "ui/TestSeams.h"
 #include "ui/UiTestSupport.h"
@@ -292,6 +293,27 @@ TEST_F(PlayerViewControllerTest, SelectShowsTheBarWhichHidesFiveSecondsAfterTheL
     h().press(PressType::playPause);
     h().press(PressType::select);
     EXPECT_THAT(h().describe(), HasSubstr("TransportBar \"0:09 / 1:00\" [paused]"));
+}
+
+TEST_F(PlayerViewControllerTest, PlayPauseShowsTheBarAndTheViewerReadsTheState) {
+    start(kVod);
+    auto statusOf = [&] {
+        for (const auto& line : ui::describeForViewer(*h().window()))
+            if (!line.status.empty()) return line.status;
+        return std::string("(none)");
+    };
+    h().advance(12);
+    EXPECT_EQ(statusOf(), "Playing 0:12 / 1:00");
+    h().press(PressType::playPause);
+    EXPECT_THAT(take(), ElementsAre("bar shows"));
+    EXPECT_TRUE(pvc->isTransportBarVisible());
+    EXPECT_THAT(h().describe(), HasSubstr("TransportBar \"0:12 / 1:00\" [paused]"));
+    EXPECT_EQ(statusOf(), "Paused 0:12 / 1:00");
+    h().advance(5);
+    EXPECT_FALSE(pvc->isTransportBarVisible()) << "it hides as after select";
+    h().press(PressType::playPause);
+    EXPECT_TRUE(pvc->isTransportBarVisible());
+    EXPECT_EQ(statusOf(), "Playing 0:12 / 1:00");
 }
 
 // MARK: - Info panel

@@ -28,31 +28,9 @@ struct Printer {
     const View* focused = nullptr;
     Rect windowBounds;
     bool clipToWindow = false;
-    /// Set for the viewer's lines: each line is recorded there as well, and alerts show their buttons.
-    std::vector<DescribedLine>* lines = nullptr;
-    std::size_t lineStart = 0;
-    int lineDepth = 0;
-    bool lineFocused = false;
-
-    void indent(int depth) {
-        out.append(static_cast<std::size_t>(depth) * 2, ' ');
-        lineStart = out.size();
-        lineDepth = depth;
-        lineFocused = false;
-    }
-    void mark() {
-        out += "* ";
-        lineFocused = true;
-    }
-    void endLine() {
-        if (lines) {
-            std::string text = out.substr(lineStart);
-            for (char& c : text)
-                if (c == '\n' || c == '\r' || c == '\t') c = ' ';  // a label's line breaks stay on its one line
-            lines->push_back({lineDepth, std::move(text), lineFocused});
-        }
-        out += '\n';
-    }
+    void indent(int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+    void mark() { out += "* "; }
+    void endLine() { out += '\n'; }
 
     void line(const View& view, const Rect& frame, int depth) {
         indent(depth);
@@ -128,10 +106,6 @@ struct Printer {
             endLine();
         }
         if (auto custom = view.describeLine()) {
-            if (lines) {
-                viewerCustom(view, *custom, controller.get(), frame, depth);
-                return;
-            }
             indent(depth);
             if (focused && focused->isDescendant(view)) mark();
             out += *custom;
@@ -141,33 +115,6 @@ struct Printer {
         line(view, frame, depth);
         const Point inner{frame.origin.x - view.bounds().origin.x, frame.origin.y - view.bounds().origin.y};
         for (const auto& child : view.subviews()) walk(*child, inner, depth + 1, false);
-    }
-
-    /// A view that prints itself as one line, for a viewer: the line, then a line for each of its parts (an alert's
-    /// buttons), so that the focused part is marked like any other focused view. An alert's line leaves its buttons
-    /// to their own lines.
-    void viewerCustom(const View& view, const std::string& custom, const ViewController* controller, const Rect& frame,
-                      int depth) {
-        indent(depth);
-        if (focused == &view) mark();
-        if (auto alert = dynamic_cast<const AlertController*>(controller)) {
-            out += "Alert";
-            for (const auto* part : {&alert->title(), &alert->message()}) {
-                if (!*part) continue;
-                out += " \"";
-                out += **part;
-                out += '"';
-            }
-        } else {
-            out += custom;
-        }
-        endLine();
-        const Point inner{frame.origin.x - view.bounds().origin.x, frame.origin.y - view.bounds().origin.y};
-        for (const auto& part : view.subviews()) {
-            if (part->isHidden() || part->alpha() <= 0.01) continue;
-            const Rect f = part->frame();
-            line(*part, {{f.origin.x + inner.x, f.origin.y + inner.y}, f.size}, depth + 1);
-        }
     }
 };
 
@@ -190,25 +137,6 @@ std::string describe(const Window& window, DescribeOptions options) {
         p.endLine();
     }
     return std::move(p.out);
-}
-
-std::vector<DescribedLine> describeForViewer(const Window& window) {
-    std::vector<DescribedLine> lines;
-    lines.reserve(256);
-    Printer p;
-    p.lines = &lines;
-    p.focused = const_cast<Window&>(window).focusSystem().focusedRaw();
-    p.windowBounds = window.bounds();
-    p.clipToWindow = true;
-    p.walk(window, {0, 0}, 0, true);
-    if (Keyboard& keyboard = Keyboard::shared(); keyboard.isVisible()) {
-        p.indent(1);
-        p.out += "Keyboard \"";
-        p.out += keyboard.text();
-        p.out += '"';
-        p.endLine();
-    }
-    return lines;
 }
 
 std::string describe(const View& view, DescribeOptions options) {

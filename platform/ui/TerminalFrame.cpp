@@ -107,6 +107,8 @@ std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int r
         for (const auto& line : lines) out.push_back(indented(line));
         return out;
     }
+    // The line kept in view: the focused one; with nothing focused, the one in the largest type (a code to type, a
+    // headline), the first of them.
     std::size_t focused = 0;
     bool anyFocused = false;
     for (std::size_t i = 0; i < total; ++i)
@@ -115,6 +117,15 @@ std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int r
             anyFocused = true;
             break;
         }
+    if (!anyFocused) {
+        double largest = 0;
+        for (std::size_t i = 0; i < total; ++i)
+            if (lines[i].textSize > largest) {
+                largest = lines[i].textSize;
+                focused = i;
+                anyFocused = true;
+            }
+    }
     const std::vector<std::size_t> headings = anyFocused ? headingsOf(lines, focused) : std::vector<std::size_t>{};
 
     // The widest window that fits with the headings above it and the two counts: the focused line a third of the
@@ -148,6 +159,85 @@ std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int r
     return out;
 }
 
+std::vector<std::string> wrapToColumns(std::string_view text, int columns) {
+    // Each line break starts a row; each paragraph is wrapped on its own.
+    if (const auto brk = text.find('\n'); brk != std::string_view::npos) {
+        std::vector<std::string> rows = wrapToColumns(text.substr(0, brk), columns);
+        for (auto& row : wrapToColumns(text.substr(brk + 1), columns)) rows.push_back(std::move(row));
+        return rows;
+    }
+    std::vector<std::string> rows;
+    const auto width = static_cast<std::size_t>(std::max(1, columns));
+    std::string row;
+    std::size_t rowCount = 0;
+    std::size_t at = 0;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (at < text.size()) {
+        while (at < text.size() && space(text[at])) ++at;
+        if (at >= text.size()) break;
+        std::size_t end = at;
+        while (end < text.size() && !space(text[end])) ++end;
+        std::string_view word = text.substr(at, end - at);
+        at = end;
+        // A word longer than a row is broken where the row ends.
+        while (true) {
+            const std::size_t count = characterCount(word);
+            const std::size_t room = rowCount == 0 ? width : (rowCount + 1 < width ? width - rowCount - 1 : 0);
+            if (count <= room) {
+                if (rowCount > 0) {
+                    row += ' ';
+                    ++rowCount;
+                }
+                row += word;
+                rowCount += count;
+                break;
+            }
+            if (rowCount > 0) {
+                rows.push_back(std::move(row));
+                row.clear();
+                rowCount = 0;
+                continue;
+            }
+            const std::size_t bytes = prefixBytes(word, width);
+            rows.emplace_back(word.substr(0, bytes));
+            word.remove_prefix(bytes);
+        }
+    }
+    if (rowCount > 0 || rows.empty()) rows.push_back(std::move(row));
+    return rows;
+}
+
+std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, int columns) {
+    std::vector<DescribedLine> rows;
+    rows.reserve(lines.size());
+    // The shallowest line starts at the left edge.
+    int shallowest = -1;
+    for (const auto& line : lines)
+        if (!isControllerLine(line) && (shallowest < 0 || line.depth < shallowest)) shallowest = line.depth;
+    for (const auto& original : lines) {
+        if (isControllerLine(original)) continue;
+        DescribedLine line = original;
+        line.depth -= std::max(0, shallowest);
+        if (!line.wraps) {
+            for (char& c : line.text)
+                if (static_cast<unsigned char>(c) < 0x20) c = ' ';  // one row of the terminal, whatever the text holds
+            rows.push_back(std::move(line));
+            continue;
+        }
+        const int width = columns - 2 * std::max(0, line.depth);
+        bool first = true;
+        for (auto& part : wrapToColumns(line.text, width)) {
+            DescribedLine row = line;
+            row.text = std::move(part);
+            row.wraps = false;
+            row.focused = first && line.focused;
+            first = false;
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
 std::string cutToColumns(std::string_view text, int columns) {
     if (columns <= 0) return {};
     const auto limit = static_cast<std::size_t>(columns);
@@ -167,7 +257,8 @@ const std::vector<std::string>& terminalKeyMap() {
         "  q, Ctrl-C        quit",
         "  ?                this key map (any key closes it)",
         "",
-        "While the on-screen keyboard is up, printable keys type into it:",
+        "While the on-screen keyboard is up with focus on its field, printable",
+        "keys type into it:",
         "Enter is its return key, Backspace deletes, Esc ends editing.",
     };
     return keys;
@@ -182,7 +273,7 @@ std::vector<std::string> terminalFrame(const std::vector<DescribedLine>& lines, 
 
     std::vector<DescribedLine> front = frontMostLines(lines);
     foldPlainContainers(front);
-    std::vector<std::string> frame = fitLines(front, contentRows);
+    std::vector<std::string> frame = fitLines(viewerRows(front, size.columns), contentRows);
     frame.resize(static_cast<std::size_t>(contentRows));
     for (int i = 0; i < statusRows; ++i)
         frame.push_back(status[status.size() - static_cast<std::size_t>(statusRows) + static_cast<std::size_t>(i)]);

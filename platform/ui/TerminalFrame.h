@@ -3,11 +3,12 @@
 // terminal's rows and columns, for the interactive terminal host. Scripts and tests read `describe`, which this
 // leaves alone.
 //
-// A draw shows the front-most controller (the last one presented over everything else, or the window's root),
-// with plain container `View` lines folded into their children. When that is longer than the rows, it shows a
-// window of lines that keeps the focused line in view, preceded by the headings of its parents (the lines it is
-// nested in), with "… N more above" and "… N more below" counting the lines left out. Lines wider than the
-// terminal are cut with a "…". The status lines close the frame at the bottom; `?` lays the key map over it.
+// A draw shows the front-most controller (the last one presented over everything else, or the window's root) in
+// the viewer's words, without the `@Controller` lines. When that is longer than the rows, it shows a window of
+// lines that keeps the focused line in view (with nothing focused, the line in the largest type), preceded by the
+// headings of its parents (the lines it is nested in: a rail's heading, a page's title), with "… N more above" and
+// "… N more below" counting the lines left out. Lines wider than the terminal are cut with a "…", except the ones
+// that wrap (an alert's message). The status lines close the frame at the bottom; `?` lays the key map over it.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +33,19 @@ std::vector<DescribedLine> frontMostLines(const std::vector<DescribedLine>& line
 void foldPlainContainers(std::vector<DescribedLine>& lines);
 
 /// At most `rows` lines, indented two spaces a level: all of them when they fit; else a window around the focused
-/// line (the top when none is focused) after the headings of its parents above the window, with "… N more above"
-/// and "… N more below" counting the lines left out.
+/// line (with none focused, the first line in the largest type; the top when no line knows its type's size) after the
+/// headings of its parents above the window, with "… N more above" and "… N more below" counting the lines left out.
 std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int rows);
+
+/// The rows the drawing shows for the front-most lines: no `@Controller` lines (they are for the host), the
+/// shallowest line at depth 0, and a line
+/// that wraps (an alert's message) broken at spaces into rows of at most `columns` characters with its indentation,
+/// each at the line's depth.
+std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, int columns);
+
+/// `text` broken at spaces into rows of at most `columns` characters (a longer word is broken where a row ends);
+/// a line break starts a row, so "a\n\nb" is three rows, the middle one empty.
+std::vector<std::string> wrapToColumns(std::string_view text, int columns);
 
 /// `text` cut to `columns` characters (a UTF-8 sequence is one), its last one "…" when something was cut.
 std::string cutToColumns(std::string_view text, int columns);
@@ -43,7 +54,8 @@ std::string cutToColumns(std::string_view text, int columns);
 const std::vector<std::string>& terminalKeyMap();
 
 /// One whole frame: exactly `size.rows` rows (blank ones included), none wider than `size.columns`: the fitted
-/// front-most lines (folded), then the status lines at the bottom; with `keyMap`, the key map in a box over it.
+/// front-most lines (folded, as `viewerRows` gives them), then the status lines at the bottom; with `keyMap`, the key
+/// map in a box over it.
 std::vector<std::string> terminalFrame(const std::vector<DescribedLine>& lines, TerminalSize size,
                                        const std::vector<std::string>& status, bool keyMap);
 

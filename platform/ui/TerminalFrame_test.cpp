@@ -6,7 +6,13 @@
 #include <sstream>
 
 #include "ui/AlertController.h"
+#include "ui/Button.h"
+#include "ui/CollectionViewCell.h"
+#include "ui/Font.h"
+#include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/TextField.h"
 #include "ui/UiTestSupport.h"
 #include "ui/Window.h"
 
@@ -224,9 +230,11 @@ TEST(TerminalFrameTest, AFrameFillsTheTerminalWithTheStatusAtTheBottomAndTheKeyM
             for (const auto& row : frame) EXPECT_LE(columnsOf(row), static_cast<std::size_t>(size.columns)) << where;
             EXPECT_EQ(frame.back(), cutToColumns(status[1], size.columns)) << where;
             EXPECT_EQ(frame[frame.size() - 2], cutToColumns(status[0], size.columns)) << where;
-            EXPECT_EQ(frame.front(), "@HomeViewController") << where;
+            EXPECT_FALSE(std::any_of(frame.begin(), frame.end(),
+                                     [](const std::string& r) { return r.find('@') != std::string::npos; }))
+                << "the controllers are the host's, not the viewer's: " << where;
             const bool focusShown = std::any_of(frame.begin(), frame.end(), [](const std::string& r) {
-                return r.rfind("  * Button \"A rather long", 0) == 0;
+                return r.rfind("* Button \"A rather long", 0) == 0;
             });
             const bool keysShown = std::any_of(frame.begin(), frame.end(), [](const std::string& r) {
                 return r.find("Backspace, Esc") != std::string::npos;
@@ -246,6 +254,242 @@ TEST(TerminalFrameTest, AFrameFillsTheTerminalWithTheStatusAtTheBottomAndTheKeyM
 TEST(TerminalFrameTest, RenderingDrawsEveryRowOverThePreviousOne) {
     EXPECT_EQ(renderFrame({"@Home", "  Label", "status"}, 1),
               "\x1b[?2026h\x1b[H\x1b[K@Home\r\n\x1b[K  Label\r\n\x1b[K\x1b[7mstatus\x1b[0m\x1b[?2026l");
+}
+
+class TerminalViewerLinesTest : public test::UiTest {
+protected:
+    std::shared_ptr<Label> label(View& parent, std::optional<std::string> text, Rect frame, double size = 0) {
+        auto l = make<Label>();
+        l->setText(std::move(text));
+        l->setFrame(frame);
+        if (size > 0) l->setFont(Font::system(size));
+        parent.addSubview(l);
+        return l;
+    }
+    std::shared_ptr<Button> button(View& parent, std::string title, Rect frame) {
+        auto b = make<Button>();
+        b->setTitle(std::move(title));
+        b->setFrame(frame);
+        parent.addSubview(b);
+        return b;
+    }
+    /// The drawing's rows without the status.
+    std::string drawn(TerminalSize size) {
+        auto rows = terminalFrame(describeForViewer(*h().window()), size, {"status"}, false);
+        rows.pop_back();
+        while (!rows.empty() && rows.back().empty()) rows.pop_back();
+        return textOf(rows);
+    }
+};
+
+/// A card: focusable, its title and subtitle over its image.
+class CardCell : public CollectionViewCell {
+public:
+    bool canBecomeFocused() const override { return true; }
+};
+
+TEST_F(TerminalViewerLinesTest, TheDrawingReadsAsWordsNotTypes) {
+    auto root = make<ViewController>();
+    auto& view = *root->view();
+    label(view, std::string("Home"), {{0, 0}, {400, 60}});
+    label(view, std::string(""), {{0, 60}, {400, 60}});  // empty: left out
+    auto picture = make<ImageView>();
+    picture->setFrame({{0, 120}, {48, 48}});
+    view.addSubview(picture);  // an image alone: left out
+    auto logo = make<ImageView>();
+    logo->setFrame({{60, 120}, {48, 48}});
+    logo->setAccessibilityLabel(std::string("Orvio"));
+    view.addSubview(logo);  // an image with a spoken label: its label
+    // A row of tabs, one line.
+    auto tabs = make<View>();
+    tabs->setFrame({{0, 200}, {1920, 80}});
+    view.addSubview(tabs);
+    button(*tabs, "Home", {{0, 0}, {200, 80}});
+    auto search = button(*tabs, "Search", {{200, 0}, {200, 80}});
+    // Two rails: each a heading over a plain container of cards; a card is its title and subtitle.
+    std::shared_ptr<CardCell> focusedCard;
+    for (int r = 0; r < 2; ++r) {
+        auto rail = make<View>();
+        rail->setAccessibilityIdentifier("rail-" + std::to_string(r));
+        rail->setFrame({{0, 300.0 + r * 300}, {1920, 300}});
+        view.addSubview(rail);
+        label(*rail, "Rail " + std::to_string(r), {{0, 0}, {400, 40}});
+        auto strip = make<View>();
+        strip->setFrame({{0, 50}, {1920, 250}});
+        rail->addSubview(strip);
+        for (int c = 0; c < 2; ++c) {
+            auto card = make<CardCell>();
+            card->setFrame({{c * 400.0, 0}, {380, 250}});
+            strip->addSubview(card);
+            auto image = make<ImageView>();
+            image->setFrame({{0, 0}, {380, 200}});
+            card->contentView()->addSubview(image);
+            label(*card->contentView(), "Show " + std::to_string(r) + "." + std::to_string(c), {{0, 200}, {380, 25}});
+            label(*card->contentView(), std::string("Series 1"), {{0, 225}, {380, 25}});
+            if (r == 1 && c == 1) focusedCard = card;
+        }
+    }
+    h().setRoot(root);
+    ASSERT_TRUE(h().focus(focusedCard, true));
+
+    EXPECT_EQ(drawn({24, 80}),
+              "Home\n"
+              "  Orvio\n"
+              "  [Home] [Search]\n"
+              "  Rail 0\n"
+              "    Show 0.0 \u00b7 Series 1\n"
+              "    Show 0.1 \u00b7 Series 1\n"
+              "  Rail 1\n"
+              "    Show 1.0 \u00b7 Series 1\n"
+              "    * Show 1.1 \u00b7 Series 1\n");
+    ASSERT_TRUE(h().focus(search, true));
+    EXPECT_NE(drawn({24, 80}).find("  [Home] *[Search]\n"), std::string::npos) << drawn({24, 80});
+    // What scripts and tests read stays as it was.
+    const std::string described = describe(*h().window());
+    EXPECT_NE(described.find("View #rail-1"), std::string::npos) << described;
+    EXPECT_NE(described.find("* Button \"Search\""), std::string::npos) << described;
+}
+
+TEST_F(TerminalViewerLinesTest, ACardWithoutShownWordsReadsWhatIsSpokenForIt) {
+    auto root = make<ViewController>();
+    auto& view = *root->view();
+    label(view, std::string("Episodes"), {{0, 0}, {400, 40}});
+    struct Case {
+        const char* cardLabel;  // the cell's own spoken label
+        const char* partLabel;  // a part's, over a label of its own
+        const char* partText;
+    };
+    const Case cases[] = {
+        {"Episode 1, 27 minutes", nullptr, nullptr},      // the cell's
+        {nullptr, "Episode 2, 30 minutes", "Episode 2"},  // a part's, standing for the texts inside it
+        {nullptr, nullptr, nullptr},                      // an image alone: left out
+    };
+    double x = 0;
+    for (const auto& c : cases) {
+        auto card = make<CardCell>();
+        card->setFrame({{x, 50}, {380, 250}});
+        x += 400;
+        view.addSubview(card);
+        if (c.cardLabel) card->setAccessibilityLabel(std::string(c.cardLabel));
+        auto part = make<View>();
+        part->setFrame({{0, 0}, {380, 250}});
+        card->contentView()->addSubview(part);
+        auto image = make<ImageView>();
+        image->setFrame({{0, 0}, {380, 200}});
+        part->addSubview(image);
+        if (c.partLabel) part->setAccessibilityLabel(std::string(c.partLabel));
+        if (c.partText) {
+            label(*part, std::string(""), {{0, 200}, {380, 25}});
+            auto shown = make<View>();  // a part of the part, its label hidden behind the part's spoken one
+            shown->setAccessibilityLabel(std::string(c.partText));
+            shown->setFrame({{0, 225}, {380, 25}});
+            part->addSubview(shown);
+        }
+    }
+    h().setRoot(root);
+    EXPECT_EQ(drawn({24, 80}), "Episodes\n  * Episode 1, 27 minutes\n  Episode 2, 30 minutes\n");
+}
+
+TEST_F(TerminalViewerLinesTest, WithNothingFocusedTheLargestTypeStaysInView) {
+    // A linking screen: steps of small print, then the code to type in large type, nothing focusable.
+    auto root = make<ViewController>();
+    auto& view = *root->view();
+    label(view, std::string("Link your TV"), {{0, 0}, {800, 60}}, 40);
+    for (int i = 0; i < 30; ++i) label(view, "Step line " + std::to_string(i), {{0, 60.0 + i * 30}, {800, 30}}, 20);
+    label(view, std::string("FR5XD"), {{0, 1000}, {800, 80}}, 90);
+    label(view, std::string("Or wait"), {{0, 1040}, {800, 30}}, 20);
+    h().setRoot(root);
+    const std::string shown = drawn({24, 80});
+    EXPECT_NE(shown.find("FR5XD\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("more above"), std::string::npos) << shown;
+}
+
+TEST_F(TerminalViewerLinesTest, ThePageTitleHeadsTheFocusedSectionAndStaysInView) {
+    // A show page: the title, a long description in many lines, then the buttons further down.
+    auto root = make<ViewController>();
+    auto page = make<View>();
+    page->setFrame({{0, 0}, {1920, 1080}});
+    root->view()->addSubview(page);
+    label(*page, std::string("The Show"), {{0, 0}, {800, 60}});
+    for (int i = 0; i < 20; ++i) label(*page, "About line " + std::to_string(i), {{0, 60.0 + i * 40}, {800, 40}});
+    auto buttons = make<View>();
+    buttons->setFrame({{0, 900}, {800, 80}});
+    page->addSubview(buttons);
+    auto play = button(*buttons, "Play", {{0, 0}, {200, 80}});
+    button(*buttons, "Watchlist", {{220, 0}, {200, 80}});
+    h().setRoot(root);
+    ASSERT_TRUE(h().focus(play, true));
+    const std::string shown = drawn({12, 80});
+    EXPECT_EQ(shown.substr(0, shown.find('\n') + 1), "The Show\n") << shown;
+    EXPECT_NE(shown.find("  *[Play] [Watchlist]\n"), std::string::npos) << shown;
+}
+
+TEST_F(TerminalViewerLinesTest, TheKeyboardShowsItsTitleAndHeaderWithTheText) {
+    class Step : public ViewController {
+    public:
+        std::shared_ptr<View> inputAccessoryView() const override { return header; }
+        std::shared_ptr<View> header;
+    };
+    auto step = make<Step>();
+    step->header = make<View>();
+    step->header->setFrame({{0, 0}, {1000, 200}});
+    label(*step->header, std::string("Child's year of birth"), {{0, 0}, {1000, 60}});
+    label(*step->header, std::string("We ask to suggest what suits them."), {{0, 60}, {1000, 60}});
+    auto field = make<TextField>();
+    field->setPlaceholder(std::string("Year"));
+    field->setFrame({{0, 0}, {0, 0}});
+    step->view()->addSubview(field);
+    h().setRoot(step);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    h().settle();
+    ASSERT_TRUE(Keyboard::shared().typeText("2016"));
+    h().settle();
+    const std::string shown = drawn({24, 80});
+    // The field is drawn with the keyboard (focused with it), not a second time where it sits.
+    EXPECT_EQ(shown, "Year\n  Child's year of birth\n  We ask to suggest what suits them.\n  * Keyboard: 2016_\n")
+        << shown;
+    // A title the header already shows is not said twice.
+    field->setPlaceholder(std::string("Child's year of birth"));
+    EXPECT_EQ(drawn({24, 80}), "Child's year of birth\n  We ask to suggest what suits them.\n  * Keyboard: 2016_\n");
+    field->resignFirstResponder();
+}
+
+TEST_F(TerminalViewerLinesTest, ALongAlertMessageWrapsToTheWidth) {
+    auto root = make<ViewController>();
+    h().setRoot(root);
+    const std::string message =
+        "Orvio TV version 1.0 (100). Copyright Orvio. This television app links to your account, plays programmes "
+        "and live channels, and keeps your progress and watchlist.\n\nFor help visit www.orvio.example/support.";
+    auto alert = make<AlertController>(std::string("About"), message);
+    alert->addAction(AlertAction::make("OK"));
+    root->present(alert, true);
+    h().settle();
+    for (const int columns : {40, 80, 100}) {
+        const auto rows = terminalFrame(describeForViewer(*h().window()), {24, columns}, {"status"}, false);
+        std::string joined;
+        for (const auto& row : rows) {
+            EXPECT_LE(columnsOf(row), static_cast<std::size_t>(columns)) << row;
+            EXPECT_EQ(row.find("\u2026"), std::string::npos) << "nothing is cut: " << row;
+            EXPECT_EQ(row.find('\n'), std::string::npos) << "a row is one line of the terminal";
+            if (row.find('[') != std::string::npos) break;  // the buttons
+            if (row.rfind("About", 0) == 0) continue;
+            if (row.empty()) {
+                if (!joined.empty() && joined.back() != '\n') joined += "\n\n";
+                continue;
+            }
+            joined += (joined.empty() || joined.back() == '\n' ? "" : " ") + row;
+        }
+        EXPECT_EQ(joined, message) << columns << " columns:\n" << textOf(rows);
+        EXPECT_NE(std::find(rows.begin(), rows.end(), "* [OK]"), rows.end()) << textOf(rows);
+    }
+}
+
+TEST(TerminalFrameTest, WrappingBreaksAtSpacesAndLongWords) {
+    EXPECT_EQ(wrapToColumns("one two three four", 9), (std::vector<std::string>{"one two", "three", "four"}));
+    EXPECT_EQ(wrapToColumns("abcdefghij kl", 4), (std::vector<std::string>{"abcd", "efgh", "ij", "kl"}));
+    EXPECT_EQ(wrapToColumns("caf\u00e9 caf\u00e9", 4), (std::vector<std::string>{"caf\u00e9", "caf\u00e9"}));
+    EXPECT_EQ(wrapToColumns("", 10), (std::vector<std::string>{""}));
+    EXPECT_EQ(wrapToColumns("one two.\n\nthree", 20), (std::vector<std::string>{"one two.", "", "three"}));
 }
 
 class TerminalAlertLinesTest : public test::UiTest {};
@@ -268,25 +512,26 @@ TEST_F(TerminalAlertLinesTest, AnAlertShowsEachButtonOnALineWithTheFocusedOneMar
     EXPECT_EQ(textOf(describeForViewer(*h().window())),
               "Window\n"
               "  @ViewController\n"
-              "  View\n"
-              "    Label \"Behind\"\n"
+              "    Behind\n"
               "  @AlertController\n"
-              "  Alert \"Unlink this TV?\" \"You can link it again.\"\n"
-              "    AlertButton \"Cancel\"\n"
-              "    * AlertButton \"Unlink\"\n");
+              "    Unlink this TV?\n"
+              "    You can link it again.\n"
+              "    [Cancel]\n"
+              "    * [Unlink]\n");
     h().press(PressType::upArrow);
     const auto lines = describeForViewer(*h().window());
-    EXPECT_EQ(textOf(lines).substr(textOf(lines).find("  Alert")),
-              "  Alert \"Unlink this TV?\" \"You can link it again.\"\n"
-              "    * AlertButton \"Cancel\"\n"
-              "    AlertButton \"Unlink\"\n");
+    EXPECT_EQ(textOf(lines).substr(textOf(lines).find("    Unlink this")),
+              "    Unlink this TV?\n"
+              "    You can link it again.\n"
+              "    * [Cancel]\n"
+              "    [Unlink]\n");
     EXPECT_TRUE(lines[6].focused);
     // The frame shows the alert alone; the description scripts read keeps the alert on one line.
     EXPECT_EQ(textOf(terminalFrame(lines, {6, 80}, {"status"}, false)),
-              "@AlertController\n"
-              "Alert \"Unlink this TV?\" \"You can link it again.\"\n"
-              "  * AlertButton \"Cancel\"\n"
-              "  AlertButton \"Unlink\"\n"
+              "Unlink this TV?\n"
+              "You can link it again.\n"
+              "* [Cancel]\n"
+              "[Unlink]\n"
               "\n"
               "status\n");
     EXPECT_NE(

@@ -251,16 +251,85 @@ std::string TerminalHost::screen() const {
     return window ? describe(*window) : std::string("(no window)\n");
 }
 
+namespace {
+
+std::size_t statusColumnsOf(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+/// `text` within `columns`: its longest word (a path, an address) gives way first, cut in its middle with "…" down
+/// to a few characters; then the end is cut.
+std::string shortenedStatus(const std::string& text, int columns) {
+    if (columns <= 0) return {};
+    const auto limit = static_cast<std::size_t>(columns);
+    const std::size_t count = statusColumnsOf(text);
+    if (count <= limit) return text;
+    // The longest word, by characters.
+    std::size_t bestAt = 0, bestLength = 0, bestCount = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::size_t words = statusColumnsOf(std::string_view(text).substr(at, end - at));
+        if (words > bestCount) {
+            bestAt = at;
+            bestLength = end - at;
+            bestCount = words;
+        }
+        at = end + 1;
+    }
+    constexpr std::size_t kShortestWord = 9;  // "~/.l…log"
+    const std::size_t excess = count - limit;
+    if (bestCount > kShortestWord) {
+        const std::size_t keep = std::max(kShortestWord, bestCount > excess + 1 ? bestCount - excess - 1 : 0);
+        const std::string_view word = std::string_view(text).substr(bestAt, bestLength);
+        auto bytesOf = [&](std::size_t characters) {
+            std::size_t seen = 0;
+            for (std::size_t i = 0; i < word.size(); ++i) {
+                if ((static_cast<unsigned char>(word[i]) & 0xC0) == 0x80) continue;
+                if (seen == characters) return i;
+                ++seen;
+            }
+            return word.size();
+        };
+        // The word's start and end around the "…", more of its end (a file's name) than of its start, each cut at
+        // a "/" where there is one: "~/.local/share/…/orvio-tv.log".
+        std::size_t tailFrom = bytesOf(bestCount - (keep - 1 - (keep - 1) / 3));
+        if (const auto slash = word.find('/', tailFrom); slash != std::string_view::npos && slash + 1 < word.size())
+            tailFrom = slash;
+        const std::size_t tailCount = statusColumnsOf(word.substr(tailFrom));
+        std::size_t headTo = bytesOf(keep - 1 > tailCount ? keep - 1 - tailCount : 0);
+        if (const auto slash = word.substr(0, headTo).rfind('/'); slash != std::string_view::npos && slash > 0)
+            headTo = slash + 1;
+        const std::string shortWord =
+            std::string(word.substr(0, headTo)) + "\u2026" + std::string(word.substr(tailFrom));
+        const std::string shorter = text.substr(0, bestAt) + shortWord + text.substr(bestAt + bestLength);
+        return cutToColumns(shorter, columns);
+    }
+    return cutToColumns(text, columns);
+}
+
+}  // namespace
+
 std::vector<std::string> TerminalHost::statusLines(const std::vector<DescribedLine>& lines, int columns) const {
     std::vector<std::string> status;
-    if (options_.statusLines) status = options_.statusLines(lines);
+    // What the front-most screen says of itself (a player: playing or paused, where and how long), first.
+    for (const auto& line : frontMostLines(lines))
+        if (!line.status.empty()) {
+            status.push_back(line.status);
+            break;
+        }
+    if (options_.statusLines)
+        for (auto& line : options_.statusLines(lines)) status.push_back(std::move(line));
     const std::string hint = "? keys";
+    const std::string separator = " \u00b7 ";
     if (status.empty() || status.back().empty()) {
         status.push_back(hint);
     } else {
-        // Where it fits: the embedder's words go first.
-        const std::string longer = status.back() + " \u00b7 " + hint;
-        if (cutToColumns(longer, columns) == longer) status.back() = longer;
+        // The hint stays: the embedder's words give way to it (shortened) where the line is too long for both.
+        const int room = columns - static_cast<int>(statusColumnsOf(separator + hint));
+        status.back() = room > 0 ? shortenedStatus(status.back(), room) + separator + hint : hint;
     }
     return status;
 }
@@ -478,7 +547,9 @@ std::vector<TerminalHost::Key> TerminalHost::decodeKeys(std::string_view bytes, 
 
 bool TerminalHost::handleKey(const Key& key) {
     Keyboard& keyboard = Keyboard::shared();
-    const bool typing = keyboard.isVisible();
+    // Keys type while the keyboard is up with focus on its field (or on nothing); with focus elsewhere (the tab bar
+    // over a search field whose keyboard stays up), q quits and ? shows the keys as on any screen.
+    const bool typing = terminalSelectIsReturn();
     if (keyMapShown_ && key.kind != Key::Kind::quit) {
         keyMapShown_ = false;  // any key closes the key map, and does nothing else
         return true;

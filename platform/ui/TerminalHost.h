@@ -1,16 +1,18 @@
 #pragma once
-// The screen on a terminal: a host for `Application::run` that shows `describe(window)` and takes remote presses
-// from the keyboard, or runs a script of presses and expectations.
+// The screen on a terminal: a host for `Application::run` that shows the window as a viewer reads it
+// (`describeForViewer`) and takes remote presses from the keyboard, or runs a script of presses and expectations
+// against `describe(window)`.
 //
 // Interactive: the terminal goes to raw mode; arrows are the remote's arrows, Enter is select, Backspace or Esc is
-// menu, Space is play/pause; while the on-screen keyboard is up, printable keys type into it (Enter is its return
-// key, Backspace deletes, Esc ends editing). q, Ctrl-C, Ctrl-D or the end of input quit and restore the terminal.
-// After each key, once the main loop is idle, the screen is drawn again; so is a screen that changed on its own (an
-// answer arrived, a timer fired). Drawn on a terminal (`drawFd`), each draw fits the terminal's rows and columns
-// and is drawn again when the terminal is resized (see TerminalFrame.h): the front-most controller's lines, folded,
-// a window of them that keeps the focused line in view, and the embedder's status lines at the bottom, the last
-// one ending with "? keys" where it fits; `?` lays the key map over the screen until the next key. Drawn elsewhere (a
-// pipe, a stream), each draw is the whole description.
+// menu, Space is play/pause; while the on-screen keyboard is up with focus on its field (or on nothing), printable
+// keys type into it (Enter is its return key, Backspace deletes, Esc ends editing). q, Ctrl-C, Ctrl-D or the end of
+// input quit and restore the terminal. After each key, once the main loop is idle, the screen is drawn again; so is a
+// screen that changed on its own (an answer arrived, a timer fired). Drawn on a terminal (`drawFd`), each draw fits the
+// terminal's rows and columns and is drawn again when the terminal is resized (see TerminalFrame.h): the front-most
+// controller's lines as a viewer reads them, a window of them that keeps the focused line in view, and the status lines
+// at the bottom: what the screen says of itself (a player's state), then the embedder's, the last one ending with "?
+// keys" (the embedder's words shortened where the line is too long for both); `?` lays the key map over the screen
+// until the next key. Drawn elsewhere (a pipe, a stream), each draw is the whole description.
 //
 // Scripted (`--script FILE`, `-` for standard input): one command a line, run in order, each after the main loop
 // has settled: `press up|down|left|right|select|menu|playpause [count]` (select is the return key while the
@@ -101,7 +103,8 @@ public:
     /// Decodes terminal input; an incomplete escape sequence at the end stays in `pending` for the next call.
     static std::vector<Key> decodeKeys(std::string_view bytes, std::string& pending);
 
-    /// What the status lines' callback gives, with "? keys" ending the last line where it fits in `columns`.
+    /// The status lines: the first status a front-most line carries (a player's state), then what the callback
+    /// gives, the last line ending with "? keys" within `columns` (its longest word, a path, shortened first).
     std::vector<std::string> statusLines(const std::vector<DescribedLine>& lines, int columns) const;
 
 private:

@@ -285,6 +285,11 @@ TEST_F(TerminalHostTest, AnEmbeddersCommandsRunInOrderAndTheirFailuresAreReporte
     }
 }
 
+std::size_t statusColumns(const std::string& row) {
+    return static_cast<std::size_t>(
+        std::count_if(row.begin(), row.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 /// A field being edited above a button: the keyboard stays up while focus moves between them.
 class KeyboardDemoDelegate : public ApplicationDelegate {
 public:
@@ -327,6 +332,73 @@ TEST_F(TerminalHostTest, SelectIsTheReturnKeyOnlyWhileFocusIsOnTheEditedField) {
     EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0) << err.str();
     EXPECT_EQ(delegate->actions, (std::vector<std::string>{"return hi", "Go"}));
     delegate->window.reset();
+}
+
+TEST_F(TerminalHostTest, PrintableKeysTypeOnlyWhileFocusIsOnTheEditedField) {
+    // Typed on the field, then down to the button (the keyboard stays up, as over a search's results or its tab
+    // bar): ? shows the keys (x closes them) and q quits, so "a" after it is never read.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string keys = "hi\x1b[B?xqa";
+    ASSERT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    close(fds[1]);
+    TerminalHost host(TerminalHostOptions{}, fds[0], out, err);
+    auto delegate = std::make_shared<KeyboardDemoDelegate>();
+    EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
+    close(fds[0]);
+    const std::string shown = out.str();
+    EXPECT_NE(shown.rfind("Keyboard \"hi\""), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Keyboard \"hi?"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Keyboard \"hix"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Keyboard \"hiq"), std::string::npos) << shown;
+    EXPECT_NE(shown.rfind("* Button \"Go\""), std::string::npos) << shown;
+    delegate->window.reset();
+}
+
+TEST_F(TerminalHostTest, TheStatusKeepsTheKeyHintAndNamesWhatTheScreenSays) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> embedder;
+        std::vector<DescribedLine> lines;
+        int columns;
+        std::vector<std::string> status;
+    };
+    const std::string home = "services https://127.0.0.1:43121 \u00b7 log ~/.local/share/orvio-tv/orvio-tv.log";
+    std::vector<DescribedLine> player = {
+        {0, "Window"}, {1, "@PlayerViewController"}, {1, "* Paused 0:12 / 1:30", true}};
+    player.back().status = "Paused 0:12 / 1:30";
+    const Case cases[] = {
+        {"a line that fits takes the hint after it",
+         {"services https://127.0.0.1:1 \u00b7 log /tmp/tv.log"},
+         {},
+         80,
+         {"services https://127.0.0.1:1 \u00b7 log /tmp/tv.log \u00b7 ? keys"}},
+        {"the default data folder at 80 columns: the path gives way, its file name stays",
+         {home},
+         {},
+         80,
+         {"services https://127.0.0.1:43121 \u00b7 log ~/.local/share/\u2026/orvio-tv.log \u00b7 ? keys"}},
+        {"narrower: the path down to a few characters, then the end is cut",
+         {home},
+         {},
+         40,
+         {"services https://127.0.0.1:431\u2026 \u00b7 ? keys"}},
+        {"no words of the embedder", {}, {}, 80, {"? keys"}},
+        {"a player in front: its state first",
+         {"services x"},
+         player,
+         80,
+         {"Paused 0:12 / 1:30", "services x \u00b7 ? keys"}},
+    };
+    for (const auto& tc : cases) {
+        TerminalHostOptions options;
+        const auto embedder = tc.embedder;
+        options.statusLines = [embedder](const std::vector<DescribedLine>&) { return embedder; };
+        const TerminalHost host(options, 0, out, err);
+        const auto status = host.statusLines(tc.lines, tc.columns);
+        EXPECT_EQ(status, tc.status) << tc.name;
+        for (const auto& line : status) EXPECT_LE(statusColumns(line), static_cast<std::size_t>(tc.columns)) << tc.name;
+    }
 }
 
 TEST_F(TerminalHostTest, InteractiveKeysDriveTheScreenUntilTheInputEnds) {
@@ -579,27 +651,29 @@ TEST_F(TerminalHostTest, DrivenThroughAPseudoTerminalEachFrameFitsShowsTheFocusA
         EXPECT_NE(frame->back().find("services https://127.0.0.1:1"), std::string::npos) << step;
     };
 
-    expectFocused("Button \"Item 0.0\"", "the first frame");
+    expectFocused("[Item 0.0]", "the first frame");
     auto first = terminal.lastFrame();
-    EXPECT_EQ(first.front(), "@ViewController") << frameText(first);
-    EXPECT_TRUE(hasRow(first, "  View #column-0")) << frameText(first);
-    EXPECT_FALSE(std::any_of(first.begin(), first.end(), [](const std::string& r) { return r.ends_with(" View"); }))
-        << "the plain containers are folded:\n"
-        << frameText(first);
+    // Words a viewer reads: the heading, each column's title over its buttons; no types, no containers.
+    EXPECT_EQ(first.front(), "Long demo") << frameText(first);
+    EXPECT_EQ(first[1], "  Column 0") << frameText(first);
+    EXPECT_EQ(first[2], "    * [Item 0.0]") << frameText(first);
+    EXPECT_FALSE(std::any_of(first.begin(), first.end(), [](const std::string& r) {
+        return r.find("View") != std::string::npos || r.find('@') != std::string::npos ||
+               r.find("Button") != std::string::npos;
+    })) << frameText(first);
     EXPECT_TRUE(hasRow(first, "\u2026 ")) << "the lines left out are counted:\n" << frameText(first);
     EXPECT_NE(first.back().find("? keys"), std::string::npos) << first.back();
 
     // Down the first column, then across: each key's frame keeps the focused line and its column's title.
     for (int r = 1; r <= 9; ++r) {
         terminal.send("\x1b[B");
-        expectFocused("Button \"Item 0." + std::to_string(r) + "\"", "down");
+        expectFocused("[Item 0." + std::to_string(r) + "]", "down");
     }
     for (int c = 1; c <= 5; ++c) {
         terminal.send("\x1b[C");
-        expectFocused("Button \"Item " + std::to_string(c) + ".9\"", "right");
+        expectFocused("[Item " + std::to_string(c) + ".9]", "right");
         // The column it is in heads the screen.
-        EXPECT_TRUE(hasRow(terminal.lastFrame(), "  View #column-" + std::to_string(c)))
-            << frameText(terminal.lastFrame());
+        EXPECT_TRUE(hasRow(terminal.lastFrame(), "  Column " + std::to_string(c))) << frameText(terminal.lastFrame());
     }
 
     // A larger terminal: the next frame fills it.
@@ -608,7 +682,7 @@ TEST_F(TerminalHostTest, DrivenThroughAPseudoTerminalEachFrameFitsShowsTheFocusA
     columns = 160;
     auto larger = terminal.frameWhere([](const auto& f) { return f.size() == 48; });
     ASSERT_TRUE(larger) << frameText(terminal.lastFrame());
-    EXPECT_TRUE(hasRow(*larger, "* Button \"Item 5.9\"")) << frameText(*larger);
+    EXPECT_TRUE(hasRow(*larger, "* [Item 5.9]")) << frameText(*larger);
 
     // ? lays the key map over the screen; the next key only closes it.
     terminal.send("?");
@@ -616,22 +690,22 @@ TEST_F(TerminalHostTest, DrivenThroughAPseudoTerminalEachFrameFitsShowsTheFocusA
         << frameText(terminal.lastFrame());
     terminal.send("\x1b[A");
     ASSERT_TRUE(terminal.frameWhere([](const auto& f) { return !hasRow(f, "Backspace, Esc"); }));
-    expectFocused("Button \"Item 5.9\"", "after the key map");
+    expectFocused("[Item 5.9]", "after the key map");
 
     // An alert: its buttons each on a line, the focused one marked, the status line as the embedder says.
     terminal.send("\r");
-    expectFocused("AlertButton \"Play\"", "the alert");
+    expectFocused("[Play]", "the alert");
     auto alert = terminal.lastFrame();
-    EXPECT_EQ(alert.front(), "@AlertController") << frameText(alert);
-    EXPECT_TRUE(hasRow(alert, "Alert \"Item 5.9\" \"Play it now?\"")) << frameText(alert);
-    EXPECT_TRUE(hasRow(alert, "  AlertButton \"Cancel\"")) << frameText(alert);
+    EXPECT_EQ(alert.front(), "Item 5.9") << frameText(alert);
+    EXPECT_EQ(alert[1], "Play it now?") << frameText(alert);
+    EXPECT_EQ(alert[3], "[Cancel]") << frameText(alert);
     EXPECT_EQ(alert[alert.size() - 2], "An alert is up") << frameText(alert);
     terminal.send("\x1b[B");
-    expectFocused("AlertButton \"Cancel\"", "down in the alert");
+    expectFocused("[Cancel]", "down in the alert");
     terminal.send("\r");
     // (Where focus goes back to is the focus system's business: any button of the screen.)
-    expectFocused("Button \"Item ", "the alert closed");
-    EXPECT_FALSE(hasRow(terminal.lastFrame(), "Alert")) << frameText(terminal.lastFrame());
+    expectFocused("[Item ", "the alert closed");
+    EXPECT_FALSE(hasRow(terminal.lastFrame(), "Play it now?")) << frameText(terminal.lastFrame());
 
     terminal.send("q");
     EXPECT_EQ(terminal.waitForExit(), 0) << terminal.output();

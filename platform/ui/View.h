@@ -66,6 +66,9 @@ struct DescribeInfo {
     std::optional<IndexPath> cellIndexPath;
     /// Extra words appended as they are ("[page 2/5]", "[progress 0.5]").
     std::vector<std::string> extras;
+    /// What the terminal's status line says while this view is on the front-most screen (a player's state:
+    /// "Playing 0:12 / 1:30"); `describe` leaves it out.
+    std::optional<std::string> status;
 };
 
 inline constexpr double kNoIntrinsicMetric = -1;

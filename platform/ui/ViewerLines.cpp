@@ -1,0 +1,392 @@
+// describeForViewer: the window as a viewer reads it (see Describe.h).
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/AlertController.h"
+#include "ui/CollectionViewCell.h"
+#include "ui/Control.h"
+#include "ui/Describe.h"
+#include "ui/FocusEngine.h"
+#include "ui/Keyboard.h"
+#include "ui/Label.h"
+#include "ui/TextField.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+namespace viewer_lines {
+
+/// One thing on the screen before it becomes lines: what it is decides how it reads and whether it stays.
+struct Node {
+    enum class Kind { structure, controller, text, control, card };
+    explicit Node(Kind kind = Kind::structure, std::string text = {}) : kind(kind), text(std::move(text)) {}
+
+    Kind kind = Kind::structure;
+    std::string text;
+    bool focused = false;
+    bool wraps = false;
+    /// A control that may share a line with its sibling controls (not an alert's buttons).
+    bool joins = false;
+    /// Its text is its spoken label: it gives way to the texts inside it (what the screen shows).
+    bool spoken = false;
+    /// A control with no title or spoken label of its own.
+    bool untitled = false;
+    /// What follows a control's title: " [selected]", " [disabled]".
+    std::string marks;
+    double textSize = 0;
+    std::string status;
+    /// Where it is in the window (a control's, for the rows).
+    Rect frame;
+    std::vector<Node> children;
+};
+
+/// A line with what it came from, while the tree is flattened.
+struct Flat {
+    DescribedLine line;
+    Node::Kind kind = Node::Kind::text;
+    bool joins = false;
+    Rect frame;
+};
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';  // a label's line breaks stay on its one line
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+/// The size of a label's type: its attributed text's first font, else its font.
+double textSizeOf(const View& view) {
+    auto label = dynamic_cast<const Label*>(&view);
+    if (!label) return 0;
+    if (auto attributed = label->attributedText()) {
+        for (const auto& run : attributed->runs())
+            if (run.attributes.font) return run.attributes.font->pointSize();
+    }
+    return label->font().pointSize();
+}
+
+bool isCell(const View& view) {
+    return dynamic_cast<const CollectionViewCell*>(&view) != nullptr;
+}
+
+class Walker {
+public:
+    /// `editing`: the field the keyboard that is up edits (drawn with the keyboard, not where it sits).
+    Walker(const Window& window, const View* focused, const View* editing)
+        : window_(window), focused_(focused), editing_(editing) {}
+
+    /// `origin`: the window position of `view`'s superview's coordinate space.
+    void walk(const View& view, Point origin, bool root, bool clip, std::vector<Node>& into) const {
+        if (view.isDescribeInternal() || view.isHidden() || view.alpha() <= 0.01) return;
+        const Rect f = view.frame();
+        const Rect frame = root ? Rect{{0, 0}, f.size} : Rect{{f.origin.x + origin.x, f.origin.y + origin.y}, f.size};
+        if (!root && clip && outside(frame)) return;
+        if (&view == editing_) return;  // the keyboard's lines show it
+        const Point inner{frame.origin.x - view.bounds().origin.x, frame.origin.y - view.bounds().origin.y};
+        auto controller = view.owningViewController();
+        if (controller) into.emplace_back(Node::Kind::controller, "@" + controller->typeName());
+        if (auto alert = dynamic_cast<const AlertController*>(controller.get()); alert && view.describeLine()) {
+            into.push_back(alertNode(*alert, view, inner));
+            return;
+        }
+        if (isCell(view) && !holdsFocusables(view, inner, clip)) {
+            Node card{Node::Kind::card};
+            card.focused = focused_ && (focused_ == &view || focused_->isDescendant(view));
+            // What it shows in words; with none, what is spoken for it or for its parts.
+            std::vector<std::string> texts;
+            collectTexts(view, inner, clip, texts);
+            if (auto label = view.accessibilityLabel(); texts.empty() && label && !oneLine(*label).empty())
+                texts.push_back(oneLine(*label));
+            if (texts.empty()) collectTexts(view, inner, clip, texts, true);
+            for (const auto& t : texts) card.text += (card.text.empty() ? "" : " \u00b7 ") + t;
+            if (card.text.empty() && !card.focused) return;  // an image alone says nothing
+            into.push_back(std::move(card));
+            return;
+        }
+        Node node = nodeFor(view);
+        node.frame = frame;
+        for (const auto& child : view.subviews()) walk(*child, inner, false, clip, node.children);
+        if (node.spoken && showsWords(node.children)) {
+            if (node.kind == Node::Kind::control) {
+                // A control that shows its words inside it (an avatar's name): they are its title.
+                std::vector<std::string> texts;
+                collectTexts(view, inner, clip, texts);
+                std::string title;
+                for (const auto& t : texts) title += (title.empty() ? "" : " \u00b7 ") + t;
+                node.text = "[" + title + "]" + node.marks;
+                node.children.clear();
+            } else if (!node.focused) {
+                node.kind = Node::Kind::structure;
+                node.text.clear();
+            }
+        } else if (node.untitled && !node.focused) {
+            return;  // an image-only control without a spoken label
+        }
+        into.push_back(std::move(node));
+    }
+
+private:
+    bool outside(const Rect& r) const {
+        const Rect bounds = window_.bounds();
+        if (r.width() <= 0 || r.height() <= 0)
+            return r.minX() < bounds.minX() || r.minX() > bounds.maxX() || r.minY() < bounds.minY() ||
+                   r.minY() > bounds.maxY();
+        return !r.intersects(bounds);
+    }
+
+    /// Whether a cell holds something focusable other than itself (a rail of cards, a page's buttons).
+    bool holdsFocusables(const View& view, Point inner, bool clip) const {
+        for (const auto& child : view.subviews()) {
+            if (child->isHidden() || child->alpha() <= 0.01) continue;
+            const Rect f = child->frame();
+            if (clip && outside({{f.origin.x + inner.x, f.origin.y + inner.y}, f.size})) continue;
+            if (isCell(*child) || dynamic_cast<const Control*>(child.get())) return true;
+            const Point next{f.origin.x + inner.x - child->bounds().origin.x,
+                             f.origin.y + inner.y - child->bounds().origin.y};
+            if (holdsFocusables(*child, next, clip)) return true;
+        }
+        return false;
+    }
+
+    /// The texts a card shows, in order, each once; `spoken`: with, for a view that shows none and speaks for its
+    /// parts (an accessibility element), its spoken label in their place.
+    void collectTexts(const View& view, Point inner, bool clip, std::vector<std::string>& texts,
+                      bool spoken = false) const {
+        for (const auto& child : view.subviews()) {
+            if (child->isDescribeInternal() || child->isHidden() || child->alpha() <= 0.01) continue;
+            const Rect f = child->frame();
+            const Rect frame{{f.origin.x + inner.x, f.origin.y + inner.y}, f.size};
+            if (clip && outside(frame)) continue;
+            DescribeInfo info;
+            child->describeContent(info);
+            std::string text = info.text ? oneLine(*info.text) : std::string();
+            bool speaksForParts = false;
+            if (text.empty() && spoken)
+                if (auto label = child->accessibilityLabel()) {
+                    text = oneLine(*label);
+                    speaksForParts = !text.empty();
+                }
+            if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end())
+                texts.push_back(std::move(text));
+            if (speaksForParts) continue;
+            collectTexts(*child, {frame.origin.x - child->bounds().origin.x, frame.origin.y - child->bounds().origin.y},
+                         clip, texts, spoken);
+        }
+    }
+
+    Node nodeFor(const View& view) const {
+        Node node;
+        node.focused = focused_ == &view;
+        DescribeInfo info;
+        view.describeContent(info);
+        if (info.status) node.status = *info.status;
+        std::optional<std::string> text;
+        if (info.text && !oneLine(*info.text).empty()) text = oneLine(*info.text);
+        std::optional<std::string> label = view.accessibilityLabel();
+        if (label) label = oneLine(*label);
+        std::string marks;
+        if (info.selected) marks += " [selected]";
+        if (info.disabled) marks += " [disabled]";
+        for (const auto& extra : info.extras)
+            if (!extra.empty() && extra.front() == '[' && extra != "[blur]") marks += " " + extra;
+        if (auto control = dynamic_cast<const Control*>(&view)) {
+            (void)control;
+            if (!text) {
+                if (auto field = dynamic_cast<const TextField*>(&view); field && field->placeholder()) {
+                    text = *field->placeholder();
+                } else if (label && !label->empty()) {
+                    text = *label;
+                    node.spoken = true;
+                }
+            }
+            node.marks = marks;
+            if (!text) node.spoken = true;  // its title may be the words inside it
+            node.untitled = !text;
+            node.kind = Node::Kind::control;
+            node.joins = true;
+            node.text = "[" + oneLine(text.value_or(" ")) + "]" + marks;
+            return node;
+        }
+        if (!text && label && !label->empty()) {
+            text = *label;
+            node.spoken = true;
+        }
+        if (text) {
+            node.kind = Node::Kind::text;
+            node.text = oneLine(*text) + marks;
+            node.textSize = textSizeOf(view);
+        } else if (node.focused) {
+            // Focus on something with no words (a video surface): its status, else a mark alone.
+            node.kind = Node::Kind::text;
+            node.text = node.status.empty() ? std::string("\u2026") : node.status;
+        }
+        return node;
+    }
+
+    Node alertNode(const AlertController& alert, const View& view, Point inner) const {
+        Node node{Node::Kind::structure};
+        if (alert.title() && !alert.title()->empty()) {
+            Node title{Node::Kind::text, *alert.title()};
+            title.wraps = true;
+            node.children.push_back(std::move(title));
+        }
+        if (alert.message() && !alert.message()->empty()) {
+            Node message{Node::Kind::text, *alert.message()};
+            message.wraps = true;
+            node.children.push_back(std::move(message));
+        }
+        for (const auto& part : view.subviews()) {
+            if (part->isHidden() || part->alpha() <= 0.01) continue;
+            Node button = nodeFor(*part);
+            button.joins = false;  // an alert's buttons each have a line
+            if (button.kind != Node::Kind::structure || button.focused) node.children.push_back(std::move(button));
+        }
+        (void)inner;
+        return node;
+    }
+
+    static bool showsWords(const std::vector<Node>& nodes) {
+        return std::any_of(nodes.begin(), nodes.end(), [](const Node& n) {
+            return (n.kind != Node::Kind::structure && n.kind != Node::Kind::controller) || showsWords(n.children);
+        });
+    }
+
+    const Window& window_;
+    const View* focused_;
+    const View* editing_;
+};
+
+/// Whether `flat` holds a control or a card.
+bool holdsActions(const std::vector<Flat>& flat, std::size_t from) {
+    for (std::size_t i = from; i < flat.size(); ++i)
+        if (flat[i].kind == Node::Kind::control || flat[i].kind == Node::Kind::card || flat[i].line.focused)
+            return true;
+    return false;
+}
+
+/// `pending`: a status whose view left no line (a video surface without focus), for the next line.
+void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, std::string& pending) {
+    for (const Node& node : nodes) {
+        if (node.kind == Node::Kind::structure && !node.focused) {
+            if (pending.empty()) pending = node.status;
+            std::vector<Flat> inner;
+            flatten(node.children, depth, inner, pending);
+            // A container's first text heads what follows it when that holds controls or cards.
+            if (inner.size() >= 2 && inner[0].kind == Node::Kind::text && inner[0].line.depth == depth &&
+                inner[1].line.depth == depth && !inner[0].line.focused && !inner[0].line.wraps &&
+                holdsActions(inner, 1))
+                for (std::size_t i = 1; i < inner.size(); ++i) ++inner[i].line.depth;
+            out.insert(out.end(), inner.begin(), inner.end());
+            continue;
+        }
+        Flat flat;
+        flat.kind = node.kind;
+        flat.joins = node.joins && node.children.empty();
+        flat.frame = node.frame;
+        flat.line.depth = depth;
+        flat.line.text = node.focused && node.kind != Node::Kind::controller ? "* " + node.text : node.text;
+        flat.line.focused = node.focused;
+        flat.line.textSize = node.textSize;
+        flat.line.wraps = node.wraps;
+        flat.line.status = node.status;
+        if (flat.line.status.empty()) flat.line.status = std::exchange(pending, {});
+        out.push_back(std::move(flat));
+        flatten(node.children, depth + 1, out, pending);
+    }
+}
+
+/// Whether `next` may follow `previous` on its line: controls side by side at one depth.
+bool sameRow(const Flat& previous, const Flat& next) {
+    if (!previous.joins || !next.joins || previous.line.depth != next.line.depth) return false;
+    const double top = std::max(previous.frame.minY(), next.frame.minY());
+    const double bottom = std::min(previous.frame.maxY(), next.frame.maxY());
+    return bottom > top && next.frame.minX() >= previous.frame.minX();
+}
+
+/// Sibling controls side by side (a tab bar, a page's buttons) share one line: "[Home] *[Search] [Settings]".
+std::vector<DescribedLine> joinRows(std::vector<Flat>& flat) {
+    std::vector<DescribedLine> lines;
+    lines.reserve(flat.size());
+    for (std::size_t i = 0; i < flat.size(); ++i) {
+        if (i + 1 >= flat.size() || !sameRow(flat[i], flat[i + 1])) {
+            lines.push_back(std::move(flat[i].line));
+            continue;
+        }
+        DescribedLine row{flat[i].line.depth, {}, false};
+        std::size_t j = i;
+        for (; j < flat.size() && (j == i || sameRow(flat[j - 1], flat[j])); ++j) {
+            const DescribedLine& part = flat[j].line;
+            if (!row.text.empty()) row.text += ' ';
+            row.text += part.focused ? "*" + part.text.substr(2) : part.text;
+            row.focused = row.focused || part.focused;
+            if (row.status.empty()) row.status = part.status;
+        }
+        lines.push_back(std::move(row));
+        i = j - 1;
+    }
+    return lines;
+}
+
+}  // namespace viewer_lines
+
+std::vector<DescribedLine> describeForViewer(const Window& window) {
+    using viewer_lines::Node;
+    const View* focused = const_cast<Window&>(window).focusSystem().focusedRaw();
+    Keyboard& keyboard = Keyboard::shared();
+    const std::shared_ptr<TextField> field = keyboard.isVisible() ? keyboard.field() : nullptr;
+    const viewer_lines::Walker walker(window, focused, field.get());
+    std::vector<Node> nodes;
+    for (const auto& child : window.subviews()) walker.walk(*child, {0, 0}, false, true, nodes);
+
+    if (keyboard.isVisible()) {
+        // Its title (the field's placeholder), the header its screen gives it, then what is typed; focused with the
+        // field.
+        Node board{Node::Kind::structure};
+        std::string title;
+        if (field && field->placeholder()) title = viewer_lines::oneLine(*field->placeholder());
+        if (auto header = keyboard.inputAccessoryView()) {
+            std::vector<Node> parts;
+            walker.walk(*header, {0, 0}, true, false, parts);
+            for (auto& part : parts) board.children.push_back(std::move(part));
+        }
+        std::vector<viewer_lines::Flat> headerLines;
+        std::string none;
+        viewer_lines::flatten(board.children, 0, headerLines, none);
+        const bool titled = std::any_of(headerLines.begin(), headerLines.end(),
+                                        [&](const viewer_lines::Flat& l) { return l.line.text == title; });
+        if (!title.empty() && !titled) board.children.insert(board.children.begin(), Node(Node::Kind::text, title));
+        Node typed(Node::Kind::text, "Keyboard: " + viewer_lines::oneLine(keyboard.text()) + "_");
+        typed.focused = field && focused && (focused == field.get() || focused->isDescendant(*field));
+        board.children.push_back(std::move(typed));
+        nodes.push_back(std::move(board));
+    }
+
+    std::vector<viewer_lines::Flat> flat;
+    viewer_lines::Flat windowLine;
+    windowLine.line = DescribedLine(0, "Window", focused == &window);
+    windowLine.kind = Node::Kind::structure;
+    flat.push_back(std::move(windowLine));
+    // The screens at the window's top level: each one's `@Controller` line at depth 1 and what it shows under it (as
+    // `describe` nests a root view's contents), so that the host finds the front-most one.
+    for (const auto& node : nodes) {
+        if (node.kind == Node::Kind::controller) {
+            viewer_lines::Flat line;
+            line.line = DescribedLine(1, node.text);
+            line.kind = node.kind;
+            flat.push_back(std::move(line));
+        } else {
+            std::string pending;
+            viewer_lines::flatten({node}, 2, flat, pending);
+            if (!pending.empty() && flat.back().line.status.empty()) flat.back().line.status = pending;
+        }
+    }
+    return viewer_lines::joinRows(flat);
+}
+
+}  // namespace ui
