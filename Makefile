@@ -2,15 +2,29 @@
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run bench load fuzz fuzz-build fuzz-replay tsan tsan-build tsan-ci format check-format check-includes clean
+.PHONY: all deps deps-run configure build test run bench load fuzz fuzz-build fuzz-replay tsan tsan-build tsan-ci format check-format check-includes clean
 
 all: build
 
+# The packages each command needs (scripts/install-deps): the release build's for `make run` and `make bench`,
+# everything (clang-15, libFuzzer, the pinned clang-format...) for the rest. With nothing missing, one dpkg-query.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
 
-configure: deps
-	cmake --preset $(PRESET)
+deps-run:
+	@scripts/install-deps run
+
+# A build folder is configured once, and again when the presets change: after that ninja re-runs CMake itself when
+# a CMakeLists.txt or a globbed folder changes, so a build with nothing to do starts no configure.
+build/release/build.ninja: CMakePresets.json | deps-run
+	cmake --preset release
+	@touch $@
+
+build/%/build.ninja: CMakePresets.json | deps
+	cmake --preset $*
+	@touch $@
+
+configure: build/$(PRESET)/build.ninja
 
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
@@ -34,21 +48,21 @@ endif
 # What `make run` needs: the executables and the bundle, not every test.
 RUN_TARGETS ?= orvio-tv orvio-services bundle services_fixtures
 
-release: deps
-	cmake --preset release
+release: build/release/build.ninja
 	cmake --build --preset release -j $(JOBS)
 
-run: deps
-	cmake --preset release
+# RUN_ARGS go to the app (e.g. RUN_ARGS='--data-dir /tmp/tv').
+RUN_ARGS ?=
+
+run: build/release/build.ninja
 	cmake --build --preset release -j $(JOBS) --target $(RUN_TARGETS)
-	@scripts/run-app build/release/bin
+	@scripts/run-app build/release/bin $(RUN_ARGS)
 
 # The benchmarks (bench/, release build): only they and what they run are built. BENCH_ARGS goes to each, e.g.
 # BENCH_ARGS=--benchmark_filter=ColdStart. The app's benchmarks end with status 1 when one could not measure.
 BENCH_ARGS ?=
 
-bench: deps
-	cmake --preset release
+bench: build/release/build.ninja
 	cmake --build --preset release -j $(JOBS) --target bench_all
 	@for b in build/release/bin/*_bench; do echo "== $$b"; "$$b" $(BENCH_ARGS) || exit 1; done
 
@@ -63,8 +77,7 @@ load: configure
 # for FUZZ_SECONDS; `make fuzz-replay` runs every seed and kept regression input, then each target briefly.
 FUZZ_SECONDS ?= 180
 
-fuzz-build: deps
-	cmake --preset fuzz
+fuzz-build: build/fuzz/build.ninja
 	cmake --build --preset fuzz -j $(JOBS)
 
 fuzz: fuzz-build
@@ -79,16 +92,14 @@ fuzz-replay: fuzz-build
 # can stop with "unexpected memory mapping" on kernels that randomise more address bits.
 TSAN_NO_ASLR = $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 
-tsan-build: deps
-	cmake --preset tsan
+tsan-build: build/tsan/build.ninja
 	cmake --build --preset tsan -j $(JOBS)
 
 tsan: tsan-build
 	$(TSAN_NO_ASLR) ctest --preset tsan -j $(JOBS)
 
 # What CI runs: the libraries below the app (the tsan_ci target and label; see CMakeLists.txt).
-tsan-ci: deps
-	cmake --preset tsan
+tsan-ci: build/tsan/build.ninja
 	cmake --build --preset tsan -j $(JOBS) --target tsan_ci
 	$(TSAN_NO_ASLR) ctest --preset tsan -L tsan_ci -j $(JOBS)
 

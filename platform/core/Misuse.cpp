@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/TerminalRestore.h"
+
 namespace core {
 
 void misuse(std::string_view what) {
@@ -14,6 +16,7 @@ void misuse(std::string_view what) {
 }
 
 void fatal(std::string_view what) {
+    restoreTerminal();  // the viewer gets a usable terminal back; the log (standard error) says why
     std::fprintf(stderr, "fatal: %.*s\n", static_cast<int>(what.size()), what.data());
     std::abort();
 }

@@ -8,7 +8,8 @@ namespace core {
 /// Reports a programming error. Aborts in debug builds (NDEBUG unset), logs otherwise.
 void misuse(std::string_view what);
 
-/// Aborts with a message whatever the build: for states the program cannot continue from.
+/// Aborts with a message whatever the build: for states the program cannot continue from. A terminal armed for
+/// restoration (TerminalRestore.h) is put back first.
 [[noreturn]] void fatal(std::string_view what);
 
 }  // namespace core

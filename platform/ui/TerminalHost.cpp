@@ -20,6 +20,7 @@
 #include <string_view>
 #include <thread>
 
+#include "core/TerminalRestore.h"
 #include "dispatch/Activity.h"
 #include "dispatch/Clock.h"
 #include "dispatch/Queue.h"
@@ -589,6 +590,7 @@ bool TerminalHost::handleKey(const Key& key) {
 }
 
 int TerminalHost::runInteractive(Application&) {
+    core::TerminalRestore restoreOnFatalEnd(inputFd_);  // the mode as it is now; a crash puts it back too
     RawMode raw(inputFd_);
     const bool tty = isatty(inputFd_) != 0;
     const int drawFd = options_.drawFd;
@@ -615,6 +617,7 @@ int TerminalHost::runInteractive(Application&) {
         write(shown);
     };
     if (fitted) write("\x1b[?25l\x1b[H\x1b[2J");  // no cursor over the drawing; a clean screen to start
+    if (fitted) restoreOnFatalEnd.setUndo(drawFd, "\x1b[?25h\r\n");  // as the end below
     loop.runUntilIdle();
     draw();
     // Drawn again once the loop is idle after keys, and whenever the screen changed on its own (an answer came,
