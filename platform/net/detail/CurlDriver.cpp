@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -298,12 +300,33 @@ struct CurlDriver::Impl {
     dispatch::ActivityRegistration activity;
     std::thread thread;
 
+    // The end of the process: the network thread leaves its loop before the TLS library's own exit handlers tear
+    // down what a handshake in progress still uses.
+    std::atomic<bool> stopping{false};
+    std::mutex stopMutex;
+    std::condition_variable stoppedCondition;
+    bool stopped = false;  // guarded by stopMutex
+
     Impl() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi = curl_multi_init();
         if (!multi) core::fatal("net: curl_multi_init failed");
         activity = dispatch::registerRequestSource([this] { return pendingRequests(); });
         thread = std::thread([this] { run(); });
+    }
+
+    /// Asks the network thread to leave its loop and waits for it a little (a completion it is delivering may wait
+    /// on a thread that is already exiting): registered with atexit after curl_global_init, so it runs before the
+    /// exit handlers of the libraries curl initialised.
+    void stopForExit() {
+        if (std::this_thread::get_id() == thread.get_id()) return;
+        stopping.store(true);
+        wake();
+        std::unique_lock lock(stopMutex);
+        if (stoppedCondition.wait_for(lock, std::chrono::seconds(2), [this] { return stopped; })) {
+            lock.unlock();
+            thread.join();
+        }
     }
 
     /// Every live transfer; quiet when it has started, the network thread is not working, nothing came for
@@ -327,7 +350,7 @@ struct CurlDriver::Impl {
     void wake() { curl_multi_wakeup(multi); }
 
     void run() {
-        for (;;) {
+        while (!stopping.load()) {
             std::vector<std::shared_ptr<Transfer>> incoming;
             std::vector<std::uint64_t> cancelled;
             {
@@ -355,6 +378,9 @@ struct CurlDriver::Impl {
             gWorking.store(false);
             curl_multi_poll(multi, nullptr, 0, pollMillis(), nullptr);
         }
+        std::lock_guard lock(stopMutex);
+        stopped = true;
+        stoppedCondition.notify_all();
     }
 
     int pollMillis() const {
@@ -574,8 +600,12 @@ struct CurlDriver::Impl {
 };
 
 CurlDriver& CurlDriver::shared() {
-    // Never destroyed: the network thread runs until the process ends.
-    static auto* driver = new CurlDriver();
+    // Never destroyed: the network thread runs until the process exits, and leaves its loop then.
+    static auto* driver = [] {
+        auto* made = new CurlDriver();
+        std::atexit([] { shared().impl_->stopForExit(); });
+        return made;
+    }();
     return *driver;
 }
 
