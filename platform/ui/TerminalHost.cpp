@@ -358,8 +358,7 @@ TerminalHost::LineResult TerminalHost::runLine(const std::string& line, const st
         auto [end, ec] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
         if (ec != std::errc() || end != countText.data() + countText.size() || count < 1 ||
             count > kScriptMostPresses) {
-            err_ << where << "a press repeats 1 to " << kScriptMostPresses << " times, not \"" << countText
-                 << "\"\n";
+            err_ << where << "a press repeats 1 to " << kScriptMostPresses << " times, not \"" << countText << "\"\n";
             return LineResult::cannotRun;
         }
         for (int i = 0; i < count; ++i) {
@@ -403,17 +402,15 @@ TerminalHost::LineResult TerminalHost::runLine(const std::string& line, const st
         if (present != (command == "expect")) {
             ++failures;
             reportFailure(
-                where,
-                std::string(present ? "did not expect \"" : "expected \"") + *text + "\" on the screen:", shown);
+                where, std::string(present ? "did not expect \"" : "expected \"") + *text + "\" on the screen:", shown);
         }
     } else if (command == "describe") {
         out_ << screen() << std::flush;
         if (!layoutHolds(where)) ++failures;
     } else {
         std::ostringstream reason;
-        const auto result = options_.extraCommand
-                                ? options_.extraCommand(ScriptCommand{command, rest, where}, reason)
-                                : ScriptCommandResult::unknown;
+        const auto result = options_.extraCommand ? options_.extraCommand(ScriptCommand{command, rest, where}, reason)
+                                                  : ScriptCommandResult::unknown;
         if (result == ScriptCommandResult::unknown) {
             err_ << where << "unknown command \"" << command
                  << "\" (press, type, wait, expect, expect-not, describe)\n";

@@ -245,7 +245,7 @@ TEST_F(TerminalHostTest, ADriverRunsLinesOneAtATimeOnTheSettledScreen) {
         seen.push_back(focusedLabel());
         answers.push_back(runLine("  wait 2.5  "));
         seen.push_back(describe(*Application::shared().keyWindow()).find("Ready") != std::string::npos ? "ready"
-                                                                                                      : "loading");
+                                                                                                       : "loading");
         answers.push_back(runLine("expect \"Profiles\""));
         answers.push_back(runLine("press left"));
     };

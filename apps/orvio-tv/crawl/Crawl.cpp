@@ -45,9 +45,13 @@ constexpr std::size_t kRecentSteps = 30;
 /// The seconds the in-process services take to link a device that asked for a code, and a little more.
 constexpr int kLinkWaitSeconds = 16;
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 /// "right, right, right, down" → "right×3, down".
 std::string compressKeys(const std::vector<std::string>& keys) {
@@ -86,11 +90,21 @@ bool opensEveryCell(const std::string& key) {
     return false;
 }
 
-bool onLoginPrompt(const Screen& screen) { return contains(screen.text, "EASY, GET STARTED"); }
-bool onLinkScreen(const Screen& screen) { return contains(screen.text, "@JEXLinkAccountViewController"); }
-bool onProfilePicker(const Screen& screen) { return contains(screen.text, "Who's watching"); }
-bool onTabBar(const Screen& screen) { return startsWith(screen.focusLine, "TabBarItem"); }
-bool inPlayer(const Screen& screen) { return contains(screen.key, "@JEXPlayerViewController"); }
+bool onLoginPrompt(const Screen& screen) {
+    return contains(screen.text, "EASY, GET STARTED");
+}
+bool onLinkScreen(const Screen& screen) {
+    return contains(screen.text, "@JEXLinkAccountViewController");
+}
+bool onProfilePicker(const Screen& screen) {
+    return contains(screen.text, "Who's watching");
+}
+bool onTabBar(const Screen& screen) {
+    return startsWith(screen.focusLine, "TabBarItem");
+}
+bool inPlayer(const Screen& screen) {
+    return contains(screen.key, "@JEXPlayerViewController");
+}
 
 /// What a dying process prints: where the run was (kept up to date before each step).
 char abortReport[8192] = "";
@@ -148,7 +162,9 @@ Screen readWindow() {
     return screen;
 }
 
-void screenChanged() { lastRead.reset(); }
+void screenChanged() {
+    lastRead.reset();
+}
 
 }  // namespace
 
@@ -163,9 +179,13 @@ Session::Session(RunLine run, std::ostream& err) : run_(std::move(run)), err_(er
 
 Session::~Session() = default;
 
-void Session::setRoute(std::string route) { route_ = std::move(route); }
+void Session::setRoute(std::string route) {
+    route_ = std::move(route);
+}
 
-void Session::setHeading(std::string heading) { heading_ = std::move(heading); }
+void Session::setHeading(std::string heading) {
+    heading_ = std::move(heading);
+}
 
 std::string Session::describeWhere() const {
     std::ostringstream where;
@@ -257,14 +277,18 @@ bool Session::check() {
     return true;
 }
 
-void Session::remember() { setAbortReport(describeWhere()); }
+void Session::remember() {
+    setAbortReport(describeWhere());
+}
 
 // Crawler
 
 Crawler::Crawler(Session& session, CrawlOptions options, std::ostream& out)
     : session_(session), options_(std::move(options)), out_(out) {}
 
-bool Crawler::budgetLeft() const { return !session_.failed() && session_.steps() < options_.totalBudget; }
+bool Crawler::budgetLeft() const {
+    return !session_.failed() && session_.steps() < options_.totalBudget;
+}
 
 bool Crawler::linkAndPick() {
     for (int attempt = 0; attempt < 4 && !session_.failed(); ++attempt) {
@@ -560,8 +584,8 @@ void Crawler::openedScreen(int depth) {
     }
     const std::string signature = screen.key + " " + title;
     if (depth > options_.maxDepth || !exploredScreens_.insert(signature).second) return;
-    out_ << "crawl: exploring " << screen.key << " " << title << " (depth " << depth << ", step "
-         << session_.steps() << ")\n";
+    out_ << "crawl: exploring " << screen.key << " " << title << " (depth " << depth << ", step " << session_.steps()
+         << ")\n";
     explore(screen.key.substr(screen.key.rfind('@')) + " " + title, depth);
 }
 
