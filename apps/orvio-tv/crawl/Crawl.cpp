@@ -44,6 +44,8 @@ constexpr int kDirectionCount = 4;
 constexpr std::size_t kRecentSteps = 30;
 /// The seconds the in-process services take to link a device that asked for a code, and a little more.
 constexpr int kLinkWaitSeconds = 16;
+/// How long the crawl lets the first programme it plays go on (once a run): to its end and the next one's start.
+constexpr int kMinutesToTheEnd = 32;
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -602,8 +604,8 @@ void Crawler::searchWords() {
 }
 
 void Crawler::player() {
-    // The controls, the info panel and its menus; play/pause, seek; then played to its end (the first two that
-    // end), and back.
+    // The controls, the info panel and its menus; play/pause, seek; then played to its end (the first that ends),
+    // and back.
     session_.press("select");
     const bool live = contains(readScreen().text, "LIVE");
     for (const char* key : {"down", "select", "right", "select", "menu", "up", "playpause", "playpause", "right",
@@ -611,10 +613,12 @@ void Crawler::player() {
         if (!budgetLeft() || !inPlayer(readScreen())) break;
         session_.press(key);
     }
-    if (live || playersToEnd_ >= 2) return;
+    if (live || playersToEnd_ >= 1) return;
     ++playersToEnd_;
-    // Minutes on the virtual clock: the up-next countdown, the next episode or the end frame, the recommendation.
-    for (int minute = 0; minute < 90 && budgetLeft() && inPlayer(readScreen()); ++minute) session_.step("wait 60");
+    // Minutes on the virtual clock, past the end of an episode (27 minutes on the stand-in): the up-next countdown,
+    // the next episode or the end frame, the recommendation.
+    for (int minute = 0; minute < kMinutesToTheEnd && budgetLeft() && inPlayer(readScreen()); ++minute)
+        session_.step("wait 60");
 }
 
 bool Crawler::run() {
