@@ -44,6 +44,8 @@ constexpr int kDirectionCount = 4;
 constexpr std::size_t kRecentSteps = 30;
 /// The seconds the in-process services take to link a device that asked for a code, and a little more.
 constexpr int kLinkWaitSeconds = 16;
+/// What the crawl types into a field other than the search's (a profile's name).
+constexpr const char* kTypedName = "Crawl";
 /// How long the crawl lets the first programme it plays go on (once a run): to its end and the next one's start.
 constexpr int kMinutesToTheEnd = 32;
 
@@ -323,7 +325,10 @@ std::string Crawler::lastTabName() {
     std::string last;
     std::istringstream lines(readScreen().text);
     for (std::string line; std::getline(lines, line);)
-        if (contains(line, "TabBarItem \"")) last = line.substr(line.find('"'));
+        if (contains(line, "TabBarItem \"")) {
+            const auto open = line.find('"');
+            last = line.substr(open + 1, line.find('"', open + 1) - open - 1);
+        }
     return last;
 }
 
@@ -360,7 +365,8 @@ bool Crawler::recover() {
         out_ << "crawl: back at " << (onProfilePicker(screen) ? "the profile picker" : "the login prompt")
              << "; linking and picking the profile again\n";
         if (!linkAndPick()) return false;
-    } else if (contains(screen.key, "@TabBarController") && lastTabName() != profileTab_) {
+    } else if (contains(screen.key, "@TabBarController") && lastTabName() != profileTab_ &&
+               lastTabName() != kTypedName) {
         // Another profile was picked (the last tab is named after it): the crawl's own again, from the settings.
         out_ << "crawl: another profile is on (" << lastTabName() << "); picking the crawl's again\n";
         if (!goToTab(tabCount() - 1) || !session_.press("down") || !session_.press("select")) return false;
@@ -374,7 +380,7 @@ bool Crawler::returnTo(Level& level) {
     for (int i = 0; i < 6 && budgetLeft(); ++i) {
         const Screen screen = readScreen();
         if (screen.key == level.entry) return true;
-        if (onLoginPrompt(screen) || onLinkScreen(screen) || onProfilePicker(screen)) break;
+        if (onLoginPrompt(screen) || onLinkScreen(screen)) break;
         session_.press("menu");
     }
     if (!budgetLeft()) return false;
@@ -465,7 +471,10 @@ void Crawler::explore(const std::string& name, int depth) {
             if (contains(screen.key, "Search") && searchesDone_++ == 0) {
                 searchWords();
             } else {
-                session_.step("type Crawl");
+                // A name: what the field holds, erased, and one of the crawl's.
+                for (std::size_t i = ui::Keyboard::shared().text().size(); i > 0 && !session_.failed(); --i)
+                    session_.erase();
+                session_.step(std::string("type ") + kTypedName);
                 session_.press("select");  // its return key
             }
             if (readScreen().keyboard) session_.press("menu");
@@ -564,7 +573,9 @@ void Crawler::selectHere(Level& level, int depth) {
 
 void Crawler::openedScreen(int depth) {
     const Screen screen = readScreen();
-    if (onLoginPrompt(screen) || onLinkScreen(screen) || onProfilePicker(screen)) return;  // returnTo recovers
+    // Unlinked: returnTo links again. The profile picker opened from the settings is explored (its creation entry,
+    // each profile's edit screen); the crawl does not pick another profile there.
+    if (onLoginPrompt(screen) || onLinkScreen(screen)) return;
     if (inPlayer(screen)) {
         player();
         return;
