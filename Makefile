@@ -2,7 +2,7 @@
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-run configure build test run bench load fuzz fuzz-build fuzz-replay tsan tsan-build tsan-ci format check-format check-includes clean
+.PHONY: all deps deps-run configure build test run bench load walk fuzz fuzz-build fuzz-replay tsan tsan-build tsan-ci format check-format check-includes clean
 
 all: build
 
@@ -72,6 +72,18 @@ LOAD_REQUESTS ?= 2000
 load: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target orvio_services_test
 	ORVIO_LOAD_REQUESTS=$(LOAD_REQUESTS) build/$(PRESET)/bin/orvio_services_test --gtest_filter='ServicesLoadTest.*'
+
+# The random walk of the app (apps/orvio-tv/crawl): WALK_PRESSES seeded random presses from a fresh device for each
+# seed of WALK_SEEDS, one device each; CTest runs three seeds of 1,000. A failure names its seed and press.
+WALK_SEEDS ?= 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20
+WALK_PRESSES ?= 5000
+
+walk: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target orvio_crawl
+	@failed=""; for seed in $(WALK_SEEDS); do \
+	  build/$(PRESET)/bin/orvio_crawl --walk --seed $$seed --presses $(WALK_PRESSES) \
+	    --data-dir build/$(PRESET)/walk/$$seed || failed="$$failed $$seed"; \
+	done; if [ -n "$$failed" ]; then echo "walk: the seeds that failed:$$failed"; exit 1; fi
 
 # The libFuzzer targets (fuzz/, the fuzz preset: only the decoders they need are built). `make fuzz` fuzzes each
 # for FUZZ_SECONDS; `make fuzz-replay` runs every seed and kept regression input, then each target briefly.

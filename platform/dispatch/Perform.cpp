@@ -16,10 +16,12 @@ struct Pending {
     ScheduledWork work;
 };
 
-// Pending performs by owner. Main thread only, so no lock.
+// Pending performs by owner. Main thread only, so no lock. Never destroyed: an owner that lives until the process
+// ends (a screen's coordinator that the application object holds) cancels its performs from its destructor during
+// the static destruction at exit, which may come after this table's.
 std::map<PerformOwner, std::list<Pending>>& performs() {
-    static std::map<PerformOwner, std::list<Pending>> table;
-    return table;
+    static auto* table = new std::map<PerformOwner, std::list<Pending>>();
+    return *table;
 }
 
 void forget(PerformOwner owner, std::uint64_t id) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,23 @@ TEST_F(PerformTest, APerformMayFileAnotherUnderItsOwnKeyAndCancellingReleasesCap
     cancelPerforms(&ownerA, "hold");
     settle();
     EXPECT_TRUE(watch.expired()) << "a cancelled perform lets go of what it captured";
+}
+
+/// An owner that lives until the process ends (a coordinator the application object holds) cancels its performs from
+/// its destructor at exit: made before the table of performs, it is destroyed after it. In a process of its own, so
+/// that the table is made in the test.
+TEST(PerformAtExitTest, AnOwnerDestroyedAtExitMayStillCancel) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct Owner {
+                ~Owner() { cancelAllPerforms(this); }
+            };
+            static Owner owner;
+            performAfter(&owner, "later", 60, [] {});
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -205,6 +205,7 @@ void TerminalHost::prepare() {
 }
 
 int TerminalHost::run(Application& application) {
+    if (options_.driver) return runDriven();
     if (!options_.script) return runInteractive(application);
     if (*options_.script == "-") return runScript(std::cin, "<stdin>");
     std::ifstream file(*options_.script);
@@ -381,99 +382,120 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
         ++lineNumber;
         const std::string line = trim(raw);
         if (line.empty() || line.front() == '#') continue;
-        const std::string where = name + ":" + std::to_string(lineNumber) + ": ";
-        const auto space = line.find_first_of(" \t");
-        const std::string command = line.substr(0, space);
-        const std::string rest = space == std::string::npos ? "" : trim(line.substr(space));
-        settle();
-        if (command == "press") {
-            // "press right 12": the same press twelve times, each after the loop has settled.
-            const auto countAt = rest.find_first_of(" \t");
-            const std::string name = rest.substr(0, countAt);
-            const std::string countText = countAt == std::string::npos ? "1" : trim(rest.substr(countAt));
-            auto type = pressNamed(name);
-            if (!type) {
-                err_ << where << "unknown press \"" << name << "\" (up, down, left, right, select, menu, playpause)\n";
-                return 2;
-            }
-            int count = 0;
-            auto [end, ec] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
-            if (ec != std::errc() || end != countText.data() + countText.size() || count < 1 ||
-                count > kScriptMostPresses) {
-                err_ << where << "a press repeats 1 to " << kScriptMostPresses << " times, not \"" << countText
-                     << "\"\n";
-                return 2;
-            }
-            for (int i = 0; i < count; ++i) {
-                if (i > 0) settle();
-                // As with the Enter key, select while the on-screen keyboard is up is its return key.
-                if (*type == PressType::select && terminalSelectIsReturn()) {
-                    Keyboard::shared().pressReturn();
-                } else {
-                    sendPress(*type);
-                }
-            }
-        } else if (command == "type") {
-            if (!Keyboard::shared().typeText(rest)) {
-                err_ << where << "cannot type \"" << rest << "\": no keyboard is up\n";
-                ++failures;
-            }
-        } else if (command == "wait") {
-            double seconds = -1;
-            auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), seconds);
-            if (ec != std::errc() || end != rest.data() + rest.size() || !std::isfinite(seconds) || seconds < 0) {
-                err_ << where << "wait needs a number of seconds, not \"" << rest << "\"\n";
-                return 2;
-            }
-            if (auto clock = dispatch::virtualClock()) {
-                clock->advance(seconds);
-            } else {
-                const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-                dispatch::RunLoop::main().runUntil(
-                    [&] { return std::chrono::steady_clock::now() >= until; },
-                    std::chrono::milliseconds(static_cast<long long>(seconds * 1000) + 1000));
-            }
-        } else if (command == "expect" || command == "expect-not") {
-            auto text = quotedArgument(rest);
-            if (!text) {
-                err_ << where << command << " needs a text in double quotes\n";
-                return 2;
-            }
-            if (!layoutHolds(where)) ++failures;
-            const std::string shown = screen();
-            const bool present = shown.find(*text) != std::string::npos;
-            if (present != (command == "expect")) {
-                ++failures;
-                reportFailure(
-                    where,
-                    std::string(present ? "did not expect \"" : "expected \"") + *text + "\" on the screen:", shown);
-            }
-        } else if (command == "describe") {
-            out_ << screen() << std::flush;
-            if (!layoutHolds(where)) ++failures;
-        } else {
-            std::ostringstream reason;
-            const auto result = options_.extraCommand
-                                    ? options_.extraCommand(ScriptCommand{command, rest, where}, reason)
-                                    : ScriptCommandResult::unknown;
-            if (result == ScriptCommandResult::unknown) {
-                err_ << where << "unknown command \"" << command
-                     << "\" (press, type, wait, expect, expect-not, describe)\n";
-                return 2;
-            }
-            if (result == ScriptCommandResult::cannotRun) {
-                err_ << where << reason.str() << "\n";
-                return 2;
-            }
-            if (result == ScriptCommandResult::failed) {
-                ++failures;
-                reportFailure(where, line + ": " + reason.str() + "; the screen:", screen());
-            }
-        }
+        const auto result = runLine(line, name + ":" + std::to_string(lineNumber) + ": ");
+        if (result == LineResult::cannotRun) return 2;
+        if (result == LineResult::failed) ++failures;
         if (failures > 0 && options_.stopAtFirstFailure) break;
     }
     settle();
     return failures == 0 ? 0 : 1;
+}
+
+int TerminalHost::runDriven() {
+    int failures = 0;
+    int lineNumber = 0;
+    bool malformed = false;
+    settle();  // the first screen, as a script's first line finds it
+    options_.driver([&](const std::string& text) {
+        if (malformed || (failures > 0 && options_.stopAtFirstFailure)) return false;
+        const auto result = runLine(trim(text), "<driver>:" + std::to_string(++lineNumber) + ": ");
+        settle();
+        if (result == LineResult::cannotRun) malformed = true;
+        if (result == LineResult::failed) ++failures;
+        return result == LineResult::passed;
+    });
+    settle();
+    return malformed ? 2 : failures == 0 ? 0 : 1;
+}
+
+TerminalHost::LineResult TerminalHost::runLine(const std::string& line, const std::string& where) {
+    int failures = 0;
+    const auto space = line.find_first_of(" \t");
+    const std::string command = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? "" : trim(line.substr(space));
+    settle();
+    if (command == "press") {
+        // "press right 12": the same press twelve times, each after the loop has settled.
+        const auto countAt = rest.find_first_of(" \t");
+        const std::string name = rest.substr(0, countAt);
+        const std::string countText = countAt == std::string::npos ? "1" : trim(rest.substr(countAt));
+        auto type = pressNamed(name);
+        if (!type) {
+            err_ << where << "unknown press \"" << name << "\" (up, down, left, right, select, menu, playpause)\n";
+            return LineResult::cannotRun;
+        }
+        int count = 0;
+        auto [end, ec] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
+        if (ec != std::errc() || end != countText.data() + countText.size() || count < 1 ||
+            count > kScriptMostPresses) {
+            err_ << where << "a press repeats 1 to " << kScriptMostPresses << " times, not \"" << countText << "\"\n";
+            return LineResult::cannotRun;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) settle();
+            // As with the Enter key, select while the on-screen keyboard is up is its return key.
+            if (*type == PressType::select && terminalSelectIsReturn()) {
+                Keyboard::shared().pressReturn();
+            } else {
+                sendPress(*type);
+            }
+        }
+    } else if (command == "type") {
+        if (!Keyboard::shared().typeText(rest)) {
+            err_ << where << "cannot type \"" << rest << "\": no keyboard is up\n";
+            ++failures;
+        }
+    } else if (command == "wait") {
+        double seconds = -1;
+        auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), seconds);
+        if (ec != std::errc() || end != rest.data() + rest.size() || !std::isfinite(seconds) || seconds < 0) {
+            err_ << where << "wait needs a number of seconds, not \"" << rest << "\"\n";
+            return LineResult::cannotRun;
+        }
+        if (auto clock = dispatch::virtualClock()) {
+            clock->advance(seconds);
+        } else {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            dispatch::RunLoop::main().runUntil(
+                [&] { return std::chrono::steady_clock::now() >= until; },
+                std::chrono::milliseconds(static_cast<long long>(seconds * 1000) + 1000));
+        }
+    } else if (command == "expect" || command == "expect-not") {
+        auto text = quotedArgument(rest);
+        if (!text) {
+            err_ << where << command << " needs a text in double quotes\n";
+            return LineResult::cannotRun;
+        }
+        if (!layoutHolds(where)) ++failures;
+        const std::string shown = screen();
+        const bool present = shown.find(*text) != std::string::npos;
+        if (present != (command == "expect")) {
+            ++failures;
+            reportFailure(
+                where, std::string(present ? "did not expect \"" : "expected \"") + *text + "\" on the screen:", shown);
+        }
+    } else if (command == "describe") {
+        out_ << screen() << std::flush;
+        if (!layoutHolds(where)) ++failures;
+    } else {
+        std::ostringstream reason;
+        const auto result = options_.extraCommand ? options_.extraCommand(ScriptCommand{command, rest, where}, reason)
+                                                  : ScriptCommandResult::unknown;
+        if (result == ScriptCommandResult::unknown) {
+            err_ << where << "unknown command \"" << command
+                 << "\" (press, type, wait, expect, expect-not, describe)\n";
+            return LineResult::cannotRun;
+        }
+        if (result == ScriptCommandResult::cannotRun) {
+            err_ << where << reason.str() << "\n";
+            return LineResult::cannotRun;
+        }
+        if (result == ScriptCommandResult::failed) {
+            ++failures;
+            reportFailure(where, line + ": " + reason.str() + "; the screen:", screen());
+        }
+    }
+    return failures == 0 ? LineResult::passed : LineResult::failed;
 }
 
 std::vector<TerminalHost::Key> TerminalHost::decodeKeys(std::string_view bytes, std::string& pending) {

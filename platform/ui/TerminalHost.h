@@ -26,6 +26,9 @@
 // Each `expect`, `expect-not` and `describe` of a script also runs the layout check (LayoutCheck.h) on the key
 // window: a finding fails the line (once per finding), with the findings' paths and the screen with its frames.
 //
+// A driver (`TerminalHostOptions::driver`) may give the lines one at a time from code, reading the settled screen
+// between them: the app's crawl and random walk do.
+//
 // An embedder may add script commands of its own (a test runner that checks the services it runs, say): a command
 // the host does not know goes to `TerminalHostOptions::extraCommand`, and a failing line's report ends with what
 // `failureDetails` adds.
@@ -69,6 +72,13 @@ struct TerminalHostOptions {
     std::function<ScriptCommandResult(const ScriptCommand& command, std::ostream& err)> extraCommand;
     /// Adds to the report of every failed line, after the screen's description.
     std::function<void(std::ostream& err)> failureDetails;
+    /// Drives the run from code instead of a script: called once, on the main thread, in place of the script. Each
+    /// call of `runLine` runs one script line as a script would (after the loop has settled; the embedder's commands
+    /// too), lets the loop settle again and answers whether the line held: false for a failed expectation (reported
+    /// as a script's, with `failureDetails`), for a malformed line, and for every line once the run is stopped. Between
+    /// calls the driver may read the settled window (a crawl picks its next press from the screen). The run's status
+    /// is a script's.
+    std::function<void(const std::function<bool(const std::string& line)>& runLine)> driver;
     /// Ends the script at its first failed line (the later ones would mostly report the same fault again).
     bool stopAtFirstFailure = false;
     /// Runs the layout check at each `expect`, `expect-not` and `describe` of a script.
@@ -109,6 +119,10 @@ public:
 
 private:
     int runScript(std::istream& script, const std::string& name);
+    int runDriven();
+    enum class LineResult { passed, failed, cannotRun };
+    /// Runs one script line (trimmed, not blank, not a comment) after the loop has settled; reports what fails.
+    LineResult runLine(const std::string& line, const std::string& where);
     int runInteractive(Application& application);
     /// Handles one key; false when it asks to quit.
     bool handleKey(const Key& key);

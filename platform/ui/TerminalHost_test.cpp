@@ -21,6 +21,7 @@
 #include "ui/AlertController.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/Describe.h"
 #include "ui/Label.h"
 #include "ui/TerminalHost.h"
 #include "ui/TerminalLog.h"
@@ -223,6 +224,57 @@ TEST_F(TerminalHostTest, AScriptThatCannotRunSaysWhy) {
     err.str("");
     EXPECT_EQ(runScript("type hello\n"), 1);
     EXPECT_NE(err.str().find("demo.script:1: cannot type \"hello\": no keyboard is up"), std::string::npos);
+}
+
+/// A driver gives the lines from code and reads the settled screen between them: the delayed label is there after
+/// the wait line returns; a failed line answers false and makes the status 1, a malformed one 2, and once the run
+/// stopped at its first failure the later lines do not run.
+TEST_F(TerminalHostTest, ADriverRunsLinesOneAtATimeOnTheSettledScreen) {
+    std::vector<std::string> seen;
+    std::vector<bool> answers;
+    TerminalHostOptions options;
+    options.virtualClock = true;
+    auto focusedLabel = [] {
+        for (const auto& line : describeForViewer(*Application::shared().keyWindow()))
+            if (line.focused) return line.text;
+        return std::string();
+    };
+    options.driver = [&](const std::function<bool(const std::string&)>& runLine) {
+        seen.push_back(focusedLabel());
+        answers.push_back(runLine("press right"));
+        seen.push_back(focusedLabel());
+        answers.push_back(runLine("  wait 2.5  "));
+        seen.push_back(describe(*Application::shared().keyWindow()).find("Ready") != std::string::npos ? "ready"
+                                                                                                       : "loading");
+        answers.push_back(runLine("expect \"Profiles\""));
+        answers.push_back(runLine("press left"));
+    };
+    options.stopAtFirstFailure = true;
+    auto delegate = std::make_shared<DemoDelegate>();
+    {
+        TerminalHost host(options, 0, out, err);
+        EXPECT_EQ(Application::shared().run(delegate, {}, &host), 1);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"* Button \"Home\"", "* Button \"Settings\"", "ready"}));
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, false, false}));
+    EXPECT_NE(err.str().find("<driver>:3: expected \"Profiles\" on the screen:"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("<driver>:4"), std::string::npos) << "stopped at the first failure";
+
+    delegate->window.reset();
+    Application::shared().resetForTesting();
+    err.str("");
+    options.driver = [&](const std::function<bool(const std::string&)>& runLine) {
+        answers.push_back(runLine("press sideways"));
+    };
+    answers.clear();
+    delegate = std::make_shared<DemoDelegate>();
+    {
+        TerminalHost host(options, 0, out, err);
+        EXPECT_EQ(Application::shared().run(delegate, {}, &host), 2);
+    }
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    EXPECT_NE(err.str().find("<driver>:1: unknown press \"sideways\""), std::string::npos) << err.str();
+    delegate->window.reset();
 }
 
 /// An embedder's commands: `count <n>` passes when it is the number of earlier `count` lines, `bad` is malformed.

@@ -1,0 +1,700 @@
+#include "Crawl.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <utility>
+
+#include "ui/Application.h"
+#include "ui/Describe.h"
+#include "ui/Keyboard.h"
+#include "ui/LayoutCheck.h"
+#include "ui/Window.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define ORVIO_CRAWL_SANITIZERS 1
+#endif
+#endif
+#if !defined(ORVIO_CRAWL_SANITIZERS) && defined(__SANITIZE_ADDRESS__)
+#define ORVIO_CRAWL_SANITIZERS 1
+#endif
+#if ORVIO_CRAWL_SANITIZERS
+#include <sanitizer/common_interface_defs.h>
+#else
+#define ORVIO_CRAWL_SANITIZERS 0
+#endif
+
+namespace orvio::crawl {
+
+namespace {
+
+constexpr const char* kDirections[] = {"right", "down", "left", "up"};
+constexpr int kDirectionCount = 4;
+/// The steps a report lists before the failing one.
+constexpr std::size_t kRecentSteps = 30;
+/// The seconds the in-process services take to link a device that asked for a code, and a little more.
+constexpr int kLinkWaitSeconds = 16;
+/// What the crawl types into a field other than the search's (a profile's name).
+constexpr const char* kTypedName = "Crawl";
+/// How long the crawl lets the first programme it plays go on (once a run): to its end and the next one's start.
+constexpr int kMinutesToTheEnd = 32;
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+/// "right, right, right, down" → "right×3, down".
+std::string compressKeys(const std::vector<std::string>& keys) {
+    std::string out;
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t j = i;
+        while (j < keys.size() && keys[j] == keys[i]) ++j;
+        if (!out.empty()) out += ", ";
+        out += keys[i];
+        if (j - i > 1) out += "\u00d7" + std::to_string(j - i);
+        i = j;
+    }
+    return out;
+}
+
+/// The item of the last cell on a view's path ("…/JEXCardCollectionCell[0,3]/…" → 3), -1 outside cells.
+int cellItem(const std::string& path) {
+    const auto open = path.rfind("Cell[");
+    if (open == std::string::npos) return -1;
+    const auto comma = path.find(',', open);
+    const auto close = path.find(']', open);
+    if (comma == std::string::npos || close == std::string::npos || comma > close) return -1;
+    try {
+        return std::stoi(path.substr(comma + 1, close - comma - 1));
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+/// Screens whose every card is opened: each channel and category of Channels & Categories.
+constexpr const char* kEveryCellOpened[] = {"@JEXChannelsCategoryViewController"};
+
+bool opensEveryCell(const std::string& key) {
+    for (const char* controller : kEveryCellOpened)
+        if (contains(key, controller)) return true;
+    return false;
+}
+
+bool onLoginPrompt(const Screen& screen) {
+    return contains(screen.text, "EASY, GET STARTED");
+}
+bool onLinkScreen(const Screen& screen) {
+    return contains(screen.text, "@JEXLinkAccountViewController");
+}
+bool onProfilePicker(const Screen& screen) {
+    return contains(screen.text, "Who's watching");
+}
+bool onTabBar(const Screen& screen) {
+    return startsWith(screen.focusLine, "TabBarItem");
+}
+bool inPlayer(const Screen& screen) {
+    return contains(screen.key, "@JEXPlayerViewController");
+}
+
+/// What a dying process prints: where the run was (kept up to date before each step).
+char abortReport[8192] = "";
+
+extern "C" void printAbortReport() {
+    const std::size_t length = std::strlen(abortReport);
+    (void)!::write(STDERR_FILENO, "crawl: the process is dying; ", 29);
+    (void)!::write(STDERR_FILENO, abortReport, length);
+}
+
+extern "C" void abortSignalled(int signal) {
+    printAbortReport();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
+
+void setAbortReport(const std::string& text) {
+    const std::size_t length = std::min(text.size(), sizeof abortReport - 1);
+    std::memcpy(abortReport, text.data(), length);
+    abortReport[length] = '\0';
+}
+
+void installAbortReport() {
+    for (int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(signal, abortSignalled);
+#if ORVIO_CRAWL_SANITIZERS
+    __sanitizer_set_death_callback(printAbortReport);
+#endif
+}
+
+namespace {
+
+/// The screen as read since the last step (steps are the only way the crawl changes it).
+std::optional<Screen> lastRead;
+
+Screen readWindow() {
+    Screen screen;
+    auto window = ui::Application::shared().keyWindow();
+    if (!window) return screen;
+    screen.text = ui::describe(*window);
+    for (const auto& line : ui::describeForViewer(*window)) {
+        if (startsWith(line.text, "@") || startsWith(line.text, "* @")) {
+            const std::string name = line.text.substr(line.text.find('@'));
+            screen.key += (screen.key.empty() ? "" : " ") + name.substr(0, name.find(' '));
+        } else if (startsWith(line.text, "Alert ") || startsWith(line.text, "* Alert ")) {
+            screen.alert = true;
+            screen.key += " Alert";
+        }
+        if (line.focused) screen.focusLine = line.text.substr(2);
+    }
+    screen.keyboard = ui::Keyboard::shared().isVisible();
+    if (screen.keyboard) screen.key += " Keyboard";
+    if (auto focused = window->focusedView()) screen.focus = ui::layoutPath(*focused);
+    return screen;
+}
+
+void screenChanged() {
+    lastRead.reset();
+}
+
+}  // namespace
+
+Screen readScreen() {
+    if (!lastRead) lastRead = readWindow();
+    return *lastRead;
+}
+
+// Session
+
+Session::Session(RunLine run, std::ostream& err) : run_(std::move(run)), err_(err) {}
+
+Session::~Session() = default;
+
+void Session::setRoute(std::string route) {
+    route_ = std::move(route);
+}
+
+void Session::setHeading(std::string heading) {
+    heading_ = std::move(heading);
+}
+
+std::string Session::describeWhere() const {
+    std::ostringstream where;
+    if (!heading_.empty()) where << heading_ << "\n";
+    where << "after " << steps_ << " steps";
+    if (!route_.empty()) where << "; the route: " << route_;
+    where << "\nthe last steps: ";
+    for (std::size_t i = 0; i < recent_.size(); ++i) where << (i ? ", " : "") << recent_[i];
+    where << "\n";
+    return where.str();
+}
+
+bool Session::step(const std::string& line) {
+    if (failed_) return false;
+    ++steps_;
+    recent_.push_back(line.substr(0, 6) == "press " ? line.substr(6) : line);
+    if (recent_.size() > kRecentSteps) recent_.erase(recent_.begin());
+    remember();
+    screenChanged();
+    const bool held = run_(line);
+    screenChanged();
+    trace(line);
+    if (!held) {
+        // The host has reported the line (with the details below, through failureDetails).
+        failed_ = true;
+        return false;
+    }
+    return check();
+}
+
+bool Session::erase() {
+    if (failed_) return false;
+    ++steps_;
+    recent_.push_back("erase");
+    if (recent_.size() > kRecentSteps) recent_.erase(recent_.begin());
+    remember();
+    screenChanged();
+    ui::Keyboard::shared().deleteBackward();
+    // A line that only lets the app settle: the deletion's effects (a search's request) arrive first.
+    const bool held = run_("wait 0");
+    screenChanged();
+    trace("erase");
+    if (!held) {
+        failed_ = true;
+        return false;
+    }
+    return check();
+}
+
+void Session::fail(const std::string& what) {
+    if (failed_) return;
+    failed_ = true;
+    auto window = ui::Application::shared().keyWindow();
+    err_ << "crawl: " << what << "\n"
+         << describeWhere() << "the screen:\n"
+         << (window ? ui::describe(*window, {.frames = true}) : std::string("(no window)\n")) << std::flush;
+}
+
+void Session::trace(const std::string& line) {
+    if (!trace_) return;
+    const Screen screen = readScreen();
+    *trace_ << steps_ << " " << line << " -> " << screen.key << " | " << screen.focusLine << "\n";
+}
+
+bool Session::check() {
+    auto window = ui::Application::shared().keyWindow();
+    if (!window) {
+        fail("no window");
+        return false;
+    }
+    std::vector<ui::LayoutFinding> fresh;
+    for (auto& finding : ui::layoutFindings(*window))
+        if (reportedFindings_.insert(finding.message).second) fresh.push_back(std::move(finding));
+    if (!fresh.empty()) {
+        fail("the layout check found " + std::to_string(fresh.size()) + " fault(s):\n" +
+             ui::formatLayoutFindings(fresh));
+        return false;
+    }
+    if (focusRequired_) {
+        const bool focused = !readScreen().focusLine.empty();
+        // Screens with nothing to act on by design: the player shows its picture alone until a press brings its
+        // controls, the link screen shows a code and waits for the account (menu leaves both).
+        const Screen screen = readScreen();
+        if (!focused && !inPlayer(screen) && !onLinkScreen(screen)) {
+            fail("no line has focus: the viewer cannot act on this screen");
+            return false;
+        }
+    }
+    return true;
+}
+
+void Session::remember() {
+    setAbortReport(describeWhere());
+}
+
+// Crawler
+
+Crawler::Crawler(Session& session, CrawlOptions options, std::ostream& out)
+    : session_(session), options_(std::move(options)), out_(out) {}
+
+bool Crawler::budgetLeft() const {
+    return !session_.failed() && session_.steps() < options_.totalBudget;
+}
+
+bool Crawler::linkAndPick() {
+    for (int attempt = 0; attempt < 4 && !session_.failed(); ++attempt) {
+        const Screen screen = readScreen();
+        if (onLoginPrompt(screen)) {
+            session_.press("select");
+        } else if (onLinkScreen(screen)) {
+            session_.step("wait " + std::to_string(kLinkWaitSeconds));
+        } else if (onProfilePicker(screen)) {
+            // The picker: the profiles' buttons one under the other, then the creation entry.
+            for (int i = 0; i < 4; ++i) session_.press("up");
+            for (int i = 0; i < options_.profile; ++i) session_.press("down");
+            session_.press("select");
+            if (session_.failed()) return false;
+            if (!contains(readScreen().key, "@TabBarController")) {
+                session_.fail("picking profile " + std::to_string(options_.profile) + " did not lead to the tabs");
+                return false;
+            }
+            profileTab_ = lastTabName();
+            return true;
+        } else {
+            return !session_.failed();
+        }
+    }
+    if (!session_.failed()) session_.fail("linking did not reach the profile picker");
+    return false;
+}
+
+std::string Crawler::lastTabName() {
+    std::string last;
+    std::istringstream lines(readScreen().text);
+    for (std::string line; std::getline(lines, line);)
+        if (contains(line, "TabBarItem \"")) {
+            const auto open = line.find('"');
+            last = line.substr(open + 1, line.find('"', open + 1) - open - 1);
+        }
+    return last;
+}
+
+int Crawler::tabCount() {
+    const Screen screen = readScreen();
+    int count = 0;
+    std::istringstream lines(screen.text);
+    for (std::string line; std::getline(lines, line);)
+        if (contains(line, "TabBarItem \"")) ++count;
+    return count;
+}
+
+bool Crawler::goToTab(int index) {
+    // Menu takes focus up to the tab bar from a tab's root screen.
+    for (int i = 0; i < 8 && !onTabBar(readScreen()) && budgetLeft(); ++i) {
+        const Screen screen = readScreen();
+        if (screen.keyboard || screen.alert || !contains(screen.key, "@TabBarController"))
+            session_.press("menu");
+        else
+            session_.press(i % 2 ? "up" : "menu");
+    }
+    if (!onTabBar(readScreen())) return false;
+    const int count = tabCount();
+    for (int i = 0; i < count && budgetLeft(); ++i) session_.press("left");
+    for (int i = 0; i < index && budgetLeft(); ++i) session_.press("right");
+    currentTab_ = index;
+    return !session_.failed();
+}
+
+bool Crawler::recover() {
+    // Unlinked (the login prompt), or the profile picker: linked and picked again, back to the tab.
+    Screen screen = readScreen();
+    if (onLoginPrompt(screen) || onLinkScreen(screen) || onProfilePicker(screen)) {
+        out_ << "crawl: back at " << (onProfilePicker(screen) ? "the profile picker" : "the login prompt")
+             << "; linking and picking the profile again\n";
+        if (!linkAndPick()) return false;
+    } else if (contains(screen.key, "@TabBarController") && lastTabName() != profileTab_ &&
+               lastTabName() != kTypedName) {
+        // Another profile was picked (the last tab is named after it): the crawl's own again, from the settings.
+        out_ << "crawl: another profile is on (" << lastTabName() << "); picking the crawl's again\n";
+        if (!goToTab(tabCount() - 1) || !session_.press("down") || !session_.press("select")) return false;
+        if (!onProfilePicker(readScreen()) || !linkAndPick()) return false;
+    }
+    if (currentTab_ < 0) return true;
+    return goToTab(currentTab_) && session_.press("down");
+}
+
+bool Crawler::returnTo(Level& level) {
+    for (int i = 0; i < 6 && budgetLeft(); ++i) {
+        const Screen screen = readScreen();
+        if (screen.key == level.entry) return true;
+        if (onLoginPrompt(screen) || onLinkScreen(screen)) break;
+        session_.press("menu");
+    }
+    if (!budgetLeft()) return false;
+    if (readScreen().key == level.entry) return true;
+    // Menu did not bring the screen back (a profile was switched, the device unlinked): from the tab again. Only a
+    // tab's own screen comes back that way.
+    if (!recover()) return false;
+    return readScreen().key == level.entry;
+}
+
+std::vector<int> Crawler::pathToWork(const Level& level, const std::string& from) const {
+    auto hasWork = [&](const std::string& focus) {
+        auto found = level.nodes.find(focus);
+        if (found == level.nodes.end()) return true;
+        if (!found->second.selected) return true;
+        return static_cast<int>(found->second.edges.size()) < kDirectionCount;
+    };
+    std::map<std::string, std::pair<std::string, int>> cameFrom;
+    std::deque<std::string> queue{from};
+    cameFrom[from] = {"", -1};
+    while (!queue.empty()) {
+        const std::string at = queue.front();
+        queue.pop_front();
+        if (at != from && hasWork(at)) {
+            std::vector<int> path;
+            for (std::string cur = at; cur != from; cur = cameFrom[cur].first) path.push_back(cameFrom[cur].second);
+            std::reverse(path.begin(), path.end());
+            return path;
+        }
+        auto node = level.nodes.find(at);
+        if (node == level.nodes.end()) continue;
+        for (const auto& [direction, to] : node->second.edges)
+            if (!to.empty() && !cameFrom.count(to)) {
+                cameFrom[to] = {at, direction};
+                queue.push_back(to);
+            }
+    }
+    return {};
+}
+
+std::string Crawler::route(const Level& level, const std::string& focus) const {
+    // The shortest known way from where focus was on arrival.
+    std::map<std::string, std::pair<std::string, int>> cameFrom;
+    std::deque<std::string> queue{level.entryFocus};
+    cameFrom[level.entryFocus] = {"", -1};
+    while (!queue.empty() && !cameFrom.count(focus)) {
+        const std::string at = queue.front();
+        queue.pop_front();
+        auto node = level.nodes.find(at);
+        if (node == level.nodes.end()) continue;
+        for (const auto& [direction, to] : node->second.edges)
+            if (!to.empty() && !cameFrom.count(to)) {
+                cameFrom[to] = {at, direction};
+                queue.push_back(to);
+            }
+    }
+    std::vector<std::string> keys;
+    if (cameFrom.count(focus)) {
+        for (std::string cur = focus; cur != level.entryFocus; cur = cameFrom[cur].first)
+            keys.push_back(kDirections[cameFrom[cur].second]);
+        std::reverse(keys.begin(), keys.end());
+    } else {
+        keys.push_back("(focus moved on its own)");
+    }
+    std::string text = level.routeTo.empty() ? "" : level.routeTo + " \u203a ";
+    text += level.name + ": " + (keys.empty() ? "(where focus starts)" : compressKeys(keys));
+    return text;
+}
+
+void Crawler::explore(const std::string& name, int depth) {
+    Level level;
+    const Screen arrival = readScreen();
+    level.name = name;
+    level.entry = arrival.key;
+    level.entryFocus = arrival.focus;
+    level.routeTo = levels_.empty() ? std::string() : route(*levels_.back(), levels_.back()->entryFocus);
+    levels_.push_back(&level);
+    int presses = 0;
+    while (budgetLeft() && presses < options_.screenBudget) {
+        Screen screen = readScreen();
+        if (screen.key != level.entry) {
+            if (!returnTo(level)) break;
+            continue;
+        }
+        session_.setRoute(route(level, screen.focus));
+        if (screen.keyboard) {
+            // A keyboard up where focus lands: the search's letters and words, a name elsewhere.
+            if (contains(screen.key, "Search") && searchesDone_++ == 0) {
+                searchWords();
+            } else {
+                // A name: what the field holds, erased, and one of the crawl's.
+                for (std::size_t i = ui::Keyboard::shared().text().size(); i > 0 && !session_.failed(); --i)
+                    session_.erase();
+                session_.step(std::string("type ") + kTypedName);
+                session_.press("select");  // its return key
+            }
+            if (readScreen().keyboard) session_.press("menu");
+            level.entry = readScreen().key;
+            ++presses;
+            continue;
+        }
+        Node& node = level.nodes[screen.focus];
+        node.line = screen.focusLine;
+        if (onTabBar(screen)) {
+            // The tab bar belongs to the tab's crawl: from here only down, into the screen.
+            node.selected = true;
+            node.edges.emplace(0, screen.focus);
+            node.edges.emplace(2, screen.focus);
+            node.edges.emplace(3, screen.focus);
+        }
+        // In a rail only the first card and the last are opened (right from the last stays on it); on the screens
+        // of kEveryCellOpened every card is.
+        const bool inRail = !opensEveryCell(level.entry) && cellItem(screen.focus) > 0;
+        if (!node.selected && inRail && !node.edges.count(0)) {
+            session_.press("right");
+            ++presses;
+            const Screen after = readScreen();
+            Node& from = level.nodes[screen.focus];
+            from.edges[0] = after.key == level.entry ? after.focus : std::string();
+            if (from.edges[0] != screen.focus) from.selected = true;  // a card in the middle
+            continue;
+        }
+        if (!node.selected) {
+            node.selected = true;
+            selectHere(level, depth);
+            ++presses;
+            continue;
+        }
+        int untried = -1;
+        for (int d = 0; d < kDirectionCount && untried < 0; ++d)
+            if (!node.edges.count(d)) untried = d;
+        if (untried >= 0) {
+            const std::string from = screen.focus;
+            session_.press(kDirections[untried]);
+            ++presses;
+            const Screen after = readScreen();
+            level.nodes[from].edges[untried] = after.key == level.entry ? after.focus : std::string();
+            continue;
+        }
+        const auto path = pathToWork(level, screen.focus);
+        if (path.empty()) break;
+        for (int direction : path) {
+            const std::string before = readScreen().focus;
+            session_.press(kDirections[direction]);
+            ++presses;
+            const Screen after = readScreen();
+            // Focus went elsewhere than the known edge said (a view's memory): carry on from there.
+            const auto known = level.nodes.find(before);
+            if (after.key != level.entry || known == level.nodes.end() || !known->second.edges.count(direction) ||
+                after.focus != known->second.edges.at(direction))
+                break;
+        }
+    }
+    levels_.pop_back();
+}
+
+void Crawler::selectHere(Level& level, int depth) {
+    const Screen origin = readScreen();
+    // Picking a profile leaves the crawl's profile: the start picks one, and the crawl keeps to it.
+    if (startsWith(origin.focusLine, "SubprofileSelectButton") && !contains(origin.focusLine, "Create")) return;
+    if (!session_.press("select")) return;
+    Screen opened = readScreen();
+    if (opened.key == level.entry) return;  // the same screen: a toggle, a focus change
+    if (!opened.alert) {
+        openedScreen(depth + 1);
+        returnTo(level);
+        return;
+    }
+    // An alert: each of its buttons in turn, the alert opened again from the same view for the next one.
+    int buttons = 0;
+    if (auto window = ui::Application::shared().keyWindow())
+        for (const auto& line : ui::describeForViewer(*window))
+            if (contains(line.text, "AlertButton")) ++buttons;
+    for (int button = 0; button < buttons && budgetLeft(); ++button) {
+        if (button > 0) {
+            if (!returnTo(level) || readScreen().focus != origin.focus || !session_.press("select")) break;
+            if (!readScreen().alert) break;
+        }
+        for (int i = 0; i < button; ++i) {
+            const std::string before = readScreen().focus;
+            session_.press("down");
+            if (readScreen().focus == before) session_.press("right");
+        }
+        session_.press("select");
+        opened = readScreen();
+        if (opened.key != level.entry && !opened.alert) openedScreen(depth + 1);
+    }
+    returnTo(level);
+}
+
+void Crawler::openedScreen(int depth) {
+    const Screen screen = readScreen();
+    // Unlinked: returnTo links again. The profile picker opened from the settings is explored (its creation entry,
+    // each profile's edit screen); the crawl does not pick another profile there.
+    if (onLoginPrompt(screen) || onLinkScreen(screen)) return;
+    if (inPlayer(screen)) {
+        player();
+        return;
+    }
+    // A screen is explored once for each title it shows (each show's page, each category), else only checked.
+    // Its title: the first text under the front-most controller.
+    std::string title;
+    const std::string front = screen.key.substr(screen.key.rfind('@'));
+    const auto at = screen.text.rfind(front.substr(0, front.find(' ')));
+    if (at != std::string::npos) {
+        std::istringstream lines(screen.text.substr(at));
+        for (std::string line; std::getline(lines, line);) {
+            const auto quote = line.find('"');
+            if (quote != std::string::npos) {
+                title = line.substr(quote);
+                break;
+            }
+        }
+    }
+    const std::string signature = screen.key + " " + title;
+    if (depth > options_.maxDepth || !exploredScreens_.insert(signature).second) return;
+    out_ << "crawl: exploring " << screen.key << " " << title << " (depth " << depth << ", step " << session_.steps()
+         << ")\n";
+    explore(screen.key.substr(screen.key.rfind('@')) + " " + title, depth);
+}
+
+void Crawler::searchWords() {
+    // Each letter alone, a few common words, one with no hit; each erased again.
+    auto typeAndErase = [&](const std::string& text) {
+        session_.step("type " + text);
+        for (std::size_t i = 0; i < text.size() && !session_.failed(); ++i) session_.erase();
+    };
+    for (char c = 'a'; c <= 'z' && budgetLeft(); ++c) typeAndErase(std::string(1, c));
+    for (const char* word : {"the", "news", "live", "kids", "film", "zzqxj"}) typeAndErase(word);
+    // A query left for the results below the field, which the crawl then opens.
+    session_.step("type the");
+}
+
+void Crawler::player() {
+    // The controls, the info panel and its menus; play/pause, seek; then played to its end (the first that ends),
+    // and back.
+    session_.press("select");
+    const bool live = contains(readScreen().text, "LIVE");
+    for (const char* key : {"down", "select", "right", "select", "menu", "up", "playpause", "playpause", "right",
+                            "right", "left", "select", "menu"}) {
+        if (!budgetLeft() || !inPlayer(readScreen())) break;
+        session_.press(key);
+    }
+    if (live || playersToEnd_ >= 1) return;
+    ++playersToEnd_;
+    // Minutes on the virtual clock, past the end of an episode (27 minutes on the stand-in): the up-next countdown,
+    // the next episode or the end frame, the recommendation.
+    for (int minute = 0; minute < kMinutesToTheEnd && budgetLeft() && inPlayer(readScreen()); ++minute)
+        session_.step("wait 60");
+}
+
+bool Crawler::run() {
+    if (!linkAndPick()) return false;
+    const int count = tabCount();
+    out_ << "crawl: profile " << options_.profile << " has " << count << " tabs\n";
+    if (count == 0) {
+        session_.fail("no tab bar after picking the profile");
+        return false;
+    }
+    std::vector<int> tabs = options_.tabs;
+    if (tabs.empty())
+        for (int i = 0; i < count; ++i) tabs.push_back(i);
+    for (int tab : tabs) {
+        if (!budgetLeft()) break;
+        if (tab >= count) {
+            out_ << "crawl: no tab " << tab << " (" << count << " tabs)\n";
+            continue;
+        }
+        if (!goToTab(tab)) break;
+        const Screen screen = readScreen();
+        out_ << "crawl: tab " << tab << " \"" << screen.focusLine << "\" (step " << session_.steps() << ")\n";
+        session_.press("down");
+        exploredScreens_.insert(readScreen().key);
+        explore("tab " + std::to_string(tab) + " " + screen.focusLine, 1);
+    }
+    out_ << "crawl: " << session_.steps() << " steps, " << exploredScreens_.size() << " screens explored\n";
+    return !session_.failed();
+}
+
+// The random walk
+
+bool randomWalk(Session& session, const WalkOptions& options, std::ostream& out) {
+    std::mt19937_64 random(options.seed);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
+    session.setFocusRequired(false);
+    static const char* const kWords[] = {"a", "the", "news", "kids", "x", "live", "zzqxj", "film", "Alex", "123"};
+    for (int i = 0; i < options.presses && !session.failed(); ++i) {
+        const Screen screen = readScreen();
+        session.setHeading("random walk: seed " + std::to_string(options.seed) + ", press " + std::to_string(i) +
+                           " of " + std::to_string(options.presses) + ", on " + screen.key);
+        session.setRoute("replay: orvio_crawl --walk --seed " + std::to_string(options.seed) + " --presses " +
+                         std::to_string(i + 1));
+        const int roll = pick(100);
+        if (screen.keyboard && roll < 30) {
+            if (pick(3) == 0)
+                session.erase();
+            else
+                session.step(std::string("type ") + kWords[pick(static_cast<int>(std::size(kWords)))]);
+        } else if (roll < 62) {
+            session.press(kDirections[pick(kDirectionCount)]);
+        } else if (roll < 80) {
+            session.press("select");
+        } else if (roll < 91) {
+            session.press("menu");
+        } else if (roll < 95) {
+            session.press("playpause");
+        } else {
+            // A wait on the virtual clock: long enough, now and then, for linking or an up-next countdown.
+            session.step("wait " + std::to_string(1 + pick(20)));
+        }
+    }
+    out << "random walk: seed " << options.seed << ", " << session.steps() << " steps, last on " << readScreen().key
+        << "\n";
+    return !session.failed();
+}
+
+}  // namespace orvio::crawl

@@ -1,0 +1,172 @@
+#pragma once
+// The crawl and the random walk: the app driven as a viewer drives it, through the terminal host's own presses
+// (TerminalHostOptions::driver), with checks after every step.
+//
+// A step is one script line (a press, typed text, a wait on the virtual clock). After each, once the app has
+// settled, the session checks the window: the layout check (ui/LayoutCheck.h) finds nothing new, and a screen a
+// viewer acts on has a focused line. A failure prints what failed, the route of keys from the start and the last
+// steps, the screen with its frames; the run stops there. An abort, a sanitizer's report or a settle that never
+// ends prints the same route (see `Session::describeWhere`) before the process dies.
+//
+// The crawl explores systematically. From the tab bar it takes each tab of the profile in turn; on each screen it
+// walks the focus graph (every direction from every focusable view it reaches, finding its way back to views with
+// directions left untried) and selects each view once; a new screen is explored the same way (to a depth), a screen
+// seen before only checked; then menu brings it back. The keyboard gets letters and words, the player plays to the
+// end. It keeps covering screens as they change because it follows what the screen offers, not a list of paths.
+//
+// The random walk presses seeded random keys from a fresh device on: arrows, select, menu, play/pause, waits, and
+// text while a keyboard is up. The seed replays it exactly.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvio::crawl {
+
+/// Runs one script line of the terminal host and answers whether it held.
+using RunLine = std::function<bool(const std::string& line)>;
+
+/// What a step reads of the settled window.
+struct Screen {
+    /// Which screen: the controllers shown, an alert, the keyboard ("@TabBarController @JEXHomeViewController").
+    std::string key;
+    /// The focused view's path in the window ("" when nothing has focus).
+    std::string focus;
+    /// The focused line as a viewer reads it.
+    std::string focusLine;
+    /// describe(window).
+    std::string text;
+    bool keyboard = false;
+    bool alert = false;
+};
+
+/// The key window now.
+Screen readScreen();
+
+/// What the process prints if it dies (an abort, a fatal signal, a sanitizer's report) before it ends: set before
+/// each step to where the run is. `installAbortReport` sets the handlers (SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+/// and the sanitizers' death callback); a handler prints the report, then the signal ends the process as before.
+void setAbortReport(const std::string& text);
+void installAbortReport();
+
+/// Runs the steps and checks them, and keeps where the run is for a report.
+class Session {
+public:
+    Session(RunLine run, std::ostream& err);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    /// One step: a script line ("press right", "type the", "wait 16"); then the checks. False once the run failed.
+    bool step(const std::string& line);
+    bool press(const std::string& key) { return step("press " + key); }
+    /// The keyboard's delete key (the terminal's Backspace while it is up).
+    bool erase();
+    bool failed() const { return failed_; }
+    /// Fails the run with `what` (a line), reporting where it is.
+    void fail(const std::string& what);
+
+    /// Whether a screen without a focused line is a failure (the walk passes through screens in transition).
+    void setFocusRequired(bool required) { focusRequired_ = required; }
+    /// The route of keys shown in reports: the crawl sets it as it goes deeper and comes back.
+    void setRoute(std::string route);
+    /// A heading printed before the route ("seed 7, press 312").
+    void setHeading(std::string heading);
+    int steps() const { return steps_; }
+    /// Prints each step and the screen it led to.
+    void setTrace(std::ostream* trace) { trace_ = trace; }
+
+    /// What a report says of where the run is: the heading, the route, the last steps.
+    std::string describeWhere() const;
+
+private:
+    bool check();
+    void remember();
+    void trace(const std::string& line);
+
+    RunLine run_;
+    std::ostream& err_;
+    std::ostream* trace_ = nullptr;
+    bool failed_ = false;
+    bool focusRequired_ = true;
+    int steps_ = 0;
+    std::string heading_;
+    std::string route_;
+    std::vector<std::string> recent_;
+    std::set<std::string> reportedFindings_;
+};
+
+/// The crawl of one profile's tabs.
+struct CrawlOptions {
+    /// The profile to pick, by its place in the picker (0 = the first).
+    int profile = 0;
+    /// The tabs to crawl, by their place in the tab bar; empty = every tab.
+    std::vector<int> tabs;
+    /// How deep screens opened from a tab are explored (deeper ones are only checked).
+    int maxDepth = 4;
+    /// The most presses on one screen's focus graph.
+    int screenBudget = 400;
+    /// The most steps of the whole crawl.
+    int totalBudget = 20000;
+};
+
+class Crawler {
+public:
+    Crawler(Session& session, CrawlOptions options, std::ostream& out);
+    /// From a fresh device: links it, picks the profile, crawls the tabs. True when every check held.
+    bool run();
+
+private:
+    struct Node {
+        std::map<int, std::string> edges;  // direction → the focus it led to ("" = it left the screen)
+        bool selected = false;
+        std::string line;
+    };
+    struct Level {
+        std::string name;
+        std::string entry;       // the screen's key
+        std::string entryFocus;  // where focus was on arrival
+        std::map<std::string, Node> nodes;
+        std::string routeTo;  // the route to this screen
+    };
+
+    bool linkAndPick();
+    bool goToTab(int index);
+    int tabCount();
+    std::string lastTabName();
+    void explore(const std::string& name, int depth);
+    void selectHere(Level& level, int depth);
+    void openedScreen(int depth);
+    void searchWords();
+    void player();
+    bool returnTo(Level& level);
+    bool recover();
+    /// The directions from `from` to the nearest node with work left, by the edges known.
+    std::vector<int> pathToWork(const Level& level, const std::string& from) const;
+    std::string route(const Level& level, const std::string& focus) const;
+    bool budgetLeft() const;
+
+    Session& session_;
+    CrawlOptions options_;
+    std::ostream& out_;
+    std::vector<Level*> levels_;
+    std::set<std::string> exploredScreens_;
+    int currentTab_ = -1;
+    std::string profileTab_;
+    int searchesDone_ = 0;
+    int playersToEnd_ = 0;
+};
+
+/// The random walk.
+struct WalkOptions {
+    std::uint64_t seed = 1;
+    int presses = 1000;
+};
+
+/// From a fresh device: `presses` seeded random steps. True when every check held.
+bool randomWalk(Session& session, const WalkOptions& options, std::ostream& out);
+
+}  // namespace orvio::crawl
