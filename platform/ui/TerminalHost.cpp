@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -28,6 +30,8 @@
 #include "ui/FocusEngine.h"
 #include "ui/Keyboard.h"
 #include "ui/LayoutCheck.h"
+#include "ui/Render.h"
+#include "ui/TerminalPicture.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
@@ -180,6 +184,14 @@ TerminalHostOptions TerminalHost::parseArguments(const std::vector<std::string>&
             options.script = arguments[++i];
         else if (a.rfind("--script=", 0) == 0)
             options.script = a.substr(9);
+        else if (a == "--snapshot-dir" && i + 1 < arguments.size())
+            options.snapshotDir = arguments[++i];
+        else if (a.rfind("--snapshot-dir=", 0) == 0)
+            options.snapshotDir = a.substr(15);
+        else if (a == "--final-snapshot" && i + 1 < arguments.size())
+            options.finalSnapshot = arguments[++i];
+        else if (a.rfind("--final-snapshot=", 0) == 0)
+            options.finalSnapshot = a.substr(17);
     }
     return options;
 }
@@ -262,12 +274,21 @@ std::vector<std::string> TerminalHost::statusLines(const std::vector<DescribedLi
         const std::string longer = status.back() + " \u00b7 " + hint;
         if (cutToColumns(longer, columns) == longer) status.back() = longer;
     }
+    if (!pictureNotice_.empty()) status.push_back(pictureNotice_);
     return status;
 }
 
 std::string TerminalHost::drawing(const std::optional<TerminalSize>& size) const {
     if (!size) return screen();
     auto window = Application::shared().keyWindow();
+    if (pictureShown_ && window) {
+        const auto status = statusLines(describeForViewer(*window), size->columns);
+        const int rows = std::max(0, size->rows - static_cast<int>(status.size()));
+        const PictureArea area = pictureAreaOf(options_.drawFd, size->columns, rows);
+        const int width = std::clamp(area.columns * (area.cellWidth > 0 ? area.cellWidth : 8), 320, kSnapshotWidth);
+        const Bitmap picture = renderWindow(*window, width, width * kSnapshotHeight / kSnapshotWidth);
+        return pictureFrame(terminalPicture(picture, area, detectPictureMode()), size->rows, size->columns, status);
+    }
     std::vector<DescribedLine> lines;
     if (window)
         lines = describeForViewer(*window);
@@ -276,6 +297,51 @@ std::string TerminalHost::drawing(const std::optional<TerminalSize>& size) const
     const auto status = statusLines(lines, size->columns);
     const auto rows = terminalFrame(lines, *size, status, keyMapShown_);
     return renderFrame(rows, std::min(static_cast<int>(status.size()), std::max(0, size->rows - 1)));
+}
+
+namespace {
+
+/// The picture at a script's line: `<script's name>-<line, four digits>.png`.
+std::string pictureName(const std::string& script, int line) {
+    char number[16];
+    std::snprintf(number, sizeof number, "-%04d.png", line);
+    return std::filesystem::path(script).stem().string() + number;
+}
+
+}  // namespace
+
+bool TerminalHost::snapshotHolds(const std::string& where, const std::string& file, bool mustShowSomething) {
+    std::filesystem::path path(file);
+    if (path.is_relative() && options_.snapshotDir) path = std::filesystem::path(*options_.snapshotDir) / path;
+    auto window = Application::shared().keyWindow();
+    if (!window) {
+        reportFailure(where, "no window to take a picture of", "");
+        return false;
+    }
+    const Bitmap picture = renderWindow(*window);
+    if (auto error = writePng(picture, path)) {
+        reportFailure(where, "the picture was not written: " + *error + "; the screen:", screen());
+        return false;
+    }
+    if (mustShowSomething && isOneColour(picture)) {
+        reportFailure(where, "the picture " + path.string() + " is all one colour; the screen:", screen());
+        return false;
+    }
+    return true;
+}
+
+bool TerminalHost::handlePictureKey(const std::string& text) {
+    if (text == "p") {
+        pictureShown_ = !pictureShown_;
+        return true;
+    }
+    if (text != "s" || !options_.screensDir) return false;
+    auto window = Application::shared().keyWindow();
+    if (!window) return true;
+    const auto file = nextScreenFile(*options_.screensDir);
+    const auto error = writeSnapshot(*window, file);
+    pictureNotice_ = error ? "not saved: " + *error : "saved " + file.string();
+    return true;
 }
 
 namespace {
@@ -370,6 +436,7 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
                 return 2;
             }
             if (!layoutHolds(where)) ++failures;
+            if (options_.snapshotDir && !snapshotHolds(where, pictureName(name, lineNumber))) ++failures;
             const std::string shown = screen();
             const bool present = shown.find(*text) != std::string::npos;
             if (present != (command == "expect")) {
@@ -381,6 +448,14 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
         } else if (command == "describe") {
             out_ << screen() << std::flush;
             if (!layoutHolds(where)) ++failures;
+            if (options_.snapshotDir && !snapshotHolds(where, pictureName(name, lineNumber))) ++failures;
+        } else if (command == "snapshot") {
+            if (rest.size() < 5 || rest.substr(rest.size() - 4) != ".png") {
+                err_ << where << "snapshot needs a file name ending in .png, not \"" << rest << "\"\n";
+                return 2;
+            }
+            if (!layoutHolds(where)) ++failures;
+            if (!snapshotHolds(where, rest)) ++failures;
         } else {
             std::ostringstream reason;
             const auto result = options_.extraCommand
@@ -388,7 +463,7 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
                                     : ScriptCommandResult::unknown;
             if (result == ScriptCommandResult::unknown) {
                 err_ << where << "unknown command \"" << command
-                     << "\" (press, type, wait, expect, expect-not, describe)\n";
+                     << "\" (press, type, wait, expect, expect-not, describe, snapshot)\n";
                 return 2;
             }
             if (result == ScriptCommandResult::cannotRun) {
@@ -403,6 +478,7 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
         if (failures > 0 && options_.stopAtFirstFailure) break;
     }
     settle();
+    if (options_.finalSnapshot && !snapshotHolds(name + ": at the end: ", *options_.finalSnapshot, true)) ++failures;
     return failures == 0 ? 0 : 1;
 }
 
@@ -510,6 +586,7 @@ bool TerminalHost::handleKey(const Key& key) {
                 return true;
             }
             if (key.text == "q") return false;
+            if (handlePictureKey(key.text)) return true;
             if (key.text == " ") sendPress(PressType::playPause);
             if (key.text == "?") keyMapShown_ = true;
             return true;
