@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "ui/Button.h"
+#include "ui/ContentViews.h"
 #include "ui/Device.h"
 #include "ui/FocusEngine.h"
 #include "ui/Label.h"
@@ -336,6 +337,7 @@ void PlayerViewController::loadView() {
             const auto* surface = dynamic_cast<const VideoSurfaceView*>(&view);
             return surface ? surface->videoFrame() : std::nullopt;
         });
+        ui::setPlatformPanel("InfoPanel", ui::BlurEffectStyle::extraLight, 28);
     });
     std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
     auto root = ui::make<PlayerRootView>(weak);

@@ -17,8 +17,8 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
-    std::map<std::string, FontWeight> faces;  // PostScript name → declared weight
-    std::map<std::string, std::shared_ptr<const foundation::Data>> files;  // PostScript name → the font file
+    std::map<std::string, FontWeight> faces;                                     // PostScript name → declared weight
+    std::map<std::string, std::shared_ptr<const foundation::Data>> files;        // PostScript name → the font file
     std::map<std::string, std::shared_ptr<const foundation::Data>> systemFiles;  // DejaVu file name → bytes
 };
 

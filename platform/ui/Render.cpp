@@ -206,8 +206,8 @@ public:
 
 private:
     cairo_font_face_t* fallback() {
-        if (!fallback_) fallback_ = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                                                               CAIRO_FONT_WEIGHT_NORMAL);
+        if (!fallback_)
+            fallback_ = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         return fallback_;
     }
     struct Entry {
@@ -251,9 +251,8 @@ struct TextBox {
 
 /// The text's graphemes; plain ASCII (most of a screen) without the break iterator.
 std::vector<std::string> graphemesOf(const std::string& text) {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x80 && c != '\r';
-    });
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\r'; });
     if (!ascii) return foundation::text::graphemes(text);
     std::vector<std::string> out;
     out.reserve(text.size());
@@ -361,7 +360,8 @@ TextLayout layoutOf(const TextSource& text, TextLayoutOptions options) {
 }
 
 std::function<TextStyle(std::size_t)> stylesOf(const TextSource& text) {
-    if (!text.attributed) return [style = TextStyle{text.font, text.color, std::nullopt}](std::size_t) { return style; };
+    if (!text.attributed)
+        return [style = TextStyle{text.font, text.color, std::nullopt}](std::size_t) { return style; };
     return [&text](std::size_t location) {
         const Attributes a = text.attributed->attributes(location);
         return TextStyle{a.font.value_or(text.font), a.foregroundColor.value_or(text.color), a.kern};
@@ -383,6 +383,7 @@ void applyParagraph(const AttributedString* text, TextBox& box) {
 struct VideoSources {
     std::mutex mutex;
     std::map<std::string, std::function<std::optional<VideoFrame>(const View&)>> byType;
+    std::map<std::string, std::pair<BlurEffectStyle, double>> panels;  // type name → blur and corner radius
 };
 
 VideoSources& videoSources() {
@@ -577,7 +578,8 @@ void drawLayerContent(cairo_t* cr, const Layer& layer, const Rect& bounds, doubl
             cairo_fill_preserve(cr);
         }
         if (auto stroke = shape->strokeColor(); stroke && shape->lineWidth() > 0 && stroke->alpha() > 0) {
-            if (shape->strokeStart() > 0 || shape->strokeEnd() < 1) trimPath(cr, shape->strokeStart(), shape->strokeEnd());
+            if (shape->strokeStart() > 0 || shape->strokeEnd() < 1)
+                trimPath(cr, shape->strokeStart(), shape->strokeEnd());
             cairo_set_line_width(cr, shape->lineWidth());
             cairo_set_line_cap(cr, shape->lineCap() == LineCap::round    ? CAIRO_LINE_CAP_ROUND
                                    : shape->lineCap() == LineCap::square ? CAIRO_LINE_CAP_SQUARE
@@ -800,10 +802,9 @@ public:
             cairo_transform(cr_, &m);
             cairo_translate(cr_, -local.midX(), -local.midY());
         }
-        const double reach = layer.shadowOpacity() > 0
-                                 ? layer.shadowRadius() + std::abs(layer.shadowOffset().width) +
-                                       std::abs(layer.shadowOffset().height)
-                                 : 0;
+        const double reach = layer.shadowOpacity() > 0 ? layer.shadowRadius() + std::abs(layer.shadowOffset().width) +
+                                                             std::abs(layer.shadowOffset().height)
+                                                       : 0;
         const bool seen = meetsClip(cr_, local.insetBy(-reach - 1, -reach - 1));
         if (seen) {
             drawShadow(cr_, layer, local, alpha);
@@ -851,7 +852,8 @@ private:
             if (effect->effect()) drawBlur(cr_, local, radius, *effect->effect(), alpha);
             return;
         }
-        if (const auto* progress = dynamic_cast<const ProgressView*>(&view)) return drawProgress(*progress, local, alpha);
+        if (const auto* progress = dynamic_cast<const ProgressView*>(&view))
+            return drawProgress(*progress, local, alpha);
         if (const auto* spinner = dynamic_cast<const ActivityIndicatorView*>(&view))
             return drawSpinner(*spinner, local, alpha);
         if (const auto* pages = dynamic_cast<const PageControl*>(&view)) return drawPages(*pages, local, alpha);
@@ -862,11 +864,14 @@ private:
         }
         if (type == "AlertButton") return drawAlertButton(view, local, alpha);
         std::function<std::optional<VideoFrame>(const View&)> source;
+        std::optional<std::pair<BlurEffectStyle, double>> panel;
         {
             auto& sources = videoSources();
             std::lock_guard lock(sources.mutex);
             if (auto it = sources.byType.find(type); it != sources.byType.end()) source = it->second;
+            if (auto it = sources.panels.find(type); it != sources.panels.end()) panel = it->second;
         }
+        if (panel) drawBlur(cr_, local, panel->second, panel->first, alpha);
         if (source) {
             if (auto frame = source(view)) drawVideoTestPicture(cr_, local, *frame, alpha);
         }
@@ -882,8 +887,9 @@ private:
         options.maxWidth = local.width() > 0 ? local.width() : std::numeric_limits<double>::infinity();
         options.numberOfLines = label.numberOfLines();
         const TextLayout layout = layoutOf(source, options);
-        TextBox box{0, (local.height() - layout.size.height) / 2, local.width(), label.textAlignment(),
-                    label.lineBreakMode(), 0};
+        TextBox box{
+            0, (local.height() - layout.size.height) / 2, local.width(), label.textAlignment(), label.lineBreakMode(),
+            0};
         applyParagraph(source.attributed, box);
         drawClipped(local, [&] { drawTextLayout(cr_, layout, stylesOf(source), box, alpha); });
     }
@@ -900,11 +906,14 @@ private:
         options.numberOfLines = view.maximumNumberOfLines();
         const TextLayout layout = layoutOf(source, options);
         const Point offset = view.bounds().origin;
-        TextBox box{inset.left + padding - offset.x, inset.top - offset.y, options.maxWidth, view.textAlignment(),
-                    LineBreakMode::byTruncatingTail, 0};
+        TextBox box{inset.left + padding - offset.x,
+                    inset.top - offset.y,
+                    options.maxWidth,
+                    view.textAlignment(),
+                    LineBreakMode::byTruncatingTail,
+                    0};
         applyParagraph(source.attributed, box);
-        drawClipped({{0, 0}, view.bounds().size},
-                    [&] { drawTextLayout(cr_, layout, stylesOf(source), box, alpha); });
+        drawClipped({{0, 0}, view.bounds().size}, [&] { drawTextLayout(cr_, layout, stylesOf(source), box, alpha); });
     }
 
     void drawTextField(const TextField& field, const Rect& local, double alpha) {
@@ -930,7 +939,8 @@ private:
         const auto& image = view.image();
         if (!image) return;
         std::optional<Color> tint;
-        if (image->renderingMode() == ImageRenderingMode::alwaysTemplate && !image->tintColor()) tint = view.tintColor();
+        if (image->renderingMode() == ImageRenderingMode::alwaysTemplate && !image->tintColor())
+            tint = view.tintColor();
         drawImage(cr_, *image, imageRect(view.contentMode(), image->size(), local), tint, alpha);
     }
 
@@ -987,8 +997,8 @@ private:
         cairo_fill(cr_);
         double y = panel.minY() + 40;
         if (const auto& title = alert->title()) {
-            drawPlainText(cr_, *title, Font::boldSystem(38), Color::white(), {{panel.minX() + 50, y}, {width - 100, 92}},
-                          TextAlignment::center, 2, alpha);
+            drawPlainText(cr_, *title, Font::boldSystem(38), Color::white(),
+                          {{panel.minX() + 50, y}, {width - 100, 92}}, TextAlignment::center, 2, alpha);
         }
         y += 100;
         if (const auto& message = alert->message()) {
@@ -1065,12 +1075,17 @@ void setVideoFrameSource(const std::string& typeName, std::function<std::optiona
         sources.byType.erase(typeName);
 }
 
+void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double cornerRadius) {
+    auto& sources = videoSources();
+    std::lock_guard lock(sources.mutex);
+    sources.panels[typeName] = {style, cornerRadius};
+}
+
 Bitmap renderWindow(const Window& window, int width, int height) {
     width = std::clamp(width, 1, 16384);
     height = std::clamp(height, 1, 16384);
     const Size size = window.bounds().size;
-    const double scale =
-        size.width > 0 && size.height > 0 ? std::min(width / size.width, height / size.height) : 1.0;
+    const double scale = size.width > 0 && size.height > 0 ? std::min(width / size.width, height / size.height) : 1.0;
     const Point origin{(width - size.width * scale) / 2, (height - size.height * scale) / 2};
     // The window sits at its frame's origin: undo it so its bounds fill the picture.
     const Point at{origin.x - window.frame().minX() * scale, origin.y - window.frame().minY() * scale};

@@ -20,6 +20,7 @@ namespace ui {
 
 class View;
 class Window;
+enum class BlurEffectStyle;
 
 /// What a video surface shows: the stream's name and the playback position.
 struct VideoFrame {
@@ -33,6 +34,10 @@ struct VideoFrame {
 /// Views of the type named `typeName` draw the test picture of what `source` answers (nothing when it answers
 /// nothing). The player registers its video surface.
 void setVideoFrameSource(const std::string& typeName, std::function<std::optional<VideoFrame>(const View&)> source);
+
+/// Views of the type named `typeName` draw as one of the platform's own panels (the player's info panel): a blur
+/// of `style` with rounded corners under their subviews.
+void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double cornerRadius);
 
 /// The size of a snapshot: the television's screen.
 inline constexpr int kSnapshotWidth = 1920;

@@ -151,8 +151,12 @@ TEST(RenderTest, ImagesFollowTheirViewsContentModeAndTemplatesTakeTheTint) {
         std::vector<Probe> probes;
     };
     const std::vector<Case> cases = {
-        {ContentMode::scaleToFill, "scale to fill", {{10, 5, kRed}, {40, 95, kGreen}, {60, 50, kBlue}, {90, 5, kWhite}}},
-        {ContentMode::scaleAspectFit, "aspect fit", {{10, 10, kClear}, {10, 50, kRed}, {90, 50, kWhite}, {50, 90, kClear}}},
+        {ContentMode::scaleToFill,
+         "scale to fill",
+         {{10, 5, kRed}, {40, 95, kGreen}, {60, 50, kBlue}, {90, 5, kWhite}}},
+        {ContentMode::scaleAspectFit,
+         "aspect fit",
+         {{10, 10, kClear}, {10, 50, kRed}, {90, 50, kWhite}, {50, 90, kClear}}},
         {ContentMode::scaleAspectFill, "aspect fill", {{10, 50, kGreen}, {90, 50, kBlue}, {55, 2, kBlue}}},
         {ContentMode::center, "centre", {{42, 50, kRed}, {58, 50, kWhite}, {10, 50, kClear}, {50, 40, kClear}}},
         {ContentMode::topLeft, "top left", {{2, 2, kRed}, {18, 8, kWhite}, {30, 30, kClear}}},
@@ -205,10 +209,16 @@ TEST(RenderTest, ALabelsInkStaysInsideItsFrameInItsColour) {
     const Case cases[] = {
         {"a short line", "Hello", 1, {{20, 20}, {300, 40}}, TextAlignment::left},
         {"centred", "Hello", 1, {{20, 20}, {300, 40}}, TextAlignment::center},
-        {"a long line cut with an ellipsis", "Programmes for the whole family, every night of the week", 1,
-         {{20, 20}, {200, 40}}, TextAlignment::left},
-        {"wrapped on three lines", "Programmes for the whole family, every night of the week", 3,
-         {{20, 20}, {200, 120}}, TextAlignment::right},
+        {"a long line cut with an ellipsis",
+         "Programmes for the whole family, every night of the week",
+         1,
+         {{20, 20}, {200, 40}},
+         TextAlignment::left},
+        {"wrapped on three lines",
+         "Programmes for the whole family, every night of the week",
+         3,
+         {{20, 20}, {200, 120}},
+         TextAlignment::right},
         {"wide glyphs squeezed into the model's room", "WWWWWWMMMMMM", 1, {{20, 20}, {150, 40}}, TextAlignment::left},
     };
     for (const auto& c : cases) {
@@ -427,14 +437,14 @@ TEST_F(SnapshotScriptTest, SnapshotWritesTheWindowAtTheTelevisionsSize) {
     TerminalHostOptions options;
     options.snapshotDir = (dir / "pictures").string();
     options.finalSnapshot = (dir / "end.png").string();
-    ASSERT_EQ(run("expect \"Hello\"\nsnapshot home.png\nsnapshot " + (dir / "elsewhere" / "b.png").string() +
-                      "\ndescribe\n",
-                  options),
-              0)
+    ASSERT_EQ(
+        run("expect \"Hello\"\nsnapshot home.png\nsnapshot " + (dir / "elsewhere" / "b.png").string() + "\ndescribe\n",
+            options),
+        0)
         << err.str();
-    for (const auto& file : {dir / "pictures" / "home.png", dir / "elsewhere" / "b.png",
-                             dir / "pictures" / "shots-0001.png", dir / "pictures" / "shots-0004.png",
-                             dir / "end.png"}) {
+    for (const auto& file :
+         {dir / "pictures" / "home.png", dir / "elsewhere" / "b.png", dir / "pictures" / "shots-0001.png",
+          dir / "pictures" / "shots-0004.png", dir / "end.png"}) {
         const auto image = read(file);
         ASSERT_TRUE(image.has_value()) << file;
         EXPECT_EQ(image->size(), (Size{1920, 1080})) << file;
