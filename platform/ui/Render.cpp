@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -886,11 +887,23 @@ private:
         TextLayoutOptions options;
         options.maxWidth = local.width() > 0 ? local.width() : std::numeric_limits<double>::infinity();
         options.numberOfLines = label.numberOfLines();
-        const TextLayout layout = layoutOf(source, options);
-        TextBox box{
-            0, (local.height() - layout.size.height) / 2, local.width(), label.textAlignment(), label.lineBreakMode(),
-            0};
+        TextLayout layout = layoutOf(source, options);
+        TextBox box{0, 0, local.width(), label.textAlignment(), label.lineBreakMode(), 0};
         applyParagraph(source.attributed, box);
+        // As the platform draws a label: only the lines that fit its height, the last one truncated.
+        if (layout.lines.size() > 1 && layout.size.height > local.height() + 0.5) {
+            double height = layout.lines.front().height;
+            std::size_t kept = 1;
+            while (kept < layout.lines.size() &&
+                   height + box.lineSpacing + layout.lines[kept].height <= local.height() + 0.5) {
+                height += box.lineSpacing + layout.lines[kept].height;
+                ++kept;
+            }
+            layout.lines.resize(kept);
+            layout.size.height = height;
+            layout.truncated = true;
+        }
+        box.y = (local.height() - layout.size.height) / 2;
         drawClipped(local, [&] { drawTextLayout(cr_, layout, stylesOf(source), box, alpha); });
     }
 
@@ -1113,11 +1126,14 @@ std::optional<std::string> writePng(const Bitmap& bitmap, const std::filesystem:
 }
 
 bool isOneColour(const Bitmap& bitmap) {
-    if (bitmap.rgba.size() < 8) return true;
-    for (std::size_t i = 4; i + 3 < bitmap.rgba.size(); i += 4) {
-        if (!std::equal(bitmap.rgba.begin() + static_cast<std::ptrdiff_t>(i),
-                        bitmap.rgba.begin() + static_cast<std::ptrdiff_t>(i + 4), bitmap.rgba.begin()))
-            return false;
+    const std::size_t pixels = bitmap.rgba.size() / 4;
+    if (pixels < 2) return true;
+    std::uint32_t first = 0;
+    std::memcpy(&first, bitmap.rgba.data(), 4);
+    for (std::size_t i = 1; i < pixels; ++i) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, bitmap.rgba.data() + i * 4, 4);
+        if (pixel != first) return false;
     }
     return true;
 }

@@ -220,6 +220,11 @@ TEST(RenderTest, ALabelsInkStaysInsideItsFrameInItsColour) {
          {{20, 20}, {200, 120}},
          TextAlignment::right},
         {"wide glyphs squeezed into the model's room", "WWWWWWMMMMMM", 1, {{20, 20}, {150, 40}}, TextAlignment::left},
+        {"no limit, but only two lines' room: whole lines, none cut by the frame",
+         "Programmes for the whole family, every night of the week",
+         0,
+         {{20, 20}, {200, 64}},
+         TextAlignment::left},
     };
     for (const auto& c : cases) {
         auto root = box({{0, 0}, {400, 200}});
@@ -240,6 +245,10 @@ TEST(RenderTest, ALabelsInkStaysInsideItsFrameInItsColour) {
         EXPECT_LE(any.maxX, c.frame.maxX()) << c.name;
         EXPECT_GE(any.minY, c.frame.minY()) << c.name;
         EXPECT_LE(any.maxY, c.frame.maxY()) << c.name;
+        if (c.lines == 0) {
+            EXPECT_GT(any.minY, c.frame.minY() + 1) << c.name << ": the top line is whole";
+            EXPECT_LT(any.maxY, c.frame.maxY() - 1) << c.name << ": the bottom line is whole";
+        }
         if (c.alignment == TextAlignment::center)
             EXPECT_NEAR((any.minX + any.maxX) / 2.0, c.frame.midX(), 4) << c.name << ": centred";
         if (c.alignment == TextAlignment::right) EXPECT_GE(any.maxX, c.frame.maxX() - 6) << c.name << ": right";
