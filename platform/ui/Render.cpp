@@ -23,6 +23,7 @@
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/ContentViews.h"
+#include "ui/Control.h"
 #include "ui/FocusEngine.h"
 #include "ui/FontFiles.h"
 #include "ui/ImageView.h"
@@ -864,6 +865,7 @@ private:
             return;
         }
         if (type == "AlertButton") return drawAlertButton(view, local, alpha);
+        if (type == "TabBarItem") return drawTabBarItem(view, local, alpha);
         std::function<std::optional<VideoFrame>(const View&)> source;
         std::optional<std::pair<BlurEffectStyle, double>> panel;
         {
@@ -1017,6 +1019,25 @@ private:
         if (const auto& message = alert->message()) {
             drawPlainText(cr_, *message, Font::system(28), Color::grey(0.82),
                           {{panel.minX() + 50, y}, {width - 100, 120}}, TextAlignment::center, 3, alpha);
+        }
+    }
+
+    /// A tab of the platform's tab bar: the focused one on a white pill, the selected one on a faint one.
+    void drawTabBarItem(const View& view, const Rect& local, double alpha) {
+        const bool focused = &view == focused_;
+        const auto* control = dynamic_cast<const Control*>(&view);
+        const bool selected = control && control->isSelected();
+        if (focused || selected) {
+            roundedRectPath(cr_, local, local.height() / 2);
+            setSource(cr_, focused ? Color::white() : Color::grey(1, 0.2), alpha);
+            cairo_fill(cr_);
+        }
+        if (auto title = view.accessibilityLabel()) {
+            drawPlainText(cr_, *title, Font::system(29, FontWeight::medium),
+                          focused    ? Color::grey(0.1)
+                          : selected ? Color::white()
+                                     : Color::grey(0.72),
+                          local.insetBy(12, 0), TextAlignment::center, 1, alpha);
         }
     }
 
