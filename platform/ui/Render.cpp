@@ -100,9 +100,9 @@ cairo_surface_t* surfaceOf(const Bitmap& bitmap) {
     return surface;
 }
 
-Bitmap bitmapOf(cairo_surface_t* surface) {
+/// The surface's pixels into `out` (its storage reused when it is the same size).
+void copyPixels(cairo_surface_t* surface, Bitmap& out) {
     cairo_surface_flush(surface);
-    Bitmap out;
     out.width = cairo_image_surface_get_width(surface);
     out.height = cairo_image_surface_get_height(surface);
     out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
@@ -130,56 +130,71 @@ Bitmap bitmapOf(cairo_surface_t* surface) {
             p[3] = static_cast<std::uint8_t>(a);
         }
     }
+}
+
+Bitmap bitmapOf(cairo_surface_t* surface) {
+    Bitmap out;
+    copyPixels(surface, out);
     return out;
 }
 
-/// Surfaces of the bitmaps drawn lately, so a screen's images are converted once and not at every draw.
+/// Surfaces of the images drawn lately, by what an image's copies share (so a screen's images are decoded and
+/// converted once, not at every draw), bounded by bytes, the least recently drawn out first.
 class SurfaceCache {
 public:
-    /// A reference the caller releases.
-    cairo_surface_t* surfaceFor(const std::shared_ptr<const Bitmap>& bitmap) {
+    /// A reference the caller releases; null when the image has no pixels.
+    cairo_surface_t* surfaceFor(const Image& image) {
+        const std::shared_ptr<const void> key = image.storage();
+        if (!key) return nullptr;
         std::lock_guard lock(mutex_);
         ++clock_;
-        auto it = entries_.find(bitmap.get());
-        if (it != entries_.end() && it->second.owner.lock() == bitmap) {
+        auto it = entries_.find(key.get());
+        if (it != entries_.end() && !it->second.owner.expired() && it->second.owner.lock() == key) {
             it->second.lastUse = clock_;
             return cairo_surface_reference(it->second.surface);
         }
-        if (it != entries_.end()) {
-            cairo_surface_destroy(it->second.surface);
-            entries_.erase(it);
-        }
-        if (entries_.size() >= kMostEntries) evict();
+        if (it != entries_.end()) drop(it);
+        const auto bitmap = image.bitmap();  // decodes an image made from data
+        if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return nullptr;
         cairo_surface_t* surface = surfaceOf(*bitmap);
-        entries_[bitmap.get()] = Entry{bitmap, surface, clock_};
+        const std::size_t bytes = bitmap->rgba.size();
+        if (bytes > kMostBytes) return surface;  // drawn once, not kept
+        while (bytes_ + bytes > kMostBytes && !entries_.empty()) evictOldest();
+        entries_[key.get()] = Entry{key, surface, clock_, bytes};
+        bytes_ += bytes;
         return cairo_surface_reference(surface);
     }
 
 private:
-    static constexpr std::size_t kMostEntries = 256;
+    /// A few screens' worth of artwork.
+    static constexpr std::size_t kMostBytes = 64 * 1024 * 1024;
     struct Entry {
-        std::weak_ptr<const Bitmap> owner;
+        std::weak_ptr<const void> owner;
         cairo_surface_t* surface = nullptr;
         std::uint64_t lastUse = 0;
+        std::size_t bytes = 0;
     };
-    void evict() {
-        // The ones whose bitmap is gone, else the least recently drawn half.
-        std::vector<std::uint64_t> uses;
-        for (auto& [key, entry] : entries_) uses.push_back(entry.lastUse);
-        std::nth_element(uses.begin(), uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2), uses.end());
-        const std::uint64_t cut = uses[uses.size() / 2];
-        for (auto it = entries_.begin(); it != entries_.end();) {
-            if (it->second.owner.expired() || it->second.lastUse < cut) {
-                cairo_surface_destroy(it->second.surface);
-                it = entries_.erase(it);
-            } else {
-                ++it;
+    using Entries = std::unordered_map<const void*, Entry>;
+    void drop(Entries::iterator it) {
+        cairo_surface_destroy(it->second.surface);
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+    }
+    void evictOldest() {
+        auto oldest = entries_.begin();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->second.owner.expired()) {
+                oldest = it;
+                break;
             }
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
         }
+        drop(oldest);
     }
     std::mutex mutex_;
-    std::unordered_map<const Bitmap*, Entry> entries_;
+    Entries entries_;
     std::uint64_t clock_ = 0;
+    std::size_t bytes_ = 0;
 };
 
 SurfaceCache& surfaceCache() {
@@ -691,14 +706,14 @@ Rect imageRect(ContentMode mode, Size image, const Rect& b) {
 void drawImage(cairo_t* cr, const Image& image, const Rect& dest, const std::optional<Color>& tint, double alpha,
                cairo_filter_t filter = CAIRO_FILTER_GOOD) {
     if (!(dest.width() > 0) || !(dest.height() > 0) || !meetsClip(cr, dest)) return;
-    const auto bitmap = image.bitmap();
-    if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return;
-    cairo_surface_t* surface = surfaceCache().surfaceFor(bitmap);
+    cairo_surface_t* surface = surfaceCache().surfaceFor(image);
+    if (!surface) return;
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     cairo_save(cr);
     cairo_rectangle(cr, dest.minX(), dest.minY(), dest.width(), dest.height());
     cairo_clip(cr);
     cairo_translate(cr, dest.minX(), dest.minY());
-    cairo_scale(cr, dest.width() / bitmap->width, dest.height() / bitmap->height);
+    cairo_scale(cr, dest.width() / width, dest.height() / height);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     cairo_pattern_set_filter(pattern, filter);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
@@ -1078,13 +1093,27 @@ void drawKeyboard(cairo_t* cr, Size screen) {
 }
 
 /// A canvas the given size with the view drawn at `origin` × `scale`.
-Bitmap paint(const View& view, int width, int height, double scale, Point origin, bool opaque) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    if (opaque) {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
+/// The view drawn at `origin` × `scale` into `out` (width × height pixels). The canvas of the last size drawn is
+/// kept for the next draw on this thread: a screen a frame, without a fresh 8 MB of pages each time.
+void paint(const View& view, int width, int height, double scale, Point origin, bool opaque, Bitmap& out) {
+    struct Canvas {
+        cairo_surface_t* surface = nullptr;
+        ~Canvas() {
+            if (surface) cairo_surface_destroy(surface);
+        }
+    };
+    thread_local Canvas canvas;
+    if (!canvas.surface || cairo_image_surface_get_width(canvas.surface) != width ||
+        cairo_image_surface_get_height(canvas.surface) != height) {
+        if (canvas.surface) cairo_surface_destroy(canvas.surface);
+        canvas.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
+    cairo_surface_t* surface = canvas.surface;
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, opaque ? 1 : 0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_translate(cr, origin.x, origin.y);
     cairo_scale(cr, scale, scale);
     const Window* window = view.windowRaw();
@@ -1093,9 +1122,7 @@ Bitmap paint(const View& view, int width, int height, double scale, Point origin
     painter.drawView(view, 1.0);
     if (&view == window && Keyboard::shared().isVisible()) drawKeyboard(cr, view.bounds().size);
     cairo_destroy(cr);
-    Bitmap out = bitmapOf(surface);
-    cairo_surface_destroy(surface);
-    return out;
+    copyPixels(surface, out);
 }
 
 }  // namespace
@@ -1115,7 +1142,7 @@ void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double
     sources.panels[typeName] = {style, cornerRadius};
 }
 
-Bitmap renderWindow(const Window& window, int width, int height) {
+void renderWindow(const Window& window, Bitmap& into, int width, int height) {
     width = std::clamp(width, 1, 16384);
     height = std::clamp(height, 1, 16384);
     const Size size = window.bounds().size;
@@ -1123,14 +1150,22 @@ Bitmap renderWindow(const Window& window, int width, int height) {
     const Point origin{(width - size.width * scale) / 2, (height - size.height * scale) / 2};
     // The window sits at its frame's origin: undo it so its bounds fill the picture.
     const Point at{origin.x - window.frame().minX() * scale, origin.y - window.frame().minY() * scale};
-    return paint(window, width, height, scale, at, true);
+    paint(window, width, height, scale, at, true, into);
+}
+
+Bitmap renderWindow(const Window& window, int width, int height) {
+    Bitmap out;
+    renderWindow(window, out, width, height);
+    return out;
 }
 
 Bitmap renderView(const View& view, double scale) {
     const Size size = view.bounds().size;
     const int width = std::clamp(static_cast<int>(std::ceil(size.width * scale)), 1, 16384);
     const int height = std::clamp(static_cast<int>(std::ceil(size.height * scale)), 1, 16384);
-    return paint(view, width, height, scale, {-view.frame().minX() * scale, -view.frame().minY() * scale}, false);
+    Bitmap out;
+    paint(view, width, height, scale, {-view.frame().minX() * scale, -view.frame().minY() * scale}, false, out);
+    return out;
 }
 
 std::optional<std::string> writePng(const Bitmap& bitmap, const std::filesystem::path& file) {

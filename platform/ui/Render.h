@@ -45,6 +45,8 @@ inline constexpr int kSnapshotHeight = 1080;
 
 /// The window drawn into `width` × `height` opaque pixels (its bounds scaled to fit, black around them).
 Bitmap renderWindow(const Window& window, int width = kSnapshotWidth, int height = kSnapshotHeight);
+/// The same into `into`, whose storage is reused when it has the size already (a picture a frame).
+void renderWindow(const Window& window, Bitmap& into, int width = kSnapshotWidth, int height = kSnapshotHeight);
 /// One view and its subtree at its own bounds' size × `scale` (transparent where nothing is drawn).
 Bitmap renderView(const View& view, double scale = 1.0);
 

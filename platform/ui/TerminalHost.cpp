@@ -285,9 +285,7 @@ std::string TerminalHost::drawing(const std::optional<TerminalSize>& size) const
         const auto status = statusLines(describeForViewer(*window), size->columns);
         const int rows = std::max(0, size->rows - static_cast<int>(status.size()));
         const PictureArea area = pictureAreaOf(options_.drawFd, size->columns, rows);
-        const int width = std::clamp(area.columns * (area.cellWidth > 0 ? area.cellWidth : 8), 320, kSnapshotWidth);
-        const Bitmap picture = renderWindow(*window, width, width * kSnapshotHeight / kSnapshotWidth);
-        return pictureFrame(terminalPicture(picture, area, detectPictureMode()), size->rows, size->columns, status);
+        return pictureFrame(windowPicture(*window, area, detectPictureMode()), size->rows, size->columns, status);
     }
     std::vector<DescribedLine> lines;
     if (window)

@@ -134,6 +134,15 @@ std::string terminalPicture(const Bitmap& bitmap, const PictureArea& area, Pictu
     return out;
 }
 
+std::string windowPicture(const Window& window, const PictureArea& area, PictureMode mode) {
+    // Drawn no larger than the terminal shows it (8 pixels a cell for symbols), so libchafa has little to shrink.
+    const int cell = area.cellWidth > 0 ? area.cellWidth : 8;
+    const int width = std::clamp(area.columns * cell, 320, kSnapshotWidth);
+    thread_local Bitmap picture;
+    renderWindow(window, picture, width, width * kSnapshotHeight / kSnapshotWidth);
+    return terminalPicture(picture, area, mode);
+}
+
 std::string pictureFrame(const std::string& picture, int rows, int columns, const std::vector<std::string>& status) {
     std::string out = "\x1b[?2026h\x1b[H" + picture;
     const int first = std::max(1, rows - static_cast<int>(status.size()) + 1);

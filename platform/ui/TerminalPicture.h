@@ -36,6 +36,9 @@ PictureArea pictureAreaOf(int fd, int columns, int rows);
 /// the last row. Empty for an empty bitmap or area.
 std::string terminalPicture(const Bitmap& bitmap, const PictureArea& area, PictureMode mode);
 
+/// The window drawn for `area` (no larger than the terminal shows it) and put there by `terminalPicture`.
+std::string windowPicture(const Window& window, const PictureArea& area, PictureMode mode);
+
 /// A whole frame for a terminal of `rows` rows: the picture from the top left, the status lines (shown inverse, cut
 /// to `columns`) on the last rows.
 std::string pictureFrame(const std::string& picture, int rows, int columns, const std::vector<std::string>& status);
