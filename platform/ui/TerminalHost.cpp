@@ -281,7 +281,7 @@ std::vector<std::string> TerminalHost::statusLines(const std::vector<DescribedLi
 std::string TerminalHost::drawing(const std::optional<TerminalSize>& size) const {
     if (!size) return screen();
     auto window = Application::shared().keyWindow();
-    if (pictureShown_ && window) {
+    if (pictureShown_ && window && !keyMapShown_) {  // the key map goes over the text
         const auto status = statusLines(describeForViewer(*window), size->columns);
         const int rows = std::max(0, size->rows - static_cast<int>(status.size()));
         const PictureArea area = pictureAreaOf(options_.drawFd, size->columns, rows);
