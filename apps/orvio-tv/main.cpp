@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     CLI::App cli{"orvio-tv: the Orvio TV app on the terminal"};
-    std::string servicesUrl, trustCert, environment, script, dataDir, openUrl;
+    std::string servicesUrl, trustCert, environment, script, dataDir, openUrl, snapshotDir, finalSnapshot;
     bool virtualClock = false, checkBundle = false;
     cli.add_option("--services", servicesUrl, "Use an orvio-services at this origin instead of starting one");
     cli.add_option("--trust-cert", trustCert, "PEM certificate of --services to trust");
@@ -113,11 +113,16 @@ int main(int argc, char** argv) {
     cli.add_flag("--check-bundle", checkBundle,
                  "Look up every image the app can ask for in the bundle next to the executable, list the missing "
                  "ones and exit (1 when one is missing)");
+    cli.add_option("--snapshot-dir", snapshotDir,
+                   "Scripts: write the screen's picture (1920x1080 PNG) at each describe and expect into DIR");
+    cli.add_option("--final-snapshot", finalSnapshot,
+                   "Scripts: write the last screen's picture to FILE.png (a picture of one colour fails the run)");
     cli.footer(
         "Keys: arrows move, Enter selects, Backspace or Esc is menu (back), Space is play/pause, q quits,\n"
+        "p shows the screen as a picture (again: as text), s saves its picture in <data directory>/screens,\n"
         "? shows the keys. Interactive, the app's and the services' messages go to <data directory>/orvio-tv.log.\n"
         "Script commands: press up|down|left|right|select|menu|playpause [COUNT], type TEXT, wait SECONDS,\n"
-        "expect \"TEXT\", expect-not \"TEXT\", describe.");
+        "expect \"TEXT\", expect-not \"TEXT\", describe, snapshot FILE.png.");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -172,7 +177,10 @@ int main(int argc, char** argv) {
     ui::TerminalHostOptions hostOptions;
     if (!script.empty()) hostOptions.script = script;
     hostOptions.virtualClock = virtualClock;
+    if (!snapshotDir.empty()) hostOptions.snapshotDir = snapshotDir;
+    if (!finalSnapshot.empty()) hostOptions.finalSnapshot = finalSnapshot;
     if (log) {
+        hostOptions.screensDir = (foundation::ProcessInfo::processInfo()->dataDirectory() / "screens").string();
         hostOptions.drawFd = log->terminalFd();
         hostOptions.statusLines = [&launch = **launch, shown = shownPath(log->path())](const auto& lines) {
             return statusLines(launch, shown, lines);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 #include "ui/Button.h"
+#include "ui/ContentViews.h"
 #include "ui/Device.h"
 #include "ui/FocusEngine.h"
 #include "ui/Label.h"
+#include "ui/Render.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
@@ -100,6 +103,21 @@ public:
         if (const std::string* title = metadataText(player->currentItem(), MetadataIdentifier::Title))
             status += " \u00b7 " + *title;
         info.status = std::move(status);
+    }
+    /// What a picture of the screen shows here: the current item's stream (its URL's path) at the player's time.
+    std::optional<ui::VideoFrame> videoFrame() const {
+        auto owner = owner_.lock();
+        const PlayerPtr player = owner ? owner->player() : nullptr;
+        const PlayerItemPtr item = player ? player->currentItem() : nullptr;
+        if (!item || !item->asset()) return std::nullopt;
+        ui::VideoFrame frame;
+        frame.name = item->asset()->url().path();
+        const double now = player->currentTime().seconds();
+        frame.position = std::isfinite(now) ? now : 0;
+        if (const Time duration = item->duration(); !duration.isIndefinite() && std::isfinite(duration.seconds()))
+            frame.duration = duration.seconds();
+        frame.paused = player->rate() == 0.0F;
+        return frame;
     }
 
 private:
@@ -328,6 +346,14 @@ void PlayerViewController::setContentProposalViewController(std::shared_ptr<Cont
 // The view ------------------------------------------------------------------------------------------------------------
 
 void PlayerViewController::loadView() {
+    static std::once_flag pictureSource;
+    std::call_once(pictureSource, [] {
+        ui::setVideoFrameSource("VideoSurface", [](const ui::View& view) -> std::optional<ui::VideoFrame> {
+            const auto* surface = dynamic_cast<const VideoSurfaceView*>(&view);
+            return surface ? surface->videoFrame() : std::nullopt;
+        });
+        ui::setPlatformPanel("InfoPanel", ui::BlurEffectStyle::extraLight, 28);
+    });
     std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
     auto root = ui::make<PlayerRootView>(weak);
     root->setFrame(ui::Screen::main().bounds());

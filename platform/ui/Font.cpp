@@ -1,9 +1,13 @@
 #include "ui/Font.h"
 
+#include "ui/FontFiles.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -13,7 +17,9 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
-    std::map<std::string, FontWeight> faces;  // PostScript name → declared weight
+    std::map<std::string, FontWeight> faces;                                     // PostScript name → declared weight
+    std::map<std::string, std::shared_ptr<const foundation::Data>> files;        // PostScript name → the font file
+    std::map<std::string, std::shared_ptr<const foundation::Data>> systemFiles;  // DejaVu file name → bytes
 };
 
 Registry& registry() {
@@ -120,6 +126,7 @@ core::Result<std::string, FontError> FontRegistry::registerFont(const foundation
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     r.faces[postScriptName] = weight;
+    r.files[postScriptName] = std::make_shared<const foundation::Data>(bytes);
     return postScriptName;
 }
 
@@ -143,6 +150,37 @@ std::optional<FontWeight> FontRegistry::weightOf(const std::string& postScriptNa
     auto it = r.faces.find(postScriptName);
     if (it == r.faces.end()) return std::nullopt;
     return it->second;
+}
+
+std::shared_ptr<const foundation::Data> fontFileFor(const Font& font) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (auto it = r.files.find(font.postScriptName()); it != r.files.end()) return it->second;
+    const char* file = "DejaVuSans.ttf";
+    switch (font.weight()) {
+        case FontWeight::ultraLight:
+        case FontWeight::thin:
+        case FontWeight::light:
+            file = "DejaVuSans-ExtraLight.ttf";
+            break;
+        case FontWeight::regular:
+        case FontWeight::medium:
+            break;
+        case FontWeight::semibold:
+        case FontWeight::bold:
+        case FontWeight::heavy:
+        case FontWeight::black:
+            file = "DejaVuSans-Bold.ttf";
+            break;
+    }
+    auto& cached = r.systemFiles[file];
+    if (!cached) {
+        std::ifstream in(std::string("/usr/share/fonts/truetype/dejavu/") + file, std::ios::binary);
+        if (!in) return nullptr;
+        cached = std::make_shared<const foundation::Data>(std::istreambuf_iterator<char>(in),
+                                                          std::istreambuf_iterator<char>());
+    }
+    return cached->empty() ? nullptr : cached;
 }
 
 double contentSizeScale(ContentSizeCategory category) {

@@ -1,7 +1,10 @@
 #pragma once
 // Drawing into a new image: a canvas of size × scale pixels (transparent, or black when opaque) on which fills
-// and images are composited (source-over) inside the current clip. Coordinates are points, origin top left.
+// and images are composited (source-over) inside the current clip. Coordinates are points, origin top left. The
+// window's renderer (Render.h) draws with the same engine (RenderCanvas.h). Copies share one canvas.
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "ui/Color.h"
 #include "ui/Geometry.h"
@@ -38,8 +41,6 @@ public:
 
 private:
     ImageRenderer(Size size, double scale, bool opaque);
-    bool insideClipPixel(int x, int y) const;
-    void blend(int x, int y, double r, double g, double b, double a);
 
     struct RoundedClip {
         Rect rect;
@@ -48,8 +49,7 @@ private:
 
     Size size_;
     double scale_;
-    bool opaque_;
-    Bitmap bitmap_;
+    std::shared_ptr<class RenderCanvas> canvas_;
     std::vector<RoundedClip> clips_;
 };
 

@@ -254,6 +254,8 @@ const std::vector<std::string>& terminalKeyMap() {
         "  Enter            select",
         "  Backspace, Esc   menu (back)",
         "  Space            play/pause",
+        "  p                the picture of the screen, or its text again",
+        "  s                save the screen's picture (<data dir>/screens/NNNN.png)",
         "  q, Ctrl-C        quit",
         "  ?                this key map (any key closes it)",
         "",

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -29,6 +31,8 @@
 #include "ui/FocusEngine.h"
 #include "ui/Keyboard.h"
 #include "ui/LayoutCheck.h"
+#include "ui/Render.h"
+#include "ui/TerminalPicture.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
 
@@ -181,6 +185,14 @@ TerminalHostOptions TerminalHost::parseArguments(const std::vector<std::string>&
             options.script = arguments[++i];
         else if (a.rfind("--script=", 0) == 0)
             options.script = a.substr(9);
+        else if (a == "--snapshot-dir" && i + 1 < arguments.size())
+            options.snapshotDir = arguments[++i];
+        else if (a.rfind("--snapshot-dir=", 0) == 0)
+            options.snapshotDir = a.substr(15);
+        else if (a == "--final-snapshot" && i + 1 < arguments.size())
+            options.finalSnapshot = arguments[++i];
+        else if (a.rfind("--final-snapshot=", 0) == 0)
+            options.finalSnapshot = a.substr(17);
     }
     return options;
 }
@@ -333,12 +345,19 @@ std::vector<std::string> TerminalHost::statusLines(const std::vector<DescribedLi
         const int room = columns - static_cast<int>(statusColumnsOf(separator + hint));
         status.back() = room > 0 ? shortenedStatus(status.back(), room) + separator + hint : hint;
     }
+    if (!pictureNotice_.empty()) status.push_back(pictureNotice_);
     return status;
 }
 
 std::string TerminalHost::drawing(const std::optional<TerminalSize>& size) const {
     if (!size) return screen();
     auto window = Application::shared().keyWindow();
+    if (pictureShown_ && window && !keyMapShown_) {  // the key map goes over the text
+        const auto status = statusLines(describeForViewer(*window), size->columns);
+        const int rows = std::max(0, size->rows - static_cast<int>(status.size()));
+        const PictureArea area = pictureAreaOf(options_.drawFd, size->columns, rows);
+        return pictureFrame(windowPicture(*window, area, detectPictureMode()), size->rows, size->columns, status);
+    }
     std::vector<DescribedLine> lines;
     if (window)
         lines = describeForViewer(*window);
@@ -347,6 +366,51 @@ std::string TerminalHost::drawing(const std::optional<TerminalSize>& size) const
     const auto status = statusLines(lines, size->columns);
     const auto rows = terminalFrame(lines, *size, status, keyMapShown_);
     return renderFrame(rows, std::min(static_cast<int>(status.size()), std::max(0, size->rows - 1)));
+}
+
+namespace {
+
+/// The picture at a script's line: `<script's name>-<line, four digits>.png`.
+std::string pictureName(const std::string& script, int line) {
+    char number[16];
+    std::snprintf(number, sizeof number, "-%04d.png", line);
+    return std::filesystem::path(script).stem().string() + number;
+}
+
+}  // namespace
+
+bool TerminalHost::snapshotHolds(const std::string& where, const std::string& file, bool mustShowSomething) {
+    std::filesystem::path path(file);
+    if (path.is_relative() && options_.snapshotDir) path = std::filesystem::path(*options_.snapshotDir) / path;
+    auto window = Application::shared().keyWindow();
+    if (!window) {
+        reportFailure(where, "no window to take a picture of", "");
+        return false;
+    }
+    const Bitmap picture = renderWindow(*window);
+    if (auto error = writePng(picture, path)) {
+        reportFailure(where, "the picture was not written: " + *error + "; the screen:", screen());
+        return false;
+    }
+    if (mustShowSomething && isOneColour(picture)) {
+        reportFailure(where, "the picture " + path.string() + " is all one colour; the screen:", screen());
+        return false;
+    }
+    return true;
+}
+
+bool TerminalHost::handlePictureKey(const std::string& text) {
+    if (text == "p") {
+        pictureShown_ = !pictureShown_;
+        return true;
+    }
+    if (text != "s" || !options_.screensDir) return false;
+    auto window = Application::shared().keyWindow();
+    if (!window) return true;
+    const auto file = nextScreenFile(*options_.screensDir);
+    const auto error = writeSnapshot(*window, file);
+    pictureNotice_ = error ? "not saved: " + *error : "saved " + file.string();
+    return true;
 }
 
 namespace {
@@ -382,12 +446,14 @@ int TerminalHost::runScript(std::istream& script, const std::string& name) {
         ++lineNumber;
         const std::string line = trim(raw);
         if (line.empty() || line.front() == '#') continue;
-        const auto result = runLine(line, name + ":" + std::to_string(lineNumber) + ": ");
+        const auto result =
+            runLine(line, name + ":" + std::to_string(lineNumber) + ": ", pictureName(name, lineNumber));
         if (result == LineResult::cannotRun) return 2;
         if (result == LineResult::failed) ++failures;
         if (failures > 0 && options_.stopAtFirstFailure) break;
     }
     settle();
+    if (options_.finalSnapshot && !snapshotHolds(name + ": at the end: ", *options_.finalSnapshot, true)) ++failures;
     return failures == 0 ? 0 : 1;
 }
 
@@ -398,7 +464,9 @@ int TerminalHost::runDriven() {
     settle();  // the first screen, as a script's first line finds it
     options_.driver([&](const std::string& text) {
         if (malformed || (failures > 0 && options_.stopAtFirstFailure)) return false;
-        const auto result = runLine(trim(text), "<driver>:" + std::to_string(++lineNumber) + ": ");
+        ++lineNumber;
+        const auto result =
+            runLine(trim(text), "<driver>:" + std::to_string(lineNumber) + ": ", pictureName("driver", lineNumber));
         settle();
         if (result == LineResult::cannotRun) malformed = true;
         if (result == LineResult::failed) ++failures;
@@ -408,7 +476,8 @@ int TerminalHost::runDriven() {
     return malformed ? 2 : failures == 0 ? 0 : 1;
 }
 
-TerminalHost::LineResult TerminalHost::runLine(const std::string& line, const std::string& where) {
+TerminalHost::LineResult TerminalHost::runLine(const std::string& line, const std::string& where,
+                                               const std::string& picture) {
     int failures = 0;
     const auto space = line.find_first_of(" \t");
     const std::string command = line.substr(0, space);
@@ -467,6 +536,7 @@ TerminalHost::LineResult TerminalHost::runLine(const std::string& line, const st
             return LineResult::cannotRun;
         }
         if (!layoutHolds(where)) ++failures;
+        if (options_.snapshotDir && !snapshotHolds(where, picture)) ++failures;
         const std::string shown = screen();
         const bool present = shown.find(*text) != std::string::npos;
         if (present != (command == "expect")) {
@@ -477,13 +547,21 @@ TerminalHost::LineResult TerminalHost::runLine(const std::string& line, const st
     } else if (command == "describe") {
         out_ << screen() << std::flush;
         if (!layoutHolds(where)) ++failures;
+        if (options_.snapshotDir && !snapshotHolds(where, picture)) ++failures;
+    } else if (command == "snapshot") {
+        if (rest.size() < 5 || rest.substr(rest.size() - 4) != ".png") {
+            err_ << where << "snapshot needs a file name ending in .png, not \"" << rest << "\"\n";
+            return LineResult::cannotRun;
+        }
+        if (!layoutHolds(where)) ++failures;
+        if (!snapshotHolds(where, rest)) ++failures;
     } else {
         std::ostringstream reason;
         const auto result = options_.extraCommand ? options_.extraCommand(ScriptCommand{command, rest, where}, reason)
                                                   : ScriptCommandResult::unknown;
         if (result == ScriptCommandResult::unknown) {
             err_ << where << "unknown command \"" << command
-                 << "\" (press, type, wait, expect, expect-not, describe)\n";
+                 << "\" (press, type, wait, expect, expect-not, describe, snapshot)\n";
             return LineResult::cannotRun;
         }
         if (result == ScriptCommandResult::cannotRun) {
@@ -604,6 +682,7 @@ bool TerminalHost::handleKey(const Key& key) {
                 return true;
             }
             if (key.text == "q") return false;
+            if (handlePictureKey(key.text)) return true;
             if (key.text == " ") sendPress(PressType::playPause);
             if (key.text == "?") keyMapShown_ = true;
             return true;

@@ -89,11 +89,20 @@ struct TerminalHostOptions {
     /// Interactive, on a terminal: the lines under the screen (the services' address, say), given the viewer's
     /// lines of the window; called for every draw.
     std::function<std::vector<std::string>(const std::vector<DescribedLine>& lines)> statusLines;
+    /// Pictures (Render.h). Scripts: where a relative `snapshot FILE.png` goes, and a picture at each `describe`,
+    /// `expect` and `expect-not` (`<script>-<line>.png`; `--snapshot-dir DIR`).
+    std::optional<std::string> snapshotDir;
+    /// Scripts: the last screen's picture, written when the script ends; a picture of one colour fails the run
+    /// (`--final-snapshot FILE.png`).
+    std::optional<std::string> finalSnapshot;
+    /// Interactive: where `s` saves the screen as `NNNN.png` (`<data dir>/screens`); none: `s` does nothing.
+    std::optional<std::string> screensDir;
 };
 
 class TerminalHost : public ApplicationHost {
 public:
-    /// Reads `--script FILE`, `--script=FILE` and `--virtual-clock`; other arguments are left to the app.
+    /// Reads `--script FILE`, `--virtual-clock`, `--snapshot-dir DIR` and `--final-snapshot FILE` (each also as
+    /// `--name=value`); other arguments are left to the app.
     static TerminalHostOptions parseArguments(const std::vector<std::string>& arguments);
 
     explicit TerminalHost(TerminalHostOptions options, int inputFd = 0);
@@ -122,7 +131,8 @@ private:
     int runDriven();
     enum class LineResult { passed, failed, cannotRun };
     /// Runs one script line (trimmed, not blank, not a comment) after the loop has settled; reports what fails.
-    LineResult runLine(const std::string& line, const std::string& where);
+    /// `picture` names the picture an `expect` or `describe` writes into the snapshot folder.
+    LineResult runLine(const std::string& line, const std::string& where, const std::string& picture);
     int runInteractive(Application& application);
     /// Handles one key; false when it asks to quit.
     bool handleKey(const Key& key);
@@ -135,6 +145,11 @@ private:
     void reportFailure(const std::string& where, const std::string& message, const std::string& shown);
     /// The layout check at a script line: false (and reported) when it finds what it has not reported before.
     bool layoutHolds(const std::string& where);
+    /// Writes the key window's picture to `file` (under `snapshotDir` when relative); false (and reported) when it
+    /// cannot, or when `mustShowSomething` and it is one colour.
+    bool snapshotHolds(const std::string& where, const std::string& file, bool mustShowSomething = false);
+    /// The interactive picture keys: `p` shows the picture instead of the text, `s` saves the screen.
+    bool handlePictureKey(const std::string& text);
 
     TerminalHostOptions options_;
     int inputFd_;
@@ -143,6 +158,9 @@ private:
     std::shared_ptr<dispatch::Clock> previousClock_;
     std::vector<std::string> reportedFindings_;
     bool keyMapShown_ = false;
+    bool pictureShown_ = false;
+    /// A status line after the embedder's: where the last screen was saved.
+    std::string pictureNotice_;
 };
 
 }  // namespace ui

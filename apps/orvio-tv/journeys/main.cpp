@@ -2,7 +2,8 @@
 // the stand-in services in this process; the journey's script drives it line by line (the terminal host's
 // commands) and, between the app's lines, acts on the services and checks what they recorded (JourneyChecks.h).
 //
-//   orvio_journeys --data-dir DIR [--fresh] [--open URL] --script FILE
+//   orvio_journeys --data-dir DIR [--fresh] [--open URL] [--snapshot-dir DIR] [--final-snapshot FILE.png]
+//                  --script FILE
 //
 // --fresh empties the data directory first (a new device); without it the run continues from the state a
 // previous journey left there (the services keep theirs under DIR/services). A failing line prints the line, the
@@ -28,12 +29,15 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     CLI::App cli{"orvio_journeys: one end-to-end journey of the app against its in-process services"};
-    std::string script, dataDir, openUrl;
+    std::string script, dataDir, openUrl, snapshotDir, finalSnapshot;
     bool fresh = false;
     cli.add_option("--script", script, "The journey")->required();
     cli.add_option("--data-dir", dataDir, "The device's data directory")->required();
     cli.add_flag("--fresh", fresh, "Empty the data directory first (a new device)");
     cli.add_option("--open", openUrl, "Launch with this deep link (orvio://...)");
+    cli.add_option("--snapshot-dir", snapshotDir, "Write the screen's picture at each describe and expect into DIR");
+    cli.add_option("--final-snapshot", finalSnapshot,
+                   "Write the last screen's picture to FILE.png (a picture of one colour fails the journey)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -68,6 +72,8 @@ int main(int argc, char** argv) {
     hostOptions.script = script;
     hostOptions.virtualClock = true;
     hostOptions.stopAtFirstFailure = true;
+    if (!snapshotDir.empty()) hostOptions.snapshotDir = snapshotDir;
+    if (!finalSnapshot.empty()) hostOptions.finalSnapshot = finalSnapshot;
     checks.install(hostOptions);
     ui::TerminalHost host(hostOptions);
     return (*launch)->run(host, launchOptions);

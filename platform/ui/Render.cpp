@@ -1,0 +1,1259 @@
+#include "ui/Render.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <numbers>
+#include <type_traits>
+#include <unordered_map>
+#include <variant>
+
+#include "foundation/Text.h"
+#include "ui/AlertController.h"
+#include "ui/Button.h"
+#include "ui/ContentViews.h"
+#include "ui/Control.h"
+#include "ui/FocusEngine.h"
+#include "ui/FontFiles.h"
+#include "ui/ImageView.h"
+#include "ui/Keyboard.h"
+#include "ui/Label.h"
+#include "ui/RenderCanvas.h"
+#include "ui/TextField.h"
+#include "ui/TextModel.h"
+#include "ui/TextView.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+// Colours and paths -------------------------------------------------------------------------------------------------
+
+struct Rgba {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+
+Rgba rgbaOf(const Color& color, double alpha = 1) {
+    const auto c = color.components();
+    const bool grey = color.model() == Color::Model::grey;
+    return {c[0], grey ? c[0] : c[1], grey ? c[0] : c[2], std::clamp(color.alpha(), 0.0, 1.0) * alpha};
+}
+
+void setSource(cairo_t* cr, const Color& color, double alpha = 1) {
+    const Rgba c = rgbaOf(color, alpha);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+
+void roundedRectPath(cairo_t* cr, const Rect& r, double radius) {
+    radius = std::clamp(std::isfinite(radius) ? radius : 0.0, 0.0, std::max(0.0, std::min(r.width(), r.height()) / 2));
+    if (radius <= 0) {
+        cairo_rectangle(cr, r.minX(), r.minY(), r.width(), r.height());
+        return;
+    }
+    constexpr double pi = std::numbers::pi;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, r.maxX() - radius, r.minY() + radius, radius, -pi / 2, 0);
+    cairo_arc(cr, r.maxX() - radius, r.maxY() - radius, radius, 0, pi / 2);
+    cairo_arc(cr, r.minX() + radius, r.maxY() - radius, radius, pi / 2, pi);
+    cairo_arc(cr, r.minX() + radius, r.minY() + radius, radius, pi, 3 * pi / 2);
+    cairo_close_path(cr);
+}
+
+/// Whether `rect` (user space) meets the clip.
+bool meetsClip(cairo_t* cr, const Rect& rect) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    return x1 < x2 && y1 < y2 && rect.minX() < x2 && x1 < rect.maxX() && rect.minY() < y2 && y1 < rect.maxY();
+}
+
+// Pixels ------------------------------------------------------------------------------------------------------------
+
+/// A new surface holding `bitmap` (premultiplied, as Cairo keeps it).
+cairo_surface_t* surfaceOf(const Bitmap& bitmap) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return surface;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < bitmap.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < bitmap.width; ++x) {
+            const std::uint8_t* p = bitmap.pixel(x, y);
+            const std::uint32_t a = p[3];
+            auto pre = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+            row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+/// The surface's pixels into `out` (its storage reused when it is the same size).
+void copyPixels(cairo_surface_t* surface, Bitmap& out) {
+    cairo_surface_flush(surface);
+    out.width = cairo_image_surface_get_width(surface);
+    out.height = cairo_image_surface_get_height(surface);
+    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < out.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < out.width; ++x) {
+            const std::uint32_t v = row[x];
+            const std::uint32_t a = v >> 24;
+            std::uint8_t* p = out.pixel(x, y);
+            if (a == 255) {  // most of a screen: nothing to undo
+                p[0] = static_cast<std::uint8_t>(v >> 16);
+                p[1] = static_cast<std::uint8_t>(v >> 8);
+                p[2] = static_cast<std::uint8_t>(v);
+                p[3] = 255;
+                continue;
+            }
+            auto straight = [a](std::uint32_t c) {
+                return static_cast<std::uint8_t>(a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+            };
+            p[0] = straight((v >> 16) & 0xff);
+            p[1] = straight((v >> 8) & 0xff);
+            p[2] = straight(v & 0xff);
+            p[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+}
+
+Bitmap bitmapOf(cairo_surface_t* surface) {
+    Bitmap out;
+    copyPixels(surface, out);
+    return out;
+}
+
+/// Surfaces of the images drawn lately, by what an image's copies share (so a screen's images are decoded and
+/// converted once, not at every draw), bounded by bytes, the least recently drawn out first.
+class SurfaceCache {
+public:
+    /// A reference the caller releases; null when the image has no pixels.
+    cairo_surface_t* surfaceFor(const Image& image) {
+        const std::shared_ptr<const void> key = image.storage();
+        if (!key) return nullptr;
+        std::lock_guard lock(mutex_);
+        ++clock_;
+        auto it = entries_.find(key.get());
+        if (it != entries_.end() && !it->second.owner.expired() && it->second.owner.lock() == key) {
+            it->second.lastUse = clock_;
+            return cairo_surface_reference(it->second.surface);
+        }
+        if (it != entries_.end()) drop(it);
+        const auto bitmap = image.bitmap();  // decodes an image made from data
+        if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return nullptr;
+        cairo_surface_t* surface = surfaceOf(*bitmap);
+        const std::size_t bytes = bitmap->rgba.size();
+        if (bytes > kMostBytes) return surface;  // drawn once, not kept
+        while (bytes_ + bytes > kMostBytes && !entries_.empty()) evictOldest();
+        entries_[key.get()] = Entry{key, surface, clock_, bytes};
+        bytes_ += bytes;
+        return cairo_surface_reference(surface);
+    }
+
+private:
+    /// A few screens' worth of artwork.
+    static constexpr std::size_t kMostBytes = 64 * 1024 * 1024;
+    struct Entry {
+        std::weak_ptr<const void> owner;
+        cairo_surface_t* surface = nullptr;
+        std::uint64_t lastUse = 0;
+        std::size_t bytes = 0;
+    };
+    using Entries = std::unordered_map<const void*, Entry>;
+    void drop(Entries::iterator it) {
+        cairo_surface_destroy(it->second.surface);
+        bytes_ -= it->second.bytes;
+        entries_.erase(it);
+    }
+    void evictOldest() {
+        auto oldest = entries_.begin();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->second.owner.expired()) {
+                oldest = it;
+                break;
+            }
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        }
+        drop(oldest);
+    }
+    std::mutex mutex_;
+    Entries entries_;
+    std::uint64_t clock_ = 0;
+    std::size_t bytes_ = 0;
+};
+
+SurfaceCache& surfaceCache() {
+    static auto* cache = new SurfaceCache;  // lives as long as the process (drawing may run at exit)
+    return *cache;
+}
+
+// Fonts -------------------------------------------------------------------------------------------------------------
+
+/// Cairo faces over the font files, one per file, kept for the process.
+class FaceCache {
+public:
+    cairo_font_face_t* faceFor(const Font& font) {
+        auto file = fontFileFor(font);
+        std::lock_guard lock(mutex_);
+        if (!file) return fallback();
+        if (auto it = faces_.find(file.get()); it != faces_.end()) return it->second.face;
+        if (!library_ && FT_Init_FreeType(&library_) != 0) return fallback();
+        FT_Face ftFace = nullptr;
+        if (FT_New_Memory_Face(library_, file->data(), static_cast<FT_Long>(file->size()), 0, &ftFace) != 0)
+            return fallback();
+        cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+        faces_[file.get()] = Entry{file, ftFace, face};
+        return face;
+    }
+
+private:
+    cairo_font_face_t* fallback() {
+        if (!fallback_)
+            fallback_ = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        return fallback_;
+    }
+    struct Entry {
+        std::shared_ptr<const foundation::Data> file;
+        FT_Face ftFace = nullptr;
+        cairo_font_face_t* face = nullptr;
+    };
+    std::mutex mutex_;
+    FT_Library library_ = nullptr;
+    std::map<const foundation::Data*, Entry> faces_;
+    cairo_font_face_t* fallback_ = nullptr;
+};
+
+FaceCache& faceCache() {
+    static auto* cache = new FaceCache;
+    return *cache;
+}
+
+void useFont(cairo_t* cr, const Font& font) {
+    cairo_set_font_face(cr, faceCache().faceFor(font));
+    cairo_set_font_size(cr, std::max(1.0, font.pointSize()));
+}
+
+// Text --------------------------------------------------------------------------------------------------------------
+
+struct TextStyle {
+    Font font;
+    Color color;
+    std::optional<double> kern;
+    bool sameAs(const TextStyle& o) const { return font == o.font && color == o.color && kern == o.kern; }
+};
+
+struct TextBox {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    TextAlignment alignment = TextAlignment::natural;
+    LineBreakMode lineBreak = LineBreakMode::byTruncatingTail;
+    double lineSpacing = 0;
+};
+
+/// The text's graphemes; plain ASCII (most of a screen) without the break iterator.
+std::vector<std::string> graphemesOf(const std::string& text) {
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\r'; });
+    if (!ascii) return foundation::text::graphemes(text);
+    std::vector<std::string> out;
+    out.reserve(text.size());
+    for (char c : text) out.emplace_back(1, c);
+    return out;
+}
+
+/// Draws the laid-out lines: each run of graphemes of one style in its face, the line squeezed (never stretched)
+/// into the width the text model gives it; the last line of a cut text ends with an ellipsis when it truncates.
+void drawTextLayout(cairo_t* cr, const TextLayout& layout, const std::function<TextStyle(std::size_t)>& styleAt,
+                    const TextBox& box, double alpha) {
+    double lineTop = box.y;
+    for (std::size_t li = 0; li < layout.lines.size(); ++li) {
+        const TextLine& line = layout.lines[li];
+        struct Grapheme {
+            std::string text;
+            TextStyle style;
+        };
+        std::vector<Grapheme> graphemes;
+        std::size_t location = line.range.location;
+        for (auto& g : graphemesOf(line.text)) {
+            const std::size_t units = foundation::text::utf16Length(g);
+            graphemes.push_back({std::move(g), styleAt(location)});
+            location += units;
+        }
+        auto modelWidth = [](const std::vector<Grapheme>& gs) {
+            double w = 0;
+            for (const auto& g : gs) w += TextModel::advance(g.style.font, g.style.kern);
+            return w;
+        };
+        const bool last = li + 1 == layout.lines.size();
+        const bool truncates = box.lineBreak != LineBreakMode::byClipping &&
+                               box.lineBreak != LineBreakMode::byWordWrapping &&
+                               box.lineBreak != LineBreakMode::byCharWrapping;
+        if (last && truncates && !graphemes.empty() && (layout.truncated || modelWidth(graphemes) > box.width + 0.5)) {
+            const TextStyle style = graphemes.back().style;
+            const double ellipsis = TextModel::advance(style.font, style.kern);
+            while (!graphemes.empty() && modelWidth(graphemes) + ellipsis > box.width) graphemes.pop_back();
+            while (!graphemes.empty() && graphemes.back().text == " ") graphemes.pop_back();
+            graphemes.push_back({"\u2026", style});
+        }
+        // Runs of one style.
+        struct Run {
+            std::string text;
+            TextStyle style;
+            double natural = 0;
+        };
+        std::vector<Run> runs;
+        double model = 0;
+        for (auto& g : graphemes) {
+            model += TextModel::advance(g.style.font, g.style.kern);
+            if (runs.empty() || !runs.back().style.sameAs(g.style))
+                runs.push_back({g.text, g.style, 0});
+            else
+                runs.back().text += g.text;
+        }
+        double natural = 0;
+        double ascent = 0, descent = 0;
+        for (auto& run : runs) {
+            useFont(cr, run.style.font);
+            cairo_text_extents_t extents;
+            cairo_text_extents(cr, run.text.c_str(), &extents);
+            run.natural = extents.x_advance;
+            natural += run.natural;
+            cairo_font_extents_t fe;
+            cairo_font_extents(cr, &fe);
+            ascent = std::max(ascent, fe.ascent);
+            descent = std::max(descent, fe.descent);
+        }
+        const double squeeze = natural > model && natural > 0 ? model / natural : 1.0;
+        const double drawn = natural * squeeze;
+        double x = box.x;
+        if (box.alignment == TextAlignment::center)
+            x += (box.width - drawn) / 2;
+        else if (box.alignment == TextAlignment::right)
+            x += box.width - drawn;
+        const double baseline = lineTop + (line.height - (ascent + descent)) / 2 + ascent;
+        for (const auto& run : runs) {
+            cairo_save(cr);
+            cairo_translate(cr, x, baseline);
+            cairo_scale(cr, squeeze, 1);
+            useFont(cr, run.style.font);
+            setSource(cr, run.style.color, alpha);
+            cairo_move_to(cr, 0, 0);
+            cairo_show_text(cr, run.text.c_str());
+            cairo_restore(cr);
+            x += run.natural * squeeze;
+        }
+        lineTop += line.height + box.lineSpacing;
+    }
+}
+
+/// A plain or attributed text laid out by the model and drawn in `box`; answers the layout's height.
+struct TextSource {
+    const std::string* plain = nullptr;
+    const AttributedString* attributed = nullptr;
+    Font font;
+    Color color;
+};
+
+TextLayout layoutOf(const TextSource& text, TextLayoutOptions options) {
+    if (text.attributed) return TextModel::layout(*text.attributed, text.font, options);
+    if (text.plain) return TextModel::layout(*text.plain, text.font, options);
+    return {};
+}
+
+std::function<TextStyle(std::size_t)> stylesOf(const TextSource& text) {
+    if (!text.attributed)
+        return [style = TextStyle{text.font, text.color, std::nullopt}](std::size_t) { return style; };
+    return [&text](std::size_t location) {
+        const Attributes a = text.attributed->attributes(location);
+        return TextStyle{a.font.value_or(text.font), a.foregroundColor.value_or(text.color), a.kern};
+    };
+}
+
+/// The alignment and line spacing an attributed text's paragraph style sets over the view's.
+void applyParagraph(const AttributedString* text, TextBox& box) {
+    if (!text || text->string().empty()) return;
+    const auto paragraph = text->attributes(0).paragraphStyle;
+    if (!paragraph) return;
+    if (paragraph->alignment) box.alignment = *paragraph->alignment;
+    if (paragraph->lineBreakMode) box.lineBreak = *paragraph->lineBreakMode;
+    box.lineSpacing = paragraph->lineSpacing.value_or(0);
+}
+
+// Video -------------------------------------------------------------------------------------------------------------
+
+struct VideoSources {
+    std::mutex mutex;
+    std::map<std::string, std::function<std::optional<VideoFrame>(const View&)>> byType;
+    std::map<std::string, std::pair<BlurEffectStyle, double>> panels;  // type name → blur and corner radius
+};
+
+VideoSources& videoSources() {
+    static VideoSources sources;
+    return sources;
+}
+
+std::string clockText(double seconds) {
+    const long long s = std::isfinite(seconds) ? std::max(0LL, static_cast<long long>(seconds)) : 0;
+    char buf[32];
+    if (s >= 3600)
+        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%02lld:%02lld", s / 60, s % 60);
+    return buf;
+}
+
+void drawPlainText(cairo_t* cr, const std::string& text, const Font& font, const Color& color, const Rect& box,
+                   TextAlignment alignment, std::size_t lines, double alpha) {
+    const TextSource source{&text, nullptr, font, color};
+    const TextLayout layout = layoutOf(source, {box.width(), lines});
+    drawTextLayout(cr, layout, stylesOf(source),
+                   {box.minX(), box.minY() + (box.height() - layout.size.height) / 2, box.width(), alignment,
+                    LineBreakMode::byTruncatingTail, 0},
+                   alpha);
+}
+
+/// Colour bars, the stream's name, its position and a progress line.
+void drawVideoTestPicture(cairo_t* cr, const Rect& r, const VideoFrame& frame, double alpha) {
+    static const Color bars[] = {Color::rgb(0.75, 0.75, 0.75), Color::rgb(0.75, 0.75, 0), Color::rgb(0, 0.75, 0.75),
+                                 Color::rgb(0, 0.75, 0),       Color::rgb(0.75, 0, 0.75), Color::rgb(0.75, 0, 0),
+                                 Color::rgb(0, 0, 0.75)};
+    const double barsHeight = r.height() * 0.62;
+    const double barWidth = r.width() / 7;
+    for (int i = 0; i < 7; ++i) {
+        cairo_rectangle(cr, r.minX() + i * barWidth, r.minY(), barWidth + 0.5, barsHeight);
+        setSource(cr, bars[i], alpha);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, r.minX(), r.minY() + barsHeight, r.width(), r.height() - barsHeight);
+    setSource(cr, Color::grey(0.08), alpha);
+    cairo_fill(cr);
+    // A marker that moves with the position, one sweep every ten seconds: two pictures of one stream differ.
+    const double sweep = std::fmod(std::max(0.0, frame.position), 10.0) / 10.0;
+    cairo_rectangle(cr, r.minX() + sweep * (r.width() - barWidth / 2), r.minY() + barsHeight - r.height() * 0.04,
+                    barWidth / 2, r.height() * 0.04);
+    setSource(cr, Color::white(), alpha);
+    cairo_fill(cr);
+
+    const double unit = r.height() / 1080;
+    const Rect nameBox{{r.minX() + 40 * unit, r.minY() + barsHeight + 30 * unit}, {r.width() - 80 * unit, 90 * unit}};
+    drawPlainText(cr, frame.name, Font::boldSystem(64 * unit), Color::white(), nameBox, TextAlignment::center, 1,
+                  alpha);
+    std::string position = clockText(frame.position);
+    position += frame.duration ? " / " + clockText(*frame.duration) : std::string("  LIVE");
+    if (frame.paused) position += "  PAUSED";
+    const Rect positionBox{{nameBox.minX(), nameBox.maxY() + 10 * unit}, {nameBox.width(), 60 * unit}};
+    drawPlainText(cr, position, Font::system(44 * unit), Color::grey(0.85), positionBox, TextAlignment::center, 1,
+                  alpha);
+    const Rect track{{r.minX() + r.width() * 0.1, positionBox.maxY() + 30 * unit}, {r.width() * 0.8, 10 * unit}};
+    roundedRectPath(cr, track, track.height() / 2);
+    setSource(cr, Color::grey(0.35), alpha);
+    cairo_fill(cr);
+    if (frame.duration && *frame.duration > 0) {
+        const double done = std::clamp(frame.position / *frame.duration, 0.0, 1.0);
+        roundedRectPath(cr, {track.origin, {track.width() * done, track.height()}}, track.height() / 2);
+        setSource(cr, Color::white(), alpha);
+        cairo_fill(cr);
+    }
+}
+
+// Layers ------------------------------------------------------------------------------------------------------------
+
+void pathOf(cairo_t* cr, const BezierPath& path) {
+    for (const auto& element : path.elements()) {
+        std::visit(
+            [cr](const auto& e) {
+                using E = std::decay_t<decltype(e)>;
+                if constexpr (std::is_same_v<E, BezierPath::Oval>) {
+                    if (e.rect.width() <= 0 || e.rect.height() <= 0) return;
+                    cairo_save(cr);
+                    cairo_translate(cr, e.rect.midX(), e.rect.midY());
+                    cairo_scale(cr, e.rect.width() / 2, e.rect.height() / 2);
+                    cairo_new_sub_path(cr);
+                    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+                    cairo_close_path(cr);
+                    cairo_restore(cr);
+                } else if constexpr (std::is_same_v<E, BezierPath::RoundedRect>) {
+                    roundedRectPath(cr, e.rect, e.cornerRadius);
+                } else if constexpr (std::is_same_v<E, BezierPath::MoveTo>) {
+                    cairo_move_to(cr, e.point.x, e.point.y);
+                } else if constexpr (std::is_same_v<E, BezierPath::LineTo>) {
+                    cairo_line_to(cr, e.point.x, e.point.y);
+                } else if constexpr (std::is_same_v<E, BezierPath::ArcTo>) {
+                    if (e.clockwise)
+                        cairo_arc(cr, e.center.x, e.center.y, e.radius, e.startAngle, e.endAngle);
+                    else
+                        cairo_arc_negative(cr, e.center.x, e.center.y, e.radius, e.startAngle, e.endAngle);
+                } else {
+                    cairo_close_path(cr);
+                }
+            },
+            element);
+    }
+}
+
+/// Replaces the current path with the part of it from `start` to `end` (fractions of its length).
+void trimPath(cairo_t* cr, double start, double end) {
+    cairo_path_t* flat = cairo_copy_path_flat(cr);
+    struct Segment {
+        double x0, y0, x1, y1;
+        bool moves;  // starts a sub-path
+    };
+    std::vector<Segment> segments;
+    double total = 0;
+    double cx = 0, cy = 0, sx = 0, sy = 0;
+    bool fresh = true;
+    for (int i = 0; i < flat->num_data; i += flat->data[i].header.length) {
+        const cairo_path_data_t& d = flat->data[i];
+        switch (d.header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                cx = sx = flat->data[i + 1].point.x;
+                cy = sy = flat->data[i + 1].point.y;
+                fresh = true;
+                break;
+            case CAIRO_PATH_LINE_TO:
+            case CAIRO_PATH_CLOSE_PATH: {
+                const double x = d.header.type == CAIRO_PATH_LINE_TO ? flat->data[i + 1].point.x : sx;
+                const double y = d.header.type == CAIRO_PATH_LINE_TO ? flat->data[i + 1].point.y : sy;
+                segments.push_back({cx, cy, x, y, fresh});
+                total += std::hypot(x - cx, y - cy);
+                cx = x;
+                cy = y;
+                fresh = false;
+                break;
+            }
+            case CAIRO_PATH_CURVE_TO:
+                break;  // a flat path has none
+        }
+    }
+    cairo_path_destroy(flat);
+    cairo_new_path(cr);
+    const double from = std::clamp(start, 0.0, 1.0) * total;
+    const double to = std::clamp(end, 0.0, 1.0) * total;
+    double at = 0;
+    bool drawing = false;
+    for (const auto& s : segments) {
+        const double length = std::hypot(s.x1 - s.x0, s.y1 - s.y0);
+        const double a = std::max(from, at), b = std::min(to, at + length);
+        if (s.moves) drawing = false;
+        if (b > a && length > 0) {
+            const double t0 = (a - at) / length, t1 = (b - at) / length;
+            const double x0 = s.x0 + (s.x1 - s.x0) * t0, y0 = s.y0 + (s.y1 - s.y0) * t0;
+            if (!drawing || t0 > 0) cairo_move_to(cr, x0, y0);
+            cairo_line_to(cr, s.x0 + (s.x1 - s.x0) * t1, s.y0 + (s.y1 - s.y0) * t1);
+            drawing = t1 >= 1;
+        } else {
+            drawing = false;
+        }
+        at += length;
+    }
+}
+
+void drawLayerContent(cairo_t* cr, const Layer& layer, const Rect& bounds, double alpha) {
+    if (const auto* gradient = dynamic_cast<const GradientLayer*>(&layer)) {
+        const auto colors = gradient->colors();
+        if (colors.empty()) return;
+        const Point s{gradient->startPoint().x * bounds.width(), gradient->startPoint().y * bounds.height()};
+        const Point e{gradient->endPoint().x * bounds.width(), gradient->endPoint().y * bounds.height()};
+        cairo_pattern_t* pattern =
+            gradient->type() == GradientLayer::Type::radial
+                ? cairo_pattern_create_radial(s.x, s.y, 0, s.x, s.y, std::max(1.0, std::hypot(e.x - s.x, e.y - s.y)))
+                : cairo_pattern_create_linear(s.x, s.y, e.x, e.y);
+        const auto locations = gradient->locations();
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            double at = colors.size() == 1 ? 0 : static_cast<double>(i) / static_cast<double>(colors.size() - 1);
+            if (locations && i < locations->size()) at = (*locations)[i];
+            const Rgba c = rgbaOf(colors[i], alpha);
+            cairo_pattern_add_color_stop_rgba(pattern, std::clamp(at, 0.0, 1.0), c.r, c.g, c.b, c.a);
+        }
+        roundedRectPath(cr, bounds, layer.cornerRadius());
+        cairo_set_source(cr, pattern);
+        cairo_fill(cr);
+        cairo_pattern_destroy(pattern);
+    } else if (const auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) {
+        const auto path = shape->path();
+        if (!path) return;
+        cairo_new_path(cr);
+        pathOf(cr, *path);
+        if (auto fill = shape->fillColor(); fill && fill->alpha() > 0) {
+            setSource(cr, *fill, alpha);
+            cairo_fill_preserve(cr);
+        }
+        if (auto stroke = shape->strokeColor(); stroke && shape->lineWidth() > 0 && stroke->alpha() > 0) {
+            if (shape->strokeStart() > 0 || shape->strokeEnd() < 1)
+                trimPath(cr, shape->strokeStart(), shape->strokeEnd());
+            cairo_set_line_width(cr, shape->lineWidth());
+            cairo_set_line_cap(cr, shape->lineCap() == LineCap::round    ? CAIRO_LINE_CAP_ROUND
+                                   : shape->lineCap() == LineCap::square ? CAIRO_LINE_CAP_SQUARE
+                                                                         : CAIRO_LINE_CAP_BUTT);
+            setSource(cr, *stroke, alpha);
+            cairo_stroke_preserve(cr);
+        }
+        cairo_new_path(cr);
+    }
+}
+
+void drawShadow(cairo_t* cr, const Layer& layer, const Rect& bounds, double alpha) {
+    if (layer.shadowOpacity() <= 0) return;
+    const Color color = layer.shadowColor().value_or(Color::black());
+    const double radius = std::max(0.0, layer.shadowRadius());
+    const Rect shape = bounds.offsetBy(layer.shadowOffset().width, layer.shadowOffset().height);
+    // Rings growing outwards, each faint: the stack is dense inside and fades over the radius.
+    const int steps = radius < 1 ? 1 : 6;
+    for (int i = 0; i < steps; ++i) {
+        const double grow = steps == 1 ? 0 : radius * (static_cast<double>(i) / (steps - 1) - 0.5);
+        roundedRectPath(cr, shape.insetBy(-grow, -grow), layer.cornerRadius() + std::max(0.0, grow));
+        setSource(cr, color, alpha * layer.shadowOpacity() / steps);
+        cairo_fill(cr);
+    }
+}
+
+void drawBorder(cairo_t* cr, const Layer& layer, const Rect& bounds, double alpha) {
+    const double width = layer.borderWidth();
+    const auto color = layer.borderColor();
+    if (width <= 0 || !color) return;
+    roundedRectPath(cr, bounds.insetBy(width / 2, width / 2), std::max(0.0, layer.cornerRadius() - width / 2));
+    cairo_set_line_width(cr, width);
+    setSource(cr, *color, alpha);
+    cairo_stroke(cr);
+}
+
+void drawSublayers(cairo_t* cr, const Layer& layer, double alpha) {
+    for (const auto& sub : layer.sublayers()) {
+        if (!sub || sub->opacity() <= 0) continue;
+        const double a = alpha * sub->opacity();
+        const Rect frame = sub->frame();
+        const Rect local{{0, 0}, frame.size};
+        cairo_save(cr);
+        cairo_translate(cr, frame.minX(), frame.minY());
+        drawShadow(cr, *sub, local, a);
+        if (auto bg = sub->backgroundColor()) {
+            roundedRectPath(cr, local, sub->cornerRadius());
+            setSource(cr, *bg, a);
+            cairo_fill(cr);
+        }
+        drawLayerContent(cr, *sub, local, a);
+        cairo_save(cr);
+        if (sub->masksToBounds()) {
+            roundedRectPath(cr, local, sub->cornerRadius());
+            cairo_clip(cr);
+        }
+        drawSublayers(cr, *sub, a);
+        cairo_restore(cr);
+        drawBorder(cr, *sub, local, a);
+        cairo_restore(cr);
+    }
+}
+
+// Images ------------------------------------------------------------------------------------------------------------
+
+Rect imageRect(ContentMode mode, Size image, const Rect& b) {
+    const double sx = image.width > 0 ? b.width() / image.width : 1;
+    const double sy = image.height > 0 ? b.height() / image.height : 1;
+    auto centred = [&](double scale) {
+        const Size s{image.width * scale, image.height * scale};
+        return Rect{{b.midX() - s.width / 2, b.midY() - s.height / 2}, s};
+    };
+    const double left = b.minX(), top = b.minY();
+    const double right = b.maxX() - image.width, bottom = b.maxY() - image.height;
+    const double midX = b.midX() - image.width / 2, midY = b.midY() - image.height / 2;
+    switch (mode) {
+        case ContentMode::scaleToFill:
+        case ContentMode::redraw:
+            return b;
+        case ContentMode::scaleAspectFit:
+            return centred(std::min(sx, sy));
+        case ContentMode::scaleAspectFill:
+            return centred(std::max(sx, sy));
+        case ContentMode::center:
+            return {{midX, midY}, image};
+        case ContentMode::top:
+            return {{midX, top}, image};
+        case ContentMode::bottom:
+            return {{midX, bottom}, image};
+        case ContentMode::left:
+            return {{left, midY}, image};
+        case ContentMode::right:
+            return {{right, midY}, image};
+        case ContentMode::topLeft:
+            return {{left, top}, image};
+        case ContentMode::topRight:
+            return {{right, top}, image};
+        case ContentMode::bottomLeft:
+            return {{left, bottom}, image};
+        case ContentMode::bottomRight:
+            return {{right, bottom}, image};
+    }
+    return b;
+}
+
+/// The image's pixels stretched over `dest`; in `tint` (keeping only their coverage) when one is given.
+void drawImage(cairo_t* cr, const Image& image, const Rect& dest, const std::optional<Color>& tint, double alpha,
+               cairo_filter_t filter = CAIRO_FILTER_GOOD) {
+    if (!(dest.width() > 0) || !(dest.height() > 0) || !meetsClip(cr, dest)) return;
+    cairo_surface_t* surface = surfaceCache().surfaceFor(image);
+    if (!surface) return;
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    cairo_save(cr);
+    cairo_rectangle(cr, dest.minX(), dest.minY(), dest.width(), dest.height());
+    cairo_clip(cr);
+    cairo_translate(cr, dest.minX(), dest.minY());
+    cairo_scale(cr, dest.width() / width, dest.height() / height);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_filter(pattern, filter);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    if (tint) {
+        setSource(cr, *tint, alpha);
+        cairo_mask(cr, pattern);
+    } else {
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_pattern_destroy(pattern);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
+// Blur --------------------------------------------------------------------------------------------------------------
+
+/// What lies under `bounds` (user space) on the target, blurred, then the style's tint over it.
+void drawBlur(cairo_t* cr, const Rect& bounds, double cornerRadius, BlurEffectStyle style, double alpha) {
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    double xs[4] = {bounds.minX(), bounds.maxX(), bounds.minX(), bounds.maxX()};
+    double ys[4] = {bounds.minY(), bounds.minY(), bounds.maxY(), bounds.maxY()};
+    for (int i = 0; i < 4; ++i) cairo_user_to_device(cr, &xs[i], &ys[i]);
+    const int x0 = std::clamp(static_cast<int>(std::floor(*std::min_element(xs, xs + 4))), 0, tw);
+    const int y0 = std::clamp(static_cast<int>(std::floor(*std::min_element(ys, ys + 4))), 0, th);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))), 0, tw);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))), 0, th);
+    cairo_save(cr);
+    roundedRectPath(cr, bounds, cornerRadius);
+    cairo_clip(cr);
+    if (x1 > x0 && y1 > y0) {
+        // Down to a sixteenth and back up, smoothly: a wide, cheap blur.
+        constexpr int kDown = 16;
+        const int sw = std::max(1, (x1 - x0) / kDown), sh = std::max(1, (y1 - y0) / kDown);
+        cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+        cairo_t* s = cairo_create(small);
+        cairo_scale(s, static_cast<double>(sw) / (x1 - x0), static_cast<double>(sh) / (y1 - y0));
+        cairo_set_source_surface(s, target, -x0, -y0);
+        cairo_pattern_set_filter(cairo_get_source(s), CAIRO_FILTER_GOOD);
+        cairo_paint(s);
+        cairo_destroy(s);
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, x0, y0);
+        cairo_scale(cr, static_cast<double>(x1 - x0) / sw, static_cast<double>(y1 - y0) / sh);
+        cairo_set_source_surface(cr, small, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_surface_destroy(small);
+    }
+    cairo_restore(cr);
+    Color tint = Color::grey(0, 0.5);
+    switch (style) {
+        case BlurEffectStyle::dark:
+            tint = Color::grey(0.05, 0.6);
+            break;
+        case BlurEffectStyle::light:
+            tint = Color::grey(1, 0.3);
+            break;
+        case BlurEffectStyle::extraLight:
+            tint = Color::grey(1, 0.55);
+            break;
+        case BlurEffectStyle::regular:
+            tint = Color::grey(0.3, 0.45);
+            break;
+        case BlurEffectStyle::prominent:
+            tint = Color::grey(0.55, 0.5);
+            break;
+    }
+    roundedRectPath(cr, bounds, cornerRadius);
+    setSource(cr, tint, alpha);
+    cairo_fill(cr);
+}
+
+// Views -------------------------------------------------------------------------------------------------------------
+
+double opacityOf(const View& view, const Layer& layer) {
+    // Setting the alpha sets the layer's opacity too; a layer made later, or set on its own, counts once.
+    return layer.opacity() == view.alpha() ? view.alpha() : view.alpha() * layer.opacity();
+}
+
+class WindowPainter {
+public:
+    WindowPainter(cairo_t* cr, const View* focused) : cr_(cr), focused_(focused) {}
+
+    void drawView(const View& view, double inherited) {
+        if (view.isHidden()) return;
+        Layer& layer = const_cast<View&>(view).layer();
+        const double alpha = inherited * opacityOf(view, layer);
+        if (!(alpha > 0.002)) return;
+        const Rect frame = view.frame();
+        const Rect local{{0, 0}, frame.size};
+        const std::string type = view.typeName();
+        cairo_save(cr_);
+        cairo_translate(cr_, frame.minX(), frame.minY());
+        AffineTransform transform = view.transform();
+        if (grows(view, type)) transform = transform.concatenating(AffineTransform::scale(1.08, 1.08));
+        if (!transform.isIdentity()) {
+            cairo_translate(cr_, local.midX(), local.midY());
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty);
+            cairo_transform(cr_, &m);
+            cairo_translate(cr_, -local.midX(), -local.midY());
+        }
+        const double reach = layer.shadowOpacity() > 0 ? layer.shadowRadius() + std::abs(layer.shadowOffset().width) +
+                                                             std::abs(layer.shadowOffset().height)
+                                                       : 0;
+        const bool seen = meetsClip(cr_, local.insetBy(-reach - 1, -reach - 1));
+        if (seen) {
+            drawShadow(cr_, layer, local, alpha);
+            if (type == "AlertView") drawAlertBackdrop(view, local, alpha);
+            if (auto bg = layer.backgroundColor(); bg && bg->alpha() > 0) {
+                roundedRectPath(cr_, local, layer.cornerRadius());
+                setSource(cr_, *bg, alpha);
+                cairo_fill(cr_);
+            }
+            drawLayerContent(cr_, layer, local, alpha);
+        }
+        cairo_save(cr_);
+        if (layer.masksToBounds()) {
+            roundedRectPath(cr_, local, layer.cornerRadius());
+            cairo_clip(cr_);
+        }
+        if (seen) drawContent(view, type, local, alpha, layer.cornerRadius());
+        if (meetsClip(cr_, {{-1e9, -1e9}, {2e9, 2e9}})) {
+            const Point origin = view.bounds().origin;
+            cairo_translate(cr_, -origin.x, -origin.y);
+            drawSublayers(cr_, layer, alpha);
+            for (const auto& sub : view.subviews()) drawView(*sub, alpha);
+        }
+        cairo_restore(cr_);
+        if (seen) drawBorder(cr_, layer, local, alpha);
+        cairo_restore(cr_);
+    }
+
+private:
+    /// The platform's focus growth for what it draws itself: an alert's focused button, an image that adjusts
+    /// when an ancestor is focused.
+    bool grows(const View& view, const std::string& type) const {
+        if (!focused_) return false;
+        if (type == "AlertButton") return &view == focused_;
+        const auto* image = dynamic_cast<const ImageView*>(&view);
+        return image && image->adjustsImageWhenAncestorFocused() && (&view == focused_ || view.isDescendant(*focused_));
+    }
+
+    void drawContent(const View& view, const std::string& type, const Rect& local, double alpha, double radius) {
+        if (const auto* label = dynamic_cast<const Label*>(&view)) return drawLabel(*label, local, alpha);
+        if (const auto* image = dynamic_cast<const ImageView*>(&view)) return drawImageView(*image, local, alpha);
+        if (const auto* text = dynamic_cast<const TextView*>(&view)) return drawTextView(*text, alpha);
+        if (const auto* field = dynamic_cast<const TextField*>(&view)) return drawTextField(*field, local, alpha);
+        if (const auto* effect = dynamic_cast<const VisualEffectView*>(&view)) {
+            if (effect->effect()) drawBlur(cr_, local, radius, *effect->effect(), alpha);
+            return;
+        }
+        if (const auto* progress = dynamic_cast<const ProgressView*>(&view))
+            return drawProgress(*progress, local, alpha);
+        if (const auto* spinner = dynamic_cast<const ActivityIndicatorView*>(&view))
+            return drawSpinner(*spinner, local, alpha);
+        if (const auto* pages = dynamic_cast<const PageControl*>(&view)) return drawPages(*pages, local, alpha);
+        if (const auto* button = dynamic_cast<const Button*>(&view)) {
+            if (auto background = button->backgroundImage(button->state()))
+                drawImage(cr_, *background, local, std::nullopt, alpha);
+            return;
+        }
+        if (type == "AlertButton") return drawAlertButton(view, local, alpha);
+        if (type == "TabBarItem") return drawTabBarItem(view, local, alpha);
+        std::function<std::optional<VideoFrame>(const View&)> source;
+        std::optional<std::pair<BlurEffectStyle, double>> panel;
+        {
+            auto& sources = videoSources();
+            std::lock_guard lock(sources.mutex);
+            if (auto it = sources.byType.find(type); it != sources.byType.end()) source = it->second;
+            if (auto it = sources.panels.find(type); it != sources.panels.end()) panel = it->second;
+        }
+        if (panel) drawBlur(cr_, local, panel->second, panel->first, alpha);
+        if (source) {
+            if (auto frame = source(view)) drawVideoTestPicture(cr_, local, *frame, alpha);
+        }
+    }
+
+    void drawLabel(const Label& label, const Rect& local, double alpha) {
+        const auto attributed = label.attributedText();
+        const auto plain = label.text();
+        if ((!attributed || attributed->string().empty()) && (!plain || plain->empty())) return;
+        const TextSource source{plain ? &*plain : nullptr, attributed ? &*attributed : nullptr, label.font(),
+                                label.textColor()};
+        TextLayoutOptions options;
+        options.maxWidth = local.width() > 0 ? local.width() : std::numeric_limits<double>::infinity();
+        options.numberOfLines = label.numberOfLines();
+        TextLayout layout = layoutOf(source, options);
+        TextBox box{0, 0, local.width(), label.textAlignment(), label.lineBreakMode(), 0};
+        applyParagraph(source.attributed, box);
+        // As the platform draws a label: only the lines that fit its height, the last one truncated.
+        if (layout.lines.size() > 1 && layout.size.height > local.height() + 0.5) {
+            double height = layout.lines.front().height;
+            std::size_t kept = 1;
+            while (kept < layout.lines.size() &&
+                   height + box.lineSpacing + layout.lines[kept].height <= local.height() + 0.5) {
+                height += box.lineSpacing + layout.lines[kept].height;
+                ++kept;
+            }
+            layout.lines.resize(kept);
+            layout.size.height = height;
+            layout.truncated = true;
+        }
+        box.y = (local.height() - layout.size.height) / 2;
+        drawClipped(local, [&] { drawTextLayout(cr_, layout, stylesOf(source), box, alpha); });
+    }
+
+    void drawTextView(const TextView& view, double alpha) {
+        const auto& attributed = view.attributedText();
+        const std::string plain = view.text();
+        if (plain.empty() && (!attributed || attributed->string().empty())) return;
+        const TextSource source{&plain, attributed ? &*attributed : nullptr, view.font(), view.textColor()};
+        const EdgeInsets inset = view.textContainerInset();
+        const double padding = view.lineFragmentPadding();
+        TextLayoutOptions options;
+        options.maxWidth = std::max(1.0, view.bounds().width() - inset.left - inset.right - 2 * padding);
+        options.numberOfLines = view.maximumNumberOfLines();
+        const TextLayout layout = layoutOf(source, options);
+        const Point offset = view.bounds().origin;
+        TextBox box{inset.left + padding - offset.x,
+                    inset.top - offset.y,
+                    options.maxWidth,
+                    view.textAlignment(),
+                    LineBreakMode::byTruncatingTail,
+                    0};
+        applyParagraph(source.attributed, box);
+        drawClipped({{0, 0}, view.bounds().size}, [&] { drawTextLayout(cr_, layout, stylesOf(source), box, alpha); });
+    }
+
+    void drawTextField(const TextField& field, const Rect& local, double alpha) {
+        const bool empty = field.text().empty();
+        if (empty && !field.placeholder()) return;
+        const std::string shown = empty ? *field.placeholder() : field.text();
+        const Color color = empty ? Color::grey(0.5) : field.textColor();
+        drawClipped(local, [&] {
+            drawPlainText(cr_, shown, field.font(), color, local.insetBy(12, 0), TextAlignment::left, 1, alpha);
+        });
+    }
+
+    /// Text stays inside its view, as the platform draws it (a glyph's ink may reach past its advance).
+    void drawClipped(const Rect& rect, const std::function<void()>& draw) {
+        cairo_save(cr_);
+        cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), rect.height());
+        cairo_clip(cr_);
+        draw();
+        cairo_restore(cr_);
+    }
+
+    void drawImageView(const ImageView& view, const Rect& local, double alpha) {
+        const auto& image = view.image();
+        if (!image) return;
+        std::optional<Color> tint;
+        if (image->renderingMode() == ImageRenderingMode::alwaysTemplate && !image->tintColor())
+            tint = view.tintColor();
+        drawImage(cr_, *image, imageRect(view.contentMode(), image->size(), local), tint, alpha);
+    }
+
+    void drawProgress(const ProgressView& view, const Rect& local, double alpha) {
+        const double radius = local.height() / 2;
+        roundedRectPath(cr_, local, radius);
+        setSource(cr_, view.trackTintColor.value_or(Color::grey(1, 0.3)), alpha);
+        cairo_fill(cr_);
+        roundedRectPath(cr_, {local.origin, {local.width() * view.progress(), local.height()}}, radius);
+        setSource(cr_, view.progressTintColor.value_or(view.tintColor()), alpha);
+        cairo_fill(cr_);
+    }
+
+    void drawSpinner(const ActivityIndicatorView& view, const Rect& local, double alpha) {
+        if (!view.isAnimating() && view.hidesWhenStopped()) return;
+        const double r = std::min(local.width(), local.height()) / 2 * 0.8;
+        cairo_new_path(cr_);
+        cairo_arc(cr_, local.midX(), local.midY(), r, 0, 1.5 * std::numbers::pi);
+        cairo_set_line_width(cr_, std::max(2.0, r / 5));
+        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+        setSource(cr_, view.color().value_or(Color::grey(0.85)), alpha);
+        cairo_stroke(cr_);
+    }
+
+    void drawPages(const PageControl& view, const Rect& local, double alpha) {
+        const int pages = view.numberOfPages();
+        if (pages <= 0 || (pages == 1 && view.hidesForSinglePage())) return;
+        constexpr double dot = 12, gap = 16;
+        double x = local.midX() - (pages * dot + (pages - 1) * gap) / 2;
+        for (int i = 0; i < pages; ++i, x += dot + gap) {
+            cairo_new_sub_path(cr_);
+            cairo_arc(cr_, x + dot / 2, local.midY(), dot / 2, 0, 2 * std::numbers::pi);
+            const bool current = i == view.currentPage();
+            setSource(cr_,
+                      current ? view.currentPageIndicatorTintColor.value_or(Color::white())
+                              : view.pageIndicatorTintColor.value_or(Color::grey(1, 0.35)),
+                      alpha);
+            cairo_fill(cr_);
+        }
+    }
+
+    /// The dimmed screen, and the alert's panel with its title and message above its buttons.
+    void drawAlertBackdrop(const View& view, const Rect& local, double alpha) {
+        cairo_rectangle(cr_, local.minX(), local.minY(), local.width(), local.height());
+        setSource(cr_, Color::grey(0, 0.6), alpha);
+        cairo_fill(cr_);
+        const auto alert = std::dynamic_pointer_cast<AlertController>(view.owningViewController());
+        if (!alert) return;
+        const double count = static_cast<double>(std::max<std::size_t>(1, alert->actions().size()));
+        const double width = 860;
+        const Rect panel{{local.midX() - width / 2, local.midY() - 280}, {width, 280 + count * 100 + 40}};
+        roundedRectPath(cr_, panel, 28);
+        setSource(cr_, Color::grey(0.16, 0.96), alpha);
+        cairo_fill(cr_);
+        double y = panel.minY() + 40;
+        if (const auto& title = alert->title()) {
+            drawPlainText(cr_, *title, Font::boldSystem(38), Color::white(),
+                          {{panel.minX() + 50, y}, {width - 100, 92}}, TextAlignment::center, 2, alpha);
+        }
+        y += 100;
+        if (const auto& message = alert->message()) {
+            drawPlainText(cr_, *message, Font::system(28), Color::grey(0.82),
+                          {{panel.minX() + 50, y}, {width - 100, 120}}, TextAlignment::center, 3, alpha);
+        }
+    }
+
+    /// A tab of the platform's tab bar: the focused one on a white pill, the selected one on a faint one.
+    void drawTabBarItem(const View& view, const Rect& local, double alpha) {
+        const bool focused = &view == focused_;
+        const auto* control = dynamic_cast<const Control*>(&view);
+        const bool selected = control && control->isSelected();
+        if (focused || selected) {
+            roundedRectPath(cr_, local, local.height() / 2);
+            setSource(cr_, focused ? Color::white() : Color::grey(1, 0.2), alpha);
+            cairo_fill(cr_);
+        }
+        if (auto title = view.accessibilityLabel()) {
+            drawPlainText(cr_, *title, Font::system(29, FontWeight::medium),
+                          focused    ? Color::grey(0.1)
+                          : selected ? Color::white()
+                                     : Color::grey(0.72),
+                          local.insetBy(12, 0), TextAlignment::center, 1, alpha);
+        }
+    }
+
+    void drawAlertButton(const View& view, const Rect& local, double alpha) {
+        const bool focused = &view == focused_;
+        roundedRectPath(cr_, local, 14);
+        setSource(cr_, focused ? Color::white() : Color::grey(1, 0.14), alpha);
+        cairo_fill(cr_);
+        if (auto title = view.accessibilityLabel()) {
+            drawPlainText(cr_, *title, Font::system(31, FontWeight::medium),
+                          focused ? Color::grey(0.1) : Color::grey(0.92), local.insetBy(20, 0), TextAlignment::center,
+                          1, alpha);
+        }
+    }
+
+    cairo_t* cr_;
+    const View* focused_;
+};
+
+/// The on-screen keyboard over the top of the screen: what is typed, and its letters.
+void drawKeyboard(cairo_t* cr, Size screen) {
+    const Rect band{{0, 0}, {screen.width, 300}};
+    cairo_rectangle(cr, band.minX(), band.minY(), band.width(), band.height());
+    setSource(cr, Color::grey(0.08, 0.92));
+    cairo_fill(cr);
+    const auto field = Keyboard::shared().field();
+    const std::string typed = Keyboard::shared().text();
+    const bool empty = typed.empty();
+    const std::string shown = empty && field && field->placeholder() ? *field->placeholder() : typed;
+    const Rect entry{{160, 50}, {screen.width - 320, 80}};
+    roundedRectPath(cr, entry, 12);
+    setSource(cr, Color::grey(1, 0.12));
+    cairo_fill(cr);
+    drawPlainText(cr, shown, Font::system(40), empty ? Color::grey(0.6) : Color::white(), entry.insetBy(24, 0),
+                  TextAlignment::left, 1, 1);
+    drawPlainText(cr, "a b c d e f g h i j k l m n o p q r s t u v w x y z 1 2 3 4 5 6 7 8 9 0", Font::system(34),
+                  Color::grey(0.75), {{160, 170}, {screen.width - 320, 80}}, TextAlignment::center, 1, 1);
+}
+
+/// A canvas the given size with the view drawn at `origin` × `scale`.
+/// The view drawn at `origin` × `scale` into `out` (width × height pixels). The canvas of the last size drawn is
+/// kept for the next draw on this thread: a screen a frame, without a fresh 8 MB of pages each time.
+void paint(const View& view, int width, int height, double scale, Point origin, bool opaque, Bitmap& out) {
+    struct Canvas {
+        cairo_surface_t* surface = nullptr;
+        ~Canvas() {
+            if (surface) cairo_surface_destroy(surface);
+        }
+    };
+    thread_local Canvas canvas;
+    if (!canvas.surface || cairo_image_surface_get_width(canvas.surface) != width ||
+        cairo_image_surface_get_height(canvas.surface) != height) {
+        if (canvas.surface) cairo_surface_destroy(canvas.surface);
+        canvas.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
+    cairo_surface_t* surface = canvas.surface;
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, opaque ? 1 : 0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_translate(cr, origin.x, origin.y);
+    cairo_scale(cr, scale, scale);
+    const Window* window = view.windowRaw();
+    std::shared_ptr<View> focused = window ? const_cast<Window*>(window)->focusSystem().focusedView() : nullptr;
+    WindowPainter painter(cr, focused.get());
+    painter.drawView(view, 1.0);
+    if (&view == window && Keyboard::shared().isVisible()) drawKeyboard(cr, view.bounds().size);
+    cairo_destroy(cr);
+    copyPixels(surface, out);
+}
+
+}  // namespace
+
+void setVideoFrameSource(const std::string& typeName, std::function<std::optional<VideoFrame>(const View&)> source) {
+    auto& sources = videoSources();
+    std::lock_guard lock(sources.mutex);
+    if (source)
+        sources.byType[typeName] = std::move(source);
+    else
+        sources.byType.erase(typeName);
+}
+
+void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double cornerRadius) {
+    auto& sources = videoSources();
+    std::lock_guard lock(sources.mutex);
+    sources.panels[typeName] = {style, cornerRadius};
+}
+
+void renderWindow(const Window& window, Bitmap& into, int width, int height) {
+    width = std::clamp(width, 1, 16384);
+    height = std::clamp(height, 1, 16384);
+    const Size size = window.bounds().size;
+    const double scale = size.width > 0 && size.height > 0 ? std::min(width / size.width, height / size.height) : 1.0;
+    const Point origin{(width - size.width * scale) / 2, (height - size.height * scale) / 2};
+    // The window sits at its frame's origin: undo it so its bounds fill the picture.
+    const Point at{origin.x - window.frame().minX() * scale, origin.y - window.frame().minY() * scale};
+    paint(window, width, height, scale, at, true, into);
+}
+
+Bitmap renderWindow(const Window& window, int width, int height) {
+    Bitmap out;
+    renderWindow(window, out, width, height);
+    return out;
+}
+
+Bitmap renderView(const View& view, double scale) {
+    const Size size = view.bounds().size;
+    const int width = std::clamp(static_cast<int>(std::ceil(size.width * scale)), 1, 16384);
+    const int height = std::clamp(static_cast<int>(std::ceil(size.height * scale)), 1, 16384);
+    Bitmap out;
+    paint(view, width, height, scale, {-view.frame().minX() * scale, -view.frame().minY() * scale}, false, out);
+    return out;
+}
+
+std::optional<std::string> writePng(const Bitmap& bitmap, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) return "cannot make " + file.parent_path().string() + ": " + ec.message();
+    const foundation::Data png = encodePng(bitmap);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return "cannot write " + file.string();
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) return "cannot write " + file.string();
+    return std::nullopt;
+}
+
+bool isOneColour(const Bitmap& bitmap) {
+    const std::size_t pixels = bitmap.rgba.size() / 4;
+    if (pixels < 2) return true;
+    std::uint32_t first = 0;
+    std::memcpy(&first, bitmap.rgba.data(), 4);
+    for (std::size_t i = 1; i < pixels; ++i) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, bitmap.rgba.data() + i * 4, 4);
+        if (pixel != first) return false;
+    }
+    return true;
+}
+
+// The plain canvas of ImageRenderer -----------------------------------------------------------------------------------
+
+struct RenderCanvas::Impl {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    double scale = 1;
+};
+
+RenderCanvas::RenderCanvas(int width, int height, double scale, bool opaque) : impl_(std::make_unique<Impl>()) {
+    impl_->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height));
+    impl_->cr = cairo_create(impl_->surface);
+    impl_->scale = scale;
+    cairo_set_antialias(impl_->cr, CAIRO_ANTIALIAS_NONE);  // a pixel counts where its centre lies
+    if (opaque) {
+        cairo_set_source_rgb(impl_->cr, 0, 0, 0);
+        cairo_paint(impl_->cr);
+    }
+    cairo_scale(impl_->cr, scale, scale);
+}
+
+RenderCanvas::~RenderCanvas() {
+    cairo_destroy(impl_->cr);
+    cairo_surface_destroy(impl_->surface);
+}
+
+void RenderCanvas::fill(const Rect& rect, const Color& color) {
+    if (!(rect.width() > 0) || !(rect.height() > 0)) return;
+    cairo_rectangle(impl_->cr, rect.minX(), rect.minY(), rect.width(), rect.height());
+    setSource(impl_->cr, color);
+    cairo_fill(impl_->cr);
+}
+
+void RenderCanvas::clip(const Rect& rect, double cornerRadius) {
+    roundedRectPath(impl_->cr, rect, cornerRadius);
+    cairo_clip(impl_->cr);
+}
+
+void RenderCanvas::resetClip() {
+    cairo_reset_clip(impl_->cr);
+}
+
+void RenderCanvas::draw(const Bitmap& bitmap, const Rect& rect) {
+    if (bitmap.width == 0 || bitmap.height == 0 || !(rect.width() > 0) || !(rect.height() > 0)) return;
+    cairo_surface_t* surface = surfaceOf(bitmap);
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_clip(cr);
+    cairo_translate(cr, rect.minX(), rect.minY());
+    cairo_scale(cr, rect.width() / bitmap.width, rect.height() / bitmap.height);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
+Bitmap RenderCanvas::bitmap() const {
+    return bitmapOf(impl_->surface);
+}
+
+}  // namespace ui

@@ -1,0 +1,538 @@
+#include "ui/Render.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/MainLoopTest.h"
+#include "testing/TempDir.h"
+#include "ui/AlertController.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/ContentViews.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TerminalHost.h"
+#include "ui/TerminalPicture.h"
+#include "ui/UiTestSupport.h"
+#include "ui/Window.h"
+
+namespace ui {
+// A named namespace: the test sources are compiled in unity batches, where anonymous names could clash.
+namespace render_test {
+
+using Pixel = std::array<int, 4>;
+
+Pixel at(const Bitmap& b, int x, int y) {
+    const std::uint8_t* p = b.pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+/// Channels within `tolerance` of each other (antialiasing and rounding aside).
+bool near(const Pixel& a, const Pixel& b, int tolerance = 3) {
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(a[i] - b[i]) > tolerance) return false;
+    return true;
+}
+
+std::string show(const Pixel& p) {
+    return "(" + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "," +
+           std::to_string(p[3]) + ")";
+}
+
+const Pixel kClear{0, 0, 0, 0};
+const Pixel kRed{255, 0, 0, 255};
+const Pixel kGreen{0, 255, 0, 255};
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kWhite{255, 255, 255, 255};
+
+std::shared_ptr<View> box(Rect frame, std::optional<Color> background = std::nullopt) {
+    auto v = make<View>(frame);
+    if (background) v->setBackgroundColor(background);
+    return v;
+}
+
+TEST(RenderTest, ARoundedClippedBorderedViewDrawsItsCornersAndClipsWhatOverhangs) {
+    auto root = box({{0, 0}, {200, 200}});
+    auto card = box({{50, 50}, {100, 100}}, Color::rgb(1, 0, 0));
+    card->layer().setCornerRadius(30);
+    card->setClipsToBounds(true);
+    card->layer().setBorderWidth(6);
+    card->layer().setBorderColor(Color::rgb(0, 0, 1));
+    auto inner = box({{-40, 40}, {100, 20}}, Color::rgb(0, 1, 0));  // hangs out on the left
+    card->addSubview(inner);
+    root->addSubview(card);
+
+    const Bitmap b = renderView(*root);
+    struct Probe {
+        const char* what;
+        int x, y;
+        Pixel expected;
+    };
+    const Probe probes[] = {
+        {"outside the card", 20, 20, kClear},
+        {"the card's corner is cut", 52, 52, kClear},
+        {"the background", 100, 80, kRed},
+        {"the border on the top edge", 100, 52, kBlue},
+        {"the border on the left edge", 52, 100, kBlue},
+        {"the subview inside the card", 80, 100, kGreen},
+        {"the subview's overhang is clipped", 30, 100, kClear},
+        {"the border lies over the subview", 53, 100, kBlue},
+    };
+    for (const auto& p : probes)
+        EXPECT_TRUE(near(at(b, p.x, p.y), p.expected)) << p.what << ": " << show(at(b, p.x, p.y));
+}
+
+TEST(RenderTest, OpacityMultipliesDownTheTreeAndHiddenOrTransparentViewsDrawNothing) {
+    auto root = box({{0, 0}, {100, 40}}, Color::black());
+    auto half = box({{0, 0}, {40, 40}});
+    half->setAlpha(0.5);
+    auto quarter = box({{0, 0}, {20, 40}}, Color::white());
+    quarter->setAlpha(0.5);
+    half->addSubview(quarter);
+    auto hidden = box({{50, 0}, {20, 40}}, Color::white());
+    hidden->setHidden(true);
+    auto invisible = box({{75, 0}, {20, 40}}, Color::white());
+    invisible->setAlpha(0);
+    auto layerFaded = box({{20, 0}, {20, 40}}, Color::white());
+    layerFaded->layer().setOpacity(0.5);
+    root->addSubview(half);
+    root->addSubview(hidden);
+    root->addSubview(invisible);
+    root->addSubview(layerFaded);
+
+    const Bitmap b = renderView(*root);
+    EXPECT_TRUE(near(at(b, 10, 20), {64, 64, 64, 255})) << "0.5 x 0.5 white over black: " << show(at(b, 10, 20));
+    EXPECT_TRUE(near(at(b, 30, 20), {128, 128, 128, 255})) << "the layer's own opacity: " << show(at(b, 30, 20));
+    EXPECT_TRUE(near(at(b, 60, 20), {0, 0, 0, 255})) << "hidden: " << show(at(b, 60, 20));
+    EXPECT_TRUE(near(at(b, 85, 20), {0, 0, 0, 255})) << "alpha 0: " << show(at(b, 85, 20));
+}
+
+TEST(RenderTest, AGradientLayerRunsFromItsFirstColourToItsLast) {
+    // The shape of the classification overlay: black from 0.95 through 0.62 to clear, top to bottom.
+    auto root = box({{0, 0}, {50, 200}});
+    auto gradient = std::make_shared<GradientLayer>();
+    gradient->setFrame({{0, 0}, {50, 200}});
+    gradient->setColors({Color::grey(0, 0.95), Color::grey(0, 0.62), Color::grey(0, 0)});
+    gradient->setLocations(std::vector<double>{0, 0.5, 1});
+    root->layer().addSublayer(gradient);
+
+    const Bitmap b = renderView(*root);
+    EXPECT_NEAR(at(b, 25, 0)[3], 0.95 * 255, 4) << "the first colour at the start";
+    EXPECT_NEAR(at(b, 25, 100)[3], 0.62 * 255, 4) << "the middle location";
+    EXPECT_NEAR(at(b, 25, 199)[3], 0, 4) << "the last colour at the end";
+    EXPECT_GT(at(b, 25, 50)[3], at(b, 25, 150)[3]) << "it fades downwards";
+}
+
+TEST(RenderTest, ImagesFollowTheirViewsContentModeAndTemplatesTakeTheTint) {
+    // Four upright stripes, 5 x 10 pixels each: red, green, blue, white.
+    Bitmap stripes{20, 10, {}};
+    stripes.rgba.resize(20 * 10 * 4);
+    const Pixel colours[] = {kRed, kGreen, kBlue, kWhite};
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            for (int c = 0; c < 4; ++c) stripes.pixel(x, y)[c] = static_cast<std::uint8_t>(colours[x / 5][c]);
+    const Image image = Image::fromBitmap(stripes);
+
+    struct Probe {
+        int x, y;
+        Pixel expected;
+    };
+    struct Case {
+        ContentMode mode;
+        const char* name;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases = {
+        {ContentMode::scaleToFill,
+         "scale to fill",
+         {{10, 5, kRed}, {40, 95, kGreen}, {60, 50, kBlue}, {90, 5, kWhite}}},
+        {ContentMode::scaleAspectFit,
+         "aspect fit",
+         {{10, 10, kClear}, {10, 50, kRed}, {90, 50, kWhite}, {50, 90, kClear}}},
+        {ContentMode::scaleAspectFill, "aspect fill", {{10, 50, kGreen}, {90, 50, kBlue}, {55, 2, kBlue}}},
+        {ContentMode::center, "centre", {{42, 50, kRed}, {58, 50, kWhite}, {10, 50, kClear}, {50, 40, kClear}}},
+        {ContentMode::topLeft, "top left", {{2, 2, kRed}, {18, 8, kWhite}, {30, 30, kClear}}},
+        {ContentMode::bottomRight, "bottom right", {{98, 98, kWhite}, {82, 92, kRed}, {70, 70, kClear}}},
+    };
+    for (const auto& c : cases) {
+        auto view = make<ImageView>(Rect{{0, 0}, {100, 100}});
+        view->setImage(image);
+        view->setContentMode(c.mode);
+        const Bitmap b = renderView(*view);
+        for (const auto& p : c.probes)
+            EXPECT_TRUE(near(at(b, p.x, p.y), p.expected, 8))
+                << c.name << " at " << p.x << "," << p.y << ": " << show(at(b, p.x, p.y));
+    }
+
+    auto tinted = make<ImageView>(Rect{{0, 0}, {100, 100}});
+    tinted->setImage(image.withRenderingMode(ImageRenderingMode::alwaysTemplate));
+    tinted->setTintColor(Color::rgb(1, 0.5, 0));
+    const Bitmap t = renderView(*tinted);
+    for (int x : {10, 40, 60, 90})
+        EXPECT_TRUE(near(at(t, x, 50), {255, 128, 0, 255}, 3)) << "a template image is drawn in the tint at " << x;
+}
+
+/// The bounding box of the pixels whose colour is near `colour` (by red, green and blue), and how many.
+struct Ink {
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1, count = 0;
+};
+Ink inkOf(const Bitmap& b, const std::function<bool(const Pixel&)>& is) {
+    Ink ink;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            if (!is(at(b, x, y))) continue;
+            ++ink.count;
+            ink.minX = std::min(ink.minX, x);
+            ink.maxX = std::max(ink.maxX, x);
+            ink.minY = std::min(ink.minY, y);
+            ink.maxY = std::max(ink.maxY, y);
+        }
+    return ink;
+}
+
+TEST(RenderTest, ALabelsInkStaysInsideItsFrameInItsColour) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t lines;
+        Rect frame;
+        TextAlignment alignment;
+    };
+    const Case cases[] = {
+        {"a short line", "Hello", 1, {{20, 20}, {300, 40}}, TextAlignment::left},
+        {"centred", "Hello", 1, {{20, 20}, {300, 40}}, TextAlignment::center},
+        {"a long line cut with an ellipsis",
+         "Programmes for the whole family, every night of the week",
+         1,
+         {{20, 20}, {200, 40}},
+         TextAlignment::left},
+        {"wrapped on three lines",
+         "Programmes for the whole family, every night of the week",
+         3,
+         {{20, 20}, {200, 120}},
+         TextAlignment::right},
+        {"wide glyphs squeezed into the model's room", "WWWWWWMMMMMM", 1, {{20, 20}, {150, 40}}, TextAlignment::left},
+        {"no limit, but only two lines' room: whole lines, none cut by the frame",
+         "Programmes for the whole family, every night of the week",
+         0,
+         {{20, 20}, {200, 64}},
+         TextAlignment::left},
+    };
+    for (const auto& c : cases) {
+        auto root = box({{0, 0}, {400, 200}});
+        auto label = make<Label>(c.frame);
+        label->setText(c.text);
+        label->setNumberOfLines(c.lines);
+        label->setFont(Font::system(24));
+        label->setTextColor(Color::rgb(1, 0, 0));
+        label->setTextAlignment(c.alignment);
+        root->addSubview(label);
+        const Bitmap b = renderView(*root);
+        const Ink any = inkOf(b, [](const Pixel& p) { return p[3] > 0; });
+        const Ink red = inkOf(b, [](const Pixel& p) { return p[3] > 200 && p[0] > 200 && p[1] < 40 && p[2] < 40; });
+        EXPECT_GT(red.count, 40) << c.name << ": the text is drawn in its colour";
+        EXPECT_EQ(any.count, inkOf(b, [](const Pixel& p) { return p[3] > 0 && p[1] < 40 && p[2] < 40; }).count)
+            << c.name << ": no ink of another colour";
+        EXPECT_GE(any.minX, c.frame.minX()) << c.name;
+        EXPECT_LE(any.maxX, c.frame.maxX()) << c.name;
+        EXPECT_GE(any.minY, c.frame.minY()) << c.name;
+        EXPECT_LE(any.maxY, c.frame.maxY()) << c.name;
+        if (c.lines == 0) {
+            EXPECT_GT(any.minY, c.frame.minY() + 1) << c.name << ": the top line is whole";
+            EXPECT_LT(any.maxY, c.frame.maxY() - 1) << c.name << ": the bottom line is whole";
+        }
+        if (c.alignment == TextAlignment::center)
+            EXPECT_NEAR((any.minX + any.maxX) / 2.0, c.frame.midX(), 4) << c.name << ": centred";
+        if (c.alignment == TextAlignment::right) EXPECT_GE(any.maxX, c.frame.maxX() - 6) << c.name << ": right";
+        if (c.alignment == TextAlignment::left) EXPECT_LE(any.minX, c.frame.minX() + 6) << c.name << ": left";
+    }
+}
+
+TEST(RenderTest, TheCaptionBandIsTransparentWhereItHasNoText) {
+    // A band across the bottom of the video with no colour of its own, and the caption's label hugging its text
+    // on a 60 % black ground.
+    auto video = box({{0, 0}, {960, 540}});
+    auto band = box({{0, 400}, {960, 100}});
+    auto caption = make<Label>();
+    caption->setText(std::string("Where are we going?"));
+    caption->setFont(Font::system(30));
+    caption->setTextColor(Color::white());
+    caption->setBackgroundColor(Color::grey(0, 0.6));
+    caption->sizeToFit();
+    caption->setCenter({480, 50});
+    band->addSubview(caption);
+    video->addSubview(band);
+
+    const Bitmap b = renderView(*video);
+    const Rect ground = caption->frame().offsetBy(0, 400);
+    EXPECT_EQ(at(b, 20, 450), kClear) << "the band beside the caption";
+    EXPECT_EQ(at(b, 940, 410), kClear);
+    EXPECT_NEAR(at(b, static_cast<int>(ground.minX()) + 2, static_cast<int>(ground.minY()) + 2)[3], 153, 2)
+        << "the caption's ground";
+    const Ink white = inkOf(b, [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200 && p[3] > 200; });
+    EXPECT_GT(white.count, 100) << "the caption's text";
+}
+
+TEST(RenderTest, TheBlurPanelIsDarkerThanWhatItCovers) {
+    auto root = box({{0, 0}, {400, 200}}, Color::rgb(0.9, 0.8, 0.3));
+    auto stripe = box({{0, 80}, {400, 40}}, Color::rgb(0.2, 0.4, 0.9));
+    root->addSubview(stripe);
+    auto panel = make<VisualEffectView>(BlurEffectStyle::dark);
+    panel->setFrame({{200, 0}, {200, 200}});
+    root->addSubview(panel);
+
+    const Bitmap b = renderView(*root);
+    auto luminance = [&](int x0, int x1) {
+        double sum = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Pixel p = at(b, x, y);
+                sum += 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+            }
+        return sum / (200.0 * (x1 - x0));
+    };
+    EXPECT_LT(luminance(220, 380), luminance(20, 180) * 0.7) << "the panel darkens what lies beneath";
+    // Blurred: the stripe's hard edge under the panel softens into the ground around it.
+    const Pixel edgeOutside = at(b, 100, 70), edgeUnder = at(b, 300, 70);
+    EXPECT_EQ(edgeOutside[2], at(b, 100, 10)[2]) << "beside the panel the edge is sharp";
+    EXPECT_NE(edgeUnder[2], at(b, 300, 10)[2]) << "under the panel the stripe's colour spreads past its edge";
+}
+
+class RenderWindowTest : public test::UiTest {};
+
+/// A card: a focusable button holding an image that grows when an ancestor has focus.
+std::shared_ptr<Button> card(Rect frame) {
+    auto button = make<Button>();
+    button->setFrame(frame);
+    Bitmap white{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255)};
+    auto art = make<ImageView>(Rect{{0, 0}, frame.size});
+    art->setImage(Image::fromBitmap(white));
+    art->setAdjustsImageWhenAncestorFocused(true);
+    button->addSubview(art);
+    return button;
+}
+
+TEST_F(RenderWindowTest, TheFocusedCardIsLargerThanItsNeighbour) {
+    auto root = make<ViewController>();
+    root->view()->setBackgroundColor(Color::black());
+    auto left = card({{200, 400}, {300, 200}});
+    auto right = card({{700, 400}, {300, 200}});
+    root->view()->addSubview(left);
+    root->view()->addSubview(right);
+    h().setRoot(root);
+    ASSERT_TRUE(h().focus(left));
+
+    const Bitmap b = renderWindow(*h().window());
+    ASSERT_EQ(b.width, kSnapshotWidth);
+    ASSERT_EQ(b.height, kSnapshotHeight);
+    auto whiteIn = [&](int x0, int x1) {
+        Ink ink;
+        for (int y = 300; y < 700; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (at(b, x, y)[0] > 128) {
+                    ink.minX = std::min(ink.minX, x);
+                    ink.maxX = std::max(ink.maxX, x);
+                    ++ink.count;
+                }
+        return ink;
+    };
+    const Ink focused = whiteIn(100, 600), neighbour = whiteIn(600, 1100);
+    EXPECT_GT(focused.count, neighbour.count * 1.1);
+    EXPECT_GT(focused.maxX - focused.minX, neighbour.maxX - neighbour.minX + 10);
+    EXPECT_FALSE(isOneColour(b));
+}
+
+TEST_F(RenderWindowTest, AnAlertDimsTheScreenAndShowsItsFocusedButton) {
+    auto root = make<ViewController>();
+    root->view()->setBackgroundColor(Color::white());
+    h().setRoot(root);
+    const Bitmap before = renderWindow(*h().window());
+    auto alert = make<AlertController>(std::string("Something went wrong"), std::string("Try again later."));
+    alert->addAction(AlertAction::make("OK"));
+    root->present(alert, false);
+    h().settle();
+
+    const Bitmap after = renderWindow(*h().window());
+    EXPECT_TRUE(near(at(before, 20, 20), kWhite));
+    EXPECT_LT(at(after, 20, 20)[0], 128) << "the screen around the alert is dimmed: " << show(at(after, 20, 20));
+    // The focused button (the only one) is white, in the middle under the panel's text.
+    EXPECT_TRUE(near(at(after, 720, 560), kWhite, 8)) << show(at(after, 720, 560));
+}
+
+TEST(RenderFilesTest, SnapshotsAreWrittenAsPngAndScreensNumberedOnFromTheHighest) {
+    testing_support::TempDir dir;
+    EXPECT_EQ(nextScreenFile(dir.path() / "screens"), dir.path() / "screens" / "0001.png") << "a missing folder";
+    Bitmap two{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+    ASSERT_FALSE(writePng(two, dir.path() / "screens" / "0001.png").has_value()) << "the folder is made";
+    ASSERT_FALSE(writePng(two, dir.path() / "screens" / "0007.png").has_value());
+    std::ofstream(dir.path() / "screens" / "notes.png") << "x";
+    std::ofstream(dir.path() / "screens" / "0100.txt") << "x";
+    EXPECT_EQ(nextScreenFile(dir.path() / "screens"), dir.path() / "screens" / "0008.png");
+
+    std::ifstream in(dir.path() / "screens" / "0007.png", std::ios::binary);
+    const foundation::Data bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto back = Image::fromData(bytes);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back->bitmap(), two);
+
+    const auto refused = writePng(two, dir.path() / "screens" / "0007.png" / "under-a-file.png");
+    ASSERT_TRUE(refused.has_value()) << "a folder that cannot be made";
+    EXPECT_TRUE(isOneColour(Bitmap{2, 1, {1, 2, 3, 4, 1, 2, 3, 4}}));
+    EXPECT_FALSE(isOneColour(two));
+}
+
+/// A screen for scripts: a grey ground with a label, or one colour only.
+class PictureDelegate : public ApplicationDelegate {
+public:
+    explicit PictureDelegate(bool blank) : blank_(blank) {}
+    bool didFinishLaunching(Application&, const LaunchOptions&) override {
+        window = make<Window>();
+        auto root = make<ViewController>();
+        root->view()->setBackgroundColor(Color::grey(0.2));
+        if (!blank_) {
+            auto label = make<Label>(Rect{{100, 100}, {600, 60}});
+            label->setText(std::string("Hello"));
+            label->setTextColor(Color::white());
+            root->view()->addSubview(label);
+        }
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        return true;
+    }
+    std::shared_ptr<Window> window;
+
+private:
+    bool blank_;
+};
+
+class SnapshotScriptTest : public testing_support::MainLoopTest {
+protected:
+    void TearDown() override {
+        Application::shared().resetForTesting();
+        MainLoopTest::TearDown();
+    }
+    int run(const std::string& script, TerminalHostOptions options, bool blank = false) {
+        const auto path = dir / "shots.script";
+        std::ofstream(path) << script;
+        options.script = path.string();
+        options.virtualClock = true;
+        TerminalHost host(std::move(options), 0, out, err);
+        auto delegate = std::make_shared<PictureDelegate>(blank);
+        const int status = Application::shared().run(delegate, {}, &host);
+        delegate->window.reset();
+        return status;
+    }
+    static std::optional<Image> read(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        const foundation::Data bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto image = Image::fromData(bytes);
+        if (!image) return std::nullopt;
+        return *image;
+    }
+    testing_support::TempDir dir;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(SnapshotScriptTest, SnapshotWritesTheWindowAtTheTelevisionsSize) {
+    TerminalHostOptions options;
+    options.snapshotDir = (dir / "pictures").string();
+    options.finalSnapshot = (dir / "end.png").string();
+    ASSERT_EQ(
+        run("expect \"Hello\"\nsnapshot home.png\nsnapshot " + (dir / "elsewhere" / "b.png").string() + "\ndescribe\n",
+            options),
+        0)
+        << err.str();
+    for (const auto& file :
+         {dir / "pictures" / "home.png", dir / "elsewhere" / "b.png", dir / "pictures" / "shots-0001.png",
+          dir / "pictures" / "shots-0004.png", dir / "end.png"}) {
+        const auto image = read(file);
+        ASSERT_TRUE(image.has_value()) << file;
+        EXPECT_EQ(image->size(), (Size{1920, 1080})) << file;
+        EXPECT_FALSE(isOneColour(*image->bitmap())) << file;
+    }
+}
+
+TEST_F(SnapshotScriptTest, ABadNameCannotRunAndAOneColourEndFails) {
+    EXPECT_EQ(run("snapshot home.jpg\n", {}), 2);
+    EXPECT_NE(err.str().find("shots.script:1: snapshot needs a file name ending in .png"), std::string::npos)
+        << err.str();
+    err.str("");
+    TerminalHostOptions options;
+    options.finalSnapshot = (dir / "end.png").string();
+    EXPECT_EQ(run("wait 1\n", options, /*blank=*/true), 1);
+    EXPECT_NE(err.str().find("is all one colour"), std::string::npos) << err.str();
+}
+
+TEST_F(SnapshotScriptTest, TheSaveKeyWritesNumberedScreensIntoTheScreensFolder) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string keys = "s\x1b[Cs";
+    ASSERT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    close(fds[1]);
+    TerminalHostOptions options;
+    options.screensDir = (dir / "screens").string();
+    TerminalHost host(options, fds[0], out, err);
+    auto delegate = std::make_shared<PictureDelegate>(false);
+    EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
+    close(fds[0]);
+    delegate->window.reset();
+    for (const char* name : {"0001.png", "0002.png"}) {
+        const auto image = read(dir / "screens" / name);
+        ASSERT_TRUE(image.has_value()) << name;
+        EXPECT_EQ(image->size(), (Size{1920, 1080}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "screens" / "0003.png"));
+}
+
+TEST(TerminalPictureTest, TheFrameKeepsTheStatusLinesOnTheLastRows) {
+    const std::string frame = pictureFrame("PICTURE", 24, 20, {"first status line, cut", "second"});
+    EXPECT_EQ(frame.find("\x1b[H"), frame.find("PICTURE") - 3) << "the picture from the top left";
+    EXPECT_NE(frame.find("\x1b[23;1H\x1b[K\x1b[7mfirst status line,"), std::string::npos) << frame;
+    EXPECT_EQ(frame.find("first status line, cut"), std::string::npos) << "cut to the columns";
+    EXPECT_NE(frame.find("\x1b[24;1H\x1b[K\x1b[7msecond\x1b[0m"), std::string::npos) << frame;
+}
+
+TEST(TerminalPictureTest, SymbolsFitTheAreaKeepingTheAspect) {
+    Bitmap picture{160, 90, std::vector<std::uint8_t>(160 * 90 * 4, 0)};
+    for (int y = 0; y < 90; ++y)
+        for (int x = 80; x < 160; ++x) {
+            std::uint8_t* p = picture.pixel(x, y);
+            p[0] = 255;
+            p[3] = 255;
+        }
+    struct Case {
+        PictureArea area;
+        int drawnRows;  // rows holding the picture: 16:9 in cells twice as tall as wide
+    };
+    const Case cases[] = {{{80, 23, 0, 0}, 23}, {{200, 59, 0, 0}, 56}, {{40, 50, 0, 0}, 11}};
+    for (const auto& c : cases) {
+        const std::string out = terminalPicture(picture, c.area, PictureMode::symbols);
+        std::vector<std::string> rows;
+        for (std::size_t start = 0;;) {
+            const auto end = out.find("\r\n", start);
+            rows.push_back(out.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 2;
+        }
+        EXPECT_EQ(rows.size(), static_cast<std::size_t>(c.area.rows)) << c.area.columns << "x" << c.area.rows;
+        const auto drawn = std::count_if(rows.begin(), rows.end(), [](const std::string& r) {
+            // Colours in 24 bits or from the 256 (without COLORTERM saying the terminal takes 24 bits).
+            return r.find(";2;") != std::string::npos || r.find(";5;") != std::string::npos;
+        });
+        EXPECT_EQ(drawn, c.drawnRows) << c.area.columns << "x" << c.area.rows;
+    }
+    EXPECT_EQ(terminalPicture(picture, {0, 10, 0, 0}, PictureMode::symbols), "");
+    EXPECT_EQ(terminalPicture(Bitmap{}, {80, 24, 0, 0}, PictureMode::symbols), "");
+}
+
+}  // namespace render_test
+}  // namespace ui
