@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "dispatch/Queue.h"
 #include "ui/Animation.h"
@@ -300,7 +301,8 @@ void FocusSystem::runPending() {
     if (resetPending_) {
         resetPending_ = false;
         requests_.clear();
-        auto target = resetTarget();
+        auto restore = std::exchange(restore_, {}).lock();
+        auto target = restore && isFocusable(*restore) ? restore : resetTarget();
         if (target != focused) updateFocus(target, FocusHeading::none, !focusedUsable);
         return;
     }

@@ -46,7 +46,16 @@ public:
     void requestUpdate(FocusEnvironment& environment);
     /// After a root change, presentation, dismissal, push, pop or tab switch: focus goes to the front-most
     /// controller's preferred focus at the end of the turn.
-    void setNeedsReset() { resetPending_ = true; }
+    void setNeedsReset() {
+        resetPending_ = true;
+        restore_.reset();
+    }
+    /// After a dismissal or pop that uncovers a controller restoring its focus: focus goes back to `view` at the
+    /// end of the turn when it can still take focus, else to the front-most controller's preferred focus.
+    void setNeedsReset(const std::shared_ptr<View>& view) {
+        resetPending_ = true;
+        restore_ = view;
+    }
     /// Something changed that may make the focused view unfocusable (hidden, disabled...).
     void setNeedsValidation() { validatePending_ = true; }
     /// A subtree left the window.
@@ -95,6 +104,7 @@ private:
     std::weak_ptr<View> focused_;
     const View* focusedRaw_ = nullptr;
     bool resetPending_ = false;
+    std::weak_ptr<View> restore_;
     bool validatePending_ = false;
     bool updating_ = false;
     int refused_ = 0;

@@ -61,7 +61,13 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& pre
                 container->addSubview(v);
             }
         }
-        if (auto w = container->window()) w->focusSystem().setNeedsReset();
+        if (auto w = container->window()) {
+            auto restore = operation == NavigationOperation::pop && top ? top->focusToRestore() : nullptr;
+            if (restore)
+                w->focusSystem().setNeedsReset(restore);
+            else
+                w->focusSystem().setNeedsReset();
+        }
     }
     if (d && operation != NavigationOperation::none && top) {
         std::weak_ptr<NavigationController> weakSelf =
@@ -80,6 +86,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
     detail::requireMainThread("ui::NavigationController::pushViewController");
     if (!controller || std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) return;
     auto previous = topViewController();
+    if (previous) previous->rememberFocusBeforeTransition();
     addChild(controller);
     stack_.push_back(controller);
     transition(previous, NavigationOperation::push, animated);

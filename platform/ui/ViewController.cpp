@@ -137,6 +137,19 @@ void ViewController::runAppearanceTransition(bool appearing, bool animated) {
         [self = std::static_pointer_cast<ViewController>(shared_from_this())] { self->endAppearanceTransition(); });
 }
 
+void ViewController::rememberFocusBeforeTransition() {
+    auto window = focusWindow();
+    focusBeforeTransition_ = window ? window->focusSystem().focusedView() : nullptr;
+}
+
+std::shared_ptr<View> ViewController::focusToRestore() const {
+    if (!restoresFocus_) return nullptr;
+    auto view = focusBeforeTransition_.lock();
+    // Only a view still inside this controller's view: what it showed, not what covered it.
+    if (!view || !view_ || !view->isDescendant(*view_)) return nullptr;
+    return view;
+}
+
 // Presentation ------------------------------------------------------------------------------------------------------
 
 std::vector<RefusedPresentation>& ViewController::refusedPresentations() {
@@ -174,6 +187,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     controller->window_ = window;
     view->setFrame(window->bounds());
     const bool covers = controller->coversPresenter();
+    container->rememberFocusBeforeTransition();
     if (covers) container->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
     window->addSubview(view);
@@ -227,7 +241,12 @@ void ViewController::finishDismissal(std::shared_ptr<ViewController> presenter, 
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->endAppearanceTransition();
     presenter->endAppearanceTransition();
-    if (window) window->focusSystem().setNeedsReset();
+    if (window) {
+        if (auto restore = presenter->focusToRestore())
+            window->focusSystem().setNeedsReset(restore);
+        else
+            window->focusSystem().setNeedsReset();
+    }
     auto completions = std::move(target->dismissCompletions_);
     target->dismissCompletions_.clear();
     chain.clear();
