@@ -345,7 +345,8 @@ void FocusSystem::runPending() {
     if (resetPending_) {
         resetPending_ = false;
         requests_.clear();
-        auto restore = std::exchange(restore_, {}).lock();
+        const auto restoring = std::exchange(restore_, nullptr);
+        auto restore = restoring ? restoring() : nullptr;
         auto target = restore && isFocusable(*restore) ? restore : resetTarget();
         if (target != focused) updateFocus(target, FocusHeading::none, !focusedUsable);
         return;

@@ -62,9 +62,11 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& pre
             }
         }
         if (auto w = container->window()) {
-            auto restore = operation == NavigationOperation::pop && top ? top->focusToRestore() : nullptr;
-            if (restore)
-                w->focusSystem().setNeedsReset(restore);
+            if (operation == NavigationOperation::pop && top && top->restoresFocusAfterTransition())
+                w->focusSystem().setNeedsReset([weak = std::weak_ptr<ViewController>(top)]() -> std::shared_ptr<View> {
+                    auto uncovered = weak.lock();
+                    return uncovered ? uncovered->focusToRestore() : nullptr;
+                });
             else
                 w->focusSystem().setNeedsReset();
         }

@@ -5,6 +5,7 @@
 
 #include "core/Misuse.h"
 #include "dispatch/Queue.h"
+#include "ui/CollectionViewCell.h"
 #include "ui/FocusEngine.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
@@ -139,7 +140,13 @@ void ViewController::runAppearanceTransition(bool appearing, bool animated) {
 
 void ViewController::rememberFocusBeforeTransition() {
     auto window = focusWindow();
-    focusBeforeTransition_ = window ? window->focusSystem().focusedView() : nullptr;
+    auto focused = window ? window->focusSystem().focusedView() : nullptr;
+    focusBeforeTransition_ = focused;
+    focusCellsBeforeTransition_.clear();
+    for (View* v = focused.get(); v; v = v->superviewRaw())
+        if (auto* cell = dynamic_cast<CollectionReusableView*>(v))
+            focusCellsBeforeTransition_.emplace_back(std::static_pointer_cast<View>(cell->shared_from_this()),
+                                                     cell->displayedIndexPath());
 }
 
 std::shared_ptr<View> ViewController::focusToRestore() const {
@@ -147,6 +154,11 @@ std::shared_ptr<View> ViewController::focusToRestore() const {
     auto view = focusBeforeTransition_.lock();
     // Only a view still inside this controller's view: what it showed, not what covered it.
     if (!view || !view_ || !view->isDescendant(*view_)) return nullptr;
+    // A cell reloaded or reused meanwhile shows another item: the screen's preferred focus decides instead.
+    for (const auto& [weakCell, indexPath] : focusCellsBeforeTransition_) {
+        auto cell = std::dynamic_pointer_cast<CollectionReusableView>(weakCell.lock());
+        if (!cell || !view->isDescendant(*cell) || cell->displayedIndexPath() != indexPath) return nullptr;
+    }
     return view;
 }
 
@@ -242,8 +254,12 @@ void ViewController::finishDismissal(std::shared_ptr<ViewController> presenter, 
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->endAppearanceTransition();
     presenter->endAppearanceTransition();
     if (window) {
-        if (auto restore = presenter->focusToRestore())
-            window->focusSystem().setNeedsReset(restore);
+        if (presenter->restoresFocusAfterTransition())
+            window->focusSystem().setNeedsReset(
+                [weak = std::weak_ptr<ViewController>(presenter)]() -> std::shared_ptr<View> {
+                    auto uncovered = weak.lock();
+                    return uncovered ? uncovered->focusToRestore() : nullptr;
+                });
         else
             window->focusSystem().setNeedsReset();
     }

@@ -12,9 +12,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/FocusEnvironment.h"
+#include "ui/Geometry.h"
 #include "ui/Image.h"
 #include "ui/Responder.h"
 
@@ -183,6 +185,9 @@ private:
     bool beingDismissed_ = false;
     bool restoresFocus_ = true;
     std::weak_ptr<View> focusBeforeTransition_;
+    /// The cells (reusable views) around that view and the index paths they showed: a cell reused for another item
+    /// since is not given focus back.
+    std::vector<std::pair<std::weak_ptr<View>, std::optional<IndexPath>>> focusCellsBeforeTransition_;
     std::vector<std::function<void()>> dismissCompletions_;
     std::weak_ptr<Window> window_;  // set for a window's root and presented controllers
 };
