@@ -69,7 +69,15 @@ public:
     void seek(Time to, std::function<void(bool finished)> completion = nullptr);
 
     const std::vector<MetadataItem>& externalMetadata() const { return externalMetadata_; }
-    void setExternalMetadata(std::vector<MetadataItem> metadata) { externalMetadata_ = std::move(metadata); }
+    /// Replaces the metadata; its observers run at once, on the calling thread.
+    void setExternalMetadata(std::vector<MetadataItem> metadata) {
+        externalMetadata_ = std::move(metadata);
+        metadataChanges_.set(externalMetadata_);
+    }
+    [[nodiscard]] rx::Cancellable observeExternalMetadata(
+        std::function<void(const std::vector<MetadataItem>&)> callback, bool emitInitial) const {
+        return metadataChanges_.observe(std::move(callback), emitInitial);
+    }
 
     const ContentProposalPtr& nextContentProposal() const { return nextContentProposal_; }
     void setNextContentProposal(ContentProposalPtr proposal) { nextContentProposal_ = std::move(proposal); }
@@ -115,6 +123,7 @@ private:
     rx::Observable<std::vector<TimeRange>> seekable_{std::vector<TimeRange>{}};
     foundation::ErrorPtr error_;
     std::vector<MetadataItem> externalMetadata_;
+    rx::Observable<std::vector<MetadataItem>> metadataChanges_{std::vector<MetadataItem>{}};
     ContentProposalPtr nextContentProposal_;
     MediaSelection selection_;
 

@@ -266,6 +266,8 @@ PlayerViewController::~PlayerViewController() = default;
 void PlayerViewController::setPlayer(PlayerPtr player) {
     ui::detail::requireMainThread("media::PlayerViewController::setPlayer");
     proposalToken_.remove();
+    currentItemObservation_ = rx::Cancellable();
+    metadataObservation_ = rx::Cancellable();
     player_ = std::move(player);
     if (!player_) return;
     std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
@@ -273,6 +275,28 @@ void PlayerViewController::setPlayer(PlayerPtr player) {
         player_->addContentProposalObserver([weak](const PlayerItemPtr& item, const ContentProposalPtr& p) {
             if (auto self = weak.lock()) self->proposalReached(item, p);
         });
+    currentItemObservation_ = player_->observeCurrentItem(
+        [weak](const PlayerItemPtr& item) {
+            if (auto self = weak.lock()) self->currentItemChanged(item);
+        },
+        true);
+}
+
+void PlayerViewController::currentItemChanged(const PlayerItemPtr& item) {
+    metadataObservation_ = rx::Cancellable();
+    if (item) {
+        std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
+        metadataObservation_ = item->observeExternalMetadata(
+            [weak](const std::vector<MetadataItem>&) {
+                if (auto self = weak.lock()) self->refreshBarTitle();
+            },
+            false);
+    }
+    refreshBarTitle();
+}
+
+void PlayerViewController::refreshBarTitle() {
+    if (bar_ && barVisible_) bar_->refresh(player_ ? player_->currentItem() : nullptr);
 }
 
 void PlayerViewController::setShowsPlaybackControls(bool shows) {
@@ -755,6 +779,11 @@ void PlayerViewController::installTabContent(std::size_t tabIndex) {
         panel_->content()->addSubview(tab.controller->view());
         tab.controller->didMoveToParent(this);
         panelContent_ = tab.controller;
+        // A tab is named by its controller's title, which a controller may set only once its view has loaded.
+        if (tabIndex < panel_->tabs().size()) {
+            panelTabs_[tabIndex].title = tab.controller->title().value_or("");
+            panel_->tabs()[tabIndex]->setTitle(panelTabs_[tabIndex].title);
+        }
     } else {
         auto info = ui::make<SystemInfoView>();
         const PlayerItemPtr item = player_ ? player_->currentItem() : nullptr;

@@ -42,6 +42,7 @@
 #include "dispatch/Queue.h"
 #include "media/ContentProposalController.h"
 #include "media/Player.h"
+#include "rx/Cancellable.h"
 #include "ui/Menu.h"
 #include "ui/ViewController.h"
 
@@ -206,9 +207,14 @@ private:
     void proposalReached(const PlayerItemPtr& item, const ContentProposalPtr& proposal);
     void presentProposal(const ContentProposalPtr& proposal);
     void focusPreferred();
+    /// The shown bar's title follows the current item and its metadata.
+    void currentItemChanged(const PlayerItemPtr& item);
+    void refreshBarTitle();
 
     PlayerPtr player_;
     TimeObserverToken proposalToken_;
+    rx::Cancellable currentItemObservation_;
+    rx::Cancellable metadataObservation_;
     std::weak_ptr<PlayerViewControllerDelegate> delegate_;
     bool showsPlaybackControls_ = true;
     bool includesInfoViews_ = true;

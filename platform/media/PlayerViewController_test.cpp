@@ -108,12 +108,14 @@ private:
 /// A custom info tab or overlay with one button, logging its appearance.
 class PanelController : public ui::ViewController {
 public:
-    PanelController(std::string name, std::shared_ptr<ui::test::Events> log)
-        : name_(std::move(name)), log_(std::move(log)) {
-        setTitle(name_);
+    /// `titledAtLoad`: the title is set when the view loads, not before.
+    PanelController(std::string name, std::shared_ptr<ui::test::Events> log, bool titledAtLoad = false)
+        : name_(std::move(name)), log_(std::move(log)), titledAtLoad_(titledAtLoad) {
+        if (!titledAtLoad_) setTitle(name_);
     }
     std::string typeName() const override { return "Panel"; }
     void viewDidLoad() override {
+        if (titledAtLoad_) setTitle(name_);
         log_->push_back(name_ + " didLoad");
         button = ui::make<ui::Button>();
         button->setTitle(name_ + " button");
@@ -130,6 +132,7 @@ public:
 private:
     std::string name_;
     std::shared_ptr<ui::test::Events> log_;
+    bool titledAtLoad_;
 };
 
 class PlayerViewControllerTest : public ui::test::UiTest {
@@ -316,6 +319,23 @@ TEST_F(PlayerViewControllerTest, PlayPauseShowsTheBarAndTheViewerReadsTheState) 
     EXPECT_EQ(statusOf(), "Playing 0:12 / 1:00");
 }
 
+TEST_F(PlayerViewControllerTest, TheShownBarNamesTheItemPlayingNow) {
+    start(kVod);
+    item->setExternalMetadata({MetadataItem::text(MetadataIdentifier::Title, "Episode 1")});
+    h().press(PressType::select);
+    EXPECT_THAT(h().describe(), HasSubstr("Label \"Episode 1\""));
+
+    // The next item plays while the bar is up, its title given a moment later (as a player screen does).
+    auto next = PlayerItem::make(*foundation::URL::parse(kVod));
+    player->insert(next, item);
+    player->advanceToNextItem();
+    h().settle();
+    ASSERT_TRUE(pvc->isTransportBarVisible());
+    EXPECT_THAT(h().describe(), Not(HasSubstr("Episode 1")));
+    next->setExternalMetadata({MetadataItem::text(MetadataIdentifier::Title, "Episode 2")});
+    EXPECT_THAT(h().describe(), HasSubstr("Label \"Episode 2\""));
+}
+
 // MARK: - Info panel
 
 TEST_F(PlayerViewControllerTest, DownOpensTheCustomInfoTabsFromVersion15) {
@@ -353,6 +373,16 @@ TEST_F(PlayerViewControllerTest, DownOpensTheCustomInfoTabsFromVersion15) {
     EXPECT_TRUE(pvc->openInfoTab(1));
     EXPECT_EQ(h().focusedItem(), episodes->button);
     EXPECT_FALSE(pvc->openInfoTab(2));
+}
+
+TEST_F(PlayerViewControllerTest, ATabIsNamedByItsControllersTitleSetWhenItsViewLoads) {
+    ui::testing::ScopedSystemVersion version("15.0");
+    auto episodes = ui::make<PanelController>("Episodes In This Playlist", log, /*titledAtLoad=*/true);
+    pvc->setCustomInfoViewControllers({episodes});
+    start(kVod);
+    EXPECT_FALSE(episodes->title());
+    h().press(PressType::downArrow);
+    EXPECT_THAT(h().describe(), HasSubstr("InfoTab \"Episodes In This Playlist\" [selected]"));
 }
 
 TEST_F(PlayerViewControllerTest, BeforeVersion15DownOpensTheCustomOverlay) {

@@ -48,7 +48,15 @@ public:
     std::map<const CollectionView*, int> rowOfRail;
     std::function<void(Point&)> railTarget;
 
-    int numberOfItemsInSection(CollectionView& cv, int) override { return &cv == column.get() ? 10 : 20; }
+    /// Cards in a row's rail (20 unless given).
+    std::map<int, int> cardsInRow;
+
+    int numberOfItemsInSection(CollectionView& cv, int) override {
+        if (&cv == column.get()) return 10;
+        const auto row = rowOfRail.find(&cv);
+        const auto cards = row == rowOfRail.end() ? cardsInRow.end() : cardsInRow.find(row->second);
+        return cards == cardsInRow.end() ? 20 : cards->second;
+    }
     std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& cv, IndexPath ip) override {
         return cv.dequeueCell(&cv == column.get() ? RailCell::kReuseId : CardCell::kReuseId, ip);
     }
@@ -147,6 +155,24 @@ TEST_F(CollectionFocusTest, NoItemBeyondTheEdgeMeansNoMove) {
     for (int i = 0; i < 25; ++i) h().press(PressType::rightArrow);
     EXPECT_EQ(focused(), "0,19");
     EXPECT_EQ(railOfRow(0)->contentOffset(), (Point{9040 - 1920, 0}));  // the last card's end at the edge
+}
+
+TEST_F(CollectionFocusTest, RightAtTheEndOfARailDoesNotJumpToACardOfAnotherRail) {
+    // Rows 0 and 1 hold one card each; row 2, on screen below them, holds cards further right.
+    home->cardsInRow = {{0, 1}, {1, 1}};
+    home->column->reloadData();
+    h().settle();
+    ASSERT_TRUE(railOfRow(2));
+    ASSERT_TRUE(h().focus(railOfRow(0)->cellForItem({0, 0})));
+    h().press(PressType::rightArrow);
+    EXPECT_EQ(focused(), "0,0");
+    h().press(PressType::downArrow);
+    EXPECT_EQ(focused(), "1,0");
+    h().press(PressType::rightArrow);
+    EXPECT_EQ(focused(), "1,0");
+    h().press(PressType::downArrow);
+    h().press(PressType::rightArrow);
+    EXPECT_EQ(focused(), "2,1") << "inside a rail the move goes on";
 }
 
 TEST_F(CollectionFocusTest, TheDelegateMayReplaceTheFocusScrollTarget) {

@@ -42,6 +42,8 @@ namespace LayoutPriority {
 inline constexpr float required = 1000;
 inline constexpr float defaultHigh = 750;
 inline constexpr float defaultLow = 250;
+/// The level at which a view is only as large as it must be (spacers that take what is left).
+inline constexpr float fittingSizeLevel = 50;
 }  // namespace LayoutPriority
 
 /// Something constraints position: a view or a layout guide.

@@ -94,13 +94,16 @@ void Control::pressesBegan(const Press& press) {
 }
 
 void Control::pressesEnded(const Press& press) {
-    if (press.type == PressType::select && isFocused() && enabled_) {
-        selectDown_ = false;
-        setHighlighted(false);
-        sendActions(ControlEvent::primaryActionTriggered);
-        return;
-    }
+    if (enabled_ && handleFocusedSelect(press)) return;
     View::pressesEnded(press);
+}
+
+bool Control::handleFocusedSelect(const Press& press) {
+    if (press.type != PressType::select || !isFocused()) return false;
+    selectDown_ = false;
+    setHighlighted(false);
+    sendActions(ControlEvent::primaryActionTriggered);
+    return true;
 }
 
 std::uint64_t Control::accessibilityTraits() const {

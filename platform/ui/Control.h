@@ -65,6 +65,10 @@ public:
     void focusStateChanged(bool focused) override;
     void pressesBegan(const Press& press) override;
     void pressesEnded(const Press& press) override;
+    /// Select on a focused control: when `press` is a select and the control is focused, ends the highlight the
+    /// press began with, sends `primaryActionTriggered` and answers true (the press is consumed); otherwise changes
+    /// nothing and answers false. Controls that handle select themselves call it first in `pressesEnded`.
+    bool handleFocusedSelect(const Press& press);
     bool isAccessibilityElement() const override { return explicitAccessibilityElement().value_or(true); }
     std::uint64_t accessibilityTraits() const override;
     void describeContent(DescribeInfo& info) const override;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "dispatch/Queue.h"
 #include "ui/Animation.h"
+#include "ui/CollectionView.h"
 #include "ui/Constraint.h"
 #include "ui/ScrollView.h"
 #include "ui/ViewController.h"
@@ -28,6 +30,36 @@ constexpr int kMaxResolveDepth = 64;
 
 bool visibleAndInteractive(const View& v) {
     return !v.isHidden() && v.alpha() > 0.01 && v.isUserInteractionEnabled();
+}
+
+/// A collection view a directional move has already asked, and its element (cell or supplementary view) that holds
+/// the focused view: the collection view answered for its elements by their layout frames.
+struct SettledCollection {
+    const View* collection;
+    const View* holdingElement;
+};
+/// Set while the window-wide search of one move runs (main thread only).
+const std::vector<SettledCollection>* gSettledCollections = nullptr;
+
+/// Installs the settled collection views for the window's search of one move.
+class SettledScope {
+public:
+    explicit SettledScope(const std::vector<SettledCollection>& settled) { gSettledCollections = &settled; }
+    ~SettledScope() { gSettledCollections = nullptr; }
+    SettledScope(const SettledScope&) = delete;
+    SettledScope& operator=(const SettledScope&) = delete;
+};
+
+/// Whether `view` lies in an element of a settled collection view other than the one holding focus: the window's
+/// search leaves it to the collection view, which found nothing there (a card of another rail, say).
+bool settledElsewhere(const View& view) {
+    if (!gSettledCollections) return false;
+    for (const auto& settled : *gSettledCollections) {
+        if (&view != settled.collection && view.isDescendant(*settled.collection) &&
+            !view.isDescendant(*settled.holdingElement))
+            return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -239,6 +271,8 @@ std::shared_ptr<View> FocusSystem::bestCandidate(View& scope, Rect from, FocusHe
     });
     for (const auto& s : scored) {
         std::shared_ptr<View> target = s.candidate->view;
+        const auto owner = s.candidate->guide ? s.candidate->guide->owningView() : nullptr;
+        if (const View* at = target ? target.get() : owner.get(); at && settledElsewhere(*at)) continue;
         if (target && !isFocusable(*target)) continue;  // checked in ranked order: most candidates never are
         if (s.candidate->guide) target = resolve(*s.candidate->guide);
         if (!target || target == previous) continue;
@@ -269,9 +303,20 @@ bool FocusSystem::moveFocus(FocusHeading heading) {
         auto target = resetTarget();
         return target && updateFocus(target, heading);
     }
-    for (View* v = previous->superviewRaw(); v; v = v->superviewRaw())
+    // Collection views around the focused view answer first, each among all its elements by layout frame. One that
+    // finds nothing has settled the move for its other elements: the window's search that follows looks only in
+    // the element holding focus and outside (Right at the end of a rail does not jump to a card of another rail).
+    std::vector<SettledCollection> settled;
+    const View* child = previous.get();
+    for (View* v = previous->superviewRaw(); v; child = v, v = v->superviewRaw()) {
         if (auto inside = v->nextFocusedViewInside(heading, *previous)) return updateFocus(inside, heading);
-    auto target = bestCandidate(*focusScope(), previous->frameInWindow(), heading, previous);
+        if (dynamic_cast<const CollectionView*>(v)) settled.push_back({v, child});
+    }
+    std::shared_ptr<View> target;
+    {
+        const SettledScope scope(settled);
+        target = bestCandidate(*focusScope(), previous->frameInWindow(), heading, previous);
+    }
     return target && updateFocus(target, heading);
 }
 
@@ -300,7 +345,9 @@ void FocusSystem::runPending() {
     if (resetPending_) {
         resetPending_ = false;
         requests_.clear();
-        auto target = resetTarget();
+        const auto restoring = std::exchange(restore_, nullptr);
+        auto restore = restoring ? restoring() : nullptr;
+        auto target = restore && isFocusable(*restore) ? restore : resetTarget();
         if (target != focused) updateFocus(target, FocusHeading::none, !focusedUsable);
         return;
     }

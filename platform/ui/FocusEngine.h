@@ -11,6 +11,7 @@
 // out; (3) only then the coordinated animations run in the order added (recorded, 0.3 s), their completions in the
 // next turn. Focus-driven scrolling runs between (2) and (3): every scroll view around the newly focused view
 // scrolls by the smallest change that shows it whole (its delegate may replace the target).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,17 @@ public:
     void requestUpdate(FocusEnvironment& environment);
     /// After a root change, presentation, dismissal, push, pop or tab switch: focus goes to the front-most
     /// controller's preferred focus at the end of the turn.
-    void setNeedsReset() { resetPending_ = true; }
+    void setNeedsReset() {
+        resetPending_ = true;
+        restore_ = nullptr;
+    }
+    /// After a dismissal or pop that uncovers a controller restoring its focus: at the end of the turn (after the
+    /// layout pass) focus goes back to the view `restore` answers when it can still take focus, else to the
+    /// front-most controller's preferred focus.
+    void setNeedsReset(std::function<std::shared_ptr<View>()> restore) {
+        resetPending_ = true;
+        restore_ = std::move(restore);
+    }
     /// Something changed that may make the focused view unfocusable (hidden, disabled...).
     void setNeedsValidation() { validatePending_ = true; }
     /// A subtree left the window.
@@ -95,6 +106,7 @@ private:
     std::weak_ptr<View> focused_;
     const View* focusedRaw_ = nullptr;
     bool resetPending_ = false;
+    std::function<std::shared_ptr<View>()> restore_;
     bool validatePending_ = false;
     bool updating_ = false;
     int refused_ = 0;

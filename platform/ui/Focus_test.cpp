@@ -262,6 +262,64 @@ TEST_F(FocusTest, FocusResetsWhenTheFocusedViewStopsBeingFocusableOrTheScreenCha
     EXPECT_EQ(h().focusedItem(), nullptr) << "nothing focusable is left";
 }
 
+TEST_F(FocusTest, FocusComesBackToTheViewThatHadItWhenACoveringScreenGoes) {
+    struct Screen : ViewController {
+        std::shared_ptr<View> preferred;
+        std::vector<std::shared_ptr<FocusEnvironment>> preferredFocusEnvironments() const override {
+            if (preferred) return {preferred};
+            return ViewController::preferredFocusEnvironments();
+        }
+    };
+    auto page = make<Screen>();
+    auto nav = make<NavigationController>(page);
+    h().setRoot(nav);
+    auto first = button(*page->view(), {{100, 100}, {100, 100}}, "first");
+    auto played = button(*page->view(), {{300, 100}, {100, 100}}, "played");
+    page->preferred = first;
+    h().settle();
+
+    struct Step {
+        const char* name;
+        bool push;              // pushed and popped, else presented and dismissed
+        bool restores;          // restoresFocusAfterTransition of the page (pop) or of its container (dismissal)
+        bool hideWhileCovered;  // the view that had focus cannot take it any more
+        const char* expected;
+    };
+    const Step steps[] = {
+        {"pop", true, true, false, "played"},
+        {"dismissal", false, true, false, "played"},
+        {"pop, the view hidden meanwhile", true, true, true, "first"},
+        {"dismissal, the view hidden meanwhile", false, true, true, "first"},
+        {"pop, restoring off", true, false, false, "first"},
+        {"dismissal, restoring off", false, false, false, "first"},
+    };
+    for (const auto& step : steps) {
+        page->setRestoresFocusAfterTransition(true);
+        nav->setRestoresFocusAfterTransition(true);
+        (step.push ? std::static_pointer_cast<ViewController>(page) : nav)
+            ->setRestoresFocusAfterTransition(step.restores);
+        played->setHidden(false);
+        h().settle();
+        ASSERT_TRUE(h().focus(played)) << step.name;
+        auto cover = make<ViewController>();
+        auto inside = button(*cover->view(), {{100, 600}, {100, 100}});
+        if (step.push)
+            nav->pushViewController(cover, true);
+        else
+            nav->present(cover, true);
+        h().settle();
+        ASSERT_EQ(h().focusedItem(), inside) << step.name;
+        played->setHidden(step.hideWhileCovered);
+        if (step.push)
+            nav->popViewController(true);
+        else
+            nav->dismiss(true);
+        h().settle();
+        ASSERT_TRUE(h().focusedItem()) << step.name;
+        EXPECT_EQ(h().focusedItem()->accessibilityIdentifier(), step.expected) << step.name;
+    }
+}
+
 TEST_F(FocusTest, TabItemsTakeFocusFromTheTopOfTheContentAndSelectWhenFocused) {
     struct Delegate : TabBarControllerDelegate {
         int told = 0;

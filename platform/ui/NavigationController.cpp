@@ -61,7 +61,15 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& pre
                 container->addSubview(v);
             }
         }
-        if (auto w = container->window()) w->focusSystem().setNeedsReset();
+        if (auto w = container->window()) {
+            if (operation == NavigationOperation::pop && top && top->restoresFocusAfterTransition())
+                w->focusSystem().setNeedsReset([weak = std::weak_ptr<ViewController>(top)]() -> std::shared_ptr<View> {
+                    auto uncovered = weak.lock();
+                    return uncovered ? uncovered->focusToRestore() : nullptr;
+                });
+            else
+                w->focusSystem().setNeedsReset();
+        }
     }
     if (d && operation != NavigationOperation::none && top) {
         std::weak_ptr<NavigationController> weakSelf =
@@ -80,6 +88,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
     detail::requireMainThread("ui::NavigationController::pushViewController");
     if (!controller || std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) return;
     auto previous = topViewController();
+    if (previous) previous->rememberFocusBeforeTransition();
     addChild(controller);
     stack_.push_back(controller);
     transition(previous, NavigationOperation::push, animated);

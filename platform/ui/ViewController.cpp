@@ -5,6 +5,7 @@
 
 #include "core/Misuse.h"
 #include "dispatch/Queue.h"
+#include "ui/CollectionViewCell.h"
 #include "ui/FocusEngine.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
@@ -137,6 +138,30 @@ void ViewController::runAppearanceTransition(bool appearing, bool animated) {
         [self = std::static_pointer_cast<ViewController>(shared_from_this())] { self->endAppearanceTransition(); });
 }
 
+void ViewController::rememberFocusBeforeTransition() {
+    auto window = focusWindow();
+    auto focused = window ? window->focusSystem().focusedView() : nullptr;
+    focusBeforeTransition_ = focused;
+    focusCellsBeforeTransition_.clear();
+    for (View* v = focused.get(); v; v = v->superviewRaw())
+        if (auto* cell = dynamic_cast<CollectionReusableView*>(v))
+            focusCellsBeforeTransition_.emplace_back(std::static_pointer_cast<View>(cell->shared_from_this()),
+                                                     cell->displayedIndexPath());
+}
+
+std::shared_ptr<View> ViewController::focusToRestore() const {
+    if (!restoresFocus_) return nullptr;
+    auto view = focusBeforeTransition_.lock();
+    // Only a view still inside this controller's view: what it showed, not what covered it.
+    if (!view || !view_ || !view->isDescendant(*view_)) return nullptr;
+    // A cell reloaded or reused meanwhile shows another item: the screen's preferred focus decides instead.
+    for (const auto& [weakCell, indexPath] : focusCellsBeforeTransition_) {
+        auto cell = std::dynamic_pointer_cast<CollectionReusableView>(weakCell.lock());
+        if (!cell || !view->isDescendant(*cell) || cell->displayedIndexPath() != indexPath) return nullptr;
+    }
+    return view;
+}
+
 // Presentation ------------------------------------------------------------------------------------------------------
 
 std::vector<RefusedPresentation>& ViewController::refusedPresentations() {
@@ -174,6 +199,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     controller->window_ = window;
     view->setFrame(window->bounds());
     const bool covers = controller->coversPresenter();
+    container->rememberFocusBeforeTransition();
     if (covers) container->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
     window->addSubview(view);
@@ -227,7 +253,16 @@ void ViewController::finishDismissal(std::shared_ptr<ViewController> presenter, 
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->endAppearanceTransition();
     presenter->endAppearanceTransition();
-    if (window) window->focusSystem().setNeedsReset();
+    if (window) {
+        if (presenter->restoresFocusAfterTransition())
+            window->focusSystem().setNeedsReset(
+                [weak = std::weak_ptr<ViewController>(presenter)]() -> std::shared_ptr<View> {
+                    auto uncovered = weak.lock();
+                    return uncovered ? uncovered->focusToRestore() : nullptr;
+                });
+        else
+            window->focusSystem().setNeedsReset();
+    }
     auto completions = std::move(target->dismissCompletions_);
     target->dismissCompletions_.clear();
     chain.clear();

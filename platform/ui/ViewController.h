@@ -12,9 +12,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/FocusEnvironment.h"
+#include "ui/Geometry.h"
 #include "ui/Image.h"
 #include "ui/Responder.h"
 
@@ -136,6 +138,10 @@ public:
     std::shared_ptr<Window> focusWindow() const override;
     std::shared_ptr<Responder> nextResponder() const override;
     std::shared_ptr<Window> responderWindow() const override { return focusWindow(); }
+    /// Whether focus goes back to the view that had it when this controller is uncovered again (the dismissal of
+    /// what it presented, a pop back to it), as long as that view can still take focus; true by default.
+    bool restoresFocusAfterTransition() const { return restoresFocus_; }
+    void setRestoresFocusAfterTransition(bool restores) { restoresFocus_ = restores; }
 
     // Appearance plumbing (containers and the window drive it) ----------------------------------------------
     /// Starts appearing or disappearing (runs will-appear/disappear here and in the children showing).
@@ -144,6 +150,10 @@ public:
     void endAppearanceTransition();
     /// Begins now and ends in the next turn.
     void runAppearanceTransition(bool appearing, bool animated);
+    /// Before this controller is covered (it presents, or another is pushed over it): remembers the focused view.
+    void rememberFocusBeforeTransition();
+    /// When it is uncovered again: the view to give focus back to, when it restores focus.
+    std::shared_ptr<View> focusToRestore() const;
 
     /// Presentations refused so far in this process, oldest first (tests clear it).
     static std::vector<RefusedPresentation>& refusedPresentations();
@@ -173,6 +183,11 @@ private:
     std::shared_ptr<ViewController> presented_;
     std::weak_ptr<ViewController> presenting_;
     bool beingDismissed_ = false;
+    bool restoresFocus_ = true;
+    std::weak_ptr<View> focusBeforeTransition_;
+    /// The cells (reusable views) around that view and the index paths they showed: a cell reused for another item
+    /// since is not given focus back.
+    std::vector<std::pair<std::weak_ptr<View>, std::optional<IndexPath>>> focusCellsBeforeTransition_;
     std::vector<std::function<void()>> dismissCompletions_;
     std::weak_ptr<Window> window_;  // set for a window's root and presented controllers
 };

@@ -125,10 +125,7 @@ void JEXCaptionButtonView::didUpdateFocus(const ui::FocusUpdateContext& context,
 }
 
 void JEXCaptionButtonView::pressesEnded(const ui::Press& press) {
-    if (isFocused() && press.type == ui::PressType::select) {
-        sendActions(ui::ControlEvent::primaryActionTriggered);
-        return;
-    }
+    if (handleFocusedSelect(press)) return;
     ui::Control::pressesEnded(press);
 }
 

@@ -71,10 +71,7 @@ void ImageButton::didUpdateFocus(const ui::FocusUpdateContext& context, ui::Focu
 }
 
 void ImageButton::pressesEnded(const ui::Press& press) {
-    if (isFocused() && press.type == ui::PressType::select) {
-        sendActions(ui::ControlEvent::primaryActionTriggered);
-        return;
-    }
+    if (handleFocusedSelect(press)) return;
     ui::Control::pressesEnded(press);
 }
 

@@ -159,12 +159,7 @@ void SubprofileChannelSelectButton::didUpdateFocus(const ui::FocusUpdateContext&
 }
 
 void SubprofileChannelSelectButton::pressesEnded(const ui::Press& press) {
-    if (isFocused() && press.type == ui::PressType::select) {
-        // The press's highlight ends with it, so the look stays the focused one.
-        setHighlighted(false);
-        sendActions(ui::ControlEvent::primaryActionTriggered);
-        return;
-    }
+    if (handleFocusedSelect(press)) return;
     ui::Control::pressesEnded(press);
 }
 

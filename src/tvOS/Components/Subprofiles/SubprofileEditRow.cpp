@@ -107,7 +107,7 @@ void SubprofileEditRow::didUpdateFocus(const ui::FocusUpdateContext& context,
 }
 
 void SubprofileEditRow::pressesEnded(const ui::Press& press) {
-    if (subprofilecontrols::handleFocusedSelect(*this, press)) return;
+    if (handleFocusedSelect(press)) return;
     ui::Control::pressesEnded(press);
 }
 

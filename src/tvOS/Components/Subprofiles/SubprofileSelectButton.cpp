@@ -100,7 +100,7 @@ void SubprofileSelectButton::didUpdateFocus(const ui::FocusUpdateContext& contex
 }
 
 void SubprofileSelectButton::pressesEnded(const ui::Press& press) {
-    if (subprofilecontrols::handleFocusedSelect(*this, press)) return;
+    if (handleFocusedSelect(press)) return;
     ui::Control::pressesEnded(press);
 }
 

@@ -245,10 +245,14 @@ std::optional<JEXPlayerViewModel::AuthVideo> JEXPlayerViewModel::authVideo(const
     for (const auto& entry : entries) {
         if (entry.path == text) return entry;
     }
+    // A stream given a new token or another quality: its address without the token and the remote query items is
+    // one rung of the entry's ladder, exactly (an empty or partial rung names no stream).
+    const auto source = streamSource(url);
+    if (!source || source->absoluteString().empty()) return std::nullopt;
+    const std::string& sourceText = source->absoluteString();
     for (const auto& entry : entries) {
-        for (const auto& stream : playerViewModelLadder(getHlsStream(entry.item.streams))) {
-            if (text.find(stream) != std::string::npos) return entry;
-        }
+        const auto ladder = playerViewModelLadder(getHlsStream(entry.item.streams));
+        if (std::find(ladder.begin(), ladder.end(), sourceText) != ladder.end()) return entry;
     }
     return std::nullopt;
 }

@@ -150,7 +150,8 @@ public:
     std::vector<AuthVideo> authVideos() const;
     std::optional<ItemType> playlistItemType(const foundation::URL& url) const;
     /// The playable entry whose queue item plays `url`: the first entry with exactly that address, else (a stream
-    /// refreshed with a new token or replaced by another quality) the first whose stream ladder holds it.
+    /// refreshed with a new token or replaced by another quality) the first whose stream ladder holds its stream
+    /// source (`streamSource`) exactly.
     std::optional<AuthVideo> authVideo(const foundation::URL& url) const;
     std::optional<foundation::URL> generatePlayableURL(const std::string& streamSource) const;
     std::optional<foundation::URL> refreshStreamURL(const foundation::URL& problemURL) const;

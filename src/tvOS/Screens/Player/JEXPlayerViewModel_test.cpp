@@ -177,6 +177,36 @@ TEST_F(PlayerViewModelTest, QualityLadderStepsOneRungAndStopsAtTheEnds) {
     EXPECT_TRUE(model->isMainPlaylist(url("https://c.example/720.m3u8?hdnea=T")));
 }
 
+TEST_F(PlayerViewModelTest, ThePlayingEntryIsFoundByItsAddressOrExactlyByALadderRung) {
+    // The preroll's catalogue entry carries an empty sd-low rendition: it names no stream, so it must not claim the
+    // programme's stream (and with it the preroll's caption file).
+    auto preroll = playlistItem(ItemType::Preroll, streamInfo("https://c.example/pre-1080.m3u8",
+                                                              "https://c.example/pre-720.m3u8", std::nullopt, ""));
+    preroll.captionsSrcVtt = "https://cap.example/pre.vtt";
+    auto program = playlistItem(
+        ItemType::Program,
+        streamInfo("https://c.example/p-1080.m3u8", "https://c.example/p-720.m3u8", std::nullopt, std::nullopt));
+    program.captionsSrcVtt = "https://cap.example/p.vtt";
+    auto model = make(video("H", {preroll, program}));
+    struct Case {
+        std::string playing;
+        std::optional<std::string> captions;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"https://c.example/p-1080.m3u8?hdnea=T", "https://cap.example/p.vtt"},
+             // A lower quality of the programme, and the programme with a token given later.
+             {"https://c.example/p-720.m3u8?hdnea=T", "https://cap.example/p.vtt"},
+             {"https://c.example/p-1080.m3u8?hdnea=T2", "https://cap.example/p.vtt"},
+             {"https://c.example/pre-720.m3u8?hdnea=T", "https://cap.example/pre.vtt"},
+             // A rung that is only part of the playing address is no match.
+             {"https://c.example/p-720.m3u8.bak?hdnea=T", std::nullopt},
+             {"https://other.example/x.m3u8?hdnea=T", std::nullopt},
+         }) {
+        const auto entry = model->authVideo(url(c.playing));
+        EXPECT_EQ(entry ? entry->item.captionsSrcVtt : std::nullopt, c.captions) << c.playing;
+    }
+}
+
 TEST_F(PlayerViewModelTest, TokenRetryHappensOncePerStreamSource) {
     auto model = make(video("H", {simpleItem(ItemType::Program, "p")}));
     const auto first = url("https://cdn.example/p.m3u8?hdnea=T");

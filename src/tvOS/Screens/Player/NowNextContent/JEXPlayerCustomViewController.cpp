@@ -2,6 +2,7 @@
 
 #include "design-system/common/Assets/VELImageAsset.h"
 #include "shared/Extensions/AppFonts.h"
+#include "ui/Constraint.h"
 #include "ui/ConstraintMaker.h"
 #include "ui/ContentViews.h"
 #include "ui/Font.h"
@@ -148,8 +149,12 @@ void JEXPlayerCustomViewController::buildNowNextLayout() {
     statusWidth_ = statusContainer_->widthAnchor().constraintEqualToConstant(0);
     statusHeight_ = statusContainer_->heightAnchor().constraintEqualToConstant(0);
     ui::Constraint::activate({statusWidth_, statusHeight_});
+    // The spacer hugs and resists least (the fitting-size level), so it takes the row's spare width and gives
+    // way first when the row is short.
     auto spacer = ui::make<ui::View>();
     spacer->setUserInteractionEnabled(false);
+    spacer->contentHuggingPriority[0] = ui::LayoutPriority::fittingSizeLevel;
+    spacer->contentCompressionResistancePriority[0] = ui::LayoutPriority::fittingSizeLevel;
     auto header =
         ui::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{statusContainer_, channelTitle_, spacer});
     header->setAxis(ui::LayoutAxis::horizontal);

@@ -81,10 +81,7 @@ void JEXPlayerCustomViewControllerButton::didUpdateFocus(const ui::FocusUpdateCo
 }
 
 void JEXPlayerCustomViewControllerButton::pressesEnded(const ui::Press& press) {
-    if (isFocused() && press.type == ui::PressType::select) {
-        sendActions(ui::ControlEvent::primaryActionTriggered);
-        return;
-    }
+    if (handleFocusedSelect(press)) return;
     ui::Control::pressesEnded(press);
 }
 

@@ -145,6 +145,21 @@ TEST_F(NowNextPanelTest, TheOverlayShowsNowAndNextWithTheButtonsTheLiveEdgeAllow
     EXPECT_EQ(loader->paths.size(), 2u);
 }
 
+TEST_F(NowNextPanelTest, TheHeaderSpacerHugsAndResistsLeastAndTakesTheSpareWidth) {
+    sendSchedule(true);
+    auto panel = show(NowNextPanelType::displayNowNextData, /*isLive=*/true, /*watchFromStart=*/true);
+    auto header = std::dynamic_pointer_cast<ui::StackView>(panel->channelTitle()->superview());
+    ASSERT_TRUE(header);
+    ASSERT_EQ(header->arrangedSubviews().size(), 3u);
+    const auto& spacer = header->arrangedSubviews()[2];
+    EXPECT_EQ(spacer->contentHuggingPriority[0], 50);
+    EXPECT_EQ(spacer->contentCompressionResistancePriority[0], 50);
+    EXPECT_FALSE(spacer->isUserInteractionEnabled());
+    // The title keeps its own width; the spacer runs to the row's end.
+    EXPECT_NEAR(panel->channelTitle()->frame().size.width, panel->channelTitle()->intrinsicContentSize().width, 1e-9);
+    EXPECT_NEAR(spacer->frame().maxX(), header->bounds().size.width, 1e-9);
+}
+
 TEST_F(NowNextPanelTest, WithoutLiveRewindWatchFromStartHidesAndWatchLiveHasNoTitle) {
     sendSchedule(false);
     auto panel = show(NowNextPanelType::displayNowNextData, /*isLive=*/false, /*watchFromStart=*/true);

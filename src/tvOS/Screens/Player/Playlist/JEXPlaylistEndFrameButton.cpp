@@ -106,10 +106,7 @@ void JEXPlaylistEndFrameButton::didUpdateFocus(const ui::FocusUpdateContext& con
 }
 
 void JEXPlaylistEndFrameButton::pressesEnded(const ui::Press& press) {
-    if (isFocused() && press.type == ui::PressType::select) {
-        sendActions(ui::ControlEvent::primaryActionTriggered);
-        return;
-    }
+    if (handleFocusedSelect(press)) return;
     ui::Control::pressesEnded(press);
 }
 
