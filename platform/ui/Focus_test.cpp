@@ -352,6 +352,32 @@ TEST_F(FocusTest, TabItemsTakeFocusFromTheTopOfTheContentAndSelectWhenFocused) {
     EXPECT_EQ(h().focusedItem(), top2) << "down returns to the content's preferred focus";
 }
 
+/// A tab chosen in code while another tab has focus takes the focus, so the focus a dismissal restores is on the
+/// chosen tab and does not select the old one again.
+TEST_F(FocusTest, ATabChosenInCodeWhileTheBarHasFocusTakesItAndKeepsItOverADismissal) {
+    auto tabs = make<TabBarController>();
+    auto t1 = make<ViewController>();
+    auto t2 = make<ViewController>();
+    t1->tabBarItem().title = "Home";
+    t2->tabBarItem().title = "Search";
+    button(*t1->view(), {{200, 300}, {100, 100}}, "t1 top");
+    button(*t2->view(), {{1500, 300}, {100, 100}}, "t2 top");
+    tabs->setViewControllers({t1, t2});
+    h().setRoot(tabs);
+    ASSERT_TRUE(h().focus(tabs->tabItemView(0)));
+    tabs->setSelectedIndex(1);
+    h().settle();
+    EXPECT_EQ(h().focusedItem(), tabs->tabItemView(1));
+    auto cover = make<ViewController>();
+    button(*cover->view(), {{100, 600}, {100, 100}});
+    tabs->present(cover, false);
+    h().settle();
+    tabs->dismiss(false);
+    h().settle();
+    EXPECT_EQ(h().focusedItem(), tabs->tabItemView(1));
+    EXPECT_EQ(tabs->selectedIndex(), 1) << "the restored focus keeps the chosen tab";
+}
+
 TEST_F(FocusTest, TheContentReachesTheTabBarOnlyByUpOrMenu) {
     // Two tabs: their items sit in the middle of the bar (x 710 to 1210), so the only thing right of the first
     // tab's card, or left of the second tab's, is a tab item above it.

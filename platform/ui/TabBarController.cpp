@@ -233,9 +233,19 @@ void TabBarController::showSelected(const std::shared_ptr<ViewController>& previ
         content_->addSubview(v);
     }
     if (auto w = content_->window()) {
-        // A switch made by focus moving onto a tab keeps focus there; one made in code resets it.
+        // A switch made by focus moving onto a tab keeps focus there; one made in code while another tab has focus
+        // moves focus onto the selected tab (the bar's focus follows its selection, so a later restoration of that
+        // focus does not select the old tab again); one made in code elsewhere resets it.
         auto focused = w->focusedView();
-        if (!(focused && bar_ && focused->isDescendant(*bar_))) w->focusSystem().setNeedsReset();
+        if (!(focused && bar_ && focused->isDescendant(*bar_))) {
+            w->focusSystem().setNeedsReset();
+        } else if (auto item = std::dynamic_pointer_cast<TabItemView>(focused); item && item->index() != selected_) {
+            w->focusSystem().setNeedsReset(
+                [weak = std::weak_ptr<TabBarController>(self<TabBarController>())]() -> std::shared_ptr<View> {
+                    auto tabs = weak.lock();
+                    return tabs ? tabs->tabItemView(tabs->selectedIndex()) : nullptr;
+                });
+        }
     }
 }
 

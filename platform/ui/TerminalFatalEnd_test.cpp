@@ -226,7 +226,7 @@ TEST_F(TerminalFatalEndTest, EachFatalEndGivesTheTerminalBack) {
         FatalEndChild child(c.route, logPath.string());
         ASSERT_TRUE(child.started());
         // The first frame is up: the terminal is in raw mode, the cursor hidden.
-        ASSERT_TRUE(child.readUntil("Button \"End it\"")) << child.output();
+        ASSERT_TRUE(child.readUntil("[End it]")) << child.output();
         ASSERT_NE(child.output().find("\x1b[?25l"), std::string::npos) << child.output();
         EXPECT_EQ(child.mode().c_lflag & (ECHO | ICANON), 0u) << "the child is in raw mode";
         const std::size_t drawn = child.output().size();

@@ -255,7 +255,7 @@ TEST_F(TerminalHostTest, ADriverRunsLinesOneAtATimeOnTheSettledScreen) {
         TerminalHost host(options, 0, out, err);
         EXPECT_EQ(Application::shared().run(delegate, {}, &host), 1);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"* Button \"Home\"", "* Button \"Settings\"", "ready"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"*[Home] [Settings]", "[Home] *[Settings]", "ready"}));
     EXPECT_EQ(answers, (std::vector<bool>{true, true, false, false}));
     EXPECT_NE(err.str().find("<driver>:3: expected \"Profiles\" on the screen:"), std::string::npos) << err.str();
     EXPECT_EQ(err.str().find("<driver>:4"), std::string::npos) << "stopped at the first failure";
