@@ -372,7 +372,7 @@ namespace {
 
 /// The picture at a script's line: `<script's name>-<line, four digits>.png`.
 std::string pictureName(const std::string& script, int line) {
-    char number[16];
+    char number[24];  // room for any int
     std::snprintf(number, sizeof number, "-%04d.png", line);
     return std::filesystem::path(script).stem().string() + number;
 }
