@@ -390,6 +390,48 @@ TEST_F(TerminalViewerLinesTest, ACardWithoutShownWordsReadsWhatIsSpokenForIt) {
     EXPECT_EQ(drawn({24, 80}), "Episodes\n  * Episode 1, 27 minutes\n  Episode 2, 30 minutes\n");
 }
 
+TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks) {
+    // Episode cards: a picture with the duration over it; the card speaks its title first.
+    auto root = make<ViewController>();
+    auto& view = *root->view();
+    label(view, std::string("Episodes"), {{0, 0}, {400, 40}});
+    struct Case {
+        const char* spoken;  // the card view's spoken label (it speaks as one)
+        const char* badge;   // the words over its picture
+    };
+    const Case cases[] = {
+        {"Series 2 Episode 1 , closed captions available , duration 27 minutes", "27 min"},
+        {"Series 2 Episode 2. 30 minutes", "30 min"},
+        {"New Series. Tiny Engineers", "New Series"},  // shows its first words itself: as it was
+        {nullptr, "32 min"},                           // speaks nothing: its words alone
+    };
+    double x = 0;
+    for (const auto& c : cases) {
+        auto card = make<CardCell>();
+        card->setFrame({{x, 50}, {380, 250}});
+        x += 400;
+        view.addSubview(card);
+        auto cardView = make<View>();
+        cardView->setFrame({{0, 0}, {380, 250}});
+        card->contentView()->addSubview(cardView);
+        if (c.spoken) {
+            cardView->setIsAccessibilityElement(true);
+            cardView->setAccessibilityLabel(std::string(c.spoken));
+        }
+        auto image = make<ImageView>();
+        image->setFrame({{0, 0}, {380, 200}});
+        cardView->addSubview(image);
+        label(*cardView, std::string(c.badge), {{300, 170}, {80, 30}});
+    }
+    h().setRoot(root);
+    EXPECT_EQ(drawn({24, 80}),
+              "Episodes\n"
+              "  * Series 2 Episode 1 \u00b7 27 min\n"
+              "  Series 2 Episode 2 \u00b7 30 min\n"
+              "  New Series\n"
+              "  32 min\n");
+}
+
 TEST_F(TerminalViewerLinesTest, WithNothingFocusedTheLargestTypeStaysInView) {
     // A linking screen: steps of small print, then the code to type in large type, nothing focusable.
     auto root = make<ViewController>();

@@ -103,7 +103,11 @@ public:
             collectTexts(view, inner, clip, texts);
             if (auto label = view.accessibilityLabel(); texts.empty() && label && !oneLine(*label).empty())
                 texts.push_back(oneLine(*label));
-            if (texts.empty()) collectTexts(view, inner, clip, texts, true);
+            if (texts.empty()) {
+                collectTexts(view, inner, clip, texts, true);
+            } else if (auto title = unshownTitle(view, texts)) {
+                texts.insert(texts.begin(), std::move(*title));
+            }
             for (const auto& t : texts) card.text += (card.text.empty() ? "" : " \u00b7 ") + t;
             if (card.text.empty() && !card.focused) return;  // an image alone says nothing
             into.push_back(std::move(card));
@@ -152,6 +156,37 @@ private:
             if (holdsFocusables(*child, next, clip)) return true;
         }
         return false;
+    }
+
+    /// A card that speaks as one (its own spoken label or a part's standing for it) and shows none of its words
+    /// first, such as an episode's picture with only its duration over it: its title, the spoken label's first
+    /// phrase, which the picture would show a viewer.
+    static std::optional<std::string> unshownTitle(const View& card, const std::vector<std::string>& shown) {
+        std::optional<std::string> label = card.accessibilityLabel();
+        if (!label || oneLine(*label).empty()) label = elementLabel(card);
+        if (!label) return std::nullopt;
+        std::string spoken = oneLine(*label);
+        for (const auto& text : shown)
+            if (spoken.rfind(text, 0) == 0) return std::nullopt;
+        std::size_t end = std::min(spoken.find(','), spoken.find(". "));
+        std::string title = spoken.substr(0, end);
+        while (!title.empty() && (title.back() == ' ' || title.back() == '.')) title.pop_back();
+        if (title.empty() || std::find(shown.begin(), shown.end(), title) != shown.end()) return std::nullopt;
+        return title;
+    }
+
+    /// The spoken label of the first accessibility element inside `view`.
+    static std::optional<std::string> elementLabel(const View& view) {
+        for (const auto& child : view.subviews()) {
+            if (child->isHidden() || child->alpha() <= 0.01) continue;
+            if (child->isAccessibilityElement()) {
+                auto label = child->accessibilityLabel();
+                if (label && !oneLine(*label).empty()) return label;
+                continue;
+            }
+            if (auto label = elementLabel(*child)) return label;
+        }
+        return std::nullopt;
     }
 
     /// The texts a card shows, in order, each once; `spoken`: with, for a view that shows none and speaks for its
