@@ -242,6 +242,18 @@ public:
         return out;
     }
 
+    /// Down from a tab enters the tab's content where the content prefers (a rail's first card), not at whatever
+    /// happens to sit under the tab (the row of tabs is laid out apart from the content).
+    std::shared_ptr<ui::View> nextFocusedViewInside(ui::FocusHeading heading, const ui::View& from) override {
+        if (heading != ui::FocusHeading::down) return nullptr;
+        if (std::none_of(tabs_.begin(), tabs_.end(), [&from](const auto& t) { return t.get() == &from; }))
+            return nullptr;
+        ui::Window* window = windowRaw();
+        if (!window) return nullptr;
+        auto target = window->focusSystem().resolve(*content_);
+        return target && window->focusSystem().isFocusable(*target) ? target : nullptr;
+    }
+
     void layout() {
         const double w = bounds().width();
         const double top = tabs_.empty() ? 0 : kButtonHeight + kButtonGap;

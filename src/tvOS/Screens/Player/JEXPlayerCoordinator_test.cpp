@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "design-system/JEXFontLoader/JEXFontLoader.h"
@@ -24,6 +25,7 @@
 #include "tvOS/Screens/Player/PlayerScreens.h"
 #include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
 #include "tvOS/Testing/AppManagersTest.h"
+#include "ui/Button.h"
 #include "ui/TestSeams.h"
 #include "youbora/FakePlugin.h"
 
@@ -903,6 +905,54 @@ TEST_F(JEXPlayerInfoPanelTest, APlaylistVideoHasOneEpisodesTabWhosePickPlaysTheE
     h().press(ui::PressType::select);
     ASSERT_TRUE(advanceUntil(
         [&] { return player->houseNumber() == "hn9" && currentURL(*player).find("/HN9/") != std::string::npos; }, 20));
+    player->vc()->removePlayerAndDismiss(false, {});
+}
+
+TEST_F(JEXPlayerInfoPanelTest, DownFromTheEpisodesTabLandsOnTheFirstEpisode) {
+    ui::testing::ScopedSystemVersion version("17.0");
+    routeVideo("/v3/collection/80", std::string(R"({"title":"Three","id":"80","items":[)") +
+                                        kCoordinatorTestPlaylistVideo + "," + kCoordinatorTestNextPlaylistVideo + "," +
+                                        kCoordinatorTestNextPlaylistVideo + "]}");
+    auto player = open("/video/hn8?play=1&playlist=80&channelID=jex4wumbly");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    auto tab = std::dynamic_pointer_cast<JEXPlayerInfoPlaylistViewController>(
+        player->vc()->playerVC()->customInfoViewControllers().front());
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(player->vc()->playerVC()->openInfoTab(0));
+    settle();
+    auto rail = tab->upNextCollectionView();
+    ASSERT_GE(rail->numberOfItems(0), 2);
+    const auto first = rail->cellForItem({0, 0});
+    ASSERT_TRUE(first);
+    // The panel's row of tabs: the system Info tab, then this one, which sits over the second card.
+    std::shared_ptr<ui::View> episodesTab;
+    std::function<void(const ui::View&)> find = [&](const ui::View& v) {
+        for (const auto& child : v.subviews()) {
+            auto button = std::dynamic_pointer_cast<ui::Button>(child);
+            if (button && button->typeName() == "InfoTab" &&
+                button->title(ui::ControlState::normal) == "Episodes In This Playlist")
+                episodesTab = button;
+            find(*child);
+        }
+    };
+    find(*player->vc()->playerVC()->view());
+    ASSERT_TRUE(episodesTab);
+    ASSERT_TRUE(h().focus(episodesTab));
+    settle();
+    h().press(ui::PressType::downArrow);
+    settle();
+    EXPECT_EQ(h().focusedItem().get(), first.get()) << h().focusedItem()->typeName();
+    // Along the rail, back up to the tab and down again: the first card once more.
+    h().press(ui::PressType::rightArrow);
+    settle();
+    EXPECT_EQ(h().focusedItem().get(), rail->cellForItem({0, 1}).get());
+    h().press(ui::PressType::upArrow);
+    settle();
+    EXPECT_EQ(h().focusedItem().get(), episodesTab.get());
+    h().press(ui::PressType::downArrow);
+    settle();
+    EXPECT_EQ(h().focusedItem().get(), first.get()) << h().focusedItem()->typeName();
     player->vc()->removePlayerAndDismiss(false, {});
 }
 
