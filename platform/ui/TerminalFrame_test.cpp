@@ -402,8 +402,9 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
     const Case cases[] = {
         {"Series 2 Episode 1 , closed captions available , duration 27 minutes", "27 min"},
         {"Series 2 Episode 2. 30 minutes", "30 min"},
-        {"New Series. Tiny Engineers", "New Series"},  // shows its first words itself: as it was
-        {nullptr, "32 min"},                           // speaks nothing: its words alone
+        {"New Series. Tiny Engineers", "New Series"},    // shows its first words itself: as it was
+        {"Play list,Build It,197 minutes", "Build It"},  // says what it shows: as it was
+        {nullptr, "32 min"},                             // speaks nothing: its words alone
     };
     double x = 0;
     for (const auto& c : cases) {
@@ -429,6 +430,7 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
               "  * Series 2 Episode 1 \u00b7 27 min\n"
               "  Series 2 Episode 2 \u00b7 30 min\n"
               "  New Series\n"
+              "  Build It\n"
               "  32 min\n");
 }
 

@@ -1,5 +1,6 @@
 // describeForViewer: the window as a viewer reads it (see Describe.h).
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <utility>
@@ -158,16 +159,27 @@ private:
         return false;
     }
 
-    /// A card that speaks as one (its own spoken label or a part's standing for it) and shows none of its words
-    /// first, such as an episode's picture with only its duration over it: its title, the spoken label's first
-    /// phrase, which the picture would show a viewer.
+    /// Whether `spoken` says `words` as whole words ("27 min" is not said by "27 minutes").
+    static bool saysWords(const std::string& spoken, const std::string& words) {
+        const auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+        for (auto at = spoken.find(words); at != std::string::npos; at = spoken.find(words, at + 1)) {
+            const std::size_t after = at + words.size();
+            if ((at == 0 || !isWordChar(spoken[at - 1])) && (after >= spoken.size() || !isWordChar(spoken[after])))
+                return true;
+        }
+        return false;
+    }
+
+    /// A card that speaks as one (its own spoken label or a part's standing for it) and whose spoken label says
+    /// none of the words it shows, such as an episode's picture with only its duration over it: its title, the
+    /// spoken label's first phrase, which the picture would show a viewer.
     static std::optional<std::string> unshownTitle(const View& card, const std::vector<std::string>& shown) {
         std::optional<std::string> label = card.accessibilityLabel();
         if (!label || oneLine(*label).empty()) label = elementLabel(card);
         if (!label) return std::nullopt;
         std::string spoken = oneLine(*label);
         for (const auto& text : shown)
-            if (spoken.rfind(text, 0) == 0) return std::nullopt;
+            if (saysWords(spoken, text)) return std::nullopt;
         std::size_t end = std::min(spoken.find(','), spoken.find(". "));
         std::string title = spoken.substr(0, end);
         while (!title.empty() && (title.back() == ' ' || title.back() == '.')) title.pop_back();
