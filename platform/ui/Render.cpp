@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "foundation/Text.h"
 #include "ui/AlertController.h"
@@ -564,27 +565,165 @@ void trimPath(cairo_t* cr, double start, double end) {
     }
 }
 
+// Gradients ---------------------------------------------------------------------------------------------------------
+
+/// Everything a gradient fill's pixels depend on: its kind, points and stops (the opacity in them), its shape, and
+/// where and how large it lands on the target.
+struct GradientKey {
+    bool radial = false;
+    Point start;
+    Point end;
+    std::vector<std::pair<double, Rgba>> stops;
+    Size size;
+    double cornerRadius = 0;
+    double matrix[6] = {};
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // device pixels drawn, inside the target
+
+    bool operator==(const GradientKey& o) const {
+        auto sameStop = [](const std::pair<double, Rgba>& a, const std::pair<double, Rgba>& b) {
+            return a.first == b.first && a.second.r == b.second.r && a.second.g == b.second.g &&
+                   a.second.b == b.second.b && a.second.a == b.second.a;
+        };
+        return radial == o.radial && start.x == o.start.x && start.y == o.start.y && end.x == o.end.x &&
+               end.y == o.end.y && size.width == o.size.width && size.height == o.size.height &&
+               cornerRadius == o.cornerRadius && std::equal(matrix, matrix + 6, o.matrix) && x0 == o.x0 && y0 == o.y0 &&
+               x1 == o.x1 && y1 == o.y1 &&
+               std::equal(stops.begin(), stops.end(), o.stops.begin(), o.stops.end(), sameStop);
+    }
+};
+
+/// Fills the key's rounded rectangle with its gradient, in `cr`'s user space.
+void fillGradient(cairo_t* cr, const GradientKey& key) {
+    cairo_pattern_t* pattern =
+        key.radial
+            ? cairo_pattern_create_radial(key.start.x, key.start.y, 0, key.start.x, key.start.y,
+                                          std::max(1.0, std::hypot(key.end.x - key.start.x, key.end.y - key.start.y)))
+            : cairo_pattern_create_linear(key.start.x, key.start.y, key.end.x, key.end.y);
+    for (const auto& [at, c] : key.stops) cairo_pattern_add_color_stop_rgba(pattern, at, c.r, c.g, c.b, c.a);
+    roundedRectPath(cr, {{0, 0}, key.size}, key.cornerRadius);
+    cairo_set_source(cr, pattern);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pattern);
+}
+
+/// Large gradients drawn lately (a screen's backdrop), as the pixels they leave on a clear surface: the backdrop's
+/// gradient costs a whole frame to compute and is the same at every frame. Per thread, as the canvas is.
+class GradientCache {
+public:
+    ~GradientCache() {
+        for (auto& entry : entries_) cairo_surface_destroy(entry.surface);
+    }
+    /// The pixels of the key's fill over (x0, y0)–(x1, y1) of the device; a borrowed reference.
+    cairo_surface_t* surfaceFor(const GradientKey& key) {
+        ++clock_;
+        for (auto& entry : entries_) {
+            if (entry.key == key) {
+                entry.lastUse = clock_;
+                return entry.surface;
+            }
+        }
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, key.x1 - key.x0, key.y1 - key.y0);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        cairo_t* cr = cairo_create(surface);
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, key.matrix[0], key.matrix[1], key.matrix[2], key.matrix[3], key.matrix[4] - key.x0,
+                          key.matrix[5] - key.y0);
+        cairo_set_matrix(cr, &m);
+        fillGradient(cr, key);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        const std::size_t bytes = static_cast<std::size_t>(key.x1 - key.x0) * (key.y1 - key.y0) * 4;
+        while (!entries_.empty() && bytes_ + bytes > kMostBytes) {
+            auto oldest = std::min_element(entries_.begin(), entries_.end(),
+                                           [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+            cairo_surface_destroy(oldest->surface);
+            bytes_ -= oldest->bytes;
+            entries_.erase(oldest);
+        }
+        entries_.push_back(Entry{key, surface, clock_, bytes});
+        bytes_ += bytes;
+        return surface;
+    }
+
+private:
+    /// Two full 1080p backdrops.
+    static constexpr std::size_t kMostBytes = 2 * 1920 * 1080 * 4;
+    struct Entry {
+        GradientKey key;
+        cairo_surface_t* surface = nullptr;
+        std::uint64_t lastUse = 0;
+        std::size_t bytes = 0;
+    };
+    std::vector<Entry> entries_;
+    std::uint64_t clock_ = 0;
+    std::size_t bytes_ = 0;
+};
+
+/// Below this many device pixels a gradient is drawn directly: it is cheap, and the cache is kept for backdrops.
+constexpr long kCachedGradientPixels = 256 * 256;
+
+void drawGradient(cairo_t* cr, const GradientLayer& gradient, const Rect& bounds, double alpha) {
+    const auto colors = gradient.colors();
+    if (colors.empty()) return;
+    GradientKey key;
+    key.radial = gradient.type() == GradientLayer::Type::radial;
+    key.start = {gradient.startPoint().x * bounds.width(), gradient.startPoint().y * bounds.height()};
+    key.end = {gradient.endPoint().x * bounds.width(), gradient.endPoint().y * bounds.height()};
+    const auto locations = gradient.locations();
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        double at = colors.size() == 1 ? 0 : static_cast<double>(i) / static_cast<double>(colors.size() - 1);
+        if (locations && i < locations->size()) at = (*locations)[i];
+        key.stops.emplace_back(std::clamp(at, 0.0, 1.0), rgbaOf(colors[i], alpha));
+    }
+    key.size = bounds.size;
+    key.cornerRadius = gradient.cornerRadius();
+    cairo_save(cr);
+    cairo_translate(cr, bounds.minX(), bounds.minY());
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    double dx = 0, dy = 0;
+    cairo_surface_get_device_offset(target, &dx, &dy);
+    // Cached only when the fill lands on the target's pixels unrotated, so that its pixels are the same wherever
+    // they are computed (an integer shift of the surface), and only when it is large.
+    const bool upright = m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0 && dx == 0 && dy == 0 &&
+                         cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE;
+    if (upright) {
+        const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+        const double left = m.x0, top = m.y0;
+        const double right = m.x0 + m.xx * key.size.width, bottom = m.y0 + m.yy * key.size.height;
+        key.x0 = std::clamp(static_cast<int>(std::floor(left)), 0, tw);
+        key.y0 = std::clamp(static_cast<int>(std::floor(top)), 0, th);
+        key.x1 = std::clamp(static_cast<int>(std::ceil(right)), 0, tw);
+        key.y1 = std::clamp(static_cast<int>(std::ceil(bottom)), 0, th);
+        const double matrix[6] = {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+        std::copy(matrix, matrix + 6, key.matrix);
+    }
+    const long pixels = static_cast<long>(key.x1 - key.x0) * (key.y1 - key.y0);
+    if (!upright || pixels < kCachedGradientPixels) {
+        fillGradient(cr, key);
+        cairo_restore(cr);
+        return;
+    }
+    thread_local GradientCache cache;
+    if (cairo_surface_t* pixels = cache.surfaceFor(key)) {
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, pixels, key.x0, key.y0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, key.x0, key.y0, key.x1 - key.x0, key.y1 - key.y0);
+        cairo_fill(cr);
+    } else {
+        fillGradient(cr, key);
+    }
+    cairo_restore(cr);
+}
+
 void drawLayerContent(cairo_t* cr, const Layer& layer, const Rect& bounds, double alpha) {
     if (const auto* gradient = dynamic_cast<const GradientLayer*>(&layer)) {
-        const auto colors = gradient->colors();
-        if (colors.empty()) return;
-        const Point s{gradient->startPoint().x * bounds.width(), gradient->startPoint().y * bounds.height()};
-        const Point e{gradient->endPoint().x * bounds.width(), gradient->endPoint().y * bounds.height()};
-        cairo_pattern_t* pattern =
-            gradient->type() == GradientLayer::Type::radial
-                ? cairo_pattern_create_radial(s.x, s.y, 0, s.x, s.y, std::max(1.0, std::hypot(e.x - s.x, e.y - s.y)))
-                : cairo_pattern_create_linear(s.x, s.y, e.x, e.y);
-        const auto locations = gradient->locations();
-        for (std::size_t i = 0; i < colors.size(); ++i) {
-            double at = colors.size() == 1 ? 0 : static_cast<double>(i) / static_cast<double>(colors.size() - 1);
-            if (locations && i < locations->size()) at = (*locations)[i];
-            const Rgba c = rgbaOf(colors[i], alpha);
-            cairo_pattern_add_color_stop_rgba(pattern, std::clamp(at, 0.0, 1.0), c.r, c.g, c.b, c.a);
-        }
-        roundedRectPath(cr, bounds, layer.cornerRadius());
-        cairo_set_source(cr, pattern);
-        cairo_fill(cr);
-        cairo_pattern_destroy(pattern);
+        drawGradient(cr, *gradient, bounds, alpha);
     } else if (const auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) {
         const auto path = shape->path();
         if (!path) return;

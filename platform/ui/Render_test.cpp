@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,6 +130,59 @@ TEST(RenderTest, AGradientLayerRunsFromItsFirstColourToItsLast) {
     EXPECT_NEAR(at(b, 25, 100)[3], 0.62 * 255, 4) << "the middle location";
     EXPECT_NEAR(at(b, 25, 199)[3], 0, 4) << "the last colour at the end";
     EXPECT_GT(at(b, 25, 50)[3], at(b, 25, 150)[3]) << "it fades downwards";
+}
+
+TEST(RenderTest, ALargeGradientRedrawnFollowsItsColoursPlaceAndOpacity) {
+    // A backdrop's size: its pixels are kept between pictures, so every change must still show in the next one.
+    auto root = box({{0, 0}, {600, 300}}, Color::black());
+    auto gradient = std::make_shared<GradientLayer>();
+    gradient->setType(GradientLayer::Type::radial);
+    gradient->setFrame({{0, 0}, {400, 300}});
+    gradient->setStartPoint({0.5, 0.5});
+    gradient->setEndPoint({1, 1});
+    gradient->setColors({Color::rgb(1, 0, 0), Color::rgb(0, 0, 1)});
+    root->layer().addSublayer(gradient);
+
+    const Bitmap first = renderView(*root);
+    EXPECT_TRUE(near(at(first, 200, 150), kRed, 8)) << "the centre: " << show(at(first, 200, 150));
+    EXPECT_TRUE(near(at(first, 450, 150), {0, 0, 0, 255})) << "beside it: " << show(at(first, 450, 150));
+    EXPECT_EQ(renderView(*root).rgba, first.rgba) << "drawn again unchanged, the same picture";
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int x, y;
+        Pixel expected;
+    };
+    const std::vector<Step> steps = {
+        {"new colours",
+         [&] {
+             gradient->setColors({Color::rgb(0, 1, 0), Color::rgb(0, 0, 1)});
+         },
+         200, 150, kGreen},
+        {"moved right",
+         [&] {
+             gradient->setFrame({{200, 0}, {400, 300}});
+         },
+         100,
+         150,
+         {0, 0, 0, 255}},
+        {"moved right, its centre", [] {}, 400, 150, kGreen},
+        {"half opacity", [&] { gradient->setOpacity(0.5); }, 400, 150, {0, 128, 0, 255}},
+        {"a wider radius",
+         [&] {
+             gradient->setEndPoint({2, 2});
+         },
+         599,
+         150,
+         {0, 94, 34, 255}},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const Bitmap b = renderView(*root);
+        EXPECT_TRUE(near(at(b, step.x, step.y), step.expected, 8))
+            << step.name << " at " << step.x << "," << step.y << ": " << show(at(b, step.x, step.y));
+    }
 }
 
 TEST(RenderTest, ImagesFollowTheirViewsContentModeAndTemplatesTakeTheTint) {
