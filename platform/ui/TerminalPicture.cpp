@@ -93,6 +93,8 @@ std::string terminalPicture(const Bitmap& bitmap, const PictureArea& area, Pictu
     chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_HALF |
                                                                        CHAFA_SYMBOL_TAG_QUAD | CHAFA_SYMBOL_TAG_SPACE));
     chafa_canvas_config_set_symbol_map(config, symbols);
+    // Less search for the best symbol of each cell than libchafa's default: a redraw keeps within a TV frame.
+    chafa_canvas_config_set_work_factor(config, 0.2F);
     ChafaCanvas* canvas = chafa_canvas_new(config);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, bitmap.rgba.data(), bitmap.width,
                                  bitmap.height, bitmap.width * 4);
