@@ -27,6 +27,7 @@
 #include "ui/Button.h"
 #include "ui/TerminalHost.h"
 #include "ui/TerminalLog.h"
+#include "ui/UiTestSupport.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -105,24 +106,12 @@ public:
     static constexpr std::chrono::seconds kLimit{30};
 
     FatalEndChild(const std::string& route, const std::string& logPath) {
-        char exe[4096];
-        const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        if (length <= 0) return;
-        exe[length] = '\0';
-        // Everything the child needs is made before the fork: after it, the child only execs.
-        std::vector<std::string> environment;
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("GTEST_", 0) != 0) environment.emplace_back(*e);
-        environment.push_back(std::string(kFatalRouteVariable) + "=" + route);
-        environment.push_back(std::string(kFatalLogVariable) + "=" + logPath);
-        environment.push_back("TERM=xterm-256color");
-        std::vector<char*> envp;
-        for (auto& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string filter = "--gtest_filter=TerminalFatalEndTest.DISABLED_Child";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        std::string uncaught = "--gtest_catch_exceptions=0";  // an exception the app throws reaches std::terminate
-        char* argv[] = {exe, filter.data(), disabled.data(), uncaught.data(), nullptr};
+        // An exception the app throws must reach std::terminate: GoogleTest does not catch it.
+        test::ChildTestCommand command(
+            "TerminalFatalEndTest.DISABLED_Child",
+            {std::string(kFatalRouteVariable) + "=" + route, std::string(kFatalLogVariable) + "=" + logPath},
+            {"--gtest_catch_exceptions=0"});
+        if (!command.found()) return;
         winsize size{};
         size.ws_row = 24;
         size.ws_col = 80;
@@ -133,7 +122,7 @@ public:
             setrlimit(RLIMIT_CORE, &noCore);
             close(master_);
             if (login_tty(slave_) != 0) _exit(126);
-            execve(exe, argv, envp.data());
+            execve(command.exe(), command.argv(), command.envp());
             _exit(127);
         }
     }

@@ -553,28 +553,15 @@ public:
     static constexpr std::chrono::seconds kLimit{30};
 
     PseudoTerminal(int rows, int columns, const std::string& logPath) {
-        char exe[4096];
-        const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        if (length <= 0) return;
-        exe[length] = '\0';
-        // Everything the child needs is made before the fork: after it, the child only execs.
-        std::vector<std::string> environment;
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("GTEST_", 0) != 0) environment.emplace_back(*e);
-        environment.push_back(std::string(kPtyLogVariable) + "=" + logPath);
-        environment.push_back("TERM=xterm-256color");
-        std::vector<char*> envp;
-        for (auto& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string filter = "--gtest_filter=TerminalHostTest.DISABLED_PseudoTerminalChild";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {exe, filter.data(), disabled.data(), nullptr};
+        test::ChildTestCommand command("TerminalHostTest.DISABLED_PseudoTerminalChild",
+                                       {std::string(kPtyLogVariable) + "=" + logPath});
+        if (!command.found()) return;
         winsize size{};
         size.ws_row = static_cast<unsigned short>(rows);
         size.ws_col = static_cast<unsigned short>(columns);
         child_ = forkpty(&master_, nullptr, nullptr, &size);
         if (child_ == 0) {
-            execve(exe, argv, envp.data());
+            execve(command.exe(), command.argv(), command.envp());
             _exit(127);
         }
     }
