@@ -71,6 +71,12 @@ void JEXPlayerCaptions::observeSelectionChanges() {
         std::string(media::kAudibleMediaSettingsChangedNotification), [weak](const foundation::Notification&) {
             dispatch::Queue::main().async(weak, &JEXPlayerCaptions::refreshAudioDescription);
         }));
+    // The rate is told on the thread that set it; a seek's end in the turn after it.
+    rateObservation_ = player_->observeRate(
+        [weak](const float&) { dispatch::Queue::main().async(weak, &JEXPlayerCaptions::followPlayhead); }, false);
+    seekObservation_ = player_->addSeekObserver([weak](media::SeekPhase phase, media::Time) {
+        if (phase == media::SeekPhase::Ended) dispatch::Queue::main().async(weak, &JEXPlayerCaptions::followPlayhead);
+    });
 }
 
 void JEXPlayerCaptions::handleMediaSelectionNotification(const media::PlayerItemPtr& item) {
@@ -190,6 +196,12 @@ void JEXPlayerCaptions::startCaptions(const std::optional<std::string>& webVttUr
     legacyCaptionService_->loadCaptionsForUrl(foundation::URL::parse(*webVttUrlString));
 }
 
+void JEXPlayerCaptions::followPlayhead() {
+    if (!legacyCaptionService_ || legacyCaptionService_->captions().empty()) return;  // none, or not read yet
+    const double time = player_->currentTime().seconds();
+    legacyCaptionService_->followPlayhead(std::isfinite(time) ? time : 0.0, player_->rate() != 0);
+}
+
 void JEXPlayerCaptions::stopLegacyCaption() {
     stopCaptionService();
     legacyClosedCaption_->setLecacyCaptionText(std::nullopt);
@@ -213,8 +225,9 @@ void JEXPlayerCaptions::captionServiceDidDetermineWhetherCaptionsExist(OVCaption
 
 void JEXPlayerCaptions::displayCaption(const OVCaption& caption) {
     legacyClosedCaption_->setLecacyCaptionText(caption.text);
-    // From the later of the position and the cue's own time: a cue starting mid-second is not shown twice.
-    if (legacyCaptionService_) {
+    // From the later of the position and the cue's own time: a cue starting mid-second is not shown twice. While
+    // paused nothing is arranged: the resume arranges it from where the playhead is then.
+    if (legacyCaptionService_ && player_->rate() != 0) {
         const double key = legacyCaptionService_->isLive() ? caption.startTime - 2 : caption.startTime;
         legacyCaptionService_->scheduleNextCaptionFromInterval(std::max(currentTime(), key));
     }

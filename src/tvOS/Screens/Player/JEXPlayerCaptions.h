@@ -7,7 +7,8 @@
 //   the system player's menu is stored back (for the playing item only) and told to the video-quality analytics.
 // - Sidecar captions: without captions in the stream, the playing entry's WebVTT file is read by an
 //   `OVCaptionService` and its cues are drawn in the caption band (`LegacyCaptionViewController`, 100 high, its
-//   bottom 120 above the screen's).
+//   bottom 120 above the screen's). The cues follow the playhead: after a seek, a pause or a resume they are
+//   arranged anew from the position (a paused picture keeps the cue it shows).
 //
 // The screen makes one (`make`), installs its band (`install`), starts the observation of selection changes and
 // of the caption and audio preferences (`observeSelectionChanges`), tells it the view model and the reporting, and
@@ -20,6 +21,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "media/Player.h"
+#include "rx/Cancellable.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "tvOS/Screens/Player/JEXPlayerAnalytics.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
@@ -39,7 +41,8 @@ public:
     /// Adds the caption band to the screen as a child: as wide as the screen, 100 high, its bottom 120 above the
     /// screen's.
     void install(ui::ViewController& screen);
-    /// Follows the playing item's selection changes and the system's caption and audio preferences.
+    /// Follows the playing item's selection changes and the system's caption and audio preferences, and the
+    /// player's seeks and rate changes.
     void observeSelectionChanges();
     void setViewModel(std::shared_ptr<JEXPlayerViewModel> viewModel) { viewModel_ = std::move(viewModel); }
     void setAnalytics(std::shared_ptr<JEXPlayerAnalytics> analytics) { analytics_ = std::move(analytics); }
@@ -76,6 +79,8 @@ private:
     void refreshClosedCaption();
     void refreshClosedCaptionInHLSStream();
     void refreshAudioDescription();
+    /// Moves the sidecar captions to the playhead (after a seek, a pause or a resume).
+    void followPlayhead();
 
     std::shared_ptr<media::QueuePlayer> player_;
     std::shared_ptr<JEXLocalStorage> localStorage_;
@@ -85,6 +90,8 @@ private:
     std::shared_ptr<LegacyCaptionViewController> legacyClosedCaption_;
     std::shared_ptr<OVCaptionService> legacyCaptionService_;
     std::vector<foundation::NotificationObserver> selectionObservers_;
+    rx::Cancellable rateObservation_;
+    media::TimeObserverToken seekObservation_;
 };
 
 }  // namespace orvio

@@ -503,6 +503,52 @@ TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidec
     EXPECT_TRUE(configFixture.storage->closedCaptions());
 }
 
+TEST_F(JEXPlayerCoordinatorTest, SidecarCaptionsFollowTheViewersSeeksAndPauses) {
+    scripts->set("https://cdn.example/vod/HN2/720.m3u8", media::StreamScript::onDemand(300));
+    route("GET", "https://cdn.example/c/HN2.vtt",
+          Answer::status(200,
+                         "WEBVTT\n\n00:00:02.000 --> 00:00:04.000\nHello there\n\n"
+                         "00:00:20.000 --> 00:00:22.000\nLater\n"));
+    configFixture.storage->setClosedCaptions(true);
+    auto player = open("/video/hn2?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player) && player->vc()->captions().legacyCaptionService(); }));
+    const auto caption = [&] { return player->vc()->captions().legacyClosedCaption()->text().value_or(""); };
+    ASSERT_TRUE(advanceUntil([&] { return caption() == "Hello there"; }, 5));
+    ASSERT_TRUE(advanceUntil([&] { return caption().empty(); }, 5));
+    auto avPlayer = player->vc()->avPlayer();
+    const auto seek = [&](double seconds) {
+        avPlayer->seek(media::Time::seconds(seconds));
+        settle();
+    };
+
+    // Back before the first cue: it shows again when the playhead reaches it.
+    seek(1);
+    EXPECT_EQ(caption(), "");
+    advance(1.5);
+    EXPECT_EQ(caption(), "Hello there");
+    // Into the middle of a cue: it shows at once, until its end.
+    seek(21);
+    EXPECT_EQ(caption(), "Later");
+    advance(1.5);
+    EXPECT_EQ(caption(), "");
+    // Back into the first cue while paused: the still picture shows it; nothing else comes while paused, and
+    // the resume goes on from the playhead.
+    avPlayer->pause();
+    seek(3);
+    EXPECT_EQ(caption(), "Hello there");
+    advance(30);
+    EXPECT_EQ(caption(), "Hello there");
+    avPlayer->play();
+    settle();
+    advance(1.5);
+    EXPECT_EQ(caption(), "");
+    advance(15);  // at 19.5 s
+    EXPECT_EQ(caption(), "");
+    advance(1);
+    EXPECT_EQ(caption(), "Later");
+}
+
 TEST_F(JEXPlayerCoordinatorTest, EachQueuedPartTakesItsOwnSidecarCaptionFile) {
     // A rating card (never queued) and two programme parts, each with its own caption file.
     routeVideo("/v2/video/hn10", R"({"_entity":"video","_links":{},"houseNumber":"HN10","duration":300,

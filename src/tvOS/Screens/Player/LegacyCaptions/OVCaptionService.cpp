@@ -137,22 +137,49 @@ void OVCaptionService::scheduleNextCaptionFromInterval(double position) {
 }
 
 void OVCaptionService::showCaption(const OVCaption& caption) {
+    // Live cues are shown from 2 s before their start until 1 s after their end.
+    showCaptionFor(caption, caption.endTime - caption.startTime + (isLive_ ? 3 : 0));
+}
+
+void OVCaptionService::showCaptionFor(const OVCaption& caption, double shownFor) {
     liveCaptionHiderTimer_.cancel();
     auto d = delegate.lock();
     if (!d) return;
     d->displayCaption(caption);
-    const double shown = caption.endTime - caption.startTime + (isLive_ ? 3 : 0);
     std::weak_ptr<OVCaptionService> weak = weak_from_this();
-    liveCaptionHiderTimer_ =
-        dispatch::Queue::main().asyncAfterCancellable(std::max(0.0, shown), weak, [caption](OVCaptionService& service) {
+    liveCaptionHiderTimer_ = dispatch::Queue::main().asyncAfterCancellable(
+        std::max(0.0, shownFor), weak, [caption](OVCaptionService& service) {
             if (auto target = service.delegate.lock()) target->hideCaption(caption);
         });
 }
 
-void OVCaptionService::stopCaptions() {
+void OVCaptionService::cancelScheduled() {
     for (auto& work : pendingShows_) work.cancel();
     pendingShows_.clear();
     liveCaptionHiderTimer_.cancel();
+}
+
+void OVCaptionService::followPlayhead(double position, bool playing) {
+    cancelScheduled();
+    auto d = delegate.lock();
+    if (!d) return;
+    for (const auto& caption : captions_) {
+        const double from = isLive_ ? caption.startTime - 2 : caption.startTime;
+        const double until = isLive_ ? caption.endTime + 1 : caption.endTime;
+        if (!(from <= position && position < until)) continue;
+        if (playing) {
+            showCaptionFor(caption, until - position);
+        } else {
+            d->displayCaption(caption);  // the still picture keeps its words
+        }
+        return;
+    }
+    d->hideCaption(OVCaption{});
+    if (playing) scheduleNextCaptionFromInterval(position);
+}
+
+void OVCaptionService::stopCaptions() {
+    cancelScheduled();
     delegate.reset();
 }
 

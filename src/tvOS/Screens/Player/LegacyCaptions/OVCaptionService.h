@@ -46,6 +46,11 @@ public:
     void scheduleNextCaptionFromInterval(double position);
     /// Cancels every pending show and hide and drops the delegate.
     void stopCaptions();
+    /// Moves the captions to the playhead after a seek, a pause or a resume (what is arranged runs on the clock,
+    /// not on the playback): drops the shows and the hide arranged for the old position, shows the cue that covers
+    /// `position` (hides the caption when none does) and, while `playing`, hides that cue at its end and arranges
+    /// the next show as the schedule does.
+    void followPlayhead(double position, bool playing);
 
     bool isLive() const { return isLive_; }
     const std::vector<OVCaption>& captions() const { return captions_; }
@@ -58,6 +63,9 @@ public:
 private:
     void loaded(std::vector<OVCaption> captions, bool live);
     void showCaption(const OVCaption& caption);
+    /// Tells the delegate to show `caption` and hides it `shownFor` seconds later.
+    void showCaptionFor(const OVCaption& caption, double shownFor);
+    void cancelScheduled();
 
     std::string xmlBaseUrl_;
     std::optional<foundation::URL> captionsUrl_;
