@@ -388,7 +388,7 @@ void PlayerViewController::loadView() {
             const auto* surface = dynamic_cast<const VideoSurfaceView*>(&view);
             return surface ? surface->videoFrame() : std::nullopt;
         });
-        ui::setPlatformPanel("InfoPanel", ui::BlurEffectStyle::extraLight, 28);
+        ui::setPlatformPanel("InfoPanel", ui::BlurEffectStyle::regular, 28);
     });
     std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
     auto root = ui::make<PlayerRootView>(weak);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ui/TextModel.h"
+#include "ui/Traits.h"
 
 namespace ui {
 
@@ -93,6 +94,10 @@ std::uint64_t Label::accessibilityTraits() const {
 
 void Label::describeContent(DescribeInfo& info) const {
     info.text = text();
+}
+
+Color Label::defaultTextColor() {
+    return TraitCollection::current().userInterfaceStyle == UserInterfaceStyle::dark ? Color::white() : Color::black();
 }
 
 }  // namespace ui

@@ -27,7 +27,9 @@ public:
 
     Font font() const { return font_; }
     void setFont(Font font);
-    Color textColor() const { return textColor_; }
+    /// The colour set, else the platform's label colour: white in the dark interface style, black otherwise.
+    Color textColor() const { return textColor_ ? *textColor_ : defaultTextColor(); }
+    static Color defaultTextColor();
     void setTextColor(Color color) {
         detail::requireMainThread("ui::Label::setTextColor");
         textColor_ = color;
@@ -82,7 +84,7 @@ private:
     std::optional<std::string> text_;
     std::optional<AttributedString> attributedText_;
     Font font_;
-    Color textColor_ = Color::black();
+    std::optional<Color> textColor_;
     TextAlignment alignment_ = TextAlignment::natural;
     std::size_t lines_ = 1;
     LineBreakMode lineBreak_ = LineBreakMode::byTruncatingTail;

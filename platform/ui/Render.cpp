@@ -34,6 +34,7 @@
 #include "ui/TextField.h"
 #include "ui/TextModel.h"
 #include "ui/TextView.h"
+#include "ui/Traits.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -916,8 +917,9 @@ void drawBlur(cairo_t* cr, const Rect& bounds, double cornerRadius, BlurEffectSt
         case BlurEffectStyle::extraLight:
             tint = Color::grey(1, 0.55);
             break;
-        case BlurEffectStyle::regular:
-            tint = Color::grey(0.3, 0.45);
+        case BlurEffectStyle::regular:  // the adaptive material: dark or light with the interface style
+            tint = TraitCollection::current().userInterfaceStyle == UserInterfaceStyle::dark ? Color::grey(0.1, 0.6)
+                                                                                             : Color::grey(1, 0.55);
             break;
         case BlurEffectStyle::prominent:
             tint = Color::grey(0.55, 0.5);

@@ -95,7 +95,7 @@ void JEXRingCell::updateOnFocusChange(bool isFocused, ui::FocusAnimationCoordina
                 if (!cell) return;
                 const auto* source = cell->dataSource_.get();
                 // Without a source the label takes the default text colour.
-                cell->titleLabel_->setTextColor(source ? source->focusedColor() : ui::Color::black());
+                cell->titleLabel_->setTextColor(source ? source->focusedColor() : ui::Label::defaultTextColor());
                 cell->refreshRing(source, source ? std::optional<ui::Color>(source->focusedColor()) : std::nullopt);
                 cell->setTransform(ui::AffineTransform::scale(1.1, 1.1));
             });

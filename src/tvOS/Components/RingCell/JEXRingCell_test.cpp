@@ -147,7 +147,7 @@ TEST_F(JEXRingCellTest, WithoutATitleOrASourceFocusStillScales) {
     ASSERT_EQ(harness->focusedItem(), bare);
     EXPECT_EQ(bare->transform(), ui::AffineTransform::scale(1.1, 1.1));
     EXPECT_EQ(bare->ringView()->strokeWidth(), 2) << "a cell never configured keeps the ring's own look";
-    EXPECT_EQ(bare->titleLabel()->textColor(), ui::Color::black()) << "the label's default colour";
+    EXPECT_EQ(bare->titleLabel()->textColor(), ui::Label::defaultTextColor()) << "the label's default colour";
 }
 
 TEST_F(JEXRingCellTest, AnUnfocusedCellAnnouncesItsTitleASecondLater) {
