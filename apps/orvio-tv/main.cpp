@@ -24,6 +24,8 @@
 #include "BundleCheck.h"
 #include "dispatch/Queue.h"
 #include "foundation/ProcessInfo.h"
+#include "media/MediaSelection.h"
+#include "media/SystemPreferences.h"
 #include "services/Server.h"
 #include "ui/Application.h"
 #include "ui/TerminalHost.h"
@@ -102,7 +104,7 @@ int main(int argc, char** argv) {
 
     CLI::App cli{"orvio-tv: the Orvio TV app on the terminal"};
     std::string servicesUrl, trustCert, environment, script, dataDir, openUrl, snapshotDir, finalSnapshot;
-    bool virtualClock = false, checkBundle = false;
+    bool virtualClock = false, checkBundle = false, closedCaptions = false;
     cli.add_option("--services", servicesUrl, "Use an orvio-services at this origin instead of starting one");
     cli.add_option("--trust-cert", trustCert, "PEM certificate of --services to trust");
     cli.add_option("--env", environment, "Configured environment to use (default: local)");
@@ -113,6 +115,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--check-bundle", checkBundle,
                  "Look up every image the app can ask for in the bundle next to the executable, list the missing "
                  "ones and exit (1 when one is missing)");
+    cli.add_flag("--closed-captions", closedCaptions,
+                 "The TV's accessibility setting \"Closed Captions and SDH\" is on: the app takes it at start and "
+                 "shows captions where a programme has them");
     cli.add_option("--snapshot-dir", snapshotDir,
                    "Scripts: write the screen's picture (1920x1080 PNG) at each describe and expect into DIR");
     cli.add_option("--final-snapshot", finalSnapshot,
@@ -139,6 +144,9 @@ int main(int argc, char** argv) {
     }
 
     foundation::ProcessInfo::processInfo()->setArguments(argc, argv);
+    if (closedCaptions)
+        media::setPreferredCaptioningCharacteristics({std::string(media::kMediaCharacteristicTranscribesSpokenDialog),
+                                                      std::string(media::kMediaCharacteristicDescribesMusicAndSound)});
     if (checkBundle) {
         const auto result = orvio::checkBundleImages();
         for (const auto& name : result.missing)
