@@ -22,6 +22,7 @@
 #include "ui/Label.h"
 #include "ui/TerminalHost.h"
 #include "ui/TerminalPicture.h"
+#include "ui/Traits.h"
 #include "ui/UiTestSupport.h"
 #include "ui/Window.h"
 
@@ -312,13 +313,14 @@ TEST(RenderTest, ALabelsInkStaysInsideItsFrameInItsColour) {
 
 TEST(RenderTest, TheCaptionBandIsTransparentWhereItHasNoText) {
     // A band across the bottom of the video with no colour of its own, and the caption's label hugging its text
-    // on a 60 % black ground.
+    // on a 60 % black ground. The label has no text colour of its own, as the player's caption has none: it draws
+    // in the platform's label colour, white in the TV's dark style.
+    ASSERT_EQ(TraitCollection::current().userInterfaceStyle, UserInterfaceStyle::dark);
     auto video = box({{0, 0}, {960, 540}});
     auto band = box({{0, 400}, {960, 100}});
     auto caption = make<Label>();
     caption->setText(std::string("Where are we going?"));
     caption->setFont(Font::system(30));
-    caption->setTextColor(Color::white());
     caption->setBackgroundColor(Color::grey(0, 0.6));
     caption->sizeToFit();
     caption->setCenter({480, 50});
@@ -333,6 +335,15 @@ TEST(RenderTest, TheCaptionBandIsTransparentWhereItHasNoText) {
         << "the caption's ground";
     const Ink white = inkOf(b, [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200 && p[3] > 200; });
     EXPECT_GT(white.count, 100) << "the caption's text";
+
+    // In the light style the label colour is black.
+    const auto dark = TraitCollection::current();
+    auto light = dark;
+    light.userInterfaceStyle = UserInterfaceStyle::light;
+    TraitCollection::setCurrent(light);
+    const Bitmap inLight = renderView(*video);
+    TraitCollection::setCurrent(dark);
+    EXPECT_EQ(inkOf(inLight, [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }).count, 0);
 }
 
 TEST(RenderTest, TheBlurPanelIsDarkerThanWhatItCovers) {
