@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "media/Notifications.h"
 #include "ui/Button.h"
 #include "ui/ContentViews.h"
 #include "ui/Device.h"
@@ -62,6 +63,26 @@ std::string positionText(const PlayerPtr& player) {
         return behind < 1 ? std::string("LIVE") : "-" + clockText(behind);
     }
     return clockText(player->currentTime().seconds()) + " / " + clockText(item->duration().seconds());
+}
+
+/// What a bar's menu shows: its title, then each entry's title and state, one a line.
+std::string menuSignature(const ui::Menu::Children& menus) {
+    std::string out;
+    for (const auto& element : menus) {
+        out += element->title() + "\n";
+        if (auto menu = std::dynamic_pointer_cast<ui::Menu>(element))
+            for (const auto& child : menu->children()) {
+                auto action = std::dynamic_pointer_cast<ui::Action>(child);
+                out += "  " + child->title() + (action && action->state() == ui::MenuElementState::on ? " on\n" : "\n");
+            }
+    }
+    return out;
+}
+
+std::vector<std::string> menuTitles(const ui::Menu::Children& menus) {
+    std::vector<std::string> out;
+    for (const auto& element : menus) out.push_back(element->title());
+    return out;
 }
 
 }  // namespace
@@ -280,8 +301,13 @@ void PlayerViewController::setPlayer(PlayerPtr player) {
     proposalToken_.remove();
     currentItemObservation_ = rx::Cancellable();
     metadataObservation_ = rx::Cancellable();
+    itemStatusObservation_ = rx::Cancellable();
+    selectionObserver_.remove();
     player_ = std::move(player);
-    if (!player_) return;
+    if (!player_) {
+        refreshSystemMenuItems();
+        return;
+    }
     std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
     proposalToken_ =
         player_->addContentProposalObserver([weak](const PlayerItemPtr& item, const ContentProposalPtr& p) {
@@ -296,6 +322,8 @@ void PlayerViewController::setPlayer(PlayerPtr player) {
 
 void PlayerViewController::currentItemChanged(const PlayerItemPtr& item) {
     metadataObservation_ = rx::Cancellable();
+    itemStatusObservation_ = rx::Cancellable();
+    selectionObserver_.remove();
     if (item) {
         std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
         metadataObservation_ = item->observeExternalMetadata(
@@ -303,8 +331,20 @@ void PlayerViewController::currentItemChanged(const PlayerItemPtr& item) {
                 if (auto self = weak.lock()) self->refreshBarTitle();
             },
             false);
+        // The groups are known once the item has loaded; the selection changes by the menus or by the app.
+        itemStatusObservation_ = item->observeStatus(
+            [weak](const PlayerItemStatus&) {
+                if (auto self = weak.lock()) self->refreshSystemMenuItems();
+            },
+            false);
+        selectionObserver_ = foundation::NotificationCenter::defaultCenter()->addObserver(
+            std::string(kPlayerItemMediaSelectionDidChangeNotification), item.get(), std::nullopt,
+            [weak](const foundation::Notification&) {
+                if (auto self = weak.lock()) self->refreshSystemMenuItems();
+            });
     }
     refreshBarTitle();
+    refreshSystemMenuItems();
 }
 
 void PlayerViewController::refreshBarTitle() {
@@ -346,7 +386,7 @@ void PlayerViewController::setTransportBarCustomMenuItems(ui::Menu::Children ite
     closeTransportMenu();
     transportBarCustomMenuItems_ = std::move(items);
     if (bar_) {
-        bar_->setMenuItems(transportBarCustomMenuItems_);
+        bar_->setMenuItems(barMenuItems());
         layoutPlayerView();
     }
 }
@@ -399,7 +439,7 @@ void PlayerViewController::loadView() {
     contentOverlay_->setAccessibilityIdentifier("contentOverlay");
     bar_ = ui::make<TransportBarView>(weak);
     bar_->setHidden(true);
-    bar_->setMenuItems(transportBarCustomMenuItems_);
+    bar_->setMenuItems(barMenuItems());
     root->addSubview(surface_);
     root->addSubview(contentOverlay_);
     root->addSubview(bar_);
@@ -666,9 +706,70 @@ void PlayerViewController::restartBarTimer() {
 // The transport bar's menus
 // ----------------------------------------------------------------------------------------------
 
+ui::Menu::Children PlayerViewController::barMenuItems() const {
+    ui::Menu::Children items = transportBarCustomMenuItems_;
+    items.insert(items.end(), systemMenuItems_.begin(), systemMenuItems_.end());
+    return items;
+}
+
+ui::Menu::Children PlayerViewController::makeSystemMenuItems() const {
+    const PlayerItemPtr item = player_ ? player_->currentItem() : nullptr;
+    if (!item || !item->asset()) return {};
+    const MediaSelection selection = item->currentMediaSelection();
+    const std::weak_ptr<PlayerItem> weakItem = item;
+    const auto entry = [&](std::string title, MediaSelectionOptionPtr option, const MediaSelectionGroupPtr& group) {
+        const bool selected = selection.selectedOption(group) == option;
+        auto action = ui::Action::make(std::move(title), std::nullopt, [weakItem, option, group](ui::Action&) {
+            if (auto picked = weakItem.lock()) picked->select(option, group);
+        });
+        action->setState(selected ? ui::MenuElementState::on : ui::MenuElementState::off);
+        return action;
+    };
+    ui::Menu::Children menus;
+    if (auto legible = item->asset()->mediaSelectionGroup(kMediaCharacteristicLegible)) {
+        ui::Menu::Children entries;
+        if (legible->allowsEmptySelection()) entries.push_back(entry("Off", nullptr, legible));
+        for (const auto& option : legible->options()) entries.push_back(entry(option->displayName(), option, legible));
+        menus.push_back(ui::Menu::make("Subtitles", std::nullopt, std::nullopt, ui::MenuOptions::singleSelection,
+                                       std::move(entries)));
+    }
+    if (auto audible = item->asset()->mediaSelectionGroup(kMediaCharacteristicAudible);
+        audible && audible->options().size() >= 2) {
+        ui::Menu::Children entries;
+        for (const auto& option : audible->options()) entries.push_back(entry(option->displayName(), option, audible));
+        menus.push_back(
+            ui::Menu::make("Audio", std::nullopt, std::nullopt, ui::MenuOptions::singleSelection, std::move(entries)));
+    }
+    return menus;
+}
+
+void PlayerViewController::refreshSystemMenuItems() {
+    auto menus = makeSystemMenuItems();
+    const bool changed = menuSignature(menus) != menuSignature(systemMenuItems_);
+    const bool buttonsChange = menuTitles(menus) != menuTitles(systemMenuItems_);
+    // An open system menu shows the old entries; it closes when they change.
+    if (changed && menuView_ && menuItemIndex_ && *menuItemIndex_ >= transportBarCustomMenuItems_.size())
+        closeTransportMenu();
+    // The new menus act on the item current now, even where they read as the old ones did.
+    systemMenuItems_ = std::move(menus);
+    if (!bar_ || !buttonsChange) return;
+    const bool focusWasInBar = focusIsInTransportBar();
+    bar_->setMenuItems(barMenuItems());
+    layoutPlayerView();
+    if (focusWasInBar && !focusIsInTransportBar()) {
+        if (auto w = focusWindow(); w && barVisible_ && !bar_->buttons().empty()) {
+            w->focusSystem().runPending();
+            w->focusSystem().updateFocus(bar_->buttons().front());
+        } else {
+            focusPreferred();
+        }
+    }
+}
+
 void PlayerViewController::openTransportMenu(std::size_t itemIndex) {
-    if (itemIndex >= transportBarCustomMenuItems_.size()) return;
-    const auto& element = transportBarCustomMenuItems_[itemIndex];
+    const ui::Menu::Children items = barMenuItems();
+    if (itemIndex >= items.size()) return;
+    const auto element = items[itemIndex];
     auto menu = std::dynamic_pointer_cast<ui::Menu>(element);
     if (!menu) {
         performMenuAction({element->title()});  // a bare action in the bar acts at once
@@ -709,19 +810,25 @@ void PlayerViewController::closeTransportMenu() {
 }
 
 std::optional<std::string> PlayerViewController::openTransportMenu() const {
-    if (!menuView_ || !menuItemIndex_ || *menuItemIndex_ >= transportBarCustomMenuItems_.size()) return std::nullopt;
-    return transportBarCustomMenuItems_[*menuItemIndex_]->title();
+    const ui::Menu::Children items = barMenuItems();
+    if (!menuView_ || !menuItemIndex_ || *menuItemIndex_ >= items.size()) return std::nullopt;
+    return items[*menuItemIndex_]->title();
 }
 
 bool PlayerViewController::performMenuAction(const std::vector<std::string>& path) {
     ui::detail::requireMainThread("media::PlayerViewController::performMenuAction");
-    auto found = ui::findMenuElement(transportBarCustomMenuItems_, path);
+    // A copy: choosing a system menu's entry changes the selection, which rebuilds the system menus.
+    const ui::Menu::Children items = barMenuItems();
+    auto found = ui::findMenuElement(items, path);
     auto action = found ? std::dynamic_pointer_cast<ui::Action>(found->element) : nullptr;
     if (!action || action->isDisabled()) return false;
     auto keep = self<PlayerViewController>();
     closeTransportMenu();
     if (barVisible_) restartBarTimer();
-    return ui::chooseMenuAction(transportBarCustomMenuItems_, path);
+    const bool chosen = ui::chooseMenuAction(items, path);
+    // The system menus read the item's selection again: a pick the item refused leaves the marks as they were.
+    refreshSystemMenuItems();
+    return chosen;
 }
 
 // The info panel

@@ -1,8 +1,8 @@
 #pragma once
 // The system player view controller: the video surface, a content overlay view between the video and the controls,
-// the transport bar with its custom menus, the info panel (custom tabs on version 15 or later, the custom overlay
-// before), and the content proposal protocol. Presented, embedded as a child, or a bare video surface (without
-// playback controls).
+// the transport bar with its custom menus and the system's Subtitles and Audio menus, the info panel (custom tabs on
+// version 15 or later, the custom overlay before), and the content proposal protocol. Presented, embedded as a child,
+// or a bare video surface (without playback controls).
 //
 // Remote presses, with playback controls shown and focus on the video surface:
 //   - left / right skip -10 s / +10 s from the current time o, within the last seekable range (not when linear
@@ -12,7 +12,7 @@
 //   - play/pause toggles the rate between 0 and 1 and shows the transport bar (as select does);
 //   - select (or a touch on the remote) shows the transport bar; it hides 5 s after the last press, or on menu;
 //     the delegate hears `willTransitionToVisibilityOfTransportBar` before each change;
-//   - up, with the bar showing, reaches the bar's custom menu buttons (select opens a menu, down comes back);
+//   - up, with the bar showing, reaches the bar's menu buttons (select opens a menu, down comes back);
 //   - down, with a current item, opens the info panel: the custom info controllers as tabs (the first custom tab
 //     selected; a system "Info" tab with the title, the description and the info-view actions comes first when
 //     there is something to show) on version 15 or later, the custom overlay controller before; its view loads,
@@ -24,6 +24,12 @@
 //
 // A press is handled whole: the phase that ends it goes where its beginning went, and the end of a press whose
 // beginning a responder below took (a proposal's controller rejecting on menu, say) stops here.
+//
+// The bar's menus: the custom menu items, then the system menus of the current item's asset: "Subtitles" when it
+// has a legible group ("Off", then each option by its display name), "Audio" when its audible group has two or
+// more options. Each is a single-selection menu whose selected option (or "Off") is on; picking one calls the
+// item's `select(option, group)`, which posts the selection-change notification. The system menus follow the
+// current item, its readiness (the groups are known once it has loaded) and its selection, however it changes.
 //
 // Proposals: when the current item has a `nextContentProposal` and its time moves from before to at or after the
 // transition time (playback or seek), the delegate's `shouldPresent(proposal)` is asked once for that crossing. On
@@ -40,6 +46,7 @@
 #include <vector>
 
 #include "dispatch/Queue.h"
+#include "foundation/NotificationCenter.h"
 #include "media/ContentProposalController.h"
 #include "media/Player.h"
 #include "rx/Cancellable.h"
@@ -121,6 +128,8 @@ public:
     void setCustomInfoViewControllers(std::vector<std::shared_ptr<ui::ViewController>> controllers);
     const ui::Menu::Children& transportBarCustomMenuItems() const { return transportBarCustomMenuItems_; }
     void setTransportBarCustomMenuItems(ui::Menu::Children items);
+    /// The system menus the bar offers after the custom items now ("Subtitles", "Audio"; see above).
+    const ui::Menu::Children& transportBarSystemMenuItems() const { return systemMenuItems_; }
     const std::vector<std::shared_ptr<ui::Action>>& infoViewActions() const { return infoViewActions_; }
     void setInfoViewActions(std::vector<std::shared_ptr<ui::Action>> actions);
     /// The panel shown on down before version 15.
@@ -149,8 +158,8 @@ public:
     bool isCustomOverlayShown() const;
     /// Closes the info panel or the custom overlay; false when none was open.
     bool closeInfoPanel();
-    /// Chooses the transport-bar menu action at `path` (titles from the bar's items; inline menus are seen
-    /// through); an open transport menu closes. False when there is no enabled action there.
+    /// Chooses the transport-bar menu action at `path` (titles from the bar's items, custom then system; inline
+    /// menus are seen through); an open transport menu closes. False when there is no enabled action there.
     bool performMenuAction(const std::vector<std::string>& path);
     /// Chooses info-view action `index` (an open panel closes first); false when out of range or disabled.
     bool performInfoViewAction(std::size_t index);
@@ -210,11 +219,18 @@ private:
     /// The shown bar's title follows the current item and its metadata.
     void currentItemChanged(const PlayerItemPtr& item);
     void refreshBarTitle();
+    /// The bar's items: the custom ones, then the system menus.
+    ui::Menu::Children barMenuItems() const;
+    ui::Menu::Children makeSystemMenuItems() const;
+    /// Rebuilds the system menus from the current item (an open one of them closes when its entries change).
+    void refreshSystemMenuItems();
 
     PlayerPtr player_;
     TimeObserverToken proposalToken_;
     rx::Cancellable currentItemObservation_;
     rx::Cancellable metadataObservation_;
+    rx::Cancellable itemStatusObservation_;
+    foundation::NotificationObserver selectionObserver_;
     std::weak_ptr<PlayerViewControllerDelegate> delegate_;
     bool showsPlaybackControls_ = true;
     bool includesInfoViews_ = true;
@@ -222,6 +238,7 @@ private:
     VideoGravity videoGravity_ = VideoGravity::resizeAspect;
     std::vector<std::shared_ptr<ui::ViewController>> customInfoViewControllers_;
     ui::Menu::Children transportBarCustomMenuItems_;
+    ui::Menu::Children systemMenuItems_;
     std::vector<std::shared_ptr<ui::Action>> infoViewActions_;
     std::shared_ptr<ui::ViewController> customOverlay_;
     std::shared_ptr<ContentProposalViewController> proposalController_;

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/NotificationCenter.h"
+#include "media/Notifications.h"
 #include "media/Player.h"
 #include "media/PlayerViewController.h"
 #include "media/StreamScripts.h"
@@ -491,6 +494,156 @@ TEST_F(PlayerViewControllerTest, TransportMenusAreChosenWithTheRemote) {
     h().advance(PlayerViewController::kTransportBarTimeout);
     EXPECT_FALSE(pvc->isTransportBarVisible());
     EXPECT_EQ(focusedType(), "VideoSurface");
+}
+
+// MARK: - The system's Subtitles and Audio menus
+
+hls::Rendition groupRendition(std::string type, std::string name, bool isDefault = false) {
+    hls::Rendition r;
+    r.type = std::move(type);
+    r.groupId = "g";
+    r.name = std::move(name);
+    r.language = "en";
+    r.isDefault = isDefault;
+    return r;
+}
+
+/// The system menus as the viewer reads them: "Audio: English | English (described) [selected]".
+std::vector<std::string> systemMenus(const PlayerViewController& pvc) {
+    std::vector<std::string> out;
+    for (const auto& element : pvc.transportBarSystemMenuItems()) {
+        std::string line = element->title() + ":";
+        auto menu = std::dynamic_pointer_cast<ui::Menu>(element);
+        for (std::size_t i = 0; menu && i < menu->children().size(); ++i) {
+            auto action = std::dynamic_pointer_cast<ui::Action>(menu->children()[i]);
+            line += (i == 0 ? " " : " | ") + menu->children()[i]->title();
+            if (action && action->state() == ui::MenuElementState::on) line += " [selected]";
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+TEST_F(PlayerViewControllerTest, TheBarOffersSubtitlesAndAudioMenusForTheItemsGroups) {
+    pvc->setTransportBarCustomMenuItems({ui::Action::make("Restart")});
+    start(kVod);  // no groups
+    h().press(PressType::select);
+    struct Case {
+        std::string name;
+        std::vector<hls::Rendition> renditions;
+        std::vector<std::string> menus;
+    };
+    const std::vector<Case> cases = {
+        {"no groups", {}, {}},
+        {"audible with one option", {groupRendition("AUDIO", "English")}, {}},
+        {"audible with two",
+         {groupRendition("AUDIO", "English"), groupRendition("AUDIO", "English (described)", true)},
+         {"Audio: English | English (described) [selected]"}},
+        {"legible with two",
+         {groupRendition("SUBTITLES", "English"), groupRendition("CLOSED-CAPTIONS", "English CC")},
+         {"Subtitles: Off [selected] | English | English CC"}},
+        {"both, a subtitle on by default",
+         {groupRendition("AUDIO", "English"), groupRendition("AUDIO", "Français"),
+          groupRendition("SUBTITLES", "English", true)},
+         {"Subtitles: Off | English [selected]", "Audio: English [selected] | Français"}},
+        {"audible with two again, after both",
+         {groupRendition("AUDIO", "A"), groupRendition("AUDIO", "B")},
+         {"Audio: A [selected] | B"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        // Each case is a new current item: its menus replace the last item's once it has loaded.
+        const std::string url = "https://cdn.example/vod/M" + std::to_string(i) + "/720.m3u8";
+        auto script = StreamScript::onDemand(60);
+        script.renditions = cases[i].renditions;
+        scripts_->set(url, script);
+        auto next = PlayerItem::make(*foundation::URL::parse(url));
+        player->replaceCurrentItem(next);
+        EXPECT_THAT(systemMenus(*pvc), IsEmpty());  // not loaded yet: no groups known
+        h().settle();
+        ASSERT_EQ(next->status(), PlayerItemStatus::ReadyToPlay);
+        EXPECT_EQ(systemMenus(*pvc), cases[i].menus);
+        // The bar shows them as buttons after the custom items.
+        std::string buttons;
+        std::istringstream screen(h().describe());
+        for (std::string line; std::getline(screen, line);)
+            if (auto at = line.find("MenuButton"); at != std::string::npos) buttons += line.substr(at) + "\n";
+        std::string expected = "MenuButton \"Restart\"\n";
+        for (const auto& menu : cases[i].menus) expected += "MenuButton \"" + menu.substr(0, menu.find(':')) + "\"\n";
+        EXPECT_EQ(buttons, expected);
+    }
+}
+
+TEST_F(PlayerViewControllerTest, PickingASubtitleOrSoundtrackSelectsItOnTheItem) {
+    auto script = StreamScript::onDemand(60);
+    script.renditions = {groupRendition("AUDIO", "English"), groupRendition("AUDIO", "English (described)"),
+                         groupRendition("SUBTITLES", "English"), groupRendition("SUBTITLES", "Deutsch")};
+    scripts_->set(kVod, script);
+    pvc->setTransportBarCustomMenuItems(
+        {ui::Menu::make("Episodes", std::nullopt, std::nullopt, 0, {ui::Action::make("Episode 2")})});
+    start(kVod);
+    auto legible = item->asset()->mediaSelectionGroup(kMediaCharacteristicLegible);
+    auto audible = item->asset()->mediaSelectionGroup(kMediaCharacteristicAudible);
+    ASSERT_TRUE(legible && audible);
+    int posts = 0;
+    auto observer = foundation::NotificationCenter::defaultCenter()->addObserver(
+        std::string(kPlayerItemMediaSelectionDidChangeNotification), item.get(), std::nullopt,
+        [&](const foundation::Notification&) { ++posts; });
+    const auto selected = [&](const MediaSelectionGroupPtr& group) {
+        auto option = item->currentMediaSelection().selectedOption(group);
+        return option ? option->displayName() : std::string("none");
+    };
+
+    // With the keys: up to the bar's buttons, right to "Audio", select opens it, down and select pick.
+    h().press(PressType::select);
+    h().press(PressType::upArrow);
+    h().press(PressType::rightArrow);
+    h().press(PressType::rightArrow);
+    EXPECT_THAT(h().describe(), HasSubstr("* MenuButton \"Audio\""));
+    h().press(PressType::select);
+    EXPECT_EQ(pvc->openTransportMenu(), "Audio");
+    EXPECT_THAT(h().describe(), HasSubstr("  MenuView\n      * MenuItem \"English\" [selected]\n"
+                                          "      MenuItem \"English (described)\"\n"));
+    h().press(PressType::downArrow);
+    h().press(PressType::select);
+    EXPECT_EQ(selected(audible), "English (described)");
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(pvc->openTransportMenu(), std::nullopt);  // the menu closes, focus back on its button
+    EXPECT_THAT(h().describe(), HasSubstr("* MenuButton \"Audio\""));
+    EXPECT_THAT(systemMenus(*pvc), ElementsAre("Subtitles: Off [selected] | English | Deutsch",
+                                               "Audio: English | English (described) [selected]"));
+
+    // By path; picking what is selected already changes nothing.
+    EXPECT_TRUE(pvc->performMenuAction({"Subtitles", "Deutsch"}));
+    EXPECT_EQ(selected(legible), "Deutsch");
+    EXPECT_EQ(posts, 2);
+    EXPECT_TRUE(pvc->performMenuAction({"Subtitles", "Deutsch"}));
+    EXPECT_EQ(posts, 2);
+    EXPECT_FALSE(pvc->performMenuAction({"Subtitles", "Klingon"}));
+    EXPECT_EQ(systemMenus(*pvc)[0], "Subtitles: Off | English | Deutsch [selected]");
+    EXPECT_TRUE(pvc->performMenuAction({"Subtitles", "Off"}));
+    EXPECT_EQ(selected(legible), "none");
+    EXPECT_EQ(posts, 3);
+
+    // A selection made elsewhere (the app re-applying a stored setting) shows in the menus too.
+    item->select(legible->options()[0], legible);
+    EXPECT_EQ(posts, 4);
+    EXPECT_EQ(systemMenus(*pvc)[0], "Subtitles: Off | English [selected] | Deutsch");
+    h().press(PressType::leftArrow);
+    h().press(PressType::select);
+    EXPECT_EQ(pvc->openTransportMenu(), "Subtitles");
+    EXPECT_THAT(h().describe(), HasSubstr("MenuItem \"English\" [selected]\n"));
+
+    // A new current item without groups: its system menus go, an open one closes, focus stays in the bar.
+    auto next = PlayerItem::make(*foundation::URL::parse("https://cdn.example/vod/B/720.m3u8"));
+    scripts_->set("https://cdn.example/vod/B/720.m3u8", StreamScript::onDemand(60));
+    player->replaceCurrentItem(next);
+    h().settle();
+    EXPECT_THAT(systemMenus(*pvc), IsEmpty());
+    EXPECT_EQ(pvc->openTransportMenu(), std::nullopt);
+    EXPECT_FALSE(pvc->performMenuAction({"Audio", "English"}));
+    EXPECT_EQ(focusedType(), "MenuButton");
+    EXPECT_EQ(posts, 4);
 }
 
 // MARK: - Proposals

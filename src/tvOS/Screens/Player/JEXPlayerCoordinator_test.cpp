@@ -503,6 +503,43 @@ TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidec
     EXPECT_TRUE(configFixture.storage->closedCaptions());
 }
 
+TEST_F(JEXPlayerCoordinatorTest, TheViewerPicksTheDescribedSoundtrackInThePlayersAudioMenu) {
+    auto script = media::StreamScript::onDemand(300);
+    media::hls::Rendition main{"AUDIO", "aud", "English", "en",     std::nullopt, true,
+                               true,    false, {},        "a.m3u8", std::nullopt};
+    media::hls::Rendition described = main;
+    described.name = "English (described)";
+    described.isDefault = false;
+    described.characteristics = {"public.accessibility.describes-video"};
+    described.uri = "ad.m3u8";
+    script.renditions = {main, described};
+    scripts->set("https://cdn.example/vod/HN2/720.m3u8", script);
+    configFixture.storage->setAudioDescriptionTrack(false);
+
+    auto player = open("/video/hn2?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
+    settle();
+    auto item = player->vc()->avPlayer()->currentItem();
+    auto group = item->asset()->mediaSelectionGroup(media::kMediaCharacteristicAudible);
+    ASSERT_TRUE(group);
+    const auto selected = [&] { return item->currentMediaSelection().selectedOption(group)->displayName(); };
+    EXPECT_EQ(selected(), "English");
+
+    // The viewer picks the described soundtrack in the system player's audio menu: the setting follows and the
+    // app's own re-application of it keeps the pick.
+    auto& systemPlayer = *player->vc()->playerVC();
+    ASSERT_TRUE(systemPlayer.performMenuAction({"Audio", "English (described)"}));
+    settle();
+    EXPECT_TRUE(configFixture.storage->audioDescriptionTrack());
+    EXPECT_EQ(selected(), "English (described)");
+
+    ASSERT_TRUE(systemPlayer.performMenuAction({"Audio", "English"}));
+    settle();
+    EXPECT_FALSE(configFixture.storage->audioDescriptionTrack());
+    EXPECT_EQ(selected(), "English");
+}
+
 TEST_F(JEXPlayerCoordinatorTest, SidecarCaptionsFollowTheViewersSeeksAndPauses) {
     scripts->set("https://cdn.example/vod/HN2/720.m3u8", media::StreamScript::onDemand(300));
     route("GET", "https://cdn.example/c/HN2.vtt",
