@@ -139,6 +139,12 @@ int secondsLeft(const Screen& screen) {
     return slash == "/" && position >= 0 && duration >= position ? duration - position : -1;
 }
 
+/// The front-most controller of a screen's key ("@TabBarController @JEXShowViewController" → "@JEXShowViewController").
+std::string frontController(const std::string& key) {
+    const auto at = key.rfind('@');
+    return at == std::string::npos ? std::string() : key.substr(at);
+}
+
 /// What a dying process prints: where the run was (kept up to date before each step).
 char abortReport[8192] = "";
 
@@ -695,7 +701,11 @@ void Crawler::openedScreen(int depth) {
         }
     }
     const std::string signature = screen.key + " " + title;
-    if (depth > options_.maxDepth || !exploredScreens_.insert(signature).second) {
+    // From a deep link's screen, another of its kind (a show's page from a show's, by more like this) is only
+    // checked: each gets its own link.
+    const bool linkedKind = currentTab_ < 0 && !levels_.empty() && frontController(levels_.front()->entry) == front &&
+                            !options_.links.empty();
+    if (depth > options_.maxDepth || linkedKind || !exploredScreens_.insert(signature).second) {
         openerFocus_.clear();
         return;
     }
