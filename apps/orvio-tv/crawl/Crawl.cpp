@@ -86,8 +86,9 @@ int cellItem(const std::string& path) {
     }
 }
 
-/// Screens whose every card is opened: each channel and category of Channels & Categories.
-constexpr const char* kEveryCellOpened[] = {"@JEXChannelsCategoryViewController"};
+/// Screens whose every card is opened: each channel and category of Channels & Categories, each season of the series
+/// selector.
+constexpr const char* kEveryCellOpened[] = {"@JEXChannelsCategoryViewController", "@JEXSeriesSelectorViewController"};
 
 bool opensEveryCell(const std::string& key) {
     for (const char* controller : kEveryCellOpened)

@@ -11,8 +11,15 @@
 // The crawl explores systematically. From the tab bar it takes each tab of the profile in turn; on each screen it
 // walks the focus graph (every direction from every focusable view it reaches, finding its way back to views with
 // directions left untried) and selects each view once; a new screen is explored the same way (to a depth), a screen
-// seen before only checked; then menu brings it back. The keyboard gets letters and words, the player plays to the
-// end. It keeps covering screens as they change because it follows what the screen offers, not a list of paths.
+// seen before only checked; then menu brings it back. In a rail only the first and the last card are opened (the
+// cards between are passed with right alone), except on the screens of kEveryCellOpened (Channels & Categories, the
+// series selector); a screen that closes itself when a row is picked is opened again for the next; a toggle (the
+// watchlist's button) is pressed again. The keyboard gets letters and words; the first players get their controls,
+// info panel and seeking, and the first programmes play to their end (up next, the recommendation). Deep links
+// (CrawlOptions::links: every show and playlist of the stand-in catalogue, a programme near its end) start it
+// elsewhere, as the Top Shelf does. At the end it lists the screen families it reached and fails when one that is
+// required is missing. It keeps covering screens as they change because it follows what the screen offers, not a
+// list of paths.
 //
 // The random walk presses seeded random keys from a fresh device on: arrows, select, menu, play/pause, waits, and
 // text while a keyboard is up. The seed replays it exactly.
