@@ -355,6 +355,16 @@ bool Crawler::linkAndPick() {
             session_.press("select");
         } else if (onLinkScreen(screen)) {
             session_.step("wait " + std::to_string(kLinkWaitSeconds));
+        } else if (onProfilePicker(screen) && options_.explorePicker && !pickerExplored_) {
+            // The picker as the device shows it first, explored before a profile is picked (the creation entry at
+            // every step, each profile's edit screen): the crawl picks none there.
+            pickerExplored_ = true;
+            --attempt;
+            out_ << "crawl: exploring the profile picker (step " << session_.steps() << ")\n";
+            explore("the profile picker", 1);
+            while (!session_.failed() && !onProfilePicker(readScreen()) && !onLoginPrompt(readScreen()) &&
+                   !contains(readScreen().key, "@TabBarController") && session_.steps() < options_.totalBudget)
+                session_.press("menu");
         } else if (onProfilePicker(screen)) {
             // The picker: the profiles' buttons one under the other, then the creation entry. Focus on the profile
             // picked before (a deep link asks again) picks it at once.
@@ -761,12 +771,17 @@ bool Crawler::run() {
     if (!linkAndPick()) return false;
     const int count = tabCount();
     out_ << "crawl: profile " << options_.profile << " has " << count << " tabs\n";
+    if (!budgetLeft() && !session_.failed()) {
+        // The budget went on the profile picker.
+        out_ << "crawl: " << session_.steps() << " steps, " << exploredScreens_.size() << " screens explored\n";
+        return checkRequired() && !session_.failed();
+    }
     if (count == 0) {
         session_.fail("no tab bar after picking the profile");
         return false;
     }
     std::vector<int> tabs = options_.tabs;
-    if (tabs.empty() && options_.links.empty())
+    if (tabs.empty() && options_.links.empty() && !options_.explorePicker)
         for (int i = 0; i < count; ++i) tabs.push_back(i);
     for (int tab : tabs) {
         if (!budgetLeft()) break;

@@ -123,7 +123,8 @@ private:
 struct CrawlOptions {
     /// The profile to pick, by its place in the picker (0 = the first).
     int profile = 0;
-    /// The tabs to crawl, by their place in the tab bar; empty = every tab.
+    /// The tabs to crawl, by their place in the tab bar; empty = every tab (none when deep links are given or the
+    /// profile picker is explored).
     std::vector<int> tabs;
     /// How deep screens opened from a tab are explored (deeper ones are only checked).
     int maxDepth = 4;
@@ -140,6 +141,8 @@ struct CrawlOptions {
     /// How many programmes are played to their end, and the most minutes each is let run.
     int playsToEnd = 1;
     int minutesToTheEnd = 32;
+    /// Whether the profile picker the device shows first is explored before the profile is picked.
+    bool explorePicker = false;
     /// Screen families (controller names, "JEXShowViewController") the crawl must reach; one missing fails the run.
     std::vector<std::string> required;
 };
@@ -200,6 +203,7 @@ private:
     int playersToEnd_ = 0;
     int fullPlayers_ = 0;
     std::string pickedLine_;
+    bool pickerExplored_ = false;
     std::string openerFocus_;  // the view whose selection opened the screen about to be explored
 };
 

@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
                    "The crawl: open each show (shows) or each playlist (playlists) of the stand-in catalogue")
         ->check(CLI::IsMember({"shows", "playlists"}));
     cli.add_option("--full-players", crawl.fullPlayers, "The crawl: how many players get every control tried");
+    cli.add_flag("--explore-picker", crawl.explorePicker,
+                 "The crawl: explore the profile picker the device shows first before picking the profile");
     cli.add_option("--plays-to-end", crawl.playsToEnd, "The crawl: how many programmes it plays to their end");
     cli.add_option("--minutes-to-the-end", crawl.minutesToTheEnd, "The crawl: the most minutes each of them runs");
     cli.add_option("--require", requiredText,
