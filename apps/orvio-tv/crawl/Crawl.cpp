@@ -14,6 +14,7 @@
 #include <sstream>
 #include <utility>
 
+#include "foundation/URL.h"
 #include "ui/Application.h"
 #include "ui/Describe.h"
 #include "ui/Keyboard.h"
@@ -44,10 +45,10 @@ constexpr int kDirectionCount = 4;
 constexpr std::size_t kRecentSteps = 30;
 /// The seconds the in-process services take to link a device that asked for a code, and a little more.
 constexpr int kLinkWaitSeconds = 16;
+/// How often a screen's focus may go elsewhere than the way to the views left before the crawl leaves the rest.
+constexpr int kMostDetours = 12;
 /// What the crawl types into a field other than the search's (a profile's name).
 constexpr const char* kTypedName = "Crawl";
-/// How long the crawl lets the first programme it plays go on (once a run): to its end and the next one's start.
-constexpr int kMinutesToTheEnd = 32;
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -85,8 +86,9 @@ int cellItem(const std::string& path) {
     }
 }
 
-/// Screens whose every card is opened: each channel and category of Channels & Categories.
-constexpr const char* kEveryCellOpened[] = {"@JEXChannelsCategoryViewController"};
+/// Screens whose every card is opened: each channel and category of Channels & Categories, each season of the series
+/// selector.
+constexpr const char* kEveryCellOpened[] = {"@JEXChannelsCategoryViewController", "@JEXSeriesSelectorViewController"};
 
 bool opensEveryCell(const std::string& key) {
     for (const char* controller : kEveryCellOpened)
@@ -104,10 +106,44 @@ bool onProfilePicker(const Screen& screen) {
     return contains(screen.text, "Who's watching");
 }
 bool onTabBar(const Screen& screen) {
-    return startsWith(screen.focusLine, "TabBarItem");
+    return contains(screen.focus, "/TabBar/TabBarItem[");
 }
 bool inPlayer(const Screen& screen) {
     return contains(screen.key, "@JEXPlayerViewController");
+}
+
+/// The programme a player's transport line names ("Playing 0:48 / 29:34 · Series 3 - Episode 2" → "Series 3 -
+/// Episode 2"); "" without one.
+std::string programme(const Screen& screen) {
+    if (!inPlayer(screen) || !(startsWith(screen.focusLine, "Playing ") || startsWith(screen.focusLine, "Paused ")))
+        return "";
+    const auto dot = screen.focusLine.find(" \u00b7 ");
+    return dot == std::string::npos ? "" : screen.focusLine.substr(dot + 4);
+}
+
+/// The seconds a player's transport line has left to play ("Playing 1:29:10 / 1:30:00 · ..." → 50); -1 without one.
+int secondsLeft(const Screen& screen) {
+    if (programme(screen).empty()) return -1;
+    std::istringstream words(screen.focusLine);
+    std::string state, at, slash, length;
+    words >> state >> at >> slash >> length;
+    auto seconds = [](const std::string& clock) {
+        int total = 0;
+        std::istringstream parts(clock);
+        for (std::string part; std::getline(parts, part, ':');) {
+            if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos) return -1;
+            total = total * 60 + std::stoi(part);
+        }
+        return total;
+    };
+    const int position = seconds(at), duration = seconds(length);
+    return slash == "/" && position >= 0 && duration >= position ? duration - position : -1;
+}
+
+/// The front-most controller of a screen's key ("@TabBarController @JEXShowViewController" → "@JEXShowViewController").
+std::string frontController(const std::string& key) {
+    const auto at = key.rfind('@');
+    return at == std::string::npos ? std::string() : key.substr(at);
 }
 
 /// What a dying process prints: where the run was (kept up to date before each step).
@@ -158,7 +194,8 @@ Screen readWindow() {
             screen.alert = true;
             screen.key += " Alert";
         }
-        if (line.focused) screen.focusLine = line.text.substr(2);
+        // The focused line: "* " before a view's, "*[" before the focused control in a row of them.
+        if (line.focused) screen.focusLine = startsWith(line.text, "* ") ? line.text.substr(2) : line.text;
     }
     screen.keyboard = ui::Keyboard::shared().isVisible();
     if (screen.keyboard) screen.key += " Keyboard";
@@ -205,6 +242,7 @@ std::string Session::describeWhere() const {
 bool Session::step(const std::string& line) {
     if (failed_) return false;
     ++steps_;
+    stepsSinceMenu_ = line == "press menu" ? 0 : stepsSinceMenu_ + 1;
     recent_.push_back(line.substr(0, 6) == "press " ? line.substr(6) : line);
     if (recent_.size() > kRecentSteps) recent_.erase(recent_.begin());
     remember();
@@ -221,17 +259,22 @@ bool Session::step(const std::string& line) {
 }
 
 bool Session::erase() {
+    return perform("erase", [] { ui::Keyboard::shared().deleteBackward(); });
+}
+
+bool Session::perform(const std::string& name, const std::function<void()>& action) {
     if (failed_) return false;
     ++steps_;
-    recent_.push_back("erase");
+    ++stepsSinceMenu_;
+    recent_.push_back(name);
     if (recent_.size() > kRecentSteps) recent_.erase(recent_.begin());
     remember();
     screenChanged();
-    ui::Keyboard::shared().deleteBackward();
-    // A line that only lets the app settle: the deletion's effects (a search's request) arrive first.
+    action();
+    // A line that only lets the app settle: the action's effects (a search's request, a screen) arrive first.
     const bool held = run_("wait 0");
     screenChanged();
-    trace("erase");
+    trace(name);
     if (!held) {
         failed_ = true;
         return false;
@@ -260,6 +303,11 @@ bool Session::check() {
         fail("no window");
         return false;
     }
+    {
+        std::istringstream names(readScreen().key);
+        for (std::string name; names >> name;)
+            if (startsWith(name, "@")) reached_.insert(name.substr(1));
+    }
     std::vector<ui::LayoutFinding> fresh;
     for (auto& finding : ui::layoutFindings(*window))
         if (reportedFindings_.insert(finding.message).second) fresh.push_back(std::move(finding));
@@ -274,6 +322,12 @@ bool Session::check() {
         // controls, the link screen shows a code and waits for the account (menu leaves both).
         const Screen screen = readScreen();
         if (!focused && !inPlayer(screen) && !onLinkScreen(screen)) {
+            if (toleratesFocusLostOnReturn_ && stepsSinceMenu_ <= 1) {
+                ++focusLostOnReturn_;
+                err_ << "crawl: tolerated: no line has focus " << stepsSinceMenu_ << " step(s) after menu, on "
+                     << screen.key << " (step " << steps_ << "; " << route_ << ")\n";
+                return true;
+            }
             fail("no line has focus: the viewer cannot act on this screen");
             return false;
         }
@@ -301,10 +355,24 @@ bool Crawler::linkAndPick() {
             session_.press("select");
         } else if (onLinkScreen(screen)) {
             session_.step("wait " + std::to_string(kLinkWaitSeconds));
+        } else if (onProfilePicker(screen) && options_.explorePicker && !pickerExplored_) {
+            // The picker as the device shows it first, explored before a profile is picked (the creation entry at
+            // every step, each profile's edit screen): the crawl picks none there.
+            pickerExplored_ = true;
+            --attempt;
+            out_ << "crawl: exploring the profile picker (step " << session_.steps() << ")\n";
+            explore("the profile picker", 1);
+            while (!session_.failed() && !onProfilePicker(readScreen()) && !onLoginPrompt(readScreen()) &&
+                   !contains(readScreen().key, "@TabBarController") && session_.steps() < options_.totalBudget)
+                session_.press("menu");
         } else if (onProfilePicker(screen)) {
-            // The picker: the profiles' buttons one under the other, then the creation entry.
-            for (int i = 0; i < 4; ++i) session_.press("up");
-            for (int i = 0; i < options_.profile; ++i) session_.press("down");
+            // The picker: the profiles' buttons one under the other, then the creation entry. Focus on the profile
+            // picked before (a deep link asks again) picks it at once.
+            if (pickedLine_.empty() || screen.focusLine != pickedLine_) {
+                for (int i = 0; i < 4; ++i) session_.press("up");
+                for (int i = 0; i < options_.profile; ++i) session_.press("down");
+            }
+            pickedLine_ = readScreen().focusLine;
             session_.press("select");
             if (session_.failed()) return false;
             if (!contains(readScreen().key, "@TabBarController")) {
@@ -380,6 +448,23 @@ bool Crawler::returnTo(Level& level) {
     for (int i = 0; i < 6 && budgetLeft(); ++i) {
         const Screen screen = readScreen();
         if (screen.key == level.entry) return true;
+        // The screen closed itself (a season picked in the series selector): opened again from the view that opened
+        // it, for the views it has left, the way there found on the screen under it.
+        if (level.parent && screen.key == level.parent->entry) {
+            if (screen.focus != level.openerFocus) {
+                const auto path = pathWhere(*level.parent, screen.focus,
+                                            [&](const std::string& focus) { return focus == level.openerFocus; });
+                for (int direction : path) session_.press(kDirections[direction]);
+            }
+            if (readScreen().focus != level.openerFocus) return false;
+            session_.press("select");
+            continue;
+        }
+        // A screen further back: this one is gone, and menu would leave that one too.
+        for (const Level* back = level.parent; back; back = back->parent)
+            if (screen.key == back->entry) return false;
+        // Back at the tabs from a deep link's screen: it is gone.
+        if (currentTab_ < 0 && onTabBar(screen)) return false;
         if (onLoginPrompt(screen) || onLinkScreen(screen)) break;
         session_.press("menu");
     }
@@ -392,19 +477,23 @@ bool Crawler::returnTo(Level& level) {
 }
 
 std::vector<int> Crawler::pathToWork(const Level& level, const std::string& from) const {
-    auto hasWork = [&](const std::string& focus) {
+    return pathWhere(level, from, [&](const std::string& focus) {
         auto found = level.nodes.find(focus);
         if (found == level.nodes.end()) return true;
         if (!found->second.selected) return true;
         return static_cast<int>(found->second.edges.size()) < kDirectionCount;
-    };
+    });
+}
+
+std::vector<int> Crawler::pathWhere(const Level& level, const std::string& from,
+                                    const std::function<bool(const std::string&)>& goal) const {
     std::map<std::string, std::pair<std::string, int>> cameFrom;
     std::deque<std::string> queue{from};
     cameFrom[from] = {"", -1};
     while (!queue.empty()) {
         const std::string at = queue.front();
         queue.pop_front();
-        if (at != from && hasWork(at)) {
+        if (at != from && goal(at)) {
             std::vector<int> path;
             for (std::string cur = at; cur != from; cur = cameFrom[cur].first) path.push_back(cameFrom[cur].second);
             std::reverse(path.begin(), path.end());
@@ -457,8 +546,14 @@ void Crawler::explore(const std::string& name, int depth) {
     level.entry = arrival.key;
     level.entryFocus = arrival.focus;
     level.routeTo = levels_.empty() ? std::string() : route(*levels_.back(), levels_.back()->entryFocus);
+    if (!levels_.empty() && !openerFocus_.empty()) {
+        level.parent = levels_.back();
+        level.openerFocus = openerFocus_;
+    }
+    openerFocus_.clear();
     levels_.push_back(&level);
     int presses = 0;
+    int detours = 0;
     while (budgetLeft() && presses < options_.screenBudget) {
         Screen screen = readScreen();
         if (screen.key != level.entry) {
@@ -500,7 +595,15 @@ void Crawler::explore(const std::string& name, int depth) {
             const Screen after = readScreen();
             Node& from = level.nodes[screen.focus];
             from.edges[0] = after.key == level.entry ? after.focus : std::string();
-            if (from.edges[0] != screen.focus) from.selected = true;  // a card in the middle
+            if (!from.edges[0].empty() && from.edges[0] != screen.focus && cellItem(after.focus) > 0) {
+                // A card in the middle: not opened, and up and down not tried (its rail's first card tries them);
+                // left from the next card comes back to it.
+                from.selected = true;
+                from.edges.emplace(1, std::string());
+                from.edges.emplace(3, std::string());
+                from.edges.emplace(2, std::string());
+                level.nodes[after.focus].edges.emplace(2, screen.focus);
+            }
             continue;
         }
         if (!node.selected) {
@@ -527,12 +630,20 @@ void Crawler::explore(const std::string& name, int depth) {
             session_.press(kDirections[direction]);
             ++presses;
             const Screen after = readScreen();
-            // Focus went elsewhere than the known edge said (a view's memory): carry on from there.
+            // Focus went elsewhere than the known edge said (a view's memory): the edge is what it did last, and
+            // the crawl carries on from there.
             const auto known = level.nodes.find(before);
             if (after.key != level.entry || known == level.nodes.end() || !known->second.edges.count(direction) ||
-                after.focus != known->second.edges.at(direction))
+                after.focus != known->second.edges.at(direction)) {
+                if (after.key == level.entry && known != level.nodes.end()) {
+                    known->second.edges[direction] = after.focus;
+                    ++detours;
+                }
                 break;
+            }
         }
+        // Focus that keeps going elsewhere than the way to the work left: the rest is out of reach.
+        if (detours > kMostDetours) break;
     }
     levels_.pop_back();
 }
@@ -540,11 +651,16 @@ void Crawler::explore(const std::string& name, int depth) {
 void Crawler::selectHere(Level& level, int depth) {
     const Screen origin = readScreen();
     // Picking a profile leaves the crawl's profile: the start picks one, and the crawl keeps to it.
-    if (startsWith(origin.focusLine, "SubprofileSelectButton") && !contains(origin.focusLine, "Create")) return;
+    if (contains(origin.focus, "SubprofileSelectButton") && !contains(origin.focusLine, "Create")) return;
     if (!session_.press("select")) return;
     Screen opened = readScreen();
-    if (opened.key == level.entry) return;  // the same screen: a toggle, a focus change
+    if (opened.key == level.entry) {
+        // The same screen: a focus change, or a toggle (the watchlist's button), which is pressed again to undo it.
+        if (opened.focus == origin.focus && opened.focusLine != origin.focusLine) session_.press("select");
+        return;
+    }
     if (!opened.alert) {
+        openerFocus_ = origin.focus;
         openedScreen(depth + 1);
         returnTo(level);
         return;
@@ -596,7 +712,14 @@ void Crawler::openedScreen(int depth) {
         }
     }
     const std::string signature = screen.key + " " + title;
-    if (depth > options_.maxDepth || !exploredScreens_.insert(signature).second) return;
+    // From a deep link's screen, another of its kind (a show's page from a show's, by more like this) is only
+    // checked: each gets its own link.
+    const bool linkedKind = currentTab_ < 0 && !levels_.empty() && frontController(levels_.front()->entry) == front &&
+                            !options_.links.empty();
+    if (depth > options_.maxDepth || linkedKind || !exploredScreens_.insert(signature).second) {
+        openerFocus_.clear();
+        return;
+    }
     out_ << "crawl: exploring " << screen.key << " " << title << " (depth " << depth << ", step " << session_.steps()
          << ")\n";
     explore(screen.key.substr(screen.key.rfind('@')) + " " + title, depth);
@@ -617,6 +740,9 @@ void Crawler::searchWords() {
 void Crawler::player() {
     // The controls, the info panel and its menus; play/pause, seek; then played to its end (the first that ends),
     // and back.
+    // After the first few, a player is only checked as it opens: the rest is the same player again.
+    if (fullPlayers_ >= options_.fullPlayers) return;
+    ++fullPlayers_;
     session_.press("select");
     const bool live = contains(readScreen().text, "LIVE");
     for (const char* key : {"down", "select", "right", "select", "menu", "up", "playpause", "playpause", "right",
@@ -624,24 +750,38 @@ void Crawler::player() {
         if (!budgetLeft() || !inPlayer(readScreen())) break;
         session_.press(key);
     }
-    if (live || playersToEnd_ >= 1) return;
+    if (live || playersToEnd_ >= options_.playsToEnd) return;
     ++playersToEnd_;
     // Minutes on the virtual clock, past the end of an episode (27 minutes on the stand-in): the up-next countdown,
-    // the next episode or the end frame, the recommendation.
-    for (int minute = 0; minute < kMinutesToTheEnd && budgetLeft() && inPlayer(readScreen()); ++minute)
-        session_.step("wait 60");
+    // the next episode or the end frame, the recommendation; a film's end and its recommendation.
+    // It stops once another programme plays (the next episode).
+    const std::string first = programme(readScreen());
+    // Near the end, shorter waits: what the player offers at its end (up next, the recommendation) shows then.
+    for (int seconds = 0; seconds < options_.minutesToTheEnd * 60 && budgetLeft() && inPlayer(readScreen());) {
+        const int left = secondsLeft(readScreen());
+        const int wait = left >= 0 && left <= 90 ? 10 : 60;
+        session_.step("wait " + std::to_string(wait));
+        seconds += wait;
+        const std::string now = programme(readScreen());
+        if (!first.empty() && !now.empty() && now != first) break;
+    }
 }
 
 bool Crawler::run() {
     if (!linkAndPick()) return false;
     const int count = tabCount();
     out_ << "crawl: profile " << options_.profile << " has " << count << " tabs\n";
+    if (!budgetLeft() && !session_.failed()) {
+        // The budget went on the profile picker.
+        out_ << "crawl: " << session_.steps() << " steps, " << exploredScreens_.size() << " screens explored\n";
+        return checkRequired() && !session_.failed();
+    }
     if (count == 0) {
         session_.fail("no tab bar after picking the profile");
         return false;
     }
     std::vector<int> tabs = options_.tabs;
-    if (tabs.empty())
+    if (tabs.empty() && options_.links.empty() && !options_.explorePicker)
         for (int i = 0; i < count; ++i) tabs.push_back(i);
     for (int tab : tabs) {
         if (!budgetLeft()) break;
@@ -656,8 +796,53 @@ bool Crawler::run() {
         exploredScreens_.insert(readScreen().key);
         explore("tab " + std::to_string(tab) + " " + screen.focusLine, 1);
     }
-    out_ << "crawl: " << session_.steps() << " steps, " << exploredScreens_.size() << " screens explored\n";
+    for (const auto& link : options_.links) {
+        if (!budgetLeft()) break;
+        if (!openLink(link)) break;
+        // Like a screen opened from a tab's: explored once for each title (a show met before on another's page is
+        // only checked), a player played.
+        openedScreen(1);
+    }
+    out_ << "crawl: " << session_.steps() << " steps, " << exploredScreens_.size() << " screens explored";
+    if (session_.focusLostOnReturn() > 0)
+        out_ << ", " << session_.focusLostOnReturn() << " screen(s) without focus after menu tolerated";
+    out_ << "\n";
+    return checkRequired() && !session_.failed();
+}
+
+bool Crawler::openLink(const std::string& link) {
+    const auto url = foundation::URL::parse(link);
+    if (!url) {
+        session_.fail("not a link: " + link);
+        return false;
+    }
+    out_ << "crawl: opening " << link << " (step " << session_.steps() << ")\n";
+    currentTab_ = -1;
+    session_.setRoute("open " + link);
+    // As the system opens a link (the Top Shelf's): the app in the background, the link, back to the foreground.
+    session_.perform("open " + link, [&url] {
+        auto& application = ui::Application::shared();
+        application.enterBackground();
+        application.openURLFromSystem(*url);
+        application.enterForeground();
+    });
+    // A linked device shows the profile picker first; the link's screen follows the pick.
+    if (onProfilePicker(readScreen()) && !linkAndPick()) return false;
     return !session_.failed();
+}
+
+bool Crawler::checkRequired() {
+    const auto& reached = session_.reached();
+    out_ << "crawl: reached " << reached.size() << " screen families:";
+    for (const auto& name : reached) out_ << " " << name;
+    out_ << "\n";
+    if (session_.failed()) return false;
+    std::string missing;
+    for (const auto& name : options_.required)
+        if (!reached.count(name)) missing += (missing.empty() ? "" : ", ") + name;
+    if (missing.empty()) return true;
+    session_.fail("the crawl did not reach " + missing);
+    return false;
 }
 
 // The random walk

@@ -11,8 +11,15 @@
 // The crawl explores systematically. From the tab bar it takes each tab of the profile in turn; on each screen it
 // walks the focus graph (every direction from every focusable view it reaches, finding its way back to views with
 // directions left untried) and selects each view once; a new screen is explored the same way (to a depth), a screen
-// seen before only checked; then menu brings it back. The keyboard gets letters and words, the player plays to the
-// end. It keeps covering screens as they change because it follows what the screen offers, not a list of paths.
+// seen before only checked; then menu brings it back. In a rail only the first and the last card are opened (the
+// cards between are passed with right alone), except on the screens of kEveryCellOpened (Channels & Categories, the
+// series selector); a screen that closes itself when a row is picked is opened again for the next; a toggle (the
+// watchlist's button) is pressed again. The keyboard gets letters and words; the first players get their controls,
+// info panel and seeking, and the first programmes play to their end (up next, the recommendation). Deep links
+// (CrawlOptions::links: every show and playlist of the stand-in catalogue, a programme near its end) start it
+// elsewhere, as the Top Shelf does. At the end it lists the screen families it reached and fails when one that is
+// required is missing. It keeps covering screens as they change because it follows what the screen offers, not a
+// list of paths.
 //
 // The random walk presses seeded random keys from a fresh device on: arrows, select, menu, play/pause, waits, and
 // text while a keyboard is up. The seed replays it exactly.
@@ -65,12 +72,18 @@ public:
     bool press(const std::string& key) { return step("press " + key); }
     /// The keyboard's delete key (the terminal's Backspace while it is up).
     bool erase();
+    /// A step that is not a script line: `action` (named `name` in reports) on the main thread, then the app settles.
+    bool perform(const std::string& name, const std::function<void()>& action);
     bool failed() const { return failed_; }
     /// Fails the run with `what` (a line), reporting where it is.
     void fail(const std::string& what);
 
     /// Whether a screen without a focused line is a failure (the walk passes through screens in transition).
     void setFocusRequired(bool required) { focusRequired_ = required; }
+    /// Whether a screen without a focused line one or two steps after menu is let pass (reported on the error
+    /// stream and counted): a screen that reloads its rails as it comes back can lose the focus it restored.
+    void setFocusLostOnReturnTolerated(bool tolerated) { toleratesFocusLostOnReturn_ = tolerated; }
+    int focusLostOnReturn() const { return focusLostOnReturn_; }
     /// The route of keys shown in reports: the crawl sets it as it goes deeper and comes back.
     void setRoute(std::string route);
     /// A heading printed before the route ("seed 7, press 312").
@@ -81,6 +94,9 @@ public:
 
     /// What a report says of where the run is: the heading, the route, the last steps.
     std::string describeWhere() const;
+    /// The screen families (controller names without the "@", "JEXShowViewController") of every screen the steps
+    /// led to.
+    const std::set<std::string>& reached() const { return reached_; }
 
 private:
     bool check();
@@ -92,18 +108,23 @@ private:
     std::ostream* trace_ = nullptr;
     bool failed_ = false;
     bool focusRequired_ = true;
+    bool toleratesFocusLostOnReturn_ = false;
+    int focusLostOnReturn_ = 0;
     int steps_ = 0;
+    int stepsSinceMenu_ = 1000;
     std::string heading_;
     std::string route_;
     std::vector<std::string> recent_;
     std::set<std::string> reportedFindings_;
+    std::set<std::string> reached_;
 };
 
 /// The crawl of one profile's tabs.
 struct CrawlOptions {
     /// The profile to pick, by its place in the picker (0 = the first).
     int profile = 0;
-    /// The tabs to crawl, by their place in the tab bar; empty = every tab.
+    /// The tabs to crawl, by their place in the tab bar; empty = every tab (none when deep links are given or the
+    /// profile picker is explored).
     std::vector<int> tabs;
     /// How deep screens opened from a tab are explored (deeper ones are only checked).
     int maxDepth = 4;
@@ -111,6 +132,19 @@ struct CrawlOptions {
     int screenBudget = 400;
     /// The most steps of the whole crawl.
     int totalBudget = 20000;
+    /// Deep links (orvio://show/harbour-lights) opened after the tabs, each as the system opens one (the app sent to
+    /// the background, the link, back to the foreground), the profile picked again, and the screen it leads to
+    /// explored like a tab's.
+    std::vector<std::string> links;
+    /// How many players get the controls, the info panel, seeking (later ones are only checked as they open).
+    int fullPlayers = 3;
+    /// How many programmes are played to their end, and the most minutes each is let run.
+    int playsToEnd = 1;
+    int minutesToTheEnd = 32;
+    /// Whether the profile picker the device shows first is explored before the profile is picked.
+    bool explorePicker = false;
+    /// Screen families (controller names, "JEXShowViewController") the crawl must reach; one missing fails the run.
+    std::vector<std::string> required;
 };
 
 class Crawler {
@@ -131,6 +165,10 @@ private:
         std::string entryFocus;  // where focus was on arrival
         std::map<std::string, Node> nodes;
         std::string routeTo;  // the route to this screen
+        // The screen it was opened from and the view selected there (none for a tab's or a deep link's): a screen
+        // that closes itself is opened again from it.
+        Level* parent = nullptr;
+        std::string openerFocus;
     };
 
     bool linkAndPick();
@@ -146,8 +184,13 @@ private:
     bool recover();
     /// The directions from `from` to the nearest node with work left, by the edges known.
     std::vector<int> pathToWork(const Level& level, const std::string& from) const;
+    /// The directions from `from` to the nearest node that `goal` accepts, by the edges known.
+    std::vector<int> pathWhere(const Level& level, const std::string& from,
+                               const std::function<bool(const std::string&)>& goal) const;
     std::string route(const Level& level, const std::string& focus) const;
     bool budgetLeft() const;
+    bool openLink(const std::string& link);
+    bool checkRequired();
 
     Session& session_;
     CrawlOptions options_;
@@ -158,6 +201,10 @@ private:
     std::string profileTab_;
     int searchesDone_ = 0;
     int playersToEnd_ = 0;
+    int fullPlayers_ = 0;
+    std::string pickedLine_;
+    bool pickerExplored_ = false;
+    std::string openerFocus_;  // the view whose selection opened the screen about to be explored
 };
 
 /// The random walk.
