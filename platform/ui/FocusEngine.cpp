@@ -327,7 +327,10 @@ void FocusSystem::requestUpdate(FocusEnvironment& environment) {
 
 void FocusSystem::viewLeft(const View& subtreeRoot) {
     if (const View* focused = focusedRaw()) {
-        if (focused->isDescendant(subtreeRoot) || focused->windowRaw() != &window_) resetPending_ = true;
+        if (focused->isDescendant(subtreeRoot) || focused->windowRaw() != &window_) {
+            resetPending_ = true;
+            focusedLeft_ = true;
+        }
     }
 }
 
@@ -348,7 +351,17 @@ void FocusSystem::runPending() {
         const auto restoring = std::exchange(restore_, nullptr);
         auto restore = restoring ? restoring() : nullptr;
         auto target = restore && isFocusable(*restore) ? restore : resetTarget();
-        if (target != focused) updateFocus(target, FocusHeading::none, !focusedUsable);
+        if (target && target == focused && std::exchange(focusedLeft_, false)) {
+            // The focused view left the window and is back, showing something else (a cell a reload reused): it
+            // takes focus afresh, as a new view would, and is scrolled into view.
+            focused_.reset();
+            focusedRaw_ = nullptr;
+            focused->focusStateChanged(false);
+            updateFocus(target, FocusHeading::none, true);
+        } else if (target != focused) {
+            updateFocus(target, FocusHeading::none, !focusedUsable);
+        }
+        focusedLeft_ = false;
         return;
     }
     auto requests = std::move(requests_);

@@ -108,6 +108,8 @@ private:
     bool resetPending_ = false;
     std::function<std::shared_ptr<View>()> restore_;
     bool validatePending_ = false;
+    // The focused view left the window since the last pass (it may be back: a cell a reload reused).
+    bool focusedLeft_ = false;
     bool updating_ = false;
     int refused_ = 0;
     std::vector<std::weak_ptr<FocusEnvironment>> requests_;

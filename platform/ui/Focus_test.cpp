@@ -4,6 +4,7 @@
 #include "ui/Control.h"
 #include "ui/FocusEngine.h"
 #include "ui/NavigationController.h"
+#include "ui/ScrollView.h"
 #include "ui/SearchController.h"
 #include "ui/TabBarController.h"
 #include "ui/UiTestSupport.h"
@@ -214,6 +215,40 @@ TEST_F(FocusTest, UnfocusableCandidatesAreSkippedAndGuidesRedirect) {
     guide->setEnabled(false);
     h().press(PressType::rightArrow);
     EXPECT_EQ(h().focusedItem(), next) << "a disabled guide is skipped";
+}
+
+TEST_F(FocusTest, AFocusedViewThatLeavesAndComesBackElsewhereTakesFocusAfreshInView) {
+    // As a reload reuses the focused cell for another item: the focused view leaves its scroll view and comes back
+    // at another place, out of view, where the screen's preferred focus is. It takes focus again as a new view
+    // would (told it lost focus, then that it has it; its chain told) and the scroll view brings it into view.
+    using LControl = Logged<Control>;
+    struct Screen : ViewController {
+        std::shared_ptr<View> preferred;
+        std::vector<std::shared_ptr<FocusEnvironment>> preferredFocusEnvironments() const override {
+            if (preferred) return {preferred};
+            return ViewController::preferredFocusEnvironments();
+        }
+    };
+    auto screen = make<Screen>();
+    h().setRoot(screen);
+    auto scroll = make<ScrollView>(Rect{{0, 0}, {1920, 1080}});
+    scroll->setContentSize({1920, 5000});
+    screen->view()->addSubview(scroll);
+    auto card = make<LControl>(log, "Card", Rect{{100, 3000}, {300, 200}});
+    scroll->addSubview(card);
+    ASSERT_TRUE(h().focus(card));
+    ASSERT_GE(scroll->contentOffset().y, 3200 - 1080) << "focus scrolled the card into view";
+    log->clear();
+
+    card->removeFromSuperview();
+    card->setFrame({{100, 100}, {300, 200}});
+    scroll->addSubview(card);
+    screen->preferred = card;
+    h().settle();
+    EXPECT_EQ(h().focusedItem(), card);
+    EXPECT_TRUE(card->isFocused());
+    EXPECT_EQ(*log, (Events{"did Card"})) << "focus arrives afresh";
+    EXPECT_LE(scroll->contentOffset().y, 100) << "the card is in view again";
 }
 
 TEST_F(FocusTest, FocusResetsWhenTheFocusedViewStopsBeingFocusableOrTheScreenChanges) {
