@@ -242,7 +242,6 @@ std::string Session::describeWhere() const {
 bool Session::step(const std::string& line) {
     if (failed_) return false;
     ++steps_;
-    stepsSinceMenu_ = line == "press menu" ? 0 : stepsSinceMenu_ + 1;
     recent_.push_back(line.substr(0, 6) == "press " ? line.substr(6) : line);
     if (recent_.size() > kRecentSteps) recent_.erase(recent_.begin());
     remember();
@@ -265,7 +264,6 @@ bool Session::erase() {
 bool Session::perform(const std::string& name, const std::function<void()>& action) {
     if (failed_) return false;
     ++steps_;
-    ++stepsSinceMenu_;
     recent_.push_back(name);
     if (recent_.size() > kRecentSteps) recent_.erase(recent_.begin());
     remember();
@@ -322,12 +320,6 @@ bool Session::check() {
         // controls, the link screen shows a code and waits for the account (menu leaves both).
         const Screen screen = readScreen();
         if (!focused && !inPlayer(screen) && !onLinkScreen(screen)) {
-            if (toleratesFocusLostOnReturn_ && stepsSinceMenu_ <= 1) {
-                ++focusLostOnReturn_;
-                err_ << "crawl: tolerated: no line has focus " << stepsSinceMenu_ << " step(s) after menu, on "
-                     << screen.key << " (step " << steps_ << "; " << route_ << ")\n";
-                return true;
-            }
             fail("no line has focus: the viewer cannot act on this screen");
             return false;
         }
@@ -804,8 +796,6 @@ bool Crawler::run() {
         openedScreen(1);
     }
     out_ << "crawl: " << session_.steps() << " steps, " << exploredScreens_.size() << " screens explored";
-    if (session_.focusLostOnReturn() > 0)
-        out_ << ", " << session_.focusLostOnReturn() << " screen(s) without focus after menu tolerated";
     out_ << "\n";
     return checkRequired() && !session_.failed();
 }

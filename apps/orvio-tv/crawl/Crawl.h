@@ -80,10 +80,6 @@ public:
 
     /// Whether a screen without a focused line is a failure (the walk passes through screens in transition).
     void setFocusRequired(bool required) { focusRequired_ = required; }
-    /// Whether a screen without a focused line one or two steps after menu is let pass (reported on the error
-    /// stream and counted): a screen that reloads its rails as it comes back can lose the focus it restored.
-    void setFocusLostOnReturnTolerated(bool tolerated) { toleratesFocusLostOnReturn_ = tolerated; }
-    int focusLostOnReturn() const { return focusLostOnReturn_; }
     /// The route of keys shown in reports: the crawl sets it as it goes deeper and comes back.
     void setRoute(std::string route);
     /// A heading printed before the route ("seed 7, press 312").
@@ -108,10 +104,7 @@ private:
     std::ostream* trace_ = nullptr;
     bool failed_ = false;
     bool focusRequired_ = true;
-    bool toleratesFocusLostOnReturn_ = false;
-    int focusLostOnReturn_ = 0;
     int steps_ = 0;
-    int stepsSinceMenu_ = 1000;
     std::string heading_;
     std::string route_;
     std::vector<std::string> recent_;

@@ -97,9 +97,6 @@ int main(int argc, char** argv) {
     cli.add_option("--max-depth", crawl.maxDepth, "The crawl: how deep opened screens are explored");
     cli.add_option("--budget", crawl.totalBudget, "The crawl: the most steps it takes");
     cli.add_flag("--trace", trace, "Print each step and the screen it led to");
-    bool tolerateLostFocus = false;
-    cli.add_flag("--tolerate-focus-lost-on-return", tolerateLostFocus,
-                 "Let a screen without a focused line just after menu pass (reported): a known fault");
     cli.add_flag("--walk", walk, "The random walk instead of the crawl");
     cli.add_option("--seed", walkOptions.seed, "The walk's seed");
     cli.add_option("--presses", walkOptions.presses, "The walk's number of presses")->check(CLI::Range(1, 1000000));
@@ -167,7 +164,6 @@ int main(int argc, char** argv) {
         orvio::crawl::Session session(runLine, std::cerr);
         running = &session;
         if (trace) session.setTrace(&std::cout);
-        session.setFocusLostOnReturnTolerated(tolerateLostFocus);
         // Background work that never settles is a hang: reported with where the run is, then the run stops.
         dispatch::setSettleFailureHandler(
             [&session](const std::string& pending) { session.fail("the app did not settle: " + pending); });
