@@ -725,6 +725,23 @@ TEST_F(JEXPlayerRecommendationTest, WithoutARecommendedShowNothingIsOfferedAndTh
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(JEXPlayerRecommendationTest, AnItemEndingWithAProposalNeverOfferedClosesThePlayer) {
+    // The programme's end comes while its proposal was never offered (playback resumed past its moment, say): the
+    // end closes the player as the end of an item without a proposal does (it stayed on a black screen).
+    auto player = open("/video/hn7?play=1");
+    ASSERT_TRUE(player);
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player); }, 10));
+    auto item = player->vc()->avPlayer()->currentItem();
+    ASSERT_TRUE(item->nextContentProposal());
+    ASSERT_FALSE(player->vc()->playerVC()->presentedContentProposal());
+    player->vc()->proposals().playlistItemDidEnd(item);
+    player.reset();
+    item.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 5)) << h().describe();
+    EXPECT_TRUE(built.empty());
+}
+
 }  // namespace
 }  // namespace orvio
 

@@ -143,8 +143,13 @@ void JEXPlayerProposals::playlistItemDidEnd(const media::PlayerItemPtr& item) {
             screen_.playerVC()->contentProposalViewController())) {
         upNext->view()->setBackgroundColor(ui::Color::black());
     }
-    // An item with a proposal: the proposal, offered or refused when playback reached it, decides what follows.
-    if (item->nextContentProposal()) return;
+    // An item whose proposal was offered: the proposal decides what follows. One never offered (playback resumed
+    // past its time, or nothing was ready to offer then) ends as an item without one: else the player would stay
+    // on the ended picture with nothing to act on.
+    if (const auto proposal = item->nextContentProposal()) {
+        const auto& offered = screen_.playerVC()->contentProposalViewController();
+        if (offered && offered->contentProposal() == proposal) return;
+    }
     const auto items = screen_.avPlayer()->items();
     if (items.empty() || items.back() == item) {
         screen_.removePlayerAndDismiss(true, {});
