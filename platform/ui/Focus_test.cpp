@@ -44,6 +44,15 @@ using LView = Logged<View>;
 using LControl = Logged<Control>;
 using LController = Logged<ViewController>;
 
+/// A screen whose preferred focus is the view set, when one is.
+struct PreferringScreen : ViewController {
+    std::shared_ptr<View> preferred;
+    std::vector<std::shared_ptr<FocusEnvironment>> preferredFocusEnvironments() const override {
+        if (preferred) return {preferred};
+        return ViewController::preferredFocusEnvironments();
+    }
+};
+
 class FocusTest : public UiTest {
 protected:
     std::shared_ptr<Events> log = std::make_shared<Events>();
@@ -222,14 +231,7 @@ TEST_F(FocusTest, AFocusedViewThatLeavesAndComesBackElsewhereTakesFocusAfreshInV
     // at another place, out of view, where the screen's preferred focus is. It takes focus again as a new view
     // would (told it lost focus, then that it has it; its chain told) and the scroll view brings it into view.
     using LControl = Logged<Control>;
-    struct Screen : ViewController {
-        std::shared_ptr<View> preferred;
-        std::vector<std::shared_ptr<FocusEnvironment>> preferredFocusEnvironments() const override {
-            if (preferred) return {preferred};
-            return ViewController::preferredFocusEnvironments();
-        }
-    };
-    auto screen = make<Screen>();
+    auto screen = make<PreferringScreen>();
     h().setRoot(screen);
     auto scroll = make<ScrollView>(Rect{{0, 0}, {1920, 1080}});
     scroll->setContentSize({1920, 5000});
@@ -252,14 +254,7 @@ TEST_F(FocusTest, AFocusedViewThatLeavesAndComesBackElsewhereTakesFocusAfreshInV
 }
 
 TEST_F(FocusTest, FocusResetsWhenTheFocusedViewStopsBeingFocusableOrTheScreenChanges) {
-    struct Screen : ViewController {
-        std::shared_ptr<View> preferred;
-        std::vector<std::shared_ptr<FocusEnvironment>> preferredFocusEnvironments() const override {
-            if (preferred) return {preferred};
-            return ViewController::preferredFocusEnvironments();
-        }
-    };
-    auto first = make<Screen>();
+    auto first = make<PreferringScreen>();
     auto nav = make<NavigationController>(first);
     h().setRoot(nav);
     auto a = button(*first->view(), {{100, 100}, {100, 100}}, "a");
@@ -273,7 +268,7 @@ TEST_F(FocusTest, FocusResetsWhenTheFocusedViewStopsBeingFocusableOrTheScreenCha
     h().settle();
     EXPECT_EQ(h().focusedItem(), a) << "a hidden view loses focus";
 
-    auto second = make<Screen>();
+    auto second = make<PreferringScreen>();
     auto c = button(*second->view(), {{100, 600}, {100, 100}}, "c");
     nav->pushViewController(second, true);
     h().settle();
@@ -298,14 +293,7 @@ TEST_F(FocusTest, FocusResetsWhenTheFocusedViewStopsBeingFocusableOrTheScreenCha
 }
 
 TEST_F(FocusTest, FocusComesBackToTheViewThatHadItWhenACoveringScreenGoes) {
-    struct Screen : ViewController {
-        std::shared_ptr<View> preferred;
-        std::vector<std::shared_ptr<FocusEnvironment>> preferredFocusEnvironments() const override {
-            if (preferred) return {preferred};
-            return ViewController::preferredFocusEnvironments();
-        }
-    };
-    auto page = make<Screen>();
+    auto page = make<PreferringScreen>();
     auto nav = make<NavigationController>(page);
     h().setRoot(nav);
     auto first = button(*page->view(), {{100, 100}, {100, 100}}, "first");

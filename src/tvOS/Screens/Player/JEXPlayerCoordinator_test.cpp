@@ -131,6 +131,19 @@ protected:
         }
         return false;
     }
+    /// A 300-second stream with two soundtracks: "English" (the default) and "English (described)".
+    void scriptStreamWithDescribedSoundtrack(const std::string& address) {
+        auto script = media::StreamScript::onDemand(300);
+        media::hls::Rendition main{"AUDIO", "aud", "English", "en",     std::nullopt, true,
+                                   true,    false, {},        "a.m3u8", std::nullopt};
+        media::hls::Rendition described = main;
+        described.name = "English (described)";
+        described.isDefault = false;
+        described.characteristics = {"public.accessibility.describes-video"};
+        described.uri = "ad.m3u8";
+        script.renditions = {main, described};
+        scripts->set(address, script);
+    }
     bool playing(const JEXPlayerCoordinator& c) {
         auto item = c.vc()->avPlayer()->currentItem();
         return item && item->status() == media::PlayerItemStatus::ReadyToPlay && c.vc()->avPlayer()->rate() == 1.0F;
@@ -458,16 +471,7 @@ TEST_F(JEXPlayerCoordinatorTest, ASkipIsAnnouncedASecondLaterInWholeMinutes) {
 }
 
 TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidecarCaptions) {
-    auto script = media::StreamScript::onDemand(300);
-    media::hls::Rendition main{"AUDIO", "aud", "English", "en",     std::nullopt, true,
-                               true,    false, {},        "a.m3u8", std::nullopt};
-    media::hls::Rendition described = main;
-    described.name = "English (described)";
-    described.isDefault = false;
-    described.characteristics = {"public.accessibility.describes-video"};
-    described.uri = "ad.m3u8";
-    script.renditions = {main, described};
-    scripts->set("https://cdn.example/vod/HN2/720.m3u8", script);
+    scriptStreamWithDescribedSoundtrack("https://cdn.example/vod/HN2/720.m3u8");
     route("GET", "https://cdn.example/c/HN2.vtt",
           Answer::status(200, "WEBVTT\n\n00:00:02.000 --> 00:00:04.000\nHello there\n"));
     configFixture.storage->setAudioDescriptionTrack(true);
@@ -504,16 +508,7 @@ TEST_F(JEXPlayerCoordinatorTest, StoredSettingsPickTheDescribedAudioAndShowSidec
 }
 
 TEST_F(JEXPlayerCoordinatorTest, TheViewerPicksTheDescribedSoundtrackInThePlayersAudioMenu) {
-    auto script = media::StreamScript::onDemand(300);
-    media::hls::Rendition main{"AUDIO", "aud", "English", "en",     std::nullopt, true,
-                               true,    false, {},        "a.m3u8", std::nullopt};
-    media::hls::Rendition described = main;
-    described.name = "English (described)";
-    described.isDefault = false;
-    described.characteristics = {"public.accessibility.describes-video"};
-    described.uri = "ad.m3u8";
-    script.renditions = {main, described};
-    scripts->set("https://cdn.example/vod/HN2/720.m3u8", script);
+    scriptStreamWithDescribedSoundtrack("https://cdn.example/vod/HN2/720.m3u8");
     configFixture.storage->setAudioDescriptionTrack(false);
 
     auto player = open("/video/hn2?play=1");
