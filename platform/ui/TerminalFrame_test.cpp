@@ -405,24 +405,25 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
         {"New Series. Tiny Engineers", "New Series"},    // shows its first words itself: as it was
         {"Play list,Build It,197 minutes", "Build It"},  // says what it shows: as it was
         {nullptr, "32 min"},                             // speaks nothing: its words alone
+        {". Block Builders. 8 episodes.", "8"},          // a count it says, after an empty first phrase
     };
     double x = 0;
     for (const auto& c : cases) {
         auto card = make<CardCell>();
-        card->setFrame({{x, 50}, {380, 250}});
-        x += 400;
+        card->setFrame({{x, 50}, {300, 250}});
+        x += 310;  // six on the screen
         view.addSubview(card);
         auto cardView = make<View>();
-        cardView->setFrame({{0, 0}, {380, 250}});
+        cardView->setFrame({{0, 0}, {300, 250}});
         card->contentView()->addSubview(cardView);
         if (c.spoken) {
             cardView->setIsAccessibilityElement(true);
             cardView->setAccessibilityLabel(std::string(c.spoken));
         }
         auto image = make<ImageView>();
-        image->setFrame({{0, 0}, {380, 200}});
+        image->setFrame({{0, 0}, {300, 200}});
         cardView->addSubview(image);
-        label(*cardView, std::string(c.badge), {{300, 170}, {80, 30}});
+        label(*cardView, std::string(c.badge), {{220, 170}, {80, 30}});
     }
     h().setRoot(root);
     EXPECT_EQ(drawn({24, 80}),
@@ -431,7 +432,8 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
               "  Series 2 Episode 2 \u00b7 30 min\n"
               "  New Series\n"
               "  Build It\n"
-              "  32 min\n");
+              "  32 min\n"
+              "  Block Builders \u00b7 8\n");
 }
 
 TEST_F(TerminalViewerLinesTest, WithNothingFocusedTheLargestTypeStaysInView) {

@@ -178,13 +178,30 @@ private:
         if (!label || oneLine(*label).empty()) label = elementLabel(card);
         if (!label) return std::nullopt;
         std::string spoken = oneLine(*label);
-        for (const auto& text : shown)
-            if (saysWords(spoken, text)) return std::nullopt;
-        std::size_t end = std::min(spoken.find(','), spoken.find(". "));
-        std::string title = spoken.substr(0, end);
-        while (!title.empty() && (title.back() == ' ' || title.back() == '.')) title.pop_back();
-        if (title.empty() || std::find(shown.begin(), shown.end(), title) != shown.end()) return std::nullopt;
-        return title;
+        // Badges alone (a duration, a count of episodes: "8" said as "8 episodes") name nothing: the title is
+        // looked for even where the label says them.
+        const bool onlyBadges = std::all_of(shown.begin(), shown.end(), [](const std::string& text) {
+            return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
+        });
+        if (!onlyBadges)
+            for (const auto& text : shown)
+                if (saysWords(spoken, text)) return std::nullopt;
+        // The first phrase with words (a label may start with an empty one: ". Block Builders. 8 episodes.") that
+        // says none of the badges.
+        for (std::size_t at = 0; at < spoken.size();) {
+            const std::size_t end = std::min(spoken.find(',', at), spoken.find(". ", at));
+            std::string title = spoken.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            while (!title.empty() && (title.back() == ' ' || title.back() == '.')) title.pop_back();
+            while (!title.empty() && (title.front() == ' ' || title.front() == '.')) title.erase(0, 1);
+            const bool saysShown = std::any_of(shown.begin(), shown.end(),
+                                               [&](const std::string& text) { return saysWords(title, text); });
+            if (!title.empty() && !saysShown)
+                return std::find(shown.begin(), shown.end(), title) != shown.end() ? std::nullopt
+                                                                                   : std::optional(title);
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        return std::nullopt;
     }
 
     /// The spoken label of the first accessibility element inside `view`.
