@@ -196,10 +196,11 @@ bool mainThreadWaitLooksDeadlocked() {
     if (!isMainThread()) return false;
     if (mainLoop().impl().queuedCount() == 0) return false;
     if (!Pool::shared().idle()) return false;
+    // A request in flight is answered by its server on the network thread, not by the main queue: however long it
+    // has been silent (a slow server), the wait may still end. Only with nothing in flight is the main queue the
+    // one place the answer can come from.
     for (const auto& source : sourcesSnapshot()) {
-        for (const auto& request : (*source)()) {
-            if (!request.quiet) return false;
-        }
+        if (!(*source)().empty()) return false;
     }
     return true;
 }

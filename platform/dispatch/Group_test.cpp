@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -168,6 +170,37 @@ TEST_F(GroupTest, BlockingWaitsOnPoolThreadsDoNotStarveTheirProducers) {
     }
     EXPECT_TRUE(settle());
     EXPECT_EQ(released, waiters);
+}
+
+TEST_F(GroupTest, AWaitOnMainForASlowRequestIsNoDeadlockWhileTheMainQueueHoldsWork) {
+    // The main queue holds work (a player's tick, say) while the main thread waits for an answer a request in
+    // flight brings: the request has been silent for a while, its server slow. The answer comes after the deadlock
+    // check has looked at the requests in flight.
+    std::mutex mutex;
+    std::condition_variable asked;
+    bool checked = false;
+    bool inFlight = true;
+    const auto requests = dispatch::registerRequestSource([&] {
+        std::lock_guard lock(mutex);
+        checked = true;
+        asked.notify_all();
+        if (!inFlight) return std::vector<dispatch::PendingRequest>{};
+        return std::vector<dispatch::PendingRequest>{{"GET /show (slow)", true}};
+    });
+    bool ticked = false;
+    Queue::main().async([&] { ticked = true; });
+    Semaphore answer;
+    std::thread server([&, answer] {
+        std::unique_lock lock(mutex);
+        asked.wait(lock, [&] { return checked; });
+        inFlight = false;
+        answer.signal();
+    });
+    answer.wait();
+    server.join();
+    EXPECT_FALSE(ticked);
+    settle();
+    EXPECT_TRUE(ticked);
 }
 
 using GroupDeathTest = GroupTest;

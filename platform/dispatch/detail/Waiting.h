@@ -17,8 +17,8 @@ namespace dispatch::detail {
 
 std::chrono::milliseconds timedWaitRealGuard();
 bool timedWaitsExpireAtOnce();
-/// A wait on the main thread cannot end when the main queue holds work while nothing runs elsewhere: the
-/// producer it waits for is stuck behind it.
+/// A wait on the main thread cannot end when the main queue holds work while nothing runs elsewhere (no pool work,
+/// no request in flight): the producer it waits for is stuck behind it.
 bool mainThreadWaitLooksDeadlocked();
 
 /// Waits on `cv` (with `lock` held) until `ready()`, for at most `seconds` on the installed clock when given.
