@@ -737,8 +737,11 @@ void Crawler::player() {
     ++fullPlayers_;
     session_.press("select");
     const bool live = contains(readScreen().text, "LIVE");
-    for (const char* key : {"down", "select", "right", "select", "menu", "up", "playpause", "playpause", "right",
-                            "right", "left", "select", "menu"}) {
+    // Then the transport bar's menus (the system's Audio and Subtitles where the programme has them): up from the
+    // shown bar to the first menu, its second entry picked, then its first again.
+    for (const char* key : {"down",      "select", "right",  "select", "menu",   "up",     "playpause",
+                            "playpause", "right",  "right",  "left",   "select", "up",     "select",
+                            "down",      "select", "select", "up",     "select", "select", "menu"}) {
         if (!budgetLeft() || !inPlayer(readScreen())) break;
         session_.press(key);
     }
