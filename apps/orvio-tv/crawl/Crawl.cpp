@@ -733,32 +733,44 @@ void Crawler::player() {
     // The controls, the info panel and its menus; play/pause, seek; then played to its end (the first that ends),
     // and back.
     // After the first few, a player is only checked as it opens: the rest is the same player again.
-    if (fullPlayers_ >= options_.fullPlayers) return;
-    ++fullPlayers_;
+    // With no full players at all, each is only played to its end.
+    const bool full = fullPlayers_ < options_.fullPlayers;
+    if (!full && options_.fullPlayers > 0) return;
     session_.press("select");
     const bool live = contains(readScreen().text, "LIVE");
-    // Then the transport bar's menus (the system's Audio and Subtitles where the programme has them): up from the
-    // shown bar to the first menu, its second entry picked, then its first again.
-    for (const char* key : {"down",      "select", "right",  "select", "menu",   "up",     "playpause",
-                            "playpause", "right",  "right",  "left",   "select", "up",     "select",
-                            "down",      "select", "select", "up",     "select", "select", "menu"}) {
-        if (!budgetLeft() || !inPlayer(readScreen())) break;
-        session_.press(key);
+    if (full) {
+        ++fullPlayers_;
+        // Then the transport bar's menus (the system's Audio and Subtitles where the programme has them): up from
+        // the shown bar to the first menu, its second entry picked, then its first again.
+        for (const char* key : {"down",      "select", "right",  "select", "menu",   "up",     "playpause",
+                                "playpause", "right",  "right",  "left",   "select", "up",     "select",
+                                "down",      "select", "select", "up",     "select", "select", "menu"}) {
+            if (!budgetLeft() || !inPlayer(readScreen())) break;
+            session_.press(key);
+        }
     }
     if (live || playersToEnd_ >= options_.playsToEnd) return;
     ++playersToEnd_;
     // Minutes on the virtual clock, past the end of an episode (27 minutes on the stand-in): the up-next countdown,
     // the next episode or the end frame, the recommendation; a film's end and its recommendation.
-    // It stops once another programme plays (the next episode).
-    const std::string first = programme(readScreen());
+    // It stops once the programmes it may play have played and another starts (the next episode).
+    std::string playing = programme(readScreen());
+    int programmes = 1;
     // Near the end, shorter waits: what the player offers at its end (up next, the recommendation) shows then.
     for (int seconds = 0; seconds < options_.minutesToTheEnd * 60 && budgetLeft() && inPlayer(readScreen());) {
+        // A playlist's end frame waits for the viewer: its focused choice (the next playlist) is taken.
+        if (contains(readScreen().key, "@JEXPlaylistEndFrameViewController")) {
+            session_.press("select");
+            continue;
+        }
         const int left = secondsLeft(readScreen());
         const int wait = left >= 0 && left <= 90 ? 10 : 60;
         session_.step("wait " + std::to_string(wait));
         seconds += wait;
         const std::string now = programme(readScreen());
-        if (!first.empty() && !now.empty() && now != first) break;
+        if (playing.empty() || now.empty() || now == playing) continue;  // (no programme named at first: it runs on)
+        if (++programmes > options_.programmesToTheEnd) break;
+        playing = now;
     }
 }
 

@@ -129,11 +129,14 @@ struct CrawlOptions {
     /// the background, the link, back to the foreground), the profile picked again, and the screen it leads to
     /// explored like a tab's.
     std::vector<std::string> links;
-    /// How many players get the controls, the info panel, seeking (later ones are only checked as they open).
+    /// How many players get the controls, the info panel, seeking (later ones are only checked as they open); 0: none
+    /// does, and each is only played to its end.
     int fullPlayers = 3;
-    /// How many programmes are played to their end, and the most minutes each is let run.
+    /// How many players are played to their end, the most minutes each is let run, and how many programmes each
+    /// plays (the next ones an up next or a playlist brings) before the crawl moves on.
     int playsToEnd = 1;
     int minutesToTheEnd = 32;
+    int programmesToTheEnd = 1;
     /// Whether the profile picker the device shows first is explored before the profile is picked.
     bool explorePicker = false;
     /// Screen families (controller names, "JEXShowViewController") the crawl must reach; one missing fails the run.

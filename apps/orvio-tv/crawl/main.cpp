@@ -110,6 +110,9 @@ int main(int argc, char** argv) {
                  "The crawl: explore the profile picker the device shows first before picking the profile");
     cli.add_option("--plays-to-end", crawl.playsToEnd, "The crawl: how many programmes it plays to their end");
     cli.add_option("--minutes-to-the-end", crawl.minutesToTheEnd, "The crawl: the most minutes each of them runs");
+    cli.add_option("--programmes-to-the-end", crawl.programmesToTheEnd,
+                   "The crawl: how many programmes each of them plays (the next ones after up next or in a playlist)")
+        ->check(CLI::Range(1, 100));
     cli.add_option("--require", requiredText,
                    "The crawl: screen families it must reach, comma-separated (JEXShowViewController,...)");
     try {
