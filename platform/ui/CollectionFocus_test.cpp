@@ -157,6 +157,32 @@ TEST_F(CollectionFocusTest, NoItemBeyondTheEdgeMeansNoMove) {
     EXPECT_EQ(railOfRow(0)->contentOffset(), (Point{9040 - 1920, 0}));  // the last card's end at the edge
 }
 
+TEST_F(CollectionFocusTest, EmptyRailsBelowAreLookedIntoAndLeftOutOfSightWhenTheyHoldNothing) {
+    // Row 3 (1020..1320, out of view) has no cards, row 4 has some: down from row 2 skips to row 4. With every row
+    // from 3 on empty, down finds nothing: the column stays where it was, the focused card in sight.
+    struct Case {
+        int emptyFrom, emptyTo;  // rows without cards
+        std::string focus;
+        double columnOffset;
+    };
+    for (const Case& c : {Case{3, 3, "4,0", 580}, Case{3, 9, "2,0", 0}}) {
+        SCOPED_TRACE(c.focus);
+        home->cardsInRow.clear();
+        for (int row = c.emptyFrom; row <= c.emptyTo; ++row) home->cardsInRow[row] = 0;
+        home->column->setContentOffset({0, 0});
+        home->column->reloadData();
+        settle();
+        while (focused() != "0,0" && focused() != "none") h().press(PressType::upArrow);
+        ASSERT_EQ(focused(), "0,0");
+        for (int i = 0; i < 2; ++i) h().press(PressType::downArrow);
+        ASSERT_EQ(focused(), "2,0");
+        h().press(PressType::downArrow);
+        EXPECT_EQ(focused(), c.focus);
+        EXPECT_EQ(home->column->contentOffset(), (Point{0, c.columnOffset}));
+    }
+    EXPECT_EQ(home->column->indexPathsForVisibleItems(), (std::vector<IndexPath>{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));
+}
+
 TEST_F(CollectionFocusTest, RightAtTheEndOfARailDoesNotJumpToACardOfAnotherRail) {
     // Rows 0 and 1 hold one card each; row 2, on screen below them, holds cards further right.
     home->cardsInRow = {{0, 1}, {1, 1}};

@@ -581,6 +581,17 @@ std::shared_ptr<View> CollectionView::nextFocusedViewInside(FocusHeading heading
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score < b.score; });
     FocusSystem& focus = window->focusSystem();
     auto previous = std::static_pointer_cast<View>(const_cast<View&>(from).shared_from_this());
+    // Items out of view are scrolled to while they are looked into (focus needs their cells). When none has
+    // anything to focus (an empty rail below), the view goes back to where it was: the move changed nothing, and
+    // the focused view stays in sight.
+    const Point offsetBefore = contentOffset();
+    const auto nothingFound = [&]() -> std::shared_ptr<View> {
+        if (!(contentOffset() == offsetBefore)) {
+            setContentOffset(offsetBefore, false);
+            updateVisibleCells();
+        }
+        return nullptr;
+    };
     for (const auto& s : scored) {
         if (!s.elementKind.empty()) {
             // A header or footer with focusable content (a carousel in a page's header): the best view inside.
@@ -601,7 +612,7 @@ std::shared_ptr<View> CollectionView::nextFocusedViewInside(FocusHeading heading
         cell->layoutIfNeeded();
         if (auto inside = focus.bestCandidate(*cell, from.frameInWindow(), heading, previous)) return inside;
     }
-    return nullptr;
+    return nothingFound();
 }
 
 std::shared_ptr<View> CollectionView::redirectFocus(const std::shared_ptr<View>& candidate, const View* from) {

@@ -349,6 +349,29 @@ TEST_F(PlaylistDetailScreenTest, ThePageShowsTheHeaderEpisodesAndMorePlaylists) 
     EXPECT_NE(requests[0].url().absoluteString().find("include="), std::string::npos);
 }
 
+TEST_F(PlaylistDetailScreenTest, DownFromTheEpisodesToAnEmptyMorePlaylistsRailKeepsTheEpisodeInSight) {
+    // Opened without its channel, the page has no other playlists: the More Playlists rail below the episodes is
+    // empty, and down from an episode has nowhere to go.
+    fake->route(testing::pathEndsWith("/v3/collection/p2"), net::FakeSession::Answer::json(200, playlistJson("p2")));
+    auto c = open("/playlist/p2");
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(loaded(*c));
+    settle();
+    h().press(ui::PressType::downArrow);
+    h().press(ui::PressType::rightArrow);
+    settle();
+    const auto episode = h().focusedItem();
+    ASSERT_TRUE(std::dynamic_pointer_cast<JEXCardCollectionCell>(episode));
+    const auto before = c->playlistViewController()->mainCV()->contentOffset();
+    h().press(ui::PressType::downArrow);
+    settle();
+    EXPECT_EQ(h().focusedItem(), episode);
+    EXPECT_EQ(c->playlistViewController()->mainCV()->contentOffset(), before);
+    const auto frame = episode->convert(episode->bounds(), nullptr);
+    EXPECT_GE(frame.minY(), 0) << "the focused episode stays on screen";
+    EXPECT_LE(frame.maxY(), 1080);
+}
+
 TEST_F(PlaylistDetailScreenTest, TheHeaderLaysOutTwoColumnsThePillAroundItsTextAndTheTitledPlayAllTile) {
     auto screen = ui::make<JEXPlaylistDetailViewController>();
     h().setRoot(screen);
