@@ -390,6 +390,40 @@ TEST_F(TerminalViewerLinesTest, ACardWithoutShownWordsReadsWhatIsSpokenForIt) {
     EXPECT_EQ(drawn({24, 80}), "Episodes\n  * Episode 1, 27 minutes\n  Episode 2, 30 minutes\n");
 }
 
+TEST_F(TerminalViewerLinesTest, ACardThatShowsNoWordsReadsItsSpokenLabelOnce) {
+    // A channel's tile (its logo, and the focused logo: both named) and a playlist's card (its title and shows
+    // listed), both pictures alone: their spoken labels, each phrase once.
+    auto root = make<ViewController>();
+    auto& view = *root->view();
+    struct Case {
+        const char* spoken;
+        bool onThePart;  // spoken by a part of the card rather than by the card
+    };
+    const Case cases[] = {
+        {"Orvio Plus. Orvio Plus", false},
+        {"Play list,Build It,197 minutes,including ,Tiny Engineers,Tiny Engineers,Tiny Engineers", true},
+        {"Orvio. Orvio.", true},
+    };
+    double y = 0;
+    for (const auto& c : cases) {
+        auto card = make<CardCell>();
+        card->setFrame({{0, y}, {600, 200}});
+        y += 210;
+        view.addSubview(card);
+        auto image = make<ImageView>();
+        image->setFrame({{0, 0}, {600, 200}});
+        card->contentView()->addSubview(image);
+        View& speaker = c.onThePart ? static_cast<View&>(*image) : static_cast<View&>(*card);
+        speaker.setIsAccessibilityElement(true);
+        speaker.setAccessibilityLabel(std::string(c.spoken));
+    }
+    h().setRoot(root);
+    EXPECT_EQ(drawn({24, 100}),
+              "* Orvio Plus\n"
+              "Play list, Build It, 197 minutes, including, Tiny Engineers\n"
+              "Orvio\n");
+}
+
 TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks) {
     // Episode cards: a picture with the duration over it; the card speaks its title first.
     auto root = make<ViewController>();

@@ -61,6 +61,28 @@ std::string oneLine(std::string text) {
     return text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
 
+/// A spoken label as words on the screen: its phrases (between ". " or ",") each once, empty ones left out. A label
+/// joined from a tile's two images ("Orvio Plus. Orvio Plus") or listing a playlist's shows reads once.
+std::string spokenAsShown(const std::string& spoken) {
+    std::vector<std::string> seen;
+    std::string out;
+    for (std::size_t at = 0; at < spoken.size();) {
+        const std::size_t period = spoken.find(". ", at);
+        const std::size_t comma = spoken.find(',', at);
+        const std::size_t end = std::min(period, comma);
+        std::string phrase = oneLine(spoken.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        while (!phrase.empty() && phrase.back() == '.') phrase.pop_back();
+        if (!phrase.empty() && std::find(seen.begin(), seen.end(), phrase) == seen.end()) {
+            if (!out.empty()) out += (at > 0 && spoken[at - 1] == ',') ? ", " : ". ";
+            out += phrase;
+            seen.push_back(std::move(phrase));
+        }
+        if (end == std::string::npos) break;
+        at = end + (end == period ? 2 : 1);
+    }
+    return out;
+}
+
 /// The size of a label's type: its attributed text's first font, else its font.
 double textSizeOf(const View& view) {
     auto label = dynamic_cast<const Label*>(&view);
@@ -102,8 +124,8 @@ public:
             // What it shows in words; with none, what is spoken for it or for its parts.
             std::vector<std::string> texts;
             collectTexts(view, inner, clip, texts);
-            if (auto label = view.accessibilityLabel(); texts.empty() && label && !oneLine(*label).empty())
-                texts.push_back(oneLine(*label));
+            if (auto label = view.accessibilityLabel(); texts.empty() && label && !spokenAsShown(*label).empty())
+                texts.push_back(spokenAsShown(*label));
             if (texts.empty()) {
                 collectTexts(view, inner, clip, texts, true);
             } else if (auto title = unshownTitle(view, texts)) {
@@ -233,7 +255,7 @@ private:
             bool speaksForParts = false;
             if (text.empty() && spoken)
                 if (auto label = child->accessibilityLabel()) {
-                    text = oneLine(*label);
+                    text = spokenAsShown(*label);
                     speaksForParts = !text.empty();
                 }
             if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end())
