@@ -81,6 +81,33 @@ TEST_F(ScrollViewTest, ScrollableRangeFollowsContentBoundsAndInsets) {
     }
 }
 
+TEST_F(ScrollViewTest, AnInsetKeepsContentAtRestAtItsStartAndLeavesScrolledContentWhereItIs) {
+    // A grid given side margins before it is shown starts after the left margin; an axis already scrolled stays.
+    struct Case {
+        EdgeInsets before;
+        Point offset;  // under the inset before
+        EdgeInsets inset;
+        Point after;
+    };
+    const Case cases[] = {
+        {{}, {0, 0}, {24, 90, 0, 90}, {-90, -24}},
+        {{}, {0, 300}, {24, 90, 0, 90}, {-90, 300}},             // scrolled down: only x was at its start
+        {{24, 90, 0, 90}, {-90, -24}, {60, 0, 0, 0}, {0, -60}},  // from one inset's start to the next one's
+        {{}, {35, 0}, {}, {35, 0}},
+    };
+    for (const auto& c : cases) {
+        auto scroll = make<ScrollView>(Rect{{0, 0}, {400, 300}});
+        scroll->setContentSize({2000, 2000});
+        scroll->setContentInset(c.before);
+        scroll->setContentOffset(c.offset);
+        auto delegate = std::make_shared<RecordingScrollDelegate>();
+        scroll->setDelegate(delegate);
+        scroll->setContentInset(c.inset);
+        EXPECT_EQ(scroll->contentOffset(), c.after);
+        EXPECT_TRUE(delegate->scrolled.empty()) << "nobody scrolled";
+    }
+}
+
 TEST_F(ScrollViewTest, FocusScrollsBySmallestChangeAndTheDelegateMayReplaceTheTarget) {
     auto scroll = make<ScrollView>(Rect{{0, 0}, {1000, 400}});
     scroll->setContentSize({3000, 400});

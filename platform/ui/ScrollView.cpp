@@ -31,7 +31,18 @@ void ScrollView::setContentSize(Size size) {
 
 void ScrollView::setContentInset(EdgeInsets inset) {
     detail::requireMainThread("ui::ScrollView::setContentInset");
+    // Content resting at its start stays at its start: an inset given to a list not yet scrolled shows as a margin
+    // before its first items, on each axis.
+    const Point before = minimumContentOffset();
+    const Point offset = contentOffset();
     contentInset_ = inset;
+    const Point after = minimumContentOffset();
+    const Point pinned{offset.x == before.x ? after.x : offset.x, offset.y == before.y ? after.y : offset.y};
+    if (!(pinned == offset)) {
+        // Quietly: nothing scrolled, and the content is shown anew at the next layout.
+        View::setBounds({pinned, bounds().size});
+        offset_.set(pinned);
+    }
     setNeedsLayout();
 }
 
