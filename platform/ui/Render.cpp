@@ -1217,7 +1217,7 @@ private:
 void drawKeyboard(cairo_t* cr, Size screen) {
     const Rect band{{0, 0}, {screen.width, 300}};
     cairo_rectangle(cr, band.minX(), band.minY(), band.width(), band.height());
-    setSource(cr, Color::grey(0.08, 0.92));
+    setSource(cr, Color::grey(0.08));  // opaque: what lies under the keyboard does not show through
     cairo_fill(cr);
     const auto field = Keyboard::shared().field();
     const std::string typed = Keyboard::shared().text();
