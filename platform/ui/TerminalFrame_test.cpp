@@ -531,6 +531,10 @@ TEST_F(TerminalViewerLinesTest, TheKeyboardShowsItsTitleAndHeaderWithTheText) {
     // A title the header already shows is not said twice.
     field->setPlaceholder(std::string("Child's year of birth"));
     EXPECT_EQ(drawn({24, 80}), "Child's year of birth\n  We ask to suggest what suits them.\n  * Keyboard: 2016_\n");
+    // What the screen shows below the keyboard (a search's results) reads after it.
+    label(*step->view(), std::string("Harbour Lights"), {{90, 500}, {600, 60}});
+    EXPECT_EQ(drawn({24, 80}),
+              "Child's year of birth\n  We ask to suggest what suits them.\n  * Keyboard: 2016_\nHarbour Lights\n");
     field->resignFirstResponder();
 }
 

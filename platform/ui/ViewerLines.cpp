@@ -450,7 +450,10 @@ std::vector<DescribedLine> describeForViewer(const Window& window) {
         Node typed(Node::Kind::text, "Keyboard: " + viewer_lines::oneLine(keyboard.text()) + "_");
         typed.focused = field && focused && (focused == field.get() || focused->isDescendant(*field));
         board.children.push_back(std::move(typed));
-        nodes.push_back(std::move(board));
+        // The keyboard lies over the top of the front-most screen: it reads first there, what shows below it after.
+        auto front = std::find_if(nodes.rbegin(), nodes.rend(),
+                                  [](const Node& node) { return node.kind == Node::Kind::controller; });
+        nodes.insert(front == nodes.rend() ? nodes.begin() : front.base(), std::move(board));
     }
 
     std::vector<viewer_lines::Flat> flat;
