@@ -56,7 +56,10 @@ void CollectionViewFlowLayout::prepare() {
     auto delegate = cv->delegate();
     const bool vertical = direction_ == ScrollDirection::vertical;
     const Size bounds = cv->bounds().size;
-    const double crossExtent = vertical ? bounds.width : bounds.height;
+    // Lines fill the width (height) inside the collection view's content inset, as its margins leave it.
+    const EdgeInsets inset = cv->adjustedContentInset();
+    const double crossExtent =
+        std::max(0.0, vertical ? bounds.width - inset.left - inset.right : bounds.height - inset.top - inset.bottom);
     // Points are built as (main, cross) and turned into frames here.
     auto frame = [&](double main, double cross, double mainSize, double crossSize) {
         return vertical ? Rect{{cross, main}, {crossSize, mainSize}} : Rect{{main, cross}, {mainSize, crossSize}};
@@ -145,7 +148,7 @@ void CollectionViewFlowLayout::prepare() {
         section.extent = frame(start, 0, cursor - start, crossExtent);
         sections_.push_back(std::move(section));
     }
-    contentSize_ = vertical ? Size{bounds.width, cursor} : Size{cursor, bounds.height};
+    contentSize_ = vertical ? Size{crossExtent, cursor} : Size{cursor, crossExtent};
 }
 
 std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttributesForElements(Rect rect) const {

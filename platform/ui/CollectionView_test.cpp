@@ -139,6 +139,8 @@ struct FlowCase {
     std::vector<std::pair<IndexPath, Rect>> items;
     std::vector<std::pair<std::string, std::pair<IndexPath, Rect>>> supplementary;
     Size contentSize;
+    /// The collection view's own inset: lines fill what its sides leave.
+    EdgeInsets contentInset{};
 };
 
 class FlowLayoutTest : public UiTest {};
@@ -226,6 +228,19 @@ TEST_F(FlowLayoutTest, FramesTable) {
          {{{0, 0}, {{0, 0}, {100, 200}}}, {{0, 1}, {{20, 220}, {60, 200}}}, {{0, 2}, {{130, 0}, {80, 100}}}},
          {},
          {210, 500}},
+        {"vertical grid with side margins: three items fit the bounds, two what the margins leave",
+         {1000, 600},
+         [](CollectionViewFlowLayout& l) {
+             l.setItemSize({300, 200});
+             l.setMinimumInteritemSpacing(50);
+             l.setMinimumLineSpacing(0);
+         },
+         {},
+         {3},
+         {{{0, 0}, {{0, 0}, {300, 200}}}, {{0, 1}, {{350, 0}, {300, 200}}}, {{0, 2}, {{0, 200}, {300, 200}}}},
+         {},
+         {800, 400},
+         {0, 100, 0, 100}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,6 +248,7 @@ TEST_F(FlowLayoutTest, FramesTable) {
         source->counts = c.counts;
         if (c.answers) c.answers(*source);
         auto cv = makeCollection({{0, 0}, c.bounds}, source, c.configure);
+        cv->setContentInset(c.contentInset);
         for (const auto& [ip, frame] : c.items) {
             auto a = cv->layoutAttributesForItem(ip);
             ASSERT_TRUE(a) << str(ip);
