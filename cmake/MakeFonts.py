@@ -85,6 +85,16 @@ def freeze_tabular_digits(font):
         for code, glyph in list(table.cmap.items()):
             if glyph in substitutes:
                 table.cmap[code] = substitutes[glyph]
+    # Inter Black's tabular four is a hair (0.3 %) narrower than its other tabular digits: all get the widest's
+    # advance, so a clock or a counter never shifts.
+    cmap = font.getBestCmap()
+    digits = {cmap[code] for code in range(ord("0"), ord("9") + 1)}
+    if not digits <= set(substitutes.values()):
+        raise SystemExit("MakeFonts: %s has no tabular form of every digit" % font.reader.file.name)
+    metrics = font["hmtx"].metrics
+    widest = max(metrics[glyph][0] for glyph in digits)
+    for glyph in digits:
+        metrics[glyph] = (widest, metrics[glyph][1])
     # The substitutions were only read: the copy keeps the source's own bytes instead of a recompiled table.
     del font.tables["GSUB"]
 
