@@ -224,15 +224,11 @@ TEST_F(StyledTextTest, TVStylesUseTheirFacesAtTheTelevisionSizes) {
     };
     const std::vector<Case> cases{
         {N::headlineXLarge, "JEXSansNova-Regular", 76, 76, 0},  // a kern of 0 is still set
-        {N::headlineLarge, "JEXSansNova-Black", 57, 66, 0.2},
-        {N::headlineMedium, "JEXSansNova-Bold", 48, 66, 0.27},
-        {N::headlineSmall, "JEXSansNova-Black", 38, 66, 0.28},
-        {N::bodyBold, "JEXSansNova-Bold", 29, 36.1, -0.94},
-        {N::body, "JEXSansNova-Regular", 29, 36.1, -0.94},
-        {N::bodySmall, "JEXSansNova-Regular", 24, 36.1, -0.94},
+        {N::headlineLarge, "JEXSansNova-Black", 57, 66, 0.2},  {N::headlineMedium, "JEXSansNova-Bold", 48, 66, 0.27},
+        {N::headlineSmall, "JEXSansNova-Black", 38, 66, 0.28}, {N::bodyBold, "JEXSansNova-Bold", 29, 36.1, -0.94},
+        {N::body, "JEXSansNova-Regular", 29, 36.1, -0.94},     {N::bodySmall, "JEXSansNova-Regular", 24, 36.1, -0.94},
         {N::utility, "JEXSansNova-Bold", 20, 0, 3.33},  // no line-height limit
-        {N::statusLabelSmall, "JEXSansNova-Bold", 16, 16, 2},
-        {N::button, "JEXSansNova-Bold", 16, 16, 2},
+        {N::statusLabelSmall, "JEXSansNova-Bold", 16, 16, 2},  {N::button, "JEXSansNova-Bold", 16, 16, 2},
     };
     forgetReportedFallBacks();
     foundation::console::Capture console;
@@ -279,7 +275,8 @@ TEST_F(StyledTextTest, StylesOutsideTheTVTableFallBackToTheJsonTableOnce) {
         const auto record = velTextStyle(C::large, c.style);
         ASSERT_TRUE(record);
         const ui::Attributes a = attributesOf(*styled);
-        EXPECT_EQ(a.font, ui::Font::named(std::string(toRaw(record->attributes.fontName)), record->attributes.pointSize))
+        EXPECT_EQ(a.font,
+                  ui::Font::named(std::string(toRaw(record->attributes.fontName)), record->attributes.pointSize))
             << "the record's face";
         EXPECT_EQ(a.foregroundColor, ui::Color::white());
         EXPECT_EQ(a.kern, record->attributes.letterSpacing);
