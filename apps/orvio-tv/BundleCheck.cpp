@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "core/RawTable.h"
+#include "design-system/JEXFontLoader/JEXFontLoader.h"
+#include "design-system/JEXFontLoader/JEXFontName.h"
 #include "design-system/common/Assets/VELImageAsset.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardView.h"
 #include "shared/EnumsOptionsSets/JEXIconAsset.h"
@@ -48,6 +50,16 @@ BundleCheckResult checkBundleImages() {
         char suffix[8];
         std::snprintf(suffix, sizeof suffix, "%02d", frame);
         lookInMain(result, JEXPlaylistEndFrameViewController::kFrameNamePrefix + std::string(suffix));
+    }
+    return result;
+}
+
+BundleCheckResult checkBundleFonts() {
+    BundleCheckResult result;
+    for (int i = 0; i <= static_cast<int>(design::JEXFontName::tabNumbersRegularItalic); ++i) {
+        const auto face = static_cast<design::JEXFontName>(i);
+        ++result.checked;
+        if (!design::JEXFontLoader::font(face, 12)) result.missing.push_back(std::string(design::toRaw(face)));
     }
     return result;
 }

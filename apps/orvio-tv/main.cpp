@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Data directory (default: $XDG_DATA_HOME/orvio-tv)");
     cli.add_option("--open", openUrl, "Launch with this deep link (orvio://...), as the Top Shelf does");
     cli.add_flag("--check-bundle", checkBundle,
-                 "Look up every image the app can ask for in the bundle next to the executable, list the missing "
-                 "ones and exit (1 when one is missing)");
+                 "Look up every image the app can ask for and load every font face from the bundle next to the "
+                 "executable, list the missing ones and exit (1 when one is missing)");
     cli.add_flag("--closed-captions", closedCaptions,
                  "The TV's accessibility setting \"Closed Captions and SDH\" is on: the app takes it at start and "
                  "shows captions where a programme has them");
@@ -148,12 +148,17 @@ int main(int argc, char** argv) {
         media::setPreferredCaptioningCharacteristics({std::string(media::kMediaCharacteristicTranscribesSpokenDialog),
                                                       std::string(media::kMediaCharacteristicDescribesMusicAndSound)});
     if (checkBundle) {
-        const auto result = orvio::checkBundleImages();
-        for (const auto& name : result.missing)
+        const auto images = orvio::checkBundleImages();
+        for (const auto& name : images.missing)
             std::fprintf(stderr, "orvio-tv: the bundle has no image named %s\n", name.c_str());
         std::printf("orvio-tv: %d of the %d images the app can ask for are in the bundle\n",
-                    result.checked - static_cast<int>(result.missing.size()), result.checked);
-        return result.missing.empty() ? 0 : 1;
+                    images.checked - static_cast<int>(images.missing.size()), images.checked);
+        const auto fonts = orvio::checkBundleFonts();
+        for (const auto& name : fonts.missing)
+            std::fprintf(stderr, "orvio-tv: the bundle has no font face named %s\n", name.c_str());
+        std::printf("orvio-tv: %d of the %d font faces load from the bundle\n",
+                    fonts.checked - static_cast<int>(fonts.missing.size()), fonts.checked);
+        return images.missing.empty() && fonts.missing.empty() ? 0 : 1;
     }
     // Interactive, from here on what the app and the services print goes to the log, not over the screen.
     std::unique_ptr<ui::TerminalLog> log;

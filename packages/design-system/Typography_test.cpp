@@ -51,7 +51,19 @@ protected:
     testing_support::TempDir dir;
 };
 
-TEST_F(BundleTest, FontLoadingWithoutTheFaceFileGivesNoneSilently) {
+// A bundle with the shipped tables and no face files (the source tree's resources/), and no face registered yet: run
+// by the test orvio_design_without_faces, whose environment points the bundle lookup there; skipped in the other
+// run, where the faces ship and, once loaded, stay registered for the whole process.
+class WithoutFacesTest : public BundleTest {
+protected:
+    void SetUp() override {
+        if (std::getenv("ORVIO_TEST_WITHOUT_FACES") == nullptr)
+            GTEST_SKIP() << "run by orvio_design_without_faces, whose bundle has no faces";
+        BundleTest::SetUp();
+    }
+};
+
+TEST_F(WithoutFacesTest, FontLoadingWithoutTheFaceFileGivesNoneSilently) {
     foundation::console::Capture console;
     EXPECT_FALSE(JEXFontLoader::font(JEXFontName::sansBold, 20, *bundle()));
     write("Assets/Fonts/JEXSansNova-Bold.otf", "not a font");
@@ -60,7 +72,7 @@ TEST_F(BundleTest, FontLoadingWithoutTheFaceFileGivesNoneSilently) {
     EXPECT_TRUE(console.lines().empty());
 }
 
-TEST_F(BundleTest, FontLoadingRegistersTheFileOnFirstNeed) {
+TEST_F(WithoutFacesTest, FontLoadingRegistersTheFileOnFirstNeed) {
     // A real face whose file declares another PostScript name: registered, but it is not the face asked for.
     std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
     ASSERT_TRUE(in) << "scripts/install-deps installs the DejaVu fonts";
@@ -69,6 +81,22 @@ TEST_F(BundleTest, FontLoadingRegistersTheFileOnFirstNeed) {
     std::ofstream(dir.path() / "Assets/Fonts/jexserif-bold.otf", std::ios::binary) << bytes;
     EXPECT_FALSE(JEXFontLoader::font(JEXFontName::serifBold, 20, *bundle()));
     EXPECT_TRUE(ui::FontRegistry::isRegistered("DejaVuSans"));
+
+    // The next call reads the file again: now the face the build made (in the bundle next to the executable).
+    const auto shipped = std::filesystem::read_symlink("/proc/self/exe").parent_path() /
+                         "resources/VELComponents_JEXFontLoader.bundle/Assets/Fonts/jexserif-bold.otf";
+    ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
+    std::filesystem::copy_file(shipped, dir.path() / "Assets/Fonts/jexserif-bold.otf",
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto loaded = JEXFontLoader::font(JEXFontName::serifBold, 20, *bundle());
+    EXPECT_EQ(loaded, ui::Font::named("JEXSerifBold", 20));
+    ASSERT_TRUE(loaded);
+    // Registered for the process: another size needs no file.
+    std::filesystem::remove(dir.path() / "Assets/Fonts/jexserif-bold.otf");
+    const auto again = JEXFontLoader::font(JEXFontName::serifBold, 30, *bundle());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pointSize(), 30);
+    EXPECT_EQ(again->weight(), ui::FontWeight::bold);
 }
 
 TEST_F(BundleTest, ArrayNeedsATopLevelArrayOfObjects) {
@@ -144,25 +172,92 @@ TEST_F(BundleTest, WithoutTheGeneralFileThereIsNoTable) {
     EXPECT_EQ(table->at(VELContentSize::large).size(), 1u) << "a malformed children's file leaves only its styles out";
 }
 
-TEST(VELTextStyle, SystemFontStandsInForAMissingFace) {
-    const VELTextStyle style{N::body, {JEXFontName::sansBold, 21, 25, SystemFontType::bold, std::nullopt}};
-    EXPECT_EQ(style.JEXFont(), ui::Font::boldSystem(21));
-    const VELTextStyle regular{N::body, {JEXFontName::sansBold, 13, 25, SystemFontType::regular, std::nullopt}};
-    EXPECT_EQ(regular.JEXFont(), ui::Font::system(13));
+// The bundle next to the executables, whose 17 faces the build makes: every face loads under its PostScript name,
+// and the bold, black and light faces say so (the text is drawn in the face's own weight).
+TEST(ShippedFaces, EveryFaceLoadsUnderItsNameAndWeight) {
+    using F = JEXFontName;
+    using Weight = ui::FontWeight;
+    const std::vector<std::pair<F, Weight>> faces{
+        {F::sansLight, Weight::light},
+        {F::sansRegular, Weight::regular},
+        {F::sansRegularItalic, Weight::regular},
+        {F::sansBlack, Weight::black},
+        {F::sansBold, Weight::bold},
+        {F::sansRounded, Weight::medium},
+        {F::sansRoundedBold, Weight::bold},
+        {F::sansCondensedBold, Weight::bold},
+        {F::sansCondensedLight, Weight::regular},
+        {F::serifRegular, Weight::regular},
+        {F::serifRegularItalic, Weight::regular},
+        {F::serifBold, Weight::bold},
+        {F::tabNumbersBlack, Weight::black},
+        {F::tabNumbersBold, Weight::bold},
+        {F::tabNumbersLight, Weight::light},
+        {F::tabNumbersRegular, Weight::regular},
+        {F::tabNumbersRegularItalic, Weight::regular},
+    };
+    ASSERT_EQ(faces.size(), 17u);
+    foundation::console::Capture console;
+    for (const auto& [face, weight] : faces) {
+        const std::string name(toRaw(face));
+        const auto font = JEXFontLoader::font(face, 31);
+        ASSERT_TRUE(font) << name << " from " << fontFileName(face);
+        EXPECT_EQ(font->postScriptName(), name);
+        EXPECT_EQ(font->pointSize(), 31);
+        EXPECT_EQ(font->weight(), weight) << name;
+        EXPECT_EQ(JEXFontLoader::scaledFont(face, 31), font) << "the same face at the default content size";
+    }
+    EXPECT_TRUE(console.lines().empty());
 }
 
-// The shipped tables (resources/VELComponents_JEXFontLoader.bundle) and no face files: every TV style falls back.
+// The shipped tables (resources/VELComponents_JEXFontLoader.bundle) and faces: the TV table's styles are drawn in
+// their faces at the TV sizes, whatever the content size and the language, without a word.
 class StyledTextTest : public testing_support::MainLoopTest {};
 
-TEST_F(StyledTextTest, TVStylesFallBackToTheJsonTableWithTheSpecifiedLines) {
+TEST_F(StyledTextTest, TVStylesUseTheirFacesAtTheTelevisionSizes) {
+    struct Case {
+        VELTextStyleName style;
+        std::string face;
+        double pointSize;
+        double lineHeight;
+        double kern;
+    };
+    const std::vector<Case> cases{
+        {N::headlineXLarge, "JEXSansNova-Regular", 76, 76, 0},  // a kern of 0 is still set
+        {N::headlineLarge, "JEXSansNova-Black", 57, 66, 0.2},  {N::headlineMedium, "JEXSansNova-Bold", 48, 66, 0.27},
+        {N::headlineSmall, "JEXSansNova-Black", 38, 66, 0.28}, {N::bodyBold, "JEXSansNova-Bold", 29, 36.1, -0.94},
+        {N::body, "JEXSansNova-Regular", 29, 36.1, -0.94},     {N::bodySmall, "JEXSansNova-Regular", 24, 36.1, -0.94},
+        {N::utility, "JEXSansNova-Bold", 20, 0, 3.33},  // no line-height limit
+        {N::statusLabelSmall, "JEXSansNova-Bold", 16, 16, 2},  {N::button, "JEXSansNova-Bold", 16, 16, 2},
+    };
+    forgetReportedFallBacks();
+    foundation::console::Capture console;
+    for (const Case& c : cases) {
+        for (const auto category : {C::large, C::extraSmall, C::accessibilityExtraExtraExtraLarge}) {
+            for (const std::optional<Language>& language :
+                 {std::optional(Language::english()), std::optional(Language::nonEglish("fr")),
+                  std::optional<Language>()}) {
+                const auto styled = attributedString("Hello", category, c.style, ui::Color::white(), language);
+                ASSERT_TRUE(styled) << c.style.description();
+                const ui::Attributes a = attributesOf(*styled);
+                EXPECT_EQ(a.font, ui::Font::named(c.face, c.pointSize)) << c.style.description();
+                EXPECT_EQ(a.kern, c.kern) << c.style.description();
+                EXPECT_EQ(a.paragraphStyle->maximumLineHeight, c.lineHeight) << c.style.description();
+                EXPECT_EQ(a.foregroundColor, ui::Color::white());
+                EXPECT_EQ(a.paragraphStyle->alignment, ui::TextAlignment::left);
+                EXPECT_EQ(a.paragraphStyle->lineBreakMode, ui::LineBreakMode::byTruncatingTail);
+            }
+        }
+    }
+    EXPECT_TRUE(console.lines().empty()) << "the faces ship: nothing falls back";
+}
+
+TEST_F(StyledTextTest, StylesOutsideTheTVTableFallBackToTheJsonTableOnce) {
     struct Case {
         VELTextStyleName style;
         std::string line;
     };
     const std::vector<Case> cases{
-        {N::body, "unable to get font tv style 'sansRegular'  with size '29.0', falling back to iOS VEL styles."},
-        {N::headlineLarge,
-         "unable to get font tv style 'sansBlack'  with size '57.0', falling back to iOS VEL styles."},
         {N::headlineXSmall, "tv style not defined for 'headlineXSmall', falling back to iOS VEL styles."},
         {N::bodyLarge, "tv style not defined for 'bodyLarge', falling back to iOS VEL styles."},
         {N::wumbly(W::byline),
@@ -180,12 +275,48 @@ TEST_F(StyledTextTest, TVStylesFallBackToTheJsonTableWithTheSpecifiedLines) {
         const auto record = velTextStyle(C::large, c.style);
         ASSERT_TRUE(record);
         const ui::Attributes a = attributesOf(*styled);
-        EXPECT_EQ(a.font, record->systemFont()) << "no face files ship: the record's system font";
+        EXPECT_EQ(a.font,
+                  ui::Font::named(std::string(toRaw(record->attributes.fontName)), record->attributes.pointSize))
+            << "the record's face";
         EXPECT_EQ(a.foregroundColor, ui::Color::white());
         EXPECT_EQ(a.kern, record->attributes.letterSpacing);
         EXPECT_EQ(a.paragraphStyle->maximumLineHeight, record->attributes.lineHeight);
         EXPECT_EQ(a.paragraphStyle->alignment, ui::TextAlignment::left);
         EXPECT_EQ(a.paragraphStyle->lineBreakMode, ui::LineBreakMode::byTruncatingTail);
+    }
+}
+
+TEST_F(WithoutFacesTest, SystemFontStandsInForAMissingFace) {
+    const VELTextStyle style{N::body, {JEXFontName::sansBold, 21, 25, SystemFontType::bold, std::nullopt}};
+    EXPECT_EQ(style.JEXFont(), ui::Font::boldSystem(21));
+    const VELTextStyle regular{N::body, {JEXFontName::sansBold, 13, 25, SystemFontType::regular, std::nullopt}};
+    EXPECT_EQ(regular.JEXFont(), ui::Font::system(13));
+}
+
+TEST_F(WithoutFacesTest, TVStylesFallBackToTheJsonTableWithTheSpecifiedLines) {
+    struct Case {
+        VELTextStyleName style;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {N::body, "unable to get font tv style 'sansRegular'  with size '29.0', falling back to iOS VEL styles."},
+        {N::headlineLarge,
+         "unable to get font tv style 'sansBlack'  with size '57.0', falling back to iOS VEL styles."},
+    };
+    forgetReportedFallBacks();
+    for (const Case& c : cases) {
+        foundation::console::Capture console;
+        const auto styled = attributedString("Hello", C::large, c.style, ui::Color::white());
+        EXPECT_EQ(console.lines(), std::vector<std::string>{c.line});
+        EXPECT_TRUE(attributedString("Again", C::large, c.style, ui::Color::white()));
+        EXPECT_EQ(console.lines().size(), 1u) << "said once";
+        ASSERT_TRUE(styled) << c.line;
+        const auto record = velTextStyle(C::large, c.style);
+        ASSERT_TRUE(record);
+        const ui::Attributes a = attributesOf(*styled);
+        EXPECT_EQ(a.font, record->systemFont()) << "no face files: the record's system font";
+        EXPECT_EQ(a.kern, record->attributes.letterSpacing);
+        EXPECT_EQ(a.paragraphStyle->maximumLineHeight, record->attributes.lineHeight);
     }
     // A face is missing once, whichever style asks for it: sansRegular at another size says nothing more.
     foundation::console::Capture console;
@@ -208,11 +339,11 @@ TEST_F(StyledTextTest, JsonPathFollowsTheContentSizeAndTheLanguage) {
     }
     for (const std::optional<Language>& language :
          {std::optional(Language::nonEglish("fr")), std::optional<Language>()}) {
-        const auto styled = attributedString("Salut", C::large, N::utility, ui::Color::black(), language,
+        const auto styled = attributedString("Salut", C::large, N::headlineXSmall, ui::Color::black(), language,
                                              ui::TextAlignment::center, ui::LineBreakMode::byWordWrapping);
         ASSERT_TRUE(styled);
         const ui::Attributes a = attributesOf(*styled);
-        EXPECT_EQ(a.font, ui::Font::boldSystem(12));
+        EXPECT_EQ(a.font, ui::Font::boldSystem(17)) << "the record's system font, not its face";
         EXPECT_FALSE(a.kern) << "no kerning for other languages";
         EXPECT_FALSE(a.paragraphStyle->maximumLineHeight);
         EXPECT_EQ(a.paragraphStyle->alignment, ui::TextAlignment::center);
@@ -256,7 +387,7 @@ TEST_F(StyledLabelTest, BuildsLazilyAndOnlyWhenAnInputIsWritten) {
     label->setText("Hello");
     EXPECT_FALSE(label->attributedText());
     EXPECT_FALSE(label->attributedTextUpToDate());
-    label->setVelTextStyleName(N::bodySmall);
+    label->setVelTextStyleName(N::headlineXSmall);  // outside the TV table: the content size counts
     EXPECT_TRUE(console.lines().empty()) << "nothing is built when an input is set";
     const auto built = label->attributedText();
     ASSERT_TRUE(built);
@@ -289,7 +420,7 @@ TEST_F(StyledLabelTest, BuildsLazilyAndOnlyWhenAnInputIsWritten) {
 TEST_F(StyledLabelTest, SizesPerContentSizeCategoryThroughTheTextModel) {
     struct Case {
         C category;
-        double pointSize;  // headlineXSmall of the shipped table at that size (system bold: no face files ship)
+        double pointSize;  // headlineXSmall of the shipped table at that size, in its face
     };
     const std::vector<Case> cases{{C::extraSmall, 14},
                                   {C::medium, 16},
@@ -308,7 +439,7 @@ TEST_F(StyledLabelTest, SizesPerContentSizeCategoryThroughTheTextModel) {
         EXPECT_TRUE(label->attributedTextUpToDate());
         const auto expected = ui::TextModel::size(*label->attributedText(), ui::Font::system(17));
         EXPECT_EQ(size.width, expected.width);
-        EXPECT_EQ(attributesOf(*label->attributedText()).font, ui::Font::boldSystem(c.pointSize));
+        EXPECT_EQ(attributesOf(*label->attributedText()).font, ui::Font::named("JEXSansNova-Bold", c.pointSize));
         EXPECT_DOUBLE_EQ(size.width, 8 * 0.5 * c.pointSize) << "eight graphemes, no kern for this style";
     }
 }
@@ -322,7 +453,7 @@ TEST_F(StyledLabelTest, AttrStringUsesTheJsonTableWithWordWrapping) {
     const auto styled = label->attrString();
     EXPECT_EQ(styled.string(), "Description");
     const ui::Attributes a = attributesOf(styled);
-    EXPECT_EQ(a.font, ui::Font::system(15));
+    EXPECT_EQ(a.font, ui::Font::named("JEXSansNova-Regular", 15));
     EXPECT_EQ(a.paragraphStyle->lineBreakMode, ui::LineBreakMode::byWordWrapping);
     EXPECT_EQ(a.paragraphStyle->maximumLineHeight, 20);
     EXPECT_FALSE(a.paragraphStyle->alignment) << "no alignment on this form";

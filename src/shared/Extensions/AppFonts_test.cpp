@@ -30,7 +30,7 @@ TEST_F(AppFontsTest, AttributedStringInADesignSystemFace) {
         const auto styled =
             attributedString("Hello", design::JEXFontName::sansBold, orvioWhite(), c.size, c.lineHeight);
         const ui::Attributes a = styled.attributes(0);
-        EXPECT_EQ(a.font, ui::Font::system(c.size)) << "no face files ship: the regular system font";
+        EXPECT_EQ(a.font, ui::Font::named("JEXSansNova-Bold", c.size)) << "the face from the design system's bundle";
         EXPECT_EQ(a.foregroundColor, orvioWhite());
         EXPECT_EQ(a.kern, 0.0) << "kerning present also when 0";
         EXPECT_EQ(a.paragraphStyle->minimumLineHeight, c.expectedMinimum);
