@@ -39,6 +39,10 @@ void setVideoFrameSource(const std::string& typeName, std::function<std::optiona
 /// of `style` with rounded corners under their subviews.
 void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double cornerRadius);
 
+/// Buttons of the type named `typeName` draw as segments of one of the platform's segmented controls (the player's
+/// info tabs): the focused one white with a dark title, the selected one on a faint pill.
+void setPlatformSegment(const std::string& typeName);
+
 /// The size of a snapshot: the television's screen.
 inline constexpr int kSnapshotWidth = 1920;
 inline constexpr int kSnapshotHeight = 1080;
