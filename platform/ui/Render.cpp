@@ -13,9 +13,9 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <set>
 #include <mutex>
 #include <numbers>
+#include <set>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -877,7 +877,8 @@ void drawImage(cairo_t* cr, const Image& image, const Rect& dest, const std::opt
 // Blur --------------------------------------------------------------------------------------------------------------
 
 /// What lies under `bounds` (user space) on the target, blurred, then the style's tint over it.
-void drawBlur(cairo_t* cr, const Rect& bounds, double cornerRadius, BlurEffectStyle style, double alpha) {
+void drawBlur(cairo_t* cr, const Rect& bounds, double cornerRadius, BlurEffectStyle style, double alpha,
+              int downscale = 16) {
     cairo_surface_t* target = cairo_get_group_target(cr);
     const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
     double xs[4] = {bounds.minX(), bounds.maxX(), bounds.minX(), bounds.maxX()};
@@ -891,9 +892,9 @@ void drawBlur(cairo_t* cr, const Rect& bounds, double cornerRadius, BlurEffectSt
     roundedRectPath(cr, bounds, cornerRadius);
     cairo_clip(cr);
     if (x1 > x0 && y1 > y0) {
-        // Down to a sixteenth and back up, smoothly: a wide, cheap blur.
-        constexpr int kDown = 16;
-        const int sw = std::max(1, (x1 - x0) / kDown), sh = std::max(1, (y1 - y0) / kDown);
+        // Down to a sixteenth (or what is asked) and back up, smoothly: a wide, cheap blur.
+        const int down = std::max(1, downscale);
+        const int sw = std::max(1, (x1 - x0) / down), sh = std::max(1, (y1 - y0) / down);
         cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
         cairo_t* s = cairo_create(small);
         cairo_scale(s, static_cast<double>(sw) / (x1 - x0), static_cast<double>(sh) / (y1 - y0));
@@ -942,6 +943,9 @@ double opacityOf(const View& view, const Layer& layer) {
     return layer.opacity() == view.alpha() ? view.alpha() : view.alpha() * layer.opacity();
 }
 
+/// The blur behind a blur-over-full-screen presentation: wider than a panel's, so that no text under it reads.
+constexpr int kFullScreenBlurDownscale = 40;
+
 class WindowPainter {
 public:
     /// Draws `view` and its subtree at its frame in the current user space.
@@ -958,7 +962,8 @@ public:
         cairo_save(cr_);
         cairo_translate(cr_, frame.minX(), frame.minY());
         AffineTransform transform = view.transform();
-        if (grows(view, type)) transform = transform.concatenating(AffineTransform::scale(1.08, 1.08));
+        if (const double grow = growth(view, type); grow != 1)
+            transform = transform.concatenating(AffineTransform::scale(grow, grow));
         if (!transform.isIdentity()) {
             cairo_translate(cr_, local.midX(), local.midY());
             cairo_matrix_t m;
@@ -1021,7 +1026,7 @@ private:
             const auto controller = presentedControllerOf(screen);
             if (controller && !screen.isHidden() &&
                 controller->modalPresentationStyle() == ModalPresentationStyle::blurOverFullScreen)
-                drawBlur(cr_, window.bounds(), 0, BlurEffectStyle::dark, alpha);
+                drawBlur(cr_, window.bounds(), 0, BlurEffectStyle::dark, alpha, kFullScreenBlurDownscale);
             drawView(screen, alpha);
         }
     }
@@ -1046,17 +1051,20 @@ private:
         return sources.segments.count(type) > 0;
     }
 
-    /// The platform's focus growth for what it draws itself: an alert's focused button, a focused system button
-    /// or table row, an image that adjusts when an ancestor is focused.
-    bool grows(const View& view, const std::string& type) const {
-        if (!focused_) return false;
-        if (type == "AlertButton") return &view == focused_;
+    /// The platform's focus growth for what it draws itself (1 for none): an alert's focused button, a focused
+    /// system button, a focused table row (a little, as it spans the table), an image that adjusts when an
+    /// ancestor is focused.
+    double growth(const View& view, const std::string& type) const {
+        if (!focused_) return 1;
+        if (type == "AlertButton") return &view == focused_ ? 1.08 : 1;
         if (&view == focused_) {
-            if (const auto* button = dynamic_cast<const Button*>(&view)) return hasSystemPlatter(*button);
-            if (dynamic_cast<const TableViewCell*>(&view)) return true;
+            if (const auto* button = dynamic_cast<const Button*>(&view)) return hasSystemPlatter(*button) ? 1.06 : 1;
+            if (dynamic_cast<const TableViewCell*>(&view)) return 1.02;
         }
         const auto* image = dynamic_cast<const ImageView*>(&view);
-        return image && image->adjustsImageWhenAncestorFocused() && (&view == focused_ || view.isDescendant(*focused_));
+        const bool adjusts =
+            image && image->adjustsImageWhenAncestorFocused() && (&view == focused_ || view.isDescendant(*focused_));
+        return adjusts ? 1.08 : 1;
     }
 
     void drawContent(const View& view, const std::string& type, const Rect& local, double alpha, double radius) {
@@ -1106,16 +1114,11 @@ private:
         const auto attributed = label.attributedText();
         const auto plain = label.text();
         if ((!attributed || attributed->string().empty()) && (!plain || plain->empty())) return;
+        // A platter's colour replaces the label's own; colours an attributed text sets on its runs stay.
+        const auto platterColour = labelColours_.find(&label);
         const TextSource source{plain ? &*plain : nullptr, attributed ? &*attributed : nullptr, label.font(),
-                                label.textColor()};
-        auto styles = stylesOf(source);
-        if (auto it = labelColours_.find(&label); it != labelColours_.end()) {
-            styles = [styles, colour = it->second](std::size_t location) {
-                TextStyle style = styles(location);
-                style.color = colour;
-                return style;
-            };
-        }
+                                platterColour != labelColours_.end() ? platterColour->second : label.textColor()};
+        const auto styles = stylesOf(source);
         TextLayoutOptions options;
         options.maxWidth = local.width() > 0 ? local.width() : std::numeric_limits<double>::infinity();
         options.numberOfLines = label.numberOfLines();
@@ -1382,7 +1385,8 @@ Rect layOutKeyboardHeader(View& header, Size screen) {
     hostView.setFrame({{0, 0}, {screen.width, kRoom}});
     const Rect original = header.frame();
     const bool constrained = !header.translatesAutoresizingMaskIntoConstraints();
-    if (constrained) header.setFrame({original.origin, {original.width() > 0 ? original.width() : screen.width, kRoom}});
+    if (constrained)
+        header.setFrame({original.origin, {original.width() > 0 ? original.width() : screen.width, kRoom}});
     hostView.addSubview(std::static_pointer_cast<View>(header.shared_from_this()));
     auto pass = [&] {
         hostView.setNeedsLayout();
@@ -1450,8 +1454,9 @@ void drawKeyboard(cairo_t* cr, Size screen, WindowPainter& painter) {
                   TextAlignment::left, 1, 1);
     const bool digits = field && isNumberPad(field->keyboardType());
     const std::string layout = !digits ? "a b c d e f g h i j k l m n o p q r s t u v w x y z 1 2 3 4 5 6 7 8 9 0"
-                               : field->keyboardType() == KeyboardType::decimalPad ? "1   2   3   4   5   6   7   8   9   0   ."
-                                                                                   : "1   2   3   4   5   6   7   8   9   0";
+                               : field->keyboardType() == KeyboardType::decimalPad
+                                   ? "1   2   3   4   5   6   7   8   9   0   ."
+                                   : "1   2   3   4   5   6   7   8   9   0";
     drawPlainText(cr, layout, Font::system(digits ? 44 : 34), Color::grey(0.75), keys, TextAlignment::center, 1, 1);
 }
 
