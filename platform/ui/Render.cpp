@@ -1191,7 +1191,12 @@ private:
             auto it = imageTints_.find(&view);
             tint = it != imageTints_.end() ? it->second : view.tintColor();
         }
-        drawImage(cr_, *image, imageRect(view.contentMode(), image->size(), local), tint, alpha);
+        const Rect dest = imageRect(view.contentMode(), image->size(), local);
+        // The platform draws an image with the focus effect in a layer of its own, cut to the view's bounds.
+        if (view.adjustsImageWhenAncestorFocused())
+            drawClipped(local, [&] { drawImage(cr_, *image, dest, tint, alpha); });
+        else
+            drawImage(cr_, *image, dest, tint, alpha);
     }
 
     /// A template image draws its coverage in the tint; an automatic one does so in a system button, as the

@@ -634,12 +634,18 @@ TEST_F(RenderWindowTest, AutomaticImagesOfASystemButtonAndTemplateImagesDrawInTh
 
 TEST(RenderTest, AnImageViewThatClipsCropsItsAspectFillImageAndOneThatDoesNotLetsItShow) {
     Bitmap wide{40, 10, std::vector<std::uint8_t>(40 * 10 * 4, 255)};  // white, 4:1
-    for (bool clips : {true, false}) {
+    struct Case {
+        bool clipsToBounds;
+        bool focusEffect;  // the platform draws such an image in a layer cut to the view's bounds
+    };
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{false, true}}) {
+        const bool clips = c.clipsToBounds || c.focusEffect;
         auto root = box({{0, 0}, {300, 300}});
         auto tile = make<ImageView>(Rect{{100, 100}, {100, 100}});
         tile->setImage(Image::fromBitmap(wide));
         tile->setContentMode(ContentMode::scaleAspectFill);  // 400 x 100 centred: 150 past each side
-        tile->setClipsToBounds(clips);
+        tile->setClipsToBounds(c.clipsToBounds);
+        tile->setAdjustsImageWhenAncestorFocused(c.focusEffect);
         root->addSubview(tile);
         const Bitmap b = renderView(*root);
         EXPECT_TRUE(near(at(b, 150, 150), kWhite)) << clips;
