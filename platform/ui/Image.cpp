@@ -392,15 +392,16 @@ std::optional<ImageRenderingMode> renderingModeDeclaredIn(const std::filesystem:
     return std::nullopt;
 }
 
-}  // namespace
-
-ImageRenderingMode Image::declaredRenderingMode(const std::filesystem::path& imageFile) {
+/// The rendering mode the bundle declares for the image file (Image.h: `named`).
+ImageRenderingMode declaredRenderingMode(const std::filesystem::path& imageFile) {
     std::filesystem::path own = imageFile;
     own.replace_extension(".json");
     if (auto mode = renderingModeDeclaredIn(own)) return *mode;
     if (auto mode = renderingModeDeclaredIn(imageFile.parent_path() / "Contents.json")) return *mode;
     return ImageRenderingMode::automatic;
 }
+
+}  // namespace
 
 std::optional<Image> Image::named(const std::string& name, const foundation::Bundle& bundle) {
     auto path = bundle.url(name, "png", "images");

@@ -45,15 +45,8 @@ const char* describe(ImageError error);
 
 class Image {
 public:
-    /// `<bundle>/images/<name>.png`, decoded; absent when missing or not a readable image. Its rendering mode is the
-    /// one the bundle declares for it (`declaredRenderingMode`).
+    /// `<bundle>/images/<name>.png`, decoded; absent when missing or not a readable image.
     static std::optional<Image> named(const std::string& name, const foundation::Bundle& bundle);
-    /// The rendering mode an image file's declaration states: `"template-rendering-intent"` ("template" or
-    /// "original"; at the top level or under "properties", as an asset catalogue writes it) in the JSON file beside
-    /// it with the extension ".json", else in the `Contents.json` of its folder (which declares every image in that
-    /// folder: all renditions of one icon). Automatic without a declaration; one that cannot be read is reported on
-    /// stderr and ignored.
-    static ImageRenderingMode declaredRenderingMode(const std::filesystem::path& imageFile);
     /// The same from the main bundle.
     static std::optional<Image> named(const std::string& name);
     /// The image of `name` for a trait collection: the variant drawn for its appearance, `<name>~light` or

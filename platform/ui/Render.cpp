@@ -948,9 +948,9 @@ constexpr int kFullScreenBlurDownscale = 40;
 
 class WindowPainter {
 public:
-    /// Draws `view` and its subtree at its frame in the current user space.
     WindowPainter(cairo_t* cr, const View* focused) : cr_(cr), focused_(focused) {}
 
+    /// Draws `view` and its subtree at its frame in the current user space.
     void drawView(const View& view, double inherited) {
         if (view.isHidden()) return;
         Layer& layer = const_cast<View&>(view).layer();
