@@ -243,10 +243,11 @@ TEST(RenderTest, ImagesFollowTheirViewsContentModeAndTemplatesTakeTheTint) {
 struct Ink {
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1, count = 0;
 };
-Ink inkOf(const Bitmap& b, const std::function<bool(const Pixel&)>& is) {
+/// The ink of `b` inside (x0, y0)–(x1, y1) whose pixels pass `is`.
+Ink inkWithin(const Bitmap& b, int x0, int y0, int x1, int y1, const std::function<bool(const Pixel&)>& is) {
     Ink ink;
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             if (!is(at(b, x, y))) continue;
             ++ink.count;
             ink.minX = std::min(ink.minX, x);
@@ -255,6 +256,9 @@ Ink inkOf(const Bitmap& b, const std::function<bool(const Pixel&)>& is) {
             ink.maxY = std::max(ink.maxY, y);
         }
     return ink;
+}
+Ink inkOf(const Bitmap& b, const std::function<bool(const Pixel&)>& is) {
+    return inkWithin(b, 0, 0, b.width, b.height, is);
 }
 
 TEST(RenderTest, ALabelsInkStaysInsideItsFrameInItsColour) {
@@ -434,21 +438,6 @@ TEST_F(RenderWindowTest, AnAlertDimsTheScreenAndShowsItsFocusedButton) {
     EXPECT_LT(at(after, 20, 20)[0], 128) << "the screen around the alert is dimmed: " << show(at(after, 20, 20));
     // The focused button (the only one) is white, in the middle under the panel's text.
     EXPECT_TRUE(near(at(after, 720, 560), kWhite, 8)) << show(at(after, 720, 560));
-}
-
-/// The ink of `b` inside (x0, y0)–(x1, y1) whose pixels pass `is`.
-Ink inkWithin(const Bitmap& b, int x0, int y0, int x1, int y1, const std::function<bool(const Pixel&)>& is) {
-    Ink ink;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            if (!is(at(b, x, y))) continue;
-            ++ink.count;
-            ink.minX = std::min(ink.minX, x);
-            ink.maxX = std::max(ink.maxX, x);
-            ink.minY = std::min(ink.minY, y);
-            ink.maxY = std::max(ink.maxY, y);
-        }
-    return ink;
 }
 
 bool isDark(const Pixel& p) {
@@ -705,10 +694,8 @@ TEST_F(RenderWindowTest, TheKeyboardDrawsItsScreensHeaderAboveWhatIsTyped) {
     ASSERT_TRUE(Keyboard::shared().typeText("Ro"));
 
     const Bitmap b = renderWindow(*h().window());
-    const Ink titleInk =
-        inkWithin(b, 0, 0, 1920, 1080, [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; });
-    const Ink noticeInk =
-        inkWithin(b, 0, 0, 1920, 1080, [](const Pixel& p) { return p[1] > 150 && p[0] < 80 && p[2] < 80; });
+    const Ink titleInk = inkOf(b, [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; });
+    const Ink noticeInk = inkOf(b, [](const Pixel& p) { return p[1] > 150 && p[0] < 80 && p[2] < 80; });
     ASSERT_GT(titleInk.count, 50) << "the header's title is drawn";
     ASSERT_GT(noticeInk.count, 50) << "the header's notice is drawn";
     EXPECT_GE(titleInk.minX, 460) << "the header is centred: 1000 wide";
