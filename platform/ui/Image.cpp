@@ -392,7 +392,10 @@ std::optional<ImageRenderingMode> renderingModeDeclaredIn(const std::filesystem:
     return std::nullopt;
 }
 
-/// The rendering mode the bundle declares for the image file (Image.h: `named`).
+/// The rendering mode the bundle declares for an image file, as an asset catalogue does: the image's own
+/// `<name>.json` beside it, else the `Contents.json` of its folder (which declares every image in that folder: all
+/// renditions of one icon), each stating "template-rendering-intent" ("template" or "original") at the top level or
+/// under "properties". Automatic without a declaration.
 ImageRenderingMode declaredRenderingMode(const std::filesystem::path& imageFile) {
     std::filesystem::path own = imageFile;
     own.replace_extension(".json");
