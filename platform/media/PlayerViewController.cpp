@@ -429,6 +429,7 @@ void PlayerViewController::loadView() {
             return surface ? surface->videoFrame() : std::nullopt;
         });
         ui::setPlatformPanel("InfoPanel", ui::BlurEffectStyle::regular, 28);
+        ui::setPlatformSegment("InfoTab");
     });
     std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
     auto root = ui::make<PlayerRootView>(weak);

@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <set>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -30,11 +31,14 @@
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/Layout.h"
 #include "ui/RenderCanvas.h"
+#include "ui/TableView.h"
 #include "ui/TextField.h"
 #include "ui/TextModel.h"
 #include "ui/TextView.h"
 #include "ui/Traits.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -403,6 +407,7 @@ struct VideoSources {
     std::mutex mutex;
     std::map<std::string, std::function<std::optional<VideoFrame>(const View&)>> byType;
     std::map<std::string, std::pair<BlurEffectStyle, double>> panels;  // type name → blur and corner radius
+    std::set<std::string> segments;                                    // type names drawn as segments
 };
 
 VideoSources& videoSources() {
@@ -872,7 +877,8 @@ void drawImage(cairo_t* cr, const Image& image, const Rect& dest, const std::opt
 // Blur --------------------------------------------------------------------------------------------------------------
 
 /// What lies under `bounds` (user space) on the target, blurred, then the style's tint over it.
-void drawBlur(cairo_t* cr, const Rect& bounds, double cornerRadius, BlurEffectStyle style, double alpha) {
+void drawBlur(cairo_t* cr, const Rect& bounds, double cornerRadius, BlurEffectStyle style, double alpha,
+              int downscale = 16) {
     cairo_surface_t* target = cairo_get_group_target(cr);
     const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
     double xs[4] = {bounds.minX(), bounds.maxX(), bounds.minX(), bounds.maxX()};
@@ -886,9 +892,9 @@ void drawBlur(cairo_t* cr, const Rect& bounds, double cornerRadius, BlurEffectSt
     roundedRectPath(cr, bounds, cornerRadius);
     cairo_clip(cr);
     if (x1 > x0 && y1 > y0) {
-        // Down to a sixteenth and back up, smoothly: a wide, cheap blur.
-        constexpr int kDown = 16;
-        const int sw = std::max(1, (x1 - x0) / kDown), sh = std::max(1, (y1 - y0) / kDown);
+        // Down to a sixteenth (or what is asked) and back up, smoothly: a wide, cheap blur.
+        const int down = std::max(1, downscale);
+        const int sw = std::max(1, (x1 - x0) / down), sh = std::max(1, (y1 - y0) / down);
         cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
         cairo_t* s = cairo_create(small);
         cairo_scale(s, static_cast<double>(sw) / (x1 - x0), static_cast<double>(sh) / (y1 - y0));
@@ -937,10 +943,14 @@ double opacityOf(const View& view, const Layer& layer) {
     return layer.opacity() == view.alpha() ? view.alpha() : view.alpha() * layer.opacity();
 }
 
+/// The blur behind a blur-over-full-screen presentation: wider than a panel's, so that no text under it reads.
+constexpr int kFullScreenBlurDownscale = 40;
+
 class WindowPainter {
 public:
     WindowPainter(cairo_t* cr, const View* focused) : cr_(cr), focused_(focused) {}
 
+    /// Draws `view` and its subtree at its frame in the current user space.
     void drawView(const View& view, double inherited) {
         if (view.isHidden()) return;
         Layer& layer = const_cast<View&>(view).layer();
@@ -952,7 +962,8 @@ public:
         cairo_save(cr_);
         cairo_translate(cr_, frame.minX(), frame.minY());
         AffineTransform transform = view.transform();
-        if (grows(view, type)) transform = transform.concatenating(AffineTransform::scale(1.08, 1.08));
+        if (const double grow = growth(view, type); grow != 1)
+            transform = transform.concatenating(AffineTransform::scale(grow, grow));
         if (!transform.isIdentity()) {
             cairo_translate(cr_, local.midX(), local.midY());
             cairo_matrix_t m;
@@ -984,7 +995,10 @@ public:
             const Point origin = view.bounds().origin;
             cairo_translate(cr_, -origin.x, -origin.y);
             drawSublayers(cr_, layer, alpha);
-            for (const auto& sub : view.subviews()) drawView(*sub, alpha);
+            if (dynamic_cast<const Window*>(&view))
+                drawPresentations(view, alpha);
+            else
+                for (const auto& sub : view.subviews()) drawView(*sub, alpha);
         }
         cairo_restore(cr_);
         if (seen) drawBorder(cr_, layer, local, alpha);
@@ -992,13 +1006,65 @@ public:
     }
 
 private:
-    /// The platform's focus growth for what it draws itself: an alert's focused button, an image that adjusts
-    /// when an ancestor is focused.
-    bool grows(const View& view, const std::string& type) const {
-        if (!focused_) return false;
-        if (type == "AlertButton") return &view == focused_;
+    /// The screens at the window's top level, as the platform composes presentations: a full-screen presentation
+    /// that has appeared hides everything under it (its presenter's screen is taken away, so a clear background
+    /// shows black); over full screen keeps what lies under it; blur over full screen draws it blurred and dimmed
+    /// first.
+    void drawPresentations(const View& window, double alpha) {
+        const auto& subviews = window.subviews();
+        std::size_t first = 0;
+        for (std::size_t i = subviews.size(); i-- > 0;) {
+            const auto controller = presentedControllerOf(*subviews[i]);
+            if (controller && controller->coversPresenter() &&
+                controller->appearanceState() == ViewController::AppearanceState::appeared) {
+                first = i;
+                break;
+            }
+        }
+        for (std::size_t i = first; i < subviews.size(); ++i) {
+            const View& screen = *subviews[i];
+            const auto controller = presentedControllerOf(screen);
+            if (controller && !screen.isHidden() &&
+                controller->modalPresentationStyle() == ModalPresentationStyle::blurOverFullScreen)
+                drawBlur(cr_, window.bounds(), 0, BlurEffectStyle::dark, alpha, kFullScreenBlurDownscale);
+            drawView(screen, alpha);
+        }
+    }
+
+    /// The presented controller whose view `view` is, else null.
+    static std::shared_ptr<ViewController> presentedControllerOf(const View& view) {
+        auto controller = view.owningViewController();
+        if (!controller || controller->view().get() != &view || !controller->presentingViewController()) return nullptr;
+        return controller;
+    }
+
+    /// A button of the system type without a background of its own: the platform draws its rounded platter.
+    static bool hasSystemPlatter(const Button& button) {
+        if (button.buttonType() != ButtonType::system || button.backgroundImage(button.state())) return false;
+        const auto background = const_cast<Button&>(button).layer().backgroundColor();
+        return !background || background->alpha() <= 0;
+    }
+
+    static bool isSegment(const std::string& type) {
+        auto& sources = videoSources();
+        std::lock_guard lock(sources.mutex);
+        return sources.segments.count(type) > 0;
+    }
+
+    /// The platform's focus growth for what it draws itself (1 for none): an alert's focused button, a focused
+    /// system button, a focused table row (a little, as it spans the table), an image that adjusts when an
+    /// ancestor is focused.
+    double growth(const View& view, const std::string& type) const {
+        if (!focused_) return 1;
+        if (type == "AlertButton") return &view == focused_ ? 1.08 : 1;
+        if (&view == focused_) {
+            if (const auto* button = dynamic_cast<const Button*>(&view)) return hasSystemPlatter(*button) ? 1.06 : 1;
+            if (dynamic_cast<const TableViewCell*>(&view)) return 1.02;
+        }
         const auto* image = dynamic_cast<const ImageView*>(&view);
-        return image && image->adjustsImageWhenAncestorFocused() && (&view == focused_ || view.isDescendant(*focused_));
+        const bool adjusts =
+            image && image->adjustsImageWhenAncestorFocused() && (&view == focused_ || view.isDescendant(*focused_));
+        return adjusts ? 1.08 : 1;
     }
 
     void drawContent(const View& view, const std::string& type, const Rect& local, double alpha, double radius) {
@@ -1018,6 +1084,14 @@ private:
         if (const auto* button = dynamic_cast<const Button*>(&view)) {
             if (auto background = button->backgroundImage(button->state()))
                 drawImage(cr_, *background, local, std::nullopt, alpha);
+            else if (isSegment(type))
+                drawSegment(*button, local, alpha);
+            else if (hasSystemPlatter(*button))
+                drawSystemPlatter(*button, local, alpha);
+            return;
+        }
+        if (const auto* cell = dynamic_cast<const TableViewCell*>(&view)) {
+            if (&view == focused_) drawFocusedRow(*cell, local, alpha);
             return;
         }
         if (type == "AlertButton") return drawAlertButton(view, local, alpha);
@@ -1040,8 +1114,11 @@ private:
         const auto attributed = label.attributedText();
         const auto plain = label.text();
         if ((!attributed || attributed->string().empty()) && (!plain || plain->empty())) return;
+        // A platter's colour replaces the label's own; colours an attributed text sets on its runs stay.
+        const auto platterColour = labelColours_.find(&label);
         const TextSource source{plain ? &*plain : nullptr, attributed ? &*attributed : nullptr, label.font(),
-                                label.textColor()};
+                                platterColour != labelColours_.end() ? platterColour->second : label.textColor()};
+        const auto styles = stylesOf(source);
         TextLayoutOptions options;
         options.maxWidth = local.width() > 0 ? local.width() : std::numeric_limits<double>::infinity();
         options.numberOfLines = label.numberOfLines();
@@ -1062,7 +1139,7 @@ private:
             layout.truncated = true;
         }
         box.y = (local.height() - layout.size.height) / 2;
-        drawClipped(local, [&] { drawTextLayout(cr_, layout, stylesOf(source), box, alpha); });
+        drawClipped(local, [&] { drawTextLayout(cr_, layout, styles, box, alpha); });
     }
 
     void drawTextView(const TextView& view, double alpha) {
@@ -1110,9 +1187,94 @@ private:
         const auto& image = view.image();
         if (!image) return;
         std::optional<Color> tint;
-        if (image->renderingMode() == ImageRenderingMode::alwaysTemplate && !image->tintColor())
-            tint = view.tintColor();
-        drawImage(cr_, *image, imageRect(view.contentMode(), image->size(), local), tint, alpha);
+        if (drawsAsTemplate(view, *image)) {
+            auto it = imageTints_.find(&view);
+            tint = it != imageTints_.end() ? it->second : view.tintColor();
+        }
+        const Rect dest = imageRect(view.contentMode(), image->size(), local);
+        // The platform draws an image with the focus effect in a layer of its own, cut to the view's bounds.
+        if (view.adjustsImageWhenAncestorFocused())
+            drawClipped(local, [&] { drawImage(cr_, *image, dest, tint, alpha); });
+        else
+            drawImage(cr_, *image, dest, tint, alpha);
+    }
+
+    /// A template image draws its coverage in the tint; an automatic one does so in a system button, as the
+    /// platform draws a system button's image.
+    static bool drawsAsTemplate(const ImageView& view, const Image& image) {
+        if (image.tintColor()) return false;  // already drawn in its colour
+        switch (image.renderingMode()) {
+            case ImageRenderingMode::alwaysTemplate:
+                return true;
+            case ImageRenderingMode::alwaysOriginal:
+                return false;
+            case ImageRenderingMode::automatic:
+                break;
+        }
+        const auto* button = dynamic_cast<const Button*>(view.superviewRaw());
+        return button && button->buttonType() == ButtonType::system && button->imageView().get() == &view;
+    }
+
+    /// What a focused control shows on a light platter: its title and template image dark, unless the control
+    /// asks for its own focused title colour.
+    void darkenContent(const Button& button) {
+        constexpr double kDark = 0.1;
+        const auto focusedColour = button.titleColor(ControlState::focused);
+        const bool ownFocusedColour = focusedColour && focusedColour != button.titleColor(ControlState::normal);
+        if (auto title = button.titleLabel(); title && !ownFocusedColour)
+            labelColours_.insert_or_assign(title.get(), Color::grey(kDark));
+        if (auto image = button.imageView()) imageTints_.insert_or_assign(image.get(), Color::grey(kDark));
+    }
+
+    /// The system button's platter: translucent grey; white and lifted when focused.
+    void drawSystemPlatter(const Button& button, const Rect& local, double alpha) {
+        const bool focused = &button == focused_;
+        const double radius = std::min(12.0, local.height() / 2);
+        if (focused) {
+            drawPlatterShadow(local, radius, alpha);
+            darkenContent(button);
+        }
+        roundedRectPath(cr_, local, radius);
+        setSource(cr_, focused ? Color::white() : Color::grey(1, button.isEnabled() ? 0.16 : 0.08), alpha);
+        cairo_fill(cr_);
+    }
+
+    /// A segment of the platform's segmented control: the focused one white with dark text, the selected one on
+    /// a faint pill, the others plain in light grey.
+    void drawSegment(const Button& segment, const Rect& local, double alpha) {
+        const bool focused = &segment == focused_;
+        const bool selected = segment.isSelected();
+        if (focused || selected) {
+            roundedRectPath(cr_, local, local.height() / 2);
+            setSource(cr_, focused ? Color::white() : Color::grey(1, 0.22), alpha);
+            cairo_fill(cr_);
+        }
+        if (focused) return darkenContent(segment);
+        if (auto title = segment.titleLabel())
+            labelColours_.insert_or_assign(title.get(), selected ? Color::white() : Color::grey(0.7));
+    }
+
+    /// The focused table row of the default look: a white rounded background lifted by a shadow; the built-in
+    /// title turns dark.
+    void drawFocusedRow(const TableViewCell& cell, const Rect& local, double alpha) {
+        constexpr double kRadius = 12;
+        drawPlatterShadow(local, kRadius, alpha);
+        roundedRectPath(cr_, local, kRadius);
+        setSource(cr_, Color::white(), alpha);
+        cairo_fill(cr_);
+        if (const auto& title = cell.existingTextLabel()) labelColours_.insert_or_assign(title.get(), Color::grey(0.1));
+    }
+
+    void drawPlatterShadow(const Rect& local, double radius, double alpha) {
+        constexpr int kSteps = 6;
+        constexpr double kSpread = 18;
+        const Rect shape = local.offsetBy(0, 10);
+        for (int i = 0; i < kSteps; ++i) {
+            const double grow = kSpread * (static_cast<double>(i) / (kSteps - 1) - 0.5);
+            roundedRectPath(cr_, shape.insetBy(-grow, -grow), radius + std::max(0.0, grow));
+            setSource(cr_, Color::grey(0, 0.45 / kSteps), alpha);
+            cairo_fill(cr_);
+        }
     }
 
     void drawProgress(const ProgressView& view, const Rect& local, double alpha) {
@@ -1211,26 +1373,96 @@ private:
 
     cairo_t* cr_;
     const View* focused_;
+    /// Colours the platform gives labels and template images it draws on its own platters this frame.
+    std::unordered_map<const Label*, Color> labelColours_;
+    std::unordered_map<const ImageView*, Color> imageTints_;
 };
 
-/// The on-screen keyboard over the top of the screen: what is typed, and its letters.
-void drawKeyboard(cairo_t* cr, Size screen) {
-    const Rect band{{0, 0}, {screen.width, 300}};
+/// The keyboard's header as the platform hosts it: in a host as wide as the screen, at the width it asks for (its
+/// constraints, else its frame) and the height its content needs: a label pinned to the header's bottom is given
+/// the height its text takes, and a header without one ends below its lowest subview. Answers the header's frame in
+/// the host (the screen's coordinates) and leaves the header where it was.
+Rect layOutKeyboardHeader(View& header, Size screen) {
+    if (header.superviewRaw()) return header.frame();  // placed by its owner
+    static auto* host = new std::shared_ptr<View>(make<View>());
+    View& hostView = **host;
+    constexpr double kRoom = 4000;  // tall enough that nothing inside is squeezed while measuring
+    hostView.setFrame({{0, 0}, {screen.width, kRoom}});
+    const Rect original = header.frame();
+    const bool constrained = !header.translatesAutoresizingMaskIntoConstraints();
+    if (constrained)
+        header.setFrame({original.origin, {original.width() > 0 ? original.width() : screen.width, kRoom}});
+    hostView.addSubview(std::static_pointer_cast<View>(header.shared_from_this()));
+    auto pass = [&] {
+        hostView.setNeedsLayout();
+        header.setNeedsLayout();
+        layoutView(hostView);
+    };
+    // Twice: labels measure their wrapped height at the width the first pass gave them.
+    pass();
+    pass();
+    if (constrained) {
+        double slack = 0, bottom = 0;
+        for (const auto& sub : header.subviews()) {
+            const Rect f = sub->frame();
+            const double fitted = sub->sizeThatFits({f.width(), 0}).height;
+            if (dynamic_cast<const Label*>(sub.get()) && f.height() - fitted > 0.5)
+                slack = std::max(slack, f.height() - fitted);
+            bottom = std::max(bottom, f.maxY());
+        }
+        const Rect laid = header.frame();
+        const double height = slack > 0 ? laid.height() - slack : bottom;
+        header.setFrame({laid.origin, {laid.width(), std::max(0.0, height)}});
+        pass();
+    }
+    Rect placed = header.frame();
+    placed.origin = {(screen.width - placed.width()) / 2, 0};
+    header.removeFromSuperview();
+    if (!constrained) header.setFrame(original);
+    return placed;
+}
+
+bool isNumberPad(KeyboardType type) {
+    return type == KeyboardType::numberPad || type == KeyboardType::asciiCapableNumberPad ||
+           type == KeyboardType::decimalPad;
+}
+
+/// The on-screen keyboard over the top of the screen: the header its screen gives it (the title and what to type),
+/// what is typed, and its keys (a number pad's digits for a numeric field).
+void drawKeyboard(cairo_t* cr, Size screen, WindowPainter& painter) {
+    constexpr double kTop = 40;
+    const auto field = Keyboard::shared().field();
+    const auto header = Keyboard::shared().inputAccessoryView();
+    std::optional<Rect> headerFrame;
+    if (header && !header->isHidden()) headerFrame = layOutKeyboardHeader(*header, screen);
+    const double entryTop = headerFrame ? kTop + headerFrame->height() + 10 : 50;
+    const Rect entry{{160, entryTop}, {screen.width - 320, 80}};
+    const Rect keys{{160, entry.maxY() + 40}, {screen.width - 320, 80}};
+    const Rect band{{0, 0}, {screen.width, keys.maxY() + 50}};
     cairo_rectangle(cr, band.minX(), band.minY(), band.width(), band.height());
     setSource(cr, Color::grey(0.08));  // opaque: what lies under the keyboard does not show through
     cairo_fill(cr);
-    const auto field = Keyboard::shared().field();
+    if (headerFrame) {
+        cairo_save(cr);
+        // The header drawn where the keyboard puts it: its own origin moved to the band's top, centred.
+        cairo_translate(cr, headerFrame->minX() - header->frame().minX(), kTop - header->frame().minY());
+        painter.drawView(*header, 1.0);
+        cairo_restore(cr);
+    }
     const std::string typed = Keyboard::shared().text();
     const bool empty = typed.empty();
     const std::string shown = empty && field && field->placeholder() ? *field->placeholder() : typed;
-    const Rect entry{{160, 50}, {screen.width - 320, 80}};
     roundedRectPath(cr, entry, 12);
     setSource(cr, Color::grey(1, 0.12));
     cairo_fill(cr);
     drawPlainText(cr, shown, Font::system(40), empty ? Color::grey(0.6) : Color::white(), entry.insetBy(24, 0),
                   TextAlignment::left, 1, 1);
-    drawPlainText(cr, "a b c d e f g h i j k l m n o p q r s t u v w x y z 1 2 3 4 5 6 7 8 9 0", Font::system(34),
-                  Color::grey(0.75), {{160, 170}, {screen.width - 320, 80}}, TextAlignment::center, 1, 1);
+    const bool digits = field && isNumberPad(field->keyboardType());
+    const std::string layout = !digits ? "a b c d e f g h i j k l m n o p q r s t u v w x y z 1 2 3 4 5 6 7 8 9 0"
+                               : field->keyboardType() == KeyboardType::decimalPad
+                                   ? "1   2   3   4   5   6   7   8   9   0   ."
+                                   : "1   2   3   4   5   6   7   8   9   0";
+    drawPlainText(cr, layout, Font::system(digits ? 44 : 34), Color::grey(0.75), keys, TextAlignment::center, 1, 1);
 }
 
 /// A canvas the given size with the view drawn at `origin` × `scale`.
@@ -1261,7 +1493,7 @@ void paint(const View& view, int width, int height, double scale, Point origin, 
     std::shared_ptr<View> focused = window ? const_cast<Window*>(window)->focusSystem().focusedView() : nullptr;
     WindowPainter painter(cr, focused.get());
     painter.drawView(view, 1.0);
-    if (&view == window && Keyboard::shared().isVisible()) drawKeyboard(cr, view.bounds().size);
+    if (&view == window && Keyboard::shared().isVisible()) drawKeyboard(cr, view.bounds().size, painter);
     cairo_destroy(cr);
     copyPixels(surface, out);
 }
@@ -1281,6 +1513,12 @@ void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double
     auto& sources = videoSources();
     std::lock_guard lock(sources.mutex);
     sources.panels[typeName] = {style, cornerRadius};
+}
+
+void setPlatformSegment(const std::string& typeName) {
+    auto& sources = videoSources();
+    std::lock_guard lock(sources.mutex);
+    sources.segments.insert(typeName);
 }
 
 void renderWindow(const Window& window, Bitmap& into, int width, int height) {

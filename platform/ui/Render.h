@@ -7,6 +7,15 @@
 // blurred, tinted copy of what lies beneath; the video surface as a test picture of the stream's name and position;
 // an alert as its panel over a dimmed screen. Hidden views and views at alpha 0 draw nothing.
 //
+// What the platform draws itself: presentations composed by their style (a full-screen one that has appeared hides
+// everything under it; over full screen keeps it; blur over full screen blurs and dims it); the focused looks of
+// system buttons without a background of their own (a translucent grey platter, white with a dark title and image
+// and a little larger when focused), of table rows (a white rounded background lifted by a shadow, the built-in
+// title dark) and of segments (`setPlatformSegment`); a system button's automatic image as a template; an image with
+// the focus effect cut to its view's bounds; the on-screen keyboard over the top of the screen with the header its
+// screen gives it (the input accessory view, laid out at the width it asks for and the height its content needs),
+// what is typed and its keys (digits for a number pad).
+//
 // Main thread (it reads the views). The engine is Cairo; `ImageRenderer` draws with the same one.
 #include <filesystem>
 #include <functional>
@@ -38,6 +47,10 @@ void setVideoFrameSource(const std::string& typeName, std::function<std::optiona
 /// Views of the type named `typeName` draw as one of the platform's own panels (the player's info panel): a blur
 /// of `style` with rounded corners under their subviews.
 void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double cornerRadius);
+
+/// Buttons of the type named `typeName` draw as segments of one of the platform's segmented controls (the player's
+/// info tabs): the focused one white with a dark title, the selected one on a faint pill.
+void setPlatformSegment(const std::string& typeName);
 
 /// The size of a snapshot: the television's screen.
 inline constexpr int kSnapshotWidth = 1920;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,9 +20,12 @@
 #include "ui/Button.h"
 #include "ui/ContentViews.h"
 #include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/TableView.h"
 #include "ui/TerminalHost.h"
 #include "ui/TerminalPicture.h"
+#include "ui/TextField.h"
 #include "ui/Traits.h"
 #include "ui/UiTestSupport.h"
 #include "ui/Window.h"
@@ -239,10 +243,11 @@ TEST(RenderTest, ImagesFollowTheirViewsContentModeAndTemplatesTakeTheTint) {
 struct Ink {
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1, count = 0;
 };
-Ink inkOf(const Bitmap& b, const std::function<bool(const Pixel&)>& is) {
+/// The ink of `b` inside (x0, y0)–(x1, y1) whose pixels pass `is`.
+Ink inkWithin(const Bitmap& b, int x0, int y0, int x1, int y1, const std::function<bool(const Pixel&)>& is) {
     Ink ink;
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
             if (!is(at(b, x, y))) continue;
             ++ink.count;
             ink.minX = std::min(ink.minX, x);
@@ -251,6 +256,9 @@ Ink inkOf(const Bitmap& b, const std::function<bool(const Pixel&)>& is) {
             ink.maxY = std::max(ink.maxY, y);
         }
     return ink;
+}
+Ink inkOf(const Bitmap& b, const std::function<bool(const Pixel&)>& is) {
+    return inkWithin(b, 0, 0, b.width, b.height, is);
 }
 
 TEST(RenderTest, ALabelsInkStaysInsideItsFrameInItsColour) {
@@ -430,6 +438,286 @@ TEST_F(RenderWindowTest, AnAlertDimsTheScreenAndShowsItsFocusedButton) {
     EXPECT_LT(at(after, 20, 20)[0], 128) << "the screen around the alert is dimmed: " << show(at(after, 20, 20));
     // The focused button (the only one) is white, in the middle under the panel's text.
     EXPECT_TRUE(near(at(after, 720, 560), kWhite, 8)) << show(at(after, 720, 560));
+}
+
+bool isDark(const Pixel& p) {
+    return p[0] < 80 && p[1] < 80 && p[2] < 80;
+}
+
+TEST_F(RenderWindowTest, AFullScreenPresentationHidesItsPresenterAndABlurredOneBlursIt) {
+    enum class Under { hidden, sharp, blurred };
+    struct Case {
+        ModalPresentationStyle style;
+        const char* name;
+        Under under;
+    };
+    const std::vector<Case> cases = {
+        {ModalPresentationStyle::automatic, "automatic", Under::hidden},
+        {ModalPresentationStyle::fullScreen, "full screen", Under::hidden},
+        {ModalPresentationStyle::overFullScreen, "over full screen", Under::sharp},
+        {ModalPresentationStyle::blurOverFullScreen, "blur over full screen", Under::blurred},
+    };
+    for (const auto& c : cases) {
+        // The presenter: red, its left half blue; the presented screen is clear but for a green square.
+        auto presenter = make<ViewController>();
+        presenter->view()->setBackgroundColor(Color::rgb(1, 0, 0));
+        presenter->view()->addSubview(box({{0, 0}, {960, 1080}}, Color::rgb(0, 0, 1)));
+        h().setRoot(presenter);
+        auto presented = make<ViewController>();
+        presented->view()->setBackgroundColor(Color::clear());
+        presented->view()->addSubview(box({{1600, 100}, {100, 100}}, Color::rgb(0, 1, 0)));
+        presented->setModalPresentationStyle(c.style);
+        presenter->present(presented, false);
+        h().settle();
+
+        const Bitmap b = renderWindow(*h().window());
+        EXPECT_TRUE(near(at(b, 1650, 150), kGreen)) << c.name << ": the presented screen is drawn";
+        const Pixel red = at(b, 1400, 700), blue = at(b, 300, 700);
+        const Pixel leftOfEdge = at(b, 950, 700), rightOfEdge = at(b, 970, 700);
+        switch (c.under) {
+            case Under::hidden:
+                EXPECT_TRUE(near(red, {0, 0, 0, 255})) << c.name << ": " << show(red);
+                EXPECT_TRUE(near(blue, {0, 0, 0, 255})) << c.name << ": " << show(blue);
+                break;
+            case Under::sharp:
+                EXPECT_TRUE(near(red, kRed)) << c.name << ": " << show(red);
+                EXPECT_TRUE(near(leftOfEdge, kBlue) && near(rightOfEdge, kRed))
+                    << c.name << ": the edge stays sharp: " << show(leftOfEdge) << " " << show(rightOfEdge);
+                break;
+            case Under::blurred:
+                EXPECT_GT(red[0], 20) << c.name << ": the presenter shows through: " << show(red);
+                EXPECT_LT(red[0], 200) << c.name << ": dimmed: " << show(red);
+                EXPECT_GT(rightOfEdge[2], 10) << c.name << ": blue spreads over the edge: " << show(rightOfEdge);
+                EXPECT_GT(leftOfEdge[0], 10) << c.name << ": red spreads over the edge: " << show(leftOfEdge);
+                break;
+        }
+        // Dismissed, the presenter is drawn as it was.
+        presented->dismiss(false);
+        h().settle();
+        EXPECT_TRUE(near(at(renderWindow(*h().window()), 1400, 700), kRed)) << c.name;
+    }
+}
+
+/// A segment of a segmented control drawn by the platform (the player's info tabs).
+class TestSegment : public Button {
+public:
+    TestSegment() : Button(ButtonType::plain) {}
+    std::string typeName() const override { return "TestSegment"; }
+};
+
+/// Table rows titled "Row n".
+class Rows : public TableViewDataSource {
+public:
+    int numberOfRowsInSection(TableView&, int) override { return 3; }
+    std::shared_ptr<TableViewCell> cellForRowAt(TableView& table, IndexPath ip) override {
+        auto cell = table.dequeueReusableCell("Row", ip);
+        cell->textLabel()->setText("Row " + std::to_string(ip.row()));
+        return cell;
+    }
+};
+
+TEST_F(RenderWindowTest, TheFocusedSystemButtonRowAndSegmentAreWhiteWithDarkTitles) {
+    setPlatformSegment("TestSegment");
+    auto root = make<ViewController>();
+    root->view()->setBackgroundColor(Color::black());
+    auto add = [&](const std::shared_ptr<Button>& button, Rect frame) {
+        button->setTitle(std::string("Play Next"));
+        button->setFrame(frame);
+        root->view()->addSubview(button);
+        return button;
+    };
+    auto system = add(make<Button>(), {{100, 100}, {340, 70}});
+    auto otherSystem = add(make<Button>(), {{500, 100}, {340, 70}});
+    auto custom = add(make<Button>(ButtonType::custom), {{900, 100}, {340, 70}});
+    auto segment = add(make<TestSegment>(), {{100, 300}, {240, 70}});
+    auto selectedSegment = add(make<TestSegment>(), {{400, 300}, {240, 70}});
+    selectedSegment->setSelected(true);
+    auto otherSegment = add(make<TestSegment>(), {{700, 300}, {240, 70}});
+    auto rows = std::make_shared<Rows>();
+    auto table = make<TableView>(Rect{{100, 500}, {800, 300}});
+    table->registerCell([] { return make<TableViewCell>(); }, "Row");
+    table->setDataSource(rows);
+    root->view()->addSubview(table);
+    h().setRoot(root);
+
+    struct Probe {
+        const char* what;
+        std::shared_ptr<View> focus;
+        Rect focusedArea;                  // in the window
+        std::vector<Rect> unfocusedAreas;  // what stays dark or faint meanwhile
+    };
+    const auto row0 = [&] { return std::static_pointer_cast<View>(table->cellForRow({0, 0})); };
+    const std::vector<Probe> probes = {
+        {"system button", system, system->frame(), {otherSystem->frame(), custom->frame()}},
+        {"segment", segment, segment->frame(), {selectedSegment->frame(), otherSegment->frame()}},
+        {"table row", row0(), {{100, 500}, {800, 66}}, {{{100, 566}, {800, 66}}}},
+    };
+    for (const auto& p : probes) {
+        ASSERT_NE(p.focus, nullptr) << p.what;
+        ASSERT_TRUE(h().focus(p.focus)) << p.what;
+        const Bitmap b = renderWindow(*h().window());
+        const Rect& r = p.focusedArea;
+        const auto x0 = static_cast<int>(r.minX()), y0 = static_cast<int>(r.minY());
+        const auto x1 = static_cast<int>(r.maxX()), y1 = static_cast<int>(r.maxY());
+        const Ink white = inkWithin(b, x0, y0, x1, y1, [](const Pixel& px) { return near(px, kWhite, 6); });
+        const Ink title = inkWithin(b, x0 + 10, y0 + 10, x1 - 10, y1 - 10, isDark);  // inside its rounded ends
+        EXPECT_GT(white.count, static_cast<int>(r.width() * r.height() * 0.6)) << p.what << " is white";
+        EXPECT_GT(title.count, 30) << p.what << "'s title is dark";
+        if (std::getenv("RENDER_TEST_PICTURES")) writePng(b, std::string("/tmp/render-focus-") + p.what + ".png");
+        for (const auto& other : p.unfocusedAreas) {
+            const Ink otherWhite = inkWithin(b, static_cast<int>(other.minX()), static_cast<int>(other.minY()),
+                                             static_cast<int>(other.maxX()), static_cast<int>(other.maxY()),
+                                             [](const Pixel& px) { return near(px, kWhite, 6); });
+            EXPECT_LT(otherWhite.count, static_cast<int>(other.width() * other.height() * 0.2))
+                << p.what << ": the unfocused one beside it is not white";
+        }
+    }
+    // The unfocused system button lies on a faint grey platter; the custom one on nothing; the selected segment on
+    // a faint pill.
+    const Bitmap b = renderWindow(*h().window());
+    const Pixel platter = at(b, 510, 106), bare = at(b, 910, 106), selected = at(b, 520, 335);
+    EXPECT_GT(platter[0], 20) << show(platter);
+    EXPECT_LT(platter[0], 90) << show(platter);
+    EXPECT_TRUE(near(bare, {0, 0, 0, 255})) << show(bare);
+    EXPECT_GT(selected[0], 20) << show(selected);
+}
+
+TEST_F(RenderWindowTest, AutomaticImagesOfASystemButtonAndTemplateImagesDrawInTheTint) {
+    // A red square with a transparent border.
+    Bitmap square{10, 10, std::vector<std::uint8_t>(10 * 10 * 4, 0)};
+    for (int y = 2; y < 8; ++y)
+        for (int x = 2; x < 8; ++x) std::copy(kRed.begin(), kRed.end(), square.pixel(x, y));
+    const Image image = Image::fromBitmap(square);
+    struct Case {
+        const char* name;
+        ButtonType type;
+        ImageRenderingMode mode;
+        Pixel expected;
+    };
+    const Pixel orange{255, 128, 0, 255};
+    const std::vector<Case> cases = {
+        {"automatic in a system button", ButtonType::system, ImageRenderingMode::automatic, orange},
+        {"automatic in a custom button", ButtonType::custom, ImageRenderingMode::automatic, kRed},
+        {"template in a custom button", ButtonType::custom, ImageRenderingMode::alwaysTemplate, orange},
+        {"original in a system button", ButtonType::system, ImageRenderingMode::alwaysOriginal, kRed},
+    };
+    for (const auto& c : cases) {
+        auto root = make<ViewController>();
+        root->view()->setBackgroundColor(Color::black());
+        root->view()->setTintColor(Color::rgb(1, 0.5, 0));  // inherited by the button's image
+        auto focused = make<Button>();  // takes the focus: a focused system button draws its image dark
+        focused->setFrame({{1000, 100}, {100, 100}});
+        root->view()->addSubview(focused);
+        auto button = make<Button>(c.type);
+        button->setImage(image.withRenderingMode(c.mode));
+        button->setFrame({{100, 100}, {100, 100}});
+        root->view()->addSubview(button);
+        h().setRoot(root);
+        ASSERT_TRUE(h().focus(focused));
+        const Bitmap b = renderWindow(*h().window());
+        const Pixel centre = at(b, 150, 150);
+        EXPECT_TRUE(near(centre, c.expected, 4)) << c.name << ": " << show(centre);
+        EXPECT_FALSE(near(at(b, 146, 146), c.expected, 4)) << c.name << ": the transparent border stays clear";
+    }
+}
+
+TEST(RenderTest, AnImageViewThatClipsCropsItsAspectFillImageAndOneThatDoesNotLetsItShow) {
+    Bitmap wide{40, 10, std::vector<std::uint8_t>(40 * 10 * 4, 255)};  // white, 4:1
+    struct Case {
+        bool clipsToBounds;
+        bool focusEffect;  // the platform draws such an image in a layer cut to the view's bounds
+    };
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{false, true}}) {
+        const bool clips = c.clipsToBounds || c.focusEffect;
+        auto root = box({{0, 0}, {300, 300}});
+        auto tile = make<ImageView>(Rect{{100, 100}, {100, 100}});
+        tile->setImage(Image::fromBitmap(wide));
+        tile->setContentMode(ContentMode::scaleAspectFill);  // 400 x 100 centred: 150 past each side
+        tile->setClipsToBounds(c.clipsToBounds);
+        tile->setAdjustsImageWhenAncestorFocused(c.focusEffect);
+        root->addSubview(tile);
+        const Bitmap b = renderView(*root);
+        EXPECT_TRUE(near(at(b, 150, 150), kWhite)) << clips;
+        EXPECT_EQ(near(at(b, 50, 150), kClear), clips) << "left of the tile: " << show(at(b, 50, 150));
+        EXPECT_EQ(near(at(b, 250, 150), kClear), clips) << "right of the tile: " << show(at(b, 250, 150));
+        EXPECT_TRUE(near(at(b, 150, 50), kClear)) << "aspect fill fills the height exactly";
+    }
+}
+
+/// A screen that asks for text with a header on the keyboard, as a profile's name step does.
+class KeyboardStep : public ViewController {
+public:
+    std::shared_ptr<View> inputAccessoryView() const override { return header; }
+    std::shared_ptr<View> header;
+};
+
+TEST_F(RenderWindowTest, TheKeyboardDrawsItsScreensHeaderAboveWhatIsTyped) {
+    auto step = make<KeyboardStep>();
+    step->view()->setBackgroundColor(Color::rgb(0, 0, 1));
+    // Built with constraints, as a screen builds it: 1000 wide, the title on top, the notice under it pinned 100
+    // above the header's bottom; the header's height follows from them.
+    step->header = make<View>();
+    step->header->setTranslatesAutoresizingMaskIntoConstraints(false);
+    step->header->widthAnchor().constraintEqualToConstant(1000)->setActive(true);
+    auto title = make<Label>();
+    title->setText(std::string("Profile name"));
+    title->setFont(Font::system(48));
+    title->setTextColor(Color::rgb(1, 1, 0));
+    title->setTextAlignment(TextAlignment::center);
+    title->setNumberOfLines(0);
+    auto notice = make<Label>();
+    notice->setText(
+        std::string("We keep what you type on this device and never share it with anyone at all, "
+                    "whatever happens, and that is a promise we keep for every profile."));
+    notice->setFont(Font::system(30));
+    notice->setTextColor(Color::rgb(0, 1, 0));
+    notice->setNumberOfLines(0);
+    for (const auto& label : {title, notice}) {
+        label->setTranslatesAutoresizingMaskIntoConstraints(false);
+        step->header->addSubview(label);
+    }
+    Constraint::activate({
+        title->widthAnchor().constraintEqualTo(step->header->widthAnchor()),
+        title->topAnchor().constraintEqualTo(step->header->topAnchor()),
+        title->centerXAnchor().constraintEqualTo(step->header->centerXAnchor()),
+        notice->topAnchor().constraintEqualTo(title->bottomAnchor(), 24),
+        notice->widthAnchor().constraintEqualTo(step->header->widthAnchor()),
+        notice->bottomAnchor().constraintEqualTo(step->header->bottomAnchor(), -100),
+        notice->centerXAnchor().constraintEqualTo(step->header->centerXAnchor()),
+    });
+    auto field = make<TextField>();
+    field->setPlaceholder(std::string("Name"));
+    step->view()->addSubview(field);
+    h().setRoot(step);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    h().settle();
+    ASSERT_TRUE(Keyboard::shared().typeText("Ro"));
+
+    const Bitmap b = renderWindow(*h().window());
+    const Ink titleInk = inkOf(b, [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; });
+    const Ink noticeInk = inkOf(b, [](const Pixel& p) { return p[1] > 150 && p[0] < 80 && p[2] < 80; });
+    ASSERT_GT(titleInk.count, 50) << "the header's title is drawn";
+    ASSERT_GT(noticeInk.count, 50) << "the header's notice is drawn";
+    EXPECT_GE(titleInk.minX, 460) << "the header is centred: 1000 wide";
+    EXPECT_LE(titleInk.maxX, 1460);
+    EXPECT_LT(titleInk.maxY, noticeInk.minY) << "the notice lies under the title";
+    EXPECT_GT(noticeInk.maxY - noticeInk.minY, 40) << "the notice wraps onto a second line, all of it drawn";
+    // The band ends below the header, what is typed and the keys; the screen shows under it.
+    const Ink band = inkWithin(b, 5, 0, 6, 1080, [](const Pixel& p) { return p[2] < 100; });
+    EXPECT_GT(band.maxY, noticeInk.maxY + 100) << "the typed text and the keys follow the header";
+    EXPECT_LT(band.maxY, 1000) << "the screen shows below the keyboard";
+    EXPECT_TRUE(near(at(b, 5, 1070), kBlue));
+    // A number pad's keys are its digits, drawn larger than a full keyboard's row.
+    auto keysOf = [&](KeyboardType type) {
+        field->setKeyboardType(type);
+        const Bitmap k = renderWindow(*h().window());
+        return inkWithin(k, 0, band.maxY - 120, 1920, band.maxY,
+                         [](const Pixel& p) { return p[0] > 120 && p[2] > 120; });
+    };
+    const Ink letters = keysOf(KeyboardType::standard), digits = keysOf(KeyboardType::numberPad);
+    EXPECT_GT(letters.maxX - letters.minX, 0);
+    EXPECT_NE(letters.maxX - letters.minX, digits.maxX - digits.minX) << "a number pad shows other keys";
+    field->resignFirstResponder();
 }
 
 TEST(RenderFilesTest, SnapshotsAreWrittenAsPngAndScreensNumberedOnFromTheHighest) {

@@ -23,6 +23,8 @@ public:
     std::string typeName() const override { return "TableViewCell"; }
     /// The built-in title label (made on first use, in the content view).
     std::shared_ptr<Label> textLabel();
+    /// The built-in title label if something made it, without making it.
+    const std::shared_ptr<Label>& existingTextLabel() const { return textLabel_; }
     AccessoryType accessoryType = AccessoryType::none;
     SelectionStyle selectionStyle = SelectionStyle::defaultStyle;
     void layoutSubviews() override;
