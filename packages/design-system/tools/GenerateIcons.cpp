@@ -164,9 +164,7 @@ constexpr Glyph glyphs[] = {
     {"full_screen", 0xE5D0},                  // fullscreen
     {"full_screen_minimize", 0xE5D1},         // fullscreen_exit
     {"globe", 0xE80B},                        // public
-    {"google", 0xE927},                       // g_translate
     {"google_play", 0xE8C9},                  // shop
-    {"google_plus", 0xE145},                  // add
     {"grid_view", 0xE9B0},                    // grid_view
     {"grid_view_filled", 0xE5C3},             // apps
     {"hazy", 0xE3A5},                         // blur_on
