@@ -24,15 +24,16 @@ std::array<double, 4> rgba(const ui::Color& colour) {
     return {c[0], c[1], c[2], c[3]};
 }
 
-/// The faces the tools have opened, kept for the process: a tool draws hundreds of pictures from two fonts.
+/// The faces the tools have opened, kept for the life of the process (never freed: Cairo's caches may hold a face
+/// until the process ends): a tool draws hundreds of pictures from two fonts.
 class Faces {
 public:
     static Faces& shared() {
-        static Faces faces;
-        return faces;
+        static Faces* const faces = new Faces;
+        return *faces;
     }
 
-    /// The Cairo face of the font file (owned here); null when FreeType cannot open it.
+    /// The Cairo face of the font file; null when FreeType cannot open it.
     cairo_font_face_t* face(const std::filesystem::path& file, FT_Face* ftFace) {
         const std::lock_guard lock(mutex_);
         if (!library_) return nullptr;
@@ -55,13 +56,6 @@ private:
 
     Faces() {
         if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
-    }
-    ~Faces() {
-        for (auto& [file, entry] : faces_) {
-            cairo_font_face_destroy(entry.cairo);
-            FT_Done_Face(entry.ft);
-        }
-        if (library_) FT_Done_FreeType(library_);
     }
 
     std::mutex mutex_;
