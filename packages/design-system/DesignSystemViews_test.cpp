@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design-system/common/Assets/VELImageAsset.h"
+#include "design-system/common/Assets/VELImageAssetRendering.h"
 #include "design-system/common/View/GradientView.h"
 #include "design-system/common/View/VELTextKitCell.h"
 #include "design-system/tools/Pictures.h"

@@ -5,6 +5,7 @@
 
 #include "core/Misuse.h"
 #include "design-system/JEXFontLoader/ResourceBundle.h"
+#include "design-system/common/Assets/VELImageAssetRendering.h"
 #include "imagecache/ImageViewLoading.h"
 
 namespace design {

@@ -32,8 +32,7 @@ namespace design {
 struct VELImageAssetType {
     std::string name;
 
-    /// The bundle's image of this name, in the rendering mode the catalogue declares for it; none when the bundle
-    /// holds no such image.
+    /// The bundle's image of this name; none when it holds none.
     std::optional<ui::Image> imageOrNil() const;
     ui::Image image() const;
     /// `image()` drawn in its own colours, never tinted as a template.
@@ -64,12 +63,6 @@ struct Icon {
 };
 /// Every icon of the catalogue, in the order of the icon names.
 std::span<const Icon> allIcons();
-
-/// Whether the icon of this base is a logo (the maker's or a brand's), drawn in its own colours.
-bool isLogo(std::string_view baseName);
-/// The rendering mode the catalogue declares for an asset name ("play/24"): `alwaysTemplate` for pictograms,
-/// `automatic` for logos and for names that are not the catalogue's.
-ui::ImageRenderingMode declaredRenderingMode(std::string_view assetName);
 
 #define VEL_IMAGE_ASSET_DECLARE(Enum, base)                \
     struct Enum {                                          \
