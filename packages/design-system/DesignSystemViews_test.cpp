@@ -1,13 +1,19 @@
-// The icon images (every catalogue constant loads; drawn distinct and deterministic), the gradient views and the
-// text-layout cell.
+// The icon images (every catalogue constant loads in the rendering mode the catalogue declares; the pictograms are
+// the icon font's glyphs, alpha only), the gradient views and the text-layout cell.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "design-system/common/Assets/VELImageAsset.h"
+#include "design-system/common/Assets/VELImageAssetRendering.h"
 #include "design-system/common/View/GradientView.h"
 #include "design-system/common/View/VELTextKitCell.h"
+#include "design-system/tools/Pictures.h"
 #include "imagecache/FakeImageManager.h"
 #include "testing/MainLoopTest.h"
 #include "ui/ImageRenderer.h"
@@ -15,29 +21,131 @@
 namespace design {
 namespace {
 
-TEST(IconImages, EveryCatalogueConstantLoadsADistinctImage) {
-    std::set<std::vector<std::uint8_t>> seen;
+/// Whether every visible pixel has one colour, so that only the coverage is drawn (what a template tint keeps),
+/// with transparent pixels and pixels at least half covered.
+::testing::AssertionResult isAlphaOnly(const ui::Bitmap& bitmap) {
+    std::optional<std::array<std::uint8_t, 3>> colour;
+    bool clear = false;
+    bool covered = false;
+    for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4) {
+        const std::uint8_t alpha = bitmap.rgba[i + 3];
+        if (alpha == 0) {
+            clear = true;
+            continue;
+        }
+        covered = covered || alpha >= 128;
+        const std::array<std::uint8_t, 3> rgb{bitmap.rgba[i], bitmap.rgba[i + 1], bitmap.rgba[i + 2]};
+        if (!colour) colour = rgb;
+        if (rgb != *colour) return ::testing::AssertionFailure() << "a second colour at pixel " << i / 4;
+    }
+    if (!clear || !covered) return ::testing::AssertionFailure() << "no transparent ground or nothing drawn";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(IconImages, EveryCatalogueConstantLoadsItsImageInTheDeclaredRenderingMode) {
     std::size_t count = 0;
     for (const VELImageAsset::Icon& icon : VELImageAsset::allIcons()) {
+        const bool logo = VELImageAsset::isLogo(icon.baseName);
         for (const char* rendition : {"16", "24", "32", "vector"}) {
             const auto asset = VELImageAsset::getImage(std::string(icon.baseName) + "/" + rendition);
             const auto image = asset.imageOrNil();
             ASSERT_TRUE(image) << asset.name;
             ASSERT_NE(image->bitmap(), nullptr);
             EXPECT_EQ(image->name(), asset.name);
-            seen.insert(image->bitmap()->rgba);
+            EXPECT_EQ(image->renderingMode(),
+                      logo ? ui::ImageRenderingMode::automatic : ui::ImageRenderingMode::alwaysTemplate)
+                << asset.name;
+            // A template keeps only its coverage: a second colour would be lost to the tint.
+            if (!logo) {
+                EXPECT_TRUE(isAlphaOnly(*image->bitmap())) << asset.name;
+            }
             ++count;
         }
     }
     EXPECT_EQ(count, 4 * VELImageAsset::allIcons().size());
-    EXPECT_EQ(seen.size(), count) << "every image is distinct";
 
     EXPECT_EQ(VELImageAsset::PlayFilled::vector().image().size(), (ui::Size{48, 48}));
     EXPECT_EQ(VELImageAsset::NavDown::_16().image().size(), (ui::Size{16, 16}));
     EXPECT_EQ(VELImageAsset::Radio::_32().originalImage().renderingMode(), ui::ImageRenderingMode::alwaysOriginal);
-    EXPECT_EQ(VELImageAsset::Radio::_32().image().renderingMode(), ui::ImageRenderingMode::automatic);
-    EXPECT_TRUE(imageFromAsset(VELImageAsset::ClosedCaptions::_24()));
-    EXPECT_TRUE(JEXIconImage("closed_captions/24"));
+    EXPECT_EQ(VELImageAsset::Radio::_32().image().renderingMode(), ui::ImageRenderingMode::alwaysTemplate);
+    EXPECT_EQ(VELImageAsset::BrandOrvio::_32().image().renderingMode(), ui::ImageRenderingMode::automatic);
+    EXPECT_EQ(imageFromAsset(VELImageAsset::ClosedCaptions::_24())->renderingMode(),
+              ui::ImageRenderingMode::alwaysTemplate);
+    EXPECT_EQ(JEXIconImage("closed_captions/24")->renderingMode(), ui::ImageRenderingMode::alwaysTemplate);
+}
+
+TEST(IconImages, TheDeclaredRenderingModeFollowsTheAssetName) {
+    const struct {
+        const char* name;
+        ui::ImageRenderingMode mode;
+    } cases[] = {
+        {"play/24", ui::ImageRenderingMode::alwaysTemplate},
+        {"nav-down/vector", ui::ImageRenderingMode::alwaysTemplate},
+        {"rating_r/16", ui::ImageRenderingMode::alwaysTemplate},
+        {"brand_orvio/vector", ui::ImageRenderingMode::automatic},
+        {"jex-mark/24", ui::ImageRenderingMode::automatic},
+        {"jex_logo_mono/32", ui::ImageRenderingMode::automatic},
+        {"play/12", ui::ImageRenderingMode::automatic},
+        {"play", ui::ImageRenderingMode::automatic},
+        {"Play/24", ui::ImageRenderingMode::automatic},
+        {"", ui::ImageRenderingMode::automatic},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VELImageAsset::declaredRenderingMode(c.name), c.mode) << c.name;
+}
+
+TEST(IconImages, TheIconsTheScreensShowAreTheIconFontsGlyphsOfTheirMeaning) {
+    // The bundle holds exactly what the icon font draws for each (the glyph's name in the comment).
+    const struct {
+        const VELImageAssetType& asset;
+        char32_t codepoint;
+        int side;
+    } cases[] = {
+        {VELImageAsset::Play::_24(), 0xE037, 24},               // play_arrow
+        {VELImageAsset::PlayFilled::vector(), 0xE037, 48},      // play_arrow
+        {VELImageAsset::Pause::_24(), 0xE034, 24},              // pause
+        {VELImageAsset::Radio::vector(), 0xE51E, 48},           // sensors: the live tag's broadcast waves
+        {VELImageAsset::Live::_24(), 0xE639, 24},               // live_tv
+        {VELImageAsset::ClosedCaptions::_24(), 0xE996, 24},     // closed_caption_off
+        {VELImageAsset::Clock::_24(), 0xE8B5, 24},              // schedule
+        {VELImageAsset::Series::vector(), 0xE04A, 48},          // video_library
+        {VELImageAsset::Search::_32(), 0xE8B6, 32},             // search
+        {VELImageAsset::Info::_32(), 0xE88F, 32},               // info_outline
+        {VELImageAsset::Close::_24(), 0xE5CD, 24},              // close
+        {VELImageAsset::Home::_24(), 0xE88A, 24},               // home
+        {VELImageAsset::SkipNext::_24(), 0xE044, 24},           // skip_next
+        {VELImageAsset::PlayFromBeginning::_32(), 0xE042, 32},  // replay
+        {VELImageAsset::PlaylistAdd::vector(), 0xE03B, 48},     // playlist_add
+        {VELImageAsset::Tick::vector(), 0xE5CA, 48},            // check
+    };
+    for (const auto& c : cases) {
+        const auto glyph = tools::drawGlyph(tools::iconFontFile(), c.codepoint, c.side, ui::Color::white());
+        ASSERT_TRUE(glyph) << "the icon font is missing (scripts/install-deps)";
+        const auto image = c.asset.image();
+        ASSERT_NE(image.bitmap(), nullptr) << c.asset.name;
+        EXPECT_TRUE(*image.bitmap() == *glyph) << c.asset.name;
+        // What the build tool wrote is what the drawing encodes to: the same bytes on every run.
+        const auto path = forVELComponent().url(c.asset.name, "png", "images");
+        ASSERT_TRUE(path) << c.asset.name;
+        std::ifstream file(*path, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_TRUE(bytes == ui::encodePng(*glyph)) << c.asset.name;
+    }
+    EXPECT_FALSE(VELImageAsset::Play::_24().image().bitmap()->rgba ==
+                 VELImageAsset::Pause::_24().image().bitmap()->rgba);
+}
+
+TEST(IconImages, TheRatingIconsCutTheirLettersOutOfAPlate) {
+    for (const auto* asset : {&VELImageAsset::RatingR::vector(), &VELImageAsset::RatingPg::vector()}) {
+        const auto bitmap = asset->image().bitmap();
+        ASSERT_NE(bitmap, nullptr);
+        // The plate is solid round its letters, and the letters are holes in it.
+        EXPECT_EQ(bitmap->pixel(24, 3)[3], 255) << asset->name;
+        EXPECT_EQ(bitmap->pixel(3, 24)[3], 255) << asset->name;
+        int holes = 0;
+        for (int y = 12; y < 36; ++y)
+            for (int x = 8; x < 40; ++x) holes += bitmap->pixel(x, y)[3] == 0 ? 1 : 0;
+        EXPECT_GT(holes, 60) << asset->name;
+    }
 }
 
 TEST(IconImages, NamesTheBundleLacksGiveNoImage) {

@@ -1,31 +1,152 @@
 // Draws the app's own icons and images (every `JEXIconAsset` and `JEXImageAsset` name) that the resources do not
-// carry as artwork into <bundle>/images/<name>.png, so every name the app asks for loads. Each picture is a frame
-// with a 4 × 4 pattern of cells in a colour, both taken from a hash of the name: distinct, and the same bytes on
-// every run. Icons are 48 pixels square (the tab bar's icon width); images are badges of 96 by 48 pixels.
+// carry as artwork into <bundle>/images/<name>.png, so every name the app asks for loads, with the same bytes on
+// every run:
+//   - icons: the Material Icons glyph of the same meaning, one colour on transparent (only alpha varies), 48 pixels
+//     square (the tab bar's icon width); the hero's play icon is black (its button is tinted black), the others
+//     white, for the dark screens they sit on;
+//   - classification badges: their letters on their colours, 48 by 24 pixels;
+//   - the product logos: the word mark "orvio" in a bold face;
+//   - the brand shapes: a rounded shape in the brand's colour;
+//   - anything else: a frame with a 4 × 4 pattern of cells in a colour, both taken from a hash of the name.
 //
 //   orvio_shared_appimages <resources directory> <bundle directory>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/RawTable.h"
 #include "design-system/tools/PatternPicture.h"
+#include "design-system/tools/Pictures.h"
 #include "shared/EnumsOptionsSets/JEXIconAsset.h"
 #include "shared/EnumsOptionsSets/JEXImageAsset.h"
 
 namespace {
 
-/// Draws every name of `E` that has no artwork among the resources; false when one cannot be written.
+using design::tools::Label;
+
+ui::Color hex(unsigned rgb) {
+    return ui::Color::rgb(((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+}
+
+/// Names drawn as an icon-font glyph (the glyph's name in the comment).
+struct Glyph {
+    std::string_view name;
+    char32_t codepoint;
+    int side;
+    bool black;
+};
+constexpr Glyph glyphs[] = {
+    {"Account Circle Filled", 0xE853, 48, false},   // account_circle
+    {"Account Circle", 0xE853, 48, false},          // account_circle
+    {"Chromecast", 0xE307, 48, false},              // cast
+    {"Chromecast Connected", 0xE308, 48, false},    // cast_connected
+    {"Drawer", 0xE5D2, 48, false},                  // menu
+    {"Info", 0xE88F, 48, false},                    // info_outline
+    {"Play Filled", 0xE037, 48, true},              // play_arrow
+    {"Plus", 0xE145, 48, false},                    // add
+    {"Search", 0xE8B6, 48, false},                  // search
+    {"Tick", 0xE5CA, 48, false},                    // check
+    {"Chevron Up", 0xE5CE, 48, false},              // expand_less
+    {"Chevron Down", 0xE5CF, 48, false},            // expand_more
+    {"Share", 0xE80D, 48, false},                   // share
+    {"Subtitles", 0xE996, 48, false},               // closed_caption_off
+    {"Subtitles_Filled", 0xE01C, 48, false},        // closed_caption
+    {"Filter", 0xE152, 48, false},                  // filter_list
+    {"Filter_Applied", 0xEF4F, 48, false},          // filter_alt
+    {"heart", 0xE87E, 48, false},                   // favorite_border
+    {"heart_filled", 0xE87D, 48, false},            // favorite
+    {"icon_play", 0xE037, 48, false},               // play_arrow
+    {"icon_close", 0xE5CD, 48, false},              // close
+    {"icon_list", 0xE896, 48, false},               // list
+    {"icon_live", 0xE639, 48, false},               // live_tv
+    {"player_pause", 0xE034, 48, false},            // pause
+    {"player_play", 0xE037, 48, false},             // play_arrow
+    {"Rating_Closed_Captions", 0xE01C, 32, false},  // closed_caption
+};
+
+/// Names drawn as letters: the classification badges, the audio-description mark and the word marks.
+struct Lettered {
+    std::string_view name;
+    Label label;
+};
+
+Label badge(std::string text, ui::Color plate, ui::Color ink, double border = 0) {
+    Label label;
+    label.width = 48;
+    label.height = 24;
+    label.text = std::move(text);
+    label.font = design::tools::boldFontFile();
+    label.plate = plate;
+    label.cornerRadius = 4;
+    label.border = border;
+    label.ink = ink;
+    label.capHeight = 0.5;
+    label.maxTextWidth = 0.84;
+    return label;
+}
+
+Label shape(ui::Color colour) {
+    Label label;
+    label.width = 80;
+    label.height = 76;
+    label.font = design::tools::boldFontFile();
+    label.plate = colour;
+    label.cornerRadius = 34;
+    return label;
+}
+
+/// The letters' colours follow the classification marks: white on green, blue, red and black, black on yellow.
+const Lettered lettered[] = {
+    {"classification_g", badge("G", hex(0x009944), ui::Color::white())},
+    {"classification_pg", badge("PG", hex(0xFCCC00), ui::Color::black())},
+    {"classification_m", badge("M", hex(0x009EE0), ui::Color::white())},
+    {"classification_ma", badge("MA15+", hex(0xE2001A), ui::Color::white())},
+    {"classification_ma15", badge("MA15+", hex(0xE2001A), ui::Color::white())},
+    // A white border keeps the black badge apart from the dark screens.
+    {"classification_r", badge("R18+", ui::Color::black(), ui::Color::white(), 2)},
+    {"ADLogo", design::tools::stencil("AD", 48)},
+    {"header_logo", design::tools::wordMark("orvio", 240, 80, ui::Color::white())},
+    {"orvioLogo", design::tools::wordMark("orvio", 240, 80, ui::Color::white())},
+    {"orvio_transparent", design::tools::wordMark("orvio", 450, 143, hex(0x2EBDBA))},
+    {"brand-shape-yellow", shape(hex(0xF5B217))},
+    {"brand-shape-blue", shape(hex(0x54CCE3))},
+};
+
+/// The drawing of `name`; absent for a name with no drawing of its own, or when it cannot be drawn.
+std::optional<ui::Bitmap> drawAppImage(std::string_view name, bool& known) {
+    known = true;
+    for (const auto& glyph : glyphs) {
+        if (glyph.name == name)
+            return design::tools::drawGlyph(design::tools::iconFontFile(), glyph.codepoint, glyph.side,
+                                            glyph.black ? ui::Color::black() : ui::Color::white());
+    }
+    for (const auto& entry : lettered) {
+        if (entry.name == name) return design::tools::drawLabel(entry.label);
+    }
+    known = false;
+    return std::nullopt;
+}
+
+/// Draws every name of `E` that has no artwork among the resources; false when one cannot be drawn or written.
 template <class E>
 bool drawMissingAppImages(const std::filesystem::path& artwork, const std::filesystem::path& images, double width,
                           double height) {
     for (const E value : core::allCases<E>()) {
         const std::string name(core::toRaw(value));
         if (std::filesystem::exists(artwork / (name + ".png"))) continue;
-        if (!design::tools::writePatternPng(
-                images / (name + ".png"), name,
-                {.width = width, .height = height, .ruleThickness = 2, .bottomRule = true})) {
-            std::fprintf(stderr, "could not write the image %s\n", name.c_str());
+        const auto file = images / (name + ".png");
+        bool known = false;
+        const auto picture = drawAppImage(name, known);
+        const bool ok =
+            picture ? design::tools::writePng(file, *picture)
+            : known ? false
+                    : design::tools::writePatternPng(
+                          file, name, {.width = width, .height = height, .ruleThickness = 2, .bottomRule = true});
+        if (!ok) {
+            std::fprintf(stderr, "could not draw the image %s (are the icon font and the bold face installed?)\n",
+                         name.c_str());
             return false;
         }
     }

@@ -1,15 +1,28 @@
 #include "design-system/common/Assets/VELImageAsset.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/Misuse.h"
 #include "design-system/JEXFontLoader/ResourceBundle.h"
+#include "design-system/common/Assets/VELImageAssetRendering.h"
 #include "imagecache/ImageViewLoading.h"
 
 namespace design {
 
+namespace {
+
+/// The image as the catalogue declares it.
+std::optional<ui::Image> declared(std::optional<ui::Image> image, std::string_view name) {
+    const auto mode = VELImageAsset::declaredRenderingMode(name);
+    if (image && mode != ui::ImageRenderingMode::automatic) return image->withRenderingMode(mode);
+    return image;
+}
+
+}  // namespace
+
 std::optional<ui::Image> VELImageAssetType::imageOrNil() const {
-    return ui::Image::named(name, componentsBundle());
+    return declared(ui::Image::named(name, componentsBundle()), name);
 }
 
 ui::Image VELImageAssetType::image() const {
@@ -31,7 +44,7 @@ const foundation::Bundle& forVELComponent() {
 }
 
 std::optional<ui::Image> JEXIconImage(const std::string& name, const std::optional<ui::TraitCollection>& traits) {
-    return ui::Image::named(name, componentsBundle(), traits);
+    return declared(ui::Image::named(name, componentsBundle(), traits), name);
 }
 
 void setImage(ui::ImageView& view, const foundation::URL& url) {
@@ -64,6 +77,22 @@ VELImageAssetType getImage(std::string_view name) {
 
 std::span<const Icon> allIcons() {
     return icons;
+}
+
+bool isLogo(std::string_view baseName) {
+    return baseName.starts_with("brand_") || baseName.starts_with("jex_") || baseName == "jex-mark";
+}
+
+ui::ImageRenderingMode declaredRenderingMode(std::string_view assetName) {
+    const auto slash = assetName.rfind('/');
+    if (slash == std::string_view::npos) return ui::ImageRenderingMode::automatic;
+    const auto base = assetName.substr(0, slash);
+    const auto rendition = assetName.substr(slash + 1);
+    if (rendition != "16" && rendition != "24" && rendition != "32" && rendition != "vector")
+        return ui::ImageRenderingMode::automatic;
+    const auto known = std::ranges::any_of(icons, [base](const Icon& icon) { return icon.baseName == base; });
+    if (!known || isLogo(base)) return ui::ImageRenderingMode::automatic;
+    return ui::ImageRenderingMode::alwaysTemplate;
 }
 
 // Function-local statics: each constant is built once, on its first read, whatever the thread.
