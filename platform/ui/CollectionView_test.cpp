@@ -148,7 +148,7 @@ class FlowLayoutTest : public UiTest {};
 TEST_F(FlowLayoutTest, FramesTable) {
     const std::string H = kElementKindSectionHeader, F = kElementKindSectionFooter;
     const FlowCase cases[] = {
-        {"vertical: insets, spacings, headers and footers, wrapping",
+        {"vertical: insets, spacings, headers and footers, wrapping; a full line spreads its items to its edges",
          {1000, 600},
          [](CollectionViewFlowLayout& l) {
              l.setItemSize({300, 200});
@@ -161,7 +161,7 @@ TEST_F(FlowLayoutTest, FramesTable) {
          {},
          {4, 1},
          {{{0, 0}, {{25, 50}, {300, 200}}},
-          {{0, 1}, {{375, 50}, {300, 200}}},
+          {{0, 1}, {{675, 50}, {300, 200}}},
           {{0, 2}, {{25, 270}, {300, 200}}},
           {{0, 3}, {{375, 270}, {300, 200}}},
           {{1, 0}, {{25, 565}, {300, 200}}}},
@@ -191,8 +191,8 @@ TEST_F(FlowLayoutTest, FramesTable) {
          },
          {4},
          {{{0, 0}, {{0, 55}, {100, 50}}},
-          {{0, 1}, {{105, 30}, {200, 100}}},
-          {{0, 2}, {{310, 40}, {150, 80}}},
+          {{0, 1}, {{125, 30}, {200, 100}}},
+          {{0, 2}, {{350, 40}, {150, 80}}},
           {{0, 3}, {{0, 137}, {100, 60}}}},
          {{H, {{0, 0}, {{0, 0}, {500, 30}}}}},
          {500, 197}},
