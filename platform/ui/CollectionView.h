@@ -207,6 +207,7 @@ public:
 
 protected:
     void contentOffsetDidChange() override;
+    void adjustedContentInsetDidChange() override { layoutDidInvalidate(); }
 
 private:
     struct SupplementaryKey {

@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 #include "ui/Control.h"
 #include "ui/FocusEngine.h"
+#include "ui/LayoutCheck.h"
 #include "ui/NavigationController.h"
 #include "ui/ScrollView.h"
 #include "ui/SearchController.h"
@@ -373,6 +374,40 @@ TEST_F(FocusTest, TabItemsTakeFocusFromTheTopOfTheContentAndSelectWhenFocused) {
     EXPECT_EQ(delegate->told, 1);
     h().press(PressType::downArrow);
     EXPECT_EQ(h().focusedItem(), top2) << "down returns to the content's preferred focus";
+}
+
+// The bar slides up out of sight when focus moves into the content and comes back when focus returns to it; away,
+// it is no layout fault, and up from the content's top still reaches the selected item.
+TEST_F(FocusTest, TheTabBarSlidesAwayWhileFocusIsInTheContentAndBackWhenItReturns) {
+    auto tabs = make<TabBarController>();
+    auto t1 = make<ViewController>();
+    auto t2 = make<ViewController>();
+    t1->tabBarItem().title = "Home";
+    t2->tabBarItem().title = "Search";
+    auto top1 = button(*t1->view(), {{200, 300}, {100, 100}}, "t1 top");
+    button(*t2->view(), {{1500, 300}, {100, 100}}, "t2 top");
+    tabs->setViewControllers({t1, t2});
+    h().setRoot(tabs);
+    h().settle();
+    auto away = [&] {
+        return tabs->isTabBarHidden() && tabs->tabBar()->frameInWindow().maxY() <= 0 &&
+               h().describe().find("Search") == std::string::npos;
+    };
+    auto shown = [&] {
+        return !tabs->isTabBarHidden() && tabs->tabBar()->frameInWindow().minY() == 0 &&
+               h().describe().find("Search") != std::string::npos;
+    };
+    ASSERT_EQ(h().focusedItem(), top1);
+    EXPECT_TRUE(away()) << "focus starts in the content";
+    EXPECT_TRUE(layoutFindings(*h().window()).empty());
+    h().press(PressType::upArrow);
+    EXPECT_EQ(h().focusedItem(), tabs->tabItemView(0));
+    EXPECT_TRUE(shown()) << "focus on a tab brings the bar back";
+    h().press(PressType::rightArrow);
+    EXPECT_TRUE(shown()) << "along the bar it stays";
+    h().press(PressType::downArrow);
+    EXPECT_NE(h().focusedItem(), tabs->tabItemView(1));
+    EXPECT_TRUE(away()) << "down into the content sends it away";
 }
 
 /// A tab chosen in code while another tab has focus takes the focus, so the focus a dismissal restores is on the

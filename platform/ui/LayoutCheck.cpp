@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include "ui/Constraint.h"
 #include "ui/Label.h"
 #include "ui/Layout.h"
 #include "ui/ScrollView.h"
+#include "ui/TextModel.h"
 #include "ui/TextView.h"
 #include "ui/View.h"
 #include "ui/ViewController.h"
@@ -24,6 +27,10 @@ std::vector<std::weak_ptr<Object>>& offScreenOnPurpose() {
 
 /// Less than this is no room at all for text.
 constexpr double kNoRoom = 0.5;
+/// A text wider than its label by less than this was sized to fit it: the cut is a fault, not a design.
+constexpr double kSizedToFit = 1.0;
+/// Heights within this of each other are equal (the renderer keeps a line that overhangs by less).
+constexpr double kHeightSlack = 0.5;
 
 std::string numberText(double v) {
     char buf[32];
@@ -80,6 +87,30 @@ std::optional<std::string> shownText(const View& view) {
         auto text = textView->text();
         if (!text.empty()) return text;
     }
+    return std::nullopt;
+}
+
+TextLayout layoutOfLabel(const Label& label, double width) {
+    TextLayoutOptions options;
+    options.maxWidth = width;
+    options.numberOfLines = label.numberOfLines();
+    if (auto attributed = label.attributedText()) return TextModel::layout(*attributed, label.font(), options);
+    return TextModel::layout(label.text().value_or(""), label.font(), options);
+}
+
+/// What cuts a label's text where the label was sized to fit it (see the header), or nothing.
+std::optional<std::string> labelTextCut(const Label& label) {
+    if (label.adjustsFontSizeToFitWidth() || label.isMarqueeEnabled()) return std::nullopt;
+    const Size size = label.bounds().size;
+    if (size.width < kNoRoom || size.height < kNoRoom) return std::nullopt;  // found as text without room
+    const TextLayout whole = layoutOfLabel(label, std::numeric_limits<double>::infinity());
+    const TextLayout shown = layoutOfLabel(label, size.width);
+    const bool cut = shown.lines.size() > whole.lines.size() || (shown.truncated && !whole.truncated);
+    if (cut && whole.size.width <= size.width + kSizedToFit)
+        return "cut in a frame " + numberText(size.width) + " wide, sized to fit its " + numberText(whole.size.width);
+    if (shown.lines.size() > 1 && shown.size.height > size.height + kHeightSlack)
+        return "wraps to " + std::to_string(shown.lines.size()) + " lines, " + numberText(shown.size.height) +
+               " high, in a frame " + numberText(size.height) + " high";
     return std::nullopt;
 }
 
@@ -157,6 +188,11 @@ struct Checker {
                     "text " + shortQuoted(*text) + " laid out " + numberText(size.width) + "x" +
                         numberText(size.height) + (frame ? " at " + rectText(*frame) : std::string()));
         }
+        if (auto* label = dynamic_cast<const Label*>(&view); label && shownText(view))
+            if (auto cut = labelTextCut(*label))
+                add(LayoutFinding::Kind::textCut, path,
+                    "text " + shortQuoted(*shownText(view)) + " " + *cut +
+                        (frame ? " at " + rectText(*frame) : std::string()));
     }
 
     static bool outside(const Rect& r, const Rect& reach) {

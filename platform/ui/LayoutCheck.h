@@ -5,6 +5,11 @@
 //   - every required constraint that does not hold once laid out: one the solver rejected as conflicting, or an
 //     inequality it could not meet (a constraint of a view or of one of its layout guides);
 //   - every label or text view with text that is laid out with no width or no height (the text cannot show);
+//   - every label whose text, laid out in its bounds, is cut where the view was sized to fit it: it wraps or is
+//     truncated though its width holds its widest line but for less than a point (a label sized to its own text;
+//     no design cuts a text by a fraction of a point), or it wraps to more lines than its height holds (the lines
+//     beyond are dropped). A single line cut in a fixed width, a label that shrinks or scrolls its text, and a text
+//     view (which scrolls) are left alone;
 //   - every view that lies wholly outside its window (`describe` leaves those out). A view inside a scroll view
 //     counts as outside only when it lies outside what scrolling can bring into sight. A view parked outside on
 //     purpose says so with `setIntentionallyOffScreen(view, true)`, which covers what it holds.
@@ -20,7 +25,7 @@ class View;
 class Window;
 
 struct LayoutFinding {
-    enum class Kind { rejectedConstraint, emptyText, offScreen };
+    enum class Kind { rejectedConstraint, emptyText, textCut, offScreen };
     Kind kind;
     /// The view's path from the window: "Window/@HomeViewController:View/CollectionView/Cell[0,2]/Label#title".
     std::string path;

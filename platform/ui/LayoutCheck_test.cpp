@@ -8,6 +8,7 @@
 #include "ui/Label.h"
 #include "ui/Layout.h"
 #include "ui/ScrollView.h"
+#include "ui/TextModel.h"
 #include "ui/TextView.h"
 #include "ui/UiTestSupport.h"
 
@@ -98,6 +99,33 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsFoundAndNamedByItsPath) {
              c.addSubview(t);
          },
          LayoutFinding::Kind::emptyText, "Window/View#screen/TextView", "\"A long description\" laid out 400x0"},
+        {"a label short of its own text by less than a point",
+         [](View& c) {
+             auto l = make<Label>(Rect{{10, 10}, {79.6, 40}});
+             l->setFont(Font::system(20));
+             l->setText(std::string("Autoplay"));  // 80 wide
+             c.addSubview(l);
+         },
+         LayoutFinding::Kind::textCut, "Window/View#screen/Label",
+         "text \"Autoplay\" cut in a frame 79.60 wide, sized to fit its 80"},
+        {"a label that wraps to more lines than its height holds",
+         [](View& c) {
+             auto l = make<Label>(Rect{{10, 10}, {100, 24}});
+             l->setFont(Font::system(20));
+             l->setNumberOfLines(0);
+             l->setText(std::string("Anytime, anywhere"));
+             c.addSubview(l);
+         },
+         LayoutFinding::Kind::textCut, "Window/View#screen/Label", "wraps to 2 lines, 48 high, in a frame 24 high"},
+        {"a label of two lines given the height of one",
+         [](View& c) {
+             auto l = make<Label>(Rect{{10, 10}, {100, 30}});
+             l->setFont(Font::system(20));
+             l->setNumberOfLines(2);
+             l->setText(std::string("Eight Great Films to watch"));
+             c.addSubview(l);
+         },
+         LayoutFinding::Kind::textCut, "Window/View#screen/Label", "wraps to 2 lines"},
         {"a view below the bottom of the window",
          [](View& c) {
              c.addSubview(make<View>(Rect{{0, 1100}, {1920, 100}}));
@@ -154,6 +182,35 @@ TEST_F(LayoutCheckTest, WhatShowsOrCannotShowIsNotAFault) {
 
     const auto found = findings();
     EXPECT_TRUE(found.empty()) << formatLayoutFindings(found);
+}
+
+// Text that is cut as designed, or not cut at all, is no fault.
+TEST_F(LayoutCheckTest, TextCutByDesignOrSizedToItsOwnWidthIsNotAFault) {
+    // A status tag sized to its own text: bold 15 with a kern of 0.3 measures 78 (as sums of 7.8).
+    Attributes tag;
+    tag.font = Font::boldSystem(15);
+    tag.kern = 0.3;
+    auto status = make<Label>();
+    status->setAttributedText(AttributedString("New Series", tag));
+    container->addSubview(status);
+    constraints::make(*status, [](auto& m) { m.left().top().equalToSuperview(); });
+    // One line cut in a fixed width: a title that truncates as designed.
+    label("A title far too long for the width of its card", {{0, 100}, {200, 40}});
+    // Lines that all fit the height.
+    auto wrapped = label("Anytime, anywhere", {{0, 200}, {100, 48}});
+    wrapped->setFont(Font::system(20));
+    wrapped->setNumberOfLines(0);
+    // A label that shrinks its text to fit, and one that scrolls it.
+    auto shrinks = label("Autoplay", {{0, 300}, {79, 40}});
+    shrinks->setFont(Font::system(20));
+    shrinks->setAdjustsFontSizeToFitWidth(true);
+    auto scrolls = label("Autoplay", {{0, 400}, {79, 40}});
+    scrolls->setFont(Font::system(20));
+    scrolls->setMarqueeEnabled(true);
+
+    const auto found = findings();
+    EXPECT_TRUE(found.empty()) << formatLayoutFindings(found);
+    EXPECT_EQ(status->frame().width(), TextModel::size(*status->attributedText(), status->font()).width);
 }
 
 TEST_F(LayoutCheckTest, AViewMarkedOffScreenOnPurposeIsLeftOutWithWhatItHolds) {

@@ -33,6 +33,7 @@
 #include "ui/Label.h"
 #include "ui/Layout.h"
 #include "ui/RenderCanvas.h"
+#include "ui/TabBarController.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
 #include "ui/TextModel.h"
@@ -1493,7 +1494,11 @@ void paint(const View& view, int width, int height, double scale, Point origin, 
     std::shared_ptr<View> focused = window ? const_cast<Window*>(window)->focusSystem().focusedView() : nullptr;
     WindowPainter painter(cr, focused.get());
     painter.drawView(view, 1.0);
-    if (&view == window && Keyboard::shared().isVisible()) drawKeyboard(cr, view.bounds().size, painter);
+    if (&view == window && Keyboard::shared().isVisible()) {
+        auto field = Keyboard::shared().field();
+        cairo_translate(cr, 0, field ? keyboardTop(*field) : 0);  // below a tab bar in sight
+        drawKeyboard(cr, view.bounds().size, painter);
+    }
     cairo_destroy(cr);
     copyPixels(surface, out);
 }

@@ -9,6 +9,7 @@
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
 #include "ui/StackView.h"
+#include "ui/TabBarController.h"
 #include "ui/TextView.h"
 #include "ui/UiTestSupport.h"
 
@@ -106,6 +107,88 @@ TEST_F(ScrollViewTest, AnInsetKeepsContentAtRestAtItsStartAndLeavesScrolledConte
         EXPECT_EQ(scroll->contentOffset(), c.after);
         EXPECT_TRUE(delegate->scrolled.empty()) << "nobody scrolled";
     }
+}
+
+// A scroll view under the tab bar's place adds the part of the bar it lies under to its top inset, as its
+// behaviour allows; the bar coming and going changes nothing, and content at rest starts below the bar.
+TEST_F(ScrollViewTest, AScrollViewUnderTheTabBarAddsTheBarToItsTopInset) {
+    struct Case {
+        const char* name;
+        ContentInsetAdjustmentBehavior behaviour;
+        double top;  // the scroll view's top in the tab's content
+        double contentHeight;
+        bool nested;  // inside another scroll view's content
+        bool inTab;
+        double expectedAdjustment;
+    };
+    using B = ContentInsetAdjustmentBehavior;
+    const double bar = TabBarController::kTabBarHeight;
+    const Case cases[] = {
+        {"automatic, at the top of the tab", B::automatic, 0, 0, false, true, bar},
+        {"always", B::always, 0, 0, false, true, bar},
+        {"never", B::never, 0, 5000, false, true, 0},
+        {"scrollable axes, content taller than the view", B::scrollableAxes, 0, 5000, false, true, bar},
+        {"scrollable axes, content that does not scroll", B::scrollableAxes, 0, 100, false, true, 0},
+        {"partly under the bar: the part it lies under", B::automatic, 100, 0, false, true, bar - 100},
+        {"below the bar", B::automatic, 300, 0, false, true, 0},
+        {"inside another scroll view's content", B::automatic, 0, 0, true, true, 0},
+        {"not in a tab", B::automatic, 0, 0, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = make<ViewController>();
+        auto scroll = make<ScrollView>(Rect{{0, c.top}, {1920, 800}});
+        scroll->setContentInsetAdjustmentBehavior(c.behaviour);
+        scroll->setContentInset({10, 90, 60, 90});
+        scroll->setContentSize({1920, c.contentHeight});
+        if (c.nested) {
+            auto outer = make<ScrollView>(Rect{{0, 0}, {1920, 1080}});
+            outer->setContentInsetAdjustmentBehavior(B::never);
+            outer->addSubview(scroll);
+            screen->view()->addSubview(outer);
+        } else {
+            screen->view()->addSubview(scroll);
+        }
+        auto tabs = make<TabBarController>();
+        if (c.inTab) {
+            tabs->setViewControllers({screen, make<ViewController>()});
+            h().setRoot(tabs);
+        } else {
+            h().setRoot(screen);
+        }
+        h().settle();
+        EXPECT_EQ(scroll->adjustedContentInset(), (EdgeInsets{10 + c.expectedAdjustment, 90, 60, 90}));
+        EXPECT_EQ(scroll->contentOffset(), (Point{-90, -10 - c.expectedAdjustment})) << "at rest at its start";
+        EXPECT_EQ(scroll->minimumContentOffset(), scroll->contentOffset());
+        EXPECT_EQ(scroll->contentInset(), (EdgeInsets{10, 90, 60, 90})) << "the inset set is kept apart";
+        if (!c.inTab) continue;
+        tabs->setTabBarHidden(!tabs->isTabBarHidden());
+        h().settle();
+        EXPECT_EQ(scroll->adjustedContentInset().top, 10 + c.expectedAdjustment) << "the same with the bar away";
+    }
+}
+
+// The adjustment follows the view: a scroll view moved out from under the bar gives it up, and content scrolled
+// away from its start stays where it is.
+TEST_F(ScrollViewTest, TheAdjustmentIsWorkedOutAgainWhenTheViewMoves) {
+    auto screen = make<ViewController>();
+    auto scroll = make<ScrollView>(Rect{{0, 0}, {1920, 800}});
+    scroll->setContentSize({1920, 5000});
+    screen->view()->addSubview(scroll);
+    auto tabs = make<TabBarController>();
+    tabs->setViewControllers({screen});
+    h().setRoot(tabs);
+    h().settle();
+    ASSERT_EQ(scroll->adjustedContentInset().top, TabBarController::kTabBarHeight);
+    scroll->setContentOffset({0, 700});
+    scroll->setFrame({{0, 200}, {1920, 800}});
+    h().settle();
+    EXPECT_EQ(scroll->adjustedContentInset().top, 0);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 700})) << "scrolled content stays";
+    scroll->setFrame({{0, 0}, {1920, 800}});
+    h().settle();
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 700}));
+    EXPECT_EQ(scroll->minimumContentOffset(), (Point{0, -TabBarController::kTabBarHeight})) << "under the bar again";
 }
 
 TEST_F(ScrollViewTest, FocusScrollsBySmallestChangeAndTheDelegateMayReplaceTheTarget) {

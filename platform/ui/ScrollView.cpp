@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/TabBarController.h"
+
 namespace ui {
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
@@ -31,11 +33,28 @@ void ScrollView::setContentSize(Size size) {
 
 void ScrollView::setContentInset(EdgeInsets inset) {
     detail::requireMainThread("ui::ScrollView::setContentInset");
+    applyInsets(inset, insetAdjustment_);
+}
+
+EdgeInsets ScrollView::adjustedContentInset() const {
+    return {contentInset_.top + insetAdjustment_.top, contentInset_.left + insetAdjustment_.left,
+            contentInset_.bottom + insetAdjustment_.bottom, contentInset_.right + insetAdjustment_.right};
+}
+
+void ScrollView::setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior b) {
+    detail::requireMainThread("ui::ScrollView::setContentInsetAdjustmentBehavior");
+    adjustment_ = b;
+    updateInsetAdjustment();
+}
+
+void ScrollView::applyInsets(EdgeInsets inset, EdgeInsets insetAdjustment) {
     // Content resting at its start stays at its start: an inset given to a list not yet scrolled shows as a margin
     // before its first items, on each axis.
     const Point before = minimumContentOffset();
     const Point offset = contentOffset();
+    const bool adjustmentChanged = !(insetAdjustment == insetAdjustment_);
     contentInset_ = inset;
+    insetAdjustment_ = insetAdjustment;
     const Point after = minimumContentOffset();
     const Point pinned{offset.x == before.x ? after.x : offset.x, offset.y == before.y ? after.y : offset.y};
     if (!(pinned == offset)) {
@@ -43,19 +62,47 @@ void ScrollView::setContentInset(EdgeInsets inset) {
         View::setBounds({pinned, bounds().size});
         offset_.set(pinned);
     }
+    if (adjustmentChanged) adjustedContentInsetDidChange();
+    setNeedsLayout();
+}
+
+void ScrollView::updateInsetAdjustment() {
+    EdgeInsets adjustment;
+    const bool adjusts =
+        adjustment_ == ContentInsetAdjustmentBehavior::automatic ||
+        adjustment_ == ContentInsetAdjustmentBehavior::always ||
+        (adjustment_ == ContentInsetAdjustmentBehavior::scrollableAxes && contentSize().height > bounds().height());
+    if (adjusts) adjustment.top = tabBarOverlap(*this);
+    if (!(adjustment == insetAdjustment_)) applyInsets(contentInset_, adjustment);
+}
+
+void ScrollView::setFrame(Rect frame) {
+    View::setFrame(frame);
+    updateInsetAdjustment();
+}
+
+void ScrollView::layoutSubviews() {
+    View::layoutSubviews();
+    updateInsetAdjustment();
+}
+
+void ScrollView::didMoveToWindow() {
+    View::didMoveToWindow();
     setNeedsLayout();
 }
 
 Point ScrollView::minimumContentOffset() const {
-    return {-contentInset_.left, -contentInset_.top};
+    const EdgeInsets inset = adjustedContentInset();
+    return {-inset.left, -inset.top};
 }
 
 Point ScrollView::maximumContentOffset() const {
     const Point lo = minimumContentOffset();
     const Size b = bounds().size;
     const Size content = contentSize();
-    return {std::max(lo.x, content.width - b.width + contentInset_.right),
-            std::max(lo.y, content.height - b.height + contentInset_.bottom)};
+    const EdgeInsets inset = adjustedContentInset();
+    return {std::max(lo.x, content.width - b.width + inset.right),
+            std::max(lo.y, content.height - b.height + inset.bottom)};
 }
 
 Point ScrollView::clampedOffset(Point offset) const {

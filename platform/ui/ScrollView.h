@@ -4,6 +4,12 @@
 // scrollable range per axis is [-inset.min, contentSize - bounds + inset.max] (never below its start). Focus
 // moving onto a view inside scrolls by the smallest change that shows the view whole; the delegate's
 // `willEndDragging(velocity, target)` may replace the proposed offset, which is then held within the range.
+//
+// Inset adjustment: a scroll view that lies under a tab bar (at the top of a tab's content, not inside another
+// scroll view) adds the part of the bar's height it lies under to its top inset, unless its behaviour is `never`
+// (`scrollableAxes`: only while its content is taller than it). The range uses the adjusted inset; the adjustment is
+// worked out when the view's frame is set and at each layout, and content resting at its start stays at its start
+// when it changes.
 #include <memory>
 #include <string>
 
@@ -46,13 +52,10 @@ public:
     virtual void setContentSize(Size size);
     EdgeInsets contentInset() const { return contentInset_; }
     void setContentInset(EdgeInsets inset);
-    /// The inset the range uses (the content inset; adjustment is recorded only).
-    EdgeInsets adjustedContentInset() const { return contentInset_; }
+    /// The inset the range uses: the content inset plus the adjustment for a tab bar it lies under.
+    EdgeInsets adjustedContentInset() const;
     ContentInsetAdjustmentBehavior contentInsetAdjustmentBehavior() const { return adjustment_; }
-    void setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior b) {
-        detail::requireMainThread("ui::ScrollView::setContentInsetAdjustmentBehavior");
-        adjustment_ = b;
-    }
+    void setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior b);
     /// The smallest and largest offsets of the scrollable range.
     Point minimumContentOffset() const;
     Point maximumContentOffset() const;
@@ -89,14 +92,26 @@ public:
     /// holds it within the range and applies it when it differs. Returns whether the offset changed.
     bool scrollToShowFocused(Rect rect);
 
+    void setFrame(Rect frame) override;
+    void layoutSubviews() override;
+    void didMoveToWindow() override;
+
 protected:
     /// Runs after every offset change, before the delegate hears `didScroll` (lists run their display pass).
     virtual void contentOffsetDidChange() {}
+    /// Runs when the adjusted content inset changed (lists lay their items out anew).
+    virtual void adjustedContentInsetDidChange() {}
 
 private:
+    /// Applies `inset` and `insetAdjustment` (content resting at its start stays at its start).
+    void applyInsets(EdgeInsets inset, EdgeInsets insetAdjustment);
+    /// Works the adjustment out anew from where the view lies.
+    void updateInsetAdjustment();
+
     rx::Observable<Point> offset_;
     Size contentSize_;
     EdgeInsets contentInset_;
+    EdgeInsets insetAdjustment_;
     ContentInsetAdjustmentBehavior adjustment_ = ContentInsetAdjustmentBehavior::automatic;
     bool scrollEnabled_ = true;
     double decelerationRate_ = 0.998;

@@ -6,13 +6,15 @@
 #include "dispatch/Queue.h"
 #include "ui/Control.h"
 #include "ui/FocusEngine.h"
+#include "ui/LayoutCheck.h"
+#include "ui/ScrollView.h"
 #include "ui/Window.h"
 
 namespace ui {
 
 namespace {
 
-constexpr double kBarHeight = 140;
+constexpr double kBarHeight = TabBarController::kTabBarHeight;
 constexpr double kItemWidth = 240;
 constexpr double kItemHeight = 68;
 constexpr double kItemSpacing = 20;
@@ -132,6 +134,7 @@ void TabBarController::loadView() {
     bar_->setAutoresizingMask(Autoresizing::flexibleWidth);
     root->addSubview(content_);
     root->addSubview(bar_);
+    setTabBarHidden(barHidden_);
 }
 
 void TabBarController::viewDidLoad() {
@@ -147,6 +150,15 @@ std::shared_ptr<View> TabBarController::tabBar() {
 std::shared_ptr<View> TabBarController::tabItemView(int index) {
     if (!bar_ || index < 0 || index >= static_cast<int>(bar_->subviews().size())) return nullptr;
     return bar_->subviews()[static_cast<std::size_t>(index)];
+}
+
+void TabBarController::setTabBarHidden(bool hidden) {
+    detail::requireMainThread("ui::TabBarController::setTabBarHidden");
+    barHidden_ = hidden;
+    if (!bar_) return;
+    const Rect frame = bar_->frame();
+    bar_->setFrame({{frame.minX(), hidden ? -kBarHeight : 0}, frame.size});
+    setIntentionallyOffScreen(*bar_, hidden);
 }
 
 void TabBarController::rebuildBar() {
@@ -255,6 +267,13 @@ std::vector<std::shared_ptr<FocusEnvironment>> TabBarController::preferredFocusE
 }
 
 void TabBarController::didUpdateFocus(const FocusUpdateContext& context, FocusAnimationCoordinator&) {
+    // Focus leaving the bar for the content sends the bar away; focus returning to it brings it back.
+    if (const auto& next = context.nextFocusedView; next && bar_ && content_) {
+        if (next->isDescendant(*bar_))
+            setTabBarHidden(false);
+        else if (next->isDescendant(*content_))
+            setTabBarHidden(true);
+    }
     auto item = std::dynamic_pointer_cast<TabItemView>(context.nextFocusedView);
     if (!item || !bar_ || item->superviewRaw() != bar_.get() || item->index() == selected_) return;
     setSelectedIndex(item->index());
@@ -275,6 +294,30 @@ void TabBarController::tellDelegateNextTurn() {
         auto selected = self->selectedViewController();
         if (d && selected) d->didSelect(*self, *selected);
     });
+}
+
+double tabBarOverlap(const View& view) {
+    for (const View* v = view.superviewRaw(); v; v = v->superviewRaw()) {
+        if (dynamic_cast<const ScrollView*>(v)) return 0;  // inside another scroll view's content
+        if (dynamic_cast<const TabContent*>(v)) {
+            const double top = view.superviewRaw()->convert(view.frame().origin, v).y;
+            return std::clamp(kBarHeight - top, 0.0, std::max(0.0, view.frame().height()));
+        }
+    }
+    return 0;
+}
+
+double keyboardTop(const View& field) {
+    for (const View* v = field.superviewRaw(); v; v = v->superviewRaw()) {
+        if (!dynamic_cast<const TabContent*>(v)) continue;
+        const View* root = v->superviewRaw();
+        if (!root) return 0;
+        for (const auto& sibling : root->subviews())
+            if (auto* bar = dynamic_cast<const TabBar*>(sibling.get()); bar && !bar->isHidden())
+                return std::max(0.0, bar->frameInWindow().maxY());
+        return 0;
+    }
+    return 0;
 }
 
 }  // namespace ui

@@ -19,6 +19,10 @@ struct Cluster {
     bool newline = false;
 };
 
+/// Widths are sums of advances, added in another order when a line is measured than when a word is fitted: a text
+/// laid out at its own measured width must fit it, so the fit test forgives what rounding adds.
+constexpr double kFitTolerance = 1e-6;
+
 bool isNewline(const std::string& g) {
     return g == "\n" || g == "\r" || g == "\r\n" || g == "\u2028" || g == "\u2029";
 }
@@ -68,7 +72,7 @@ private:
 
     void placeWord(std::size_t begin, std::size_t end, double wordWidth) {
         const bool wraps = std::isfinite(maxWidth_) && maxWidth_ > 0;
-        if (!current_.empty() && wraps && width_ + spacesWidth() + wordWidth > maxWidth_) {
+        if (!current_.empty() && wraps && width_ + spacesWidth() + wordWidth > maxWidth_ + kFitTolerance) {
             pendingSpaces_.clear();  // the space at a break takes no room
             finishLine(defaultPointSize_);
         }
@@ -76,7 +80,8 @@ private:
         pendingSpaces_.clear();
         for (std::size_t k = begin; k < end; ++k) {
             // An over-long word breaks between graphemes; a line always takes at least one.
-            if (wraps && !current_.empty() && width_ + clusters_[k].advance > maxWidth_) finishLine(defaultPointSize_);
+            if (wraps && !current_.empty() && width_ + clusters_[k].advance > maxWidth_ + kFitTolerance)
+                finishLine(defaultPointSize_);
             append(k);
         }
     }

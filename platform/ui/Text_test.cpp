@@ -155,6 +155,45 @@ TEST(TextModelTest, AdvancesLineHeightsWrappingAndLineLimits) {
     }
 }
 
+// A text laid out at the width it measures keeps its lines: a label sized to its own text shows it whole. The
+// widths are sums of advances such as 7.8 (bold 15, kern 0.3), which floating point does not add up exactly.
+TEST(TextModelTest, ATextFitsTheWidthItMeasuresAtEveryKernAndSize) {
+    const std::vector<std::string> texts = {"New Series", "Anytime, anywhere.", "Eight Great Films", "10:30 pm",
+                                            "Autoplay the next episode"};
+    const std::vector<double> sizes = {13, 15, 17, 21, 23, 25, 29, 31, 38, 57};
+    const std::vector<std::optional<double>> kerns = {std::nullopt, 0.1, 0.2, 0.3, 0.4, 0.6, 0.7, -0.2, -0.3, 1.1};
+    for (const auto& text : texts) {
+        for (double size : sizes) {
+            for (const auto& kern : kerns) {
+                for (const Font& font : {Font::system(size), Font::boldSystem(size)}) {
+                    const std::string name = "\"" + text + "\" at " + std::to_string(size) + " kern " +
+                                             (kern ? std::to_string(*kern) : std::string("none"));
+                    const Size measured = TextModel::layout(text, font, {}, kern).size;
+                    for (std::size_t lines : {std::size_t{0}, std::size_t{1}}) {
+                        const auto plain =
+                            TextModel::layout(text, font, TextLayoutOptions{measured.width, lines}, kern);
+                        ASSERT_EQ(plain.lines.size(), 1u) << name << ", " << lines << " lines";
+                        EXPECT_FALSE(plain.truncated) << name;
+                        EXPECT_EQ(plain.size, measured) << name;
+                    }
+                    Attributes attributes;
+                    attributes.font = font;
+                    attributes.kern = kern;
+                    const AttributedString attributed(text, attributes);
+                    const Size attributedSize = TextModel::size(attributed, Font::system(17));
+                    const auto laid = TextModel::layout(attributed, Font::system(17), {attributedSize.width, 1});
+                    ASSERT_EQ(laid.lines.size(), 1u) << name << ", attributed";
+                    EXPECT_FALSE(laid.truncated) << name << ", attributed";
+                }
+            }
+        }
+    }
+    // The tolerance forgives rounding only: a hundredth of a point less still wraps.
+    const Font bold = Font::boldSystem(15);
+    const double width = TextModel::layout("New Series", bold, {}, 0.3).size.width;
+    EXPECT_EQ(TextModel::layout("New Series", bold, TextLayoutOptions{width - 0.01, 0}, 0.3).lines.size(), 2u);
+}
+
 TEST(TextModelTest, LineRangesAndTruncationAreReported) {
     const auto layout = TextModel::layout(kFlagEmoji + " ab cd", Font::system(10), TextLayoutOptions{15, 2});
     ASSERT_EQ(layout.lines.size(), 2u);

@@ -371,7 +371,8 @@ bool Crawler::linkAndPick() {
                 session_.fail("picking profile " + std::to_string(options_.profile) + " did not lead to the tabs");
                 return false;
             }
-            profileTab_ = lastTabName();
+            // (Named only while the bar is in sight.)
+            if (std::string name = lastTabName(); !name.empty()) profileTab_ = std::move(name);
             return true;
         } else {
             return !session_.failed();
@@ -425,8 +426,10 @@ bool Crawler::recover() {
         out_ << "crawl: back at " << (onProfilePicker(screen) ? "the profile picker" : "the login prompt")
              << "; linking and picking the profile again\n";
         if (!linkAndPick()) return false;
-    } else if (contains(screen.key, "@TabBarController") && lastTabName() != profileTab_ &&
-               lastTabName() != kTypedName) {
+    } else if (const std::string last = lastTabName(); contains(screen.key, "@TabBarController") && !last.empty() &&
+                                                       !profileTab_.empty() && last != profileTab_ &&
+                                                       last != kTypedName) {
+        // (No tab named: the bar is away while focus is in the content; it says nothing of the profile.)
         // Another profile was picked (the last tab is named after it): the crawl's own again, from the settings.
         out_ << "crawl: another profile is on (" << lastTabName() << "); picking the crawl's again\n";
         if (!goToTab(tabCount() - 1) || !session_.press("down") || !session_.press("select")) return false;
