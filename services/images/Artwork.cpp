@@ -72,23 +72,11 @@ cairo_font_face_t* titleFace() {
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
-/// The pixels of the pictures a thread draws, kept between pictures: fresh pages for every large picture cost
-/// more than drawing it.
-std::vector<unsigned char>& pixelBuffer(int width, int height) {
-    thread_local std::vector<unsigned char> buffer;
-    const auto stride = static_cast<std::size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width));
-    if (buffer.size() < stride * static_cast<std::size_t>(height))
-        buffer.resize(stride * static_cast<std::size_t>(height));
-    return buffer;
-}
-
 struct Canvas {
     Surface surface;
     Context cr;
     Canvas(int width, int height)
-        : surface(cairo_image_surface_create_for_data(pixelBuffer(width, height).data(), CAIRO_FORMAT_RGB24, width,
-                                                      height, cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width)),
-                  cairo_surface_destroy),
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy),
           cr(cairo_create(surface.get()), cairo_destroy) {
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("artwork: no drawing surface");
     }

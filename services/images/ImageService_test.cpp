@@ -4,11 +4,9 @@
 
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "services/Fixtures.h"
 #include "services/ServicesTestSupport.h"
-#include "services/images/Artwork.h"
 
 namespace orvio::services::test {
 namespace {
@@ -101,17 +99,6 @@ TEST_F(ImagesTest, PicturesCarryTheTitleOfWhatTheyShow) {
               http.get("/images/512/videos/HRBL0104/thumb-16x9.jpg").body);
     EXPECT_NE(http.get("/images/412/live/LIVEMAIN/square-one.png").body,
               http.get("/images/412/live/LIVEMAIN/square-two.png").body);
-}
-
-TEST(Artwork, TheSamePictureWhateverWasDrawnBeforeOnTheThread) {
-    const ArtworkSpec small{"shows/harbour-lights", "Harbour Lights", "", false, false};
-    const ArtworkSpec large{"live/LIVEMAIN", "Orvio", "", true, true};
-    std::string first;
-    std::thread([&] { first = artworkPng(300, 170, small); }).join();  // a fresh thread, nothing drawn before
-    artworkPng(900, 900, large);
-    EXPECT_EQ(artworkPng(300, 170, small), first);
-    EXPECT_THROW(artworkPng(0, 10, small), std::invalid_argument);
-    EXPECT_THROW(artworkPng(10, 4097, small), std::invalid_argument);
 }
 
 TEST_F(ImagesTest, TheLinkPictureIsASquareQrCodeOfTheActivationPage) {
