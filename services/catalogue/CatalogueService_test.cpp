@@ -222,10 +222,24 @@ const json::Value* embedded(const json::Value& record, std::string_view member) 
     return all ? all->find(member) : nullptr;
 }
 
-// Every card a viewer can meet carries the title it shows: the items of every collection (rails, the featured
-// carousel, grids), the episodes and extras of every series and the live streams. A video or series of a show is
-// shown under the show's name.
-TEST_F(CatalogueTest, EveryCardRecordCarriesItsTitleAndVideosOfAShowNameTheirShow) {
+/// The address of the first image of `record` named `name`; empty when there is none.
+std::string imageNamed(const json::Value& record, std::string_view name) {
+    const json::Value* images = record.find("images");
+    if (!images || !images->isArray()) return {};
+    for (const auto& image : images->asArray()) {
+        const json::Value* n = image.find("name");
+        const json::Value* url = image.find("url");
+        if (n && n->isString() && n->asString() == name) return url && url->isString() ? url->asString() : "";
+    }
+    return {};
+}
+
+// Every card a viewer can meet carries the title and pictures it shows: the items of every collection (rails, the
+// featured carousel, grids), the episodes and extras of every series and the live streams. A video or series of a
+// show is shown under the show's name; every video has its episode thumbnail and the square picture a playlist
+// shows for it, every live stream its on-air and off-air squares; episodes are described, and those rated PG and
+// above carry their consumer advice (the player's classification notice needs both).
+TEST_F(CatalogueTest, EveryCardRecordCarriesWhatItsCardShows) {
     auto http = client();
     std::vector<std::pair<std::string, json::Value>> cards;  // where, record
     auto addAll = [&](const std::string& where, const json::Value* list) {
@@ -266,9 +280,28 @@ TEST_F(CatalogueTest, EveryCardRecordCarriesItsTitleAndVideosOfAShowNameTheirSho
     EXPECT_GT(seriesCount, 20u);
     ASSERT_GT(cards.size(), 250u);
 
-    std::size_t videosOfShows = 0;
+    std::size_t videosOfShows = 0, advised = 0;
     for (const auto& [where, card] : cards) {
         SCOPED_TRACE(where);
+        if (text(card, "_entity") == "video") {
+            const std::string square = imageNamed(card, "squareOneThumbnail");
+            EXPECT_THAT(square, ::testing::StartsWith(origin() + "/images/i/"));
+            if (text(card, "type") == "livestream") {
+                EXPECT_EQ(text(card, "thumbnails.squareOneThumbnail"), square);
+                EXPECT_THAT(text(card, "thumbnails.squareTwoThumbnail"), ::testing::EndsWith("/square-two.png"));
+                EXPECT_EQ(imageNamed(card, "squareTwoThumbnail"), text(card, "thumbnails.squareTwoThumbnail"));
+            } else {
+                EXPECT_THAT(imageNamed(card, "episodeThumbnail"), ::testing::StartsWith(origin() + "/images/i/"));
+            }
+        }
+        if (where.find(" episodes item ") != std::string::npos) {
+            EXPECT_FALSE(text(card, "description").empty());
+            const std::string rating = text(card, "classification");
+            if (rating == "PG" || rating == "M" || rating == "MA15+" || rating == "R18+" || rating == "AV15+") {
+                EXPECT_FALSE(text(card, "classificationAdvice").empty()) << rating;
+                ++advised;
+            }
+        }
         const json::Value* title = card.find("displayTitle");
         ASSERT_NE(title, nullptr);
         ASSERT_TRUE(title->isString());
@@ -287,6 +320,12 @@ TEST_F(CatalogueTest, EveryCardRecordCarriesItsTitleAndVideosOfAShowNameTheirSho
         }
     }
     EXPECT_GT(videosOfShows, 200u);
+    EXPECT_GT(advised, 50u);
+
+    // A fixture's own pictures come first and are not named twice.
+    auto film = http.get("/catalogue/v2/video/FILM0001").json();
+    EXPECT_EQ(imageNamed(film, "episodeThumbnail"), origin() + "/images/i/videos/FILM0001/thumb-16x9.jpg");
+    EXPECT_EQ(count(film, "images"), 3u);  // its two, and the square one
 }
 
 TEST_F(CatalogueTest, ListsKeepRequestOrderAndSkipUnknownEntries) {

@@ -106,6 +106,34 @@ void setDurationTexts(json::Object& out, const json::Value& record) {
     setDefault(out, "displayDurationAccessible", n + (minutes == 1 ? " minute" : " minutes"));
 }
 
+/// One catalogue image entry.
+json::Object imageInfo(const std::string& type, const std::string& name, const std::string& url, int width,
+                       int height) {
+    return json::Object{{"type", type},      {"url", url},
+                        {"name", name},      {"aspectRatio", std::to_string(width) + ":" + std::to_string(height)},
+                        {"width", width},    {"height", height},
+                        {"_entity", "image"}};
+}
+
+/// Adds to the record's `images` each of `derived` whose name no listed image has: a fixture's own images win,
+/// and what it leaves out is there as the catalogue sends it.
+void addImages(json::Object& out, std::vector<json::Object> derived) {
+    json::Array images;
+    if (const json::Value* own = out.find("images"); own && own->isArray()) images = own->asArray();
+    auto text = [](const json::Value& image, std::string_view key) {
+        const json::Value* member = image.find(key);
+        return member && member->isString() ? member->asString() : std::string();
+    };
+    for (auto& image : derived) {
+        const json::Value candidate(std::move(image));
+        const bool listed = std::any_of(images.begin(), images.end(), [&](const json::Value& existing) {
+            return text(existing, "name") == text(candidate, "name");
+        });
+        if (!listed) images.push_back(candidate);
+    }
+    out.set("images", std::move(images));
+}
+
 }  // namespace
 
 Records::Records(const Fixtures& fixtures, std::string origin) : fixtures_(fixtures), origin_(std::move(origin)) {}
@@ -262,6 +290,15 @@ json::Value Records::renderVideo(const VideoRef& ref, const PageOptions& options
     setDefault(out, "captions", true);
     setDefault(out, "playable", true);
     setDefault(out, "thumbnail", "{origin}/images/i/videos/" + hn + "/thumb-16x9.jpg");
+    // Its pictures by name: the episode thumbnail (the playlist page's episode cards) and the square one a
+    // playlist's card and page show for each of its videos.
+    const json::Value* thumbnail = out.find("thumbnail");
+    addImages(out, {imageInfo("thumb", "episodeThumbnail",
+                              thumbnail && thumbnail->isString() ? thumbnail->asString()
+                                                                 : "{origin}/images/i/videos/" + hn + "/thumb-16x9.jpg",
+                              1920, 1080),
+                    imageInfo("square-one", "squareOneThumbnail", "{origin}/images/i/videos/" + hn + "/square-one.png",
+                              1000, 1000)});
 
     // Links. A video of a show deep-links into its show ("/show/{slug}/video/{hn}"): the app reads the show's slug
     // from that link, and a continue-watching card resolves it to the show's video before it adds the resume time.
@@ -403,6 +440,13 @@ json::Value Records::renderLiveStream(const json::Value& stream) const {
                      {"playable", true},
                      {"captions", captions}};
     if (auto thumbnail = stream.find("thumbnail")) out.set("thumbnail", *thumbnail);
+    // The channel's round pictures: the first while on air, the second while off air.
+    const std::string squareOne = "{origin}/images/i/live/" + hn + "/square-one.png";
+    const std::string squareTwo = "{origin}/images/i/live/" + hn + "/square-two.png";
+    if (const json::Value* own = stream.find("images")) out.set("images", *own);
+    addImages(out, {imageInfo("square-one", "squareOneThumbnail", squareOne, 1000, 1000),
+                    imageInfo("square-two", "squareTwoThumbnail", squareTwo, 1000, 1000)});
+    out.set("thumbnails", json::Object{{"squareOneThumbnail", squareOne}, {"squareTwoThumbnail", squareTwo}});
     json::Array variations;
     if (auto* areas = arrayOf(stream, "areas")) {
         for (const auto& area : *areas) {

@@ -5,13 +5,29 @@
 
 #include "crypto/Digest.h"
 #include "services/Fixtures.h"
-#include "services/images/Png.h"
+#include "services/images/Artwork.h"
 
 namespace orvio::services {
 
 namespace {
 
 constexpr std::size_t cacheLimit = 512;
+constexpr std::size_t cacheByteLimit = 64u << 20;
+
+/// The link screen's picture: a QR code of the activation page of the listener that was asked.
+constexpr std::string_view activationCodePath = "static/activate-qr.png";
+
+std::string textOr(const json::Value* record, std::string_view key) {
+    const std::string* text = record ? textMember(*record, key) : nullptr;
+    return text ? *text : std::string();
+}
+
+/// "fox" of "fox.png", with a capital: "Fox".
+std::string nameOfFile(const std::string& file) {
+    std::string stem = file.substr(0, file.find('.'));
+    if (!stem.empty() && stem[0] >= 'a' && stem[0] <= 'z') stem[0] = static_cast<char>(stem[0] - 'a' + 'A');
+    return stem;
+}
 
 /// A whole number of 1…5 digits, else nullopt.
 std::optional<int> smallNumber(std::string_view text) {
@@ -53,6 +69,44 @@ std::pair<int, int> ImageService::nativeSize(const std::string& path) const {
     return {1920, 1080};
 }
 
+ArtworkSpec ImageService::artworkFor(const std::vector<std::string>& segments) const {
+    // Pictures of one subject (a show's thumbnail and poster, a channel's logos) share their colours.
+    const std::string& kind = segments.front();
+    ArtworkSpec spec;
+    spec.seed = segments.size() > 2 ? kind + "/" + segments[1] : kind + "/" + segments.back();
+    if (segments.size() == 2 && kind == "avatars") {
+        spec.title = nameOfFile(segments[1]);
+        return spec;
+    }
+    if (segments.size() < 3) return spec;
+    const std::string& id = segments[1];
+    const Fixtures& fixtures = context_.fixtures;
+    auto channelTitle = [&](const std::string& channel) { return textOr(fixtures.channel(channel), "title"); };
+    if (kind == "shows") {
+        spec.title = textOr(fixtures.show(id), "title");
+    } else if (kind == "videos" || kind == "live") {
+        const VideoRef* ref = fixtures.video(id);
+        if (!ref) return spec;
+        if (ref->kind == VideoRef::Kind::livestream) {
+            // A live stream is pictured as its channel; its second picture is the off-air one.
+            spec.title = channelTitle(textOr(ref->video, "channel"));
+            if (spec.title.empty()) spec.title = textOr(ref->video, "title");
+            spec.offAir = segments.back().find("square-two") != std::string::npos;
+        } else {
+            spec.title = ref->show ? textOr(ref->show, "title") : textOr(ref->video, "title");
+            if (ref->show) spec.subtitle = textOr(ref->video, "title");
+            if (spec.subtitle == spec.title) spec.subtitle.clear();
+        }
+    } else if (kind == "channels") {
+        spec.title = channelTitle(id);
+    } else if (kind == "playlists") {
+        spec.title = textOr(fixtures.collection(id), "title");
+    } else if (kind == "categories") {
+        spec.title = textOr(fixtures.page("category-" + id), "title");
+    }
+    return spec;
+}
+
 std::optional<Response> ImageService::handle(const Request& request, const std::vector<std::string>& rest) {
     if (request.method != "GET" && request.method != "HEAD") return Response::empty(405);
     if (rest.size() < 2) return Response::empty(404);
@@ -62,6 +116,7 @@ std::optional<Response> ImageService::handle(const Request& request, const std::
         if (rest[i] == ".." || rest[i] == "." || rest[i].find('/') != std::string::npos) return Response::empty(404);
         path += (path.empty() ? "" : "/") + rest[i];
     }
+    const std::vector<std::string> segments(rest.begin() + 1, rest.end());
     if (rest[1] == "missing") return Response::empty(404);
 
     auto [nativeWidth, nativeHeight] = nativeSize(path);
@@ -88,7 +143,10 @@ std::optional<Response> ImageService::handle(const Request& request, const std::
     if (width > maxDimension || height > maxDimension) return Response::text(400, "text/plain", "image too large");
     if (width < 1 || height < 1) return Response::empty(404);
 
+    // The QR code names the listener's own origin, so its pictures differ by listener.
+    const bool activationCode = path == activationCodePath;
     std::string key = std::to_string(width) + "x" + std::to_string(height) + " " + path;
+    if (activationCode) key += " " + request.origin;
     auto digest = crypto::sha256(key);
     std::string png;
     {
@@ -97,11 +155,22 @@ std::optional<Response> ImageService::handle(const Request& request, const std::
         if (it != cache_.end()) png = it->second;
     }
     if (png.empty()) {
-        auto colourDigest = crypto::sha256(path);
-        png = flatPng(width, height, Rgb{colourDigest[0], colourDigest[1], colourDigest[2]});
+        if (activationCode) {
+            png = qrCodePng(width, height, request.origin + "/activate");
+        } else {
+            ArtworkSpec spec = artworkFor(segments);
+            spec.round = nativeWidth == nativeHeight;  // square pictures are often shown as circles
+            png = artworkPng(width, height, spec);
+        }
         std::lock_guard lock(cacheMutex_);
-        if (cache_.size() >= cacheLimit) cache_.erase(cache_.begin());
-        cache_.emplace(key, png);
+        if (cache_.emplace(key, png).second) {
+            cacheBytes_ += png.size();
+            while (cache_.size() > 1 && (cache_.size() > cacheLimit || cacheBytes_ > cacheByteLimit)) {
+                auto victim = cache_.begin()->first == key ? std::next(cache_.begin()) : cache_.begin();
+                cacheBytes_ -= victim->second.size();
+                cache_.erase(victim);
+            }
+        }
     }
     Response response = Response::text(200, "image/png", std::move(png));
     response.headers.emplace_back("Cache-Control", "max-age=604800");

@@ -1,13 +1,16 @@
 #pragma once
-// Placeholder pictures under /images/{size}/{path}: "i" (native size), "{w}" or "{w}x{h}"; one flat colour per
-// path, cached per path and size.
+// Stand-in pictures under /images/{size}/{path}: "i" (native size), "{w}" or "{w}x{h}". Each is drawn artwork
+// with the title of what the path names (a show, video, live stream, channel, playlist, category or avatar) over
+// colours of its own; "static/activate-qr.png" is a QR code of the activation page. Cached per path and size.
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "services/ServiceModule.h"
 #include "services/ServiceRegistry.h"
+#include "services/images/Artwork.h"
 
 namespace orvio::services {
 
@@ -21,10 +24,13 @@ public:
 
 private:
     std::pair<int, int> nativeSize(const std::string& path) const;
+    /// What the picture at these path segments shows.
+    ArtworkSpec artworkFor(const std::vector<std::string>& segments) const;
 
     ServiceContext context_;
     std::mutex cacheMutex_;
     std::map<std::string, std::string> cache_;  // "{w}x{h} {path}" → PNG
+    std::size_t cacheBytes_ = 0;
 };
 
 }  // namespace orvio::services

@@ -1,5 +1,6 @@
 #pragma once
-// Flat-colour PNG pictures: one palette entry, one bit per pixel, so even a 4096×4096 picture stays small.
+// PNG pictures: flat-colour ones (one palette entry, one bit per pixel, so even a 4096×4096 picture stays small)
+// and drawn ones, from 32-bit pixels as cairo keeps them.
 #include <cstdint>
 #include <string>
 
@@ -11,5 +12,9 @@ struct Rgb {
 
 /// A valid PNG of `width`×`height` (each 1…4096) filled with `colour`.
 std::string flatPng(int width, int height, Rgb colour);
+
+/// A valid 8-bit RGB PNG of `width`×`height` (each 1…4096) from rows of native-endian 0x00RRGGBB pixels,
+/// `stride` bytes apart (cairo's RGB24 image data).
+std::string rgbPng(int width, int height, const unsigned char* pixels, int stride);
 
 }  // namespace orvio::services

@@ -225,7 +225,7 @@ TEST_F(StreamsTest, CaptionsImagesAndStaticDescriptors) {
     EXPECT_NE(http.get("/images/512/a.png").header("ETag"), http.get("/images/512/b.png").header("ETag"));
 
     auto tutorial = http.get("/static/tv/link-tutorial.json").json();
-    EXPECT_EQ(text(tutorial, "images.0.url"), origin() + "/images/i/static/link-tutorial-16x9.png");
+    EXPECT_EQ(text(tutorial, "images.0.url"), origin() + "/images/i/static/activate-qr.png");
     EXPECT_EQ(count(http.get("/static/tv/login-background.json").json(), "images"), 3u);
     EXPECT_EQ(http.get("/static/tv/nothing.json").status, 404);
 }

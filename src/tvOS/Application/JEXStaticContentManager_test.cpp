@@ -81,7 +81,7 @@ TEST_F(JEXStaticContentManagerTest, TheTutorialAtTheRequestedWidthAndTheBackgrou
     auto m = manager("{services}/static/tv/");
     auto image = tutorial(*m, Manager::Width{800});
     ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(image->url, server_->origin() + "/images/800/static/link-tutorial-16x9.png");
+    EXPECT_EQ(image->url, server_->origin() + "/images/800/static/activate-qr.png");
     EXPECT_EQ(image->descriptor.altText, "Enter the code on your phone");
     EXPECT_TRUE(isPNG(image->bytes));
 

@@ -1,0 +1,23 @@
+#pragma once
+// Drawn stand-in pictures: a programme's or channel's artwork with its title on it, so that a viewer can tell
+// pictures apart, and the link screen's QR code. Deterministic: the same request always gives the same bytes.
+#include <string>
+
+namespace orvio::services {
+
+struct ArtworkSpec {
+    std::string seed;      // decides the colours and shapes; pictures of one subject share it
+    std::string title;     // drawn large; none: colours and shapes only
+    std::string subtitle;  // drawn smaller under the title
+    bool round = false;    // shown in a circle: the text keeps inside the inscribed circle
+    bool offAir = false;   // the muted variant (a channel while off air)
+};
+
+/// A PNG of `width`×`height` (each 1…4096) showing `spec`.
+std::string artworkPng(int width, int height, const ArtworkSpec& spec);
+
+/// A PNG of `width`×`height` (each 1…4096): a QR code of `text` on a white card over the app's dark background,
+/// its modules whole pixels. Throws std::invalid_argument when the text cannot be encoded.
+std::string qrCodePng(int width, int height, const std::string& text);
+
+}  // namespace orvio::services

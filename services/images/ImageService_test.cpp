@@ -1,0 +1,152 @@
+#include <cairo.h>
+#include <gmock/gmock.h>
+#include <qrencode.h>
+
+#include <cstring>
+#include <memory>
+
+#include "services/Fixtures.h"
+#include "services/ServicesTestSupport.h"
+
+namespace orvio::services::test {
+namespace {
+
+class ImagesTest : public ServerTest {};
+
+/// A decoded PNG, read back through cairo.
+class Picture {
+public:
+    explicit Picture(const std::string& png) : surface_(nullptr, cairo_surface_destroy) {
+        struct Reader {
+            const std::string& bytes;
+            std::size_t at = 0;
+        } reader{png};
+        surface_.reset(cairo_image_surface_create_from_png_stream(
+            [](void* closure, unsigned char* data, unsigned int length) {
+                auto* r = static_cast<Reader*>(closure);
+                if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+                std::memcpy(data, r->bytes.data() + r->at, length);
+                r->at += length;
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &reader));
+        cairo_surface_flush(surface_.get());
+    }
+    bool ok() const { return cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(surface_.get()); }
+    int height() const { return cairo_image_surface_get_height(surface_.get()); }
+    std::uint32_t rgb(int x, int y) const {
+        std::uint32_t pixel;
+        std::memcpy(
+            &pixel,
+            cairo_image_surface_get_data(surface_.get()) + y * cairo_image_surface_get_stride(surface_.get()) + 4 * x,
+            4);
+        return pixel & 0xFFFFFF;
+    }
+    bool dark(int x, int y) const {
+        const std::uint32_t p = rgb(x, y);
+        return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
+    }
+    /// Pixels in the middle band that are (nearly) white: the letters of a title.
+    int whitePixels() const {
+        int count = 0;
+        for (int y = height() / 4; y < 3 * height() / 4; ++y) {
+            for (int x = 0; x < width(); ++x) {
+                const std::uint32_t p = rgb(x, y);
+                if (((p >> 16) & 0xFF) > 240 && ((p >> 8) & 0xFF) > 240 && (p & 0xFF) > 240) ++count;
+            }
+        }
+        return count;
+    }
+
+private:
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
+};
+
+TEST_F(ImagesTest, PicturesCarryTheTitleOfWhatTheyShow) {
+    struct Case {
+        std::string target;
+        int width, height;
+        bool lettered;  // a known subject: its title is drawn
+    };
+    const Case cases[] = {
+        {"/images/512/shows/harbour-lights/thumb-16x9.jpg", 512, 288, true},
+        {"/images/512/videos/HRBL0103/thumb-16x9.jpg", 512, 288, true},
+        {"/images/412/live/LIVEMAIN/square-one.png", 412, 412, true},
+        {"/images/190/videos/TNEN0101/square-one.png", 190, 190, true},
+        {"/images/190/playlists/205/square.png", 190, 190, true},
+        {"/images/512/channels/main/logo-square.png", 512, 512, true},
+        {"/images/256/avatars/fox.png", 256, 256, true},
+        {"/images/512/shows/no-such-show/thumb-16x9.jpg", 512, 288, false},
+        {"/images/512/static/login-background-1-16x9.png", 512, 288, false},
+    };
+    auto http = client();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        auto answer = http.get(c.target);
+        ASSERT_EQ(answer.status, 200);
+        Picture picture(answer.body);
+        ASSERT_TRUE(picture.ok());
+        EXPECT_EQ(picture.width(), c.width);
+        EXPECT_EQ(picture.height(), c.height);
+        if (c.lettered)
+            EXPECT_GT(picture.whitePixels(), c.width * c.height / 200);
+        else
+            EXPECT_EQ(picture.whitePixels(), 0);
+    }
+    // Two episodes of one show, and a channel on and off air, are told apart.
+    EXPECT_NE(http.get("/images/512/videos/HRBL0103/thumb-16x9.jpg").body,
+              http.get("/images/512/videos/HRBL0104/thumb-16x9.jpg").body);
+    EXPECT_NE(http.get("/images/412/live/LIVEMAIN/square-one.png").body,
+              http.get("/images/412/live/LIVEMAIN/square-two.png").body);
+}
+
+TEST_F(ImagesTest, TheLinkPictureIsASquareQrCodeOfTheActivationPage) {
+    auto http = client();
+    auto descriptor = http.get("/static/tv/link-tutorial.json").json();
+    const std::string url = text(descriptor, "images.0.url");
+    ASSERT_THAT(url, ::testing::StartsWith(origin() + "/images/i/"));
+    EXPECT_EQ(integerOf(at(descriptor, "images.0.width")), integerOf(at(descriptor, "images.0.height")));
+
+    // As the link screen asks for it: 800 wide.
+    const std::string target = "/images/800/" + url.substr((origin() + "/images/i/").size());
+    auto answer = http.get(target);
+    ASSERT_EQ(answer.status, 200);
+    Picture picture(answer.body);
+    ASSERT_TRUE(picture.ok());
+    ASSERT_EQ(picture.width(), 800);
+    ASSERT_EQ(picture.height(), 800);
+
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> expected(
+        QRcode_encodeString((origin() + "/activate").c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), QRcode_free);
+    ASSERT_TRUE(expected);
+    const int modules = expected->width;
+    // The top-left finder pattern starts at the first dark pixel of the diagonal inside the white card; its outer
+    // ring is seven modules wide.
+    int corner = 1;
+    while (corner < 800 && !(picture.dark(corner, corner) && !picture.dark(corner - 1, corner - 1) &&
+                             picture.rgb(corner - 1, corner - 1) == 0xFFFFFF))
+        ++corner;
+    ASSERT_LT(corner, 800);
+    int run = 0;
+    while (picture.dark(corner + run, corner)) ++run;
+    ASSERT_EQ(run % 7, 0);
+    const int module = run / 7;
+    ASSERT_LE(corner + modules * module, 800);
+    int wrong = 0;
+    for (int y = 0; y < modules; ++y) {
+        for (int x = 0; x < modules; ++x) {
+            const bool dark = expected->data[y * modules + x] & 1;
+            if (picture.dark(corner + x * module + module / 2, corner + y * module + module / 2) != dark) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // A white quiet zone of four modules all round.
+    for (int i = -4 * module; i < (modules + 4) * module; ++i) {
+        EXPECT_EQ(picture.rgb(corner + i, corner - 4 * module), 0xFFFFFFu);
+        EXPECT_EQ(picture.rgb(corner - 4 * module, corner + i), 0xFFFFFFu);
+    }
+}
+
+}  // namespace
+}  // namespace orvio::services::test
