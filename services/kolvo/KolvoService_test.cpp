@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "services/JsonBodies.h"
 #include "services/ServicesTestSupport.h"
 
 namespace orvio::services::test {
@@ -222,6 +226,62 @@ TEST(KolvoServicePersistenceTest, UserStateSurvivesARestartUntilReset) {
         server->control().reset();
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "state.json"));
         EXPECT_EQ(send(*server, "GET", "v2/dataset/profile?UID=" + uid + "&source=orvio", token).status, 401);
+    }
+}
+
+// A profile's avatar is an address of the stand-in, whose port changes with every run: it is kept without the
+// origin and served with the origin of the run that answers, also from a state file that holds a whole address.
+TEST(KolvoServicePersistenceTest, AvatarAddressesFollowTheOriginOfEachRun) {
+    testing_support::TempDir dir;
+    auto start = [&] {
+        Options options;
+        options.fixtures = fixturesDirectory();
+        options.dataDir = dir.path();
+        options.persist = true;
+        options.clock = [] { return startNow; };
+        auto started = Server::start(std::move(options));
+        EXPECT_TRUE(started.has_value());
+        return started ? std::move(*started) : nullptr;
+    };
+    auto send = [&](Server& server, const std::string& method, const std::string& target, const std::string& token,
+                    const std::string& body = "") {
+        Client client(server.port(), server.certificatePem(), dir.path());
+        return client.send(method, "/kolvo/" + target, body, {{"Authorization", "Bearer " + token}});
+    };
+    auto avatarOf = [&](Server& server, const std::string& uid, const std::string& token) {
+        auto profile = send(server, "GET", "v2/dataset/profile?UID=" + uid + "&source=orvio", token);
+        EXPECT_EQ(profile.status, 200) << profile.body;
+        return profile.status == 200 ? text(profile.json(), "data.0.dataset.avatar") : std::string();
+    };
+    const std::string path = "/images/i/avatars/fox.png";
+    std::string token;
+    std::string uid;
+    {
+        auto server = start();
+        ASSERT_TRUE(server);
+        token = at(send(*server, "GET", "v2/token?UID=acct-family&source=orvio", "").json(), "auth.access_token")
+                    .asString();
+        const std::string dataset =
+            writeJson(json::Object{{"displayName", "Kit"}, {"avatar", server->origin() + path}});
+        auto created = send(*server, "POST", "v2/dataset/profile?UID=acct-family&source=orvio", token,
+                            "dataset=" + percentEncode(dataset));
+        ASSERT_EQ(created.status, 200) << created.body;
+        EXPECT_EQ(text(created.json(), "data.0.dataset.avatar"), server->origin() + path);
+        uid = text(created.json(), "data.0.uid");
+    }
+    for (const bool oldStateFile : {false, true}) {
+        SCOPED_TRACE(oldStateFile ? "a state file with a whole address" : "as kept");
+        if (oldStateFile) {  // as an earlier version wrote it: the address with the port of its run
+            std::ifstream in(dir.path() / "state.json");
+            std::string state((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const auto at = state.find(R"({origin}\/images\/i\/avatars\/fox.png)");  // "/" written as "\/"
+            ASSERT_NE(at, std::string::npos) << state;
+            state.replace(at, 8, R"(https:\/\/127.0.0.1:1)");
+            std::ofstream(dir.path() / "state.json") << state;
+        }
+        auto server = start();
+        ASSERT_TRUE(server);
+        EXPECT_EQ(avatarOf(*server, uid, token), server->origin() + path);
     }
 }
 
