@@ -95,27 +95,39 @@ TEST(ServerWorkers, AFewWorkersServeMoreKeepAliveConnectionsThanThereAreWorkers)
     EXPECT_EQ((*server)->control().requests("/catalogue/v2/time").size(), 10u) << "no request ran twice";
 }
 
-TEST(ServerWorkers, HeldRequestsBeyondTheWorkersLeaveTheControlRoutesAnswering) {
-    // Two workers and five held requests: a held request waits without taking a worker from the rest, so the
-    // control routes still answer, and the release over the wire lets every held request go on.
-    testing_support::TempDir dir;
+/// A server with two workers.
+std::unique_ptr<Server> twoWorkerServer() {
     Options options;
     options.fixtures = fixturesDirectory();
     options.workerThreads = 2;
     auto server = Server::start(options);
-    ASSERT_TRUE(server.has_value()) << server.error().description();
-    auto& control = (*server)->control();
+    EXPECT_TRUE(server.has_value()) << (server ? "" : server.error().description());
+    return server ? std::move(*server) : nullptr;
+}
+
+/// Holds the catalogue's time requests until they are released; the rule's id.
+std::string holdTime(Control& control) {
     FaultRule hold;
     hold.path = "/catalogue/v2/time";
     hold.hold = true;
-    const auto id = control.addFault(hold);
+    return control.addFault(hold);
+}
+
+TEST(ServerWorkers, HeldRequestsBeyondTheWorkersLeaveTheControlRoutesAnswering) {
+    // Two workers and five held requests: a held request waits without taking a worker from the rest, so the
+    // control routes still answer, and the release over the wire lets every held request go on.
+    testing_support::TempDir dir;
+    auto server = twoWorkerServer();
+    ASSERT_TRUE(server);
+    auto& control = server->control();
+    const auto id = holdTime(control);
 
     constexpr int kHeld = 5;
     std::vector<Answer> held(kHeld);
     std::vector<std::thread> waiting;
     for (std::size_t i = 0; i < kHeld; ++i) {
         waiting.emplace_back([&, i] {
-            held[i] = Client((*server)->port(), (*server)->certificatePem(), dir.path()).get("/catalogue/v2/time");
+            held[i] = Client(server->port(), server->certificatePem(), dir.path()).get("/catalogue/v2/time");
         });
     }
     const bool allHeld = control.waitUntilHeld(id, kHeld, 10);
@@ -124,7 +136,7 @@ TEST(ServerWorkers, HeldRequestsBeyondTheWorkersLeaveTheControlRoutesAnswering) 
         control.removeFault(id);
         control.releaseFault(id);
     }
-    Client http((*server)->port(), (*server)->certificatePem(), dir.path());
+    Client http(server->port(), server->certificatePem(), dir.path());
     EXPECT_EQ(http.get("/_control").status, 200);
     EXPECT_EQ(at(http.get("/_control/faults").json(), "faults.0.held"), json::Value(allHeld ? kHeld : 0));
     EXPECT_EQ(http.post("/_control/faults/" + id + "/release", "").status, 200);
@@ -143,16 +155,10 @@ TEST(ServerWorkers, ThreadsStartedForHeldRequestsEndWithTheirRequests) {
     // Each held request's worker makes room for another thread; once the requests are released and their clients
     // gone, the pool is back within its limit of two.
     testing_support::TempDir dir;
-    Options options;
-    options.fixtures = fixturesDirectory();
-    options.workerThreads = 2;
-    auto server = Server::start(options);
-    ASSERT_TRUE(server.has_value()) << server.error().description();
-    auto& control = (*server)->control();
-    FaultRule hold;
-    hold.path = "/catalogue/v2/time";
-    hold.hold = true;
-    const auto id = control.addFault(hold);
+    auto server = twoWorkerServer();
+    ASSERT_TRUE(server);
+    auto& control = server->control();
+    const auto id = holdTime(control);
     const std::size_t before = threadCount();
 
     constexpr int kHeld = 200;
@@ -160,8 +166,7 @@ TEST(ServerWorkers, ThreadsStartedForHeldRequestsEndWithTheirRequests) {
     std::vector<std::thread> clients;
     for (std::size_t i = 0; i < kHeld; ++i) {
         clients.emplace_back([&, i] {
-            statuses[i] =
-                Client((*server)->port(), (*server)->certificatePem(), dir.path()).get("/catalogue/v2/time").status;
+            statuses[i] = Client(server->port(), server->certificatePem(), dir.path()).get("/catalogue/v2/time").status;
         });
     }
     EXPECT_TRUE(control.waitUntilHeld(id, kHeld, 30)) << "every request reaches its handler";
@@ -174,7 +179,7 @@ TEST(ServerWorkers, ThreadsStartedForHeldRequestsEndWithTheirRequests) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (threadCount() > before + 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     EXPECT_LE(threadCount(), before + 2);
-    EXPECT_EQ(Client((*server)->port(), (*server)->certificatePem(), dir.path()).get("/catalogue/v2/time").status, 200)
+    EXPECT_EQ(Client(server->port(), server->certificatePem(), dir.path()).get("/catalogue/v2/time").status, 200)
         << "the pool still serves";
 }
 
