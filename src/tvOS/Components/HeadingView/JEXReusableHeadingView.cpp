@@ -30,9 +30,12 @@ std::shared_ptr<JEXReusableHeadingView> JEXReusableHeadingView::create() {
     stack.setSpacing(16);
     header->addSubview(header->mainStackView);
     ui::constraints::make(stack, [](ui::constraints::ConstraintMaker& m) {
-        m.top().leading().trailing().equalToSuperview();
-        m.bottom().lessThanOrEqualToSuperview();
+        m.top().greaterThanOrEqualToSuperview();
+        m.trailing().lessThanOrEqualToSuperview();
+        m.bottom().equalToSuperview().inset(kBottomInset);
     });
+    header->leading_ = stack.leadingAnchor().constraintEqualTo(header->leadingAnchor());
+    header->leading_->setActive(true);
     header->imageView->setContentMode(ui::ContentMode::scaleAspectFit);
     ui::constraints::make(*header->imageView, [](ui::constraints::ConstraintMaker& m) {
         m.height().equalTo(120.0);
@@ -61,6 +64,10 @@ void JEXReusableHeadingView::refreshTitle(const std::optional<TextStyleItem>& it
     if (item) orvioText(label, *item);
     label.setHidden(!item);
     label.setTextAlignment(alignment);
+}
+
+void JEXReusableHeadingView::setLeadingInset(double inset) {
+    headingOutlet(leading_, "mainStackView").setConstant(inset);
 }
 
 void JEXReusableHeadingView::refreshSubtitle(const std::optional<TextStyleItem>& item) {

@@ -50,6 +50,7 @@ void JEXCategoryViewController::willDisplaySupplementaryView(ui::CollectionView&
     auto* heading = dynamic_cast<JEXReusableHeadingView*>(&supplementary);
     if (!heading) return;
     heading->refreshImage(std::nullopt);
+    heading->setLeadingInset(kHeadingLeadingInset);
     heading->refreshTitle(categoryViewModel_->titleItem(), ui::TextAlignment::left);
     heading->refreshSubtitle(std::nullopt);
 }

@@ -17,6 +17,8 @@ class JEXCategoryViewController : public JEXAggregationViewController {
 public:
     /// The heading's height above the first section.
     static constexpr double kHeadingHeight = 181;
+    /// The heading starts where the rails' titles do.
+    static constexpr double kHeadingLeadingInset = 90;
 
     JEXCategoryViewController();
     std::string typeName() const override { return "JEXCategoryViewController"; }

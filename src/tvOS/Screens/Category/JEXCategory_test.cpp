@@ -8,6 +8,7 @@
 
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
+#include "tvOS/Components/HeadingView/JEXReusableHeadingView.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
 #include "tvOS/Components/Testing/ScriptedRecommendations.h"
 #include "tvOS/Screens/Category/CategoryScreens.h"
@@ -214,6 +215,13 @@ TEST_F(JEXCategoryTest, TheScreenShowsItsHeadingAndRailsAndReportsOneScreenViewP
     ui::CollectionViewFlowLayout layout;
     EXPECT_EQ(vc->referenceSizeForHeaderInSection(*vc->mainCV(), layout, 0)->height, 181);
     EXPECT_EQ(vc->referenceSizeForHeaderInSection(*vc->mainCV(), layout, 1)->height, 0);
+    // The heading sits at the header's bottom, in line with the rails' titles (it was drawn at the screen's corner).
+    auto header = std::dynamic_pointer_cast<JEXReusableHeadingView>(
+        vc->mainCV()->supplementaryView(ui::kElementKindSectionHeader, {0, 0}));
+    ASSERT_TRUE(header);
+    const ui::Rect title = header->titleLabel->convert(header->titleLabel->bounds(), header.get());
+    EXPECT_EQ(title.minX(), 90);
+    EXPECT_EQ(title.maxY(), 181 - JEXReusableHeadingView::kBottomInset);
 
     h().press(ui::PressType::downArrow);
     h().press(ui::PressType::select);
