@@ -73,6 +73,8 @@ public:
     const json::Value* show(const std::string& slugOrId) const;
     const std::vector<const json::Value*>& shows() const { return showOrder_; }
     const VideoRef* video(const std::string& houseNumber) const;  // any case
+    /// The films of films.json, which belong to no show.
+    const json::Array& films() const { return films_.asArray(); }
     const json::Array& liveStreams() const;
     const Schedule* schedule(const std::string& houseNumber) const;
     const json::Value& navigation() const { return navigation_; }

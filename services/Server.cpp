@@ -393,8 +393,8 @@ Control& Server::control() {
     return *impl_->control;
 }
 
-void Server::endIdleConnections() {
-    impl_->connections.endIdle(/*unusedToo=*/true);
+std::size_t Server::endIdleConnections() {
+    return impl_->connections.endIdle(/*unusedToo=*/true);
 }
 
 void Server::stop() {

@@ -6,6 +6,7 @@
 //   auto server = services::Server::start({.clock = [&] { return virtualNow; }});
 //   client.trust((*server)->certificatePem());
 //   get((*server)->origin() + "/catalogue/v2/home");
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -38,7 +39,8 @@ public:
     /// For an embedder whose own requests have all ended (the app, at quit): the HTTPS connections with nothing under
     /// way (idle between two requests, or unused since their handshake) end at once, so that `stop` need not wait for
     /// their keep-alive time-out. A connection in the middle of a request, or with bytes of one unread, goes on.
-    void endIdleConnections();
+    /// A connection counts as idle once its answer is written and logged. Returns how many were ended.
+    std::size_t endIdleConnections();
     void stop();
 
     struct Impl;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string_view>
@@ -93,27 +95,39 @@ TEST(ServerWorkers, AFewWorkersServeMoreKeepAliveConnectionsThanThereAreWorkers)
     EXPECT_EQ((*server)->control().requests("/catalogue/v2/time").size(), 10u) << "no request ran twice";
 }
 
-TEST(ServerWorkers, HeldRequestsBeyondTheWorkersLeaveTheControlRoutesAnswering) {
-    // Two workers and five held requests: a held request waits without taking a worker from the rest, so the
-    // control routes still answer, and the release over the wire lets every held request go on.
-    testing_support::TempDir dir;
+/// A server with two workers.
+std::unique_ptr<Server> twoWorkerServer() {
     Options options;
     options.fixtures = fixturesDirectory();
     options.workerThreads = 2;
     auto server = Server::start(options);
-    ASSERT_TRUE(server.has_value()) << server.error().description();
-    auto& control = (*server)->control();
+    EXPECT_TRUE(server.has_value()) << (server ? "" : server.error().description());
+    return server ? std::move(*server) : nullptr;
+}
+
+/// Holds the catalogue's time requests until they are released; the rule's id.
+std::string holdTime(Control& control) {
     FaultRule hold;
     hold.path = "/catalogue/v2/time";
     hold.hold = true;
-    const auto id = control.addFault(hold);
+    return control.addFault(hold);
+}
+
+TEST(ServerWorkers, HeldRequestsBeyondTheWorkersLeaveTheControlRoutesAnswering) {
+    // Two workers and five held requests: a held request waits without taking a worker from the rest, so the
+    // control routes still answer, and the release over the wire lets every held request go on.
+    testing_support::TempDir dir;
+    auto server = twoWorkerServer();
+    ASSERT_TRUE(server);
+    auto& control = server->control();
+    const auto id = holdTime(control);
 
     constexpr int kHeld = 5;
     std::vector<Answer> held(kHeld);
     std::vector<std::thread> waiting;
     for (std::size_t i = 0; i < kHeld; ++i) {
         waiting.emplace_back([&, i] {
-            held[i] = Client((*server)->port(), (*server)->certificatePem(), dir.path()).get("/catalogue/v2/time");
+            held[i] = Client(server->port(), server->certificatePem(), dir.path()).get("/catalogue/v2/time");
         });
     }
     const bool allHeld = control.waitUntilHeld(id, kHeld, 10);
@@ -122,12 +136,51 @@ TEST(ServerWorkers, HeldRequestsBeyondTheWorkersLeaveTheControlRoutesAnswering) 
         control.removeFault(id);
         control.releaseFault(id);
     }
-    Client http((*server)->port(), (*server)->certificatePem(), dir.path());
+    Client http(server->port(), server->certificatePem(), dir.path());
     EXPECT_EQ(http.get("/_control").status, 200);
     EXPECT_EQ(at(http.get("/_control/faults").json(), "faults.0.held"), json::Value(allHeld ? kHeld : 0));
     EXPECT_EQ(http.post("/_control/faults/" + id + "/release", "").status, 200);
     for (auto& thread : waiting) thread.join();
     for (std::size_t i = 0; i < kHeld; ++i) EXPECT_EQ(held[i].status, 200) << "held request " << i;
+}
+
+/// The threads of this process now.
+std::size_t threadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+TEST(ServerWorkers, ThreadsStartedForHeldRequestsEndWithTheirRequests) {
+    // Each held request's worker makes room for another thread; once the requests are released and their clients
+    // gone, the pool is back within its limit of two.
+    testing_support::TempDir dir;
+    auto server = twoWorkerServer();
+    ASSERT_TRUE(server);
+    auto& control = server->control();
+    const auto id = holdTime(control);
+    const std::size_t before = threadCount();
+
+    constexpr int kHeld = 200;
+    std::vector<int> statuses(kHeld);
+    std::vector<std::thread> clients;
+    for (std::size_t i = 0; i < kHeld; ++i) {
+        clients.emplace_back([&, i] {
+            statuses[i] = Client(server->port(), server->certificatePem(), dir.path()).get("/catalogue/v2/time").status;
+        });
+    }
+    EXPECT_TRUE(control.waitUntilHeld(id, kHeld, 30)) << "every request reaches its handler";
+    control.removeFault(id);
+    control.releaseFault(id);
+    for (auto& thread : clients) thread.join();
+    for (std::size_t i = 0; i < kHeld; ++i) EXPECT_EQ(statuses[i], 200) << "held request " << i;
+
+    // The server sees each client's connection end a moment after the client has gone: wait for that, 10 s at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (threadCount() > before + 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_LE(threadCount(), before + 2);
+    EXPECT_EQ(Client(server->port(), server->certificatePem(), dir.path()).get("/catalogue/v2/time").status, 200)
+        << "the pool still serves";
 }
 
 /// A TLS connection made by hand (the certificate is not checked), so that a test decides when each byte of a
@@ -195,6 +248,18 @@ private:
     bool connected_ = false;
 };
 
+/// Ends the server's idle connections until `expected` have ended in all, for at most 10 s: a connection counts as
+/// idle once the server has logged its answer, which may come a moment after the client has read it.
+std::size_t endIdleConnections(Server& server, std::size_t expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::size_t ended = server.endIdleConnections();
+    while (ended < expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+        ended += server.endIdleConnections();
+    }
+    return ended;
+}
+
 TEST(ServerStop, TheEmbeddersIdleConnectionsEndAtOnceAndOnesInTheMiddleOfARequestGoOn) {
     testing_support::TempDir dir;
     Options options;
@@ -214,14 +279,14 @@ TEST(ServerStop, TheEmbeddersIdleConnectionsEndAtOnceAndOnesInTheMiddleOfAReques
         midRequest.send("POST /_control/clock HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
                         "Content-Length: 20\r\n\r\n{"));
 
-    (*server)->endIdleConnections();
+    EXPECT_EQ(endIdleConnections(**server, 2), 2u) << "the unused and the answered connection";
     EXPECT_TRUE(unused.endedByServer());
     EXPECT_TRUE(answered.endedByServer());
     ASSERT_TRUE(midRequest.send(R"("offsetSeconds":60})"));
     EXPECT_EQ(midRequest.answer(), 200) << "the request under way is answered";
     EXPECT_EQ((*server)->control().clockOffset(), 60);
     // Answered, it is idle in turn: the stop need not wait for it.
-    (*server)->endIdleConnections();
+    EXPECT_EQ(endIdleConnections(**server, 1), 1u);
     EXPECT_TRUE(midRequest.endedByServer());
     (*server)->stop();
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <list>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -141,22 +142,26 @@ public:
 
     void enqueue(std::function<void()> fn) override {
         bool starved = false;
+        std::list<std::thread> ended;
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(fn));
             starved = !startForWaitingLocked();
             publishLocked();
+            ended.swap(ended_);
         }
         cv_.notify_one();
+        for (auto& thread : ended) thread.join();
         if (starved && starved_) starved_();
     }
 
     void shutdown() override {
-        std::vector<std::thread> threads;
+        std::list<std::thread> threads;
         {
             std::lock_guard lock(mutex_);
             shutdown_ = true;
             threads.swap(threads_);
+            threads.splice(threads.end(), ended_);
         }
         cv_.notify_all();
         for (auto& thread : threads) thread.join();
@@ -184,11 +189,13 @@ private:
         if (jobs_.size() <= free_ || shutdown_) return true;
         if (threads_.size() >= limit_ + parked_) return false;
         ++free_;  // counted free from its start
-        threads_.emplace_back([this] { run(); });
+        // The thread cannot run before its handle is in place: it needs the lock held here.
+        auto self = threads_.emplace(threads_.end());
+        *self = std::thread([this, self] { run(self); });
         return true;
     }
 
-    void run() {
+    void run(std::list<std::thread>::iterator self) {
         currentPool = this;
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -203,6 +210,14 @@ private:
             job = nullptr;
             lock.lock();
             ++free_;
+            // A thread started for a worker that waited on purpose ends once the pool is back within its limit
+            // and no task needs it; the next task queued (or the shutdown) joins it.
+            if (!shutdown_ && threads_.size() > limit_ + parked_ && jobs_.size() < free_) {
+                --free_;
+                ended_.splice(ended_.end(), threads_, self);
+                publishLocked();
+                break;
+            }
             publishLocked();
         }
         currentPool = nullptr;
@@ -216,9 +231,10 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<std::function<void()>> jobs_;
-    std::vector<std::thread> threads_;
-    std::size_t free_ = 0;    // started and not running a job
-    std::size_t parked_ = 0;  // running a job that waits on purpose (ParkedWorker)
+    std::list<std::thread> threads_;  // running
+    std::list<std::thread> ended_;    // returned from run(), not yet joined
+    std::size_t free_ = 0;            // started and not running a job
+    std::size_t parked_ = 0;          // running a job that waits on purpose (ParkedWorker)
     bool shutdown_ = false;
 };
 

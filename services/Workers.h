@@ -66,8 +66,9 @@ struct WorkerLoad {
 };
 
 /// Worker threads for the HTTP library: started when a task finds none free, up to `limit` (at least 1) plus one
-/// for each worker parked now (`ParkedWorker`); kept until the shutdown, which runs what is queued first. `starved`
-/// is called (on the enqueuing thread, without locks held) when a task waits with every worker taken.
+/// for each worker parked now (`ParkedWorker`). Up to `limit` are kept until the shutdown, which runs what is queued
+/// first; one beyond it (started while others were parked) ends when its task does and no task waits for it.
+/// `starved` is called (on the enqueuing thread, without locks held) when a task waits with every worker taken.
 std::unique_ptr<httplib::TaskQueue> makeWorkers(std::size_t limit, std::shared_ptr<WorkerLoad> load,
                                                 std::function<void()> starved);
 

@@ -82,13 +82,53 @@ TEST_F(MediaIntegrationTest, OnDemandMasterWithDescribedAudio) {
     ASSERT_EQ(audible->options().size(), 2u);
     EXPECT_EQ(item->currentMediaSelection().selectedOption(audible)->displayName(), "English");
     EXPECT_TRUE(audible->options()[1]->hasMediaCharacteristic(kMediaCharacteristicDescribesVideo));
-    EXPECT_EQ(item->asset()->mediaSelectionGroup(kMediaCharacteristicLegible), nullptr);
+    auto legible = item->asset()->mediaSelectionGroup(kMediaCharacteristicLegible);
+    ASSERT_NE(legible, nullptr) << "the programme's captions as subtitles";
+    EXPECT_EQ(legible->options().size(), 1u);
+    EXPECT_EQ(item->currentMediaSelection().selectedOption(legible), nullptr) << "off until chosen";
     // The variant request carried the token.
     auto requests = server_->control().requests("/streams/vod/HRBL0103/720/index.m3u8");
     ASSERT_EQ(requests.size(), 1u);
     player->play();
     advance(30);
     EXPECT_EQ(player->currentTime().seconds(), 30);
+}
+
+// A subtitles option shows the text of its WebVTT segments at the item's time while it is selected.
+TEST_F(MediaIntegrationTest, SelectedSubtitlesShowTheirCueOfTheMoment) {
+    auto player = Player::make(streamUrl("/streams/vod/HRBL0101/720.m3u8?hdnea=" + token("HRBL0101")));
+    auto item = playUntilSettled(player);
+    ASSERT_EQ(item->status(), PlayerItemStatus::ReadyToPlay)
+        << (item->error() ? item->error()->debugDescription() : "");
+    auto legible = item->asset()->mediaSelectionGroup(kMediaCharacteristicLegible);
+    ASSERT_NE(legible, nullptr);
+    ASSERT_EQ(legible->options().size(), 1u);
+    const auto english = legible->options().front();
+    EXPECT_EQ(english->displayName(), "English");
+    EXPECT_TRUE(english->hasMediaCharacteristic(kMediaCharacteristicTranscribesSpokenDialog));
+    EXPECT_EQ(item->currentLegibleText(), std::nullopt) << "nothing selected";
+
+    item->select(english, legible);
+    ASSERT_TRUE(runUntil([&] { return item->currentLegibleText().has_value(); }));
+    EXPECT_EQ(item->currentLegibleText(), "Caption 1.");
+    player->play();
+    struct Case {
+        double at;
+        std::optional<std::string> text;
+    };
+    // The stand-in's captions: 3-s cues every 5 s.
+    const Case cases[] = {{1, "Caption 1."},
+                          {4, std::nullopt},
+                          {6, "Fish & chips for two.\nWaves breaking."},
+                          {11, "- Where were you?\n- Down at the breakwater."}};
+    double now = 0;
+    for (const auto& c : cases) {
+        advance(c.at - now);
+        now = c.at;
+        EXPECT_EQ(item->currentLegibleText(), c.text) << c.at;
+    }
+    item->select(nullptr, legible);
+    EXPECT_EQ(item->currentLegibleText(), std::nullopt) << "turned off";
 }
 
 TEST_F(MediaIntegrationTest, RefusedAndMissingStreamsFailWithTheirCodes) {

@@ -22,11 +22,13 @@ std::string primarySubtag(std::string_view tag) {
 }  // namespace
 
 MediaSelectionOption::MediaSelectionOption(std::string displayName, std::optional<std::string> extendedLanguageTag,
-                                           std::vector<std::string> characteristics, bool isDefault)
+                                           std::vector<std::string> characteristics, bool isDefault,
+                                           std::optional<std::string> uri)
     : displayName_(std::move(displayName)),
       extendedLanguageTag_(std::move(extendedLanguageTag)),
       characteristics_(std::move(characteristics)),
-      isDefault_(isDefault) {}
+      isDefault_(isDefault),
+      uri_(std::move(uri)) {}
 
 MediaSelectionOptionPtr MediaSelectionOption::fromRendition(const hls::Rendition& rendition) {
     std::vector<std::string> characteristics = rendition.characteristics;
@@ -36,7 +38,7 @@ MediaSelectionOptionPtr MediaSelectionOption::fromRendition(const hls::Rendition
             characteristics.push_back(mark);
     }
     return std::make_shared<const MediaSelectionOption>(rendition.name, rendition.language, std::move(characteristics),
-                                                        rendition.isDefault);
+                                                        rendition.isDefault, rendition.uri);
 }
 
 bool MediaSelectionOption::hasMediaCharacteristic(std::string_view characteristic) const {

@@ -24,7 +24,8 @@ inline constexpr std::string_view kMediaCharacteristicDescribesVideo = "public.a
 class MediaSelectionOption {
 public:
     MediaSelectionOption(std::string displayName, std::optional<std::string> extendedLanguageTag,
-                         std::vector<std::string> characteristics, bool isDefault);
+                         std::vector<std::string> characteristics, bool isDefault,
+                         std::optional<std::string> uri = std::nullopt);
 
     /// Builds the option an `#EXT-X-MEDIA` entry describes (closed captions add the transcription mark).
     static std::shared_ptr<const MediaSelectionOption> fromRendition(const hls::Rendition& rendition);
@@ -35,12 +36,15 @@ public:
     bool hasMediaCharacteristic(std::string_view characteristic) const;
     /// The playlist marked it DEFAULT=YES.
     bool isDefault() const { return isDefault_; }
+    /// The rendition's media playlist, as the master playlist writes it (relative to the master's URL).
+    const std::optional<std::string>& uri() const { return uri_; }
 
 private:
     std::string displayName_;
     std::optional<std::string> extendedLanguageTag_;
     std::vector<std::string> characteristics_;
     bool isDefault_;
+    std::optional<std::string> uri_;
 };
 
 using MediaSelectionOptionPtr = std::shared_ptr<const MediaSelectionOption>;

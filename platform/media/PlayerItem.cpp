@@ -138,6 +138,7 @@ void PlayerItem::becomeReady(bool live, double seconds, MediaSelectionGroups gro
     anchorNanos_ = now;
     rate_ = 0;
     for (const auto& group : asset_->availableMediaSelectionGroups()) selection_.set(group, group->defaultOption());
+    loadLegibleText();
     if (script) {
         std::weak_ptr<PlayerItem> weak = weak_from_this();
         for (const auto& [after, value] : script->keepUpTimeline) {
@@ -177,9 +178,35 @@ void PlayerItem::select(MediaSelectionOptionPtr option, const MediaSelectionGrou
     if (!option && !group->allowsEmptySelection()) return;
     if (selection_.selectedOption(group) == option) return;
     selection_.set(group, std::move(option));
+    loadLegibleText();
     auto self = shared_from_this();
     foundation::NotificationCenter::defaultCenter()->post(std::string(kPlayerItemMediaSelectionDidChangeNotification),
                                                           std::any(self), {}, self.get());
+}
+
+void PlayerItem::loadLegibleText() {
+    const MediaSelectionOptionPtr option =
+        selection_.selectedOption(asset_->mediaSelectionGroup(kMediaCharacteristicLegible));
+    if (option == textOption_) return;
+    textOption_ = option;
+    textLoad_.reset();
+    cues_.clear();
+    if (!option || !option->uri()) return;
+    const auto url = detail::resolveVariant(asset_->url(), *option->uri());
+    if (!url) return;
+    std::weak_ptr<PlayerItem> weak = weak_from_this();
+    textLoad_ = detail::loadText(*url, [weak, option](std::vector<TextCue> cues) {
+        auto self = weak.lock();
+        if (!self || self->textOption_ != option) return;
+        self->cues_ = std::move(cues);
+        self->textLoad_.reset();
+    });
+}
+
+std::optional<std::string> PlayerItem::currentLegibleText() const {
+    if (cues_.empty()) return std::nullopt;
+    const double now = currentTime().seconds();
+    return std::isfinite(now) ? cueText(cues_, now) : std::nullopt;
 }
 
 }  // namespace media

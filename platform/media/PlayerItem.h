@@ -11,6 +11,7 @@
 #include "dispatch/Queue.h"
 #include "foundation/Error.h"
 #include "foundation/URL.h"
+#include "media/LegibleText.h"
 #include "media/MediaSelection.h"
 #include "media/Metadata.h"
 #include "media/StreamScripts.h"
@@ -23,7 +24,8 @@ namespace media {
 
 namespace detail {
 class StreamLoad;
-}
+class TextLoad;
+}  // namespace detail
 
 class Player;
 
@@ -88,12 +90,18 @@ public:
     /// synchronously, only when the selection actually changes. Options outside the group are ignored.
     void select(MediaSelectionOptionPtr option, const MediaSelectionGroupPtr& group);
 
+    /// The text the selected subtitles option shows at the current time: none while no legible option with a
+    /// playlist is selected, while its text loads, or between cues.
+    std::optional<std::string> currentLegibleText() const;
+
 private:
     friend class Player;
 
     void startLoading();
     void becomeReady(bool live, double seconds, MediaSelectionGroups groups, const StreamScript* script);
     void fail(foundation::ErrorPtr error);
+    /// Starts loading the text of the selected legible option when it is not the one loaded.
+    void loadLegibleText();
     std::int64_t clockNanos() const;
     /// The range in nanoseconds at the clock reading `now`.
     std::pair<std::int64_t, std::int64_t> rangeNanos(std::int64_t now) const;
@@ -133,6 +141,10 @@ private:
     dispatch::ScheduledWork scripted_;
     std::string source_;
     std::vector<dispatch::ScheduledWork> keepUpChanges_;
+    // The selected legible option's text.
+    MediaSelectionOptionPtr textOption_;
+    std::shared_ptr<detail::TextLoad> textLoad_;
+    std::vector<TextCue> cues_;
 
     // The time line: media time `baseNanos_` at clock `anchorNanos_`, moving at `rate_`.
     bool live_ = false;

@@ -103,6 +103,55 @@ private:
 };
 
 /// Where the video would be drawn; with playback controls it is what focus rests on while nothing else shows.
+/// The subtitle of the moment, centred near the bottom of the video on a dark band that fits the text.
+class SubtitleView : public ui::View {
+public:
+    static constexpr double kFontSize = 44;
+    static constexpr double kPadding = 16;
+    static constexpr double kBottom = 110;  // from the bottom of the video
+
+    void setUp() override {
+        ui::View::setUp();
+        setUserInteractionEnabled(false);
+        setHidden(true);
+        band_ = ui::make<ui::View>();
+        band_->setBackgroundColor(ui::Color::black().withAlpha(0.6));
+        label_ = ui::make<ui::Label>();
+        label_->setFont(ui::Font::system(kFontSize));
+        label_->setTextColor(ui::Color::white());
+        label_->setTextAlignment(ui::TextAlignment::center);
+        label_->setNumberOfLines(0);
+        label_->setAccessibilityIdentifier("subtitle");
+        band_->addSubview(label_);
+        addSubview(band_);
+    }
+    std::string typeName() const override { return "Subtitle"; }
+    void setFrame(ui::Rect frame) override {
+        ui::View::setFrame(frame);
+        layoutSubviews();
+    }
+
+    void setText(const std::optional<std::string>& text) {
+        if (text == label_->text()) return;
+        label_->setText(text);
+        setHidden(!text);
+        layoutSubviews();
+    }
+    void layoutSubviews() override {
+        const ui::Rect b = bounds();
+        const double most = std::max(0.0, b.width() * 0.8 - 2 * kPadding);
+        const ui::Size text = label_->sizeThatFits({most, b.height()});
+        const double width = std::min(text.width, most) + 2 * kPadding;
+        const double height = text.height + 2 * kPadding;
+        band_->setFrame({{(b.width() - width) / 2, b.height() - kBottom - height}, {width, height}});
+        label_->setFrame({{kPadding, kPadding}, {width - 2 * kPadding, text.height}});
+    }
+
+private:
+    std::shared_ptr<ui::View> band_;
+    std::shared_ptr<ui::Label> label_;
+};
+
 class VideoSurfaceView : public ui::View {
 public:
     explicit VideoSurfaceView(std::weak_ptr<PlayerViewController> owner) : owner_(std::move(owner)) {}
@@ -299,6 +348,7 @@ PlayerViewController::~PlayerViewController() = default;
 void PlayerViewController::setPlayer(PlayerPtr player) {
     ui::detail::requireMainThread("media::PlayerViewController::setPlayer");
     proposalToken_.remove();
+    subtitleTicks_.remove();
     currentItemObservation_ = rx::Cancellable();
     metadataObservation_ = rx::Cancellable();
     itemStatusObservation_ = rx::Cancellable();
@@ -318,6 +368,9 @@ void PlayerViewController::setPlayer(PlayerPtr player) {
             if (auto self = weak.lock()) self->currentItemChanged(item);
         },
         true);
+    subtitleTicks_ = player_->addPeriodicTimeObserver(Time::seconds(0.25), [weak](Time) {
+        if (auto self = weak.lock()) self->refreshSubtitle();
+    });
 }
 
 void PlayerViewController::currentItemChanged(const PlayerItemPtr& item) {
@@ -340,11 +393,21 @@ void PlayerViewController::currentItemChanged(const PlayerItemPtr& item) {
         selectionObserver_ = foundation::NotificationCenter::defaultCenter()->addObserver(
             std::string(kPlayerItemMediaSelectionDidChangeNotification), item.get(), std::nullopt,
             [weak](const foundation::Notification&) {
-                if (auto self = weak.lock()) self->refreshSystemMenuItems();
+                if (auto self = weak.lock()) {
+                    self->refreshSystemMenuItems();
+                    self->refreshSubtitle();
+                }
             });
     }
     refreshBarTitle();
     refreshSystemMenuItems();
+    refreshSubtitle();
+}
+
+void PlayerViewController::refreshSubtitle() {
+    if (!subtitle_) return;
+    const PlayerItemPtr item = player_ ? player_->currentItem() : nullptr;
+    subtitle_->setText(item ? item->currentLegibleText() : std::nullopt);
 }
 
 void PlayerViewController::refreshBarTitle() {
@@ -436,12 +499,14 @@ void PlayerViewController::loadView() {
     root->setFrame(ui::Screen::main().bounds());
     root->setBackgroundColor(ui::Color::black());
     surface_ = ui::make<VideoSurfaceView>(weak);
+    subtitle_ = ui::make<SubtitleView>();
     contentOverlay_ = ui::make<ui::View>();
     contentOverlay_->setAccessibilityIdentifier("contentOverlay");
     bar_ = ui::make<TransportBarView>(weak);
     bar_->setHidden(true);
     bar_->setMenuItems(barMenuItems());
     root->addSubview(surface_);
+    root->addSubview(subtitle_);
     root->addSubview(contentOverlay_);
     root->addSubview(bar_);
     setView(root);
@@ -452,6 +517,7 @@ void PlayerViewController::layoutPlayerView() {
     if (!root) return;
     const ui::Rect b = root->bounds();
     surface_->setFrame(presentedProposal_ && proposalController_ ? proposalController_->preferredPlayerViewFrame() : b);
+    subtitle_->setFrame(surface_->frame());
     contentOverlay_->setFrame(b);
     bar_->setFrame({{kEdge, b.height() - kBarBottom - kBarHeight}, {b.width() - 2 * kEdge, kBarHeight}});
     bar_->layout();

@@ -94,6 +94,7 @@ public:
 enum class VideoGravity { resizeAspect, resizeAspectFill, resize };
 
 class VideoSurfaceView;
+class SubtitleView;
 class TransportBarView;
 class InfoPanelView;
 
@@ -224,9 +225,12 @@ private:
     ui::Menu::Children makeSystemMenuItems() const;
     /// Rebuilds the system menus from the current item (an open one of them closes when its entries change).
     void refreshSystemMenuItems();
+    /// Shows the current item's subtitle text of the moment (none: hidden).
+    void refreshSubtitle();
 
     PlayerPtr player_;
     TimeObserverToken proposalToken_;
+    TimeObserverToken subtitleTicks_;
     rx::Cancellable currentItemObservation_;
     rx::Cancellable metadataObservation_;
     rx::Cancellable itemStatusObservation_;
@@ -244,6 +248,7 @@ private:
     std::shared_ptr<ContentProposalViewController> proposalController_;
 
     std::shared_ptr<VideoSurfaceView> surface_;
+    std::shared_ptr<SubtitleView> subtitle_;  // over the video, under the overlay
     std::shared_ptr<ui::View> contentOverlay_;
     std::shared_ptr<TransportBarView> bar_;
     std::shared_ptr<InfoPanelView> panel_;

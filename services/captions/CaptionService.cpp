@@ -18,6 +18,13 @@ std::optional<std::string> stem(const std::string& file, std::string_view extens
 
 }  // namespace
 
+bool servesVttCaptions(const Fixtures& fixtures, const std::string& name) {
+    if (fixtures.vttCaptions(name)) return true;
+    const VideoRef* ref = fixtures.video(name);
+    if (!ref || ref->kind == VideoRef::Kind::livestream || !boolMember(*ref->video, "captions", true)) return false;
+    return numberMember(*ref->video, "duration").value_or(0) > 0;
+}
+
 std::optional<Response> CaptionService::handle(const Request& request, const std::vector<std::string>& rest) {
     if (request.method != "GET" && request.method != "HEAD") return Response::empty(405);
     const Fixtures& fixtures = context_.fixtures;
@@ -35,11 +42,8 @@ std::optional<Response> CaptionService::handle(const Request& request, const std
     const VideoRef* ref = fixtures.video(*name);
     if (rest[0] == "vtt") {
         if (const std::string* text = fixtures.vttCaptions(*name)) return Response::text(200, vttType, *text);
-        if (!ref || ref->kind == VideoRef::Kind::livestream || !boolMember(*ref->video, "captions", true))
-            return Response::empty(404);
-        double duration = numberMember(*ref->video, "duration").value_or(0);
-        if (duration <= 0) return Response::empty(404);
-        return Response::text(200, vttType, vtt::forDuration(duration));
+        if (!servesVttCaptions(fixtures, *name)) return Response::empty(404);
+        return Response::text(200, vttType, vtt::forDuration(*numberMember(*ref->video, "duration")));
     }
     if (rest[0] == "live") {
         if (!ref || ref->kind != VideoRef::Kind::livestream) return Response::empty(404);

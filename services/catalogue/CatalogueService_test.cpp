@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/Fixtures.h"
 #include "services/ServicesTestSupport.h"
 
 namespace orvio::services::test {
@@ -180,6 +181,38 @@ TEST_F(CatalogueTest, VideoRecordsCarryDerivedLinksPlaylistAndAnalytics) {
     EXPECT_EQ(text(xml, "_embedded.playlist.0.captions.src-vtt"), origin() + "/streams/vod/_definst_/PPLN0101.xml");
 }
 
+// An episode's cue points lie where its end credits are: the next-episode offer and the point from which it counts
+// as watched (and the in-player recommendation shows) come in its last minute. 0 is the catalogue's "no cue point";
+// a video without a duration plays the stand-in's 1,800-s stream.
+TEST_F(CatalogueTest, EveryEpisodesCuePointsFallInItsLastMinute) {
+    auto fixtures = Fixtures::load(fixturesDirectory());
+    ASSERT_TRUE(fixtures.has_value()) << fixtures.error();
+    Client http = client();
+    int cues = 0;
+    for (const json::Value* show : (*fixtures)->shows()) {
+        const json::Value* series = show->find("series");
+        if (!series || !series->isArray()) continue;
+        for (const auto& one : series->asArray()) {
+            const json::Value* episodes = one.find("episodes");
+            if (!episodes || !episodes->isArray()) continue;
+            for (const auto& episode : episodes->asArray()) {
+                const std::string hn = *textMember(episode, "houseNumber");
+                SCOPED_TRACE(hn);
+                auto video = http.get("/catalogue/v2/video/" + hn).json();
+                const double end = numberMember(video, "duration").value_or(1800);
+                for (const char* cue : {"nextVideoCuepoint", "doneCuePoint"}) {
+                    const auto at = numberMember(video, cue);
+                    if (!at || *at == 0) continue;
+                    ++cues;
+                    EXPECT_GE(*at, end - 60) << cue << " " << *at << " of " << end << " s";
+                    EXPECT_LT(*at, end) << cue;
+                }
+            }
+        }
+    }
+    EXPECT_GT(cues, 300);
+}
+
 // The texts the catalogue sends for the app to show: every video named and timed, a live stream by its channel.
 TEST_F(CatalogueTest, VideosCarryTheirDisplayTextsAndLiveStreamsTheirChannelsName) {
     struct Case {
@@ -315,7 +348,9 @@ TEST_F(CatalogueTest, EveryCardRecordCarriesWhatItsCardShows) {
             if (entity->asString() == "video") {
                 ++videosOfShows;
                 const json::Value* subtitle = card.find("displaySubtitle");
-                if (subtitle) EXPECT_NE(*subtitle, *title) << "a subtitle names the video, not its show again";
+                if (subtitle) {
+                    EXPECT_NE(*subtitle, *title) << "a subtitle names the video, not its show again";
+                }
             }
         }
     }

@@ -41,6 +41,31 @@ std::optional<double> dateMember(const json::Value& value, std::string_view key)
 /// The account family of a uid (an account, or a profile of one); empty for none.
 std::string familyOf(const KolvoService::State& state, const std::string& uid);
 
+/// A text as kept: an address of this stand-in ("https://127.0.0.1:43123/images/i/avatars/fox.png") keeps its path
+/// after "{origin}", which each answer makes absolute again, so that it outlives the port of the run that wrote it.
+/// Besides the current origin, an address on a loopback host with any port counts: an earlier run's, from a state
+/// file written before addresses were kept this way.
+std::string keptText(const std::string& text, const std::string& origin) {
+    if (!origin.empty() && text.rfind(origin + "/", 0) == 0) return "{origin}" + text.substr(origin.size());
+    for (const char* scheme : {"https://", "http://"}) {
+        for (const char* host : {"127.0.0.1:", "localhost:"}) {
+            const std::string prefix = std::string(scheme) + host;
+            if (text.rfind(prefix, 0) != 0) continue;
+            std::size_t end = prefix.size();
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+            if (end > prefix.size() && end < text.size() && text[end] == '/') return "{origin}" + text.substr(end);
+        }
+    }
+    return text;
+}
+
+json::Object keptDataset(json::Object dataset, const std::string& origin) {
+    for (auto& member : dataset) {
+        if (member.value.isString()) member.value = json::Value(keptText(member.value.asString(), origin));
+    }
+    return dataset;
+}
+
 }  // namespace
 
 struct KolvoService::Call {
@@ -414,7 +439,7 @@ Response KolvoService::profiles(Call& call) {
         if (!dataset || !dataset->isObject()) return failure(400, "dataset must be a JSON object");
         if (method == "PATCH") {
             if (own == state_.profiles.end()) return failure(404, "dataset not found");
-            for (const auto& [key, value] : dataset->asObject()) own->dataset.set(key, value);
+            for (const auto& [key, value] : keptDataset(dataset->asObject(), origin)) own->dataset.set(key, value);
             own->updated = call.now;
             return envelope(json::Array{renderProfile(*own, origin, call.now)}, call.renewed);
         }
@@ -426,7 +451,7 @@ Response KolvoService::profiles(Call& call) {
         Profile created{hasMain ? makeId("p", state_.counter) : call.account,
                         call.account,
                         makeId("ds", state_.counter),
-                        dataset->asObject(),
+                        keptDataset(dataset->asObject(), origin),
                         call.now,
                         call.now};
         state_.profiles.push_back(created);
@@ -656,8 +681,9 @@ core::Result<KolvoService::State, std::string> KolvoService::restore(const json:
         const json::Value* dataset = p.find("dataset");
         if (!dataset || !dataset->isObject() || text(p, "uid").empty())
             return core::fail(std::string("profiles: malformed"));
-        state.profiles.push_back(Profile{text(p, "uid"), text(p, "account"), text(p, "oid"), dataset->asObject(),
-                                         number(p, "created"), number(p, "updated").value_or(0)});
+        state.profiles.push_back(Profile{text(p, "uid"), text(p, "account"), text(p, "oid"),
+                                         keptDataset(dataset->asObject(), ""), number(p, "created"),
+                                         number(p, "updated").value_or(0)});
     }
     for (const auto& [uid, entries] : history->asObject()) {
         if (!entries.isArray()) return core::fail("history." + uid + ": not a list");

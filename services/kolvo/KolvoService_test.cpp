@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "services/JsonBodies.h"
 #include "services/ServicesTestSupport.h"
 
 namespace orvio::services::test {
@@ -181,9 +185,11 @@ TEST_F(KolvoServiceTest, ProgressHistoryAndSavedItemsRoundTrip) {
     EXPECT_EQ(at(afterReset.json(), "data.0.key").asString(), "1001");
 }
 
-TEST(KolvoServicePersistenceTest, UserStateSurvivesARestartUntilReset) {
+/// Runs of the services one after another on one data directory, each keeping its state there.
+struct PersistentRuns {
     testing_support::TempDir dir;
-    auto start = [&] {
+
+    std::unique_ptr<Server> start() const {
         Options options;
         options.fixtures = fixturesDirectory();
         options.dataDir = dir.path();
@@ -192,36 +198,82 @@ TEST(KolvoServicePersistenceTest, UserStateSurvivesARestartUntilReset) {
         auto started = Server::start(std::move(options));
         EXPECT_TRUE(started.has_value());
         return started ? std::move(*started) : nullptr;
-    };
-    auto send = [&](Server& server, const std::string& method, const std::string& target, const std::string& token,
-                    const std::string& body = "") {
+    }
+    Answer send(Server& server, const std::string& method, const std::string& target, const std::string& token,
+                const std::string& body = "") const {
         Client client(server.port(), server.certificatePem(), dir.path());
         return client.send(method, "/kolvo/" + target, body, {{"Authorization", "Bearer " + token}});
-    };
+    }
+};
+
+TEST(KolvoServicePersistenceTest, UserStateSurvivesARestartUntilReset) {
+    PersistentRuns runs;
     std::string token;
     std::string uid;
     {
-        auto server = start();
+        auto server = runs.start();
         ASSERT_TRUE(server);
-        token = at(send(*server, "GET", "v2/token?UID=acct-family&source=orvio", "").json(), "auth.access_token")
+        token = at(runs.send(*server, "GET", "v2/token?UID=acct-family&source=orvio", "").json(), "auth.access_token")
                     .asString();
-        auto created = send(*server, "POST", "v2/dataset/profile?UID=acct-family&source=orvio", token,
-                            "dataset=%7B%22displayName%22%3A%22Kit%22%7D");
+        auto created = runs.send(*server, "POST", "v2/dataset/profile?UID=acct-family&source=orvio", token,
+                                 "dataset=%7B%22displayName%22%3A%22Kit%22%7D");
         uid = at(created.json(), "data.0.uid").asString();
-        send(*server, "PATCH", "v2/history/show/5/video/HN5/progress/42?UID=acct-family&source=orvio&done=0", token);
+        runs.send(*server, "PATCH", "v2/history/show/5/video/HN5/progress/42?UID=acct-family&source=orvio&done=0",
+                  token);
     }
-    ASSERT_TRUE(std::filesystem::exists(dir.path() / "state.json"));
+    ASSERT_TRUE(std::filesystem::exists(runs.dir.path() / "state.json"));
     {
-        auto server = start();
+        auto server = runs.start();
         ASSERT_TRUE(server);
-        auto profile = send(*server, "GET", "v2/dataset/profile?UID=" + uid + "&source=orvio", token);
+        auto profile = runs.send(*server, "GET", "v2/dataset/profile?UID=" + uid + "&source=orvio", token);
         ASSERT_EQ(profile.status, 200) << "the token and the profile were kept";
         EXPECT_EQ(at(profile.json(), "data.0.dataset.displayName").asString(), "Kit");
-        auto progress = send(*server, "GET", "v2/history/show/5/video/HN5?UID=acct-family&source=orvio", token);
+        auto progress = runs.send(*server, "GET", "v2/history/show/5/video/HN5?UID=acct-family&source=orvio", token);
         EXPECT_EQ(at(progress.json(), "data.0.progress").asInt64(), 42);
         server->control().reset();
-        EXPECT_FALSE(std::filesystem::exists(dir.path() / "state.json"));
-        EXPECT_EQ(send(*server, "GET", "v2/dataset/profile?UID=" + uid + "&source=orvio", token).status, 401);
+        EXPECT_FALSE(std::filesystem::exists(runs.dir.path() / "state.json"));
+        EXPECT_EQ(runs.send(*server, "GET", "v2/dataset/profile?UID=" + uid + "&source=orvio", token).status, 401);
+    }
+}
+
+// A profile's avatar is an address of the stand-in, whose port changes with every run: it is kept without the
+// origin and served with the origin of the run that answers, also from a state file that holds a whole address.
+TEST(KolvoServicePersistenceTest, AvatarAddressesFollowTheOriginOfEachRun) {
+    PersistentRuns runs;
+    auto avatarOf = [&](Server& server, const std::string& uid, const std::string& token) {
+        auto profile = runs.send(server, "GET", "v2/dataset/profile?UID=" + uid + "&source=orvio", token);
+        EXPECT_EQ(profile.status, 200) << profile.body;
+        return profile.status == 200 ? text(profile.json(), "data.0.dataset.avatar") : std::string();
+    };
+    const std::string path = "/images/i/avatars/fox.png";
+    std::string token;
+    std::string uid;
+    {
+        auto server = runs.start();
+        ASSERT_TRUE(server);
+        token = at(runs.send(*server, "GET", "v2/token?UID=acct-family&source=orvio", "").json(), "auth.access_token")
+                    .asString();
+        const std::string dataset =
+            writeJson(json::Object{{"displayName", "Kit"}, {"avatar", server->origin() + path}});
+        auto created = runs.send(*server, "POST", "v2/dataset/profile?UID=acct-family&source=orvio", token,
+                                 "dataset=" + percentEncode(dataset));
+        ASSERT_EQ(created.status, 200) << created.body;
+        EXPECT_EQ(text(created.json(), "data.0.dataset.avatar"), server->origin() + path);
+        uid = text(created.json(), "data.0.uid");
+    }
+    for (const bool oldStateFile : {false, true}) {
+        SCOPED_TRACE(oldStateFile ? "a state file with a whole address" : "as kept");
+        if (oldStateFile) {  // as an earlier version wrote it: the address with the port of its run
+            std::ifstream in(runs.dir.path() / "state.json");
+            std::string state((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const auto at = state.find(R"({origin}\/images\/i\/avatars\/fox.png)");  // "/" written as "\/"
+            ASSERT_NE(at, std::string::npos) << state;
+            state.replace(at, 8, R"(https:\/\/127.0.0.1:1)");
+            std::ofstream(runs.dir.path() / "state.json") << state;
+        }
+        auto server = runs.start();
+        ASSERT_TRUE(server);
+        EXPECT_EQ(avatarOf(*server, uid, token), server->origin() + path);
     }
 }
 

@@ -63,6 +63,27 @@ json::Value programHit(const json::Value& show) {
     return hit;
 }
 
+/// A film of no show: a programme of its own, found by its title and played by its video link.
+json::Value filmHit(const json::Value& film) {
+    const std::string houseNumber = textOrEmpty(film, "houseNumber");
+    const std::string* channel = textMember(film, "channel");
+    const std::string* thumbnail = textMember(film, "thumbnail");
+    json::Object hit{{"objectID", "video-" + houseNumber},
+                     {"id", houseNumber},
+                     {"title", textOrEmpty(film, "title")},
+                     {"docType", "Program"},
+                     {"playable", true},
+                     {"tags", json::Array{channel ? *channel : std::string("main")}},
+                     {"canonicalURL", "/video/" + houseNumber},
+                     {"synopsis", textOrEmpty(film, "description")},
+                     {"captions", boolMember(film, "captions", true)},
+                     {"audioDescriptionsEnabled", boolMember(film, "audioDescriptionsEnabled")}};
+    if (auto duration = numberMember(film, "duration")) hit.set("duration", static_cast<std::int64_t>(*duration));
+    hit.set("media",
+            thumbnailMedia(thumbnail ? *thumbnail : "{origin}/images/i/videos/" + houseNumber + "/thumb-16x9.jpg"));
+    return hit;
+}
+
 json::Value episodeHit(const json::Value& show, const json::Value& episode) {
     const std::string houseNumber = textOrEmpty(episode, "houseNumber");
     const std::string showTitle = textOrEmpty(show, "title");
@@ -152,6 +173,7 @@ core::Result<SearchIndex, std::string> SearchIndex::build(const Fixtures& fixtur
     for (const json::Value* show : fixtures.shows()) {
         index.hits_.push_back({programHit(*show), kProgramRank, {}});
     }
+    for (const auto& film : fixtures.films()) index.hits_.push_back({filmHit(film), kProgramRank, {}});
     for (const json::Value* show : fixtures.shows()) {
         const json::Value* series = show->find("series");
         if (!series || !series->isArray()) continue;

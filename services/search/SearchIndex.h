@@ -1,8 +1,8 @@
 #pragma once
 // The one programme index of the hosted search stand-in, built once from the catalogue fixtures: a "Program" hit
-// per show, a "VideoEpisode" hit per episode, then the extra hits of search/extra-hits.json (real-looking content
-// only: every viewer of the stand-in sees them) and of any further files the embedder names (the tests' odd
-// records). Read-only once built, so any server thread may query it.
+// per show and per film of no show, a "VideoEpisode" hit per episode, then the extra hits of search/extra-hits.json
+// (real-looking content only: every viewer of the stand-in sees them) and of any further files the embedder names (the
+// tests' odd records). Read-only once built, so any server thread may query it.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -96,7 +96,7 @@ TEST_F(SearchServiceTest, PagesThroughTheHitsOfAQueryWithQueryIdsOnlyForClickAna
     auto first = search(params("harbour", "&page=0&hitsPerPage=40&clickAnalytics=true"));
     ASSERT_EQ(first.status, 200) << first.body;
     const json::Value page0 = first.json();
-    EXPECT_EQ(at(page0, "nbHits"), json::Value(45));
+    EXPECT_EQ(at(page0, "nbHits"), json::Value(46));  // "Iron Harbour", a film, among them
     EXPECT_EQ(at(page0, "nbPages"), json::Value(2));
     EXPECT_EQ(at(page0, "hitsPerPage"), json::Value(40));
     EXPECT_EQ(at(page0, "page"), json::Value(0));
@@ -107,7 +107,7 @@ TEST_F(SearchServiceTest, PagesThroughTheHitsOfAQueryWithQueryIdsOnlyForClickAna
     EXPECT_EQ(text(page0, "queryID").size(), 32u);
 
     const json::Value page1 = search(params("harbour", "&page=1&hitsPerPage=40&clickAnalytics=true")).json();
-    EXPECT_EQ(test::count(page1, "hits"), 5u);
+    EXPECT_EQ(test::count(page1, "hits"), 6u);
     EXPECT_NE(text(page1, "queryID"), text(page0, "queryID"));
     const json::Value beyond = search(params("harbour", "&page=2&hitsPerPage=40")).json();
     EXPECT_EQ(test::count(beyond, "hits"), 0u);
@@ -116,6 +116,32 @@ TEST_F(SearchServiceTest, PagesThroughTheHitsOfAQueryWithQueryIdsOnlyForClickAna
     // Every word must prefix a word of a title or the synopsis, whatever its case.
     EXPECT_EQ(at(search(params("HARB LIG")).json(), "nbHits"), json::Value(41));  // the odd hits lack "Lights"
     EXPECT_EQ(at(search(params("arbour")).json(), "nbHits"), json::Value(0));
+}
+
+// Every programme a viewer can browse to can be found, films that belong to no show among them: each as a programme
+// that passes the app's filter and leads to its video.
+TEST_F(SearchServiceTest, FilmsAreFoundByTheirTitlesAsProgrammes) {
+    auto fixtures = Fixtures::load(test::fixturesDirectory());
+    ASSERT_TRUE(fixtures.has_value()) << fixtures.error();
+    ASSERT_FALSE((*fixtures)->films().empty());
+    for (const auto& film : (*fixtures)->films()) {
+        const std::string title = *textMember(film, "title");
+        const std::string hn = *textMember(film, "houseNumber");
+        SCOPED_TRACE(title);
+        const json::Value found = search(params(title, kAppFilter + "&hitsPerPage=100")).json();
+        const json::Value* hit = nullptr;
+        for (const auto& one : at(found, "hits").asArray())
+            if (text(one, "objectID") == "video-" + hn) hit = &one;
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(text(*hit, "title"), title);
+        EXPECT_EQ(text(*hit, "canonicalURL"), "/video/" + hn);
+        EXPECT_EQ(at(*hit, "duration"), *film.find("duration"));
+        EXPECT_EQ(at(*hit, "tags"), json::Value(json::Array{"main"}));
+        EXPECT_FALSE(text(*hit, "media.image.thumbnail.images.16x9").empty());
+    }
+    const json::Value iron = search(params("iron", kAppFilter)).json();
+    ASSERT_EQ(at(iron, "nbHits"), json::Value(1));
+    EXPECT_EQ(text(iron, "hits.0.title"), "Iron Harbour");
 }
 
 TEST_F(SearchServiceTest, TheAppFilterAndTheChildRestrictionNarrowTheHits) {

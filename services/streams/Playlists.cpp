@@ -43,7 +43,7 @@ std::optional<Rung> rung(std::string_view name) {
     return std::nullopt;
 }
 
-std::string master(const Rung& rung, bool v7, bool describedAudio, std::string_view query) {
+std::string master(const Rung& rung, bool v7, bool describedAudio, bool subtitles, std::string_view query) {
     std::string name(rung.name);
     std::string out = "#EXTM3U\n";
     out += v7 ? "#EXT-X-VERSION:7\n#EXT-X-INDEPENDENT-SEGMENTS\n" : "#EXT-X-VERSION:3\n";
@@ -56,9 +56,16 @@ std::string master(const Rung& rung, bool v7, bool describedAudio, std::string_v
             "AUTOSELECT=YES,CHARACTERISTICS=\"public.accessibility.describes-video\",URI=\"" +
             withQuery(name + "/audio-ad.m3u8", query) + "\"\n";
     }
+    if (subtitles) {
+        out +=
+            "#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"subs\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=NO,"
+            "AUTOSELECT=YES,CHARACTERISTICS=\"public.accessibility.transcribes-spoken-dialog,"
+            "public.accessibility.describes-music-and-sound\",URI=\"" +
+            withQuery(name + "/subtitles.m3u8", query) + "\"\n";
+    }
     out += "#EXT-X-STREAM-INF:BANDWIDTH=" + std::to_string(rung.bandwidth) +
            ",RESOLUTION=" + std::to_string(rung.width) + "x" + std::to_string(rung.height) +
-           ",CODECS=\"avc1.4d401f,mp4a.40.2\",AUDIO=\"aud\"\n";
+           ",CODECS=\"avc1.4d401f,mp4a.40.2\",AUDIO=\"aud\"" + (subtitles ? ",SUBTITLES=\"subs\"" : "") + "\n";
     out += withQuery(name + "/index.m3u8", query) + "\n";
     return out;
 }
@@ -74,6 +81,15 @@ std::string vodMedia(double durationSeconds, std::string_view segmentStem, std::
         out += withQuery(segmentName(segmentStem, n), query) + "\n";
     }
     out += "#EXT-X-ENDLIST\n";
+    return out;
+}
+
+std::string subtitlesMedia(double durationSeconds, std::string_view captions) {
+    const long long whole = static_cast<long long>(std::ceil(std::max(durationSeconds, 0.0)));
+    std::string out = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" + std::to_string(whole) +
+                      "\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXT-X-MEDIA-SEQUENCE:0\n";
+    out += extinf(durationSeconds);
+    out += std::string(captions) + "\n#EXT-X-ENDLIST\n";
     return out;
 }
 

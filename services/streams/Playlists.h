@@ -19,7 +19,10 @@ struct Rung {
 };
 std::optional<Rung> rung(std::string_view name);
 
-std::string master(const Rung& rung, bool v7, bool describedAudio, std::string_view query);
+/// With `subtitles`, an English subtitles rendition (the programme's captions) joins the variant.
+std::string master(const Rung& rung, bool v7, bool describedAudio, bool subtitles, std::string_view query);
+/// The subtitles media playlist: one WebVTT segment, `captions` (an address), over the whole duration.
+std::string subtitlesMedia(double durationSeconds, std::string_view captions);
 /// ceil(duration / 6) segments, the last one shorter; `segmentStem` is "seg" (video) or "aud" (audio).
 std::string vodMedia(double durationSeconds, std::string_view segmentStem, std::string_view query);
 

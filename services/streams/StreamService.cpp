@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "services/Fixtures.h"
+#include "services/captions/CaptionService.h"
 #include "services/streams/Playlists.h"
 #include "services/streams/StreamToken.h"
 
@@ -82,7 +83,8 @@ std::optional<Response> StreamService::handle(const Request& request, const std:
     }
     auto rung = hls::rung(rungName);
     if (!rung) return Response::empty(404);
-    if (!file.empty() && file != "index.m3u8" && file != "audio-main.m3u8" && file != "audio-ad.m3u8")
+    if (!file.empty() && file != "index.m3u8" && file != "audio-main.m3u8" && file != "audio-ad.m3u8" &&
+        file != "subtitles.m3u8")
         return Response::empty(404);
 
     auto token = request.queryValue(tokenItem);
@@ -94,9 +96,17 @@ std::optional<Response> StreamService::handle(const Request& request, const std:
         if (entry && textMember(*entry, "eventType") && *textMember(*entry, "eventType") == "NOSTREAM")
             return Response::empty(404);
     }
+    // A programme with captions carries them as a subtitles rendition too, so that the system player offers them.
+    const bool subtitles = !live && servesVttCaptions(fixtures, hn);
     if (file.empty()) {
         bool described = boolMember(record, "audioDescriptionsEnabled");
-        return Response::text(200, playlistType, hls::master(*rung, v7, described, query));
+        return Response::text(200, playlistType, hls::master(*rung, v7, described, subtitles, query));
+    }
+    if (file == "subtitles.m3u8") {
+        if (!subtitles) return Response::empty(404);
+        return Response::text(
+            200, playlistType,
+            hls::subtitlesMedia(numberMember(record, "duration").value_or(1800), "/captions/vtt/" + hn + ".vtt"));
     }
     if (file == "audio-ad.m3u8" && !live && !boolMember(record, "audioDescriptionsEnabled"))
         return Response::empty(404);

@@ -83,7 +83,12 @@ TEST_F(StreamsTest, VodPlaylistsNeedTheTokenAndRepeatTheQuery) {
             "(described)\",LANGUAGE=\"en\",DEFAULT=NO,AUTOSELECT=YES,"
             "CHARACTERISTICS=\"public.accessibility.describes-video\",URI=\"720/audio-ad.m3u8?" +
                 query + "\"",
-            "#EXT-X-STREAM-INF:BANDWIDTH=3000000,RESOLUTION=1280x720,CODECS=\"avc1.4d401f,mp4a.40.2\",AUDIO=\"aud\"",
+            "#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"subs\",NAME=\"English\",LANGUAGE=\"en\",DEFAULT=NO,"
+            "AUTOSELECT=YES,CHARACTERISTICS=\"public.accessibility.transcribes-spoken-dialog,"
+            "public.accessibility.describes-music-and-sound\",URI=\"720/subtitles.m3u8?" +
+                query + "\"",
+            "#EXT-X-STREAM-INF:BANDWIDTH=3000000,RESOLUTION=1280x720,CODECS=\"avc1.4d401f,mp4a.40.2\",AUDIO=\"aud\","
+            "SUBTITLES=\"subs\"",
             "720/index.m3u8?" + query));
     auto v7 = http.get("/streams/vod/HRBL0103/v7/1080.m3u8?" + query);
     EXPECT_THAT(v7.body, ::testing::StartsWith("#EXTM3U\n#EXT-X-VERSION:7\n#EXT-X-INDEPENDENT-SEGMENTS\n"));
@@ -125,6 +130,30 @@ TEST_F(StreamsTest, VodPlaylistsNeedTheTokenAndRepeatTheQuery) {
         EXPECT_EQ(answer.status, r.status) << r.target;
         EXPECT_EQ(answer.body, "") << r.target;
     }
+}
+
+// A programme's captions are a subtitles rendition of its stream too: one WebVTT segment, the sidecar file, over the
+// whole programme. Without captions (no duration to time them by, a live stream) there is none.
+TEST_F(StreamsTest, ProgrammesWithCaptionsCarryThemAsSubtitles) {
+    auto http = client();
+    const std::string query = "hdnea=" + token("HRBL0101");
+    auto subtitles = http.get("/streams/vod/HRBL0101/720/subtitles.m3u8?" + query);
+    ASSERT_EQ(subtitles.status, 200);
+    EXPECT_EQ(subtitles.header("Content-Type"), "application/vnd.apple.mpegurl");
+    EXPECT_EQ(subtitles.body,
+              "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1637\n#EXT-X-PLAYLIST-TYPE:VOD\n"
+              "#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:1637.000,\n/captions/vtt/HRBL0101.vtt\n#EXT-X-ENDLIST\n");
+    auto captions = http.get("/captions/vtt/HRBL0101.vtt");
+    EXPECT_EQ(captions.status, 200);
+    EXPECT_THAT(captions.body, ::testing::StartsWith("WEBVTT\n"));
+    EXPECT_EQ(http.get("/streams/vod/HRBL0101/720/subtitles.m3u8").status, 403) << "a playlist needs the token";
+
+    // No duration: no captions, so no subtitles.
+    const std::string noDuration = "hdnea=" + token("HRBL0206");
+    EXPECT_EQ(http.get("/streams/vod/HRBL0206/720.m3u8?" + noDuration).body.find("SUBTITLES"), std::string::npos);
+    EXPECT_EQ(http.get("/streams/vod/HRBL0206/720/subtitles.m3u8?" + noDuration).status, 404);
+    EXPECT_EQ(http.get("/streams/live/LIVEMAIN/720.m3u8?hdnea=" + token("LIVEMAIN")).body.find("SUBTITLES"),
+              std::string::npos);
 }
 
 TEST_F(StreamsTest, LivePlaylistWindowMovesWithTheClock) {

@@ -76,10 +76,12 @@ void loadImagePath(ui::ImageView& view, const std::string& path, std::optional<u
     cancelImageLoad(view);
     // The view is held weakly: a view gone before its picture arrives takes no image.
     std::weak_ptr<ui::Object> weakView = view.weak_from_this();
-    auto operation = loadImagePath(path, [weakView, tintColor, animated, completion](const ImageResult& result) {
+    auto operation = loadImagePath(path, [weakView, path, tintColor, animated, completion](const ImageResult& result) {
         auto strong = std::dynamic_pointer_cast<ui::ImageView>(weakView.lock());
         if (!result) {
-            foundation::console::print(result.error().message);
+            // A download's error describes the failure only ("Could not connect to the server."): name the address.
+            const std::string& message = result.error().message;
+            foundation::console::print(message.find(path) == std::string::npos ? message + " (" + path + ")" : message);
         } else if (strong) {
             const ui::Image image = *result;
             if (animated) {

@@ -73,6 +73,14 @@ TEST_F(ImageLoadingTest, AnImageViewKeepsAndCancelsItsOwnLoad) {
     EXPECT_FALSE(imageDownloadToken(*view)) << "a name leaves no token";
     EXPECT_EQ(view->image()->size(), (ui::Size{8, 8})) << "a failure keeps what the view showed";
     EXPECT_EQ(console.lines(), std::vector<std::string>{"unable to load image at path: missing_name"});
+    // A failed download's line names the address as well as the failure.
+    const auto unreachable = foundation::Error::make("NSURLErrorDomain", -1004);
+    imageManager->script("https://127.0.0.1:1/images/i/avatars/fox.png",
+                         FakeImageManager::Result::failure(unreachable));
+    loadImagePath(*view, "https://127.0.0.1:1/images/i/avatars/fox.png", std::nullopt, false, record());
+    settle();
+    EXPECT_EQ(console.lines().back(),
+              unreachable->localizedDescription() + " (https://127.0.0.1:1/images/i/avatars/fox.png)");
 
     loadImagePath(*view, "https://img.example/a.png", std::nullopt, true);
     settle();
