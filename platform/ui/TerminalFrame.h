@@ -17,6 +17,10 @@
 
 namespace ui {
 
+/// Joins the words of a part of a row (a control's title, a card's texts) so that the row wraps between its parts
+/// only; the drawing shows it as a space.
+inline constexpr std::string_view kNoBreakSpace = "\u00a0";
+
 struct TerminalSize {
     int rows = 24;
     int columns = 80;

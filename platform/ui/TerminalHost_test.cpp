@@ -26,6 +26,7 @@
 #include "ui/TerminalHost.h"
 #include "ui/TerminalLog.h"
 #include "ui/TextField.h"
+#include "ui/UiTestSupport.h"
 #include "ui/Window.h"
 
 namespace ui {
