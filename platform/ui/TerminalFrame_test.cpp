@@ -427,10 +427,10 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
     const Case cases[] = {
         {"Series 2 Episode 1 , closed captions available , duration 27 minutes", "27 min"},
         {"Series 2 Episode 2. 30 minutes", "30 min"},
-        {"New Series. Tiny Engineers", "New Series"},    // shows its first words itself: as it was
+        {"New Series. Tiny Engineers", "New Series"},    // a status over its picture: the title first
         {"Play list,Build It,197 minutes", "Build It"},  // says what it shows: as it was
         {nullptr, "32 min"},                             // speaks nothing: its words alone
-        {". Block Builders. 8 episodes.", "8"},          // a count it says, after an empty first phrase
+        {". Block Builders. 8 episodes.", "8"},          // a count said with its word, after an empty phrase
     };
     double x = 0;
     for (const auto& c : cases) {
@@ -455,10 +455,55 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
               "Episodes\n"
               "  * Series 2 Episode 1 \u00b7 27 min\n"
               "  Series 2 Episode 2 \u00b7 30 min\n"
-              "  New Series\n"
+              "  Tiny Engineers \u00b7 New Series\n"
               "  Build It\n"
               "  32 min\n"
-              "  Block Builders \u00b7 8\n");
+              "  Block Builders \u00b7 8 episodes\n");
+}
+
+TEST_F(TerminalViewerLinesTest, ACardReadsItsTitleFirstWhereverItsTextsSit) {
+    // A card: a picture (0..400 x 0..220) with texts over it or under it, added in the order given.
+    struct Text {
+        const char* text;
+        bool overPicture;
+    };
+    struct Case {
+        const char* spoken;
+        std::vector<Text> texts;
+        const char* reads;
+    };
+    const std::vector<Case> cases = {
+        {"New Series. North Wind. Series 1. 4 episodes.",
+         {{"4", true}, {"North Wind", false}, {"Series 1", false}, {"New Series", true}},
+         "North Wind \u00b7 Series 1 \u00b7 4 episodes \u00b7 New Series"},
+        {"New Series. North Wind. Series 1. 4 episodes.",
+         {{"New Series", true}, {"4", true}, {"North Wind", false}, {"Series 1", false}},
+         "North Wind \u00b7 Series 1 \u00b7 New Series \u00b7 4 episodes"},
+        {"New Series. Orvio Plus. 8 episodes.",
+         {{"New Series", true}, {"8", true}},
+         "Orvio Plus \u00b7 New Series \u00b7 8 episodes"},
+        {"Harbour Lights. 18 episodes.",
+         {{"18", true}, {"Harbour Lights", false}},
+         "Harbour Lights \u00b7 18 episodes"},
+    };
+    for (const auto& c : cases) {
+        auto root = make<ViewController>();
+        auto card = make<CardCell>();
+        card->setFrame({{0, 0}, {400, 300}});
+        root->view()->addSubview(card);
+        card->setAccessibilityLabel(std::string(c.spoken));
+        auto image = make<ImageView>();
+        image->setFrame({{0, 0}, {400, 220}});
+        card->contentView()->addSubview(image);
+        double over = 0;
+        double under = 230;
+        for (const auto& t : c.texts) {
+            label(*card->contentView(), std::string(t.text), {{0, t.overPicture ? over : under}, {300, 30}});
+            (t.overPicture ? over : under) += 32;
+        }
+        h().setRoot(root);
+        EXPECT_EQ(drawn({24, 100}), std::string("* ") + c.reads + "\n") << c.spoken;
+    }
 }
 
 TEST_F(TerminalViewerLinesTest, WithNothingFocusedTheLargestTypeStaysInView) {

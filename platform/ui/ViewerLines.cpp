@@ -12,6 +12,7 @@
 #include "ui/Control.h"
 #include "ui/Describe.h"
 #include "ui/FocusEngine.h"
+#include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
@@ -148,13 +149,14 @@ public:
             card.focused = focused_ && (focused_ == &view || focused_->isDescendant(view));
             // What it shows in words; with none, what is spoken for it or for its parts.
             std::vector<std::string> texts;
-            collectTexts(view, inner, texts);
-            if (auto label = view.accessibilityLabel(); texts.empty() && label && !spokenAsShown(*label).empty())
+            std::vector<Rect> frames;
+            collectTexts(view, inner, texts, false, &frames);
+            if (!texts.empty()) {
+                texts = cardReading(view, std::move(texts), frames, largestPicture(view, inner));
+            } else if (auto label = view.accessibilityLabel(); label && !spokenAsShown(*label).empty()) {
                 texts.push_back(spokenAsShown(*label));
-            if (texts.empty()) {
+            } else {
                 collectTexts(view, inner, texts, true);
-            } else if (auto title = unshownTitle(view, texts)) {
-                texts.insert(texts.begin(), std::move(*title));
             }
             for (const auto& t : texts) card.text += (card.text.empty() ? "" : " \u00b7 ") + t;
             if (card.text.empty() && !card.focused) return;  // an image alone says nothing
@@ -273,38 +275,96 @@ private:
         return false;
     }
 
-    /// A card that speaks as one (its own spoken label or a part's standing for it) and whose spoken label says
-    /// none of the words it shows, such as an episode's picture with only its duration over it: its title, the
-    /// spoken label's first phrase, which the picture would show a viewer.
-    static std::optional<std::string> unshownTitle(const View& card, const std::vector<std::string>& shown) {
-        std::optional<std::string> label = card.accessibilityLabel();
-        if (!label || oneLine(*label).empty()) label = elementLabel(card);
-        if (!label) return std::nullopt;
-        std::string spoken = oneLine(*label);
-        // Badges alone (a duration, a count of episodes: "8" said as "8 episodes") name nothing: the title is
-        // looked for even where the label says them.
-        const bool onlyBadges = std::all_of(shown.begin(), shown.end(), [](const std::string& text) {
-            return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
-        });
-        if (!onlyBadges)
-            for (const auto& text : shown)
-                if (saysWords(spoken, text)) return std::nullopt;
-        // The first phrase with words (a label may start with an empty one: ". Block Builders. 8 episodes.") that
-        // says none of the badges.
+    /// The phrases of a spoken label (between ". " or ","), trimmed of spaces and full stops, empty ones left out.
+    static std::vector<std::string> phrasesOf(const std::string& spoken) {
+        std::vector<std::string> phrases;
         for (std::size_t at = 0; at < spoken.size();) {
             const std::size_t end = std::min(spoken.find(',', at), spoken.find(". ", at));
-            std::string title = spoken.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            while (!title.empty() && (title.back() == ' ' || title.back() == '.')) title.pop_back();
-            while (!title.empty() && (title.front() == ' ' || title.front() == '.')) title.erase(0, 1);
-            const bool saysShown = std::any_of(shown.begin(), shown.end(),
-                                               [&](const std::string& text) { return saysWords(title, text); });
-            if (!title.empty() && !saysShown)
-                return std::find(shown.begin(), shown.end(), title) != shown.end() ? std::nullopt
-                                                                                   : std::optional(title);
+            std::string phrase = spoken.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            while (!phrase.empty() && (phrase.back() == ' ' || phrase.back() == '.')) phrase.pop_back();
+            while (!phrase.empty() && (phrase.front() == ' ' || phrase.front() == '.')) phrase.erase(0, 1);
+            if (!phrase.empty()) phrases.push_back(std::move(phrase));
             if (end == std::string::npos) break;
             at = end + 1;
         }
-        return std::nullopt;
+        return phrases;
+    }
+
+    static bool isCount(const std::string& text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    }
+
+    /// What a card speaks for itself: its own spoken label, else its first part's that speaks as one.
+    static std::string cardSpoken(const View& card) {
+        std::optional<std::string> label = card.accessibilityLabel();
+        if (!label || oneLine(*label).empty()) label = elementLabel(card);
+        return label ? oneLine(*label) : std::string();
+    }
+
+    /// A card's reading from the texts it shows (`frames`: where each is): its title first, then its subtitle, then
+    /// what lies over its picture (a status, a count, a duration), each once. A bare count reads with the word its
+    /// spoken label says it with ("8" said as "8 episodes"). A card that shows only what lies over its picture
+    /// leads with the title it speaks: the first phrase with words that none of its texts says (an episode's name
+    /// over "27 min", a channel's name over "New Series"), unless one of its texts is said after that phrase (a
+    /// playlist that speaks "Play list" before its shown title).
+    static std::vector<std::string> cardReading(const View& card, std::vector<std::string> texts,
+                                                const std::vector<Rect>& frames, const Rect& picture) {
+        const std::string spoken = cardSpoken(card);
+        const std::vector<std::string> phrases = phrasesOf(spoken);
+        std::vector<std::string> titles;
+        std::vector<std::string> badges;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            std::string text = texts[i];
+            const Rect& f = frames[i];
+            const bool overPicture = picture.width() > 0 && picture.height() > 0 &&
+                                     picture.contains(Point{f.minX() + f.width() / 2, f.minY() + f.height() / 2});
+            if (isCount(text)) {
+                for (const auto& phrase : phrases)
+                    if (phrase.rfind(text + " ", 0) == 0 && phrase.size() > text.size() + 1 &&
+                        std::isalpha(static_cast<unsigned char>(phrase[text.size() + 1])) != 0) {
+                        text = phrase.substr(0, phrase.find(' ', text.size() + 1));
+                        break;
+                    }
+            }
+            (overPicture || isCount(texts[i]) ? badges : titles).push_back(std::move(text));
+        }
+        if (titles.empty()) {
+            std::optional<std::string> title;
+            for (const auto& phrase : phrases) {
+                const bool said = std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+                    return saysWords(phrase, text) || saysWords(text, phrase);
+                });
+                if (said) {
+                    if (title && std::find(texts.begin(), texts.end(), phrase) != texts.end()) {
+                        title.reset();  // a shown text is the title after all
+                        break;
+                    }
+                    continue;
+                }
+                if (!title && std::isdigit(static_cast<unsigned char>(phrase.front())) == 0) title = phrase;
+            }
+            if (title) titles.push_back(std::move(*title));
+        }
+        titles.insert(titles.end(), badges.begin(), badges.end());
+        return titles;
+    }
+
+    /// The frame of the largest picture in `view` (none: empty).
+    static Rect largestPicture(const View& view, Point inner) {
+        Rect largest;
+        for (const auto& child : view.subviews()) {
+            if (child->isHidden() || child->alpha() <= 0.01) continue;
+            const Rect f = child->frame();
+            const Rect frame{{f.origin.x + inner.x, f.origin.y + inner.y}, f.size};
+            if (dynamic_cast<const ImageView*>(child.get()) &&
+                frame.width() * frame.height() > largest.width() * largest.height())
+                largest = frame;
+            const Rect deeper = largestPicture(
+                *child, {frame.origin.x - child->bounds().origin.x, frame.origin.y - child->bounds().origin.y});
+            if (deeper.width() * deeper.height() > largest.width() * largest.height()) largest = deeper;
+        }
+        return largest;
     }
 
     /// The spoken label of the first accessibility element inside `view`.
@@ -323,7 +383,8 @@ private:
 
     /// The texts a card shows, in order, each once; `spoken`: with, for a view that shows none and speaks for its
     /// parts (an accessibility element), its spoken label in their place.
-    void collectTexts(const View& view, Point inner, std::vector<std::string>& texts, bool spoken = false) const {
+    void collectTexts(const View& view, Point inner, std::vector<std::string>& texts, bool spoken = false,
+                      std::vector<Rect>* frames = nullptr) const {
         for (const auto& child : view.subviews()) {
             if (child->isDescribeInternal() || child->isHidden() || child->alpha() <= 0.01) continue;
             const Rect f = child->frame();
@@ -337,11 +398,13 @@ private:
                     text = spokenAsShown(*label);
                     speaksForParts = !text.empty();
                 }
-            if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end())
+            if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end()) {
                 texts.push_back(std::move(text));
+                if (frames) frames->push_back(frame);
+            }
             if (speaksForParts) continue;
             collectTexts(*child, {frame.origin.x - child->bounds().origin.x, frame.origin.y - child->bounds().origin.y},
-                         texts, spoken);
+                         texts, spoken, frames);
         }
     }
 
