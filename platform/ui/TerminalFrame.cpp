@@ -356,19 +356,52 @@ std::vector<std::string> wrapToColumns(std::string_view text, int columns) {
 
 namespace {
 
-/// `text` with its no-break spaces as spaces.
-std::string withSpaces(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        if (text.compare(at, kNoBreakSpace.size(), kNoBreakSpace) == 0) {
-            out += ' ';
-            at += kNoBreakSpace.size();
-        } else {
-            out += text[at++];
+/// A row of controls (`[A] *[B]`) or of a grid's cards (`A | *B`) broken between its parts into rows of at most
+/// `columns` characters (a part too long for a row is wrapped on its own); none for another line.
+std::optional<std::vector<std::string>> partRows(const std::string& text, int columns) {
+    std::vector<std::string> parts;
+    std::string separator;
+    if (text.rfind('[', 0) == 0 || text.rfind("*[", 0) == 0) {
+        separator = " ";
+        std::size_t from = 0;
+        for (std::size_t at = text.find("] ", 0); at != std::string::npos; at = text.find("] ", at + 1)) {
+            if (text.compare(at + 2, 1, "[") != 0 && text.compare(at + 2, 2, "*[") != 0) continue;
+            parts.push_back(text.substr(from, at + 1 - from));
+            from = at + 2;
         }
+        parts.push_back(text.substr(from));
+    } else if (text.find(" | ") != std::string::npos) {
+        separator = " | ";
+        std::size_t from = 0;
+        for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
+            parts.push_back(text.substr(from, at - from));
+            from = at + separator.size();
+        }
+        parts.push_back(text.substr(from));
     }
-    return out;
+    if (parts.size() < 2) return std::nullopt;
+    const auto width = static_cast<std::size_t>(std::max(1, columns));
+    std::vector<std::string> rows;
+    std::string row;
+    for (const auto& part : parts) {
+        const std::string joined = row.empty() ? part : row + separator + part;
+        if (characterCount(joined) <= width) {
+            row = joined;
+            continue;
+        }
+        if (!row.empty()) rows.push_back(std::move(row));
+        row.clear();
+        if (characterCount(part) <= width) {
+            row = part;
+            continue;
+        }
+        auto wrapped = wrapToColumns(part, columns);
+        row = std::move(wrapped.back());
+        wrapped.pop_back();
+        for (auto& r : wrapped) rows.push_back(std::move(r));
+    }
+    if (!row.empty()) rows.push_back(std::move(row));
+    return rows;
 }
 
 }  // namespace
@@ -387,12 +420,12 @@ std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, i
         if (!line.wraps) {
             for (char& c : line.text)
                 if (static_cast<unsigned char>(c) < 0x20) c = ' ';  // one row of the terminal, whatever the text holds
-            line.text = withSpaces(line.text);
             rows.push_back(std::move(line));
             continue;
         }
         const int width = columns - 2 * std::max(0, line.depth);
-        std::vector<std::string> parts = wrapToColumns(line.text, width);
+        std::vector<std::string> parts = partRows(line.text, width).value_or(std::vector<std::string>{});
+        if (parts.empty()) parts = wrapToColumns(line.text, width);
         // The row that holds the focus mark keeps the focus (the first for a text).
         std::size_t focusedPart = 0;
         for (std::size_t i = 0; i < parts.size(); ++i)
@@ -402,7 +435,7 @@ std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, i
             }
         for (std::size_t i = 0; i < parts.size(); ++i) {
             DescribedLine row = line;
-            row.text = withSpaces(parts[i]);
+            row.text = std::move(parts[i]);
             row.wraps = false;
             row.focused = line.focused && i == focusedPart;
             rows.push_back(std::move(row));

@@ -16,7 +16,6 @@
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/ScrollView.h"
-#include "ui/TerminalFrame.h"
 #include "ui/TextField.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -421,6 +420,7 @@ private:
         node.focused = focused_ == &view;
         DescribeInfo info;
         view.describeContent(info);
+        // The status line names a player's state only while it covers the screen (a preview on a page says none).
         if (info.status && coversWindow(frame)) node.status = *info.status;
         std::optional<std::string> text;
         if (info.text && !oneLine(*info.text).empty()) text = oneLine(*info.text);
@@ -462,7 +462,7 @@ private:
         } else if (node.focused) {
             // Focus on something with no words (a video surface): its status, else a mark alone.
             node.kind = Node::Kind::text;
-            node.text = node.status.empty() ? std::string("\u2026") : node.status;
+            node.text = info.status && !info.status->empty() ? *info.status : std::string("\u2026");
         }
         return node;
     }
@@ -578,14 +578,6 @@ bool sameRow(const Flat& previous, const Flat& next) {
     return bottom > top && next.frame.minX() >= previous.frame.minX();
 }
 
-/// `text` with its spaces made no-break ones: a row wraps between its parts, not inside one.
-std::string unbroken(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) out += c == ' ' ? std::string(kNoBreakSpace) : std::string(1, c);
-    return out;
-}
-
 /// Sibling controls side by side (a tab bar, a page's buttons) share one line: "[Home] *[Search] [Settings]"; so
 /// do the cards of a grid's row: "Harbour Lights | *North Wind | Tiny Engineers". A row wraps between its parts.
 std::vector<DescribedLine> joinRows(std::vector<Flat>& flat) {
@@ -602,8 +594,8 @@ std::vector<DescribedLine> joinRows(std::vector<Flat>& flat) {
         std::size_t j = i;
         for (; j < flat.size() && (j == i || sameRow(flat[j - 1], flat[j])); ++j) {
             const DescribedLine& part = flat[j].line;
-            if (!row.text.empty()) row.text += cards ? std::string(kNoBreakSpace) + "| " : " ";
-            row.text += unbroken(part.focused ? "*" + part.text.substr(2) : part.text);
+            if (!row.text.empty()) row.text += cards ? " | " : " ";
+            row.text += part.focused ? "*" + part.text.substr(2) : part.text;
             row.focused = row.focused || part.focused;
             if (row.status.empty()) row.status = part.status;
         }
