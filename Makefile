@@ -2,7 +2,7 @@
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-run configure build test run bench load walk fuzz fuzz-build fuzz-replay tsan tsan-build tsan-ci format check-format check-includes clean
+.PHONY: all deps deps-run configure build test run bench load walk pictures fuzz fuzz-build fuzz-replay tsan tsan-build tsan-ci format check-format check-includes clean
 
 all: build
 
@@ -84,6 +84,19 @@ walk: configure
 	  build/$(PRESET)/bin/orvio_crawl --walk --seed $$seed --presses $(WALK_PRESSES) \
 	    --data-dir build/$(PRESET)/walk/$$seed || failed="$$failed $$seed"; \
 	done; if [ -n "$$failed" ]; then echo "walk: the seeds that failed:$$failed"; exit 1; fi
+
+# The reference pictures of every screen family (apps/orvio-tv/pictures): the scripts run again on PRESET's build and
+# what they take becomes the new reference/<script>/ (a picture no script takes any more is removed). CTest compares
+# them on every run. Look at every changed picture before committing it: a reference picture says the screen is right.
+PICTURE_SCRIPTS = $(basename $(notdir $(wildcard apps/orvio-tv/pictures/scripts/*.script)))
+
+pictures: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target $(RUN_TARGETS) orvio-compare-pictures
+	ctest --preset $(PRESET) -L pictures -LE pictures-compare
+	@for s in $(PICTURE_SCRIPTS); do \
+	  build/$(PRESET)/bin/orvio-compare-pictures --record --reference apps/orvio-tv/pictures/reference/$$s \
+	    --actual build/$(PRESET)/apps/orvio-tv/pictures/snapshots/orvio_tv_reference_$$s || exit 1; \
+	done
 
 # The libFuzzer targets (fuzz/, the fuzz preset: only the decoders they need are built). `make fuzz` fuzzes each
 # for FUZZ_SECONDS; `make fuzz-replay` runs every seed and kept regression input, then each target briefly.

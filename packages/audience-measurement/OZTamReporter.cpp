@@ -74,7 +74,20 @@ void OZTamReporter::handleMediaEvent(std::string_view name, const analytics::Con
         case M::Complete:
             if (ozTamService_) ozTamService_->stop();
             return;
-        default:
+        // Every other media event is not measured: a new one is decided here when the compiler names it.
+        case M::Read:
+        case M::Ping:
+        case M::Share:
+        case M::Muted:
+        case M::AirplayTurnedOn:
+        case M::AirplayTurnedOff:
+        case M::CaptionsTurnedOn:
+        case M::CaptionsTurnedOff:
+        case M::Watch:
+        case M::Listen:
+        case M::ProgressPercentage:
+        case M::Add:
+        case M::Remove:
             foundation::console::print("OzTam Not handling " + std::string(core::caseName(*media)));
             return;
     }

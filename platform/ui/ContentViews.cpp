@@ -22,10 +22,18 @@ void ActivityIndicatorView::setHidesWhenStopped(bool h) {
     if (h && !animating_) setHidden(true);
 }
 
+Size PageControl::sizeForNumberOfPages(int pages) {
+    const double dots = pages > 0 ? pages * kDotDiameter + (pages - 1) * kDotSpacing : 0;
+    return {dots + 2 * kPadding, kDotDiameter + 2 * kPadding};
+}
+
 void PageControl::setNumberOfPages(int n) {
     detail::requireMainThread("ui::PageControl::setNumberOfPages");
-    pages_ = std::max(0, n);
+    const int pages = std::max(0, n);
+    if (pages == pages_) return;
+    pages_ = pages;
     current_ = std::clamp(current_, 0, std::max(0, pages_ - 1));
+    invalidateIntrinsicContentSize();
 }
 
 void PageControl::setCurrentPage(int page) {

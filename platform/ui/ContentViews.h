@@ -37,7 +37,14 @@ private:
 
 class PageControl : public Control {
 public:
+    /// The indicator's dots: this wide, this far apart, with this much room around the row of them.
+    static constexpr double kDotDiameter = 12, kDotSpacing = 16, kPadding = 16;
+
     std::string typeName() const override { return "PageControl"; }
+    /// The room the dots of `pages` pages take (as the platform's `size(forNumberOfPages:)`).
+    static Size sizeForNumberOfPages(int pages);
+    /// Wide enough for its dots: a control pinned by one edge takes the room its dots need.
+    Size intrinsicContentSize() const override { return sizeForNumberOfPages(pages_); }
     int numberOfPages() const { return pages_; }
     void setNumberOfPages(int n);
     int currentPage() const { return current_; }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ui/ConstraintMaker.h"
+#include "ui/ContentViews.h"
 #include "ui/Label.h"
 #include "ui/Layout.h"
 #include "ui/UiTestSupport.h"
@@ -195,6 +196,23 @@ TEST_F(LayoutTest, AnUndeterminedSizeFallsBackToTheIntrinsicSizeClampedByConstan
     label->setText(std::string(50, 'x'));  // 500 wide: above the bound
     h().settle();
     EXPECT_EQ(label->frame().size, (Size{500, 24})) << "the end-of-turn pass follows the new intrinsic size";
+}
+
+TEST_F(LayoutTest, APageControlPinnedByItsLeftEdgeTakesTheWidthOfItsDots) {
+    auto pages = make<PageControl>();
+    container->addSubview(pages);
+    pages->widthAnchor().constraintLessThanOrEqualTo(container->widthAnchor())->setActive(true);
+    pages->leftAnchor().constraintEqualTo(container->leftAnchor(), 95)->setActive(true);
+    pages->bottomAnchor().constraintEqualTo(container->bottomAnchor(), -380)->setActive(true);
+    pages->setNumberOfPages(7);
+    container->layoutIfNeeded();
+    const double dots = 7 * PageControl::kDotDiameter + 6 * PageControl::kDotSpacing;
+    EXPECT_EQ(pages->frame().origin.x, 95);
+    EXPECT_EQ(pages->frame().size.width, dots + 2 * PageControl::kPadding) << "its dots lie inside it, right of 95";
+    pages->setNumberOfPages(3);
+    h().settle();
+    EXPECT_EQ(pages->frame().size.width,
+              3 * PageControl::kDotDiameter + 2 * PageControl::kDotSpacing + 2 * PageControl::kPadding);
 }
 
 TEST_F(LayoutTest, TheMakerRemakesUpdatesAndRemovesOnlyItsOwnConstraints) {

@@ -1139,7 +1139,7 @@ private:
     void drawPages(const PageControl& view, const Rect& local, double alpha) {
         const int pages = view.numberOfPages();
         if (pages <= 0 || (pages == 1 && view.hidesForSinglePage())) return;
-        constexpr double dot = 12, gap = 16;
+        constexpr double dot = PageControl::kDotDiameter, gap = PageControl::kDotSpacing;
         double x = local.midX() - (pages * dot + (pages - 1) * gap) / 2;
         for (int i = 0; i < pages; ++i, x += dot + gap) {
             cairo_new_sub_path(cr_);

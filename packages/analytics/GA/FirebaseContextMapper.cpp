@@ -307,7 +307,13 @@ std::optional<std::string> FirebaseContextMapper::moduleEventFirebaseObservableE
                                                                                          const Dict& c) const {
     auto title = text(c, "TitleTitle");
     if (!title) return std::nullopt;
-    return sanitizedForFirebase(*title + (event == Event::Module::Interact ? "_interacted" : "_viewed"));
+    switch (event) {
+        case Event::Module::Interact:
+            return sanitizedForFirebase(*title + "_interacted");
+        case Event::Module::View:
+            return sanitizedForFirebase(*title + "_viewed");
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> FirebaseContextMapper::experimentName(const Dict& c) const {

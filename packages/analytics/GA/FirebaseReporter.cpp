@@ -286,7 +286,15 @@ void FirebaseReporter::handleModuleEvent(std::string_view name, const ContextDic
         std::cerr << "analytics: Unable to construct the module event" << std::endl;
         return;
     }
-    const std::string reported = *event == Event::Module::View ? "moduleView" : "interact";
+    std::string reported;
+    switch (*event) {
+        case Event::Module::View:
+            reported = "moduleView";
+            break;
+        case Event::Module::Interact:
+            reported = "interact";
+            break;
+    }
     ParameterDict parameters = merge(mapper_.moduleEventParameters(*event, context), mapper_.add(context));
     record(reported, parameters);
     ParameterDict fields = gaParameterMapper_.mandatoryModuleEventparameters(*event, context);

@@ -481,15 +481,15 @@ void SnowPlowReporter::handleModuleEvent(std::string_view name, const ContextDic
     auto label = mapper_.moduleLabel(context);
     auto property = mapper_.moduleProperty(context);
     if (!label || !property) return;
-    const std::string actionName = *event == Event::Module::View ? "view" : "interact";
+    const std::string moduleAction(actionName(*event));
     std::string category = "module";
-    std::string action = actionName;
+    std::string action = moduleAction;
     const auto* contentType = get_as<std::string>(context, "ContentType");
     if (contentType && *contentType == "subprofile") {
         const auto* element = get_as<std::string>(context, "ModuleElementActionNameKey");
         if (!element || *element != "switch") {
             category = "subprofile";
-            action = element ? *element : actionName;
+            action = element ? *element : moduleAction;
         }
     }
     reportModuleLike(std::move(category), std::move(action), std::move(*label), std::move(*property), context);
@@ -512,8 +512,8 @@ void SnowPlowReporter::handleSubjectPreferences(std::string_view name, const Con
     auto property = mapper_.moduleProperty(context);
     if (!label || !property) return;
     const auto* category = get_as<std::string>(context, "ModuleCategoryKey");
-    reportModuleLike(category ? *category : "", *event == Event::SubjectPreferences::Interact ? "interact" : "nudge",
-                     std::move(*label), std::move(*property), context);
+    reportModuleLike(category ? *category : "", std::string(actionName(*event)), std::move(*label),
+                     std::move(*property), context);
 }
 
 void SnowPlowReporter::handleExperimentEvent(std::string_view name, const ContextDict& context) {

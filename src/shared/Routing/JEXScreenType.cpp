@@ -23,6 +23,37 @@ std::optional<ShowPathKeyType> showPathKey(const std::vector<std::string>& compo
     return std::nullopt;
 }
 
+// Each tag is its case's position in the variant: a case added to one and not the other, or at another place,
+// does not compile.
+template <JEXScreenType::Tag tag, class C>
+constexpr bool tagNames =
+    std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(tag), JEXScreenType::Case>, C>;
+using T = JEXScreenType::Tag;
+static_assert(std::variant_size_v<JEXScreenType::Case> == static_cast<std::size_t>(T::loginUplift) + 1,
+              "every case of JEXScreenType::Case has its Tag, the last one last");
+static_assert(tagNames<T::show, JEXScreenType::Show> && tagNames<T::player, JEXScreenType::Player> &&
+                  tagNames<T::channel, JEXScreenType::Channel> && tagNames<T::category, JEXScreenType::Category> &&
+                  tagNames<T::collection, JEXScreenType::Collection> &&
+                  tagNames<T::reconsent, JEXScreenType::Reconsent> &&
+                  tagNames<T::subprofiles, JEXScreenType::Subprofiles> &&
+                  tagNames<T::editSubprofile, JEXScreenType::EditSubprofile> &&
+                  tagNames<T::subprofileNameInput, JEXScreenType::SubprofileNameInput> &&
+                  tagNames<T::subprofileAvatarList, JEXScreenType::SubprofileAvatarList> &&
+                  tagNames<T::subprofileType, JEXScreenType::SubprofileType> &&
+                  tagNames<T::subprofileYOBInput, JEXScreenType::SubprofileYOBInput> &&
+                  tagNames<T::subprofileChannelFilter, JEXScreenType::SubprofileChannelFilter> &&
+                  tagNames<T::playlistDetail, JEXScreenType::PlaylistDetail> &&
+                  tagNames<T::home, JEXScreenType::Home> && tagNames<T::search, JEXScreenType::Search> &&
+                  tagNames<T::channelsCategories, JEXScreenType::ChannelsCategories> &&
+                  tagNames<T::liveTV, JEXScreenType::LiveTV> && tagNames<T::settings, JEXScreenType::Settings> &&
+                  tagNames<T::linkAccount, JEXScreenType::LinkAccount> &&
+                  tagNames<T::watchLive, JEXScreenType::WatchLive> &&
+                  tagNames<T::playerSetting, JEXScreenType::PlayerSetting> &&
+                  tagNames<T::watchlist, JEXScreenType::Watchlist> &&
+                  tagNames<T::continueWatching, JEXScreenType::ContinueWatching> &&
+                  tagNames<T::loginUplift, JEXScreenType::LoginUplift>,
+              "JEXScreenType::Tag lists the cases in the variant's order");
+
 }  // namespace
 
 bool operator==(const JEXScreenType& a, const JEXScreenType& b) {

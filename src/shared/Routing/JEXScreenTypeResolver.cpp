@@ -3,6 +3,7 @@
 #include <functional>
 #include <mutex>
 
+#include "core/Overloaded.h"
 #include "dispatch/Group.h"
 #include "dispatch/Queue.h"
 #include "foundation/Console.h"
@@ -325,85 +326,68 @@ std::optional<JEXScreenType> JEXScreenTypeResolver::resolveShowPathIsForPlayerSc
 
 JEXLink JEXScreenTypeResolver::generateLink(const JEXScreenType& screenType) const {
     using S = JEXScreenType;
-    const auto& v = screenType.value();
-    if (const auto* show = std::get_if<S::Show>(&v)) {
-        std::string path = "/show";
-        for (const auto& component : show->components) path += "/" + component;
-        if (show->linkReferrer) return JEXLink::withUserInfo(path, *show->linkReferrer);
-        return JEXLink(path);
-    }
-    if (const auto* player = std::get_if<S::Player>(&v)) {
-        const auto& info = player->info;
-        std::string query;
-        if (info.queryParams) query = "?" + *info.queryParams;
-        if (info.playlistCollectionID)
-            query += std::string("&") + JEXConfig::playlistParam + "=" + *info.playlistCollectionID;
-        if (info.playlistChannelID)
-            query += std::string("&") + JEXConfig::channelIDParam + "=" + *info.playlistChannelID;
-        return JEXLink("/videos/" + info.houseNumber + query);
-    }
-    if (const auto* channel = std::get_if<S::Channel>(&v)) return JEXLink("/channel/" + channel->channelId);
-    if (const auto* category = std::get_if<S::Category>(&v)) return JEXLink("/category/" + category->categoryId);
-    if (const auto* collection = std::get_if<S::Collection>(&v)) {
-        return JEXLink("/collection/" + collection->collectionId);
-    }
-    if (const auto* reconsent = std::get_if<S::Reconsent>(&v)) {
-        return JEXLink::withUserInfo("/reconsent", reconsent->consent);
-    }
-    if (const auto* subprofiles = std::get_if<S::Subprofiles>(&v)) {
-        return JEXLink::withUserInfo("/subprofiles", subprofiles->shouldCheckViewCountToSkipForSingleProfileUser);
-    }
-    if (const auto* edit = std::get_if<S::EditSubprofile>(&v)) {
-        return JEXLink::withUserInfo("/edit-subprofile", edit->subprofile);
-    }
-    if (const auto* step = std::get_if<S::SubprofileNameInput>(&v)) {
-        return JEXLink::withUserInfo("/subprofile-name-input", step->context);
-    }
-    if (const auto* step = std::get_if<S::SubprofileAvatarList>(&v)) {
-        return JEXLink::withUserInfo("/subprofile-avatar-list", SubprofileAvatarListInfo{step->context, step->avatars});
-    }
-    if (const auto* step = std::get_if<S::SubprofileType>(&v)) {
-        return JEXLink::withUserInfo("/subprofile-type", step->context);
-    }
-    if (const auto* step = std::get_if<S::SubprofileYOBInput>(&v)) {
-        return JEXLink::withUserInfo("subprofile-yob-input", step->context);
-    }
-    if (const auto* step = std::get_if<S::SubprofileChannelFilter>(&v)) {
-        return JEXLink::withUserInfo("subprofile-channel-filter", step->context);
-    }
-    if (const auto* playlist = std::get_if<S::PlaylistDetail>(&v)) {
-        std::string path = "/playList/" + playlist->collectionId;
-        if (playlist->channelId) path += std::string("?") + JEXConfig::channelIDParam + "=" + *playlist->channelId;
-        if (playlist->linkReferrer) return JEXLink::withUserInfo(path, *playlist->linkReferrer);
-        return JEXLink(path);
-    }
-    switch (screenType.tag()) {
-        case S::Tag::home:
-            return JEXLink("/home");
-        case S::Tag::search:
-            return JEXLink("/search");
-        case S::Tag::channelsCategories:
-            return JEXLink("/channelsCatgories");
-        case S::Tag::liveTV:
-            return JEXLink("/video/live");
-        case S::Tag::settings:
-            return JEXLink("/settings");
-        case S::Tag::linkAccount:
-            return JEXLink("/link-account");
-        case S::Tag::watchLive:
-            return JEXLink("/watchLive");
-        case S::Tag::playerSetting:
-            return JEXLink("/player-setting");
-        case S::Tag::watchlist:
-            return JEXLink("/watchlist");
-        case S::Tag::continueWatching:
-            return JEXLink("/continue-watching");
-        case S::Tag::loginUplift:
-            return JEXLink("/loginuplift");
-        default:
-            break;
-    }
-    return JEXLink("");  // every case with a payload returned above
+    // One overload a case: a case added to the screen type without its link does not compile.
+    return std::visit(
+        core::Overloaded{
+            [](const S::Show& show) {
+                std::string path = "/show";
+                for (const auto& component : show.components) path += "/" + component;
+                if (show.linkReferrer) return JEXLink::withUserInfo(path, *show.linkReferrer);
+                return JEXLink(path);
+            },
+            [](const S::Player& player) {
+                const auto& info = player.info;
+                std::string query;
+                if (info.queryParams) query = "?" + *info.queryParams;
+                if (info.playlistCollectionID)
+                    query += std::string("&") + JEXConfig::playlistParam + "=" + *info.playlistCollectionID;
+                if (info.playlistChannelID)
+                    query += std::string("&") + JEXConfig::channelIDParam + "=" + *info.playlistChannelID;
+                return JEXLink("/videos/" + info.houseNumber + query);
+            },
+            [](const S::Channel& channel) { return JEXLink("/channel/" + channel.channelId); },
+            [](const S::Category& category) { return JEXLink("/category/" + category.categoryId); },
+            [](const S::Collection& collection) { return JEXLink("/collection/" + collection.collectionId); },
+            [](const S::Reconsent& reconsent) { return JEXLink::withUserInfo("/reconsent", reconsent.consent); },
+            [](const S::Subprofiles& subprofiles) {
+                return JEXLink::withUserInfo("/subprofiles",
+                                             subprofiles.shouldCheckViewCountToSkipForSingleProfileUser);
+            },
+            [](const S::EditSubprofile& edit) { return JEXLink::withUserInfo("/edit-subprofile", edit.subprofile); },
+            [](const S::SubprofileNameInput& step) {
+                return JEXLink::withUserInfo("/subprofile-name-input", step.context);
+            },
+            [](const S::SubprofileAvatarList& step) {
+                return JEXLink::withUserInfo("/subprofile-avatar-list",
+                                             SubprofileAvatarListInfo{step.context, step.avatars});
+            },
+            [](const S::SubprofileType& step) { return JEXLink::withUserInfo("/subprofile-type", step.context); },
+            [](const S::SubprofileYOBInput& step) {
+                return JEXLink::withUserInfo("subprofile-yob-input", step.context);
+            },
+            [](const S::SubprofileChannelFilter& step) {
+                return JEXLink::withUserInfo("subprofile-channel-filter", step.context);
+            },
+            [](const S::PlaylistDetail& playlist) {
+                std::string path = "/playList/" + playlist.collectionId;
+                if (playlist.channelId)
+                    path += std::string("?") + JEXConfig::channelIDParam + "=" + *playlist.channelId;
+                if (playlist.linkReferrer) return JEXLink::withUserInfo(path, *playlist.linkReferrer);
+                return JEXLink(path);
+            },
+            [](const S::Home&) { return JEXLink("/home"); },
+            [](const S::Search&) { return JEXLink("/search"); },
+            [](const S::ChannelsCategories&) { return JEXLink("/channelsCatgories"); },
+            [](const S::LiveTV&) { return JEXLink("/video/live"); },
+            [](const S::Settings&) { return JEXLink("/settings"); },
+            [](const S::LinkAccount&) { return JEXLink("/link-account"); },
+            [](const S::WatchLive&) { return JEXLink("/watchLive"); },
+            [](const S::PlayerSetting&) { return JEXLink("/player-setting"); },
+            [](const S::Watchlist&) { return JEXLink("/watchlist"); },
+            [](const S::ContinueWatching&) { return JEXLink("/continue-watching"); },
+            [](const S::LoginUplift&) { return JEXLink("/loginuplift"); },
+        },
+        screenType.value());
 }
 
 JEXLink toLink(const JEXScreenType& screenType) {

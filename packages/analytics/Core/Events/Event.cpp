@@ -128,7 +128,13 @@ std::string_view specFilePrefix(Event::Search) {
 }
 
 std::string_view specFilePrefix(Event::Module event) {
-    return event == Event::Module::View ? "ModuleView" : "ModuleInteract";
+    switch (event) {
+        case Event::Module::View:
+            return "ModuleView";
+        case Event::Module::Interact:
+            return "ModuleInteract";
+    }
+    return "ModuleInteract";
 }
 
 GAHitType gaHit(Event::App) {
@@ -151,11 +157,23 @@ GAHitType gaHit(Event::Module) {
 }
 
 std::string_view actionName(Event::Module event) {
-    return event == Event::Module::View ? "view" : "interact";
+    switch (event) {
+        case Event::Module::View:
+            return "view";
+        case Event::Module::Interact:
+            return "interact";
+    }
+    return "interact";
 }
 
 std::string_view actionName(Event::SubjectPreferences event) {
-    return event == Event::SubjectPreferences::Interact ? "interact" : "nudge";
+    switch (event) {
+        case Event::SubjectPreferences::Interact:
+            return "interact";
+        case Event::SubjectPreferences::Nudge:
+            return "nudge";
+    }
+    return "nudge";
 }
 
 double value(Event::MediaProgressAmount amount) {

@@ -1,0 +1,56 @@
+#pragma once
+// Compares a screen's picture with its reference picture. Two renderings of one screen by two builds (another
+// compiler, other optimisation) may differ by a level or two of anti-aliasing along edges; a changed colour, a
+// moved frame, a missing text or picture changes many pixels by much more. A pixel counts as changed when one of
+// its channels moved by more than `channelTolerance`; the pictures differ when more than `changedPixelsAllowed`
+// pixels changed, or when their sizes differ.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvio::pictures {
+
+/// Pixels as 8-bit RGBA, row by row, no padding.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    std::uint8_t* pixel(int x, int y) { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+    const std::uint8_t* pixel(int x, int y) const {
+        return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+    }
+};
+
+struct Tolerance {
+    int channelTolerance = 8;
+    long changedPixelsAllowed = 64;
+};
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct Comparison {
+    bool sameSize = true;
+    long changedPixels = 0;
+    int largestChannelDifference = 0;
+    std::optional<Rect> changedArea;  // the bounds of the changed pixels
+    bool matches = true;
+
+    /// One line for a person: "matches" or what differs and where.
+    std::string summary() const;
+};
+
+Comparison compare(const Picture& reference, const Picture& actual, const Tolerance& tolerance = {});
+
+/// The actual picture faded to grey, with every changed pixel in magenta: where to look.
+Picture differencePicture(const Picture& reference, const Picture& actual, const Tolerance& tolerance = {});
+
+/// Reads a PNG file (any colour type, made RGBA); nullopt with `error` set when it cannot.
+std::optional<Picture> readPng(const std::string& path, std::string& error);
+/// Writes a PNG file; false with `error` set when it cannot.
+bool writePng(const Picture& picture, const std::string& path, std::string& error);
+
+}  // namespace orvio::pictures

@@ -1,0 +1,116 @@
+#include "PictureDiff.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "testing/TempDir.h"
+
+namespace orvio::pictures {
+namespace {
+
+struct Box {
+    int x, y, width, height;
+    std::uint8_t r, g, b;
+};
+
+// A dark screen with a few boxes on it, as a screen's picture is made of.
+Picture screen(const std::vector<Box>& boxes, int width = 320, int height = 180) {
+    Picture p{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* px = p.pixel(x, y);
+            px[0] = px[1] = px[2] = 0x20;
+            px[3] = 255;
+        }
+    }
+    for (const auto& b : boxes) {
+        for (int y = b.y; y < b.y + b.height; ++y) {
+            for (int x = b.x; x < b.x + b.width; ++x) {
+                std::uint8_t* px = p.pixel(x, y);
+                px[0] = b.r, px[1] = b.g, px[2] = b.b;
+            }
+        }
+    }
+    return p;
+}
+
+const std::vector<Box> kScreen = {{20, 20, 120, 60, 0xF5, 0xC5, 0x18}, {160, 100, 40, 20, 0xFF, 0xFF, 0xFF}};
+
+TEST(PictureDiffTest, AChangedColourOrFrameFailsWhileEdgeNoiseDoesNot) {
+    struct Case {
+        const char* what;
+        std::function<Picture()> actual;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"the same picture", [] { return screen(kScreen); }, true},
+        {"a level or two of anti-aliasing along an edge",
+         [] {
+             Picture p = screen(kScreen);
+             for (int y = 20; y < 80; ++y) p.pixel(20, y)[0] -= 2;
+             return p;
+         },
+         true},
+        {"one box in another colour",
+         [] {
+             auto boxes = kScreen;
+             boxes[1].g = 0xC0;
+             return screen(boxes);
+         },
+         false},
+        {"a slightly darker panel",
+         [] {
+             auto boxes = kScreen;
+             boxes[0].r = 0xE5;
+             return screen(boxes);
+         },
+         false},
+        {"one box moved by four points",
+         [] {
+             auto boxes = kScreen;
+             boxes[1].x += 4;
+             return screen(boxes);
+         },
+         false},
+        {"one box gone", [] { return screen({kScreen[0]}); }, false},
+        {"another size", [] { return screen(kScreen, 320, 181); }, false},
+    };
+    const Picture reference = screen(kScreen);
+    for (const auto& c : cases) {
+        const auto result = compare(reference, c.actual());
+        EXPECT_EQ(result.matches, c.matches) << c.what << ": " << result.summary();
+    }
+}
+
+TEST(PictureDiffTest, TheDifferenceNamesWhereThePicturesDifferAndMarksIt) {
+    auto boxes = kScreen;
+    boxes[1].x += 4;
+    const Picture reference = screen(kScreen);
+    const Picture actual = screen(boxes);
+    const auto result = compare(reference, actual);
+    ASSERT_TRUE(result.changedArea);
+    EXPECT_EQ(result.changedArea->x, 160);
+    EXPECT_EQ(result.changedArea->width, 44);
+    EXPECT_EQ(result.changedPixels, 2 * 4 * 20);
+    const Picture diff = differencePicture(reference, actual);
+    EXPECT_EQ(diff.pixel(161, 110)[1], 0) << "a changed pixel is magenta";
+    EXPECT_EQ(diff.pixel(170, 110)[1], diff.pixel(170, 110)[0]) << "an unchanged pixel is grey";
+}
+
+TEST(PictureDiffTest, APictureSurvivesAPngRoundTripAndAMissingFileIsAnError) {
+    testing_support::TempDir dir;
+    const std::string path = (dir.path() / "screen.png").string();
+    std::string error;
+    const Picture original = screen(kScreen);
+    ASSERT_TRUE(writePng(original, path, error)) << error;
+    const auto read = readPng(path, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(compare(original, *read).changedPixels, 0);
+    EXPECT_FALSE(readPng((dir.path() / "none.png").string(), error));
+    EXPECT_NE(error.find("none.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvio::pictures
