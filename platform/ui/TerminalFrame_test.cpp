@@ -709,6 +709,12 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
     EXPECT_LT(heading, scrolled.find("* S1 C2\n")) << scrolled;
 }
 
+/// A focusable view that is not a control (an episode's tile).
+class Tile : public View {
+public:
+    bool canBecomeFocused() const override { return true; }
+};
+
 TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
     // Each case: views on a page, and the line they read as.
     struct Case {
@@ -752,6 +758,18 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
              button(page, "Edit Profile", {{220, 0}, {200, 80}});
          },
          "*[Robin] (selected) [Edit Profile]\n"},
+        {"a focused tile that speaks for the words it shows: its words once",
+         [&](View& page) {
+             auto tile = make<Tile>();
+             tile->setFrame({{0, 0}, {600, 400}});
+             tile->setIsAccessibilityElement(true);
+             tile->setAccessibilityLabel(std::string("Behind Series 3, closed captions available, duration 3 minutes"));
+             page.addSubview(tile);
+             label(*tile, std::string("Behind"), {{0, 300}, {600, 40}});
+             label(*tile, std::string("Series 3"), {{0, 340}, {300, 30}});
+             label(*tile, std::string("3 min"), {{300, 340}, {300, 30}});
+         },
+         "* Behind \u00b7 Series 3 \u00b7 3 min\n"},
         {"a carousel's page count",
          [&](View& page) {
              auto pages = make<PageControl>();

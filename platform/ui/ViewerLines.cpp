@@ -190,6 +190,14 @@ public:
             } else if (!node.focused) {
                 node.kind = Node::Kind::structure;
                 node.text.clear();
+            } else if (!holdsFocusables(view, inner)) {
+                // Focused, with the words it speaks shown inside it (an episode's tile): what it shows, once, as a
+                // card reads.
+                std::vector<std::string> texts;
+                collectTexts(view, inner, texts);
+                node.text.clear();
+                for (const auto& t : texts) node.text += (node.text.empty() ? "" : " \u00b7 ") + t;
+                node.children.clear();
             }
         } else if (node.untitled && !node.marks.empty()) {
             node.kind = Node::Kind::text;  // a page control: "page 2/5"
