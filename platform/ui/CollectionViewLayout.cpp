@@ -108,7 +108,9 @@ void CollectionViewFlowLayout::prepare() {
                 itemSize_);
         int lineStart = 0;
         double used = 0;  // cross extent of the line so far
-        auto flush = [&](int end) {
+        // A full line (the next item did not fit) spreads its items over the line, its first and last at the
+        // edges, as the platform's flow layout does; the section's last line keeps the minimum spacing.
+        auto flush = [&](int end, bool full) {
             if (end <= lineStart) return;
             if (!section.lineStarts.empty()) cursor += lineSpacing;
             double lineMain = 0;
@@ -116,6 +118,8 @@ void CollectionViewFlowLayout::prepare() {
                 const Size sz = sizes[static_cast<std::size_t>(i)];
                 lineMain = std::max(lineMain, vertical ? sz.height : sz.width);
             }
+            double spacing = itemSpacing;
+            if (full && end - lineStart > 1) spacing += std::max(0.0, available - used) / (end - lineStart - 1);
             double cross = crossBefore;
             for (int i = lineStart; i < end; ++i) {
                 const Size sz = sizes[static_cast<std::size_t>(i)];
@@ -123,7 +127,7 @@ void CollectionViewFlowLayout::prepare() {
                 const double itemCross = vertical ? sz.width : sz.height;
                 section.items[static_cast<std::size_t>(i)] =
                     frame(cursor + (lineMain - itemMain) / 2, cross, itemMain, itemCross);
-                cross += itemCross + itemSpacing;
+                cross += itemCross + spacing;
             }
             section.lineStarts.push_back(lineStart);
             section.lineExtents.emplace_back(cursor, cursor + lineMain);
@@ -134,10 +138,10 @@ void CollectionViewFlowLayout::prepare() {
         for (int i = 0; i < count; ++i) {
             const Size sz = sizes[static_cast<std::size_t>(i)];
             const double itemCross = vertical ? sz.width : sz.height;
-            if (i > lineStart && used + itemSpacing + itemCross > available + kFitTolerance) flush(i);
+            if (i > lineStart && used + itemSpacing + itemCross > available + kFitTolerance) flush(i, true);
             used += (i > lineStart ? itemSpacing : 0) + itemCross;
         }
-        flush(count);
+        flush(count, false);
         cursor += mainAfter;
 
         const double footerMain = vertical ? footer.height : footer.width;

@@ -148,7 +148,7 @@ class FlowLayoutTest : public UiTest {};
 TEST_F(FlowLayoutTest, FramesTable) {
     const std::string H = kElementKindSectionHeader, F = kElementKindSectionFooter;
     const FlowCase cases[] = {
-        {"vertical: insets, spacings, headers and footers, wrapping",
+        {"vertical: insets, spacings, headers and footers, wrapping; a full line spreads its items to its edges",
          {1000, 600},
          [](CollectionViewFlowLayout& l) {
              l.setItemSize({300, 200});
@@ -161,7 +161,7 @@ TEST_F(FlowLayoutTest, FramesTable) {
          {},
          {4, 1},
          {{{0, 0}, {{25, 50}, {300, 200}}},
-          {{0, 1}, {{375, 50}, {300, 200}}},
+          {{0, 1}, {{675, 50}, {300, 200}}},
           {{0, 2}, {{25, 270}, {300, 200}}},
           {{0, 3}, {{375, 270}, {300, 200}}},
           {{1, 0}, {{25, 565}, {300, 200}}}},
@@ -191,8 +191,8 @@ TEST_F(FlowLayoutTest, FramesTable) {
          },
          {4},
          {{{0, 0}, {{0, 55}, {100, 50}}},
-          {{0, 1}, {{105, 30}, {200, 100}}},
-          {{0, 2}, {{310, 40}, {150, 80}}},
+          {{0, 1}, {{125, 30}, {200, 100}}},
+          {{0, 2}, {{350, 40}, {150, 80}}},
           {{0, 3}, {{0, 137}, {100, 60}}}},
          {{H, {{0, 0}, {{0, 0}, {500, 30}}}}},
          {500, 197}},
@@ -211,7 +211,7 @@ TEST_F(FlowLayoutTest, FramesTable) {
          {{{0, 0}, {{140, 25}, {200, 250}}}, {{0, 1}, {{380, 25}, {200, 250}}}, {{0, 5}, {{1340, 25}, {200, 250}}}},
          {{H, {{0, 0}, {{0, 0}, {80, 300}}}}},
          {1600, 300}},
-        {"horizontal: columns fill top to bottom, items centred across the column",
+        {"horizontal: columns fill top to bottom, items centred across the column, a full column spread",
          {800, 500},
          [](CollectionViewFlowLayout& l) {
              l.setScrollDirection(ScrollDirection::horizontal);
@@ -225,7 +225,7 @@ TEST_F(FlowLayoutTest, FramesTable) {
              };
          },
          {3},
-         {{{0, 0}, {{0, 0}, {100, 200}}}, {{0, 1}, {{20, 220}, {60, 200}}}, {{0, 2}, {{130, 0}, {80, 100}}}},
+         {{{0, 0}, {{0, 0}, {100, 200}}}, {{0, 1}, {{20, 300}, {60, 200}}}, {{0, 2}, {{130, 0}, {80, 100}}}},
          {},
          {210, 500}},
         {"vertical grid with side margins: three items fit the bounds, two what the margins leave",
@@ -237,7 +237,7 @@ TEST_F(FlowLayoutTest, FramesTable) {
          },
          {},
          {3},
-         {{{0, 0}, {{0, 0}, {300, 200}}}, {{0, 1}, {{350, 0}, {300, 200}}}, {{0, 2}, {{0, 200}, {300, 200}}}},
+         {{{0, 0}, {{0, 0}, {300, 200}}}, {{0, 1}, {{500, 0}, {300, 200}}}, {{0, 2}, {{0, 200}, {300, 200}}}},
          {},
          {800, 400},
          {0, 100, 0, 100}},
@@ -266,7 +266,7 @@ TEST_F(FlowLayoutTest, FramesTable) {
 
 TEST_F(FlowLayoutTest, PropertyChangesAndBoundsSizeChangesLayOutAgain) {
     auto source = std::make_shared<Source>();
-    source->counts = {3};
+    source->counts = {2};  // one line, not full: its items keep the minimum spacing
     auto cv = makeCollection({{0, 0}, {500, 400}}, source, [](CollectionViewFlowLayout& l) {
         l.setItemSize({200, 100});
         l.setMinimumInteritemSpacing(10);
@@ -277,7 +277,7 @@ TEST_F(FlowLayoutTest, PropertyChangesAndBoundsSizeChangesLayOutAgain) {
     EXPECT_EQ(cv->layoutAttributesForItem({0, 1})->frame, (Rect{{230, 0}, {200, 100}}));
     cv->setFrame({{0, 0}, {400, 400}});  // the second item no longer fits on the first line
     EXPECT_EQ(cv->layoutAttributesForItem({0, 1})->frame, (Rect{{0, 110}, {200, 100}}));
-    EXPECT_EQ(cv->contentSize(), (Size{400, 320}));
+    EXPECT_EQ(cv->contentSize(), (Size{400, 210}));
 }
 
 // Reuse and the display pass --------------------------------------------------------------------------------------

@@ -5,7 +5,8 @@
 //
 // A picture that differs gets NAME.diff.png beside it in the actual folder (changed pixels in magenta). A picture
 // taken with no reference, or a reference the script no longer takes, fails the comparison too: the references
-// are recorded again (`make pictures`) and looked at before they are kept.
+// are recorded again (`make pictures`) and looked at before they are kept. NAME.mask beside a reference lists the
+// areas of it that differ from run to run by design (PictureDiff.h), which the comparison leaves out.
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -79,14 +80,27 @@ int compareAll(const fs::path& reference, const fs::path& actual) {
             ++failed;
             continue;
         }
-        const auto result = orvio::pictures::compare(*want, *got);
+        orvio::pictures::Tolerance tolerance;
+        const fs::path mask = reference / (fs::path(name).stem().string() + ".mask");
+        if (fs::exists(mask)) {
+            auto areas = orvio::pictures::readMask(mask.string(), error);
+            if (!areas) {
+                std::printf("FAIL %s: %s\n", name.c_str(), error.c_str());
+                ++failed;
+                continue;
+            }
+            tolerance.masked = std::move(*areas);
+        }
+        const auto result = orvio::pictures::compare(*want, *got, tolerance);
         if (result.matches) {
             std::printf("ok   %s: %s\n", name.c_str(), result.summary().c_str());
             continue;
         }
         ++failed;
         const fs::path diff = actual / (fs::path(name).stem().string() + ".diff.png");
-        if (result.sameSize) orvio::pictures::writePng(orvio::pictures::differencePicture(*want, *got), diff, error);
+        if (result.sameSize) {
+            orvio::pictures::writePng(orvio::pictures::differencePicture(*want, *got, tolerance), diff, error);
+        }
         std::printf("FAIL %s: %s; reference %s, actual %s%s%s\n", name.c_str(), result.summary().c_str(),
                     (reference / name).c_str(), (actual / name).c_str(), result.sameSize ? ", difference " : "",
                     result.sameSize ? diff.c_str() : "");

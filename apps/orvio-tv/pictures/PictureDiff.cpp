@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace orvio::pictures {
 
@@ -21,7 +23,37 @@ int channelDifference(const std::uint8_t* a, const std::uint8_t* b) {
     return largest;
 }
 
+bool masked(const Tolerance& tolerance, int x, int y) {
+    return std::any_of(tolerance.masked.begin(), tolerance.masked.end(),
+                       [x, y](const Rect& r) { return r.contains(x, y); });
+}
+
 }  // namespace
+
+std::optional<std::vector<Rect>> readMask(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::vector<Rect> areas;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        Rect r;
+        std::string rest;
+        if (!(words >> r.x)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        } else if ((words >> r.y >> r.width >> r.height) && !(words >> rest) && r.width > 0 && r.height > 0) {
+            areas.push_back(r);
+            continue;
+        }
+        error = path + ":" + std::to_string(number) + ": expected \"x y width height\", got \"" + line + "\"";
+        return std::nullopt;
+    }
+    return areas;
+}
 
 std::string Comparison::summary() const {
     if (!sameSize) return "the pictures have different sizes";
@@ -47,6 +79,7 @@ Comparison compare(const Picture& reference, const Picture& actual, const Tolera
     int minX = reference.width, minY = reference.height, maxX = -1, maxY = -1;
     for (int y = 0; y < reference.height; ++y) {
         for (int x = 0; x < reference.width; ++x) {
+            if (masked(tolerance, x, y)) continue;
             const int difference = channelDifference(reference.pixel(x, y), actual.pixel(x, y));
             result.largestChannelDifference = std::max(result.largestChannelDifference, difference);
             if (difference <= tolerance.channelTolerance) continue;
@@ -68,7 +101,8 @@ Picture differencePicture(const Picture& reference, const Picture& actual, const
     for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < out.width; ++x) {
             std::uint8_t* p = out.pixel(x, y);
-            if (sameSize && channelDifference(reference.pixel(x, y), actual.pixel(x, y)) > tolerance.channelTolerance) {
+            if (sameSize && !masked(tolerance, x, y) &&
+                channelDifference(reference.pixel(x, y), actual.pixel(x, y)) > tolerance.channelTolerance) {
                 p[0] = 255, p[1] = 0, p[2] = 255, p[3] = 255;
                 continue;
             }

@@ -23,14 +23,22 @@ struct Picture {
     }
 };
 
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+
 struct Tolerance {
     int channelTolerance = 8;
     long changedPixelsAllowed = 64;
+    /// Areas left out of the comparison: what differs from run to run by design (the services' port in an
+    /// address, and the QR code made of it).
+    std::vector<Rect> masked;
 };
 
-struct Rect {
-    int x = 0, y = 0, width = 0, height = 0;
-};
+/// The masked areas of a mask file: a rectangle a line, "x y width height" in the picture's pixels; `#` starts a
+/// comment. nullopt with `error` set for a line that is not four whole numbers.
+std::optional<std::vector<Rect>> readMask(const std::string& path, std::string& error);
 
 struct Comparison {
     bool sameSize = true;

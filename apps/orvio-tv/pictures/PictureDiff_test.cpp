@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "testing/TempDir.h"
@@ -97,6 +98,44 @@ TEST(PictureDiffTest, TheDifferenceNamesWhereThePicturesDifferAndMarksIt) {
     const Picture diff = differencePicture(reference, actual);
     EXPECT_EQ(diff.pixel(161, 110)[1], 0) << "a changed pixel is magenta";
     EXPECT_EQ(diff.pixel(170, 110)[1], diff.pixel(170, 110)[0]) << "an unchanged pixel is grey";
+}
+
+TEST(PictureDiffTest, AMaskedAreaIsLeftOutAndOnlyIt) {
+    auto boxes = kScreen;
+    boxes[1].g = 0x00;  // the white box turns magenta
+    const Picture reference = screen(kScreen);
+    const Picture actual = screen(boxes);
+    EXPECT_TRUE(compare(reference, actual, {.masked = {{150, 90, 60, 40}}}).matches);
+    EXPECT_FALSE(compare(reference, actual, {.masked = {{150, 90, 30, 40}}}).matches) << "half of it is still seen";
+
+    testing_support::TempDir dir;
+    const struct {
+        const char* text;
+        std::optional<std::vector<Rect>> areas;
+    } files[] = {
+        {"# the services' address\n150 90 60 40\n\n10 10 5 5 # and the code\n",
+         std::vector<Rect>{{150, 90, 60, 40}, {10, 10, 5, 5}}},
+        {"150 90 60\n", std::nullopt},
+        {"150 90 60 40 7\n", std::nullopt},
+        {"150 90 0 40\n", std::nullopt},
+        {"left 90 60 40\n", std::nullopt},
+    };
+    for (const auto& f : files) {
+        const std::string path = (dir.path() / "picture.mask").string();
+        std::ofstream(path) << f.text;
+        std::string error;
+        const auto areas = readMask(path, error);
+        ASSERT_EQ(areas.has_value(), f.areas.has_value()) << f.text << error;
+        if (!areas) {
+            EXPECT_NE(error.find("picture.mask:"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_EQ(areas->size(), f.areas->size()) << f.text;
+        for (std::size_t i = 0; i < areas->size(); ++i) {
+            EXPECT_EQ((*areas)[i].x, (*f.areas)[i].x);
+            EXPECT_EQ((*areas)[i].height, (*f.areas)[i].height);
+        }
+    }
 }
 
 TEST(PictureDiffTest, APictureSurvivesAPngRoundTripAndAMissingFileIsAnError) {
