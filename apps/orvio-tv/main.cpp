@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     if (log) {
         const std::string path = log->path().string();
         log.reset();
-        std::printf("orvio-tv: the log of this run is in %s\n", path.c_str());
+        std::printf("orvio-tv: what this run printed is at the end of %s (the log keeps every run)\n", path.c_str());
     }
     return status;
 }

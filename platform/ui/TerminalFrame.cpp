@@ -1,6 +1,8 @@
 #include "ui/TerminalFrame.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 namespace ui {
 
@@ -98,48 +100,142 @@ void foldPlainContainers(std::vector<DescribedLine>& lines) {
     }
 }
 
-std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int rows) {
+namespace {
+
+/// The number a count line ("… 12 more below") stands for; none for another line.
+std::optional<std::size_t> countOf(const DescribedLine& line) {
+    static constexpr std::string_view ellipsis = "\u2026 ";
+    if (line.focused || line.text.rfind(ellipsis, 0) != 0) return std::nullopt;
+    std::size_t at = ellipsis.size();
+    std::size_t count = 0;
+    bool digits = false;
+    for (; at < line.text.size() && std::isdigit(static_cast<unsigned char>(line.text[at])) != 0; ++at) {
+        count = count * 10 + static_cast<std::size_t>(line.text[at] - '0');
+        digits = true;
+    }
+    if (!digits || line.text.compare(at, 5, " more") != 0) return std::nullopt;
+    return count;
+}
+
+/// A line with deeper lines under it, all one level deeper with none of their own: a rail's heading and its cards.
+struct List {
+    std::size_t heading;
+    std::size_t first;  // its first line under it
+    std::size_t end;
+};
+
+std::vector<List> listsOf(const std::vector<DescribedLine>& lines) {
+    std::vector<List> lists;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        std::size_t end = i + 1;
+        bool flat = true;
+        while (end < lines.size() && lines[end].depth > lines[i].depth) {
+            flat = flat && lines[end].depth == lines[i].depth + 1;
+            ++end;
+        }
+        if (!flat || end - i < 3) continue;
+        lists.push_back({i, i + 1, end});
+        i = end - 1;
+    }
+    return lists;
+}
+
+/// `lines` with each list shortened to `shown` of its lines (the list holding `focused` to `shownFocused`, around
+/// it), the lines left out counted on one line in their place ("… 9 more below"); `focused` follows its line.
+std::vector<DescribedLine> shortenLists(const std::vector<DescribedLine>& lines, const std::vector<List>& lists,
+                                        std::size_t shown, std::size_t shownFocused, std::size_t& focused) {
+    std::vector<DescribedLine> out;
+    out.reserve(lines.size());
+    std::size_t newFocused = focused;
+    auto counted = [&](std::size_t from, std::size_t to, int depth, const char* where) {
+        // A single line left out stays: its count would take its place.
+        if (to - from == 1) {
+            out.push_back(lines[from]);
+            return;
+        }
+        std::size_t count = 0;
+        for (std::size_t i = from; i < to; ++i) count += countOf(lines[i]).value_or(1);
+        out.push_back({depth, countLine(count, where)});
+    };
+    std::size_t next = 0;
+    for (const List& list : lists) {
+        for (; next < list.first; ++next) {
+            if (next == focused) newFocused = out.size();
+            out.push_back(lines[next]);
+        }
+        const std::size_t size = list.end - list.first;
+        const bool holdsFocus = focused >= list.first && focused < list.end;
+        const std::size_t keep = std::min(size, std::max<std::size_t>(1, holdsFocus ? shownFocused : shown));
+        std::size_t from = list.first;
+        if (holdsFocus) {
+            const std::size_t before = (keep - 1) / 2;
+            from = std::min(focused > list.first + before ? focused - before : list.first, list.end - keep);
+        }
+        const int depth = lines[list.heading].depth + 1;
+        if (from > list.first) counted(list.first, from, depth, "above");
+        for (std::size_t i = from; i < from + keep; ++i) {
+            if (i == focused) newFocused = out.size();
+            out.push_back(lines[i]);
+        }
+        if (from + keep < list.end) counted(from + keep, list.end, depth, "below");
+        next = list.end;
+    }
+    for (; next < lines.size(); ++next) {
+        if (next == focused) newFocused = out.size();
+        out.push_back(lines[next]);
+    }
+    focused = newFocused;
+    return out;
+}
+
+/// The line kept in view: the focused one; with nothing focused, the one in the largest type (a code to type, a
+/// headline), the first of them.
+std::optional<std::size_t> lineKeptInView(const std::vector<DescribedLine>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].focused) return i;
+    std::optional<std::size_t> kept;
+    double largest = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].textSize > largest) {
+            largest = lines[i].textSize;
+            kept = i;
+        }
+    return kept;
+}
+
+/// A window of `lines` that keeps `focused` in view under its headings, the lines left out counted.
+std::vector<std::string> windowAround(const std::vector<DescribedLine>& lines, std::size_t budget,
+                                      std::optional<std::size_t> kept) {
     std::vector<std::string> out;
-    if (rows <= 0) return out;
     const std::size_t total = lines.size();
-    const auto budget = static_cast<std::size_t>(rows);
     if (total <= budget) {
         for (const auto& line : lines) out.push_back(indented(line));
         return out;
     }
-    // The line kept in view: the focused one; with nothing focused, the one in the largest type (a code to type, a
-    // headline), the first of them.
-    std::size_t focused = 0;
-    bool anyFocused = false;
-    for (std::size_t i = 0; i < total; ++i)
-        if (lines[i].focused) {
-            focused = i;
-            anyFocused = true;
-            break;
-        }
-    if (!anyFocused) {
-        double largest = 0;
-        for (std::size_t i = 0; i < total; ++i)
-            if (lines[i].textSize > largest) {
-                largest = lines[i].textSize;
-                focused = i;
-                anyFocused = true;
-            }
-    }
-    const std::vector<std::size_t> headings = anyFocused ? headingsOf(lines, focused) : std::vector<std::size_t>{};
+    const std::size_t focused = kept.value_or(0);
+    const std::vector<std::size_t> headings = kept ? headingsOf(lines, focused) : std::vector<std::size_t>{};
+    // What the lines from `from` to `to` stand for: a count line its count.
+    auto weight = [&](std::size_t from, std::size_t to) {
+        std::size_t sum = 0;
+        for (std::size_t i = from; i < to; ++i) sum += countOf(lines[i]).value_or(1);
+        return sum;
+    };
 
     // The widest window that fits with the headings above it and the two counts: the focused line a third of the
     // way down it, so that more of what follows shows.
     for (std::size_t width = budget; width >= 1; --width) {
         const std::size_t wanted = focused > (width - 1) / 3 ? focused - (width - 1) / 3 : 0;
-        const std::size_t first = std::min(wanted, total - width);
-        const std::size_t end = first + width;
+        std::size_t first = std::min(wanted, total - width);
+        std::size_t end = first + width;
+        // A count line at an edge of the window joins the count there.
+        while (first > 0 && first < focused && countOf(lines[first])) ++first;
+        while (end < total && end > focused + 1 && countOf(lines[end - 1])) --end;
         std::vector<std::size_t> shownHeadings;
         for (std::size_t h : headings)
             if (h < first) shownHeadings.push_back(h);
         std::size_t above = first - shownHeadings.size();
         const std::size_t below = total - end;
-        std::size_t needed = shownHeadings.size() + (above > 0) + width + (below > 0);
+        std::size_t needed = shownHeadings.size() + (above > 0) + (end - first) + (below > 0);
         if (needed > budget) {
             if (width > 1) continue;
             // Too deep for the rows even with the focused line alone: keep the innermost headings.
@@ -151,12 +247,63 @@ std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int r
             if (needed > budget) return {indented(lines[focused])};
         }
         for (std::size_t h : shownHeadings) out.push_back(indented(lines[h]));
-        if (above > 0) out.push_back(countLine(above, "above"));
+        if (above > 0) {
+            std::size_t count = weight(0, first);
+            for (std::size_t h : shownHeadings) count -= countOf(lines[h]).value_or(1);
+            out.push_back(countLine(count, "above"));
+        }
         for (std::size_t i = first; i < end; ++i) out.push_back(indented(lines[i]));
-        if (below > 0) out.push_back(countLine(below, "below"));
+        if (below > 0) out.push_back(countLine(weight(end, total), "below"));
         return out;
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int rows) {
+    std::vector<std::string> out;
+    if (rows <= 0) return out;
+    const auto budget = static_cast<std::size_t>(rows);
+    if (lines.size() <= budget) {
+        for (const auto& line : lines) out.push_back(indented(line));
+        return out;
+    }
+    const std::optional<std::size_t> kept = lineKeptInView(lines);
+    // Lists (a rail's cards) are shortened before anything is left out of view: first the ones without the kept
+    // line, a line at a time down to one each, then the one with it, around it; so that as many of them as the rows
+    // hold show with their headings.
+    const std::vector<List> lists = listsOf(lines);
+    std::size_t longest = 0;
+    std::size_t focusedLength = 0;
+    for (const List& list : lists) {
+        const std::size_t size = list.end - list.first;
+        if (kept && *kept >= list.first && *kept < list.end) {
+            focusedLength = size;
+        } else {
+            longest = std::max(longest, size);
+        }
+    }
+    auto shortened = [&](std::size_t shown, std::size_t shownFocused, std::optional<std::size_t>& focused) {
+        std::size_t at = kept.value_or(lines.size());
+        auto result = shortenLists(lines, lists, shown, shownFocused, at);
+        focused = kept ? std::optional(at) : std::nullopt;
+        return result;
+    };
+    std::optional<std::size_t> focused;
+    std::vector<DescribedLine> fitted = lines;
+    for (std::size_t shown = longest; !lists.empty() && shown-- > 1;) {
+        fitted = shortened(shown, focusedLength, focused);
+        if (fitted.size() <= budget) return windowAround(fitted, budget, focused);
+    }
+    // The focused line keeps a neighbour on either side: past that, the window leaves out whole lines.
+    constexpr std::size_t kFocusedListShown = 3;
+    for (std::size_t shownFocused = focusedLength; !lists.empty() && shownFocused-- > kFocusedListShown;) {
+        fitted = shortened(1, shownFocused, focused);
+        if (fitted.size() <= budget) return windowAround(fitted, budget, focused);
+    }
+    if (lists.empty()) focused = kept;
+    return windowAround(fitted, budget, focused);
 }
 
 std::vector<std::string> wrapToColumns(std::string_view text, int columns) {
@@ -207,6 +354,58 @@ std::vector<std::string> wrapToColumns(std::string_view text, int columns) {
     return rows;
 }
 
+namespace {
+
+/// A row of controls (`[A] *[B]`) or of a grid's cards (`A | *B`) broken between its parts into rows of at most
+/// `columns` characters (a part too long for a row is wrapped on its own); none for another line.
+std::optional<std::vector<std::string>> partRows(const std::string& text, int columns) {
+    std::vector<std::string> parts;
+    std::string separator;
+    if (text.rfind('[', 0) == 0 || text.rfind("*[", 0) == 0) {
+        separator = " ";
+        std::size_t from = 0;
+        for (std::size_t at = text.find("] ", 0); at != std::string::npos; at = text.find("] ", at + 1)) {
+            if (text.compare(at + 2, 1, "[") != 0 && text.compare(at + 2, 2, "*[") != 0) continue;
+            parts.push_back(text.substr(from, at + 1 - from));
+            from = at + 2;
+        }
+        parts.push_back(text.substr(from));
+    } else if (text.find(" | ") != std::string::npos) {
+        separator = " | ";
+        std::size_t from = 0;
+        for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
+            parts.push_back(text.substr(from, at - from));
+            from = at + separator.size();
+        }
+        parts.push_back(text.substr(from));
+    }
+    if (parts.size() < 2) return std::nullopt;
+    const auto width = static_cast<std::size_t>(std::max(1, columns));
+    std::vector<std::string> rows;
+    std::string row;
+    for (const auto& part : parts) {
+        const std::string joined = row.empty() ? part : row + separator + part;
+        if (characterCount(joined) <= width) {
+            row = joined;
+            continue;
+        }
+        if (!row.empty()) rows.push_back(std::move(row));
+        row.clear();
+        if (characterCount(part) <= width) {
+            row = part;
+            continue;
+        }
+        auto wrapped = wrapToColumns(part, columns);
+        row = std::move(wrapped.back());
+        wrapped.pop_back();
+        for (auto& r : wrapped) rows.push_back(std::move(r));
+    }
+    if (!row.empty()) rows.push_back(std::move(row));
+    return rows;
+}
+
+}  // namespace
+
 std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, int columns) {
     std::vector<DescribedLine> rows;
     rows.reserve(lines.size());
@@ -225,13 +424,20 @@ std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, i
             continue;
         }
         const int width = columns - 2 * std::max(0, line.depth);
-        bool first = true;
-        for (auto& part : wrapToColumns(line.text, width)) {
+        std::vector<std::string> parts = partRows(line.text, width).value_or(std::vector<std::string>{});
+        if (parts.empty()) parts = wrapToColumns(line.text, width);
+        // The row that holds the focus mark keeps the focus (the first for a text).
+        std::size_t focusedPart = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (parts[i].rfind('*', 0) == 0 || parts[i].find(" *") != std::string::npos) {
+                focusedPart = i;
+                break;
+            }
+        for (std::size_t i = 0; i < parts.size(); ++i) {
             DescribedLine row = line;
-            row.text = std::move(part);
+            row.text = std::move(parts[i]);
             row.wraps = false;
-            row.focused = first && line.focused;
-            first = false;
+            row.focused = line.focused && i == focusedPart;
             rows.push_back(std::move(row));
         }
     }

@@ -38,9 +38,9 @@ void foldPlainContainers(std::vector<DescribedLine>& lines);
 std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int rows);
 
 /// The rows the drawing shows for the front-most lines: no `@Controller` lines (they are for the host), the
-/// shallowest line at depth 0, and a line
-/// that wraps (an alert's message) broken at spaces into rows of at most `columns` characters with its indentation,
-/// each at the line's depth.
+/// shallowest line at depth 0, and a line that wraps (a text, an alert's message) broken at spaces into rows of at
+/// most `columns` characters with its indentation, each at the line's depth; a row of controls (`[A] *[B]`) or of a
+/// grid's cards (`A | *B`) is broken between them, the row that holds the focus mark focused.
 std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, int columns);
 
 /// `text` broken at spaces into rows of at most `columns` characters (a longer word is broken where a row ends);

@@ -7,7 +7,9 @@
 
 #include "ui/AlertController.h"
 #include "ui/Button.h"
+#include "ui/CollectionView.h"
 #include "ui/CollectionViewCell.h"
+#include "ui/ContentViews.h"
 #include "ui/Font.h"
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
@@ -68,42 +70,31 @@ std::vector<DescribedLine> longScreen(int sections, int cards, int focusedSectio
     return lines;
 }
 
-TEST(TerminalFrameTest, ALongScreenFitsWithTheFocusedLineItsHeadingsAndTheCounts) {
-    // 3 + 6 * (2 + 10) = 75 lines into 24 rows, the fifth card of the fourth rail focused.
-    const auto lines = longScreen(6, 10, 3, 4);
-    const auto rows = fitLines(lines, 24);
-    std::string expected =
-        "@HomeViewController\n"
-        "  CollectionView #rails\n"
-        "\u2026 37 more above\n"
-        "    RailCell [3,0]\n"
-        "      Label \"Rail 3\"\n";
-    for (int c = 0; c < 10; ++c)
-        expected += std::string("      ") + (c == 4 ? "* " : "") + "Card \"S3 C" + std::to_string(c) + "\" [3," +
-                    std::to_string(c) + "]\n";
-    expected += "    RailCell [4,0]\n      Label \"Rail 4\"\n";
-    for (int c = 0; c < 6; ++c)
-        expected += "      Card \"S4 C" + std::to_string(c) + "\" [4," + std::to_string(c) + "]\n";
-    expected += "\u2026 16 more below\n";
+TEST(TerminalFrameTest, ALongScreenShortensItsListsSoThatEachShowsUnderItsHeading) {
+    // 3 + 6 * (2 + 10) = 75 lines into 24 rows, the fifth card of the fourth rail focused: every rail shows its
+    // heading and first line, the focused one its neighbours, and what is left out is counted where it was.
+    auto expected = [](int focusedCard, int firstShown, int shown) {
+        std::string text = "@HomeViewController\n  Label \"Home\"\n  CollectionView #rails\n";
+        for (int s = 0; s < 6; ++s) {
+            text += "    RailCell [" + std::to_string(s) + ",0]\n";
+            if (s != 3) {
+                text += "      Label \"Rail " + std::to_string(s) + "\"\n      \u2026 10 more below\n";
+                continue;
+            }
+            if (firstShown > 0) text += "      \u2026 " + std::to_string(firstShown + 1) + " more above\n";
+            for (int c = firstShown; c < firstShown + shown; ++c)
+                text += std::string("      ") + (c == focusedCard ? "* " : "") + "Card \"S3 C" + std::to_string(c) +
+                        "\" [3," + std::to_string(c) + "]\n";
+            if (firstShown + shown < 10)
+                text += "      \u2026 " + std::to_string(10 - shown - firstShown) + " more below\n";
+        }
+        return text;
+    };
+    const auto rows = fitLines(longScreen(6, 10, 3, 4), 24);
     EXPECT_EQ(rows.size(), 24u);
-    EXPECT_EQ(textOf(rows), expected);
-    // Further down the rails, the rail's heading sits above the window with the others.
-    const auto lower = fitLines(longScreen(6, 10, 3, 9), 24);
-    ASSERT_EQ(lower.size(), 24u);
-    EXPECT_EQ(textOf(std::vector<std::string>(lower.begin(), lower.begin() + 12)),
-              "@HomeViewController\n"
-              "  CollectionView #rails\n"
-              "    RailCell [3,0]\n"
-              "\u2026 41 more above\n"
-              "      Card \"S3 C3\" [3,3]\n"
-              "      Card \"S3 C4\" [3,4]\n"
-              "      Card \"S3 C5\" [3,5]\n"
-              "      Card \"S3 C6\" [3,6]\n"
-              "      Card \"S3 C7\" [3,7]\n"
-              "      Card \"S3 C8\" [3,8]\n"
-              "      * Card \"S3 C9\" [3,9]\n"
-              "    RailCell [4,0]\n");
-    EXPECT_EQ(lower.back(), "\u2026 12 more below");
+    EXPECT_EQ(textOf(rows), expected(4, 3, 3));
+    // At the rail's end, the focused card last (no count below it: room for one more card).
+    EXPECT_EQ(textOf(fitLines(longScreen(6, 10, 3, 9), 24)), expected(9, 6, 4));
 }
 
 TEST(TerminalFrameTest, EveryFocusedLineStaysOnScreenUnderItsHeadingsAndTheCountsAddUp) {
@@ -131,8 +122,8 @@ TEST(TerminalFrameTest, EveryFocusedLineStaysOnScreenUnderItsHeadingsAndTheCount
                 // The lines shown and the counted ones are all the lines, each once.
                 std::size_t counted = 0;
                 for (const auto& r : shown) {
-                    std::size_t n = 0;
-                    if (std::sscanf(r.c_str(), "\u2026 %zu more", &n) == 1)
+                    std::size_t n = 0;  // a count line, at the left edge or in a shortened list
+                    if (std::sscanf(r.c_str() + r.find_first_not_of(' '), "\u2026 %zu more", &n) == 1)
                         counted += n;
                     else
                         ++counted;
@@ -436,10 +427,10 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
     const Case cases[] = {
         {"Series 2 Episode 1 , closed captions available , duration 27 minutes", "27 min"},
         {"Series 2 Episode 2. 30 minutes", "30 min"},
-        {"New Series. Tiny Engineers", "New Series"},    // shows its first words itself: as it was
+        {"New Series. Tiny Engineers", "New Series"},    // a status over its picture: the title first
         {"Play list,Build It,197 minutes", "Build It"},  // says what it shows: as it was
         {nullptr, "32 min"},                             // speaks nothing: its words alone
-        {". Block Builders. 8 episodes.", "8"},          // a count it says, after an empty first phrase
+        {". Block Builders. 8 episodes.", "8"},          // a count said with its word, after an empty phrase
     };
     double x = 0;
     for (const auto& c : cases) {
@@ -464,10 +455,55 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
               "Episodes\n"
               "  * Series 2 Episode 1 \u00b7 27 min\n"
               "  Series 2 Episode 2 \u00b7 30 min\n"
-              "  New Series\n"
+              "  Tiny Engineers \u00b7 New Series\n"
               "  Build It\n"
               "  32 min\n"
-              "  Block Builders \u00b7 8\n");
+              "  Block Builders \u00b7 8 episodes\n");
+}
+
+TEST_F(TerminalViewerLinesTest, ACardReadsItsTitleFirstWhereverItsTextsSit) {
+    // A card: a picture (0..400 x 0..220) with texts over it or under it, added in the order given.
+    struct Text {
+        const char* text;
+        bool overPicture;
+    };
+    struct Case {
+        const char* spoken;
+        std::vector<Text> texts;
+        const char* reads;
+    };
+    const std::vector<Case> cases = {
+        {"New Series. North Wind. Series 1. 4 episodes.",
+         {{"4", true}, {"North Wind", false}, {"Series 1", false}, {"New Series", true}},
+         "North Wind \u00b7 Series 1 \u00b7 4 episodes \u00b7 New Series"},
+        {"New Series. North Wind. Series 1. 4 episodes.",
+         {{"New Series", true}, {"4", true}, {"North Wind", false}, {"Series 1", false}},
+         "North Wind \u00b7 Series 1 \u00b7 New Series \u00b7 4 episodes"},
+        {"New Series. Orvio Plus. 8 episodes.",
+         {{"New Series", true}, {"8", true}},
+         "Orvio Plus \u00b7 New Series \u00b7 8 episodes"},
+        {"Harbour Lights. 18 episodes.",
+         {{"18", true}, {"Harbour Lights", false}},
+         "Harbour Lights \u00b7 18 episodes"},
+    };
+    for (const auto& c : cases) {
+        auto root = make<ViewController>();
+        auto card = make<CardCell>();
+        card->setFrame({{0, 0}, {400, 300}});
+        root->view()->addSubview(card);
+        card->setAccessibilityLabel(std::string(c.spoken));
+        auto image = make<ImageView>();
+        image->setFrame({{0, 0}, {400, 220}});
+        card->contentView()->addSubview(image);
+        double over = 0;
+        double under = 230;
+        for (const auto& t : c.texts) {
+            label(*card->contentView(), std::string(t.text), {{0, t.overPicture ? over : under}, {300, 30}});
+            (t.overPicture ? over : under) += 32;
+        }
+        h().setRoot(root);
+        EXPECT_EQ(drawn({24, 100}), std::string("* ") + c.reads + "\n") << c.spoken;
+    }
 }
 
 TEST_F(TerminalViewerLinesTest, WithNothingFocusedTheLargestTypeStaysInView) {
@@ -566,6 +602,273 @@ TEST_F(TerminalViewerLinesTest, ALongAlertMessageWrapsToTheWidth) {
         EXPECT_EQ(joined, message) << columns << " columns:\n" << textOf(rows);
         EXPECT_NE(std::find(rows.begin(), rows.end(), "* [OK]"), rows.end()) << textOf(rows);
     }
+}
+
+/// A home screen of rails: a column of `rails` rail cells, each a heading over a row of `cards` cards ("S2 C5"),
+/// as many made as the screen shows.
+class Rails : public CollectionViewDataSource, public CollectionViewDelegate {
+public:
+    class RailCell : public CollectionViewCell {};
+    class Row : public CollectionViewDataSource, public CollectionViewDelegate {
+    public:
+        int rail = 0;
+        int cards = 0;
+        int numberOfItemsInSection(CollectionView&, int) override { return cards; }
+        std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& view, IndexPath at) override {
+            auto cell = view.dequeueCell("card", at);
+            if (cell->contentView()->subviews().empty()) {
+                auto title = make<Label>();
+                title->setFrame({{0, 200}, {280, 30}});
+                cell->contentView()->addSubview(title);
+            }
+            std::static_pointer_cast<Label>(cell->contentView()->subviews()[0])
+                ->setText("S" + std::to_string(rail) + " C" + std::to_string(at.item));
+            return cell;
+        }
+    };
+
+    Rails(int rails, int cards) : cards_(cards) {
+        for (int r = 0; r < rails; ++r) {
+            rows_.push_back(std::make_shared<Row>());
+            rows_.back()->rail = r;
+            rows_.back()->cards = cards;
+        }
+    }
+    std::shared_ptr<CollectionView> build(Rect frame) {
+        auto layout = std::make_shared<CollectionViewFlowLayout>();
+        layout->setItemSize({1920, 400});
+        layout->setMinimumLineSpacing(0);
+        auto view = ui::make<CollectionView>(frame, layout);
+        view->registerCell([] { return ui::make<RailCell>(); }, "rail");
+        view->setDataSource(std::weak_ptr<CollectionViewDataSource>(self_));
+        view->setDelegate(std::weak_ptr<CollectionViewDelegate>(self_));
+        return view;
+    }
+    std::shared_ptr<Rails> self_;
+
+    int numberOfItemsInSection(CollectionView&, int) override { return static_cast<int>(rows_.size()); }
+    std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& view, IndexPath at) override {
+        auto cell = view.dequeueCell("rail", at);
+        if (cell->contentView()->subviews().empty()) {
+            auto heading = make<Label>();
+            heading->setFrame({{0, 0}, {600, 40}});
+            cell->contentView()->addSubview(heading);
+            auto layout = std::make_shared<CollectionViewFlowLayout>();
+            layout->setScrollDirection(ScrollDirection::horizontal);
+            layout->setItemSize({280, 300});
+            layout->setMinimumLineSpacing(20);
+            auto row = ui::make<CollectionView>(Rect{{0, 60}, {1920, 320}}, layout);
+            row->registerCell([] { return ui::make<CardCell>(); }, "card");
+            cell->contentView()->addSubview(row);
+        }
+        std::static_pointer_cast<Label>(cell->contentView()->subviews()[0])->setText("Rail " + std::to_string(at.item));
+        auto row = std::static_pointer_cast<CollectionView>(cell->contentView()->subviews()[1]);
+        const auto& source = rows_[static_cast<std::size_t>(at.item)];
+        row->setDataSource(std::weak_ptr<CollectionViewDataSource>(source));
+        row->setDelegate(std::weak_ptr<CollectionViewDelegate>(source));
+        row->reloadData();
+        return cell;
+    }
+    bool canFocusItemAt(CollectionView&, IndexPath) override { return false; }
+
+private:
+    int cards_;
+    std::vector<std::shared_ptr<Row>> rows_;
+};
+
+TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsTheRest) {
+    auto rails = std::make_shared<Rails>(10, 20);
+    rails->self_ = rails;
+    auto root = make<ViewController>();
+    auto home = rails->build({{0, 0}, {1920, 1080}});
+    root->view()->addSubview(home);
+    h().setRoot(root);
+    h().settle();
+    auto railCell = [&](int r) {
+        return std::static_pointer_cast<CollectionView>(home->cellForItem({0, r})->contentView()->subviews()[1]);
+    };
+    ASSERT_TRUE(h().focus(railCell(1)->cellForItem({0, 2}), true));
+    for (const TerminalSize size : {TerminalSize{24, 80}, TerminalSize{40, 120}}) {
+        const std::string shown = drawn(size);
+        const std::string where = std::to_string(size.columns) + "x" + std::to_string(size.rows) + ":\n" + shown;
+        // The three rails the TV shows, each under its heading; the focused card with its neighbours; the cards
+        // and rails past the screen counted.
+        for (const char* heading : {"Rail 0\n", "Rail 1\n", "Rail 2\n"})
+            EXPECT_NE(shown.find(heading), std::string::npos) << where;
+        EXPECT_NE(shown.find("* S1 C2\n"), std::string::npos) << where;
+        EXPECT_NE(shown.find("\u2026 7 more below\n"), std::string::npos) << "rails not reached: " << where;
+        EXPECT_NE(shown.find("more to the right\n"), std::string::npos) << "cards not reached: " << where;
+        EXPECT_LE(std::count(shown.begin(), shown.end(), '\n'), size.rows - 1) << where;
+    }
+    // Scrolled so that the focused rail's heading lies above the window's top: it still heads its cards.
+    home->setContentOffset({0, 450});
+    h().settle();
+    const std::string scrolled = drawn({24, 80});
+    const auto heading = scrolled.find("Rail 1\n");
+    ASSERT_NE(heading, std::string::npos) << scrolled;
+    EXPECT_LT(heading, scrolled.find("* S1 C2\n")) << scrolled;
+}
+
+/// A focusable view that is not a control (an episode's tile).
+class Tile : public View {
+public:
+    bool canBecomeFocused() const override { return true; }
+};
+
+TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
+    // Each case: views on a page, and the line they read as.
+    struct Case {
+        const char* name;
+        std::function<void(View& page)> build;
+        const char* reads;
+    };
+    auto texts = [this](View& parent, std::vector<std::pair<std::string, Rect>> parts, const char* spoken) {
+        auto holder = make<View>();
+        holder->setFrame({{0, 0}, {1600, 80}});
+        holder->setIsAccessibilityElement(true);
+        holder->setAccessibilityLabel(std::string(spoken));
+        parent.addSubview(holder);
+        for (auto& [text, frame] : parts) label(*holder, text, frame);
+    };
+    const std::vector<Case> cases = {
+        {"a title and its link, the link added first, read left to right as one line",
+         [&](View& page) {
+             texts(page,
+                   {{"www.orvio.example/link-tv", {{500, 0}, {400, 40}}},
+                    {"For support on linking your TV visit: ", {{0, 0}, {496, 40}}}},
+                   "For support on linking your TV visit: www dot orvio dot example");
+         },
+         "For support on linking your TV visit: www.orvio.example/link-tv\n"},
+        {"a heading around a logo: one line",
+         [&](View& page) {
+             texts(page, {{"Watch", {{0, 0}, {200, 80}}}, {"for free.", {{420, 0}, {300, 80}}}},
+                   "Watch Orvio for free");
+         },
+         "Watch for free.\n"},
+        {"a line break after a space is one space",
+         [&](View& page) {
+             label(page, std::string("We will never ask for any payment \ndetails, including your card."),
+                   {{0, 0}, {1600, 80}});
+         },
+         "We will never ask for any payment details, including your card.\n"},
+        {"a selected control's state in words, not as a control",
+         [&](View& page) {
+             auto robin = button(page, "Robin", {{0, 0}, {200, 80}});
+             robin->setSelected(true);
+             button(page, "Edit Profile", {{220, 0}, {200, 80}});
+         },
+         "*[Robin] (selected) [Edit Profile]\n"},
+        {"a focused tile that speaks for the words it shows: its words once",
+         [&](View& page) {
+             auto tile = make<Tile>();
+             tile->setFrame({{0, 0}, {600, 400}});
+             tile->setIsAccessibilityElement(true);
+             tile->setAccessibilityLabel(std::string("Behind Series 3, closed captions available, duration 3 minutes"));
+             page.addSubview(tile);
+             label(*tile, std::string("Behind"), {{0, 300}, {600, 40}});
+             label(*tile, std::string("Series 3"), {{0, 340}, {300, 30}});
+             label(*tile, std::string("3 min"), {{300, 340}, {300, 30}});
+         },
+         "* Behind \u00b7 Series 3 \u00b7 3 min\n"},
+        {"a carousel's page count",
+         [&](View& page) {
+             auto pages = make<PageControl>();
+             pages->setFrame({{0, 0}, {200, 40}});
+             pages->setNumberOfPages(5);
+             pages->setCurrentPage(1);
+             page.addSubview(pages);
+         },
+         "page 2/5\n"},
+    };
+    for (const auto& c : cases) {
+        auto root = make<ViewController>();
+        c.build(*root->view());
+        h().setRoot(root);
+        EXPECT_EQ(drawn({24, 80}), c.reads) << c.name;
+    }
+}
+
+TEST_F(TerminalViewerLinesTest, ACardReadsWholeWhereverItSits) {
+    // A card half past the screen's right edge: its title lies off the screen, its badge on it.
+    auto root = make<ViewController>();
+    auto& view = *root->view();
+    label(view, std::string("Live now"), {{0, 0}, {400, 40}});
+    for (const double x : {1000.0, 1700.0}) {
+        auto card = make<CardCell>();
+        card->setFrame({{x, 50}, {600, 300}});
+        view.addSubview(card);
+        label(*card->contentView(), std::string("LIVE"), {{0, 0}, {100, 30}});
+        label(*card->contentView(), std::string("Harbour Lights"), {{300, 250}, {300, 40}});
+    }
+    h().setRoot(root);
+    EXPECT_EQ(drawn({24, 80}),
+              "Live now\n"
+              "  * LIVE \u00b7 Harbour Lights\n"
+              "  LIVE \u00b7 Harbour Lights\n");
+}
+
+TEST_F(TerminalViewerLinesTest, OnlyAPlayerInFrontNamesItsStateOnTheStatusLine) {
+    // A surface that says its state: a preview in a corner of a page, or the player covering the screen.
+    class Surface : public View {
+    public:
+        void describeContent(DescribeInfo& info) const override { info.status = std::string("Playing 0:02 / 1:30"); }
+    };
+    for (const bool fullScreen : {false, true}) {
+        auto root = make<ViewController>();
+        label(*root->view(), std::string("Orvio Plus"), {{0, 0}, {400, 40}});
+        auto surface = make<Surface>();
+        surface->setFrame(fullScreen ? Rect{{0, 0}, {1920, 1080}} : Rect{{1200, 0}, {720, 400}});
+        root->view()->addSubview(surface);
+        h().setRoot(root);
+        bool said = false;
+        for (const auto& line : frontMostLines(describeForViewer(*h().window())))
+            said = said || line.status == "Playing 0:02 / 1:30";
+        EXPECT_EQ(said, fullScreen);
+    }
+}
+
+TEST_F(TerminalViewerLinesTest, AGridReadsARowALineAndLongTextsWrap) {
+    auto root = make<ViewController>();
+    auto& view = *root->view();
+    // Tabs wider than the terminal together: they wrap between tabs.
+    auto tabs = make<View>();
+    tabs->setFrame({{0, 0}, {1920, 80}});
+    view.addSubview(tabs);
+    const char* names[] = {"Home", "Channels & Categories", "Search", "Watchlist", "My Account"};
+    for (int i = 0; i < 5; ++i) button(*tabs, names[i], {{i * 300.0, 0}, {280, 80}});
+    const std::string notice =
+        "By continuing you agree to the Terms of Use and confirm that you have read the Privacy Notice of Orvio.";
+    label(view, notice, {{0, 100}, {1800, 40}});
+    // A grid of two rows of three cards.
+    auto layout = std::make_shared<CollectionViewFlowLayout>();
+    layout->setItemSize({500, 300});
+    auto grid = make<CollectionView>(Rect{{0, 160}, {1600, 700}}, layout);
+    struct Source : CollectionViewDataSource {
+        int numberOfItemsInSection(CollectionView&, int) override { return 6; }
+        std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& view, IndexPath at) override {
+            auto cell = view.dequeueCell("card", at);
+            auto title = make<Label>();
+            title->setText("Show " + std::to_string(at.item));
+            title->setFrame({{0, 250}, {500, 40}});
+            cell->contentView()->addSubview(title);
+            return cell;
+        }
+    };
+    auto source = std::make_shared<Source>();
+    grid->registerCell([] { return make<CardCell>(); }, "card");
+    grid->setDataSource(source);
+    view.addSubview(grid);
+    h().setRoot(root);
+    h().settle();
+    ASSERT_TRUE(h().focus(grid->cellForItem({0, 4}), true));
+    EXPECT_EQ(drawn({24, 40}),
+              "[Home] [Channels & Categories] [Search]\n"
+              "[Watchlist] [My Account]\n"
+              "By continuing you agree to the Terms of\n"
+              "Use and confirm that you have read the\n"
+              "Privacy Notice of Orvio.\n"
+              "Show 0 | Show 1 | Show 2\n"
+              "Show 3 | *Show 4 | Show 5\n");
 }
 
 TEST(TerminalFrameTest, WrappingBreaksAtSpacesAndLongWords) {

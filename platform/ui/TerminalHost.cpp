@@ -328,10 +328,15 @@ std::string shortenedStatus(const std::string& text, int columns) {
 
 std::vector<std::string> TerminalHost::statusLines(const std::vector<DescribedLine>& lines, int columns) const {
     std::vector<std::string> status;
-    // What the front-most screen says of itself (a player: playing or paused, where and how long), first.
-    for (const auto& line : frontMostLines(lines))
+    // What the front-most screen says of itself (a player: playing or paused, where and how long), first; unless
+    // its focused line says just that already (focus on the video).
+    const auto front = frontMostLines(lines);
+    for (const auto& line : front)
         if (!line.status.empty()) {
-            status.push_back(line.status);
+            const bool said = std::any_of(front.begin(), front.end(), [&](const DescribedLine& other) {
+                return other.focused && other.text == "* " + line.status;
+            });
+            if (!said) status.push_back(line.status);
             break;
         }
     if (options_.statusLines)

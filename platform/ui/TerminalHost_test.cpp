@@ -420,6 +420,10 @@ TEST_F(TerminalHostTest, TheStatusKeepsTheKeyHintAndNamesWhatTheScreenSays) {
     std::vector<DescribedLine> player = {
         {0, "Window"}, {1, "@PlayerViewController"}, {1, "* Paused 0:12 / 1:30", true}};
     player.back().status = "Paused 0:12 / 1:30";
+    std::vector<DescribedLine> playerMenu = player;
+    playerMenu.back() = {1, "Paused 0:12 / 1:30"};
+    playerMenu.back().status = "Paused 0:12 / 1:30";
+    playerMenu.push_back({1, "* [Subtitles]", true});
     const Case cases[] = {
         {"a line that fits takes the hint after it",
          {"services https://127.0.0.1:1 \u00b7 log /tmp/tv.log"},
@@ -437,9 +441,14 @@ TEST_F(TerminalHostTest, TheStatusKeepsTheKeyHintAndNamesWhatTheScreenSays) {
          40,
          {"services https://127.0.0.1:431\u2026 \u00b7 ? keys"}},
         {"no words of the embedder", {}, {}, 80, {"? keys"}},
-        {"a player in front: its state first",
+        {"a player in front with focus on the video: its state is said once, by the focused line",
          {"services x"},
          player,
+         80,
+         {"services x \u00b7 ? keys"}},
+        {"a player in front with focus on its bar's menu: its state first",
+         {"services x"},
+         playerMenu,
          80,
          {"Paused 0:12 / 1:30", "services x \u00b7 ? keys"}},
     };

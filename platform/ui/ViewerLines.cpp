@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "ui/AlertController.h"
+#include "ui/CollectionView.h"
 #include "ui/CollectionViewCell.h"
 #include "ui/Control.h"
 #include "ui/Describe.h"
 #include "ui/FocusEngine.h"
+#include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/ScrollView.h"
 #include "ui/TextField.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -23,7 +26,8 @@ namespace viewer_lines {
 
 /// One thing on the screen before it becomes lines: what it is decides how it reads and whether it stays.
 struct Node {
-    enum class Kind { structure, controller, text, control, card };
+    /// `count`: how many items of a collection are not shown ("… 12 more below"): read as a text, never a heading.
+    enum class Kind { structure, controller, text, control, card, count };
     explicit Node(Kind kind = Kind::structure, std::string text = {}) : kind(kind), text(std::move(text)) {}
 
     Kind kind = Kind::structure;
@@ -50,15 +54,23 @@ struct Flat {
     DescribedLine line;
     Node::Kind kind = Node::Kind::text;
     bool joins = false;
+    /// An alert's title or message: never a heading.
+    bool alertText = false;
     Rect frame;
 };
 
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';  // a label's line breaks stay on its one line
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+/// `text` on one line: its line breaks stay on its one line, and each run of spaces (a space before a line break
+/// included) is one space.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
 }
 
 /// A spoken label as words on the screen: its phrases (between ". " or ",") each once, empty ones left out. A label
@@ -98,6 +110,13 @@ bool isCell(const View& view) {
     return dynamic_cast<const CollectionViewCell*>(&view) != nullptr;
 }
 
+/// What of a view's subtree is left out for lying off the window.
+enum class Clip {
+    none,    // nothing (inside a cell on the screen: it reads whole)
+    sides,   // what lies beside the window (inside a scroll view: what lies above or below is reached by scrolling)
+    window,  // what lies off the window
+};
+
 class Walker {
 public:
     /// `editing`: the field the keyboard that is up edits (drawn with the keyboard, not where it sits).
@@ -105,11 +124,11 @@ public:
         : window_(window), focused_(focused), editing_(editing) {}
 
     /// `origin`: the window position of `view`'s superview's coordinate space.
-    void walk(const View& view, Point origin, bool root, bool clip, std::vector<Node>& into) const {
+    void walk(const View& view, Point origin, bool root, Clip clip, std::vector<Node>& into) const {
         if (view.isDescribeInternal() || view.isHidden() || view.alpha() <= 0.01) return;
         const Rect f = view.frame();
         const Rect frame = root ? Rect{{0, 0}, f.size} : Rect{{f.origin.x + origin.x, f.origin.y + origin.y}, f.size};
-        if (!root && clip && outside(frame)) return;
+        if (!root && outside(frame, clip)) return;
         if (&view == editing_) return;  // the keyboard's lines show it
         const Point inner{frame.origin.x - view.bounds().origin.x, frame.origin.y - view.bounds().origin.y};
         auto controller = view.owningViewController();
@@ -118,40 +137,72 @@ public:
             into.push_back(alertNode(*alert, view, inner));
             return;
         }
-        if (isCell(view) && !holdsFocusables(view, inner, clip)) {
+        // A cell on the screen reads whole (a rail's heading above the window's top, a card half past its edge), and
+        // what a scroll view holds above or below the window is there to be read (and counted when it does not fit).
+        const Clip innerClip = isCell(view)                                                     ? Clip::none
+                               : clip == Clip::window && dynamic_cast<const ScrollView*>(&view) ? Clip::sides
+                                                                                                : clip;
+        if (isCell(view) && !holdsFocusables(view, inner)) {
             Node card{Node::Kind::card};
+            card.frame = frame;
             card.focused = focused_ && (focused_ == &view || focused_->isDescendant(view));
             // What it shows in words; with none, what is spoken for it or for its parts.
             std::vector<std::string> texts;
-            collectTexts(view, inner, clip, texts);
-            if (auto label = view.accessibilityLabel(); texts.empty() && label && !spokenAsShown(*label).empty())
+            std::vector<Rect> frames;
+            collectTexts(view, inner, texts, false, &frames);
+            if (!texts.empty()) {
+                texts = cardReading(view, std::move(texts), frames, largestPicture(view, inner));
+            } else if (auto label = view.accessibilityLabel(); label && !spokenAsShown(*label).empty()) {
                 texts.push_back(spokenAsShown(*label));
-            if (texts.empty()) {
-                collectTexts(view, inner, clip, texts, true);
-            } else if (auto title = unshownTitle(view, texts)) {
-                texts.insert(texts.begin(), std::move(*title));
+            } else {
+                collectTexts(view, inner, texts, true);
             }
             for (const auto& t : texts) card.text += (card.text.empty() ? "" : " \u00b7 ") + t;
             if (card.text.empty() && !card.focused) return;  // an image alone says nothing
             into.push_back(std::move(card));
             return;
         }
-        Node node = nodeFor(view);
+        Node node = nodeFor(view, frame);
         node.frame = frame;
-        for (const auto& child : view.subviews()) walk(*child, inner, false, clip, node.children);
+        for (const auto& child : view.subviews()) walk(*child, inner, false, innerClip, node.children);
+        if (auto collection = dynamic_cast<const CollectionView*>(&view)) {
+            // A grid's cards share a line a row (up and down move between rows); a rail's each have one.
+            auto flow = std::dynamic_pointer_cast<CollectionViewFlowLayout>(collection->collectionViewLayout());
+            if (!flow || flow->scrollDirection() == ScrollDirection::vertical)
+                for (Node& child : node.children) child.joins = child.joins || child.kind == Node::Kind::card;
+            countUnshown(*collection, node);
+        }
         if (node.spoken && showsWords(node.children)) {
             if (node.kind == Node::Kind::control) {
                 // A control that shows its words inside it (an avatar's name): they are its title.
                 std::vector<std::string> texts;
-                collectTexts(view, inner, clip, texts);
+                collectTexts(view, inner, texts);
                 std::string title;
                 for (const auto& t : texts) title += (title.empty() ? "" : " \u00b7 ") + t;
                 node.text = "[" + title + "]" + node.marks;
                 node.children.clear();
+            } else if (auto row = view.isAccessibilityElement() ? textsOnOneRow(node.children) : std::nullopt) {
+                // Texts side by side that speak as one (a heading around a logo, a title and its link): one line,
+                // left to right, as a viewer reads them.
+                node.kind = Node::Kind::text;
+                node.text = std::move(*row);
+                node.children.clear();
             } else if (!node.focused) {
                 node.kind = Node::Kind::structure;
                 node.text.clear();
+            } else if (!holdsFocusables(view, inner)) {
+                // Focused, with the words it speaks shown inside it (an episode's tile): what it shows, once, as a
+                // card reads.
+                std::vector<std::string> texts;
+                collectTexts(view, inner, texts);
+                node.text.clear();
+                for (const auto& t : texts) node.text += (node.text.empty() ? "" : " \u00b7 ") + t;
+                node.children.clear();
             }
+        } else if (node.untitled && !node.marks.empty()) {
+            node.kind = Node::Kind::text;  // a page control: "page 2/5"
+            node.joins = false;
+            node.text = node.marks.substr(2, node.marks.size() - 3);
         } else if (node.untitled && !node.focused) {
             return;  // an image-only control without a spoken label
         }
@@ -159,8 +210,15 @@ public:
     }
 
 private:
-    bool outside(const Rect& r) const {
-        const Rect bounds = window_.bounds();
+    /// Whether `r` lies off the window: beside it or (`Clip::window`) above or below it too.
+    bool outside(const Rect& r, Clip clip) const {
+        if (clip == Clip::none) return false;
+        Rect bounds = window_.bounds();
+        if (clip == Clip::sides) {
+            // Anything above or below is in: only the sides count.
+            bounds.origin.y = std::min(bounds.minY(), r.minY());
+            bounds.size.height = std::max(bounds.maxY(), r.maxY()) - bounds.origin.y + 1;
+        }
         if (r.width() <= 0 || r.height() <= 0)
             return r.minX() < bounds.minX() || r.minX() > bounds.maxX() || r.minY() < bounds.minY() ||
                    r.minY() > bounds.maxY();
@@ -168,17 +226,49 @@ private:
     }
 
     /// Whether a cell holds something focusable other than itself (a rail of cards, a page's buttons).
-    bool holdsFocusables(const View& view, Point inner, bool clip) const {
+    static bool holdsFocusables(const View& view, Point inner) {
         for (const auto& child : view.subviews()) {
             if (child->isHidden() || child->alpha() <= 0.01) continue;
             const Rect f = child->frame();
-            if (clip && outside({{f.origin.x + inner.x, f.origin.y + inner.y}, f.size})) continue;
             if (isCell(*child) || dynamic_cast<const Control*>(child.get())) return true;
             const Point next{f.origin.x + inner.x - child->bounds().origin.x,
                              f.origin.y + inner.y - child->bounds().origin.y};
-            if (holdsFocusables(*child, next, clip)) return true;
+            if (holdsFocusables(*child, next)) return true;
         }
         return false;
+    }
+
+    /// Counts a collection's items that have no cell on the screen (scrolled past, or not reached yet): a line
+    /// before its cells and one after them, in the words of the way it scrolls.
+    static void countUnshown(const CollectionView& view, Node& node) {
+        auto& collection = const_cast<CollectionView&>(view);  // the counts are cached by the display pass
+        std::vector<int> starts;                               // each section's first item, counted from the top
+        int total = 0;
+        for (int section = 0; section < collection.numberOfSections(); ++section) {
+            starts.push_back(total);
+            total += std::max(0, collection.numberOfItems(section));
+        }
+        int first = total;
+        int last = -1;
+        for (const auto& cell : collection.visibleCells()) {
+            const auto path = collection.indexPathForCell(*cell);
+            if (!path || path->section < 0 || path->section >= static_cast<int>(starts.size())) continue;
+            const int at = starts[static_cast<std::size_t>(path->section)] + path->item;
+            first = std::min(first, at);
+            last = std::max(last, at);
+        }
+        auto countNode = [](int count, const char* where) {
+            return Node(Node::Kind::count, "\u2026 " + std::to_string(count) + " more" + where);
+        };
+        if (last < 0) {
+            if (total > 0) node.children.push_back(countNode(total, ""));
+            return;
+        }
+        auto flow = std::dynamic_pointer_cast<CollectionViewFlowLayout>(collection.collectionViewLayout());
+        const bool across = flow && flow->scrollDirection() == ScrollDirection::horizontal;
+        if (first > 0)
+            node.children.insert(node.children.begin(), countNode(first, across ? " to the left" : " above"));
+        if (last + 1 < total) node.children.push_back(countNode(total - 1 - last, across ? " to the right" : " below"));
     }
 
     /// Whether `spoken` says `words` as whole words ("27 min" is not said by "27 minutes").
@@ -192,38 +282,96 @@ private:
         return false;
     }
 
-    /// A card that speaks as one (its own spoken label or a part's standing for it) and whose spoken label says
-    /// none of the words it shows, such as an episode's picture with only its duration over it: its title, the
-    /// spoken label's first phrase, which the picture would show a viewer.
-    static std::optional<std::string> unshownTitle(const View& card, const std::vector<std::string>& shown) {
-        std::optional<std::string> label = card.accessibilityLabel();
-        if (!label || oneLine(*label).empty()) label = elementLabel(card);
-        if (!label) return std::nullopt;
-        std::string spoken = oneLine(*label);
-        // Badges alone (a duration, a count of episodes: "8" said as "8 episodes") name nothing: the title is
-        // looked for even where the label says them.
-        const bool onlyBadges = std::all_of(shown.begin(), shown.end(), [](const std::string& text) {
-            return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
-        });
-        if (!onlyBadges)
-            for (const auto& text : shown)
-                if (saysWords(spoken, text)) return std::nullopt;
-        // The first phrase with words (a label may start with an empty one: ". Block Builders. 8 episodes.") that
-        // says none of the badges.
+    /// The phrases of a spoken label (between ". " or ","), trimmed of spaces and full stops, empty ones left out.
+    static std::vector<std::string> phrasesOf(const std::string& spoken) {
+        std::vector<std::string> phrases;
         for (std::size_t at = 0; at < spoken.size();) {
             const std::size_t end = std::min(spoken.find(',', at), spoken.find(". ", at));
-            std::string title = spoken.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            while (!title.empty() && (title.back() == ' ' || title.back() == '.')) title.pop_back();
-            while (!title.empty() && (title.front() == ' ' || title.front() == '.')) title.erase(0, 1);
-            const bool saysShown = std::any_of(shown.begin(), shown.end(),
-                                               [&](const std::string& text) { return saysWords(title, text); });
-            if (!title.empty() && !saysShown)
-                return std::find(shown.begin(), shown.end(), title) != shown.end() ? std::nullopt
-                                                                                   : std::optional(title);
+            std::string phrase = spoken.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            while (!phrase.empty() && (phrase.back() == ' ' || phrase.back() == '.')) phrase.pop_back();
+            while (!phrase.empty() && (phrase.front() == ' ' || phrase.front() == '.')) phrase.erase(0, 1);
+            if (!phrase.empty()) phrases.push_back(std::move(phrase));
             if (end == std::string::npos) break;
             at = end + 1;
         }
-        return std::nullopt;
+        return phrases;
+    }
+
+    static bool isCount(const std::string& text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    }
+
+    /// What a card speaks for itself: its own spoken label, else its first part's that speaks as one.
+    static std::string cardSpoken(const View& card) {
+        std::optional<std::string> label = card.accessibilityLabel();
+        if (!label || oneLine(*label).empty()) label = elementLabel(card);
+        return label ? oneLine(*label) : std::string();
+    }
+
+    /// A card's reading from the texts it shows (`frames`: where each is): its title first, then its subtitle, then
+    /// what lies over its picture (a status, a count, a duration), each once. A bare count reads with the word its
+    /// spoken label says it with ("8" said as "8 episodes"). A card that shows only what lies over its picture
+    /// leads with the title it speaks: the first phrase with words that none of its texts says (an episode's name
+    /// over "27 min", a channel's name over "New Series"), unless one of its texts is said after that phrase (a
+    /// playlist that speaks "Play list" before its shown title).
+    static std::vector<std::string> cardReading(const View& card, std::vector<std::string> texts,
+                                                const std::vector<Rect>& frames, const Rect& picture) {
+        const std::string spoken = cardSpoken(card);
+        const std::vector<std::string> phrases = phrasesOf(spoken);
+        std::vector<std::string> titles;
+        std::vector<std::string> badges;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            std::string text = texts[i];
+            const Rect& f = frames[i];
+            const bool overPicture = picture.width() > 0 && picture.height() > 0 &&
+                                     picture.contains(Point{f.minX() + f.width() / 2, f.minY() + f.height() / 2});
+            if (isCount(text)) {
+                for (const auto& phrase : phrases)
+                    if (phrase.rfind(text + " ", 0) == 0 && phrase.size() > text.size() + 1 &&
+                        std::isalpha(static_cast<unsigned char>(phrase[text.size() + 1])) != 0) {
+                        text = phrase.substr(0, phrase.find(' ', text.size() + 1));
+                        break;
+                    }
+            }
+            (overPicture || isCount(texts[i]) ? badges : titles).push_back(std::move(text));
+        }
+        if (titles.empty()) {
+            std::optional<std::string> title;
+            for (const auto& phrase : phrases) {
+                const bool said = std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+                    return saysWords(phrase, text) || saysWords(text, phrase);
+                });
+                if (said) {
+                    if (title && std::find(texts.begin(), texts.end(), phrase) != texts.end()) {
+                        title.reset();  // a shown text is the title after all
+                        break;
+                    }
+                    continue;
+                }
+                if (!title && std::isdigit(static_cast<unsigned char>(phrase.front())) == 0) title = phrase;
+            }
+            if (title) titles.push_back(std::move(*title));
+        }
+        titles.insert(titles.end(), badges.begin(), badges.end());
+        return titles;
+    }
+
+    /// The frame of the largest picture in `view` (none: empty).
+    static Rect largestPicture(const View& view, Point inner) {
+        Rect largest;
+        for (const auto& child : view.subviews()) {
+            if (child->isHidden() || child->alpha() <= 0.01) continue;
+            const Rect f = child->frame();
+            const Rect frame{{f.origin.x + inner.x, f.origin.y + inner.y}, f.size};
+            if (dynamic_cast<const ImageView*>(child.get()) &&
+                frame.width() * frame.height() > largest.width() * largest.height())
+                largest = frame;
+            const Rect deeper = largestPicture(
+                *child, {frame.origin.x - child->bounds().origin.x, frame.origin.y - child->bounds().origin.y});
+            if (deeper.width() * deeper.height() > largest.width() * largest.height()) largest = deeper;
+        }
+        return largest;
     }
 
     /// The spoken label of the first accessibility element inside `view`.
@@ -242,13 +390,12 @@ private:
 
     /// The texts a card shows, in order, each once; `spoken`: with, for a view that shows none and speaks for its
     /// parts (an accessibility element), its spoken label in their place.
-    void collectTexts(const View& view, Point inner, bool clip, std::vector<std::string>& texts,
-                      bool spoken = false) const {
+    void collectTexts(const View& view, Point inner, std::vector<std::string>& texts, bool spoken = false,
+                      std::vector<Rect>* frames = nullptr) const {
         for (const auto& child : view.subviews()) {
             if (child->isDescribeInternal() || child->isHidden() || child->alpha() <= 0.01) continue;
             const Rect f = child->frame();
             const Rect frame{{f.origin.x + inner.x, f.origin.y + inner.y}, f.size};
-            if (clip && outside(frame)) continue;
             DescribeInfo info;
             child->describeContent(info);
             std::string text = info.text ? oneLine(*info.text) : std::string();
@@ -258,29 +405,42 @@ private:
                     text = spokenAsShown(*label);
                     speaksForParts = !text.empty();
                 }
-            if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end())
+            if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end()) {
                 texts.push_back(std::move(text));
+                if (frames) frames->push_back(frame);
+            }
             if (speaksForParts) continue;
             collectTexts(*child, {frame.origin.x - child->bounds().origin.x, frame.origin.y - child->bounds().origin.y},
-                         clip, texts, spoken);
+                         texts, spoken, frames);
         }
     }
 
-    Node nodeFor(const View& view) const {
+    /// Whether `frame` covers the window (a player in front, not a preview playing in a corner of a page).
+    bool coversWindow(const Rect& frame) const {
+        const Rect bounds = window_.bounds();
+        return frame.minX() <= bounds.minX() + 1 && frame.minY() <= bounds.minY() + 1 &&
+               frame.maxX() >= bounds.maxX() - 1 && frame.maxY() >= bounds.maxY() - 1;
+    }
+
+    /// `frame`: where `view` is in the window.
+    Node nodeFor(const View& view, const Rect& frame) const {
         Node node;
         node.focused = focused_ == &view;
         DescribeInfo info;
         view.describeContent(info);
-        if (info.status) node.status = *info.status;
+        // The status line names a player's state only while it covers the screen (a preview on a page says none).
+        if (info.status && coversWindow(frame)) node.status = *info.status;
         std::optional<std::string> text;
         if (info.text && !oneLine(*info.text).empty()) text = oneLine(*info.text);
         std::optional<std::string> label = view.accessibilityLabel();
         if (label) label = oneLine(*label);
+        // States in words after the title, in parentheses: brackets are for controls.
         std::string marks;
-        if (info.selected) marks += " [selected]";
-        if (info.disabled) marks += " [disabled]";
+        if (info.selected) marks += " (selected)";
+        if (info.disabled) marks += " (disabled)";
         for (const auto& extra : info.extras)
-            if (!extra.empty() && extra.front() == '[' && extra != "[blur]") marks += " " + extra;
+            if (extra.size() > 2 && extra.front() == '[' && extra.back() == ']' && extra != "[blur]")
+                marks += " (" + extra.substr(1, extra.size() - 2) + ")";
         if (auto control = dynamic_cast<const Control*>(&view)) {
             (void)control;
             if (!text) {
@@ -310,7 +470,7 @@ private:
         } else if (node.focused) {
             // Focus on something with no words (a video surface): its status, else a mark alone.
             node.kind = Node::Kind::text;
-            node.text = node.status.empty() ? std::string("\u2026") : node.status;
+            node.text = info.status && !info.status->empty() ? *info.status : std::string("\u2026");
         }
         return node;
     }
@@ -329,12 +489,38 @@ private:
         }
         for (const auto& part : view.subviews()) {
             if (part->isHidden() || part->alpha() <= 0.01) continue;
-            Node button = nodeFor(*part);
+            Node button = nodeFor(*part, {});
             button.joins = false;  // an alert's buttons each have a line
             if (button.kind != Node::Kind::structure || button.focused) node.children.push_back(std::move(button));
         }
         (void)inner;
         return node;
+    }
+
+    /// The texts of `nodes` (and of the containers among them) joined left to right, when they are texts alone and
+    /// lie on one row.
+    static std::optional<std::string> textsOnOneRow(const std::vector<Node>& nodes) {
+        std::vector<const Node*> texts;
+        const auto gather = [&texts](const auto& self, const std::vector<Node>& from) -> bool {
+            for (const Node& n : from) {
+                if (n.kind == Node::Kind::text && n.children.empty()) {
+                    texts.push_back(&n);
+                } else if (n.kind != Node::Kind::structure || !self(self, n.children)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (!gather(gather, nodes) || texts.size() < 2) return std::nullopt;
+        for (const Node* t : texts)
+            if (std::min(t->frame.maxY(), texts.front()->frame.maxY()) <=
+                std::max(t->frame.minY(), texts.front()->frame.minY()))
+                return std::nullopt;
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const Node* a, const Node* b) { return a->frame.minX() < b->frame.minX(); });
+        std::string row;
+        for (const Node* t : texts) row += (row.empty() ? "" : " ") + t->text;
+        return row;
     }
 
     static bool showsWords(const std::vector<Node>& nodes) {
@@ -365,9 +551,11 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
             flatten(node.children, depth, inner, pending);
             // A container's first text heads what follows it when that holds controls or cards.
             if (inner.size() >= 2 && inner[0].kind == Node::Kind::text && inner[0].line.depth == depth &&
-                inner[1].line.depth == depth && !inner[0].line.focused && !inner[0].line.wraps &&
-                holdsActions(inner, 1))
+                inner[1].line.depth == depth && !inner[0].line.focused && !inner[0].alertText &&
+                holdsActions(inner, 1)) {
+                inner[0].line.wraps = false;  // a heading is one line, kept above what it heads
                 for (std::size_t i = 1; i < inner.size(); ++i) ++inner[i].line.depth;
+            }
             out.insert(out.end(), inner.begin(), inner.end());
             continue;
         }
@@ -379,7 +567,9 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
         flat.line.text = node.focused && node.kind != Node::Kind::controller ? "* " + node.text : node.text;
         flat.line.focused = node.focused;
         flat.line.textSize = node.textSize;
-        flat.line.wraps = node.wraps;
+        // A text is read in full: it wraps (a heading is cut above, an alert's texts always wrap).
+        flat.alertText = node.wraps;
+        flat.line.wraps = node.wraps || (node.kind == Node::Kind::text && node.children.empty());
         flat.line.status = node.status;
         if (flat.line.status.empty()) flat.line.status = std::exchange(pending, {});
         out.push_back(std::move(flat));
@@ -387,15 +577,17 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
     }
 }
 
-/// Whether `next` may follow `previous` on its line: controls side by side at one depth.
+/// Whether `next` may follow `previous` on its line: controls, or a grid's cards, side by side at one depth.
 bool sameRow(const Flat& previous, const Flat& next) {
-    if (!previous.joins || !next.joins || previous.line.depth != next.line.depth) return false;
+    if (!previous.joins || !next.joins || previous.kind != next.kind || previous.line.depth != next.line.depth)
+        return false;
     const double top = std::max(previous.frame.minY(), next.frame.minY());
     const double bottom = std::min(previous.frame.maxY(), next.frame.maxY());
     return bottom > top && next.frame.minX() >= previous.frame.minX();
 }
 
-/// Sibling controls side by side (a tab bar, a page's buttons) share one line: "[Home] *[Search] [Settings]".
+/// Sibling controls side by side (a tab bar, a page's buttons) share one line: "[Home] *[Search] [Settings]"; so
+/// do the cards of a grid's row: "Harbour Lights | *North Wind | Tiny Engineers". A row wraps between its parts.
 std::vector<DescribedLine> joinRows(std::vector<Flat>& flat) {
     std::vector<DescribedLine> lines;
     lines.reserve(flat.size());
@@ -405,10 +597,12 @@ std::vector<DescribedLine> joinRows(std::vector<Flat>& flat) {
             continue;
         }
         DescribedLine row{flat[i].line.depth, {}, false};
+        row.wraps = true;
+        const bool cards = flat[i].kind == Node::Kind::card;
         std::size_t j = i;
         for (; j < flat.size() && (j == i || sameRow(flat[j - 1], flat[j])); ++j) {
             const DescribedLine& part = flat[j].line;
-            if (!row.text.empty()) row.text += ' ';
+            if (!row.text.empty()) row.text += cards ? " | " : " ";
             row.text += part.focused ? "*" + part.text.substr(2) : part.text;
             row.focused = row.focused || part.focused;
             if (row.status.empty()) row.status = part.status;
@@ -428,7 +622,7 @@ std::vector<DescribedLine> describeForViewer(const Window& window) {
     const std::shared_ptr<TextField> field = keyboard.isVisible() ? keyboard.field() : nullptr;
     const viewer_lines::Walker walker(window, focused, field.get());
     std::vector<Node> nodes;
-    for (const auto& child : window.subviews()) walker.walk(*child, {0, 0}, false, true, nodes);
+    for (const auto& child : window.subviews()) walker.walk(*child, {0, 0}, false, viewer_lines::Clip::window, nodes);
 
     if (keyboard.isVisible()) {
         // Its title (the field's placeholder), the header its screen gives it, then what is typed; focused with the
@@ -438,7 +632,7 @@ std::vector<DescribedLine> describeForViewer(const Window& window) {
         if (field && field->placeholder()) title = viewer_lines::oneLine(*field->placeholder());
         if (auto header = keyboard.inputAccessoryView()) {
             std::vector<Node> parts;
-            walker.walk(*header, {0, 0}, true, false, parts);
+            walker.walk(*header, {0, 0}, true, viewer_lines::Clip::none, parts);
             for (auto& part : parts) board.children.push_back(std::move(part));
         }
         std::vector<viewer_lines::Flat> headerLines;
