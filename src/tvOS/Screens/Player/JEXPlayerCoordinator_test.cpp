@@ -679,6 +679,15 @@ TEST_F(JEXPlayerRecommendationTest, AcceptingOpensTheShowOverTheStoppedPlayerAnd
     EXPECT_EQ(events,
               std::vector<std::string>{"App.unstructured label=ue_in_pl_rec_button ue_watch_button_tapped=true"});
     EXPECT_FALSE(root->childCoordinators().empty());  // the player stays until the show page closes
+
+    // Back from the show page: the stopped player goes with it, not left behind as a screen of its own.
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    player.reset();
+    show->rootViewController()->dismiss(true);
+    show.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 5)) << h().describe();
+    EXPECT_EQ(rootScreen->presentedViewController(), nullptr) << h().describe();
+    EXPECT_TRUE(root->childCoordinators().empty());
 }
 
 TEST_F(JEXPlayerRecommendationTest, ClosingOrMenuLeavesThePlayer) {
@@ -717,6 +726,32 @@ TEST_F(JEXPlayerRecommendationTest, WithoutARecommendedShowNothingIsOfferedAndTh
     EXPECT_FALSE(player->vc()->playerVC()->presentedContentProposal());
     player.reset();
     ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10));
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(JEXPlayerRecommendationTest, ARefusedProposalLeavesThePlayerOnTheEndedItemWhichMenuLeaves) {
+    // The related show is named but cannot be loaded: playback reaches the proposal with nothing to offer and
+    // refuses it. The end of the programme then leaves the viewer on it; Menu leaves the player.
+    fake->route(
+        [](const foundation::URLRequest& r) { return r.url().absoluteString().find("/v2/show/9") != std::string::npos; },
+        Answer::json(500, R"({"message":"down"})"));
+    auto player = open("/video/hn7?play=1");
+    ASSERT_TRUE(player);
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    ASSERT_TRUE(advanceUntil([&] { return player->vc()->avPlayer()->currentTime().seconds() >= 16; }, 30));
+    auto item = player->vc()->avPlayer()->currentItem();
+    ASSERT_TRUE(item && item->nextContentProposal());
+    EXPECT_FALSE(player->vc()->playerVC()->presentedContentProposal());
+    item.reset();
+    advance(10);  // past the programme's end
+    settle();
+    EXPECT_EQ(rootScreen->presentedViewController(), player->vc()) << h().describe();
+    EXPECT_FALSE(root->childCoordinators().empty());
+
+    h().press(ui::PressType::menu);
+    player.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 5)) << h().describe();
+    EXPECT_TRUE(built.empty());
     EXPECT_TRUE(events.empty());
 }
 
