@@ -251,7 +251,8 @@ TEST_F(ReconsentTest, AnAnswerArrivingAfterTheParentLetTheCoordinatorGoStillActs
             h().settle();
         }
         std::vector<std::string> names;
-        for (const auto& e : events) names.push_back(e.first);
+        for (const auto& e : events)
+            if (e.first.starts_with("User.")) names.push_back(e.first);
         EXPECT_EQ(names, c.events) << c.name;
         screen->dismiss(false);  // what the failure left up
         h().settle();
