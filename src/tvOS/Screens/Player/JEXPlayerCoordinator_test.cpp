@@ -733,7 +733,9 @@ TEST_F(JEXPlayerRecommendationTest, ARefusedProposalLeavesThePlayerOnTheEndedIte
     // The related show is named but cannot be loaded: playback reaches the proposal with nothing to offer and
     // refuses it. The end of the programme then leaves the viewer on it; Menu leaves the player.
     fake->route(
-        [](const foundation::URLRequest& r) { return r.url().absoluteString().find("/v2/show/9") != std::string::npos; },
+        [](const foundation::URLRequest& r) {
+            return r.url().absoluteString().find("/v2/show/9") != std::string::npos;
+        },
         Answer::json(500, R"({"message":"down"})"));
     auto player = open("/video/hn7?play=1");
     ASSERT_TRUE(player);
