@@ -138,7 +138,8 @@ void JEXLinkAccountCoordinator::fetchCode() {
     setLinkAccountCode({});
     using Retry = JEXRetryable<devicelink::LinkAccountCode, restkit::LoaderError>;
     auto manager = d_.manager;
-    std::weak_ptr<JEXLinkAccountCoordinator> weak = self();
+    // The retry's answers hold the coordinator until the retry has ended.
+    auto me = self();
     Retry::retry(
         kMaxCodeAttempts, kCodeRetryDelay,
         [manager] {
@@ -151,12 +152,14 @@ void JEXLinkAccountCoordinator::fetchCode() {
                 });
             };
         },
-        [weak, request, hadCode](devicelink::LinkAccountCode code) {
-            dispatch::Queue::main().async(weak, &JEXLinkAccountCoordinator::codeArrived, request, std::move(code),
-                                          hadCode);
+        [me, request, hadCode](devicelink::LinkAccountCode code) {
+            // Keeps its owner alive: the retry's answers hold the coordinator until they have been handled.
+            dispatch::Queue::main().async(
+                [me, request, hadCode, code = std::move(code)] { me->codeArrived(request, code, hadCode); });
         },
-        [weak, request](restkit::LoaderError) {
-            dispatch::Queue::main().async(weak, &JEXLinkAccountCoordinator::codeFailed, request);
+        [me, request](restkit::LoaderError) {
+            // Keeps its owner alive: the retry's answers hold the coordinator until they have been handled.
+            dispatch::Queue::main().async([me, request] { me->codeFailed(request); });
         });
 }
 

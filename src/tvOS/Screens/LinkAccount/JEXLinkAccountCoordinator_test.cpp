@@ -336,6 +336,25 @@ TEST_F(LinkCoordinatorTest, ReleaseWhileNotLinkedChecksOnceMoreAndStopsThePoll) 
     EXPECT_FALSE(manager->isPolling());
 }
 
+TEST_F(LinkCoordinatorTest, ACodeAnsweredAfterTheCoordinatorWasLetGoStillReachesTheScreen) {
+    // The retry's answers hold the coordinator until they have been handled.
+    routeCode([&] { return codeResponse("AB12", now().addingTimeInterval(600)); });
+    auto c = make();
+    auto screen = c->linkViewController();
+    fake->setHoldMode(true);
+    c->start();
+    advance(0.1);
+    ASSERT_TRUE(runUntil([&] { return !fake->pending().empty(); }));
+    std::weak_ptr<JEXLinkAccountCoordinator> weak = c;
+    c.reset();
+    EXPECT_FALSE(weak.expired());
+    fake->setHoldMode(false);
+    for (const auto& held : fake->pending()) fake->respondFromRoutes(held.id);
+    ASSERT_TRUE(runUntil([&] { return weak.expired(); }));
+    settle();
+    EXPECT_EQ(screen->step3View()->contentLabel()->text(), "A B 1 2");
+}
+
 TEST_F(LinkCoordinatorTest, TheTutorialPictureReachesTheScreen) {
     auto c = make();
     ASSERT_TRUE(tutorialDone);

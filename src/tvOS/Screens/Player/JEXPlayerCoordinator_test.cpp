@@ -679,6 +679,15 @@ TEST_F(JEXPlayerRecommendationTest, AcceptingOpensTheShowOverTheStoppedPlayerAnd
     EXPECT_EQ(events,
               std::vector<std::string>{"App.unstructured label=ue_in_pl_rec_button ue_watch_button_tapped=true"});
     EXPECT_FALSE(root->childCoordinators().empty());  // the player stays until the show page closes
+
+    // Back from the show page: the stopped player goes with it, not left behind as a screen of its own.
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    player.reset();
+    show->rootViewController()->dismiss(true);
+    show.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 5)) << h().describe();
+    EXPECT_EQ(rootScreen->presentedViewController(), nullptr) << h().describe();
+    EXPECT_TRUE(root->childCoordinators().empty());
 }
 
 TEST_F(JEXPlayerRecommendationTest, ClosingOrMenuLeavesThePlayer) {
@@ -717,6 +726,34 @@ TEST_F(JEXPlayerRecommendationTest, WithoutARecommendedShowNothingIsOfferedAndTh
     EXPECT_FALSE(player->vc()->playerVC()->presentedContentProposal());
     player.reset();
     ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10));
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(JEXPlayerRecommendationTest, ARefusedProposalLeavesThePlayerOnTheEndedItemWhichMenuLeaves) {
+    // The related show is named but cannot be loaded: playback reaches the proposal with nothing to offer and
+    // refuses it. The end of the programme then leaves the viewer on it; Menu leaves the player.
+    fake->route(
+        [](const foundation::URLRequest& r) {
+            return r.url().absoluteString().find("/v2/show/9") != std::string::npos;
+        },
+        Answer::json(500, R"({"message":"down"})"));
+    auto player = open("/video/hn7?play=1");
+    ASSERT_TRUE(player);
+    std::weak_ptr<JEXPlayerCoordinator> weak = player;
+    ASSERT_TRUE(advanceUntil([&] { return player->vc()->avPlayer()->currentTime().seconds() >= 16; }, 30));
+    auto item = player->vc()->avPlayer()->currentItem();
+    ASSERT_TRUE(item && item->nextContentProposal());
+    EXPECT_FALSE(player->vc()->playerVC()->presentedContentProposal());
+    item.reset();
+    advance(10);  // past the programme's end
+    settle();
+    EXPECT_EQ(rootScreen->presentedViewController(), player->vc()) << h().describe();
+    EXPECT_FALSE(root->childCoordinators().empty());
+
+    h().press(ui::PressType::menu);
+    player.reset();
+    ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 5)) << h().describe();
+    EXPECT_TRUE(built.empty());
     EXPECT_TRUE(events.empty());
 }
 
@@ -1093,12 +1130,13 @@ protected:
     void SetUp() override {
         JEXPlayerInfoPanelTest::SetUp();
         // A programme that began two minutes ago and allows watching from its start.
-        const auto start = static_cast<std::int64_t>(now().timeIntervalSince1970()) - 120;
+        const auto start = programmeStart = static_cast<std::int64_t>(now().timeIntervalSince1970()) - 120;
         nowNextBody = R"({"now":{"houseNumber":"LIVE1","displayTitle":"News","displaySubtitle":"","start":)" +
                       std::to_string(start) + R"(,"end":)" + std::to_string(start + 3600) +
                       R"(,"duration":3600,"playable":true,"captions":false,"eventType":"ONAIR","isLiveRewind":true,
             "_entity":"nownext"}})";
     }
+    std::int64_t programmeStart = 0;
     static std::vector<std::string> titlesAndIcons(const std::vector<std::shared_ptr<ui::MenuElement>>& elements) {
         std::vector<std::string> list;
         for (const auto& e : elements) {
@@ -1107,6 +1145,35 @@ protected:
         return list;
     }
 };
+
+TEST_F(JEXPlayerLiveMenuTest, WatchFromStartAsksTheNowNextForTheProgrammeItStarts) {
+    // The live window's end runs further into its second than the clock: measured from the seek target, the moment
+    // asked for fell a second before the programme's start, and the previous programme was named until the next
+    // poll.
+    ui::testing::ScopedSystemVersion version("17.0");
+    advance(0.05);  // the stream becomes ready off a whole second
+    auto player = open("/video/live1?play=1");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player) && player->vc()->viewModel()->watchFromStartTime(); }));
+    const auto fraction = [](double t) { return t - std::floor(t); };
+    const auto windowAhead = [&] {
+        const auto range = player->vc()->seekableTimeRange();
+        return range && fraction(range->second) > fraction(now().timeIntervalSince1970()) + 0.005;
+    };
+    for (int i = 0; i < 100 && !windowAhead(); ++i) advance(0.01);
+    ASSERT_TRUE(windowAhead());
+    settle();
+    nowNextRequests.clear();
+    player->vc()->didTapWatchFromStartButton();
+    settle();
+    ASSERT_EQ(nowNextRequests.size(), 1U);
+    const auto& url = nowNextRequests.front();
+    const auto at = url.find("seekTime=");
+    ASSERT_NE(at, std::string::npos) << url;
+    EXPECT_EQ(std::stoll(url.substr(at + 9)), programmeStart) << url;
+    EXPECT_FALSE(player->vc()->isLive());
+    player->vc()->removePlayerAndDismiss(false, {});
+}
 
 TEST_F(JEXPlayerLiveMenuTest, TheLiveStreamMenuAndInfoActionsCarryTheirIcons) {
     ui::testing::ScopedSystemVersion version("17.0");

@@ -47,6 +47,7 @@ void JEXPlayerProposals::subscribeToPlaylistEndframe() {
 
 bool JEXPlayerProposals::shouldPresent(media::PlayerViewController& controller,
                                        const media::ContentProposalPtr& proposal) {
+    reachedProposal_ = proposal;
     // The same proposal is never presented twice.
     if (const auto& installed = controller.contentProposalViewController();
         installed && installed->contentProposal() == proposal) {
@@ -143,13 +144,11 @@ void JEXPlayerProposals::playlistItemDidEnd(const media::PlayerItemPtr& item) {
             screen_.playerVC()->contentProposalViewController())) {
         upNext->view()->setBackgroundColor(ui::Color::black());
     }
-    // An item whose proposal was offered: the proposal decides what follows. One never offered (playback resumed
-    // past its time, or nothing was ready to offer then) ends as an item without one: else the player would stay
-    // on the ended picture with nothing to act on.
-    if (const auto proposal = item->nextContentProposal()) {
-        const auto& offered = screen_.playerVC()->contentProposalViewController();
-        if (offered && offered->contentProposal() == proposal) return;
-    }
+    // An item whose proposal playback reached: the proposal, offered or refused then, decides what follows (a
+    // refused one, the last video without a recommended show, leaves the viewer on the ended item, which Menu
+    // leaves). One never reached (playback resumed past its time, or nothing was ready to offer then) ends as an
+    // item without one: else the player would stay on the ended picture with nothing to act on.
+    if (const auto proposal = item->nextContentProposal(); proposal && proposal == reachedProposal_.lock()) return;
     const auto items = screen_.avPlayer()->items();
     if (items.empty() || items.back() == item) {
         screen_.removePlayerAndDismiss(true, {});

@@ -10,7 +10,8 @@
 // - Its answer (accepted, or rejected: "Exit Video", Menu) ends the item: the recommended show opens over the
 //   stopped player, the end frame's last choice goes home, plays again or plays the next playlist, the countdown
 //   plays the next video; a rejection closes the player. An answer after the screen began to go counts for nothing.
-// - An item that ends without a proposal lets the queue move on, or closes the player after the last item.
+// - An item that ends without a proposal lets the queue move on, or closes the player after the last item; so does
+//   one whose proposal playback never reached. One whose proposal was refused stays on its end.
 //
 // The screen (`JEXPlayerViewController`) owns one and outlives it; it forwards the system player's proposal
 // questions and its items' ends here. Main queue.
@@ -72,6 +73,8 @@ private:
     std::shared_ptr<JEXPlaylistEndFrameViewController> endframeViewController_;
     rx::Cancellable endframeViewControllerSubscription_;
     std::shared_ptr<media::AudioPlayer> playlistEndingSoundEffect_;
+    /// The last proposal the system player reached (whether this screen offered it or refused it).
+    std::weak_ptr<media::ContentProposal> reachedProposal_;
 };
 
 }  // namespace orvio

@@ -223,6 +223,19 @@ void JEXPlayerViewController::stopAndClearPlayer() {
 }
 
 void JEXPlayerViewController::removePlayerAndDismiss(bool animated, std::function<void()> completion) {
+    // Over a screen it presents (the recommended show's page, which the viewer is backing out of as the player
+    // reappears), a dismissal would only take that screen away: the player goes once that screen has gone.
+    if (presentedViewController()) {
+        auto weak = weakSelf();
+        ui::ViewController::dismiss(animated, [weak, animated, completion = std::move(completion)]() mutable {
+            if (auto screen = weak.lock()) {
+                screen->ui::ViewController::dismiss(animated, std::move(completion));
+            } else if (completion) {
+                completion();
+            }
+        });
+        return;
+    }
     ui::ViewController::dismiss(animated, std::move(completion));
 }
 
@@ -390,11 +403,15 @@ std::optional<double> JEXPlayerViewController::currentSeekedTime() const {
     return now;
 }
 
-std::optional<double> JEXPlayerViewController::seekTimeFrom(std::int64_t startTime) const {
+double JEXPlayerViewController::secondsSinceStart(std::int64_t startTime) const {
     const double now = std::trunc(dispatch::Date::now().timeIntervalSince1970() + localStorage_->serverTimeOffset());
+    return now - static_cast<double>(startTime);
+}
+
+std::optional<double> JEXPlayerViewController::seekTimeFrom(std::int64_t startTime) const {
     auto range = seekableTimeRange();
     if (!range) return std::nullopt;
-    const double target = std::trunc(range->second - (now - static_cast<double>(startTime)));
+    const double target = std::trunc(range->second - secondsSinceStart(startTime));
     if (!(target > 0)) return std::nullopt;
     return target;
 }
@@ -407,7 +424,10 @@ void JEXPlayerViewController::didTapWatchFromStartButton() {
     if (!target) return;
     if (analytics_) analytics_->emitSeek(JEXPlayerAnalytics::SeekAction::Begin, currentSeekedTime().value_or(0));
     avPlayer_->seek(media::Time::seconds(*target));
-    refreshNowNext(*target);
+    // The now/next is asked for the programme's start itself, in whole seconds behind live. Measured from the
+    // target, the distance would carry the live window's fraction of a second, and the moment asked for could fall
+    // just before the start: the previous programme, named until the next poll.
+    if (auto d = playerVCdelegate.lock()) d->refreshNowNextInfo(std::max(0.0, secondsSinceStart(*start)));
     if (analytics_) {
         analytics_->liveSeekBegan();
         analytics_->emitUnstructuredEvent(JEXPlayerAnalytics::EventAction::WatchFromStartButtonClick);

@@ -111,6 +111,8 @@ public:
     bool isLive() const;
     /// Seconds in the live window to seek to for a programme that started at `startTime` (seconds since 1970).
     std::optional<double> seekTimeFrom(std::int64_t startTime) const;
+    /// Whole seconds since `startTime` (seconds since 1970) on the server-corrected clock.
+    double secondsSinceStart(std::int64_t startTime) const;
     bool shouldShowWatchFromStart(std::int64_t startTime) const { return seekTimeFrom(startTime).has_value(); }
     /// Rebuilds the "Live Stream" transport menu and info-view actions of a live playback that allows rewind.
     void configureCustomInfoViews();
@@ -165,6 +167,7 @@ public:
 
     /// Empties the queue and removes the time observer; the screen stays.
     void stopAndClearPlayer() override;
+    /// Dismisses the screen (after any screen it presents); teardown follows from its disappearance.
     void removePlayerAndDismiss(bool animated, std::function<void()> completion) override;
     void didDismissViewController(ui::ViewController& controller) override;
 

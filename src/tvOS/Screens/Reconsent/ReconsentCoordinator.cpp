@@ -40,21 +40,27 @@ void ReconsentCoordinator::didSelectAgree() {
 
 void ReconsentCoordinator::markAsConsented() {
     vc_->displaySpinner(true);
-    std::weak_ptr<ReconsentCoordinator> weak = self();
-    manager_->markAsConsented([weak, manager = manager_](const devicelink::LinkResult<core::Void>& result) {
+    // The account-link requests' answers hold the coordinator until they have run: a consent recorded or a TV
+    // unlinked closes the screen and tells the parent even when the parent let the coordinator go meanwhile.
+    auto me = self();
+    manager_->markAsConsented([me](const devicelink::LinkResult<core::Void>& result) {
         if (!result) {
-            dispatch::Queue::main().async(weak, &ReconsentCoordinator::displayGenericErrorAlert);
+            // Keeps its owner alive: the failure is shown (and its "Close" closes the screen) whoever still holds
+            // the coordinator.
+            dispatch::Queue::main().async([me] { me->displayGenericErrorAlert(); });
             return;
         }
-        manager->checkLinkedAccount([weak](const devicelink::LinkResult<devicelink::LinkState>& state) {
+        me->manager_->checkLinkedAccount([me](const devicelink::LinkResult<devicelink::LinkState>& state) {
             if (!state) {
                 // The next screen view checks the consent again.
                 ReconsentCheckController().setLastCheckTime(std::nullopt);
             }
             // Consent is recorded either way: the screen closes as on success.
-            dispatch::Queue::main().async(weak, [](ReconsentCoordinator& me) {
-                me.vc_->displaySpinner(false);
-                me.close();
+            // Keeps its owner alive: the consent is recorded, so the screen closes and the parent is told even when
+            // the parent let the coordinator go meanwhile.
+            dispatch::Queue::main().async([me] {
+                me->vc_->displaySpinner(false);
+                me->close();
             });
         });
     });
@@ -73,17 +79,19 @@ void ReconsentCoordinator::didSelectUnlink() {
 
 void ReconsentCoordinator::unlinkTV() {
     vc_->displaySpinner(true);
-    std::weak_ptr<ReconsentCoordinator> weak = self();
-    manager_->unlinkAccount([weak](const devicelink::LinkResult<core::Void>& result) {
+    auto me = self();
+    manager_->unlinkAccount([me](const devicelink::LinkResult<core::Void>& result) {
         const bool ok = result.has_value();
-        dispatch::Queue::main().async(weak, [ok](ReconsentCoordinator& me) {
-            me.vc_->displaySpinner(false);
+        // Keeps its owner alive: the unlink has happened (or failed), so its outcome is shown, reported and the
+        // screen closed even when the parent let the coordinator go meanwhile.
+        dispatch::Queue::main().async([me, ok] {
+            me->vc_->displaySpinner(false);
             if (!ok) {
-                me.displayGenericErrorAlert();
+                me->displayGenericErrorAlert();
                 return;
             }
-            emitUserEventWithUserState(me.vc_->emitter(), analytics::Event::User::RejectedReconsent);
-            me.close();
+            emitUserEventWithUserState(me->vc_->emitter(), analytics::Event::User::RejectedReconsent);
+            me->close();
         });
     });
 }

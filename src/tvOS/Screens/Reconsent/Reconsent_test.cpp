@@ -206,6 +206,59 @@ TEST_F(ReconsentTest, AFailedUnlinkTurnsTheIndicatorOffBeforeTheAlert) {
     EXPECT_TRUE(manager->isLinked());
 }
 
+TEST_F(ReconsentTest, AnAnswerArrivingAfterTheParentLetTheCoordinatorGoStillActs) {
+    // The account-link requests' answers hold the coordinator until they have run: the parent dropping it
+    // meanwhile (a second removal, say) does not leave the screen up with its indicator turning.
+    struct Case {
+        const char* name;
+        bool unlink;
+        Answer answer;
+        bool closes;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"consent recorded", false, Answer::json(200, R"({"requestId":"r-1"})"), true, {"User.AcceptedReconsent"}},
+        {"consent failed", false, Answer::json(500, R"({"message":"down"})"), false, {"User.AcceptedReconsent"}},
+        {"unlinked", true, Answer::json(200, R"({"requestId":"r-2"})"), true, {"User.RejectedReconsent"}},
+    };
+    for (const auto& c : cases) {
+        consentAnswer = unlinkAnswer = c.answer;
+        auto coordinator = present();
+        ASSERT_NE(coordinator, nullptr) << c.name;
+        events.clear();
+        if (c.unlink) {
+            coordinator->didSelectUnlink();
+            ASSERT_TRUE(h().tapAction("Unlink your TV")) << c.name;
+        } else {
+            coordinator->didSelectAgree();
+        }
+        std::weak_ptr<ReconsentCoordinator> weak = coordinator;
+        auto screen = coordinator->reconsentViewController();
+        parent->remove(*coordinator);
+        coordinator.reset();
+        ASSERT_FALSE(weak.expired()) << c.name << ": the request in flight holds it";
+        ASSERT_TRUE(runUntil([&] {
+            return parent->rootViewController()->presentedViewController() == nullptr || h().presentedAlert();
+        })) << c.name;
+        h().settle();
+        if (c.closes) {
+            EXPECT_EQ(parent->rootViewController()->presentedViewController(), nullptr) << c.name;
+            EXPECT_TRUE(weak.expired()) << c.name;
+        } else {
+            ASSERT_NE(h().presentedAlert(), nullptr) << c.name;
+            EXPECT_EQ(h().presentedAlert()->title(), "Sorry, something went wrong") << c.name;
+            EXPECT_TRUE(h().tapAction("Close")) << c.name;  // the coordinator is gone: the alert only closes
+            h().settle();
+        }
+        std::vector<std::string> names;
+        for (const auto& e : events)
+            if (e.first.starts_with("User.")) names.push_back(e.first);
+        EXPECT_EQ(names, c.events) << c.name;
+        screen->dismiss(false);  // what the failure left up
+        h().settle();
+    }
+}
+
 TEST_F(ReconsentTest, TheMenuPressDoesNotCloseTheScreenAndShortDetailsNeedNoArrows) {
     auto c = present();
     h().press(ui::PressType::menu);

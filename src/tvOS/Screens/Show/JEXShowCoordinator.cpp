@@ -214,19 +214,19 @@ void JEXShowCoordinator::refreshKolvoContents() {
 void JEXShowCoordinator::refreshVideoProgress(double delayTime, std::function<void()> callback) {
     if (!showModel_ || !showModel_->fields().showId) return;
     const auto showId = static_cast<std::int64_t>(*showModel_->fields().showId);
-    dispatch::Queue::main().asyncAfter(
-        delayTime, weakSelf(), [showId, callback = std::move(callback)](JEXShowCoordinator& me) {
-            me.deps_.kolvo->listShowVideoProgressTimes(
-                showId,
-                [weak = me.weakSelf(), callback](const core::Result<JEXProgressValuesModel, JEXKolvoInteractError>& r) {
-                    dispatch::Queue::main().async(weak, [r, callback](JEXShowCoordinator& c) {
-                        if (r)
-                            c.vc_->viewModel()->updateProgressProvider(
-                                std::make_shared<const JEXProgressValuesModel>(*r));
-                        if (callback) callback();
-                    });
+    // Keeps its owner alive: the delayed work holds the coordinator until it has run, so the progress is asked for
+    // even when the page closed meanwhile; the answer holds it weakly.
+    dispatch::Queue::main().asyncAfter(delayTime, [me = self(), showId, callback = std::move(callback)] {
+        me->deps_.kolvo->listShowVideoProgressTimes(
+            showId,
+            [weak = me->weakSelf(), callback](const core::Result<JEXProgressValuesModel, JEXKolvoInteractError>& r) {
+                dispatch::Queue::main().async(weak, [r, callback](JEXShowCoordinator& c) {
+                    if (r)
+                        c.vc_->viewModel()->updateProgressProvider(std::make_shared<const JEXProgressValuesModel>(*r));
+                    if (callback) callback();
                 });
-        });
+            });
+    });
 }
 
 // MARK: Intents

@@ -439,6 +439,29 @@ TEST_F(ShowCoordinatorTest, ReappearanceRefreshesProgressHalfASecondLater) {
     EXPECT_EQ(model().progressProvider()->progressTime(std::string("DOC102")), 300u);
 }
 
+TEST_F(ShowCoordinatorTest, AProgressRefreshDueWhenThePageClosesStillAsksButCallsNothingBack) {
+    // The delayed work holds the coordinator until it has run; the answer holds it weakly.
+    routeStandardPage();
+    open();
+    ASSERT_TRUE(rendered());
+    ASSERT_TRUE(runUntil([&] { return kolvo->calls().size() == 2; }));
+    settle();
+    kolvo->clearCalls();
+    bool called = false;
+    coordinator->viewDidAppear([&] { called = true; });
+    std::weak_ptr<JEXShowCoordinator> weak = coordinator;
+    rootScreen->dismiss(false);
+    root->remove(*coordinator);
+    coordinator.reset();
+    settle();
+    EXPECT_FALSE(weak.expired());
+    advance(0.5);
+    ASSERT_TRUE(runUntil([&] { return weak.expired(); }));
+    settle();
+    EXPECT_EQ(kolvo->calls(), std::vector<std::string>{"progress 345"});
+    EXPECT_FALSE(called);
+}
+
 TEST_F(ShowCoordinatorTest, AShowWithoutIdNeverReadsProgress) {
     routeCatalogue("v2/show/doctors?", Answer::json(200, showtest::showJson("")));
     routeCatalogue("v2/related/show/doctors", Answer::json(200, R"({"items":[]})"));

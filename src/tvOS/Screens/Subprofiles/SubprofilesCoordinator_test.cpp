@@ -214,6 +214,7 @@ TEST_F(SubprofilesPickerTest, ReturningFromTheCreationStepsReloadsOnlyAfterAChan
     show();
     ASSERT_TRUE(loaded());
     const auto firstModel = coordinator->vc()->viewModel();
+    ASSERT_TRUE(h().focus(entries()[1]->selectButton()));
     ASSERT_TRUE(h().focus(creationEntry()->createButton()));
     h().press(ui::PressType::select);
     ASSERT_EQ(navigation->viewControllers().size(), 2u);
@@ -224,6 +225,10 @@ TEST_F(SubprofilesPickerTest, ReturningFromTheCreationStepsReloadsOnlyAfterAChan
     h().settle();
     EXPECT_EQ(coordinator->vc()->viewModel(), firstModel);  // nothing changed: the old list stays
     EXPECT_TRUE(coordinator->vc()->spinnerBackground()->isHidden());
+    // Back without creating anything: focus on the last focused profile, not on the creation entry.
+    EXPECT_EQ(h().focusedItem(), entries()[1]->selectButton()) << h().describe();
+    EXPECT_TRUE(entries()[1]->selectButton()->isSelected());
+    EXPECT_FALSE(creationEntry()->createButton()->isSelected());
 }
 
 TEST_F(SubprofilesPickerTest, OnlyThePickerScreenTypeMakesACoordinator) {

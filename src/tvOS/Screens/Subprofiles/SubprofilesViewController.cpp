@@ -37,7 +37,11 @@ SubprofilesViewController::SubprofilesViewController(std::optional<analytics::An
     : spinnerBackground_(ui::make<ui::View>()),
       spinnerView_(ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large)),
       focusedProfile_(SubprofilesManager::shared()->activeSubprofile()),
-      emitter_(emitter ? *emitter : AppEnvironment::currentEmitter()) {}
+      emitter_(emitter ? *emitter : AppEnvironment::currentEmitter()) {
+    // Coming back to the picker, focus goes where it prefers (the last focused profile), never back to the creation
+    // entry that was left.
+    setRestoresFocusAfterTransition(false);
+}
 
 void SubprofilesViewController::buildLayout() {
     orvioLogo_ = ui::make<ui::ImageView>();

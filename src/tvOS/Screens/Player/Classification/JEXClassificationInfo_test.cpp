@@ -8,6 +8,7 @@
 #include "design-system/common/VELPalette.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Screens/Player/Classification/JEXClassificationInfo.h"
+#include "tvOS/Screens/Player/Classification/JEXClassificationLine.h"
 #include "ui/TestSeams.h"
 #include "ui/UiTestSupport.h"
 
@@ -77,6 +78,21 @@ TEST_F(ClassificationInfoTest, AShowingFadesInAnnouncesAndFadesOutAfterAboutNine
     EXPECT_TRUE(lineDrawn());
     at(9.55);
     EXPECT_FALSE(lineDrawn()) << "the stroke goes 0.1 s before its erase would end";
+}
+
+TEST_F(ClassificationInfoTest, AnErasedStrokeGoesOnTimeEvenFromALineLetGoMeanwhile) {
+    // The removal holds the line until it has run.
+    auto line = ui::make<JEXClassificationLine>(ui::Rect{{0, 0}, {8, 100}});
+    line->drawLine(0.5);
+    const auto host = line->layerPointer();
+    const auto stroke = line->lineLayer();
+    ASSERT_EQ(stroke->superlayer(), host);
+    line->eraseLine(0.5);
+    line.reset();
+    at(0.35);
+    EXPECT_EQ(stroke->superlayer(), host);
+    at(0.45);
+    EXPECT_EQ(stroke->superlayer(), nullptr) << "the stroke goes 0.1 s before its erase would end";
 }
 
 TEST_F(ClassificationInfoTest, AdviceIsUpperCasedLetterByLetterInAnyLanguage) {

@@ -37,9 +37,10 @@ void JEXClassificationLine::eraseLine(double duration) {
     animation.toValue = 0;
     animation.duration = duration;
     lineLayer_->addAnimation(animation, "eraseLine");
-    std::weak_ptr<JEXClassificationLine> weak = std::static_pointer_cast<JEXClassificationLine>(shared_from_this());
-    dispatch::Queue::main().asyncAfter(duration - 0.1, weak,
-                                       [](JEXClassificationLine& line) { line.lineLayer_->removeFromSuperlayer(); });
+    auto strong = std::static_pointer_cast<JEXClassificationLine>(shared_from_this());
+    // Keeps its owner alive: the stroke goes for good 0.1 s before the animation would end (rather than springing
+    // back to full length), also on a line whose band let it go meanwhile.
+    dispatch::Queue::main().asyncAfter(duration - 0.1, [strong] { strong->lineLayer_->removeFromSuperlayer(); });
 }
 
 }  // namespace orvio
