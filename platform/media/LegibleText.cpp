@@ -138,10 +138,10 @@ std::optional<std::string> cueText(const std::vector<TextCue>& cues, double seco
 namespace detail {
 namespace {
 
-class Load final : public TextLoad, public std::enable_shared_from_this<Load> {
+class CueFileLoad final : public TextLoad, public std::enable_shared_from_this<CueFileLoad> {
 public:
-    explicit Load(std::function<void(std::vector<TextCue>)> completion) : completion_(std::move(completion)) {}
-    ~Load() override {
+    explicit CueFileLoad(std::function<void(std::vector<TextCue>)> completion) : completion_(std::move(completion)) {}
+    ~CueFileLoad() override {
         cancelled_ = true;
         if (task_) task_->cancel();
     }
@@ -150,7 +150,7 @@ public:
     void fetch(const foundation::URL& url) {
         foundation::URLRequest request(url);
         request.setTimeoutInterval(kPlaylistRequestTimeout);
-        std::weak_ptr<Load> weak = weak_from_this();
+        std::weak_ptr<CueFileLoad> weak = weak_from_this();
         task_ = loadingSession()->dataTask(
             request, [weak, url](const std::optional<foundation::Data>& data, const net::ResponsePtr& response,
                                  const foundation::ErrorPtr& error) {
@@ -203,7 +203,7 @@ private:
 }  // namespace
 
 std::shared_ptr<TextLoad> loadText(const foundation::URL& url, std::function<void(std::vector<TextCue>)> completion) {
-    auto load = std::make_shared<Load>(std::move(completion));
+    auto load = std::make_shared<CueFileLoad>(std::move(completion));
     load->fetch(url);
     return load;
 }

@@ -426,6 +426,9 @@ std::string clockText(double seconds) {
     return buf;
 }
 
+/// An alert shows this many lines of its message at most, as the platform's alert grows with its message.
+constexpr std::size_t kAlertMessageLines = 12;
+
 void drawPlainText(cairo_t* cr, const std::string& text, const Font& font, const Color& color, const Rect& box,
                    TextAlignment alignment, std::size_t lines, double alpha) {
     const TextSource source{&text, nullptr, font, color};
@@ -1324,8 +1327,19 @@ private:
         const auto alert = std::dynamic_pointer_cast<AlertController>(view.owningViewController());
         if (!alert) return;
         const double count = static_cast<double>(std::max<std::size_t>(1, alert->actions().size()));
-        const double width = 860;
-        const Rect panel{{local.midX() - width / 2, local.midY() - 280}, {width, 280 + count * 100 + 40}};
+        const double width = 1100;
+        // The buttons start at the screen's middle (AlertController); the title and the whole message (up to
+        // kAlertMessageLines lines) stand above them, so a longer message raises the panel's top.
+        const Font messageFont = Font::system(28);
+        double messageHeight = 0;
+        if (const auto& message = alert->message()) {
+            const std::string& text = *message;
+            messageHeight =
+                layoutOf(TextSource{&text, nullptr, messageFont, Color::white()}, {width - 100, kAlertMessageLines})
+                    .size.height;
+        }
+        const double above = 40 + 100 + std::max(120.0, messageHeight) + 20;
+        const Rect panel{{local.midX() - width / 2, local.midY() - above}, {width, above + count * 100 + 40}};
         roundedRectPath(cr_, panel, 28);
         setSource(cr_, Color::grey(0.16, 0.96), alpha);
         cairo_fill(cr_);
@@ -1336,8 +1350,9 @@ private:
         }
         y += 100;
         if (const auto& message = alert->message()) {
-            drawPlainText(cr_, *message, Font::system(28), Color::grey(0.82),
-                          {{panel.minX() + 50, y}, {width - 100, 120}}, TextAlignment::center, 3, alpha);
+            drawPlainText(cr_, *message, messageFont, Color::grey(0.82),
+                          {{panel.minX() + 50, y}, {width - 100, std::max(120.0, messageHeight)}},
+                          TextAlignment::center, kAlertMessageLines, alpha);
         }
     }
 

@@ -627,7 +627,7 @@ public:
         }
     };
 
-    Rails(int rails, int cards) : cards_(cards) {
+    Rails(int rails, int cards) {
         for (int r = 0; r < rails; ++r) {
             rows_.push_back(std::make_shared<Row>());
             rows_.back()->rail = r;
@@ -672,7 +672,6 @@ public:
     bool canFocusItemAt(CollectionView&, IndexPath) override { return false; }
 
 private:
-    int cards_;
     std::vector<std::shared_ptr<Row>> rows_;
 };
 
