@@ -1,21 +1,17 @@
 #include "PictureDiff.h"
 
-#include <cairo.h>
+#include "ui/Render.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
 namespace orvio::pictures {
 
 namespace {
-
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 int channelDifference(const std::uint8_t* a, const std::uint8_t* b) {
     int largest = 0;
@@ -115,59 +111,28 @@ Picture differencePicture(const Picture& reference, const Picture& actual, const
 }
 
 std::optional<Picture> readPng(const std::string& path, std::string& error) {
-    Surface surface(cairo_image_surface_create_from_png(path.c_str()));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        error = path + ": " + cairo_status_to_string(cairo_surface_status(surface.get()));
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
         return std::nullopt;
     }
-    // Cairo hands back premultiplied native-endian ARGB; the comparison wants plain RGBA.
-    Surface argb(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface.get()),
-                                            cairo_image_surface_get_height(surface.get())));
-    cairo_t* cr = cairo_create(argb.get());
-    cairo_set_source_surface(cr, surface.get(), 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(argb.get());
-    Picture picture;
-    picture.width = cairo_image_surface_get_width(argb.get());
-    picture.height = cairo_image_surface_get_height(argb.get());
-    picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
-    const unsigned char* data = cairo_image_surface_get_data(argb.get());
-    const int stride = cairo_image_surface_get_stride(argb.get());
-    for (int y = 0; y < picture.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint32_t v = row[x];
-            const int a = int(v >> 24);
-            std::uint8_t* p = picture.pixel(x, y);
-            auto unpremultiply = [a](int c) { return a == 0 ? 0 : std::min(255, (c * 255 + a / 2) / a); };
-            p[0] = static_cast<std::uint8_t>(unpremultiply(int((v >> 16) & 0xFF)));
-            p[1] = static_cast<std::uint8_t>(unpremultiply(int((v >> 8) & 0xFF)));
-            p[2] = static_cast<std::uint8_t>(unpremultiply(int(v & 0xFF)));
-            p[3] = static_cast<std::uint8_t>(a);
-        }
+    const foundation::Data bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto image = ui::Image::fromData(bytes);
+    if (!image) {
+        error = path + ": " + ui::describe(image.error());
+        return std::nullopt;
     }
-    return picture;
+    auto pixels = image->decode();
+    if (!pixels) {
+        error = path + ": " + ui::describe(pixels.error());
+        return std::nullopt;
+    }
+    return **pixels;
 }
 
 bool writePng(const Picture& picture, const std::string& path, std::string& error) {
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height));
-    unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    for (int y = 0; y < picture.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint8_t* p = picture.pixel(x, y);
-            const unsigned a = p[3];
-            auto premultiply = [a](unsigned c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (premultiply(p[0]) << 16) | (premultiply(p[1]) << 8) | premultiply(p[2]);
-        }
-    }
-    cairo_surface_mark_dirty(surface.get());
-    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = path + ": " + cairo_status_to_string(status);
+    if (auto reason = ui::writePng(picture, path)) {
+        error = path + ": " + *reason;
         return false;
     }
     return true;

@@ -9,19 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "ui/Image.h"
+
 namespace orvio::pictures {
 
-/// Pixels as 8-bit RGBA, row by row, no padding.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
-    std::uint8_t* pixel(int x, int y) { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
-    const std::uint8_t* pixel(int x, int y) const {
-        return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
-    }
-};
+/// Pixels as 8-bit RGBA, row by row, as the renderer makes them.
+using Picture = ui::Bitmap;
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -56,9 +49,10 @@ Comparison compare(const Picture& reference, const Picture& actual, const Tolera
 /// The actual picture faded to grey, with every changed pixel in magenta: where to look.
 Picture differencePicture(const Picture& reference, const Picture& actual, const Tolerance& tolerance = {});
 
-/// Reads a PNG file (any colour type, made RGBA); nullopt with `error` set when it cannot.
+/// Reads a PNG file (any colour type, made RGBA, as the app decodes images); nullopt with `error` set when it
+/// cannot.
 std::optional<Picture> readPng(const std::string& path, std::string& error);
-/// Writes a PNG file; false with `error` set when it cannot.
+/// Writes a PNG file as the app writes its snapshots; false with `error` set when it cannot.
 bool writePng(const Picture& picture, const std::string& path, std::string& error);
 
 }  // namespace orvio::pictures
