@@ -108,19 +108,12 @@ void JEXAggregationController::showSpinner(SpinnerOptions options) {
     dispatch::Queue::main().asyncAfter(kAggSpinnerHideDelaySeconds, spinner, &ui::ActivityIndicatorView::stopAnimating);
 }
 
-std::optional<std::set<int>> JEXAggregationController::userDataSectionsReloadedInPlace(
-    ui::CollectionView& collectionView) {
-    const auto model = aggViewModel();
-    auto sections = model->indexPathForKolvoContents();
-    if (sections.empty() || collectionView.numberOfSections() != static_cast<int>(model->sections().size()))
-        return std::nullopt;
-    return sections;
-}
-
 void JEXAggregationController::refreshKolvoContents(ui::CollectionView& collectionView) {
-    if (const auto sections = userDataSectionsReloadedInPlace(collectionView)) {
+    const auto model = aggViewModel();
+    const auto sections = model->indexPathForKolvoContents();
+    if (!sections.empty() && collectionView.numberOfSections() == static_cast<int>(model->sections().size())) {
         ui::IndexSet set;
-        for (const int section : *sections) set.insert(section);
+        for (const int section : sections) set.insert(section);
         ui::performWithoutAnimation(
             [&] { collectionView.performBatchUpdates([&] { collectionView.reloadSections(set); }); });
         return;

@@ -15,7 +15,7 @@ void JEXChannelViewController::setChannelViewModel(std::shared_ptr<JEXChannelVie
 }
 
 void JEXChannelViewController::refreshKolvoContents() {
-    refreshUserDataRails();
+    JEXAggregationController::refreshKolvoContents(*mainCV_);
 }
 
 double JEXChannelViewController::topMargin() const {
