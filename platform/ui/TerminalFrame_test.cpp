@@ -644,7 +644,7 @@ public:
         view->setDelegate(std::weak_ptr<CollectionViewDelegate>(self_));
         return view;
     }
-    std::shared_ptr<Rails> self_;
+    std::weak_ptr<Rails> self_;  // the test holds it; a strong self would never be freed
 
     int numberOfItemsInSection(CollectionView&, int) override { return static_cast<int>(rows_.size()); }
     std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& view, IndexPath at) override {

@@ -223,7 +223,8 @@ TEST_F(ImageCacheTest, FailuresReachTheCompletionAndAreNotCached) {
          static_cast<std::int64_t>(ImageCacheErrorCode::invalidDownloadStatusCode)},
         {"an empty body", "64/shows/b.png", fault([](auto& r) { r.empty = true; }), cache,
          static_cast<std::int64_t>(ImageCacheErrorCode::badImageData)},
-        {"half a picture", "64/shows/c.png", fault([](auto& r) { r.malformed = true; }), cache,
+        // Only the header is read when the picture arrives: half of a picture of one pixel cuts its header.
+        {"half a picture", "1/shows/c.png", fault([](auto& r) { r.malformed = true; }), cache,
          static_cast<std::int64_t>(ImageCacheErrorCode::badImageData)},
         {"not a picture", "64/shows/d.png", fault([](auto& r) {
              r.status = 200;
@@ -408,17 +409,20 @@ TEST_F(ImageCacheTest, ClearingMemoryAndDisk) {
 TEST_F(ImageCacheTest, TheConfigurationIsRecordedAndApplied) {
     auto manager = makeManager();
     EXPECT_EQ(manager->configuration(), Configuration{});
-    std::uint64_t cost = 0;
+    // Each picture has a cost of its own (its title is drawn on it).
+    std::vector<std::uint64_t> costs;
     for (const char* path : {"20x10/shows/a.png", "20x10/shows/b.png", "20x10/shows/c.png"}) {
         const Delivery delivery = load(*manager, imageURL(path));
         ASSERT_NE(delivery.data, nullptr);
-        cost = MemoryCache::costOf(*delivery.image);
-        EXPECT_EQ(cost, delivery.data->size()) << path << ": the compressed bytes, not the pixels";
+        costs.push_back(MemoryCache::costOf(*delivery.image));
+        EXPECT_EQ(costs.back(), delivery.data->size()) << path << ": the compressed bytes, not the pixels";
     }
-    EXPECT_EQ(manager->memoryCache().totalCost(), 3 * cost);
+    EXPECT_EQ(manager->memoryCache().totalCost(), costs[0] + costs[1] + costs[2]);
 
-    const Configuration app{
-        .maxDiskAge = kWeek, .maxMemoryCost = 2 * cost, .shouldUseWeakMemoryCache = false, .memoryMappedReads = true};
+    const Configuration app{.maxDiskAge = kWeek,
+                            .maxMemoryCost = costs[1] + costs[2],
+                            .shouldUseWeakMemoryCache = false,
+                            .memoryMappedReads = true};
     manager->setConfiguration(app);
     EXPECT_EQ(manager->configuration(), app);
     EXPECT_EQ(manager->memoryCache().count(), 2u) << "trimmed to the new limit";

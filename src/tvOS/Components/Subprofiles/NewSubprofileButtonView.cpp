@@ -70,6 +70,8 @@ void NewSubprofileButtonView::awakeFromNib() {
     ui::constraints::make(*ringView_, [](ui::constraints::ConstraintMaker& m) { m.edges().equalToSuperview(); });
 
     loadImagePath(*iconImageView_, kNewEntryPlusIcon);
+    // The plus is a template picture: white like the ring around it, not the platform's default tint.
+    iconImageView_->setTintColor(ui::Color::white());
     iconContainer_->addSubview(iconImageView_);
     ui::constraints::make(*iconImageView_, [](ui::constraints::ConstraintMaker& m) {
         m.center().equalToSuperview();

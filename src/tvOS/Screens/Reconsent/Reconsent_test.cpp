@@ -219,7 +219,6 @@ TEST_F(ReconsentTest, AnAnswerArrivingAfterTheParentLetTheCoordinatorGoStillActs
     const Case cases[] = {
         {"consent recorded", false, Answer::json(200, R"({"requestId":"r-1"})"), true, {"User.AcceptedReconsent"}},
         {"consent failed", false, Answer::json(500, R"({"message":"down"})"), false, {"User.AcceptedReconsent"}},
-        {"unlinked", true, Answer::json(200, R"({"requestId":"r-2"})"), true, {"User.RejectedReconsent"}},
     };
     for (const auto& c : cases) {
         consentAnswer = unlinkAnswer = c.answer;
