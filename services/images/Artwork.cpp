@@ -158,9 +158,9 @@ void drawLines(cairo_t* cr, const Block& block, double centreX, double& y, Colou
 
 }  // namespace
 
-std::string artworkPng(int width, int height, const ArtworkSpec& spec) {
+std::string artworkPng(int width, int height, const ArtworkRequest& art) {
     if (width < 1 || height < 1 || width > 4096 || height > 4096) throw std::invalid_argument("artwork: bad size");
-    const auto d = crypto::sha256(spec.seed);
+    const auto d = crypto::sha256(art.seed);
     auto unit = [&](std::size_t i) { return static_cast<double>(d[i % d.size()]) / 255.0; };
     Canvas canvas(width, height);
     cairo_t* cr = canvas.cr.get();
@@ -185,13 +185,13 @@ std::string artworkPng(int width, int height, const ArtworkSpec& spec) {
         cairo_arc(cr, cx, cy, radius, 0, 2 * 3.14159265358979323846);
         cairo_fill(cr);
     }
-    if (spec.offAir) {
+    if (art.offAir) {
         cairo_set_source_rgba(cr, 0.25, 0.26, 0.27, 0.72);
         cairo_paint(cr);
     }
 
     cairo_font_face_t* face = titleFace();
-    if (face && !spec.title.empty()) {
+    if (face && !art.title.empty()) {
         cairo_set_font_face(cr, face);
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -201,23 +201,23 @@ std::string artworkPng(int width, int height, const ArtworkSpec& spec) {
         cairo_font_options_destroy(options);
 
         // Round pictures keep their letters inside the circle's inscribed square.
-        const double maxWidth = spec.round ? side * 0.66 : w * 0.84;
-        const double maxHeight = spec.round ? side * 0.62 : h * 0.78;
-        const double start = spec.round ? side * 0.17 : std::min(h * 0.16, w * 0.1);
-        Block title = fit(cr, spec.title, start, maxWidth, 3);
+        const double maxWidth = art.round ? side * 0.66 : w * 0.84;
+        const double maxHeight = art.round ? side * 0.62 : h * 0.78;
+        const double start = art.round ? side * 0.17 : std::min(h * 0.16, w * 0.1);
+        Block title = fit(cr, art.title, start, maxWidth, 3);
         Block subtitle;
-        if (!spec.subtitle.empty() && title.size > 0) subtitle = fit(cr, spec.subtitle, title.size * 0.55, maxWidth, 2);
+        if (!art.subtitle.empty() && title.size > 0) subtitle = fit(cr, art.subtitle, title.size * 0.55, maxWidth, 2);
         auto blockHeight = [](const Block& b) { return static_cast<double>(b.lines.size()) * b.size * 1.18; };
         // Shrink both together while they overflow the height.
         while (title.size > 0 && blockHeight(title) + blockHeight(subtitle) > maxHeight) {
-            title = fit(cr, spec.title, title.size * 0.9, maxWidth, 3);
-            if (!subtitle.lines.empty()) subtitle = fit(cr, spec.subtitle, title.size * 0.55, maxWidth, 2);
+            title = fit(cr, art.title, title.size * 0.9, maxWidth, 3);
+            if (!subtitle.lines.empty()) subtitle = fit(cr, art.subtitle, title.size * 0.55, maxWidth, 2);
         }
         if (title.size > 0) {
             const double gap = subtitle.lines.empty() ? 0 : title.size * 0.3;
             double y = (h - blockHeight(title) - gap - blockHeight(subtitle)) / 2;
             const Colour white{1, 1, 1};
-            const double alpha = spec.offAir ? 0.7 : 1.0;
+            const double alpha = art.offAir ? 0.7 : 1.0;
             drawLines(cr, title, w / 2, y, white, alpha);
             y += gap;
             if (!subtitle.lines.empty()) drawLines(cr, subtitle, w / 2, y, white, alpha * 0.88);

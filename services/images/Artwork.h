@@ -5,7 +5,7 @@
 
 namespace orvio::services {
 
-struct ArtworkSpec {
+struct ArtworkRequest {
     std::string seed;      // decides the colours and shapes; pictures of one subject share it
     std::string title;     // drawn large; none: colours and shapes only
     std::string subtitle;  // drawn smaller under the title
@@ -13,8 +13,8 @@ struct ArtworkSpec {
     bool offAir = false;   // the muted variant (a channel while off air)
 };
 
-/// A PNG of `width`×`height` (each 1…4096) showing `spec`.
-std::string artworkPng(int width, int height, const ArtworkSpec& spec);
+/// A PNG of `width`×`height` (each 1…4096) showing `art`.
+std::string artworkPng(int width, int height, const ArtworkRequest& art);
 
 /// A PNG of `width`×`height` (each 1…4096): a QR code of `text` on a white card over the app's dark background,
 /// its modules whole pixels. Throws std::invalid_argument when the text cannot be encoded.

@@ -69,42 +69,42 @@ std::pair<int, int> ImageService::nativeSize(const std::string& path) const {
     return {1920, 1080};
 }
 
-ArtworkSpec ImageService::artworkFor(const std::vector<std::string>& segments) const {
+ArtworkRequest ImageService::artworkFor(const std::vector<std::string>& segments) const {
     // Pictures of one subject (a show's thumbnail and poster, a channel's logos) share their colours.
     const std::string& kind = segments.front();
-    ArtworkSpec spec;
-    spec.seed = segments.size() > 2 ? kind + "/" + segments[1] : kind + "/" + segments.back();
+    ArtworkRequest art;
+    art.seed = segments.size() > 2 ? kind + "/" + segments[1] : kind + "/" + segments.back();
     if (segments.size() == 2 && kind == "avatars") {
-        spec.title = nameOfFile(segments[1]);
-        return spec;
+        art.title = nameOfFile(segments[1]);
+        return art;
     }
-    if (segments.size() < 3) return spec;
+    if (segments.size() < 3) return art;
     const std::string& id = segments[1];
     const Fixtures& fixtures = context_.fixtures;
     auto channelTitle = [&](const std::string& channel) { return textOr(fixtures.channel(channel), "title"); };
     if (kind == "shows") {
-        spec.title = textOr(fixtures.show(id), "title");
+        art.title = textOr(fixtures.show(id), "title");
     } else if (kind == "videos" || kind == "live") {
         const VideoRef* ref = fixtures.video(id);
-        if (!ref) return spec;
+        if (!ref) return art;
         if (ref->kind == VideoRef::Kind::livestream) {
             // A live stream is pictured as its channel; its second picture is the off-air one.
-            spec.title = channelTitle(textOr(ref->video, "channel"));
-            if (spec.title.empty()) spec.title = textOr(ref->video, "title");
-            spec.offAir = segments.back().find("square-two") != std::string::npos;
+            art.title = channelTitle(textOr(ref->video, "channel"));
+            if (art.title.empty()) art.title = textOr(ref->video, "title");
+            art.offAir = segments.back().find("square-two") != std::string::npos;
         } else {
-            spec.title = ref->show ? textOr(ref->show, "title") : textOr(ref->video, "title");
-            if (ref->show) spec.subtitle = textOr(ref->video, "title");
-            if (spec.subtitle == spec.title) spec.subtitle.clear();
+            art.title = ref->show ? textOr(ref->show, "title") : textOr(ref->video, "title");
+            if (ref->show) art.subtitle = textOr(ref->video, "title");
+            if (art.subtitle == art.title) art.subtitle.clear();
         }
     } else if (kind == "channels") {
-        spec.title = channelTitle(id);
+        art.title = channelTitle(id);
     } else if (kind == "playlists") {
-        spec.title = textOr(fixtures.collection(id), "title");
+        art.title = textOr(fixtures.collection(id), "title");
     } else if (kind == "categories") {
-        spec.title = textOr(fixtures.page("category-" + id), "title");
+        art.title = textOr(fixtures.page("category-" + id), "title");
     }
-    return spec;
+    return art;
 }
 
 std::optional<Response> ImageService::handle(const Request& request, const std::vector<std::string>& rest) {
@@ -158,9 +158,9 @@ std::optional<Response> ImageService::handle(const Request& request, const std::
         if (activationCode) {
             png = qrCodePng(width, height, request.origin + "/activate");
         } else {
-            ArtworkSpec spec = artworkFor(segments);
-            spec.round = nativeWidth == nativeHeight;  // square pictures are often shown as circles
-            png = artworkPng(width, height, spec);
+            ArtworkRequest art = artworkFor(segments);
+            art.round = nativeWidth == nativeHeight;  // square pictures are often shown as circles
+            png = artworkPng(width, height, art);
         }
         std::lock_guard lock(cacheMutex_);
         if (cache_.emplace(key, png).second) {

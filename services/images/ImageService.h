@@ -25,7 +25,7 @@ public:
 private:
     std::pair<int, int> nativeSize(const std::string& path) const;
     /// What the picture at these path segments shows.
-    ArtworkSpec artworkFor(const std::vector<std::string>& segments) const;
+    ArtworkRequest artworkFor(const std::vector<std::string>& segments) const;
 
     ServiceContext context_;
     std::mutex cacheMutex_;
