@@ -1356,7 +1356,9 @@ private:
         }
     }
 
-    /// A tab of the platform's tab bar: the focused one on a white pill, the selected one on a faint one.
+    /// A tab of the platform's tab bar: the focused one on a white pill, the selected one on a faint one. A tab with
+    /// an image shows it at its size before the title, the two centred together; a template image takes the
+    /// title's colour.
     void drawTabBarItem(const View& view, const Rect& local, double alpha) {
         const bool focused = &view == focused_;
         const auto* control = dynamic_cast<const Control*>(&view);
@@ -1366,12 +1368,33 @@ private:
             setSource(cr_, focused ? Color::white() : Color::grey(1, 0.2), alpha);
             cairo_fill(cr_);
         }
-        if (auto title = view.accessibilityLabel()) {
-            drawPlainText(cr_, *title, Font::system(29, FontWeight::medium),
-                          focused    ? Color::grey(0.1)
-                          : selected ? Color::white()
-                                     : Color::grey(0.72),
-                          local.insetBy(12, 0), TextAlignment::center, 1, alpha);
+        const Color colour = focused ? Color::grey(0.1) : selected ? Color::white() : Color::grey(0.72);
+        const Font font = Font::system(29, FontWeight::medium);
+        const Rect room = local.insetBy(12, 0);
+        const auto title = view.accessibilityLabel();
+        const auto image = tabItemImage(view);
+        if (!image) {
+            if (title) drawPlainText(cr_, *title, font, colour, room, TextAlignment::center, 1, alpha);
+            return;
+        }
+        constexpr double kImageTitleGap = 12;
+        const Size imageSize{std::min(image->size().width, room.width()),
+                             std::min(image->size().height, room.height())};
+        double titleWidth = 0;
+        if (title && !title->empty()) {
+            const TextSource source{&*title, nullptr, font, colour};
+            const double most = std::max(0.0, room.width() - imageSize.width - kImageTitleGap);
+            titleWidth = std::min(most, std::ceil(layoutOf(source, {most, 1}).size.width));
+        }
+        const double total = imageSize.width + (titleWidth > 0 ? kImageTitleGap + titleWidth : 0);
+        const double left = room.midX() - total / 2;
+        const bool tinted = !image->tintColor() && image->renderingMode() != ImageRenderingMode::alwaysOriginal;
+        drawImage(cr_, *image, {{left, room.midY() - imageSize.height / 2}, imageSize},
+                  tinted ? std::optional<Color>(colour) : std::nullopt, alpha);
+        if (titleWidth > 0) {
+            drawPlainText(cr_, *title, font, colour,
+                          {{left + imageSize.width + kImageTitleGap, room.minY()}, {titleWidth, room.height()}},
+                          TextAlignment::left, 1, alpha);
         }
     }
 

@@ -22,6 +22,7 @@
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/TabBarController.h"
 #include "ui/TableView.h"
 #include "ui/TerminalHost.h"
 #include "ui/TerminalPicture.h"
@@ -619,6 +620,72 @@ TEST_F(RenderWindowTest, AutomaticImagesOfASystemButtonAndTemplateImagesDrawInTh
         EXPECT_TRUE(near(centre, c.expected, 4)) << c.name << ": " << show(centre);
         EXPECT_FALSE(near(at(b, 146, 146), c.expected, 4)) << c.name << ": the transparent border stays clear";
     }
+}
+
+TEST_F(RenderWindowTest, ATabsImageStandsBeforeItsTitleInItsOwnColoursOrAsATemplateInTheTitles) {
+    auto square = [](const Pixel& colour) {
+        Bitmap bitmap{48, 48, std::vector<std::uint8_t>(48 * 48 * 4, 0)};
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) std::copy(colour.begin(), colour.end(), bitmap.pixel(x, y));
+        return Image::fromBitmap(bitmap);
+    };
+    const Pixel titleGrey{184, 184, 184, 255};  // an unselected, unfocused tab's title
+    struct Tab {
+        const char* title;
+        std::optional<Image> image, selectedImage;
+        Pixel drawn;  // the colour the image shows in
+    };
+    const std::vector<Tab> tabs = {
+        {"Home", square(kBlue).withRenderingMode(ImageRenderingMode::alwaysOriginal),
+         square(kGreen).withRenderingMode(ImageRenderingMode::alwaysOriginal), kGreen},  // selected: its selected image
+        {"Alex", square(kRed).withRenderingMode(ImageRenderingMode::alwaysOriginal), std::nullopt, kRed},
+        {"Kids", square(kRed), std::nullopt, titleGrey},  // automatic: a template
+        {"Search", std::nullopt, std::nullopt, titleGrey},
+    };
+    auto tabBar = make<TabBarController>();
+    std::vector<std::shared_ptr<ViewController>> controllers;
+    for (const auto& tab : tabs) {
+        auto controller = make<ViewController>();
+        controller->view()->setBackgroundColor(Color::black());
+        TabBarItem item;
+        item.title = tab.title;
+        item.image = tab.image;
+        item.selectedImage = tab.selectedImage;
+        controller->setTabBarItem(item);
+        controllers.push_back(controller);
+    }
+    tabBar->setViewControllers(controllers);
+    h().setRoot(tabBar);
+    ASSERT_TRUE(h().focus(tabBar->tabItemView(0)));
+    const Bitmap b = renderWindow(*h().window());
+
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        const Tab& tab = tabs[i];
+        const Rect item = tabBar->tabItemView(static_cast<int>(i))->frameInWindow();
+        const int x0 = static_cast<int>(item.minX()), x1 = static_cast<int>(item.maxX());
+        const int y0 = static_cast<int>(item.minY()), y1 = static_cast<int>(item.maxY());
+        const Ink ink = inkWithin(b, x0, y0, x1, y1, [&](const Pixel& p) { return near(p, tab.drawn, 8); });
+        if (!tab.image) {
+            ASSERT_GT(ink.count, 0) << tab.title;
+            EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, item.midX(), 4) << tab.title << ": a lone title is centred";
+            EXPECT_LT(ink.maxY - ink.minY, 40) << tab.title << ": no image";
+            continue;
+        }
+        // The image: a 48-point column of its colour at the start of what the tab draws, the title after it.
+        EXPECT_GE(ink.maxY - ink.minY + 1, 46) << tab.title;
+        EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, item.midY(), 3) << tab.title;
+        EXPECT_GT(ink.minX, x0 + 12) << tab.title;
+        EXPECT_LT(ink.minX, item.midX() - 24) << tab.title << ": the image and the title are centred together";
+        const Ink column =
+            inkWithin(b, ink.minX + 24, y0, ink.minX + 25, y1, [&](const Pixel& p) { return near(p, tab.drawn, 8); });
+        EXPECT_GE(column.count, 46) << tab.title;
+        const Pixel titleColour = i == 0 ? Pixel{26, 26, 26, 255} : titleGrey;  // the focused tab's title is dark
+        const Ink title =
+            inkWithin(b, ink.minX + 50, y0, x1, y1, [&](const Pixel& p) { return near(p, titleColour, 8); });
+        EXPECT_GT(title.count, 30) << tab.title << ": the title follows the image";
+    }
+    EXPECT_EQ(inkWithin(b, 0, 0, b.width, 140, [](const Pixel& p) { return near(p, kBlue, 8); }).count, 0)
+        << "the selected tab shows its selected image";
 }
 
 TEST(RenderTest, AnImageViewThatClipsCropsItsAspectFillImageAndOneThatDoesNotLetsItShow) {

@@ -46,6 +46,13 @@ public:
         if (auto set = View::accessibilityLabel()) return set;
         return title();
     }
+    std::optional<Image> image() const {
+        auto controller = controller_.lock();
+        if (!controller) return std::nullopt;
+        const auto& item = controller->tabBarItem();
+        if (isSelected() && item.selectedImage) return item.selectedImage;
+        return item.image;
+    }
 
 private:
     std::string title() const {
@@ -305,6 +312,11 @@ double tabBarOverlap(const View& view) {
         }
     }
     return 0;
+}
+
+std::optional<Image> tabItemImage(const View& item) {
+    const auto* tab = dynamic_cast<const TabItemView*>(&item);
+    return tab ? tab->image() : std::nullopt;
 }
 
 double keyboardTop(const View& field) {

@@ -10,6 +10,7 @@
 // scroll view under the bar's place adds the part of the bar's height it lies under to its top inset (ui/ScrollView.h),
 // whether the bar is in sight or not, so the content does not jump as the bar comes and goes.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/ViewController.h"
@@ -72,6 +73,10 @@ private:
 /// The part of a tab bar's height that `view` lies under when it lies in a tab's content and not inside another
 /// scroll view's content (a scroll view there adds it to its top inset); 0 elsewhere.
 double tabBarOverlap(const View& view);
+
+/// What the tab item `item` shows beside its title: its controller's selected image while the tab is selected and
+/// one is set, else its image; none for a tab without one and for a view that is no tab item.
+std::optional<Image> tabItemImage(const View& item);
 
 /// Where the on-screen keyboard's band starts for `field`, a field being edited: below its tab's bar while the bar is
 /// in sight, so that the bar's focused item is seen; 0 (the window's top) elsewhere.
