@@ -147,6 +147,28 @@ TEST_F(CollectionFocusTest, MovesAcrossRailsAndIntoOffScreenItemsScrollBySmalles
     EXPECT_EQ(home->column->indexPathsForVisibleItems(), (std::vector<IndexPath>{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));
 }
 
+TEST_F(CollectionFocusTest, AFocusedCardKeepsTheContentInsetFromTheEdgesAsFarAsTheRangeAllows) {
+    // Cards at x = 90 + 450 i, 400 wide; the rail keeps 60 on its left and 120 on its right.
+    railOfRow(0)->setContentInset({0, 60, 0, 120});
+    EXPECT_EQ(railOfRow(0)->contentOffset(), (Point{-60, 0})) << "a rail at its start stays at its start";
+    const std::pair<PressType, double> steps[] = {
+        {PressType::rightArrow, -60},                               // 1 and 2 lie inside the room already
+        {PressType::rightArrow, -60}, {PressType::rightArrow, 40},  // 3: 1440..1840, 120 short of the right edge
+        {PressType::rightArrow, 490},                               // 4
+        {PressType::rightArrow, 940},                               // 5
+        {PressType::leftArrow, 940},                                // 4 and 3 show with their room
+        {PressType::leftArrow, 940},  {PressType::leftArrow, 930},  // 2: 990..1390, 60 in from the left edge
+        {PressType::leftArrow, 480},  {PressType::leftArrow, 30},   // 0: 90..490
+    };
+    for (const auto& [press, offset] : steps) {
+        h().press(press);
+        EXPECT_EQ(railOfRow(0)->contentOffset(), (Point{offset, 0})) << focused();
+    }
+    for (int i = 0; i < 19; ++i) h().press(PressType::rightArrow);
+    ASSERT_EQ(focused(), "0,19");
+    EXPECT_EQ(railOfRow(0)->contentOffset(), (Point{9040 + 120 - 1920, 0})) << "the last card ends 120 from the edge";
+}
+
 TEST_F(CollectionFocusTest, NoItemBeyondTheEdgeMeansNoMove) {
     h().press(PressType::leftArrow);
     EXPECT_EQ(focused(), "0,0");

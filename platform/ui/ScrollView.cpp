@@ -127,7 +127,11 @@ void ScrollView::scrollRectToVisible(Rect rect, bool animated) {
 }
 
 bool ScrollView::scrollToShowFocused(Rect rect) {
-    Point target = offsetShowing(rect);
+    // The content inset is the room a focused view keeps from the edges: what grows about it when focused shows
+    // whole, and a row ends with its last item where the inset puts it.
+    const EdgeInsets inset = contentInset();
+    Point target = offsetShowing({{rect.minX() - inset.left, rect.minY() - inset.top},
+                                  {rect.width() + inset.left + inset.right, rect.height() + inset.top + inset.bottom}});
     if (target == contentOffset()) return false;  // already whole in view: no scroll, nothing to ask
     if (auto d = delegate()) d->willEndDragging(*this, {0, 0}, target);
     target = clampedOffset(target);

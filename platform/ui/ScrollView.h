@@ -2,8 +2,9 @@
 // The scroll view: a view whose bounds origin is the content offset. The offset is an observable property (every
 // change, no initial call); `setContentOffset` applies it at once and then tells the delegate `didScroll`. The
 // scrollable range per axis is [-inset.min, contentSize - bounds + inset.max] (never below its start). Focus
-// moving onto a view inside scrolls by the smallest change that shows the view whole; the delegate's
-// `willEndDragging(velocity, target)` may replace the proposed offset, which is then held within the range.
+// moving onto a view inside scrolls by the smallest change that shows the view whole with the content inset's room
+// on each side (the room its focus growth takes); the delegate's `willEndDragging(velocity, target)` may replace
+// the proposed offset, which is then held within the range.
 //
 // Inset adjustment: a scroll view that lies under a tab bar (at the top of a tab's content, not inside another
 // scroll view) adds the part of the bar's height it lies under to its top inset, unless its behaviour is `never`
@@ -88,8 +89,9 @@ public:
     Point offsetShowing(Rect rect) const;
     /// Scrolls so that `rect` is visible whole (no delegate round).
     void scrollRectToVisible(Rect rect, bool animated);
-    /// The focus-driven scroll: proposes `offsetShowing(rect)`, lets the delegate's `willEndDragging` replace it,
-    /// holds it within the range and applies it when it differs. Returns whether the offset changed.
+    /// The focus-driven scroll: proposes `offsetShowing` of `rect` widened by the content inset on each side, lets
+    /// the delegate's `willEndDragging` replace it, holds it within the range and applies it when it differs.
+    /// Returns whether the offset changed.
     bool scrollToShowFocused(Rect rect);
 
     void setFrame(Rect frame) override;
