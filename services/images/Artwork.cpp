@@ -137,13 +137,15 @@ Block fit(cairo_t* cr, const std::string& text, double start, double maxWidth, s
     return {};
 }
 
-void drawLines(cairo_t* cr, const Block& block, double centreX, double& y, Colour colour, double alpha) {
+/// The lines of `block` from `y` down, each centred on `anchorX`, or ending at it when `rightAligned`.
+void drawLines(cairo_t* cr, const Block& block, double anchorX, bool rightAligned, double& y, Colour colour,
+               double alpha) {
     cairo_set_font_size(cr, block.size);
     const double lineHeight = block.size * 1.18;
     for (const auto& line : block.lines) {
         cairo_text_extents_t extents;
         cairo_text_extents(cr, line.c_str(), &extents);
-        const double x = centreX - extents.x_advance / 2;
+        const double x = anchorX - (rightAligned ? extents.x_advance : extents.x_advance / 2);
         const double baseline = y + block.size * 0.93;
         const double shadow = std::max(1.0, block.size * 0.05);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
@@ -200,11 +202,15 @@ std::string artworkPng(int width, int height, const ArtworkRequest& art) {
         cairo_set_font_options(cr, options);
         cairo_font_options_destroy(options);
 
-        // Round pictures keep their letters inside the circle's inscribed square.
-        const double maxWidth = art.round ? side * 0.66 : w * 0.84;
-        const double maxHeight = art.round ? side * 0.62 : h * 0.78;
-        const double start = art.round ? side * 0.17 : std::min(h * 0.16, w * 0.1);
-        Block title = fit(cr, art.title, start, maxWidth, 3);
+        // Round pictures keep their letters inside the circle's inscribed square; lettering in the upper right (of
+        // a wide picture; a tall or square one keeps it in the middle) keeps to the right half's upper part.
+        const bool corner = art.lettering == Lettering::upperRight && !art.round && w > h;
+        const double maxWidth = art.round ? side * 0.66 : corner ? w * 0.46 : w * 0.84;
+        const double maxHeight = art.round ? side * 0.62 : corner ? h * 0.4 : h * 0.78;
+        const double start = art.round ? side * 0.17
+                             : corner  ? std::min(h * 0.09, w * 0.055)
+                                       : std::min(h * 0.16, w * 0.1);
+        Block title = fit(cr, art.title, start, maxWidth, corner ? 2 : 3);
         Block subtitle;
         if (!art.subtitle.empty() && title.size > 0) subtitle = fit(cr, art.subtitle, title.size * 0.55, maxWidth, 2);
         auto blockHeight = [](const Block& b) { return static_cast<double>(b.lines.size()) * b.size * 1.18; };
@@ -215,12 +221,13 @@ std::string artworkPng(int width, int height, const ArtworkRequest& art) {
         }
         if (title.size > 0) {
             const double gap = subtitle.lines.empty() ? 0 : title.size * 0.3;
-            double y = (h - blockHeight(title) - gap - blockHeight(subtitle)) / 2;
+            double y = corner ? h * 0.14 : (h - blockHeight(title) - gap - blockHeight(subtitle)) / 2;
+            const double anchorX = corner ? w * 0.95 : w / 2;
             const Colour white{1, 1, 1};
             const double alpha = art.offAir ? 0.7 : 1.0;
-            drawLines(cr, title, w / 2, y, white, alpha);
+            drawLines(cr, title, anchorX, corner, y, white, alpha);
             y += gap;
-            if (!subtitle.lines.empty()) drawLines(cr, subtitle, w / 2, y, white, alpha * 0.88);
+            if (!subtitle.lines.empty()) drawLines(cr, subtitle, anchorX, corner, y, white, alpha * 0.88);
         }
     }
     return canvas.png(width, height);

@@ -5,12 +5,21 @@
 
 namespace orvio::services {
 
+/// Where a picture carries its lettering.
+enum class Lettering {
+    centred,     // large, in the middle: the picture is the subject's mark (a channel's logo)
+    upperRight,  // smaller, right-aligned below the top edge of a wide picture (a tall or square one keeps it in
+                 // the middle): the app lays its own texts over the picture's middle, left and bottom (a hero's
+                 // title and buttons, a category's name, a card's badges)
+};
+
 struct ArtworkRequest {
     std::string seed;      // decides the colours and shapes; pictures of one subject share it
     std::string title;     // drawn large; none: colours and shapes only
     std::string subtitle;  // drawn smaller under the title
-    bool round = false;    // shown in a circle: the text keeps inside the inscribed circle
+    bool round = false;    // shown in a circle: the text keeps inside the inscribed circle (and centred)
     bool offAir = false;   // the muted variant (a channel while off air)
+    Lettering lettering = Lettering::centred;
 };
 
 /// A PNG of `width`×`height` (each 1…4096) showing `art`.

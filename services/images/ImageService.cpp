@@ -82,6 +82,10 @@ ArtworkRequest ImageService::artworkFor(const std::vector<std::string>& segments
     const std::string& id = segments[1];
     const Fixtures& fixtures = context_.fixtures;
     auto channelTitle = [&](const std::string& channel) { return textOr(fixtures.channel(channel), "title"); };
+    // A programme's, playlist's or category's picture lies under the app's own texts: its lettering moves out of
+    // their way. A channel's picture is its logo and keeps its lettering in the middle.
+    const bool underTexts = kind == "shows" || kind == "playlists" || kind == "categories";
+    if (underTexts) art.lettering = Lettering::upperRight;
     if (kind == "shows") {
         art.title = textOr(fixtures.show(id), "title");
     } else if (kind == "videos" || kind == "live") {
@@ -93,6 +97,7 @@ ArtworkRequest ImageService::artworkFor(const std::vector<std::string>& segments
             if (art.title.empty()) art.title = textOr(ref->video, "title");
             art.offAir = segments.back().find("square-two") != std::string::npos;
         } else {
+            art.lettering = Lettering::upperRight;
             art.title = ref->show ? textOr(ref->show, "title") : textOr(ref->video, "title");
             if (ref->show) art.subtitle = textOr(ref->video, "title");
             if (art.subtitle == art.title) art.subtitle.clear();

@@ -47,11 +47,12 @@ public:
         const std::uint32_t p = rgb(x, y);
         return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
     }
-    /// Pixels in the middle band that are (nearly) white: the letters of a title.
-    int whitePixels() const {
+    /// Pixels that are (nearly) white, the letters of a title, within the fractions [x0, x1) × [y0, y1) of the
+    /// picture.
+    int whitePixels(double x0, double y0, double x1, double y1) const {
         int count = 0;
-        for (int y = height() / 4; y < 3 * height() / 4; ++y) {
-            for (int x = 0; x < width(); ++x) {
+        for (int y = static_cast<int>(y0 * height()); y < static_cast<int>(y1 * height()); ++y) {
+            for (int x = static_cast<int>(x0 * width()); x < static_cast<int>(x1 * width()); ++x) {
                 const std::uint32_t p = rgb(x, y);
                 if (((p >> 16) & 0xFF) > 240 && ((p >> 8) & 0xFF) > 240 && (p & 0xFF) > 240) ++count;
             }
@@ -64,21 +65,25 @@ private:
 };
 
 TEST_F(ImagesTest, PicturesCarryTheTitleOfWhatTheyShow) {
+    enum class Letters { none, middle, upperRight };
     struct Case {
         std::string target;
         int width, height;
-        bool lettered;  // a known subject: its title is drawn
+        Letters letters;  // a known subject's title is drawn: in the middle, or out of the way of the app's texts
     };
     const Case cases[] = {
-        {"/images/512/shows/harbour-lights/thumb-16x9.jpg", 512, 288, true},
-        {"/images/512/videos/HRBL0103/thumb-16x9.jpg", 512, 288, true},
-        {"/images/412/live/LIVEMAIN/square-one.png", 412, 412, true},
-        {"/images/190/videos/TNEN0101/square-one.png", 190, 190, true},
-        {"/images/190/playlists/205/square.png", 190, 190, true},
-        {"/images/512/channels/main/logo-square.png", 512, 512, true},
-        {"/images/256/avatars/fox.png", 256, 256, true},
-        {"/images/512/shows/no-such-show/thumb-16x9.jpg", 512, 288, false},
-        {"/images/512/static/login-background-1-16x9.png", 512, 288, false},
+        {"/images/512/shows/harbour-lights/thumb-16x9.jpg", 512, 288, Letters::upperRight},
+        {"/images/1920/shows/harbour-lights/thumb-16x9.jpg", 1920, 1080, Letters::upperRight},
+        {"/images/512/videos/HRBL0103/thumb-16x9.jpg", 512, 288, Letters::upperRight},
+        {"/images/512/categories/factual/thumb-16x9.jpg", 512, 288, Letters::upperRight},
+        {"/images/512/channels/main/logo-16x9.png", 512, 288, Letters::middle},
+        {"/images/412/live/LIVEMAIN/square-one.png", 412, 412, Letters::middle},
+        {"/images/190/videos/TNEN0101/square-one.png", 190, 190, Letters::middle},
+        {"/images/190/playlists/205/square.png", 190, 190, Letters::middle},
+        {"/images/512/channels/main/logo-square.png", 512, 512, Letters::middle},
+        {"/images/256/avatars/fox.png", 256, 256, Letters::middle},
+        {"/images/512/shows/no-such-show/thumb-16x9.jpg", 512, 288, Letters::none},
+        {"/images/512/static/login-background-1-16x9.png", 512, 288, Letters::none},
     };
     auto http = client();
     for (const auto& c : cases) {
@@ -89,10 +94,23 @@ TEST_F(ImagesTest, PicturesCarryTheTitleOfWhatTheyShow) {
         ASSERT_TRUE(picture.ok());
         EXPECT_EQ(picture.width(), c.width);
         EXPECT_EQ(picture.height(), c.height);
-        if (c.lettered)
-            EXPECT_GT(picture.whitePixels(), c.width * c.height / 200);
-        else
-            EXPECT_EQ(picture.whitePixels(), 0);
+        const int some = c.width * c.height / 400;
+        switch (c.letters) {
+            case Letters::none:
+                EXPECT_EQ(picture.whitePixels(0, 0, 1, 1), 0);
+                break;
+            case Letters::middle:
+                EXPECT_GT(picture.whitePixels(0, 0.25, 1, 0.75), 2 * some);
+                break;
+            case Letters::upperRight:
+                // Below the top edge, in the right half; the left half and the lower half (where the app puts a
+                // hero's title and buttons, a card's badges, a category's name) stay clear.
+                EXPECT_GT(picture.whitePixels(0.5, 0.1, 1, 0.5), some);
+                EXPECT_EQ(picture.whitePixels(0, 0, 0.45, 1), 0);
+                EXPECT_EQ(picture.whitePixels(0, 0.55, 1, 1), 0);
+                EXPECT_EQ(picture.whitePixels(0, 0, 1, 0.1), 0);
+                break;
+        }
     }
     // Two episodes of one show, and a channel on and off air, are told apart.
     EXPECT_NE(http.get("/images/512/videos/HRBL0103/thumb-16x9.jpg").body,
