@@ -14,6 +14,7 @@
 #include "tvOS/Screens/Settings/SubprofileSettingsView.h"
 #include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Accessibility.h"
+#include "ui/Render.h"
 
 namespace orvio {
 namespace {
@@ -116,6 +117,43 @@ TEST_F(SettingsTest, FocusTurnsTheTextsBlackAndSkipsLabelRows) {
     auto link = std::dynamic_pointer_cast<JEXSettingsCell>(screen->tableView()->cellForRow({0, 2}));
     EXPECT_EQ(h().focusedItem(), link);
     EXPECT_EQ(first->titleLabel()->textColor(), ui::Color::white());
+}
+
+/// The bounds of the pixels of `bitmap` within `area` that are near `colour` (width 0 when there are none).
+ui::Rect inkOf(const ui::Bitmap& bitmap, ui::Rect area, const std::array<int, 3>& colour) {
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+    for (int y = static_cast<int>(area.minY()); y < static_cast<int>(area.maxY()); ++y)
+        for (int x = static_cast<int>(area.minX()); x < static_cast<int>(area.maxX()); ++x) {
+            const std::uint8_t* p = bitmap.pixel(x, y);
+            if (p[3] < 200 || std::abs(p[0] - colour[0]) > 24 || std::abs(p[1] - colour[1]) > 24 ||
+                std::abs(p[2] - colour[2]) > 24)
+                continue;
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    if (maxX < 0) return {};
+    return {{double(minX), double(minY)}, {double(maxX - minX + 1), double(maxY - minY + 1)}};
+}
+
+TEST_F(SettingsTest, TheLogoKeepsItsProportionsInItsArea) {
+    auto screen = ui::make<JEXSettingsViewController>(screenDeps());
+    screen->setViewModel(JEXSettingsViewModel::playerSetting());
+    h().setRoot(screen);
+    ASSERT_FALSE(screen->imageView()->isHidden());
+    const auto logo = screen->imageView()->image();
+    ASSERT_TRUE(logo);
+    const auto pixels = logo->bitmap();
+    ASSERT_TRUE(pixels);
+    const std::array<int, 3> teal{0x2E, 0xBD, 0xBA};
+    const ui::Rect own = inkOf(*pixels, {{0, 0}, {double(pixels->width), double(pixels->height)}}, teal);
+    ASSERT_GT(own.width(), 0);
+
+    const ui::Bitmap screenPixels = ui::renderWindow(*h().window());
+    const ui::Rect area = screen->imageView()->frameInWindow();
+    const ui::Rect drawn = inkOf(screenPixels, area, teal);
+    ASSERT_GT(drawn.width(), 0);
+    EXPECT_NEAR(drawn.width() / drawn.height(), own.width() / own.height(), 0.1 * own.width() / own.height());
+    EXPECT_NEAR(drawn.midX(), area.midX(), 0.1 * area.width()) << "centred in its area";
+    EXPECT_NEAR(drawn.midY(), area.midY(), 0.1 * area.height());
 }
 
 TEST_F(SettingsTest, MyAccountShowsTheProfilePanelOnlyWithAnEmail) {

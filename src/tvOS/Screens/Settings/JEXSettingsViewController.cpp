@@ -40,6 +40,8 @@ void JEXSettingsViewController::setUp() {
     tableView_ = ui::make<ui::TableView>(kSettingsTableFrame);
     imageView_ = ui::make<ui::ImageView>(imageFromAsset(JEXImageAsset::orvioLogoColor));
     imageView_->setFrame(kSettingsLogoFrame);
+    // The word mark is wider than its square area: it keeps its own proportions there.
+    imageView_->setContentMode(ui::ContentMode::scaleAspectFit);
     titleLabel_ = ui::make<design::VELTextStyledLabel>(kSettingsTitleFrame);
     leftContentContainerView_ = ui::make<ui::View>(kSettingsLeftFrame);
 }
