@@ -223,6 +223,40 @@ TEST_F(AggregationControllerTest, SpacingsAndInsetsFollowTheRail) {
         << "the delegate's spacing wins over the cell's 50";
 }
 
+TEST_F(AggregationControllerTest, AFocusedCardsBadgeAndGrowthStayClearOfItsRailsTitleAndTheRowOfItsCell) {
+    homePage();
+    screen->model->sectionList.insert(screen->model->sectionList.begin() + 1,
+                                      Section::featuredCollection(collection("f", "F", videos(2))));
+    show();
+    screen->main->scrollToItem({2, 0}, ui::ScrollPosition::bottom);
+    h().settle();
+    for (int section : {1, 2}) {
+        auto cell = rail(section);
+        ASSERT_TRUE(cell) << section;
+        const auto row = cell->collectionView()->frameInWindow();
+        EXPECT_LE(row.maxY(), cell->frameInWindow().maxY()) << section << ": the row fits its cell";
+    }
+    // The untitled carousel rail keeps no room for a title.
+    EXPECT_TRUE(rail(1)->titleLabel()->isHidden());
+    EXPECT_TRUE(rail(1)->containerView()->titleGap->isHidden());
+
+    // A titled rail: the badge over a card's image, grown with it when focused (the platform grows a focused
+    // card's image by 8 % about its centre), stays under the title.
+    auto card = std::dynamic_pointer_cast<JEXCardCollectionCell>(rail(2)->collectionView()->cellForItem({0, 0}));
+    ASSERT_TRUE(card);
+    const ui::Rect image = card->card()->imageView()->frameInWindow();
+    const double badgeTop = card->card()->statusContainer()->frameInWindow().minY();
+    ASSERT_LT(badgeTop, image.minY()) << "the badge overhangs the image";
+    const double grownTop = image.midY() - (image.midY() - badgeTop) * 1.08;
+    EXPECT_GE(grownTop, rail(2)->titleLabel()->frameInWindow().maxY());
+
+    // Hiding both texts takes the room away; a title brings it back.
+    rail(2)->refreshTileLabel(std::nullopt);
+    EXPECT_TRUE(rail(2)->containerView()->titleGap->isHidden());
+    rail(2)->refreshHeadingLabel(TextStyleItem{"Heading", design::VELTextStyleName::headlineSmall, ui::Color::white()});
+    EXPECT_FALSE(rail(2)->containerView()->titleGap->isHidden());
+}
+
 TEST_F(AggregationControllerTest, UserDataRefreshReloadsOnlyItsRails) {
     homePage();
     screen->model->sectionList[2] =

@@ -71,10 +71,17 @@ void JEXCollectionRailCell::setCollectionViewHeight(float height) {
 
 void JEXCollectionRailCell::refreshHeadingLabel(const std::optional<TextStyleItem>& item) {
     railCellRefreshLabel(*headingLabel(), item);
+    refreshTitleGap();
 }
 
 void JEXCollectionRailCell::refreshTileLabel(const std::optional<TextStyleItem>& item) {
     railCellRefreshLabel(*titleLabel(), item);
+    refreshTitleGap();
+}
+
+void JEXCollectionRailCell::refreshTitleGap() {
+    if (!containerView_->titleGap) return;
+    containerView_->titleGap->setHidden(headingLabel()->isHidden() && titleLabel()->isHidden());
 }
 
 void JEXCollectionRailCell::refreshBackgroundColour(std::optional<ui::Color> color) {

@@ -44,7 +44,8 @@ public:
     float collectionViewHeight() const;
     void setCollectionViewHeight(float height);
 
-    /// With an item: the heading shows its text, style and colour; without: the heading is hidden.
+    /// With an item: the heading shows its text, style and colour; without: the heading is hidden. The gap between
+    /// the texts and the row (room for a focused card's badge and growth) shows while the heading or title shows.
     void refreshHeadingLabel(const std::optional<TextStyleItem>& item);
     /// The same for the title.
     void refreshTileLabel(const std::optional<TextStyleItem>& item);
@@ -67,6 +68,8 @@ public:
     std::vector<std::shared_ptr<ui::FocusEnvironment>> preferredFocusEnvironments() const override;
 
 private:
+    void refreshTitleGap();
+
     std::shared_ptr<JEXCollectionRailCell_tvos> containerView_;
     std::shared_ptr<const JEXConfig> jexConfig_;
 };

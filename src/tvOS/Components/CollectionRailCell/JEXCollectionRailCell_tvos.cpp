@@ -37,6 +37,11 @@ std::shared_ptr<JEXCollectionRailCell_tvos> JEXCollectionRailCell_tvos::create()
     view->headingTitleStackView->addArrangedSubview(headingTitleSpacer);
     view->headingTitleStackView->addArrangedSubview(view->titleLabel);
 
+    // Room between the texts and the row for what a focused card shows above its resting frame: its badge
+    // overhanging the image and the image's growth. Taken only while a heading or a title shows.
+    view->titleGap = ui::make<ui::View>();
+    railContentHeight(*view->titleGap, kTitleGap);
+
     view->spacerUnderTitle = ui::make<ui::View>();
     railContentHeight(*view->spacerUnderTitle, 20);
     view->spacerUnderTitle->setHidden(true);
@@ -49,6 +54,7 @@ std::shared_ptr<JEXCollectionRailCell_tvos> JEXCollectionRailCell_tvos::create()
     view->footerContainer = ui::make<ui::View>();
 
     view->mainStackView->addArrangedSubview(view->headingTitleStackView);
+    view->mainStackView->addArrangedSubview(view->titleGap);
     view->mainStackView->addArrangedSubview(view->spacerUnderTitle);
     view->mainStackView->addArrangedSubview(view->collectionView);
     view->mainStackView->addArrangedSubview(view->footerContainer);

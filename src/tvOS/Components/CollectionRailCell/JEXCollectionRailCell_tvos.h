@@ -1,7 +1,7 @@
 #pragma once
 // The content view of a rail cell: a vertical main stack holding the heading and title (in their own stack, with a
-// spacer between them), a spacer under the title, the row of cards and a footer area. The rail cell fills its
-// parts and adjusts the constraints below; focus entering the view goes to the row of cards.
+// spacer between them), a gap under them, a spacer under the title, the row of cards and a footer area. The rail cell
+// fills its parts and adjusts the constraints below; focus entering the view goes to the row of cards.
 //
 // Made by `create()`, the view's layout builder, which builds the tree and connects every outlet. Outlets can be
 // replaced; replacing one has no side effect.
@@ -44,6 +44,10 @@ public:
     /// The space between heading and title.
     std::shared_ptr<ui::Constraint> headingTitleSpacerHeight;
     std::shared_ptr<ui::View> spacerUnderTitle;
+
+    /// The gap under the heading and title, shown while either of them shows.
+    std::shared_ptr<ui::View> titleGap;
+    static constexpr double kTitleGap = 28;
 };
 
 }  // namespace orvio
