@@ -5,8 +5,8 @@
 // memory, and drawn artwork also on disk beside the persisted state, so that a later run serves it unredrawn.
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>

@@ -10,9 +10,9 @@
 
 #include "services/Fixtures.h"
 #include "services/Server.h"
+#include "services/ServicesTestSupport.h"
 #include "services/images/Artwork.h"
 #include "testing/TempDir.h"
-#include "services/ServicesTestSupport.h"
 
 namespace orvio::services::test {
 namespace {
