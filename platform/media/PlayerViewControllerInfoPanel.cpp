@@ -80,15 +80,29 @@ std::vector<std::shared_ptr<ui::FocusEnvironment>> InfoPanelView::preferredFocus
     return out;
 }
 
-/// Down from a tab enters the tab's content where the content prefers (a rail's first card), not at whatever
-/// happens to sit under the tab (the row of tabs is laid out apart from the content).
+/// The row of tabs is a segmented control: left and right move along it and stop at its ends (not on whatever
+/// content lies beyond them), and down enters the tab's content where the content prefers (a rail's first card),
+/// not at whatever happens to sit under the tab (the row is laid out apart from the content).
 std::shared_ptr<ui::View> InfoPanelView::nextFocusedViewInside(ui::FocusHeading heading, const ui::View& from) {
-    if (heading != ui::FocusHeading::down) return nullptr;
-    if (std::none_of(tabs_.begin(), tabs_.end(), [&from](const auto& t) { return t.get() == &from; })) return nullptr;
+    const auto at = std::find_if(tabs_.begin(), tabs_.end(), [&from](const auto& t) { return t.get() == &from; });
     ui::Window* window = windowRaw();
-    if (!window) return nullptr;
-    auto target = window->focusSystem().resolve(*content_);
-    return target && window->focusSystem().isFocusable(*target) ? target : nullptr;
+    if (at == tabs_.end() || !window) return nullptr;
+    ui::FocusSystem& focus = window->focusSystem();
+    switch (heading) {
+        case ui::FocusHeading::left:
+        case ui::FocusHeading::right: {
+            const bool right = heading == ui::FocusHeading::right;
+            if (right ? std::next(at) == tabs_.end() : at == tabs_.begin()) return *at;
+            const auto& neighbour = right ? *std::next(at) : *std::prev(at);
+            return focus.isFocusable(*neighbour) ? neighbour : *at;
+        }
+        case ui::FocusHeading::down: {
+            auto target = focus.resolve(*content_);
+            return target && focus.isFocusable(*target) ? target : nullptr;
+        }
+        default:
+            return nullptr;
+    }
 }
 
 void InfoPanelView::layout() {
