@@ -59,9 +59,10 @@ TEST_F(JEXPlayerInfoPanelTest, APlaylistVideoHasOneEpisodesTabWhosePickPlaysTheE
 
 TEST_F(JEXPlayerInfoPanelTest, DownFromTheEpisodesTabLandsOnTheFirstEpisode) {
     ui::testing::ScopedSystemVersion version("17.0");
-    routeVideo("/v3/collection/80", std::string(R"({"title":"Three","id":"80","items":[)") +
-                                        kCoordinatorTestPlaylistVideo + "," + kCoordinatorTestNextPlaylistVideo + "," +
-                                        kCoordinatorTestNextPlaylistVideo + "]}");
+    // Five videos: the rail of the four after the playing one runs on past the end of the row of tabs.
+    std::string items = kCoordinatorTestPlaylistVideo;
+    for (int i = 0; i < 4; ++i) items += std::string(",") + kCoordinatorTestNextPlaylistVideo;
+    routeVideo("/v3/collection/80", R"({"title":"Five","id":"80","items":[)" + items + "]}");
     auto player = open("/video/hn8?play=1&playlist=80&channelID=jex4wumbly");
     ASSERT_TRUE(player);
     ASSERT_TRUE(advanceUntil([&] { return playing(*player); }));
@@ -89,6 +90,10 @@ TEST_F(JEXPlayerInfoPanelTest, DownFromTheEpisodesTabLandsOnTheFirstEpisode) {
     ASSERT_TRUE(episodesTab);
     ASSERT_TRUE(h().focus(episodesTab));
     settle();
+    // Right at the end of the row of tabs stays there, on the tab: not on the card beyond the row's end.
+    h().press(ui::PressType::rightArrow);
+    settle();
+    EXPECT_EQ(h().focusedItem().get(), episodesTab.get()) << h().focusedItem()->typeName();
     h().press(ui::PressType::downArrow);
     settle();
     EXPECT_EQ(h().focusedItem().get(), first.get()) << h().focusedItem()->typeName();
