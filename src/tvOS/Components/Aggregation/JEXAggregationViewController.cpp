@@ -5,6 +5,7 @@
 #include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "ui/CollectionViewLayout.h"
+#include "ui/FocusEngine.h"
 #include "ui/Window.h"
 
 namespace orvio {
