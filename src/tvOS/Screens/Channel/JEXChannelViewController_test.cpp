@@ -9,6 +9,7 @@
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
+#include "tvOS/Components/Testing/AggregationFocus.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
 #include "tvOS/Testing/AppManagersTest.h"
 
@@ -56,15 +57,7 @@ protected:
         a.watchlist = std::move(watchlist);
         return JEXChannelViewModel::make(std::move(a));
     }
-    /// The link of the focused card ("" when focus is on no card of a rail).
-    std::string focusedCardLink() {
-        auto cell = std::dynamic_pointer_cast<ui::CollectionViewCell>(h().focusedItem());
-        auto rail = cell ? std::dynamic_pointer_cast<ui::CollectionView>(cell->superview()) : nullptr;
-        const auto main = rail ? vc->mainIndexPath(*rail) : std::nullopt;
-        const auto item = main ? rail->indexPathForCell(*cell) : std::nullopt;
-        const auto link = item ? vc->channelViewModel()->cardLink(main->section, *item) : std::nullopt;
-        return link ? link->path() : "";
-    }
+    std::string focusedCardLink() { return testing::focusedCardLink(h().focusedItem(), *vc); }
     int screenViews() const {
         return static_cast<int>(std::count_if(recorder.posted.begin(), recorder.posted.end(),
                                               [](const auto& p) { return p.event == "Screen.Viewed"; }));

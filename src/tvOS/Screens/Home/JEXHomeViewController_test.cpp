@@ -9,6 +9,7 @@
 
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
+#include "tvOS/Components/Testing/AggregationFocus.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
 #include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Describe.h"
@@ -79,15 +80,7 @@ protected:
         h().setRoot(ui::make<ui::ViewController>());
         h().settle();
     }
-    /// The link of the focused card ("" when focus is on no card of a rail).
-    std::string focusedCardLink() {
-        auto cell = std::dynamic_pointer_cast<ui::CollectionViewCell>(h().focusedItem());
-        auto rail = cell ? std::dynamic_pointer_cast<ui::CollectionView>(cell->superview()) : nullptr;
-        const auto main = rail ? vc->mainIndexPath(*rail) : std::nullopt;
-        const auto item = main ? rail->indexPathForCell(*cell) : std::nullopt;
-        const auto link = item ? vc->homeViewModel()->cardLink(main->section, *item) : std::nullopt;
-        return link ? link->path() : "";
-    }
+    std::string focusedCardLink() { return testing::focusedCardLink(h().focusedItem(), *vc); }
 
     analytics::testing_support::RecordingEmitter recorder;
     std::shared_ptr<RecordingHomeDelegate> delegate = std::make_shared<RecordingHomeDelegate>();
