@@ -29,7 +29,8 @@ void JEXAggregationViewController::refreshUserDataRails() {
     std::optional<int> focusedSection;
     if (focused && focusedCard_) {
         for (const auto& cell : mainCV_->visibleCells()) {
-            if (focused->isDescendant(*cell)) focusedSection = mainCV_->indexPathForCell(*cell)->section;
+            const auto indexPath = mainCV_->indexPathForCell(*cell);
+            if (indexPath && focused->isDescendant(*cell)) focusedSection = indexPath->section;
         }
     }
     if (focusedSection) {
