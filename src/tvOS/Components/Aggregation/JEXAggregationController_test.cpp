@@ -97,6 +97,16 @@ protected:
         h().advance(0.5);
         h().settle();
     }
+    /// The home-like page with an untitled carousel rail at section 1 (Rail A moves to section 2), scrolled so
+    /// that both rails are in sight.
+    void showCarouselRailThenRailA() {
+        homePage();
+        screen->model->sectionList.insert(screen->model->sectionList.begin() + 1,
+                                          Section::featuredCollection(collection("f", "F", videos(2))));
+        show();
+        screen->main->scrollToItem({2, 0}, ui::ScrollPosition::bottom);
+        h().settle();
+    }
     std::shared_ptr<JEXCollectionRailCell> rail(int section) const {
         return std::dynamic_pointer_cast<JEXCollectionRailCell>(screen->main->cellForItem({section, 0}));
     }
@@ -199,12 +209,7 @@ TEST_F(AggregationControllerTest, CarouselPlayButtonReachesTheScreen) {
 }
 
 TEST_F(AggregationControllerTest, SpacingsAndInsetsFollowTheRail) {
-    homePage();
-    screen->model->sectionList.insert(screen->model->sectionList.begin() + 1,
-                                      Section::featuredCollection(collection("f", "F", videos(2))));
-    show();
-    screen->main->scrollToItem({2, 0}, ui::ScrollPosition::bottom);
-    h().settle();
+    showCarouselRailThenRailA();
     ASSERT_TRUE(rail(1) && rail(2));
     auto& main = *screen->main;
     EXPECT_EQ(screen->aggMinimumLineSpacingForSectionAt(main, 1), 48);
@@ -224,12 +229,7 @@ TEST_F(AggregationControllerTest, SpacingsAndInsetsFollowTheRail) {
 }
 
 TEST_F(AggregationControllerTest, AFocusedCardsBadgeAndGrowthStayClearOfItsRailsTitleAndTheRowOfItsCell) {
-    homePage();
-    screen->model->sectionList.insert(screen->model->sectionList.begin() + 1,
-                                      Section::featuredCollection(collection("f", "F", videos(2))));
-    show();
-    screen->main->scrollToItem({2, 0}, ui::ScrollPosition::bottom);
-    h().settle();
+    showCarouselRailThenRailA();
     for (int section : {1, 2}) {
         auto cell = rail(section);
         ASSERT_TRUE(cell) << section;
