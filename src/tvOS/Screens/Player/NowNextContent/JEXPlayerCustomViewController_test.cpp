@@ -174,7 +174,9 @@ TEST_F(NowNextPanelTest, TheHeaderSpacerTakesTheSpareWidthAndGivesWayFirst) {
     const double pill = status->frame().size.width;
     auto longChannel = testing::withFields(
         testing::video("LIVE", {testing::simpleItem(testing::ItemType::Livestream, "l")}), [](auto& f) {
-            f.channelTitle = "Orvio 1 " + std::string(150, 'W');
+            std::string title = "Orvio 1";
+            for (int i = 0; i < 12; ++i) title += " Regional Extra";
+            f.channelTitle = title;
             f.displayTitle = "Channel";
         });
     model = make(longChannel);
