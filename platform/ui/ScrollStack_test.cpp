@@ -344,35 +344,89 @@ TEST_F(StackViewTest, SizeConstraintsWinOverIntrinsicSizesAndIntrinsicSizeSumsTh
     h().settle();
     EXPECT_EQ(a->frame(), (Rect{{6, 5}, {150, 50}}));
     EXPECT_EQ(c->frame(), (Rect{{176, 5}, {216, 90}}));  // the last takes the extra room
+    // The frame the stack gave is not a size the view asks for: the stack's own size stays...
+    EXPECT_EQ(stack->intrinsicContentSize(), (Size{200 + 14, 102}));
+    // ...until code gives the view a frame of its own.
+    c->setFrame({{0, 0}, {40, 90}});
+    EXPECT_EQ(stack->intrinsicContentSize(), (Size{210 + 14, 102}));
 }
 
-TEST_F(StackViewTest, FillHonoursRequiredSizesHuggingAndSizesTiedTogether) {
+TEST_F(StackViewTest, FillHonoursRequiredSizesPrioritiesAndSizesTiedTogether) {
     struct Case {
         const char* name;
+        double width;  // of the horizontal stack, 100 high; the views ask for 100x50, 80x40, 60x30 (240 wide)
         std::function<void(std::vector<std::shared_ptr<View>>&)> constrain;
-        std::vector<Rect> frames;  // horizontal stack 600 x 100, views asking for 100x50, 80x40, 60x30
+        std::vector<Rect> frames;
     };
+    const auto none = [](auto&) {};
     const Case cases[] = {
+        // Room left: the view that hugs least takes it, the last among equals.
+        {"the last takes the extra when all hug alike",
+         600,
+         none,
+         {{{0, 0}, {100, 100}}, {{100, 0}, {80, 100}}, {{180, 0}, {420, 100}}}},
         {"the extra skips a last view whose width is fixed",
+         600,
          [](auto& v) { constraints::make(*v[2], [](auto& m) { m.width().equalTo(60); }); },
          {{{0, 0}, {100, 100}}, {{100, 0}, {440, 100}}, {{540, 0}, {60, 100}}}},
         {"the view that hugs least takes the extra",
+         600,
          [](auto& v) { v[0]->contentHuggingPriority[0] = 50; },
          {{{0, 0}, {460, 100}}, {{460, 0}, {80, 100}}, {{540, 0}, {60, 100}}}},
+        {"the last of the views that hug least takes the extra",
+         600,
+         [](auto& v) { v[0]->contentHuggingPriority[0] = v[1]->contentHuggingPriority[0] = 50; },
+         {{{0, 0}, {100, 100}}, {{100, 0}, {440, 100}}, {{540, 0}, {60, 100}}}},
+        {"hugging does not decide across the axis",
+         600,
+         [](auto& v) { v[0]->contentHuggingPriority[1] = 50; },
+         {{{0, 0}, {100, 100}}, {{100, 0}, {80, 100}}, {{180, 0}, {420, 100}}}},
         {"views whose widths are tied share it",
+         600,
          [](auto& v) { constraints::make(*v[0], [&](auto& m) { m.width().equalTo(v[2]->widthAnchor()); }); },
          {{{0, 0}, {260, 100}}, {{260, 0}, {80, 100}}, {{340, 0}, {260, 100}}}},
         {"a fixed height keeps its size across a filling alignment, centred",
+         600,
          [](auto& v) { constraints::make(*v[1], [](auto& m) { m.height().equalTo(40); }); },
          {{{0, 0}, {100, 100}}, {{100, 30}, {80, 40}}, {{180, 0}, {420, 100}}}},
         {"a lower bound raises a view's natural size",
+         600,
          [](auto& v) { constraints::make(*v[0], [](auto& m) { m.width().greaterThanOrEqualTo(150); }); },
          {{{0, 0}, {150, 100}}, {{150, 0}, {80, 100}}, {{230, 0}, {370, 100}}}},
+        // Room missing: taken from the view that resists compression least, the last among equals, not from the
+        // one that hugs least; once a view is down to nothing (or its lower bound) the next gives way.
+        {"the last gives way when all resist alike",
+         200,
+         none,
+         {{{0, 0}, {100, 100}}, {{100, 0}, {80, 100}}, {{180, 0}, {20, 100}}}},
+        {"the view that resists least gives way, whatever it hugs",
+         200,
+         [](auto& v) {
+             v[0]->contentCompressionResistancePriority[0] = 700;
+             v[2]->contentHuggingPriority[0] = 50;
+         },
+         {{{0, 0}, {60, 100}}, {{60, 0}, {80, 100}}, {{140, 0}, {60, 100}}}},
+        {"a view down to nothing passes the rest to the next",
+         100,
+         none,
+         {{{0, 0}, {100, 100}}, {{100, 0}, {0, 100}}, {{100, 0}, {0, 100}}}},
+        {"a view gives way down to its lower bound",
+         200,
+         [](auto& v) { constraints::make(*v[2], [](auto& m) { m.width().greaterThanOrEqualTo(50); }); },
+         {{{0, 0}, {100, 100}}, {{100, 0}, {50, 100}}, {{150, 0}, {50, 100}}}},
+        {"a fixed view keeps its width in a short row",
+         200,
+         [](auto& v) { constraints::make(*v[2], [](auto& m) { m.width().equalTo(60); }); },
+         {{{0, 0}, {100, 100}}, {{100, 0}, {40, 100}}, {{140, 0}, {60, 100}}}},
+        {"views whose widths are tied give way together",
+         200,
+         [](auto& v) { constraints::make(*v[1], [&](auto& m) { m.width().equalTo(v[2]->widthAnchor()); }); },
+         {{{0, 0}, {100, 100}}, {{100, 0}, {50, 100}}, {{150, 0}, {50, 100}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto stack = make<StackView>();
-        stack->setFrame({{0, 0}, {600, 100}});
+        stack->setFrame({{0, 0}, {c.width, 100}});
         std::vector<std::shared_ptr<View>> views{make<Box>(Size{100, 50}), make<Box>(Size{80, 40}),
                                                  make<Box>(Size{60, 30})};
         for (auto& v : views) stack->addArrangedSubview(v);

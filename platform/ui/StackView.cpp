@@ -1,9 +1,11 @@
 #include "ui/StackView.h"
 
-// Fill: the room left (or missing) goes to the view with the lowest content hugging priority, the last among
-// equals, passing over views whose size along the axis a required constant constraint fixes; views whose sizes a
-// required equality ties to it share it. A view whose size across a required constant fixes keeps it under a
-// filling alignment, centred. Sizes keep within required bounds against constants.
+// Fill: the room left goes to the view with the lowest content hugging priority, the last among equals; the room
+// missing is taken from the view with the lowest compression resistance, the last among equals, down to its lower
+// bound, then from the next one. Both pass over views whose size along the axis a required constant constraint
+// fixes; views whose sizes a required equality ties to the chosen one share with it. A view whose size across a
+// required constant fixes keeps it under a filling alignment, centred. Sizes keep within required bounds against
+// constants.
 
 #include <algorithm>
 
@@ -11,7 +13,7 @@
 
 namespace ui {
 
-Size naturalSize(const View& view) {
+Size naturalSize(const View& view, std::optional<Size> frameSize) {
     std::optional<double> w, h;
     for (const auto& c : view.constraints()) {
         if (!c->isActive() || !c->isRequired() || c->relation() != LayoutRelation::equal || c->secondItem()) continue;
@@ -19,7 +21,7 @@ Size naturalSize(const View& view) {
         if (c->firstAttribute() == LayoutAttribute::height && !h) h = c->constant();
     }
     const Size intrinsic = view.intrinsicContentSize();
-    const Size frame = view.frame().size;
+    const Size frame = frameSize.value_or(view.frame().size);
     Size size{w.value_or(intrinsic.width >= 0 ? intrinsic.width : frame.width),
               h.value_or(intrinsic.height >= 0 ? intrinsic.height : frame.height)};
     // Required bounds against constants ("height >= 100") hold the size within them.
@@ -44,6 +46,17 @@ bool fixedAlong(const View& view, LayoutAxis axis) {
             c->firstAttribute() == attribute)
             return true;
     return false;
+}
+
+/// The least size along `axis` required bounds against constants allow ("width >= 40"), 0 without one.
+double lowerBoundAlong(const View& view, LayoutAxis axis) {
+    const auto attribute = axis == LayoutAxis::horizontal ? LayoutAttribute::width : LayoutAttribute::height;
+    double bound = 0;
+    for (const auto& c : view.constraints())
+        if (c->isActive() && c->isRequired() && c->relation() == LayoutRelation::greaterThanOrEqual &&
+            !c->secondItem() && c->firstAttribute() == attribute)
+            bound = std::max(bound, c->constant());
+    return bound;
 }
 
 /// Whether a required equality ties the sizes of `a` and `b` along `axis` (one equal to the other).
@@ -75,6 +88,16 @@ void StackView::changed() {
     invalidateIntrinsicContentSize();
 }
 
+Size StackView::askedSize(const View& view) const {
+    const auto it = placed_.find(&view);
+    if (it != placed_.end() && it->second.frame == view.frame()) return naturalSize(view, it->second.asked);
+    return naturalSize(view);
+}
+
+void StackView::forget(const View& view) {
+    placed_.erase(&view);
+}
+
 void StackView::addArrangedSubview(const std::shared_ptr<View>& view) {
     detail::requireMainThread("ui::StackView::addArrangedSubview");
     if (!view) return;
@@ -101,6 +124,7 @@ void StackView::removeArrangedSubview(const std::shared_ptr<View>& view) {
     detail::requireMainThread("ui::StackView::removeArrangedSubview");
     auto it = std::find(arranged_.begin(), arranged_.end(), view);
     if (it == arranged_.end()) return;
+    forget(**it);
     arranged_.erase(it);
     changed();
 }
@@ -109,6 +133,7 @@ void StackView::willRemoveSubview(View& view) {
     // A view that leaves the stack leaves the arrangement with it.
     auto it = std::find_if(arranged_.begin(), arranged_.end(), [&](const auto& v) { return v.get() == &view; });
     if (it != arranged_.end()) {
+        forget(view);
         arranged_.erase(it);
         changed();
     }
@@ -163,7 +188,7 @@ Size StackView::intrinsicContentSize() const {
     int count = 0;
     for (const auto& v : arranged_) {
         if (v->isHidden()) continue;
-        const Size s = naturalSize(*v);
+        const Size s = askedSize(*v);
         main += along(s, axis_);
         cross = std::max(cross, across(s, axis_));
         ++count;
@@ -187,7 +212,7 @@ void StackView::layoutSubviews() {
     for (const auto& v : arranged_)
         if (!v->isHidden()) {
             shown.push_back(v.get());
-            sizes.push_back(naturalSize(*v));
+            sizes.push_back(askedSize(*v));
         }
     if (shown.empty()) return;
     const auto n = static_cast<double>(shown.size());
@@ -200,24 +225,52 @@ void StackView::layoutSubviews() {
     switch (distribution_) {
         case Distribution::fill: {
             for (std::size_t i = 0; i < shown.size(); ++i) mains[i] = along(sizes[i], axis_);
-            // The room left (or missing) goes to the view that hugs its size least, the last one among equals;
-            // a view whose size along the axis a required constraint fixes is stretched only when all are.
-            const double extra = room - used - spacing_ * (n - 1);
+            double extra = room - used - spacing_ * (n - 1);
+            const bool stretch = extra >= 0;
             const int a = axis_ == LayoutAxis::horizontal ? 0 : 1;
-            std::size_t taker = shown.size() - 1;
-            bool found = false;
-            for (std::size_t i = 0; i < shown.size(); ++i) {
-                if (fixedAlong(*shown[i], axis_)) continue;
-                if (!found || shown[i]->contentHuggingPriority[a] <= shown[taker]->contentHuggingPriority[a]) taker = i;
-                found = true;
-            }
-            // Views whose sizes a required equality ties to the taker's ("top.height == bottom.height") share.
-            std::vector<std::size_t> group{taker};
+            // The views that may change size, in the order they do: the lowest priority first, the last among
+            // equals first (hugging to stretch, compression resistance to shrink). A view whose size along the
+            // axis a required constraint fixes changes only when all are fixed.
+            std::vector<std::size_t> order;
             for (std::size_t i = 0; i < shown.size(); ++i)
-                if (i != taker && tiedAlong(*shown[i], *shown[taker], axis_)) group.push_back(i);
-            double total = extra;
-            for (std::size_t i : group) total += mains[i];
-            for (std::size_t i : group) mains[i] = std::max(0.0, total / static_cast<double>(group.size()));
+                if (!fixedAlong(*shown[i], axis_)) order.push_back(i);
+            if (order.empty())
+                for (std::size_t i = 0; i < shown.size(); ++i) order.push_back(i);
+            auto priority = [&](std::size_t i) {
+                return stretch ? shown[i]->contentHuggingPriority[a]
+                               : shown[i]->contentCompressionResistancePriority[a];
+            };
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t l, std::size_t r) {
+                return priority(l) != priority(r) ? priority(l) < priority(r) : l > r;
+            });
+            std::vector<bool> done(shown.size(), false);
+            for (std::size_t taker : order) {
+                if (done[taker]) continue;
+                // Views whose sizes a required equality ties to the taker's ("top.height == bottom.height")
+                // change with it, by equal shares.
+                std::vector<std::size_t> group{taker};
+                for (std::size_t i = 0; i < shown.size(); ++i)
+                    if (i != taker && !done[i] && tiedAlong(*shown[i], *shown[taker], axis_)) group.push_back(i);
+                for (std::size_t i : group) done[i] = true;
+                const auto count = static_cast<double>(group.size());
+                if (stretch) {  // one view (and those tied to it) takes all the room left
+                    double total = extra;
+                    for (std::size_t i : group) total += mains[i];
+                    for (std::size_t i : group) mains[i] = total / count;
+                    break;
+                }
+                // Shrinks as far as the group's lower bounds allow (its sizes are equal, so each keeps the
+                // largest); the rest is taken from the next.
+                double total = 0, bound = 0;
+                for (std::size_t i : group) {
+                    total += mains[i];
+                    bound = std::max(bound, lowerBoundAlong(*shown[i], axis_));
+                }
+                const double take = std::min(-extra, std::max(0.0, total - bound * count));
+                for (std::size_t i : group) mains[i] = (total - take) / count;
+                extra += take;
+                if (extra >= 0) break;
+            }
             break;
         }
         case Distribution::fillEqually: {
@@ -258,6 +311,7 @@ void StackView::layoutSubviews() {
         const Rect frame =
             axis_ == LayoutAxis::horizontal ? Rect{{cursor, cp}, {mains[i], c}} : Rect{{cp, cursor}, {c, mains[i]}};
         shown[i]->setFrame(frame);
+        placed_[shown[i]] = {frame, sizes[i]};
         cursor += mains[i] + gap;
     }
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The stack view: arranges its arranged subviews in a row or a column. Hidden views take no room and no spacing;
-// sizes come from size constraints, else intrinsic sizes, else the frames code set; extra room goes to the last
-// view (fill), is shared out (fill equally) or goes into the gaps (equal spacing). Its intrinsic size is the sum
-// of the visible views' sizes plus the spacing between them (plus the margins when the arrangement is
-// margins-relative), across the axis the largest; it changes (and the stack's container lays out again) when an
+// sizes come from size constraints, else intrinsic sizes, else the frames code set. Fill gives the room left to
+// the view that hugs least and takes the room missing from the one that resists compression least (the last among
+// equals, StackView.cpp); fill equally shares the room out; equal spacing puts it into the gaps. Its intrinsic
+// size is the sum of the visible views' sizes plus the spacing between them (plus the margins when the arrangement
+// is margins-relative), across the axis the largest; it changes (and the stack's container lays out again) when an
 // arranged view is shown, hidden or changes its intrinsic size.
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/View.h"
@@ -51,6 +54,16 @@ public:
 
 private:
     void changed();
+    /// What an arranged view asks for: its natural size, except that the frame this stack gave it is not asked
+    /// for (a view without a size of its own stretched to fill keeps asking for the size it had before).
+    Size askedSize(const View& view) const;
+    void forget(const View& view);
+
+    struct Placement {
+        Rect frame;  // the frame this stack gave the view
+        Size asked;  // what the view asked for then
+    };
+    std::unordered_map<const View*, Placement> placed_;
     std::vector<std::shared_ptr<View>> arranged_;
     LayoutAxis axis_ = LayoutAxis::horizontal;
     double spacing_ = 0;
@@ -60,7 +73,7 @@ private:
 };
 
 /// The size a view asks for inside an arrangement: per axis its required size constraint's constant, else its
-/// intrinsic size, else its frame's size.
-Size naturalSize(const View& view);
+/// intrinsic size, else its frame's size (or `frameSize` when given).
+Size naturalSize(const View& view, std::optional<Size> frameSize = std::nullopt);
 
 }  // namespace ui

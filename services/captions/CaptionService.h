@@ -2,7 +2,6 @@
 // Sidecar captions: WebVTT under /captions/vtt (hand-written or generated from the video's duration), rolling
 // live WebVTT under /captions/live, and XML captions under /web/orvio/captions.
 #include "services/ServiceModule.h"
-#include "services/ServiceRegistry.h"
 
 namespace orvio::services {
 

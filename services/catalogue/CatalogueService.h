@@ -2,7 +2,6 @@
 // The catalogue API under /catalogue: pages, collections, shows, series, videos, live streams, now/next, remap,
 // server time, navigation, avatars, search, alerts, browse, messages and href lookups, rendered from the fixtures.
 #include "services/ServiceModule.h"
-#include "services/ServiceRegistry.h"
 
 namespace orvio::services {
 

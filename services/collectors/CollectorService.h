@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "services/ServiceModule.h"
-#include "services/ServiceRegistry.h"
 
 namespace orvio::services {
 

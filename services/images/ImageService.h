@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "services/ServiceModule.h"
-#include "services/ServiceRegistry.h"
 #include "services/images/Artwork.h"
 
 namespace orvio::services {

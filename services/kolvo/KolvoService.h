@@ -17,7 +17,6 @@
 #include "core/Result.h"
 #include "json/Value.h"
 #include "services/ServiceModule.h"
-#include "services/ServiceRegistry.h"
 
 namespace orvio::services {
 

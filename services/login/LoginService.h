@@ -20,7 +20,6 @@
 #include "core/Result.h"
 #include "json/Value.h"
 #include "services/ServiceModule.h"
-#include "services/ServiceRegistry.h"
 #include "services/SharedState.h"
 
 namespace orvio::services {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "services/ServiceModule.h"
-#include "services/ServiceRegistry.h"
 
 namespace orvio::services {
 

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "services/ServiceModule.h"
-#include "services/ServiceRegistry.h"
 #include "services/search/SearchIndex.h"
 
 namespace orvio::services {

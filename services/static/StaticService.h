@@ -1,7 +1,6 @@
 #pragma once
 // Static content descriptors under /static/tv/{name}.json.
 #include "services/ServiceModule.h"
-#include "services/ServiceRegistry.h"
 
 namespace orvio::services {
 

@@ -2,7 +2,6 @@
 // HLS under /streams: master, media and audio playlists for VOD and live streams (the live window follows the
 // clock), rating-card playlists and tiny segments. Playlists need a valid stream token in "hdnea".
 #include "services/ServiceModule.h"
-#include "services/ServiceRegistry.h"
 
 namespace orvio::services {
 

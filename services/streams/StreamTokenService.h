@@ -5,7 +5,6 @@
 // number (a known video or live stream). Answers 200 text/plain with a token "v1-{exp}-{HN}-{mac}", 403 with an
 // empty body for a bad signature, timestamp or device kind, 404 for an unknown house number.
 #include "services/ServiceModule.h"
-#include "services/ServiceRegistry.h"
 
 namespace orvio::services {
 

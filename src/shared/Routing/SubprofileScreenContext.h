@@ -2,7 +2,9 @@
 // Whether a profile creation or edit step runs while a new profile is created or an existing one edited, with the
 // edited-profile record the steps share (by reference: every copy sees the same pending edits). A payload of the
 // profile screens' screen types: the record stays an incomplete type here, so routing never includes the
-// profiles code (equality, which compares the records, is defined beside the record).
+// profiles code. Equality compares the records by their own equality, so it is a template: it is compiled where
+// two contexts are compared, which must see the whole record (a comparison without it does not compile).
+#include <concepts>
 #include <memory>
 
 namespace orvio {
@@ -24,8 +26,13 @@ public:
     const std::shared_ptr<EditedSubprofile>& editedSubprofile() const { return edited_; }
     bool editMode() const { return kind_ == Kind::editting; }
 
-    /// Same case and equal records.
-    friend bool operator==(const SubprofileScreenContext& a, const SubprofileScreenContext& b);
+    /// Same case and equal records (one record, or none on both sides, is equal without reading it).
+    template <std::same_as<SubprofileScreenContext> Context>
+    friend bool operator==(const Context& a, const Context& b) {
+        if (a.kind_ != b.kind_) return false;
+        if (a.edited_ == b.edited_) return true;
+        return a.edited_ && b.edited_ && *a.edited_ == *b.edited_;
+    }
 
 private:
     SubprofileScreenContext(Kind kind, std::shared_ptr<EditedSubprofile> edited)

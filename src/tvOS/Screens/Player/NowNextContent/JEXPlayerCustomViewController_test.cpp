@@ -145,19 +145,49 @@ TEST_F(NowNextPanelTest, TheOverlayShowsNowAndNextWithTheButtonsTheLiveEdgeAllow
     EXPECT_EQ(loader->paths.size(), 2u);
 }
 
-TEST_F(NowNextPanelTest, TheHeaderSpacerHugsAndResistsLeastAndTakesTheSpareWidth) {
+TEST_F(NowNextPanelTest, TheHeaderSpacerTakesTheSpareWidthAndGivesWayFirst) {
     sendSchedule(true);
     auto panel = show(NowNextPanelType::displayNowNextData, /*isLive=*/true, /*watchFromStart=*/true);
     auto header = std::dynamic_pointer_cast<ui::StackView>(panel->channelTitle()->superview());
     ASSERT_TRUE(header);
     ASSERT_EQ(header->arrangedSubviews().size(), 3u);
+    const auto& status = header->arrangedSubviews()[0];
+    const auto& title = panel->channelTitle();
     const auto& spacer = header->arrangedSubviews()[2];
     EXPECT_EQ(spacer->contentHuggingPriority[0], 50);
     EXPECT_EQ(spacer->contentCompressionResistancePriority[0], 50);
     EXPECT_FALSE(spacer->isUserInteractionEnabled());
-    // The title keeps its own width; the spacer runs to the row's end.
-    EXPECT_NEAR(panel->channelTitle()->frame().size.width, panel->channelTitle()->intrinsicContentSize().width, 1e-9);
+
+    // At its fitting size the header is the status pill, the title and the gaps between the three: the spacer
+    // asks for nothing, however wide the row made it...
+    const double titleWidth = title->intrinsicContentSize().width;
+    const double fitting = header->intrinsicContentSize().width;
+    EXPECT_NEAR(fitting, status->frame().size.width + 17 + titleWidth + 17, 1e-9);
+    // ...and takes all the width the row has beyond it, while the title keeps its own.
+    ASSERT_GT(header->bounds().size.width, fitting + 100) << "the row has spare width";
+    EXPECT_NEAR(title->frame().size.width, titleWidth, 1e-9);
+    EXPECT_NEAR(spacer->frame().size.width, header->bounds().size.width - fitting, 1e-9);
     EXPECT_NEAR(spacer->frame().maxX(), header->bounds().size.width, 1e-9);
+
+    // A title longer than the row: the spacer gives way first, then the title, which ends with the row instead
+    // of running on under the buttons; the status pill keeps its width.
+    const double pill = status->frame().size.width;
+    auto longChannel = testing::withFields(
+        testing::video("LIVE", {testing::simpleItem(testing::ItemType::Livestream, "l")}), [](auto& f) {
+            std::string title = "Orvio 1";
+            for (int i = 0; i < 12; ++i) title += " Regional Extra";
+            f.channelTitle = title;
+            f.displayTitle = "Channel";
+        });
+    model = make(longChannel);
+    sendSchedule(true);
+    panel = show(NowNextPanelType::displayNowNextData, /*isLive=*/true, /*watchFromStart=*/true);
+    header = std::dynamic_pointer_cast<ui::StackView>(panel->channelTitle()->superview());
+    ASSERT_TRUE(header);
+    ASSERT_GT(panel->channelTitle()->intrinsicContentSize().width, header->bounds().size.width);
+    EXPECT_EQ(header->arrangedSubviews()[0]->frame().size.width, pill);
+    EXPECT_EQ(header->arrangedSubviews()[2]->frame().size.width, 0);
+    EXPECT_NEAR(panel->channelTitle()->frame().maxX() + 17, header->bounds().size.width, 1e-9);
 }
 
 TEST_F(NowNextPanelTest, WithoutLiveRewindWatchFromStartHidesAndWatchLiveHasNoTitle) {
