@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "ui/AlertController.h"
@@ -431,6 +432,10 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
         {"Play list,Build It,197 minutes", "Build It"},  // says what it shows: as it was
         {nullptr, "32 min"},                             // speaks nothing: its words alone
         {". Block Builders. 8 episodes.", "8"},          // a count said with its word, after an empty phrase
+        // A playlist's episode: its show, then its name, then what is said of it.
+        {"Tiny Engineers. Episode 1. m recommended for people aged 15 years and older. closed captions available. "
+         "Strange noises at night lead to a midnight search. duration 27 minutes",
+         "27 min"},
     };
     double x = 0;
     for (const auto& c : cases) {
@@ -458,7 +463,76 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
               "  Tiny Engineers \u00b7 New Series\n"
               "  Build It\n"
               "  32 min\n"
-              "  Block Builders \u00b7 8 episodes\n");
+              "  Block Builders \u00b7 8 episodes\n"
+              "  Tiny Engineers \u00b7 Episode 1 \u00b7 27 min\n");
+}
+
+TEST_F(TerminalViewerLinesTest, WhatLiesOnACardsPictureReadsAfterItsTitleHoweverThePictureIsBuilt) {
+    // Each case builds a card's parts into its content view (600 x 400): what lies on its picture is part of the
+    // picture, even where it sticks out past the picture's edge or lies beside the largest of its images.
+    struct Case {
+        const char* name;
+        std::function<void(View& content)> build;
+        const char* reads;
+    };
+    const std::vector<Case> cases = {
+        {"a status badge in the picture's overlay, above its top edge",
+         [this](View& content) {
+             content.setIsAccessibilityElement(true);
+             content.setAccessibilityLabel(std::string("New Series. Harbour Lights. 18 episodes."));
+             auto picture = make<ImageView>();
+             picture->setFrame({{0, 0}, {600, 340}});
+             content.addSubview(picture);
+             auto overlay = make<View>();
+             overlay->setFrame({{0, 0}, {600, 340}});
+             picture->addSubview(overlay);
+             auto badge = make<View>();
+             badge->setFrame({{480, -15}, {120, 24}});
+             overlay->addSubview(badge);
+             label(*badge, std::string("New Series"), {{8, 4}, {104, 16}});
+             label(*overlay, std::string("18"), {{0, 300}, {60, 40}});
+             label(content, std::string("Harbour Lights"), {{0, 360}, {600, 40}});
+         },
+         "Harbour Lights \u00b7 New Series \u00b7 18 episodes"},
+        {"a duration in the area of a playlist's thumbnails, beside its largest one",
+         [this](View& content) {
+             content.setIsAccessibilityElement(true);
+             content.setAccessibilityLabel(std::string("Play list,Build It,197 minutes,including ,Tiny Engineers"));
+             auto thumbnails = make<View>();
+             thumbnails->setFrame({{0, 0}, {600, 340}});
+             content.addSubview(thumbnails);
+             for (const Rect frame :
+                  {Rect{{200, 20}, {300, 300}}, Rect{{60, 20}, {150, 150}}, Rect{{430, 180}, {150, 150}}}) {
+                 auto image = make<ImageView>();
+                 image->setFrame(frame);
+                 thumbnails->addSubview(image);
+             }
+             label(*thumbnails, std::string("197 min"), {{20, 280}, {150, 40}});
+             label(content, std::string("Build It"), {{0, 360}, {600, 40}});
+         },
+         "Build It \u00b7 197 min"},
+        {"a title and its subtitle over the picture's container, the picture alone in it",
+         [this](View& content) {
+             auto holder = make<View>();
+             holder->setFrame({{0, 0}, {600, 400}});
+             content.addSubview(holder);
+             auto picture = make<ImageView>();
+             picture->setFrame({{0, 0}, {600, 300}});
+             holder->addSubview(picture);
+             label(*holder, std::string("North Wind"), {{0, 310}, {600, 40}});
+             label(*holder, std::string("Series 1"), {{0, 350}, {600, 40}});
+         },
+         "North Wind \u00b7 Series 1"},
+    };
+    for (const auto& c : cases) {
+        auto root = make<ViewController>();
+        auto card = make<CardCell>();
+        card->setFrame({{0, 0}, {600, 400}});
+        root->view()->addSubview(card);
+        c.build(*card->contentView());
+        h().setRoot(root);
+        EXPECT_EQ(drawn({24, 100}), std::string("* ") + c.reads + "\n") << c.name;
+    }
 }
 
 TEST_F(TerminalViewerLinesTest, ACardReadsItsTitleFirstWhereverItsTextsSit) {
@@ -721,6 +795,7 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
         std::function<void(View& page)> build;
         const char* reads;
     };
+    std::shared_ptr<Button> focusedButton;  // the one a case focuses
     auto texts = [this](View& parent, std::vector<std::pair<std::string, Rect>> parts, const char* spoken) {
         auto holder = make<View>();
         holder->setFrame({{0, 0}, {1600, 80}});
@@ -778,11 +853,34 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
              page.addSubview(pages);
          },
          "page 2/5\n"},
+        {"a profile's avatar over its name, beside a menu: the name heads, the avatar's spoken name is not read",
+         [&](View& page) {
+             auto profile = make<View>();
+             profile->setFrame({{0, 0}, {600, 600}});
+             page.addSubview(profile);
+             auto avatar = make<ImageView>();
+             avatar->setFrame({{200, 0}, {200, 200}});
+             avatar->setIsAccessibilityElement(true);
+             avatar->setAccessibilityLabel(std::string("Bear"));
+             profile->addSubview(avatar);
+             label(*profile, std::string("Alex"), {{250, 224}, {100, 40}});
+             label(*profile, std::string("Signed in as: alex@viewer.example"), {{0, 500}, {600, 40}});
+             auto menu = make<View>();
+             menu->setFrame({{700, 0}, {800, 400}});
+             page.addSubview(menu);
+             focusedButton = button(*menu, "My Account", {{0, 0}, {800, 80}});
+             button(*menu, "About", {{0, 100}, {800, 80}});
+         },
+         "Alex\n  Signed in as: alex@viewer.example\n  * [My Account]\n  [About]\n"},
     };
     for (const auto& c : cases) {
         auto root = make<ViewController>();
+        focusedButton.reset();
         c.build(*root->view());
         h().setRoot(root);
+        if (focusedButton) {
+            ASSERT_TRUE(h().focus(focusedButton, true)) << c.name;
+        }
         EXPECT_EQ(drawn({24, 80}), c.reads) << c.name;
     }
 }
