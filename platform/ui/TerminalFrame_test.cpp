@@ -679,7 +679,8 @@ TEST_F(TerminalViewerLinesTest, ALongAlertMessageWrapsToTheWidth) {
 }
 
 /// A home screen of rails: a column of `rails` rail cells, each a heading over a row of `cards` cards ("S2 C5"),
-/// as many made as the screen shows.
+/// under a hero `heroHeight` high when it is not 0 ("Featured" and its [Play]), as many made as the collection view
+/// makes.
 class Rails : public CollectionViewDataSource, public CollectionViewDelegate {
 public:
     class RailCell : public CollectionViewCell {};
@@ -701,7 +702,7 @@ public:
         }
     };
 
-    Rails(int rails, int cards) {
+    Rails(int rails, int cards, double heroHeight = 0) : heroHeight_(heroHeight) {
         for (int r = 0; r < rails; ++r) {
             rows_.push_back(std::make_shared<Row>());
             rows_.back()->rail = r;
@@ -714,14 +715,36 @@ public:
         layout->setMinimumLineSpacing(0);
         auto view = ui::make<CollectionView>(frame, layout);
         view->registerCell([] { return ui::make<RailCell>(); }, "rail");
+        view->registerCell([] { return ui::make<CollectionViewCell>(); }, "hero");
         view->setDataSource(std::weak_ptr<CollectionViewDataSource>(self_));
         view->setDelegate(std::weak_ptr<CollectionViewDelegate>(self_));
         return view;
     }
     std::weak_ptr<Rails> self_;  // the test holds it; a strong self would never be freed
+    /// The collection view of rail `r`'s cards, when its cell is made.
+    static std::shared_ptr<CollectionView> cardsOf(const std::shared_ptr<CollectionViewCell>& railCell) {
+        return railCell ? std::static_pointer_cast<CollectionView>(railCell->contentView()->subviews()[1]) : nullptr;
+    }
 
-    int numberOfItemsInSection(CollectionView&, int) override { return static_cast<int>(rows_.size()); }
+    int numberOfItemsInSection(CollectionView&, int) override {
+        return static_cast<int>(rows_.size()) + (heroHeight_ > 0 ? 1 : 0);
+    }
     std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& view, IndexPath at) override {
+        if (heroHeight_ > 0 && at.item == 0) {
+            auto hero = view.dequeueCell("hero", at);
+            if (hero->contentView()->subviews().empty()) {
+                auto title = make<Label>();
+                title->setText(std::string("Featured"));
+                title->setFrame({{0, 300}, {600, 60}});
+                hero->contentView()->addSubview(title);
+                auto play = make<Button>();
+                play->setTitle("Play");
+                play->setFrame({{0, 400}, {300, 80}});
+                hero->contentView()->addSubview(play);
+            }
+            return hero;
+        }
+        const int rail = at.item - (heroHeight_ > 0 ? 1 : 0);
         auto cell = view.dequeueCell("rail", at);
         if (cell->contentView()->subviews().empty()) {
             auto heading = make<Label>();
@@ -735,21 +758,77 @@ public:
             row->registerCell([] { return ui::make<CardCell>(); }, "card");
             cell->contentView()->addSubview(row);
         }
-        std::static_pointer_cast<Label>(cell->contentView()->subviews()[0])->setText("Rail " + std::to_string(at.item));
-        auto row = std::static_pointer_cast<CollectionView>(cell->contentView()->subviews()[1]);
-        const auto& source = rows_[static_cast<std::size_t>(at.item)];
+        std::static_pointer_cast<Label>(cell->contentView()->subviews()[0])->setText("Rail " + std::to_string(rail));
+        auto row = cardsOf(cell);
+        const auto& source = rows_[static_cast<std::size_t>(rail)];
         row->setDataSource(std::weak_ptr<CollectionViewDataSource>(source));
         row->setDelegate(std::weak_ptr<CollectionViewDelegate>(source));
         row->reloadData();
         return cell;
     }
     bool canFocusItemAt(CollectionView&, IndexPath) override { return false; }
+    std::optional<Size> sizeForItemAt(CollectionView&, CollectionViewLayout&, IndexPath at) override {
+        if (heroHeight_ > 0 && at.item == 0) return Size{1920, heroHeight_};
+        return std::nullopt;
+    }
 
 private:
+    double heroHeight_ = 0;
     std::vector<std::shared_ptr<Row>> rows_;
 };
 
 TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsTheRest) {
+    // Ten rails of twenty cards, a card of the first rail on the screen focused: the rails the TV shows and the ones
+    // just below it, each under its heading; the focused card with its neighbours; the cards and rails past those
+    // counted.
+    struct Case {
+        const char* name;
+        double heroHeight;
+        IndexPath focused;  // in the column of rails: its third card is focused
+        const char* focusedCard;
+        std::vector<const char*> shown;
+        const char* railsLeft;
+    };
+    const std::vector<Case> cases = {
+        {"rails alone: three on the TV, three more below it",
+         0,
+         {0, 1},
+         "* S1 C2",
+         {"Rail 0\n", "Rail 1\n", "Rail 2\n", "Rail 5\n"},
+         "\u2026 4 more below\n"},
+        {"a hero over one rail on the TV, three more rails below it",
+         760,
+         {0, 1},
+         "* S0 C2",
+         {"Featured\n", "[Play]\n", "Rail 0\n", "Rail 1\n", "Rail 2\n", "Rail 3\n"},
+         "\u2026 6 more below\n"},
+    };
+    for (const auto& c : cases) {
+        auto rails = std::make_shared<Rails>(10, 20, c.heroHeight);
+        rails->self_ = rails;
+        auto root = make<ViewController>();
+        auto home = rails->build({{0, 0}, {1920, 1080}});
+        root->view()->addSubview(home);
+        h().setRoot(root);
+        h().settle();
+        auto cards = Rails::cardsOf(home->cellForItem(c.focused));
+        ASSERT_TRUE(cards) << c.name;
+        ASSERT_TRUE(h().focus(cards->cellForItem({0, 2}), true)) << c.name;
+        for (const TerminalSize size : {TerminalSize{24, 80}, TerminalSize{40, 120}}) {
+            const std::string shown = drawn(size);
+            const std::string where = std::string(c.name) + ", " + std::to_string(size.columns) + "x" +
+                                      std::to_string(size.rows) + ":\n" + shown;
+            for (const char* line : c.shown) EXPECT_NE(shown.find(line), std::string::npos) << line << " in " << where;
+            EXPECT_NE(shown.find(std::string(c.focusedCard) + "\n"), std::string::npos) << where;
+            EXPECT_NE(shown.find(c.railsLeft), std::string::npos) << "rails not reached: " << where;
+            EXPECT_NE(shown.find("more to the right\n"), std::string::npos) << "cards not reached: " << where;
+            EXPECT_LE(std::count(shown.begin(), shown.end(), '\n'), size.rows - 1) << where;
+        }
+        // What scripts and tests read stays what the TV shows: no rail past its screen.
+        EXPECT_EQ(describe(*h().window()).find("Rail " + std::to_string(c.heroHeight > 0 ? 1 : 3)), std::string::npos)
+            << c.name;
+    }
+    // Scrolled so that the focused rail's heading lies above the window's top: it still heads its cards.
     auto rails = std::make_shared<Rails>(10, 20);
     rails->self_ = rails;
     auto root = make<ViewController>();
@@ -757,23 +836,7 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
     root->view()->addSubview(home);
     h().setRoot(root);
     h().settle();
-    auto railCell = [&](int r) {
-        return std::static_pointer_cast<CollectionView>(home->cellForItem({0, r})->contentView()->subviews()[1]);
-    };
-    ASSERT_TRUE(h().focus(railCell(1)->cellForItem({0, 2}), true));
-    for (const TerminalSize size : {TerminalSize{24, 80}, TerminalSize{40, 120}}) {
-        const std::string shown = drawn(size);
-        const std::string where = std::to_string(size.columns) + "x" + std::to_string(size.rows) + ":\n" + shown;
-        // The three rails the TV shows, each under its heading; the focused card with its neighbours; the cards
-        // and rails past the screen counted.
-        for (const char* heading : {"Rail 0\n", "Rail 1\n", "Rail 2\n"})
-            EXPECT_NE(shown.find(heading), std::string::npos) << where;
-        EXPECT_NE(shown.find("* S1 C2\n"), std::string::npos) << where;
-        EXPECT_NE(shown.find("\u2026 7 more below\n"), std::string::npos) << "rails not reached: " << where;
-        EXPECT_NE(shown.find("more to the right\n"), std::string::npos) << "cards not reached: " << where;
-        EXPECT_LE(std::count(shown.begin(), shown.end(), '\n'), size.rows - 1) << where;
-    }
-    // Scrolled so that the focused rail's heading lies above the window's top: it still heads its cards.
+    ASSERT_TRUE(h().focus(Rails::cardsOf(home->cellForItem({0, 1}))->cellForItem({0, 2}), true));
     home->setContentOffset({0, 450});
     h().settle();
     const std::string scrolled = drawn({24, 80});

@@ -112,6 +112,11 @@ bool isCell(const View& view) {
     return dynamic_cast<const CollectionViewCell*>(&view) != nullptr;
 }
 
+bool isPreparedCell(const View& view) {
+    auto cell = dynamic_cast<const CollectionViewCell*>(&view);
+    return cell && cell->isPrepared() && cell->displayedIndexPath();
+}
+
 /// What of a view's subtree is left out for lying off the window.
 enum class Clip {
     none,    // nothing (inside a cell on the screen: it reads whole)
@@ -127,7 +132,9 @@ public:
 
     /// `origin`: the window position of `view`'s superview's coordinate space.
     void walk(const View& view, Point origin, bool root, Clip clip, std::vector<Node>& into) const {
-        if (view.isDescribeInternal() || view.isHidden() || view.alpha() <= 0.01) return;
+        // A cell made ahead of its display, past the screen's edge, is hidden until it comes into view; it is read
+        // with what a scroll view holds above or below the window.
+        if (view.isDescribeInternal() || (view.isHidden() && !isPreparedCell(view)) || view.alpha() <= 0.01) return;
         const Rect f = view.frame();
         const Rect frame = root ? Rect{{0, 0}, f.size} : Rect{{f.origin.x + origin.x, f.origin.y + origin.y}, f.size};
         if (!root && outside(frame, clip)) return;
@@ -166,14 +173,21 @@ public:
         }
         Node node = nodeFor(view, frame);
         node.frame = frame;
-        for (const auto& child : view.subviews()) walk(*child, inner, false, innerClip, node.children);
+        // The prepared cells read (one that says nothing, not configured until it is displayed, is counted).
+        std::vector<IndexPath> preparedRead;
+        for (const auto& child : view.subviews()) {
+            const std::size_t before = node.children.size();
+            walk(*child, inner, false, innerClip, node.children);
+            if (node.children.size() > before && isPreparedCell(*child))
+                preparedRead.push_back(*static_cast<const CollectionViewCell&>(*child).displayedIndexPath());
+        }
         leaveWordsToCaptions(node.children);
         if (auto collection = dynamic_cast<const CollectionView*>(&view)) {
             // A grid's cards share a line a row (up and down move between rows); a rail's each have one.
             auto flow = std::dynamic_pointer_cast<CollectionViewFlowLayout>(collection->collectionViewLayout());
             if (!flow || flow->scrollDirection() == ScrollDirection::vertical)
                 for (Node& child : node.children) child.joins = child.joins || child.kind == Node::Kind::card;
-            countUnshown(*collection, node);
+            countUnshown(*collection, preparedRead, node);
         }
         if (node.spoken && showsWords(node.children)) {
             if (node.kind == Node::Kind::control) {
@@ -258,7 +272,10 @@ private:
 
     /// Counts a collection's items that have no cell on the screen (scrolled past, or not reached yet): a line
     /// before its cells and one after them, in the words of the way it scrolls.
-    static void countUnshown(const CollectionView& view, Node& node) {
+    static void countUnshown(const CollectionView& view, const std::vector<IndexPath>& preparedRead, Node& node) {
+        // One in a cell made ahead of its display has made no cells and asked no counts yet: it is left to be counted
+        // when it is displayed (its data source may answer only then).
+        if (view.awaitsDisplay()) return;
         auto& collection = const_cast<CollectionView&>(view);  // the counts are cached by the display pass
         std::vector<int> starts;                               // each section's first item, counted from the top
         int total = 0;
@@ -268,13 +285,14 @@ private:
         }
         int first = total;
         int last = -1;
-        for (const auto& cell : collection.visibleCells()) {
-            const auto path = collection.indexPathForCell(*cell);
-            if (!path || path->section < 0 || path->section >= static_cast<int>(starts.size())) continue;
+        const auto read = [&](const std::optional<IndexPath>& path) {
+            if (!path || path->section < 0 || path->section >= static_cast<int>(starts.size())) return;
             const int at = starts[static_cast<std::size_t>(path->section)] + path->item;
             first = std::min(first, at);
             last = std::max(last, at);
-        }
+        };
+        for (const auto& cell : collection.visibleCells()) read(collection.indexPathForCell(*cell));
+        for (const auto& path : preparedRead) read(path);
         auto countNode = [](int count, const char* where) {
             return Node(Node::Kind::count, "\u2026 " + std::to_string(count) + " more" + where);
         };
