@@ -54,8 +54,9 @@ struct DescribedLine {
 /// container that holds controls or cards heads them (a rail's heading, a page's title). An alert is its title,
 /// its message (wrapped) and a line for each button; the keyboard that is up its title (the field's placeholder),
 /// the header its screen gives it, and `Keyboard: <text>_`. A collection view's prepared cells (just past the
-/// screen, hidden until they come into view) are read with what its scroll view holds above and below the window. Controllers stay as `@Type` lines for the host (the
-/// drawing leaves them out), and the window as the first line, "Window".
+/// screen, hidden until they come into view) are read with what its scroll view holds above and below the window.
+/// Controllers stay as `@Type` lines for the host (the drawing leaves them out), and the window as the first line,
+/// "Window".
 std::vector<DescribedLine> describeForViewer(const Window& window);
 
 }  // namespace ui

@@ -759,6 +759,14 @@ public:
             cell->contentView()->addSubview(row);
         }
         std::static_pointer_cast<Label>(cell->contentView()->subviews()[0])->setText("Rail " + std::to_string(rail));
+        if (details && cell->contentView()->subviews().size() < 3) {
+            auto about = make<Label>();
+            about->setFrame({{0, 380}, {600, 20}});
+            cell->contentView()->addSubview(about);
+        }
+        if (details)
+            std::static_pointer_cast<Label>(cell->contentView()->subviews()[2])
+                ->setText("Rail " + std::to_string(rail) + " details");
         auto row = cardsOf(cell);
         const auto& source = rows_[static_cast<std::size_t>(rail)];
         row->setDataSource(std::weak_ptr<CollectionViewDataSource>(source));
@@ -775,6 +783,10 @@ public:
 private:
     double heroHeight_ = 0;
     std::vector<std::shared_ptr<Row>> rows_;
+
+public:
+    /// Whether each rail shows, under its cards, what it tells of them ("Rail 2 details").
+    bool details = false;
 };
 
 TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsTheRest) {
@@ -827,6 +839,22 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
         // What scripts and tests read stays what the TV shows: no rail past its screen.
         EXPECT_EQ(describe(*h().window()).find("Rail " + std::to_string(c.heroHeight > 0 ? 1 : 3)), std::string::npos)
             << c.name;
+    }
+    // A rail below the screen reads as its heading alone: what it tells of its cards comes with them.
+    {
+        auto detailed = std::make_shared<Rails>(10, 20);
+        detailed->self_ = detailed;
+        detailed->details = true;
+        auto root = make<ViewController>();
+        auto home = detailed->build({{0, 0}, {1920, 1080}});
+        root->view()->addSubview(home);
+        h().setRoot(root);
+        h().settle();
+        const std::string shown = drawn({40, 120});
+        EXPECT_NE(shown.find("Rail 0 details\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Rail 4\n"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Rail 4 details"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Rail 4 \u00b7"), std::string::npos) << shown;
     }
     // Scrolled so that the focused rail's heading lies above the window's top: it still heads its cards.
     auto rails = std::make_shared<Rails>(10, 20);

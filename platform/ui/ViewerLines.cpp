@@ -151,6 +151,14 @@ public:
         const Clip innerClip = isCell(view)                                                     ? Clip::none
                                : clip == Clip::window && dynamic_cast<const ScrollView*>(&view) ? Clip::sides
                                                                                                 : clip;
+        if (isPreparedCell(view) && holdsCollection(view)) {
+            // A rail or a panel of cards not displayed yet: its heading alone (its cards, and what it shows of
+            // them, come with its display).
+            std::vector<std::string> texts;
+            collectTexts(view, inner, texts);
+            if (!texts.empty()) into.emplace_back(Node::Kind::text, texts.front());
+            return;
+        }
         if (isCell(view) && !holdsFocusables(view, inner)) {
             Node card{Node::Kind::card};
             card.frame = frame;
@@ -257,12 +265,24 @@ private:
         return !r.intersects(bounds);
     }
 
-    /// Whether a cell holds something focusable other than itself (a rail of cards, a page's buttons).
+    /// Whether `view` holds a collection view (a rail, a grid).
+    static bool holdsCollection(const View& view) {
+        for (const auto& child : view.subviews()) {
+            if (child->isHidden() || child->alpha() <= 0.01) continue;
+            if (dynamic_cast<const CollectionView*>(child.get()) || holdsCollection(*child)) return true;
+        }
+        return false;
+    }
+
+    /// Whether a cell holds something focusable other than itself (a rail of cards, even one whose cards are not
+    /// made yet, a page's buttons).
     static bool holdsFocusables(const View& view, Point inner) {
         for (const auto& child : view.subviews()) {
             if (child->isHidden() || child->alpha() <= 0.01) continue;
             const Rect f = child->frame();
-            if (isCell(*child) || dynamic_cast<const Control*>(child.get())) return true;
+            if (isCell(*child) || dynamic_cast<const Control*>(child.get()) ||
+                dynamic_cast<const CollectionView*>(child.get()))
+                return true;
             const Point next{f.origin.x + inner.x - child->bounds().origin.x,
                              f.origin.y + inner.y - child->bounds().origin.y};
             if (holdsFocusables(*child, next)) return true;
