@@ -154,9 +154,7 @@ public:
         if (isPreparedCell(view) && holdsCollection(view)) {
             // A rail or a panel of cards not displayed yet: its heading alone (its cards, and what it shows of
             // them, come with its display).
-            std::vector<std::string> texts;
-            collectTexts(view, inner, texts);
-            if (!texts.empty()) into.emplace_back(Node::Kind::text, texts.front());
+            if (auto heading = headingOfCollection(view)) into.emplace_back(Node::Kind::text, std::move(*heading));
             return;
         }
         if (isCell(view) && !holdsFocusables(view, inner)) {
@@ -263,6 +261,29 @@ private:
             return r.minX() < bounds.minX() || r.minX() > bounds.maxX() || r.minY() < bounds.minY() ||
                    r.minY() > bounds.maxY();
         return !r.intersects(bounds);
+    }
+
+    /// The heading of the collection view in `view`: the last text before it (the words over a rail's cards, not the
+    /// name of the show a panel beside them tells of).
+    static std::optional<std::string> headingOfCollection(const View& view) {
+        std::optional<std::string> last;
+        bool reached = false;
+        const auto look = [&](const auto& self, const View& parent) -> void {
+            for (const auto& child : parent.subviews()) {
+                if (reached) return;
+                if (child->isDescribeInternal() || child->isHidden() || child->alpha() <= 0.01) continue;
+                if (dynamic_cast<const CollectionView*>(child.get())) {
+                    reached = true;
+                    return;
+                }
+                DescribeInfo info;
+                child->describeContent(info);
+                if (info.text && !oneLine(*info.text).empty()) last = oneLine(*info.text);
+                self(self, *child);
+            }
+        };
+        look(look, view);
+        return last;
     }
 
     /// Whether `view` holds a collection view (a rail, a grid).
