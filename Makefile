@@ -29,7 +29,8 @@ configure: build/$(PRESET)/build.ninja
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-# CI also replays the fuzz targets' kept inputs and fuzzes each briefly, so a decoder that regresses fails it (the
+# CI also compiles the sources and headers the last 30 commits changed each on its own (the presets build in unity
+# batches, which hide a missing include: scripts/check-alone), replays the fuzz targets' kept inputs and fuzzes each briefly, so a decoder that regresses fails it (the
 # ci preset builds them beside the tests), and runs the race detector over the threaded libraries below the app
 # (before CTest, whose summary closes the run).
 #
@@ -40,6 +41,7 @@ test: configure
 	build/$(PRESET)/bin/orvio-tv --check-bundle
 	cmake --build --preset $(PRESET) -j $(JOBS)
 ifdef CI
+	scripts/check-alone --build build/$(PRESET) --commits 30
 	FUZZ_BUILD=build/$(PRESET) scripts/fuzz replay
 	$(MAKE) tsan-ci
 endif

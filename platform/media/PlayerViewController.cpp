@@ -1,14 +1,17 @@
+// The system player view controller's core: its player, its views and their layout, focus, the remote's presses
+// and navigation. The transport bar, the info panel and the proposals have files of their own
+// (PlayerViewControllerTransportBar.cpp, PlayerViewControllerInfoPanel.cpp, PlayerViewControllerProposals.cpp).
 #include "media/PlayerViewController.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "media/Notifications.h"
-#include "ui/Button.h"
+#include "media/detail/PlayerViews.h"
 #include "ui/ContentViews.h"
-#include "ui/Device.h"
 #include "ui/FocusEngine.h"
 #include "ui/Label.h"
 #include "ui/Render.h"
@@ -17,20 +20,16 @@
 
 namespace media {
 
+using detail::kBarBottom;
+using detail::kBarHeight;
+using detail::kButtonGap;
+using detail::kEdge;
+using detail::kPanelHeight;
+using detail::kPanelTop;
+using detail::metadataText;
+using detail::positionText;
+
 namespace {
-
-constexpr double kEdge = 80;        // the controls' side margins
-constexpr double kBarHeight = 200;  // the transport bar, above the bottom margin
-constexpr double kBarBottom = 60;
-constexpr double kButtonWidth = 240;  // the bar's menu buttons and the panel's tabs
-constexpr double kButtonHeight = 70;
-constexpr double kButtonGap = 20;
-constexpr double kPanelTop = 60;
-constexpr double kPanelHeight = 560;
-
-bool infoTabsAvailable() {
-    return ui::Device::current().isSystemVersionAtLeast(15);
-}
 
 /// "m:ss", or "h:mm:ss" from an hour on; whole seconds, truncated.
 std::string clockText(double seconds) {
@@ -44,16 +43,16 @@ std::string clockText(double seconds) {
     return buffer;
 }
 
-const std::string* metadataText(const PlayerItemPtr& item, MetadataIdentifier identifier) {
+}  // namespace
+
+const std::string* detail::metadataText(const PlayerItemPtr& item, MetadataIdentifier identifier) {
     if (!item) return nullptr;
     for (const auto& m : item->externalMetadata())
         if (m.identifier == identifier) return m.stringValue();
     return nullptr;
 }
 
-/// Where playback stands as the transport bar shows it: "0:12 / 1:30", the distance from the live edge ("-0:30",
-/// "LIVE"), or "--:--" before the item is ready.
-std::string positionText(const PlayerPtr& player) {
+std::string detail::positionText(const PlayerPtr& player) {
     const PlayerItemPtr item = player ? player->currentItem() : nullptr;
     if (!item || item->status() != PlayerItemStatus::ReadyToPlay) return "--:--";
     if (item->duration().isIndefinite()) {
@@ -64,28 +63,6 @@ std::string positionText(const PlayerPtr& player) {
     }
     return clockText(player->currentTime().seconds()) + " / " + clockText(item->duration().seconds());
 }
-
-/// What a bar's menu shows: its title, then each entry's title and state, one a line.
-std::string menuSignature(const ui::Menu::Children& menus) {
-    std::string out;
-    for (const auto& element : menus) {
-        out += element->title() + "\n";
-        if (auto menu = std::dynamic_pointer_cast<ui::Menu>(element))
-            for (const auto& child : menu->children()) {
-                auto action = std::dynamic_pointer_cast<ui::Action>(child);
-                out += "  " + child->title() + (action && action->state() == ui::MenuElementState::on ? " on\n" : "\n");
-            }
-    }
-    return out;
-}
-
-std::vector<std::string> menuTitles(const ui::Menu::Children& menus) {
-    std::vector<std::string> out;
-    for (const auto& element : menus) out.push_back(element->title());
-    return out;
-}
-
-}  // namespace
 
 // The views ---------------------------------------------------------------------------------------------------------
 
@@ -102,7 +79,6 @@ private:
     std::weak_ptr<PlayerViewController> owner_;
 };
 
-/// Where the video would be drawn; with playback controls it is what focus rests on while nothing else shows.
 /// The subtitle of the moment, centred near the bottom of the video on a dark band that fits the text.
 class SubtitleView : public ui::View {
 public:
@@ -152,6 +128,7 @@ private:
     std::shared_ptr<ui::Label> label_;
 };
 
+/// Where the video would be drawn; with playback controls it is what focus rests on while nothing else shows.
 class VideoSurfaceView : public ui::View {
 public:
     explicit VideoSurfaceView(std::weak_ptr<PlayerViewController> owner) : owner_(std::move(owner)) {}
@@ -192,153 +169,6 @@ public:
 
 private:
     std::weak_ptr<PlayerViewController> owner_;
-};
-
-/// A custom menu of the transport bar.
-class TransportMenuButton : public ui::Button {
-public:
-    TransportMenuButton() : ui::Button(ui::ButtonType::plain) {}
-    std::string typeName() const override { return "MenuButton"; }
-};
-
-/// The transport bar: the time (elapsed and duration, or the distance from the live edge), the item's title and
-/// the custom menu buttons.
-class TransportBarView : public ui::View {
-public:
-    explicit TransportBarView(std::weak_ptr<PlayerViewController> owner) : owner_(std::move(owner)) {}
-    std::string typeName() const override { return "TransportBar"; }
-    void setUp() override {
-        View::setUp();
-        title_ = ui::make<ui::Label>();
-        addSubview(title_);
-    }
-
-    void describeContent(ui::DescribeInfo& info) const override {
-        auto owner = owner_.lock();
-        const PlayerPtr player = owner ? owner->player() : nullptr;
-        info.text = positionText(player);
-        if (player && player->rate() == 0.0F) info.extras.emplace_back("[paused]");
-    }
-
-    void refresh(const PlayerItemPtr& item) {
-        const std::string* title = metadataText(item, MetadataIdentifier::Title);
-        title_->setText(title ? std::optional<std::string>(*title) : std::nullopt);
-        title_->setHidden(title == nullptr);
-    }
-
-    void setMenuItems(const ui::Menu::Children& items) {
-        for (auto& b : buttons_) b->removeFromSuperview();
-        buttons_.clear();
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            auto button = ui::make<TransportMenuButton>();
-            button->setTitle(items[i]->title());
-            if (items[i]->image()) button->setImage(items[i]->image());
-            button->addAction(ui::ControlEvent::primaryActionTriggered, "player.menu",
-                              [owner = owner_, i](ui::Control&) {
-                                  if (auto o = owner.lock()) o->openTransportMenu(i);
-                              });
-            addSubview(button);
-            buttons_.push_back(button);
-        }
-    }
-    const std::vector<std::shared_ptr<TransportMenuButton>>& buttons() const { return buttons_; }
-
-    void layout() {
-        const double w = bounds().width();
-        double x = w - static_cast<double>(buttons_.size()) * (kButtonWidth + kButtonGap) + kButtonGap;
-        for (auto& b : buttons_) {
-            b->setFrame({{x, 0}, {kButtonWidth, kButtonHeight}});
-            x += kButtonWidth + kButtonGap;
-        }
-        title_->setFrame({{0, kButtonHeight + kButtonGap}, {w / 2, 50}});
-    }
-
-private:
-    std::weak_ptr<PlayerViewController> owner_;
-    std::shared_ptr<ui::Label> title_;
-    std::vector<std::shared_ptr<TransportMenuButton>> buttons_;
-};
-
-/// A tab of the info panel; focus moving onto it selects it.
-class InfoTabButton : public ui::Button {
-public:
-    InfoTabButton(std::weak_ptr<PlayerViewController> owner, std::size_t index)
-        : ui::Button(ui::ButtonType::plain), owner_(std::move(owner)), index_(index) {}
-    std::string typeName() const override { return "InfoTab"; }
-    void focusStateChanged(bool focused) override {
-        ui::Button::focusStateChanged(focused);
-        if (!focused) return;
-        // The content changes after the focus update has been delivered.
-        dispatch::Queue::main().async([owner = owner_, index = index_] {
-            if (auto o = owner.lock()) o->selectInfoTab(index);
-        });
-    }
-
-private:
-    std::weak_ptr<PlayerViewController> owner_;
-    std::size_t index_;
-};
-
-/// An info-view action's button on the system Info tab.
-class InfoActionButton : public ui::Button {
-public:
-    InfoActionButton() : ui::Button(ui::ButtonType::plain) {}
-    std::string typeName() const override { return "InfoAction"; }
-};
-
-/// The system Info tab: the item's title and description and the info-view actions.
-class SystemInfoView : public ui::View {
-public:
-    std::string typeName() const override { return "InfoView"; }
-};
-
-/// The info panel (or, before version 15, the frame of the custom overlay): a row of tabs over the content.
-class InfoPanelView : public ui::View {
-public:
-    std::string typeName() const override { return "InfoPanel"; }
-    void setUp() override {
-        View::setUp();
-        content_ = ui::make<ui::View>();
-        addSubview(content_);
-    }
-    const std::shared_ptr<ui::View>& content() const { return content_; }
-    std::vector<std::shared_ptr<InfoTabButton>>& tabs() { return tabs_; }
-
-    std::vector<std::shared_ptr<ui::FocusEnvironment>> preferredFocusEnvironments() const override {
-        std::vector<std::shared_ptr<ui::FocusEnvironment>> out{content_};
-        for (const auto& t : tabs_)
-            if (t->isSelected()) out.push_back(t);
-        for (const auto& t : tabs_) out.push_back(t);
-        return out;
-    }
-
-    /// Down from a tab enters the tab's content where the content prefers (a rail's first card), not at whatever
-    /// happens to sit under the tab (the row of tabs is laid out apart from the content).
-    std::shared_ptr<ui::View> nextFocusedViewInside(ui::FocusHeading heading, const ui::View& from) override {
-        if (heading != ui::FocusHeading::down) return nullptr;
-        if (std::none_of(tabs_.begin(), tabs_.end(), [&from](const auto& t) { return t.get() == &from; }))
-            return nullptr;
-        ui::Window* window = windowRaw();
-        if (!window) return nullptr;
-        auto target = window->focusSystem().resolve(*content_);
-        return target && window->focusSystem().isFocusable(*target) ? target : nullptr;
-    }
-
-    void layout() {
-        const double w = bounds().width();
-        const double top = tabs_.empty() ? 0 : kButtonHeight + kButtonGap;
-        double x = 0;
-        for (auto& t : tabs_) {
-            t->setFrame({{x, 0}, {kButtonWidth, kButtonHeight}});
-            x += kButtonWidth + kButtonGap;
-        }
-        content_->setFrame({{0, top}, {w, bounds().height() - top}});
-        for (const auto& v : content_->subviews()) v->setFrame(content_->bounds());
-    }
-
-private:
-    std::shared_ptr<ui::View> content_;
-    std::vector<std::shared_ptr<InfoTabButton>> tabs_;
 };
 
 // Configuration -------------------------------------------------------------------------------------------------------
@@ -410,10 +240,6 @@ void PlayerViewController::refreshSubtitle() {
     subtitle_->setText(item ? item->currentLegibleText() : std::nullopt);
 }
 
-void PlayerViewController::refreshBarTitle() {
-    if (bar_ && barVisible_) bar_->refresh(player_ ? player_->currentItem() : nullptr);
-}
-
 void PlayerViewController::setShowsPlaybackControls(bool shows) {
     ui::detail::requireMainThread("media::PlayerViewController::setShowsPlaybackControls");
     if (shows == showsPlaybackControls_) return;
@@ -431,55 +257,9 @@ void PlayerViewController::setPlaybackControlsIncludeInfoViews(bool includes) {
     if (!includes) closeInfoPanel();
 }
 
-void PlayerViewController::setCustomInfoViewControllers(std::vector<std::shared_ptr<ui::ViewController>> controllers) {
-    ui::detail::requireMainThread("media::PlayerViewController::setCustomInfoViewControllers");
-    std::optional<std::size_t> reopen;
-    const bool wasOpen = panel_ && infoTabsAvailable();
-    if (wasOpen) {
-        reopen = openInfoTab();
-        closeInfoPanel();
-    }
-    customInfoViewControllers_ = std::move(controllers);
-    if (reopen && *reopen >= customInfoViewControllers_.size()) reopen.reset();
-    if (wasOpen && hasInfoPanel()) openPanel(reopen);
-}
-
-void PlayerViewController::setTransportBarCustomMenuItems(ui::Menu::Children items) {
-    ui::detail::requireMainThread("media::PlayerViewController::setTransportBarCustomMenuItems");
-    closeTransportMenu();
-    transportBarCustomMenuItems_ = std::move(items);
-    if (bar_) {
-        bar_->setMenuItems(barMenuItems());
-        layoutPlayerView();
-    }
-}
-
-void PlayerViewController::setInfoViewActions(std::vector<std::shared_ptr<ui::Action>> actions) {
-    ui::detail::requireMainThread("media::PlayerViewController::setInfoViewActions");
-    infoViewActions_ = std::move(actions);
-    if (panel_ && panelTab_ < panelTabs_.size() && !panelTabs_[panelTab_].controller) installTabContent(panelTab_);
-}
-
-void PlayerViewController::setCustomOverlayViewController(std::shared_ptr<ui::ViewController> controller) {
-    ui::detail::requireMainThread("media::PlayerViewController::setCustomOverlayViewController");
-    const bool wasShown = isCustomOverlayShown();
-    if (wasShown) closeInfoPanel();
-    customOverlay_ = std::move(controller);
-    if (wasShown && hasInfoPanel()) openPanel(std::nullopt);
-}
-
 std::shared_ptr<ui::View> PlayerViewController::contentOverlayView() {
     view();
     return contentOverlay_;
-}
-
-void PlayerViewController::setContentProposalViewController(std::shared_ptr<ContentProposalViewController> controller) {
-    ui::detail::requireMainThread("media::PlayerViewController::setContentProposalViewController");
-    if (controller == proposalController_) return;
-    // A proposal showing stays until it is dismissed through its own controller.
-    if (presentedProposal_ && proposalController_)
-        proposalController_->dismissContentProposal(ContentProposalAction::Reject, false, {});
-    proposalController_ = std::move(controller);
 }
 
 // The view ------------------------------------------------------------------------------------------------------------
@@ -686,8 +466,7 @@ void PlayerViewController::remoteTouched() {
         showBar(true);
 }
 
-// Navigation and playback
-// -----------------------------------------------------------------------------------------------
+// Navigation and playback ---------------------------------------------------------------------------------------------
 
 void PlayerViewController::skip(double seconds) {
     if (!player_) return;
@@ -726,406 +505,6 @@ void PlayerViewController::togglePlayback() {
         player_->pause();
     else
         player_->play();
-}
-
-void PlayerViewController::setTransportBarVisible(bool visible) {
-    ui::detail::requireMainThread("media::PlayerViewController::setTransportBarVisible");
-    if (visible && !controlsActive()) return;
-    showBar(visible);
-}
-
-void PlayerViewController::showBar(bool visible) {
-    if (visible == barVisible_) {
-        if (visible) restartBarTimer();
-        return;
-    }
-    auto keep = self<PlayerViewController>();
-    if (auto delegate = delegate_.lock()) delegate->willTransitionToVisibilityOfTransportBar(*this, visible);
-    const bool focusInBar = focusIsInTransportBar();
-    barVisible_ = visible;
-    if (!visible) {
-        barTimer_.cancel();
-        closeTransportMenu();
-    }
-    if (bar_) {
-        if (visible) bar_->refresh(player_ ? player_->currentItem() : nullptr);
-        bar_->setHidden(!visible);
-        layoutPlayerView();
-    }
-    if (!visible && focusInBar) focusPreferred();  // back to the video from a hidden menu button
-    if (visible) restartBarTimer();
-}
-
-void PlayerViewController::restartBarTimer() {
-    if (!barVisible_) return;
-    std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
-    barTimer_ = dispatch::Queue::main().asyncAfterCancellable(kTransportBarTimeout, [weak] {
-        auto self = weak.lock();
-        if (!self || !self->barVisible_) return;
-        if (self->menuView_) {
-            self->restartBarTimer();  // the bar stays while one of its menus is open
-            return;
-        }
-        self->showBar(false);
-    });
-}
-
-// The transport bar's menus
-// ----------------------------------------------------------------------------------------------
-
-ui::Menu::Children PlayerViewController::barMenuItems() const {
-    ui::Menu::Children items = transportBarCustomMenuItems_;
-    items.insert(items.end(), systemMenuItems_.begin(), systemMenuItems_.end());
-    return items;
-}
-
-ui::Menu::Children PlayerViewController::makeSystemMenuItems() const {
-    const PlayerItemPtr item = player_ ? player_->currentItem() : nullptr;
-    if (!item || !item->asset()) return {};
-    const MediaSelection selection = item->currentMediaSelection();
-    const std::weak_ptr<PlayerItem> weakItem = item;
-    const auto entry = [&](std::string title, MediaSelectionOptionPtr option, const MediaSelectionGroupPtr& group) {
-        const bool selected = selection.selectedOption(group) == option;
-        auto action = ui::Action::make(std::move(title), std::nullopt, [weakItem, option, group](ui::Action&) {
-            if (auto picked = weakItem.lock()) picked->select(option, group);
-        });
-        action->setState(selected ? ui::MenuElementState::on : ui::MenuElementState::off);
-        return action;
-    };
-    ui::Menu::Children menus;
-    if (auto legible = item->asset()->mediaSelectionGroup(kMediaCharacteristicLegible)) {
-        ui::Menu::Children entries;
-        if (legible->allowsEmptySelection()) entries.push_back(entry("Off", nullptr, legible));
-        for (const auto& option : legible->options()) entries.push_back(entry(option->displayName(), option, legible));
-        menus.push_back(ui::Menu::make("Subtitles", std::nullopt, std::nullopt, ui::MenuOptions::singleSelection,
-                                       std::move(entries)));
-    }
-    if (auto audible = item->asset()->mediaSelectionGroup(kMediaCharacteristicAudible);
-        audible && audible->options().size() >= 2) {
-        ui::Menu::Children entries;
-        for (const auto& option : audible->options()) entries.push_back(entry(option->displayName(), option, audible));
-        menus.push_back(
-            ui::Menu::make("Audio", std::nullopt, std::nullopt, ui::MenuOptions::singleSelection, std::move(entries)));
-    }
-    return menus;
-}
-
-void PlayerViewController::refreshSystemMenuItems() {
-    auto menus = makeSystemMenuItems();
-    const bool changed = menuSignature(menus) != menuSignature(systemMenuItems_);
-    const bool buttonsChange = menuTitles(menus) != menuTitles(systemMenuItems_);
-    // An open system menu shows the old entries; it closes when they change.
-    if (changed && menuView_ && menuItemIndex_ && *menuItemIndex_ >= transportBarCustomMenuItems_.size())
-        closeTransportMenu();
-    // The new menus act on the item current now, even where they read as the old ones did.
-    systemMenuItems_ = std::move(menus);
-    if (!bar_ || !buttonsChange) return;
-    const bool focusWasInBar = focusIsInTransportBar();
-    bar_->setMenuItems(barMenuItems());
-    layoutPlayerView();
-    if (focusWasInBar && !focusIsInTransportBar()) {
-        if (auto w = focusWindow(); w && barVisible_ && !bar_->buttons().empty()) {
-            w->focusSystem().runPending();
-            w->focusSystem().updateFocus(bar_->buttons().front());
-        } else {
-            focusPreferred();
-        }
-    }
-}
-
-void PlayerViewController::openTransportMenu(std::size_t itemIndex) {
-    const ui::Menu::Children items = barMenuItems();
-    if (itemIndex >= items.size()) return;
-    const auto element = items[itemIndex];
-    auto menu = std::dynamic_pointer_cast<ui::Menu>(element);
-    if (!menu) {
-        performMenuAction({element->title()});  // a bare action in the bar acts at once
-        return;
-    }
-    closeTransportMenu();
-    std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
-    menuView_ =
-        ui::make<ui::MenuView>(menu->children(), [weak, title = menu->title()](const std::vector<std::string>& path) {
-            auto self = weak.lock();
-            if (!self) return;
-            std::vector<std::string> full{title};
-            full.insert(full.end(), path.begin(), path.end());
-            self->performMenuAction(full);
-        });
-    menuItemIndex_ = itemIndex;
-    view()->addSubview(menuView_);
-    if (presentedProposal_ && proposalController_)
-        if (proposalController_->isViewLoaded()) view()->bringSubviewToFront(proposalController_->view());
-    layoutPlayerView();
-    focusPreferred();
-}
-
-void PlayerViewController::closeTransportMenu() {
-    if (!menuView_) return;
-    auto index = menuItemIndex_;
-    menuView_->removeFromSuperview();
-    menuView_.reset();
-    menuItemIndex_.reset();
-    if (barVisible_ && index && bar_ && *index < bar_->buttons().size()) {
-        if (auto w = focusWindow()) {
-            w->focusSystem().runPending();
-            w->focusSystem().updateFocus(bar_->buttons()[*index]);
-        }
-    } else {
-        focusPreferred();
-    }
-}
-
-std::optional<std::string> PlayerViewController::openTransportMenu() const {
-    const ui::Menu::Children items = barMenuItems();
-    if (!menuView_ || !menuItemIndex_ || *menuItemIndex_ >= items.size()) return std::nullopt;
-    return items[*menuItemIndex_]->title();
-}
-
-bool PlayerViewController::performMenuAction(const std::vector<std::string>& path) {
-    ui::detail::requireMainThread("media::PlayerViewController::performMenuAction");
-    // A copy: choosing a system menu's entry changes the selection, which rebuilds the system menus.
-    const ui::Menu::Children items = barMenuItems();
-    auto found = ui::findMenuElement(items, path);
-    auto action = found ? std::dynamic_pointer_cast<ui::Action>(found->element) : nullptr;
-    if (!action || action->isDisabled()) return false;
-    auto keep = self<PlayerViewController>();
-    closeTransportMenu();
-    if (barVisible_) restartBarTimer();
-    const bool chosen = ui::chooseMenuAction(items, path);
-    // The system menus read the item's selection again: a pick the item refused leaves the marks as they were.
-    refreshSystemMenuItems();
-    return chosen;
-}
-
-// The info panel
-// ---------------------------------------------------------------------------------------------------------
-
-std::vector<PlayerViewController::InfoTab> PlayerViewController::infoTabs() const {
-    std::vector<InfoTab> tabs;
-    const PlayerItemPtr item = player_ ? player_->currentItem() : nullptr;
-    if (!infoViewActions_.empty() || metadataText(item, MetadataIdentifier::Title))
-        tabs.push_back({"Info", nullptr, std::nullopt});
-    for (std::size_t i = 0; i < customInfoViewControllers_.size(); ++i) {
-        const auto& c = customInfoViewControllers_[i];
-        tabs.push_back({c->title().value_or(""), c, i});
-    }
-    return tabs;
-}
-
-bool PlayerViewController::hasInfoPanel() const {
-    if (!controlsActive() || !includesInfoViews_ || !player_ || !player_->currentItem()) return false;
-    return infoTabsAvailable() ? !infoTabs().empty() : customOverlay_ != nullptr;
-}
-
-bool PlayerViewController::openPanel(std::optional<std::size_t> customIndex) {
-    if (!hasInfoPanel()) return false;
-    auto keep = self<PlayerViewController>();
-    closeTransportMenu();
-    if (infoTabsAvailable()) {
-        panelTabs_ = infoTabs();
-    } else {
-        panelTabs_ = {InfoTab{"", customOverlay_, std::nullopt}};
-    }
-    std::size_t tabIndex = 0;
-    for (std::size_t i = 0; i < panelTabs_.size(); ++i) {
-        const bool wanted =
-            customIndex ? panelTabs_[i].customIndex == customIndex : panelTabs_[i].controller != nullptr;
-        if (wanted) {
-            tabIndex = i;
-            break;
-        }
-    }
-    panel_ = ui::make<InfoPanelView>();
-    std::weak_ptr<PlayerViewController> weak = keep;
-    if (infoTabsAvailable()) {
-        for (std::size_t i = 0; i < panelTabs_.size(); ++i) {
-            auto tab = ui::make<InfoTabButton>(weak, i);
-            tab->setTitle(panelTabs_[i].title);
-            panel_->insertSubview(tab, i);  // the row of tabs reads before the content
-            panel_->tabs().push_back(tab);
-        }
-    }
-    view()->addSubview(panel_);
-    if (presentedProposal_ && proposalController_)
-        if (proposalController_->isViewLoaded()) view()->bringSubviewToFront(proposalController_->view());
-    installTabContent(tabIndex);
-    focusPreferred();
-    return true;
-}
-
-void PlayerViewController::installTabContent(std::size_t tabIndex) {
-    if (!panel_ || tabIndex >= panelTabs_.size()) return;
-    removeTabContent();
-    panelTab_ = tabIndex;
-    for (std::size_t i = 0; i < panel_->tabs().size(); ++i) panel_->tabs()[i]->setSelected(i == tabIndex);
-    const InfoTab& tab = panelTabs_[tabIndex];
-    if (tab.controller) {
-        addChild(tab.controller);
-        panel_->content()->addSubview(tab.controller->view());
-        tab.controller->didMoveToParent(this);
-        panelContent_ = tab.controller;
-        // A tab is named by its controller's title, which a controller may set only once its view has loaded.
-        if (tabIndex < panel_->tabs().size()) {
-            panelTabs_[tabIndex].title = tab.controller->title().value_or("");
-            panel_->tabs()[tabIndex]->setTitle(panelTabs_[tabIndex].title);
-        }
-    } else {
-        auto info = ui::make<SystemInfoView>();
-        const PlayerItemPtr item = player_ ? player_->currentItem() : nullptr;
-        double y = 0;
-        for (auto identifier : {MetadataIdentifier::Title, MetadataIdentifier::Description}) {
-            if (const std::string* text = metadataText(item, identifier)) {
-                auto label = ui::make<ui::Label>();
-                label->setText(*text);
-                label->setNumberOfLines(identifier == MetadataIdentifier::Title ? 1 : 3);
-                label->setFrame({{0, y}, {1200, identifier == MetadataIdentifier::Title ? 60.0 : 150.0}});
-                info->addSubview(label);
-                y += identifier == MetadataIdentifier::Title ? 70 : 160;
-            }
-        }
-        double x = 0;
-        std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
-        for (std::size_t i = 0; i < infoViewActions_.size(); ++i) {
-            const auto& action = infoViewActions_[i];
-            if (action->isHidden()) continue;
-            auto button = ui::make<InfoActionButton>();
-            button->setTitle(action->title());
-            if (action->image()) button->setImage(action->image());
-            button->setEnabled(!action->isDisabled());
-            button->setFrame({{x, y}, {kButtonWidth + 100, kButtonHeight}});
-            button->addAction(ui::ControlEvent::primaryActionTriggered, "player.infoAction", [weak, i](ui::Control&) {
-                if (auto self = weak.lock()) self->performInfoViewAction(i);
-            });
-            info->addSubview(button);
-            x += kButtonWidth + 100 + kButtonGap;
-        }
-        panel_->content()->addSubview(info);
-    }
-    layoutPlayerView();
-}
-
-void PlayerViewController::removeTabContent() {
-    if (!panel_) return;
-    if (auto c = std::exchange(panelContent_, nullptr)) {
-        c->willMoveToParent(nullptr);
-        if (auto* v = c->viewIfLoaded()) v->removeFromSuperview();
-        c->removeFromParent();
-    }
-    while (!panel_->content()->subviews().empty()) panel_->content()->subviews().back()->removeFromSuperview();
-}
-
-void PlayerViewController::selectInfoTab(std::size_t tabIndex) {
-    if (!panel_ || tabIndex >= panelTabs_.size() || tabIndex == panelTab_) return;
-    installTabContent(tabIndex);
-}
-
-bool PlayerViewController::openInfoTab(std::size_t index) {
-    ui::detail::requireMainThread("media::PlayerViewController::openInfoTab");
-    if (!infoTabsAvailable() || index >= customInfoViewControllers_.size() || !hasInfoPanel()) return false;
-    if (!panel_) return openPanel(index);
-    for (std::size_t i = 0; i < panelTabs_.size(); ++i)
-        if (panelTabs_[i].customIndex == index) {
-            if (i != panelTab_) installTabContent(i);
-            focusPreferred();
-            return true;
-        }
-    return false;
-}
-
-std::optional<std::size_t> PlayerViewController::openInfoTab() const {
-    if (!panel_ || panelTab_ >= panelTabs_.size()) return std::nullopt;
-    return panelTabs_[panelTab_].customIndex;
-}
-
-bool PlayerViewController::isCustomOverlayShown() const {
-    return panel_ && !infoTabsAvailable() && customOverlay_ && panelContent_ == customOverlay_;
-}
-
-bool PlayerViewController::closeInfoPanel() {
-    if (!panel_) return false;
-    auto keep = self<PlayerViewController>();
-    removeTabContent();
-    panel_->removeFromSuperview();
-    panel_.reset();
-    panelTabs_.clear();
-    panelTab_ = 0;
-    focusPreferred();
-    return true;
-}
-
-bool PlayerViewController::performInfoViewAction(std::size_t index) {
-    ui::detail::requireMainThread("media::PlayerViewController::performInfoViewAction");
-    if (index >= infoViewActions_.size() || infoViewActions_[index]->isDisabled()) return false;
-    auto action = infoViewActions_[index];
-    auto keep = self<PlayerViewController>();
-    closeInfoPanel();
-    return ui::perform(*action);
-}
-
-// Proposals
-// ----------------------------------------------------------------------------------------------------------------
-
-ContentProposalPtr PlayerViewController::presentedContentProposal() const {
-    return presentedProposal_;
-}
-
-void PlayerViewController::proposalReached(const PlayerItemPtr& item, const ContentProposalPtr& proposal) {
-    (void)item;
-    if (presentedProposal_ || !proposal) return;
-    auto keep = self<PlayerViewController>();
-    auto delegate = delegate_.lock();
-    if (!delegate || !delegate->shouldPresent(*this, proposal)) return;
-    if (!proposalController_ || presentedProposal_) return;
-    presentProposal(proposal);
-}
-
-void PlayerViewController::presentProposal(const ContentProposalPtr& proposal) {
-    auto root = view();
-    auto controller = proposalController_;
-    closeTransportMenu();
-    presentedProposal_ = proposal;
-    controller->presented(std::weak_ptr<ContentProposalPresenter>(self<PlayerViewController>()), proposal);
-    addChild(controller);
-    auto proposalView = controller->view();
-    proposalView->setFrame(root->bounds());
-    root->addSubview(proposalView);  // will-appear now, did-appear in the next turn (when showing)
-    controller->didMoveToParent(this);
-    layoutPlayerView();
-    focusPreferred();
-}
-
-void PlayerViewController::dismissContentProposal(ContentProposalViewController& controller,
-                                                  ContentProposalAction action, bool animated,
-                                                  std::function<void()> completion) {
-    (void)animated;
-    ui::detail::requireMainThread("media::PlayerViewController::dismissContentProposal");
-    if (&controller != proposalController_.get() || !presentedProposal_) {
-        controller.dismissed();
-        if (completion) completion();
-        return;
-    }
-    auto keep = self<PlayerViewController>();
-    auto keepController = proposalController_;
-    auto proposal = std::exchange(presentedProposal_, nullptr);
-    controller.willMoveToParent(nullptr);
-    if (auto* v = controller.viewIfLoaded()) v->removeFromSuperview();  // will-disappear now, did- next turn
-    controller.removeFromParent();
-    controller.dismissed();
-    layoutPlayerView();
-    focusPreferred();
-    std::weak_ptr<PlayerViewController> weak = keep;
-    dispatch::Queue::main().async([weak, proposal, action, completion = std::move(completion)] {
-        if (auto self = weak.lock()) {
-            if (auto delegate = self->delegate_.lock()) {
-                if (action == ContentProposalAction::Accept)
-                    delegate->didAccept(*self, proposal);
-                else
-                    delegate->didReject(*self, proposal);
-            }
-        }
-        if (completion) completion();
-    });
 }
 
 }  // namespace media

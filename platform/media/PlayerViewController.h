@@ -16,7 +16,8 @@
 //   - down, with a current item, opens the info panel: the custom info controllers as tabs (the first custom tab
 //     selected; a system "Info" tab with the title, the description and the info-view actions comes first when
 //     there is something to show) on version 15 or later, the custom overlay controller before; its view loads,
-//     it appears, focus goes to its preferred focus. Up at the top of the panel closes it.
+//     it appears, focus goes to its preferred focus. Up at the top of the panel closes it. The row of tabs is a
+//     segmented control: left and right move along it and stop at its ends, down enters the tab's content;
 //   - menu: a presented proposal gets it first (it is rejected when its controller did not take the press), then
 //     an open panel closes, then an open transport menu closes, then a visible transport bar hides; otherwise the
 //     press goes up the chain.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -376,6 +377,77 @@ TEST_F(PlayerViewControllerTest, DownOpensTheCustomInfoTabsFromVersion15) {
     EXPECT_TRUE(pvc->openInfoTab(1));
     EXPECT_EQ(h().focusedItem(), episodes->button);
     EXPECT_FALSE(pvc->openInfoTab(2));
+}
+
+/// An info tab whose content is a row of three cards ("<name> 1" to "<name> 3"), 400 points apart.
+class CardRowController : public ui::ViewController {
+public:
+    explicit CardRowController(std::string name) { setTitle(std::move(name)); }
+    void viewDidLoad() override {
+        for (int i = 0; i < 3; ++i) {
+            auto card = ui::make<ui::Button>();
+            card->setTitle(title().value_or("") + " " + std::to_string(i + 1));
+            card->setFrame({{400.0 * i, 100}, {300, 80}});
+            view()->addSubview(card);
+            cards.push_back(card);
+        }
+    }
+    std::vector<std::shared_ptr<ui::Button>> cards;
+};
+
+TEST_F(PlayerViewControllerTest, LeftAndRightStayOnTheRowOfTabsAndDownEntersTheContent) {
+    // The second tab sits over the row's second card, so the cards lie below and to the right of the row's end.
+    ui::testing::ScopedSystemVersion version("15.0");
+    auto upNext = ui::make<CardRowController>("Up Next");
+    auto episodes = ui::make<CardRowController>("Episodes");
+    pvc->setCustomInfoViewControllers({upNext, episodes});
+    start(kVod);
+    const auto tab = [&](const std::string& title) {
+        std::shared_ptr<ui::View> found;
+        std::function<void(const ui::View&)> walk = [&](const ui::View& v) {
+            for (const auto& child : v.subviews()) {
+                auto button = std::dynamic_pointer_cast<ui::Button>(child);
+                if (button && button->typeName() == "InfoTab" && button->title(ui::ControlState::normal) == title)
+                    found = child;
+                walk(*child);
+            }
+        };
+        walk(*pvc->view());
+        return found;
+    };
+    const auto focused = [&] {
+        auto button = std::dynamic_pointer_cast<ui::Button>(h().focusedItem());
+        return button ? button->typeName() + " " + button->title(ui::ControlState::normal).value_or("") : focusedType();
+    };
+    struct Case {
+        const char* from;
+        PressType press;
+        std::string focused;
+        std::size_t shown;  // the custom tab showing afterwards
+    };
+    const std::vector<Case> cases{
+        {"Up Next", PressType::rightArrow, "InfoTab Episodes", 1},
+        {"Episodes", PressType::leftArrow, "InfoTab Up Next", 0},
+        {"Episodes", PressType::rightArrow, "InfoTab Episodes", 1},  // the row's end: not the card beyond it
+        {"Up Next", PressType::leftArrow, "InfoTab Up Next", 0},
+        {"Episodes", PressType::downArrow, "Button Episodes 1", 1},
+        {"Up Next", PressType::downArrow, "Button Up Next 1", 0},
+    };
+    h().press(PressType::downArrow);
+    ASSERT_TRUE(pvc->isInfoPanelOpen());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " +
+                     (c.press == PressType::rightArrow  ? "right"
+                      : c.press == PressType::leftArrow ? "left"
+                                                        : "down"));
+        ASSERT_TRUE(h().focus(tab(c.from)));
+        h().settle();
+        h().press(c.press);
+        h().settle();
+        EXPECT_EQ(focused(), c.focused);
+        EXPECT_EQ(pvc->openInfoTab(), c.shown);
+        EXPECT_TRUE(pvc->isInfoPanelOpen());
+    }
 }
 
 TEST_F(PlayerViewControllerTest, ATabIsNamedByItsControllersTitleSetWhenItsViewLoads) {

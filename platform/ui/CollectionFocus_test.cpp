@@ -3,6 +3,9 @@
 // preferred focus, items that cannot take focus, selection, and describe's cell lines.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/Describe.h"
@@ -40,6 +43,25 @@ public:
     std::shared_ptr<CollectionView> rail;
 };
 
+/// A rail cell that sizes its rail when it is laid out (as one pinned by constraints is) and starts over for each row
+/// it shows: a reused cell holds an empty rail until its next layout.
+class RailCellSizedByLayout : public RailCell {
+public:
+    void setUp() override {
+        RailCell::setUp();
+        rail->setFrame({});
+    }
+    void prepareForReuse() override {
+        RailCell::prepareForReuse();
+        rail->setFrame({});
+        setNeedsLayout();
+    }
+    void layoutSubviews() override {
+        RailCell::layoutSubviews();
+        rail->setFrame({{0, 0}, {bounds().size.width, 300}});
+    }
+};
+
 /// Data source and delegate of the column and of every rail in it.
 class Home : public CollectionViewDataSource, public CollectionViewDelegate {
 public:
@@ -50,6 +72,8 @@ public:
 
     /// Cards in a row's rail (20 unless given).
     std::map<int, int> cardsInRow;
+    /// The column's preferred row, when it has one.
+    std::optional<int> preferredRow;
 
     int numberOfItemsInSection(CollectionView& cv, int) override {
         if (&cv == column.get()) return 10;
@@ -70,6 +94,10 @@ public:
         rail.setContentOffset({0, 0});
     }
     bool canFocusItemAt(CollectionView& cv, IndexPath) override { return &cv != column.get(); }
+    std::optional<IndexPath> indexPathForPreferredFocusedView(CollectionView& cv) override {
+        if (&cv != column.get() || !preferredRow) return std::nullopt;
+        return IndexPath{0, *preferredRow};
+    }
     void didSelectItemAt(CollectionView& cv, IndexPath ip) override {
         log.push_back("select row " + std::to_string(rowOfRail[&cv]) + " card " + str(ip));
     }
@@ -83,13 +111,17 @@ class CollectionFocusTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        home = std::make_shared<Home>();
+        show(std::make_shared<Home>(), [] { return make<RailCell>(); });
+    }
+    /// A screen of the column with `model`'s rows, made by `makeRailCell`.
+    void show(std::shared_ptr<Home> model, std::function<std::shared_ptr<CollectionViewCell>()> makeRailCell) {
+        home = std::move(model);
         home->weakSelf = home;
         auto layout = make<CollectionViewFlowLayout>();
         layout->setItemSize({1920, 300});
         layout->setMinimumLineSpacing(40);  // rows at y = 340 r
         home->column = make<CollectionView>(Rect{{0, 0}, {1920, 1080}}, layout);
-        home->column->registerCell([] { return make<RailCell>(); }, RailCell::kReuseId);
+        home->column->registerCell(std::move(makeRailCell), RailCell::kReuseId);
         home->column->setDataSource(home);
         home->column->setDelegate(home);
         auto vc = make<ViewController>();
@@ -145,6 +177,16 @@ TEST_F(CollectionFocusTest, MovesAcrossRailsAndIntoOffScreenItemsScrollBySmalles
     }
     // The column's display pass reused row 0's cell for row 4 on the way down and made row 0 again on the way up.
     EXPECT_EQ(home->column->indexPathsForVisibleItems(), (std::vector<IndexPath>{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));
+}
+
+TEST_F(CollectionFocusTest, APreferredRowOutOfSightIsLaidOutBeforeFocusLooksIntoIt) {
+    // Row 5 (1700..2000) is out of sight: the column scrolls to it and reuses rows 0 and 1's cells for rows 4 and 5,
+    // whose rails are empty until laid out. Focus goes to row 5's first card, not to a card of a row in sight.
+    auto model = std::make_shared<Home>();
+    model->preferredRow = 5;
+    show(model, [] { return make<RailCellSizedByLayout>(); });
+    EXPECT_EQ(focused(), "5,0") << h().describe();
+    EXPECT_EQ(home->column->contentOffset(), (Point{0, 920}));
 }
 
 TEST_F(CollectionFocusTest, NoItemBeyondTheEdgeMeansNoMove) {

@@ -639,7 +639,11 @@ std::vector<std::shared_ptr<FocusEnvironment>> CollectionView::preferredFocusEnv
     auto* self = const_cast<CollectionView*>(this);
     std::vector<std::shared_ptr<FocusEnvironment>> out;
     auto add = [&](IndexPath ip) {
-        if (auto cell = cellForItem(ip) ? cellForItem(ip) : self->revealForFocus(ip)) out.push_back(cell);
+        auto cell = cellForItem(ip) ? cellForItem(ip) : self->revealForFocus(ip);
+        if (!cell) return;
+        // A cell made just now has not been through a layout pass: focus looks inside it as laid out.
+        cell->layoutIfNeeded();
+        out.push_back(cell);
     };
     if (auto d = delegate())
         if (auto ip = d->indexPathForPreferredFocusedView(*self)) add(*ip);

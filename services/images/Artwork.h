@@ -13,6 +13,10 @@ struct ArtworkRequest {
     bool offAir = false;   // the muted variant (a channel while off air)
 };
 
+/// Names what artworkPng draws: a change to the drawing that changes its pixels takes the next number, so that
+/// pictures kept on disk by an earlier run are drawn again.
+constexpr int artworkRevision = 1;
+
 /// A PNG of `width`×`height` (each 1…4096) showing `art`.
 std::string artworkPng(int width, int height, const ArtworkRequest& art);
 

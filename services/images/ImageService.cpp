@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <thread>
 
 #include "crypto/Digest.h"
 #include "services/Fixtures.h"
@@ -13,6 +17,8 @@ namespace {
 
 constexpr std::size_t cacheLimit = 512;
 constexpr std::size_t cacheByteLimit = 64u << 20;
+/// The disk cache starts empty again when it has grown past this.
+constexpr std::uintmax_t diskCacheByteLimit = 256u << 20;
 
 /// The link screen's picture: a QR code of the activation page of the listener that was asked.
 constexpr std::string_view activationCodePath = "static/activate-qr.png";
@@ -40,7 +46,62 @@ std::optional<int> smallNumber(std::string_view text) {
     return value;
 }
 
+std::optional<std::string> readPng(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A file cut short by a run that stopped while writing it is drawn again.
+    if (bytes.size() < 20 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        bytes.compare(bytes.size() - 8, 4, "IEND") != 0)
+        return std::nullopt;
+    return bytes;
+}
+
+/// Empties `directory` when its files add up to more than the limit; creates it when missing.
+void boundDiskCache(const std::filesystem::path& directory) {
+    std::error_code error;
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        if (entry.is_regular_file(error)) bytes += entry.file_size(error);
+    }
+    if (bytes > diskCacheByteLimit) std::filesystem::remove_all(directory, error);
+    std::filesystem::create_directories(directory, error);
+}
+
 }  // namespace
+
+ImageService::ImageService(const ServiceContext& context) : context_(context) {
+    if (context_.stateDirectory) {
+        pictureDirectory_ = *context_.stateDirectory / "pictures";
+        boundDiskCache(*pictureDirectory_);
+    }
+}
+
+std::string ImageService::artwork(int width, int height, const ArtworkRequest& art) const {
+    if (!pictureDirectory_) return artworkPng(width, height, art);
+    std::string key = std::to_string(artworkRevision) + "\n" + std::to_string(width) + "x" + std::to_string(height) +
+                      "\n" + art.seed + "\n" + art.title + "\n" + art.subtitle + "\n" + (art.round ? "round" : "") +
+                      "\n" + (art.offAir ? "off air" : "");
+    const auto file = *pictureDirectory_ / (crypto::hexLower(crypto::sha256(key)).substr(0, 32) + ".png");
+    if (auto kept = readPng(file)) return *kept;
+    std::string png = artworkPng(width, height, art);
+    // Written aside and renamed, so a reader never sees half a file; a failure only costs the next run a drawing.
+    auto aside = file;
+    aside += ".part-" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    {
+        std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        if (!out) {
+            std::error_code error;
+            std::filesystem::remove(aside, error);
+            return png;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(aside, file, error);
+    if (error) std::filesystem::remove(aside, error);
+    return png;
+}
 
 std::pair<int, int> ImageService::nativeSize(const std::string& path) const {
     const json::Value& sizes = context_.fixtures.imageSizes();
@@ -160,7 +221,7 @@ std::optional<Response> ImageService::handle(const Request& request, const std::
         } else {
             ArtworkRequest art = artworkFor(segments);
             art.round = nativeWidth == nativeHeight;  // square pictures are often shown as circles
-            png = artworkPng(width, height, art);
+            png = artwork(width, height, art);
         }
         std::lock_guard lock(cacheMutex_);
         if (cache_.emplace(key, png).second) {

@@ -1,9 +1,12 @@
 #pragma once
 // Stand-in pictures under /images/{size}/{path}: "i" (native size), "{w}" or "{w}x{h}". Each is drawn artwork
 // with the title of what the path names (a show, video, live stream, channel, playlist, category or avatar) over
-// colours of its own; "static/activate-qr.png" is a QR code of the activation page. Cached per path and size.
+// colours of its own; "static/activate-qr.png" is a QR code of the activation page. Cached per path and size, in
+// memory, and drawn artwork also on disk beside the persisted state, so that a later run serves it unredrawn.
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +19,7 @@ namespace orvio::services {
 
 class ImageService : public ServiceModule {
 public:
-    explicit ImageService(const ServiceContext& context) : context_(context) {}
+    explicit ImageService(const ServiceContext& context);
     std::vector<std::string> prefixes() const override { return {"/images"}; }
     std::optional<Response> handle(const Request& request, const std::vector<std::string>& rest) override;
 
@@ -26,8 +29,11 @@ private:
     std::pair<int, int> nativeSize(const std::string& path) const;
     /// What the picture at these path segments shows.
     ArtworkRequest artworkFor(const std::vector<std::string>& segments) const;
+    /// The artwork from the disk cache, else drawn (and kept there when the state persists).
+    std::string artwork(int width, int height, const ArtworkRequest& art) const;
 
     ServiceContext context_;
+    std::optional<std::filesystem::path> pictureDirectory_;  // the disk cache; none: in memory only
     std::mutex cacheMutex_;
     std::map<std::string, std::string> cache_;  // "{w}x{h} {path}" → PNG
     std::size_t cacheBytes_ = 0;

@@ -3,10 +3,16 @@
 #include <qrencode.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "services/Fixtures.h"
+#include "services/Server.h"
 #include "services/ServicesTestSupport.h"
+#include "services/images/Artwork.h"
+#include "testing/TempDir.h"
 
 namespace orvio::services::test {
 namespace {
@@ -146,6 +152,64 @@ TEST_F(ImagesTest, TheLinkPictureIsASquareQrCodeOfTheActivationPage) {
         EXPECT_EQ(picture.rgb(corner + i, corner - 4 * module), 0xFFFFFFu);
         EXPECT_EQ(picture.rgb(corner - 4 * module, corner + i), 0xFFFFFFu);
     }
+}
+
+/// A run that keeps its state serves the artwork an earlier run drew from the disk; a file cut short is drawn again.
+TEST(ImagesOnDiskTest, ALaterRunServesTheArtworkAnEarlierRunDrew) {
+    testing_support::TempDir data, scratch;
+    auto startAt = [&] {
+        Options options;
+        options.fixtures = fixturesDirectory();
+        options.seed = 7;
+        options.clock = [] { return startNow; };
+        options.dataDir = data.path();
+        options.persist = true;
+        auto started = Server::start(std::move(options));
+        EXPECT_TRUE(started.has_value());
+        return started.has_value() ? std::move(*started) : nullptr;
+    };
+    const std::string target = "/images/512/shows/harbour-lights/thumb-16x9.jpg";
+    auto fetch = [&](Server& server) {
+        return Client(server.port(), server.certificatePem(), scratch.path()).get(target).body;
+    };
+    auto kept = [&] {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(data.path() / "pictures"))
+            files.push_back(entry.path());
+        return files;
+    };
+
+    std::string drawn;
+    {
+        auto server = startAt();
+        ASSERT_TRUE(server);
+        drawn = fetch(*server);
+        ASSERT_TRUE(Picture(drawn).ok());
+    }
+    auto files = kept();
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream in(files[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), drawn);
+
+    // What the next run serves is the file, not a new drawing: plant another valid picture under its name.
+    const std::string planted = artworkPng(16, 9, ArtworkRequest{"planted", "", "", false, false});
+    std::ofstream(files[0], std::ios::binary | std::ios::trunc) << planted;
+    {
+        auto server = startAt();
+        ASSERT_TRUE(server);
+        EXPECT_EQ(fetch(*server), planted);
+    }
+
+    // Half a file (a run stopped while writing) is no picture: drawn again, and written whole.
+    std::ofstream(files[0], std::ios::binary | std::ios::trunc) << drawn.substr(0, drawn.size() / 2);
+    {
+        auto server = startAt();
+        ASSERT_TRUE(server);
+        EXPECT_EQ(fetch(*server), drawn);
+    }
+    std::ifstream again(files[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), drawn);
+    EXPECT_EQ(kept().size(), 1u);
 }
 
 }  // namespace

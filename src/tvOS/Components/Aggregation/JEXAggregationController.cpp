@@ -108,12 +108,19 @@ void JEXAggregationController::showSpinner(SpinnerOptions options) {
     dispatch::Queue::main().asyncAfter(kAggSpinnerHideDelaySeconds, spinner, &ui::ActivityIndicatorView::stopAnimating);
 }
 
-void JEXAggregationController::refreshKolvoContents(ui::CollectionView& collectionView) {
+std::optional<std::set<int>> JEXAggregationController::userDataSectionsReloadedInPlace(
+    ui::CollectionView& collectionView) {
     const auto model = aggViewModel();
-    const auto sections = model->indexPathForKolvoContents();
-    if (!sections.empty() && collectionView.numberOfSections() == static_cast<int>(model->sections().size())) {
+    auto sections = model->indexPathForKolvoContents();
+    if (sections.empty() || collectionView.numberOfSections() != static_cast<int>(model->sections().size()))
+        return std::nullopt;
+    return sections;
+}
+
+void JEXAggregationController::refreshKolvoContents(ui::CollectionView& collectionView) {
+    if (const auto sections = userDataSectionsReloadedInPlace(collectionView)) {
         ui::IndexSet set;
-        for (const int section : sections) set.insert(section);
+        for (const int section : *sections) set.insert(section);
         ui::performWithoutAnimation(
             [&] { collectionView.performBatchUpdates([&] { collectionView.reloadSections(set); }); });
         return;

@@ -23,6 +23,7 @@
 //   }
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
 #include "shared/Analytics/CollectionItemAnalytics.h"
@@ -86,6 +87,8 @@ public:
     /// Reloads the user-data rails in one batch without animation, or everything (keeping the scroll position)
     /// when there are none or the collection view's section count no longer matches the model.
     void refreshKolvoContents(ui::CollectionView& collectionView);
+    /// The sections `refreshKolvoContents` reloads in place; none when it reloads everything.
+    std::optional<std::set<int>> userDataSectionsReloadedInPlace(ui::CollectionView& collectionView);
 
     // MARK: Collection-view operations (main collection view and rows alike)
 

@@ -5,6 +5,8 @@
 #include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "ui/CollectionViewLayout.h"
+#include "ui/FocusEngine.h"
+#include "ui/Window.h"
 
 namespace orvio {
 
@@ -17,6 +19,87 @@ JEXAggregationViewController::JEXAggregationViewController(bool heroCarousel)
 
 void JEXAggregationViewController::refreshAll() {
     mainCV_->reloadData();
+}
+
+void JEXAggregationViewController::refreshUserDataRails() {
+    // Focus on a card whose cell the reload ends (every cell when the whole page reloads, a turn later): the focus
+    // that falls back to the screen goes to the same card again, wherever its rail now is.
+    const auto window = mainCV_->focusWindow();
+    const auto focused = window ? window->focusSystem().focusedView() : nullptr;
+    std::optional<int> focusedSection;
+    if (focused && focusedCard_) {
+        for (const auto& cell : mainCV_->visibleCells()) {
+            const auto indexPath = mainCV_->indexPathForCell(*cell);
+            if (indexPath && focused->isDescendant(*cell)) focusedSection = indexPath->section;
+        }
+    }
+    if (focusedSection) {
+        const auto inPlace = userDataSectionsReloadedInPlace(*mainCV_);
+        restoringFocus_ = !inPlace || inPlace->contains(*focusedSection);
+    }
+    refreshKolvoContents(*mainCV_);
+}
+
+void JEXAggregationViewController::rememberFocusedCard(int mainSection, ui::IndexPath railIndexPath) {
+    const auto model = aggViewModel();
+    const auto& sections = model->sections();
+    if (mainSection < 0 || mainSection >= static_cast<int>(sections.size())) return;
+    const auto link = model->cardLink(mainSection, railIndexPath);
+    focusedCard_ = FocusedCard{sections[static_cast<std::size_t>(mainSection)], railIndexPath,
+                               link ? std::optional<std::string>(link->path()) : std::nullopt};
+}
+
+std::optional<int> JEXAggregationViewController::focusedCardSection() const {
+    if (!focusedCard_) return std::nullopt;
+    const auto& rail = focusedCard_->rail;
+    const auto* collection = rail.asMixedCollection();
+    const auto& sections = aggViewModel()->sections();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const auto& candidate = sections[i];
+        if (!(candidate == rail)) continue;
+        // Rails of one kind without an analytics identity compare equal: their collections tell them apart.
+        const auto* other = candidate.asMixedCollection();
+        if (collection && other &&
+            (other->collectionId != collection->collectionId || other->title != collection->title))
+            continue;
+        return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<ui::IndexPath> JEXAggregationViewController::focusedCardItem(int mainSection) const {
+    const auto model = aggViewModel();
+    const int railSections = model->railNumberOfSection(mainSection);
+    if (focusedCard_->link) {
+        for (int s = 0; s < railSections; ++s) {
+            for (int i = 0; i < model->railCount(mainSection, s); ++i) {
+                const auto link = model->cardLink(mainSection, {s, i});
+                if (link && link->path() == *focusedCard_->link) return ui::IndexPath{s, i};
+            }
+        }
+    }
+    // The card has gone: the one now where it was, else the rail's last.
+    for (int s = std::min(focusedCard_->item.section, railSections - 1); s >= 0; --s) {
+        const int count = model->railCount(mainSection, s);
+        if (count == 0) continue;
+        const int item = s == focusedCard_->item.section ? std::min(focusedCard_->item.item, count - 1) : count - 1;
+        return ui::IndexPath{s, item};
+    }
+    return std::nullopt;
+}
+
+std::optional<ui::IndexPath> JEXAggregationViewController::indexPathForPreferredFocusedView(ui::CollectionView& view) {
+    if (!isRestoringFocus()) return std::nullopt;
+    const int section = *focusedCardSection();
+    if (&view == mainCV_.get()) return ui::IndexPath{section, 0};
+    const auto main = mainIndexPath(view);
+    if (!main || main->section != section) return std::nullopt;
+    return focusedCardItem(section);
+}
+
+std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXAggregationViewController::preferredFocusEnvironments() const {
+    if (isRestoringFocus()) return {mainCV_};
+    return ui::ViewController::preferredFocusEnvironments();
 }
 
 void JEXAggregationViewController::didSelectNavigationLink(const JEXLink& link) {
@@ -33,6 +116,7 @@ void JEXAggregationViewController::didDismissViewController(ui::ViewController&)
 
 void JEXAggregationViewController::viewDidDisappear(bool animated) {
     ui::ViewController::viewDidDisappear(animated);
+    restoringFocus_ = false;
     register_.reset();
     if (featuredRailView_) featuredRailView_->didEndDisplaying();
 }
@@ -43,6 +127,10 @@ void JEXAggregationViewController::didUpdateFocusIn(ui::CollectionView& view,
     if (featuredRailView_ && std::dynamic_pointer_cast<JEXLinkButton>(context.focus.nextFocusedView)) {
         std::weak_ptr<ui::CollectionView> main = mainCV_;
         dispatch::Queue::main().async(main, &ui::CollectionView::setContentOffset, ui::Point{0, 0}, true);
+    }
+    if (&view != mainCV_.get() && context.nextFocusedIndexPath) {
+        if (const auto main = mainIndexPath(view)) rememberFocusedCard(main->section, *context.nextFocusedIndexPath);
+        restoringFocus_ = false;
     }
     aggDidUpdateFocusIn(view, context);
 }

@@ -6,9 +6,13 @@
 // link button, and passes selected links (cards and the hero's play button) and dismissals on to the screen's
 // delegate.
 //
+// It remembers the card that focus is on; when a reload of the user-data rails takes that card's cell away (rails
+// above it come and go with the viewer's data), focus comes back to that card, wherever its rail now is.
+//
 // A screen derives from it, holds its own model and delegate, and answers `aggViewModel()`,
-// `aggregationDelegate()` and `loadedScreenAnalytics()`; it calls `screenViewDue()` when it appears and
-// `emitScreenViewIfNeeded()` when its model changes. Main thread only.
+// `aggregationDelegate()` and `loadedScreenAnalytics()`; it calls `screenViewDue()` when it appears,
+// `emitScreenViewIfNeeded()` when its model changes and `refreshUserDataRails()` after its model took new user
+// data. Main thread only.
 #include <memory>
 
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
@@ -35,6 +39,8 @@ class JEXAggregationViewController : public ui::ViewController,
 public:
     /// Reloads the whole page.
     void refreshAll();
+    /// Reloads the user-data rails (`refreshKolvoContents`); focus on a card comes back to that card afterwards.
+    void refreshUserDataRails();
     /// Whether the loading indicator runs.
     bool isSpinnerShown() const { return spinnerView_->isAnimating(); }
 
@@ -55,6 +61,11 @@ public:
     /// With a hero carousel, focus reaching a link button scrolls the page back to the top (on the main queue).
     void didUpdateFocusIn(ui::CollectionView& view, const ui::CollectionViewFocusUpdateContext& context,
                           ui::FocusAnimationCoordinator& coordinator) override;
+    /// While focus comes back to a card after a reload: the card's rail in the main collection view, the card in
+    /// its rail. Otherwise none (the platform chooses).
+    std::optional<ui::IndexPath> indexPathForPreferredFocusedView(ui::CollectionView& view) override;
+    /// While focus comes back to a card after a reload, the main collection view (which prefers the card).
+    std::vector<std::shared_ptr<ui::FocusEnvironment>> preferredFocusEnvironments() const override;
     /// Stops the hero previews, whatever left the screen.
     void didEndDisplayingSupplementaryView(ui::CollectionView& view, ui::CollectionReusableView& supplementary,
                                            const std::string& kind, ui::IndexPath indexPath) override;
@@ -84,8 +95,26 @@ protected:
     std::shared_ptr<ui::View> spinnerContainer_;
     CollectionViewEventIndexTracker register_;
 
+    /// Whether focus is coming back to the remembered card (a reload took its cell away).
+    bool isRestoringFocus() const { return restoringFocus_ && focusedCardSection(); }
+
 private:
+    /// The card focus was last on: its rail (as the model names it), its index path in the rail and its link.
+    struct FocusedCard {
+        JEXAggregationViewSectionType rail;
+        ui::IndexPath item;
+        std::optional<std::string> link;
+    };
+    void rememberFocusedCard(int mainSection, ui::IndexPath railIndexPath);
+    /// The main section of the remembered card's rail in the current model.
+    std::optional<int> focusedCardSection() const;
+    /// The remembered card's index path in its rail now (by its link, else where it was), none when the rail is
+    /// empty.
+    std::optional<ui::IndexPath> focusedCardItem(int mainSection) const;
+
     bool shouldEmitScreenView_ = false;
+    std::optional<FocusedCard> focusedCard_;
+    bool restoringFocus_ = false;
 };
 
 }  // namespace orvio

@@ -15,7 +15,7 @@ void JEXChannelViewController::setChannelViewModel(std::shared_ptr<JEXChannelVie
 }
 
 void JEXChannelViewController::refreshKolvoContents() {
-    JEXAggregationController::refreshKolvoContents(*mainCV_);
+    refreshUserDataRails();
 }
 
 double JEXChannelViewController::topMargin() const {

@@ -9,6 +9,7 @@
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
+#include "tvOS/Components/Testing/AggregationFocus.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
 #include "tvOS/Testing/AppManagersTest.h"
 
@@ -43,15 +44,20 @@ protected:
         vc.reset();
         WithAppManagers::TearDown();
     }
-    std::shared_ptr<JEXChannelViewModel> loadedModel() {
+    /// The page with its rails, and a watchlist rail when one is given (the viewer's data, for an active profile).
+    std::shared_ptr<JEXChannelViewModel> loadedModel(std::optional<restkit::MixedCollection> watchlist = std::nullopt) {
         JEXChannelViewModel::Arguments a;
         a.model = testing::decodeFixture<restkit::Category>(
             pageJson("Kids", "/channel/jex3", collectionJson("Featured", "100", {videoJson("HERO1")}),
-                     {collectionJson("Cartoons", "301", {videoJson("C1"), videoJson("C2")})}, "jex3"));
+                     {collectionJson("Cartoons", "301", {videoJson("C1"), videoJson("C2")}),
+                      collectionJson("Songs", "302", {videoJson("S1"), videoJson("S2"), videoJson("S3")})},
+                     "jex3"));
         a.nowNextUpdater = NowNextUpdater::make();
-        a.hasActiveProfile = [] { return false; };
+        a.hasActiveProfile = [active = watchlist.has_value()] { return active; };
+        a.watchlist = std::move(watchlist);
         return JEXChannelViewModel::make(std::move(a));
     }
+    std::string focusedCardLink() { return testing::focusedCardLink(h().focusedItem(), *vc); }
     int screenViews() const {
         return static_cast<int>(std::count_if(recorder.posted.begin(), recorder.posted.end(),
                                               [](const auto& p) { return p.event == "Screen.Viewed"; }));
@@ -93,6 +99,31 @@ TEST_F(JEXChannelViewControllerTest, ThePageShowsItsHeroAndRailsAndReportsOneScr
     ASSERT_EQ(delegate->links.size(), 1u);
     vc->didDismissViewController(*ui::make<ui::ViewController>());
     EXPECT_EQ(delegate->dismissed, vc.get());  // the page itself, not the one it was told about
+}
+
+TEST_F(JEXChannelViewControllerTest, AUserDataRefreshThatAddsARailAboveKeepsFocusOnTheSameCard) {
+    // The viewer comes back to the page after adding a programme to the watchlist: the refreshed page has a
+    // watchlist rail it did not have, above the rail focus is in.
+    h().setRoot(vc);
+    vc->setChannelViewModel(loadedModel());
+    vc->refreshAll();
+    h().settle();
+    settle();
+    for (int i = 0; i < 4 && focusedCardLink().rfind("/video/S", 0) != 0; ++i) h().press(ui::PressType::downArrow);
+    h().press(ui::PressType::rightArrow);
+    ASSERT_EQ(focusedCardLink(), "/video/S2") << h().describe();
+
+    const auto railsBefore = vc->channelViewModel()->sections().size();
+    vc->setChannelViewModel(loadedModel(restkit::MixedCollection("Watchlist", std::nullopt, testing::videoItems(2))));
+    ASSERT_EQ(vc->channelViewModel()->sections().size(), railsBefore + 1);
+    vc->refreshKolvoContents();
+    h().settle();
+    settle();
+    EXPECT_EQ(focusedCardLink(), "/video/S2") << h().describe();
+    const auto frame = h().focusedItem()->frameInWindow();
+    EXPECT_GE(frame.minY(), 0);
+    EXPECT_LE(frame.maxY(), 1080);
+    EXPECT_NE(h().describe().find("\"Songs\""), std::string::npos) << "its rail's title in sight";
 }
 
 }  // namespace

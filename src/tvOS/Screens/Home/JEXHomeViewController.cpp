@@ -12,7 +12,7 @@ void JEXHomeViewController::setHomeViewModel(std::shared_ptr<JEXHomeViewModel> m
 }
 
 void JEXHomeViewController::refreshKolvoContent() {
-    refreshKolvoContents(*mainCV_);
+    refreshUserDataRails();
 }
 
 const AnalyticsGTM* JEXHomeViewController::loadedScreenAnalytics() const {
@@ -33,6 +33,7 @@ void JEXHomeViewController::viewDidAppear(bool animated) {
 }
 
 std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXHomeViewController::preferredFocusEnvironments() const {
+    if (isRestoringFocus()) return JEXAggregationViewController::preferredFocusEnvironments();
     if (!featuredRailView_) return {};
     return {featuredRailView_->collectionView()};
 }

@@ -9,6 +9,7 @@
 
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
+#include "tvOS/Components/Testing/AggregationFocus.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
 #include "tvOS/Testing/AppManagersTest.h"
 #include "ui/Describe.h"
@@ -79,6 +80,7 @@ protected:
         h().setRoot(ui::make<ui::ViewController>());
         h().settle();
     }
+    std::string focusedCardLink() { return testing::focusedCardLink(h().focusedItem(), *vc); }
 
     analytics::testing_support::RecordingEmitter recorder;
     std::shared_ptr<RecordingHomeDelegate> delegate = std::make_shared<RecordingHomeDelegate>();
@@ -155,6 +157,57 @@ TEST_F(JEXHomeViewControllerTest, RailImpressionsAreSentOncePerTitleAndAgainAfte
     show();
     h().press(ui::PressType::downArrow);
     EXPECT_GT(count("Collection.View"), once);  // the register was emptied on leaving
+}
+
+TEST_F(JEXHomeViewControllerTest, AfterTheUserDataRailsReloadFocusIsOnTheCardItWasOn) {
+    // The viewer comes back to home (a card opened, the watchlist changed, a programme played) and the user-data
+    // rails reload: rails above the focused one come and go, or the focused rail is one of them and its cards move.
+    struct Case {
+        const char* name;
+        std::vector<std::string> watchlistBefore;  // empty: no watchlist rail
+        std::string rail;                          // where focus goes first
+        int item;
+        std::vector<std::string> watchlistAfter;
+        std::string expectedLink;
+    };
+    const Case cases[] = {
+        {"a rail appears above", {}, "Drama", 1, {"W1", "W2"}, "/video/D2"},
+        {"a rail goes away above", {"W1", "W2"}, "Drama", 1, {}, "/video/D2"},
+        {"its own cards move", {"W1", "W2", "W3"}, "Watchlist", 1, {"W2", "W1", "W3"}, "/video/W2"},
+        {"its own card goes", {"W1", "W2", "W3"}, "Watchlist", 2, {"W1", "W2"}, "/video/W2"},
+    };
+    const auto watchlist = [](const std::vector<std::string>& ids) -> std::optional<restkit::MixedCollection> {
+        if (ids.empty()) return std::nullopt;
+        std::vector<restkit::MixedCollection::Item> items;
+        for (const auto& id : ids) items.push_back(testing::videoItem(id));
+        return restkit::MixedCollection("Watchlist", std::nullopt, std::move(items));
+    };
+    for (const auto& c : cases) {
+        vc = ui::make<JEXHomeViewController>();
+        vc->emitter = recorder.emitter();
+        auto model = loadedModel();
+        model->update(std::nullopt, watchlist(c.watchlistBefore), nullptr, {}, std::nullopt, std::nullopt);
+        vc->setHomeViewModel(model);
+        show();
+        for (int i = 0; i < 5 && focusedPlace() != c.rail; ++i) h().press(ui::PressType::downArrow);
+        for (int i = 0; i < c.item; ++i) h().press(ui::PressType::rightArrow);
+        ASSERT_EQ(focusedPlace(), c.rail) << c.name;
+        const auto before = focusedCardLink();
+
+        model->update(std::nullopt, watchlist(c.watchlistAfter), nullptr, {}, std::nullopt, std::nullopt);
+        vc->refreshKolvoContent();
+        h().settle();
+        settle();
+        EXPECT_EQ(focusedPlace(), c.rail) << c.name << "\n" << h().describe();
+        EXPECT_EQ(focusedCardLink(), c.expectedLink) << c.name << " (was on " << before << ")";
+        // On screen, with its rail's heading.
+        const auto focused = h().focusedItem();
+        ASSERT_TRUE(focused) << c.name;
+        const auto frame = focused->frameInWindow();
+        EXPECT_GE(frame.minY(), 0) << c.name;
+        EXPECT_LE(frame.maxY(), 1080) << c.name;
+        EXPECT_NE(h().describe().find("\"" + c.rail + "\""), std::string::npos) << c.name;
+    }
 }
 
 }  // namespace

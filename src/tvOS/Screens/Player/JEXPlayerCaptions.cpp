@@ -113,10 +113,32 @@ void JEXPlayerCaptions::manageLegibleOptionSelectionState() {
 }
 
 void JEXPlayerCaptions::refresh() {
-    dispatch::Queue::main().async(weak_from_this(), [](JEXPlayerCaptions& captions) {
-        captions.refreshClosedCaption();
-        captions.refreshAudioDescription();
-    });
+    dispatch::Queue::main().async(weak_from_this(), &JEXPlayerCaptions::refreshMediaSelections);
+}
+
+void JEXPlayerCaptions::refreshMediaSelections() {
+    auto item = player_->currentItem();
+    // An item's legible and audible groups are known once it has loaded: choosing before that would take the
+    // sidecar file for a stream that carries the captions itself, and leave its soundtrack as the stream has it.
+    // Until then the item shows no captions, and the settings apply when it has loaded.
+    if (item && item->status() == media::PlayerItemStatus::Unknown) {
+        stopLegacyCaption();
+        std::weak_ptr<JEXPlayerCaptions> weak = weak_from_this();
+        std::weak_ptr<media::PlayerItem> weakItem = item;
+        itemLoading_ = item->observeStatus(
+            [weak, weakItem](const media::PlayerItemStatus& status) {
+                if (status == media::PlayerItemStatus::Unknown) return;
+                dispatch::Queue::main().async(weak, [weakItem](JEXPlayerCaptions& captions) {
+                    auto loaded = weakItem.lock();
+                    if (loaded && loaded == captions.player_->currentItem()) captions.refreshMediaSelections();
+                });
+            },
+            false);
+        return;
+    }
+    itemLoading_ = rx::Cancellable();
+    refreshClosedCaption();
+    refreshAudioDescription();
 }
 
 bool JEXPlayerCaptions::isClosedCaptionAvailableInHLSStream(const media::PlayerItemPtr& item) {

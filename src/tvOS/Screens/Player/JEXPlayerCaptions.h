@@ -47,7 +47,8 @@ public:
     void setViewModel(std::shared_ptr<JEXPlayerViewModel> viewModel) { viewModel_ = std::move(viewModel); }
     void setAnalytics(std::shared_ptr<JEXPlayerAnalytics> analytics) { analytics_ = std::move(analytics); }
 
-    /// Re-applies the caption and audio-description settings to the current item (on the main queue).
+    /// Re-applies the caption and audio-description settings to the current item (on the main queue; an item
+    /// still loading gets them once it has loaded).
     void refresh();
     /// Whether the viewer has the setting of the characteristic on in the current item's selection.
     bool shouldSelectMediaSetting(std::string_view characteristic) const;
@@ -76,6 +77,8 @@ public:
 private:
     void handleMediaSelectionNotification(const media::PlayerItemPtr& item);
     void manageLegibleOptionSelectionState();
+    /// Applies both settings to the current item, or, while it loads, once it has loaded.
+    void refreshMediaSelections();
     void refreshClosedCaption();
     void refreshClosedCaptionInHLSStream();
     void refreshAudioDescription();
@@ -91,6 +94,8 @@ private:
     std::shared_ptr<OVCaptionService> legacyCaptionService_;
     std::vector<foundation::NotificationObserver> selectionObservers_;
     rx::Cancellable rateObservation_;
+    /// The loading of the current item, while the settings wait for it.
+    rx::Cancellable itemLoading_;
     media::TimeObserverToken seekObservation_;
 };
 

@@ -1,11 +1,13 @@
 // A programme from the stand-in catalogue played end to end: the route opens the player, the signer's token opens
 // the stream at the stand-in services, a minute of playback saves watch progress at the user-data service, and
-// Menu ends the session.
+// Menu ends the session. Its captions come from its stream, and the system player's Subtitles menu turns them off.
 #include <gmock/gmock.h>
 
 #include <mutex>
+#include <ostream>
 
 #include "device-link/LinkState.h"
+#include "media/MediaSelection.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/JEXKolvoManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
@@ -13,6 +15,8 @@
 #include "tvOS/Screens/Player/PlayerScreens.h"
 #include "tvOS/Testing/LinkedAppServicesTest.h"
 #include "ui/Harness.h"
+#include "ui/Label.h"
+#include "ui/Menu.h"
 
 namespace orvio {
 namespace {
@@ -60,6 +64,29 @@ protected:
         return result->value_or(std::nullopt);
     }
 
+    /// Opens a programme as a deep link does and waits until it plays.
+    std::shared_ptr<JEXPlayerCoordinator> play(const std::string& path) {
+        root->performDeeplinkNavigationRouting(JEXLink(path));
+        EXPECT_FALSE(root->childCoordinators().empty());
+        if (root->childCoordinators().empty()) return nullptr;
+        auto player = std::dynamic_pointer_cast<JEXPlayerCoordinator>(root->childCoordinators().back());
+        EXPECT_TRUE(player);
+        if (!player) return nullptr;
+        auto avPlayer = player->vc()->avPlayer();
+        EXPECT_TRUE(advanceUntil([&] {
+            auto item = avPlayer->currentItem();
+            return item && item->status() == media::PlayerItemStatus::ReadyToPlay && avPlayer->rate() == 1.0F;
+        })) << harness->describe();
+        return player;
+    }
+    /// Menu on the player, until its coordinator is gone.
+    void leave(std::shared_ptr<JEXPlayerCoordinator>& player) {
+        std::weak_ptr<JEXPlayerCoordinator> weak = player;
+        player.reset();
+        harness->press(ui::PressType::menu);
+        ASSERT_TRUE(runUntil([&] { return weak.expired(); }));
+    }
+
     std::optional<ui::testing::Harness> harness;
     std::optional<JEXScreenCoordinatorTable::Scope> table;
     std::shared_ptr<ui::ViewController> rootScreen;
@@ -67,15 +94,9 @@ protected:
 };
 
 TEST_F(PlayerIntegrationTest, APlayedMinuteIsSavedAsProgress) {
-    root->performDeeplinkNavigationRouting(JEXLink("/video/hrbl0103"));
-    ASSERT_FALSE(root->childCoordinators().empty());
-    auto player = std::dynamic_pointer_cast<JEXPlayerCoordinator>(root->childCoordinators().back());
+    auto player = play("/video/hrbl0103");
     ASSERT_TRUE(player);
     auto avPlayer = player->vc()->avPlayer();
-    ASSERT_TRUE(advanceUntil([&] {
-        auto item = avPlayer->currentItem();
-        return item && item->status() == media::PlayerItemStatus::ReadyToPlay && avPlayer->rate() == 1.0F;
-    })) << harness->describe();
     EXPECT_THAT(avPlayer->currentItem()->asset()->url().absoluteString(),
                 ::testing::HasSubstr("/streams/vod/HRBL0103/"));
     const double start = avPlayer->currentTime().seconds();
@@ -84,11 +105,85 @@ TEST_F(PlayerIntegrationTest, APlayedMinuteIsSavedAsProgress) {
     settle();
     EXPECT_EQ(savedProgress("HRBL0103"), 60u);
 
-    std::weak_ptr<JEXPlayerCoordinator> weak = player;
-    player.reset();
-    harness->press(ui::PressType::menu);
-    ASSERT_TRUE(runUntil([&] { return weak.expired(); }));
+    leave(player);
     EXPECT_TRUE(avPlayer->items().empty());
+}
+
+// What the viewer sees of captions: the system player's subtitle of the moment, the app's own caption band, and the
+// entry ticked in the Subtitles menu.
+struct CaptionsSeen {
+    std::string subtitle;
+    std::string band;
+    std::string ticked;
+    friend bool operator==(const CaptionsSeen&, const CaptionsSeen&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const CaptionsSeen& seen) {
+        return out << "{subtitle \"" << seen.subtitle << "\", band \"" << seen.band << "\", ticked \"" << seen.ticked
+                   << "\"}";
+    }
+};
+
+CaptionsSeen captionsSeen(const ui::testing::Harness& harness, const JEXPlayerCoordinator& player) {
+    CaptionsSeen seen;
+    if (auto label = std::dynamic_pointer_cast<ui::Label>(harness.findByIdentifier("subtitle")))
+        seen.subtitle = label->text().value_or("");
+    seen.band = player.vc()->captions().legacyClosedCaption()->text().value_or("");
+    for (const auto& element : player.vc()->playerVC()->transportBarSystemMenuItems()) {
+        auto menu = std::dynamic_pointer_cast<ui::Menu>(element);
+        if (!menu || menu->title() != "Subtitles") continue;
+        for (const auto& child : menu->children()) {
+            auto action = std::dynamic_pointer_cast<ui::Action>(child);
+            if (action && action->state() == ui::MenuElementState::on) seen.ticked = action->title();
+        }
+    }
+    return seen;
+}
+
+// The stored settings apply to the stream once it has loaded. With captions on, a programme whose stream carries them
+// shows them once, as the stream's subtitles (the catalogue also names a caption file for it, which stays unread);
+// with audio description on, its described soundtrack plays. Off in the Subtitles menu turns captions off and stores
+// that; the next programme starts without captions, and English in its menu turns them on again.
+TEST_F(PlayerIntegrationTest, StoredSettingsPickTheStreamsTracksAndTheSubtitlesMenuTurnsCaptionsOffForGood) {
+    configFixture.storage->setClosedCaptions(true);
+    configFixture.storage->setAudioDescriptionTrack(true);
+    auto player = play("/video/hrbl0103");
+    ASSERT_TRUE(player);
+    auto avPlayer = player->vc()->avPlayer();
+    settle();
+    auto item = avPlayer->currentItem();
+    const auto soundtrack = item->currentMediaSelection().selectedOption(
+        item->asset()->mediaSelectionGroup(media::kMediaCharacteristicAudible));
+    ASSERT_TRUE(soundtrack);
+    EXPECT_TRUE(soundtrack->hasMediaCharacteristic(media::kMediaCharacteristicDescribesVideo))
+        << soundtrack->displayName();
+    // Back to the start, to the first cue (1 s to 4 s).
+    avPlayer->seek(media::Time::zero());
+    ASSERT_TRUE(advanceUntil([&] { return avPlayer->currentTime().seconds() >= 1.5; }));
+    EXPECT_EQ(captionsSeen(*harness, *player), (CaptionsSeen{"The tide is turning.", "", "English"}));
+    EXPECT_FALSE(player->vc()->captions().legacyCaptionService());
+
+    ASSERT_TRUE(player->vc()->playerVC()->performMenuAction({"Subtitles", "Off"}));
+    settle();
+    EXPECT_FALSE(configFixture.storage->closedCaptions());
+    EXPECT_EQ(captionsSeen(*harness, *player), (CaptionsSeen{"", "", "Off"}));
+    // Nothing brings them back: not the app's re-application of the setting, not the next cue.
+    ASSERT_TRUE(advanceUntil([&] { return avPlayer->currentTime().seconds() >= 7; }));
+    EXPECT_EQ(captionsSeen(*harness, *player), (CaptionsSeen{"", "", "Off"}));
+    EXPECT_FALSE(player->vc()->captions().legacyCaptionService());
+    leave(player);
+
+    player = play("/video/hrbl0101");
+    ASSERT_TRUE(player);
+    settle();
+    EXPECT_EQ(captionsSeen(*harness, *player), (CaptionsSeen{"", "", "Off"}));
+    EXPECT_FALSE(player->vc()->captions().legacyCaptionService());
+    EXPECT_FALSE(configFixture.storage->closedCaptions());
+
+    ASSERT_TRUE(player->vc()->playerVC()->performMenuAction({"Subtitles", "English"}));
+    settle();
+    EXPECT_TRUE(configFixture.storage->closedCaptions());
+    EXPECT_EQ(captionsSeen(*harness, *player).ticked, "English");
+    EXPECT_FALSE(player->vc()->captions().legacyCaptionService());
+    leave(player);
 }
 
 }  // namespace
