@@ -362,6 +362,21 @@ void CollectionView::insertInOrder(const std::shared_ptr<View>& view) {
     insertSubview(view, index);
 }
 
+std::shared_ptr<CollectionViewCell> CollectionView::askCell(CollectionViewDataSource& dataSource,
+                                                            const CollectionViewLayoutAttributes& attributes) {
+    auto cell = dataSource.cellForItemAt(*this, attributes.indexPath);
+    if (!cell) {
+        core::misuse("ui::CollectionView: the data source gave no cell for an item");
+        return nullptr;
+    }
+    cell->collectionView_ = self<CollectionView>();
+    cell->indexPath_ = attributes.indexPath;
+    cell->elementKind_.clear();
+    cell->setFrame(attributes.frame);
+    cell->setSelected(selected_.count(attributes.indexPath) != 0);
+    return cell;
+}
+
 void CollectionView::updateVisibleCells() {
     if (inDisplayPass_ || awaitsDisplay()) return;
     inDisplayPass_ = true;
@@ -432,16 +447,8 @@ void CollectionView::updateVisibleCells() {
                 displayPrepared(a.indexPath, a.frame);
                 continue;
             }
-            auto cell = ds->cellForItemAt(*this, a.indexPath);
-            if (!cell) {
-                core::misuse("ui::CollectionView: the data source gave no cell for an item");
-                continue;
-            }
-            cell->collectionView_ = keep;
-            cell->indexPath_ = a.indexPath;
-            cell->elementKind_.clear();
-            cell->setFrame(a.frame);
-            cell->setSelected(selected_.count(a.indexPath) != 0);
+            auto cell = askCell(*ds, a);
+            if (!cell) continue;
             visible_[a.indexPath] = cell;
             insertInOrder(cell);
             if (auto d = delegate()) d->willDisplay(*this, *cell, a.indexPath);
@@ -467,19 +474,11 @@ void CollectionView::updateVisibleCells() {
             it->second->setFrame(a.frame);
             continue;
         }
-        auto cell = ds->cellForItemAt(*this, a.indexPath);
-        if (!cell) {
-            core::misuse("ui::CollectionView: the data source gave no cell for an item");
-            continue;
-        }
-        cell->collectionView_ = keep;
-        cell->indexPath_ = a.indexPath;
-        cell->elementKind_.clear();
+        auto cell = askCell(*ds, a);
+        if (!cell) continue;
         cell->hiddenWhenPrepared_ = cell->isHidden();
         cell->prepared_ = true;
         cell->setHidden(true);
-        cell->setFrame(a.frame);
-        cell->setSelected(selected_.count(a.indexPath) != 0);
         prepared_[a.indexPath] = cell;
         insertInOrder(cell);
     }

@@ -234,6 +234,9 @@ private:
     void ensureLayout();
     void endDisplay(IndexPath indexPath);
     void endDisplayAll();
+    /// The data source's cell for the item `attributes` lay out, set to show it (null, a misuse, when it gives none).
+    std::shared_ptr<CollectionViewCell> askCell(CollectionViewDataSource& dataSource,
+                                                const CollectionViewLayoutAttributes& attributes);
     /// Puts the prepared cell of `indexPath` back in the pool (it was never displayed: no delegate call).
     void dropPrepared(IndexPath indexPath);
     /// Makes the prepared cell of `indexPath` a displayed one: shown, `willDisplay`, the collection views inside

@@ -280,6 +280,15 @@ public:
     bool canBecomeFocused() const override { return true; }
 };
 
+/// A card of `size` alone on the screen of `root`, a new controller.
+std::shared_ptr<CardCell> soleCard(std::shared_ptr<ViewController>& root, Size size) {
+    root = make<ViewController>();
+    auto card = make<CardCell>();
+    card->setFrame({{0, 0}, size});
+    root->view()->addSubview(card);
+    return card;
+}
+
 TEST_F(TerminalViewerLinesTest, TheDrawingReadsAsWordsNotTypes) {
     auto root = make<ViewController>();
     auto& view = *root->view();
@@ -468,67 +477,58 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
 }
 
 TEST_F(TerminalViewerLinesTest, WhatLiesOnACardsPictureReadsAfterItsTitleHoweverThePictureIsBuilt) {
-    // Each case builds a card's parts into its content view (600 x 400): what lies on its picture is part of the
-    // picture, even where it sticks out past the picture's edge or lies beside the largest of its images.
+    // Each case builds a card's parts into its content view (600 x 400), which speaks for them: what lies on its
+    // picture is part of the picture, even where it sticks out past the picture's edge or lies beside the largest of
+    // its images.
     struct Case {
         const char* name;
+        const char* spoken;
         std::function<void(View& content)> build;
         const char* reads;
     };
+    const auto part = [](auto made, View& parent, Rect frame) {
+        made->setFrame(frame);
+        parent.addSubview(made);
+        return made;
+    };
     const std::vector<Case> cases = {
-        {"a status badge in the picture's overlay, above its top edge",
-         [this](View& content) {
-             content.setIsAccessibilityElement(true);
-             content.setAccessibilityLabel(std::string("New Series. Harbour Lights. 18 episodes."));
-             auto picture = make<ImageView>();
-             picture->setFrame({{0, 0}, {600, 340}});
-             content.addSubview(picture);
-             auto overlay = make<View>();
-             overlay->setFrame({{0, 0}, {600, 340}});
-             picture->addSubview(overlay);
-             auto badge = make<View>();
-             badge->setFrame({{480, -15}, {120, 24}});
-             overlay->addSubview(badge);
+        {"a status badge in the picture's overlay, above its top edge", "New Series. Harbour Lights. 18 episodes.",
+         [&](View& content) {
+             auto picture = part(make<ImageView>(), content, {{0, 0}, {600, 340}});
+             auto overlay = part(make<View>(), *picture, {{0, 0}, {600, 340}});
+             auto badge = part(make<View>(), *overlay, {{480, -15}, {120, 24}});
              label(*badge, std::string("New Series"), {{8, 4}, {104, 16}});
              label(*overlay, std::string("18"), {{0, 300}, {60, 40}});
              label(content, std::string("Harbour Lights"), {{0, 360}, {600, 40}});
          },
          "Harbour Lights \u00b7 New Series \u00b7 18 episodes"},
         {"a duration in the area of a playlist's thumbnails, beside its largest one",
-         [this](View& content) {
-             content.setIsAccessibilityElement(true);
-             content.setAccessibilityLabel(std::string("Play list,Build It,197 minutes,including ,Tiny Engineers"));
-             auto thumbnails = make<View>();
-             thumbnails->setFrame({{0, 0}, {600, 340}});
-             content.addSubview(thumbnails);
+         "Play list,Build It,197 minutes,including ,Tiny Engineers",
+         [&](View& content) {
+             auto thumbnails = part(make<View>(), content, {{0, 0}, {600, 340}});
              for (const Rect frame :
-                  {Rect{{200, 20}, {300, 300}}, Rect{{60, 20}, {150, 150}}, Rect{{430, 180}, {150, 150}}}) {
-                 auto image = make<ImageView>();
-                 image->setFrame(frame);
-                 thumbnails->addSubview(image);
-             }
+                  {Rect{{200, 20}, {300, 300}}, Rect{{60, 20}, {150, 150}}, Rect{{430, 180}, {150, 150}}})
+                 part(make<ImageView>(), *thumbnails, frame);
              label(*thumbnails, std::string("197 min"), {{20, 280}, {150, 40}});
              label(content, std::string("Build It"), {{0, 360}, {600, 40}});
          },
          "Build It \u00b7 197 min"},
-        {"a title and its subtitle over the picture's container, the picture alone in it",
-         [this](View& content) {
-             auto holder = make<View>();
-             holder->setFrame({{0, 0}, {600, 400}});
-             content.addSubview(holder);
-             auto picture = make<ImageView>();
-             picture->setFrame({{0, 0}, {600, 300}});
-             holder->addSubview(picture);
+        {"a title and its subtitle over the picture's container, the picture alone in it", nullptr,
+         [&](View& content) {
+             auto holder = part(make<View>(), content, {{0, 0}, {600, 400}});
+             part(make<ImageView>(), *holder, {{0, 0}, {600, 300}});
              label(*holder, std::string("North Wind"), {{0, 310}, {600, 40}});
              label(*holder, std::string("Series 1"), {{0, 350}, {600, 40}});
          },
          "North Wind \u00b7 Series 1"},
     };
     for (const auto& c : cases) {
-        auto root = make<ViewController>();
-        auto card = make<CardCell>();
-        card->setFrame({{0, 0}, {600, 400}});
-        root->view()->addSubview(card);
+        std::shared_ptr<ViewController> root;
+        auto card = soleCard(root, {600, 400});
+        if (c.spoken) {
+            card->contentView()->setIsAccessibilityElement(true);
+            card->contentView()->setAccessibilityLabel(std::string(c.spoken));
+        }
         c.build(*card->contentView());
         h().setRoot(root);
         EXPECT_EQ(drawn({24, 100}), std::string("* ") + c.reads + "\n") << c.name;
@@ -561,10 +561,8 @@ TEST_F(TerminalViewerLinesTest, ACardReadsItsTitleFirstWhereverItsTextsSit) {
          "Harbour Lights \u00b7 18 episodes"},
     };
     for (const auto& c : cases) {
-        auto root = make<ViewController>();
-        auto card = make<CardCell>();
-        card->setFrame({{0, 0}, {400, 300}});
-        root->view()->addSubview(card);
+        std::shared_ptr<ViewController> root;
+        auto card = soleCard(root, {400, 300});
         card->setAccessibilityLabel(std::string(c.spoken));
         auto image = make<ImageView>();
         image->setFrame({{0, 0}, {400, 220}});
@@ -815,14 +813,20 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
          {"Featured\n", "[Play]\n", "Rail 0\n", "Rail 1\n", "Rail 2\n", "Rail 3\n"},
          "\u2026 6 more below\n"},
     };
-    for (const auto& c : cases) {
-        auto rails = std::make_shared<Rails>(10, 20, c.heroHeight);
+    // Ten rails of twenty cards on the screen, settled.
+    const auto showHome = [this](double heroHeight, bool details) {
+        auto rails = std::make_shared<Rails>(10, 20, heroHeight);
         rails->self_ = rails;
+        rails->details = details;
         auto root = make<ViewController>();
         auto home = rails->build({{0, 0}, {1920, 1080}});
         root->view()->addSubview(home);
         h().setRoot(root);
         h().settle();
+        return std::make_pair(rails, home);
+    };
+    for (const auto& c : cases) {
+        const auto [rails, home] = showHome(c.heroHeight, false);
         auto cards = Rails::cardsOf(home->cellForItem(c.focused));
         ASSERT_TRUE(cards) << c.name;
         ASSERT_TRUE(h().focus(cards->cellForItem({0, 2}), true)) << c.name;
@@ -842,14 +846,7 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
     }
     // A rail below the screen reads as its heading alone: what it tells of its cards comes with them.
     {
-        auto detailed = std::make_shared<Rails>(10, 20);
-        detailed->self_ = detailed;
-        detailed->details = true;
-        auto root = make<ViewController>();
-        auto home = detailed->build({{0, 0}, {1920, 1080}});
-        root->view()->addSubview(home);
-        h().setRoot(root);
-        h().settle();
+        const auto detailed = showHome(0, true);
         const std::string shown = drawn({40, 120});
         EXPECT_NE(shown.find("Rail 0 details\n"), std::string::npos) << shown;
         EXPECT_NE(shown.find("Rail 4\n"), std::string::npos) << shown;
@@ -857,13 +854,7 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
         EXPECT_EQ(shown.find("Rail 4 \u00b7"), std::string::npos) << shown;
     }
     // Scrolled so that the focused rail's heading lies above the window's top: it still heads its cards.
-    auto rails = std::make_shared<Rails>(10, 20);
-    rails->self_ = rails;
-    auto root = make<ViewController>();
-    auto home = rails->build({{0, 0}, {1920, 1080}});
-    root->view()->addSubview(home);
-    h().setRoot(root);
-    h().settle();
+    const auto [rails, home] = showHome(0, false);
     ASSERT_TRUE(h().focus(Rails::cardsOf(home->cellForItem({0, 1}))->cellForItem({0, 2}), true));
     home->setContentOffset({0, 450});
     h().settle();
