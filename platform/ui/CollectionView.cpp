@@ -163,6 +163,10 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueSupplementary(con
 }
 
 void CollectionView::recycle(const std::shared_ptr<CollectionReusableView>& view) {
+    if (view->prepared_) {
+        view->prepared_ = false;
+        view->setHidden(view->hiddenWhenPrepared_);
+    }
     view->removeFromSuperview();
     view->indexPath_.reset();
     view->elementKind_.clear();
@@ -232,6 +236,10 @@ void CollectionView::reloadSections(const IndexSet& sections) {
     for (const auto& [ip, cell] : visible_)
         if (sections.contains(ip.section)) ended.push_back(ip);
     for (const auto& ip : ended) endDisplay(ip);
+    std::vector<IndexPath> dropped;
+    for (const auto& [ip, cell] : prepared_)
+        if (sections.contains(ip.section)) dropped.push_back(ip);
+    for (const auto& ip : dropped) dropPrepared(ip);
     std::vector<SupplementaryKey> endedSupplementary;
     for (const auto& [key, view] : visibleSupplementary_)
         if (sections.contains(key.indexPath.section)) endedSupplementary.push_back(key);
@@ -250,8 +258,10 @@ void CollectionView::reloadSections(const IndexSet& sections) {
 
 void CollectionView::reloadItems(const std::vector<IndexPath>& indexPaths) {
     detail::requireMainThread("ui::CollectionView::reloadItems");
-    for (const auto& ip : indexPaths)
+    for (const auto& ip : indexPaths) {
         if (visible_.count(ip)) endDisplay(ip);
+        dropPrepared(ip);
+    }
     layoutValid_ = false;
     setNeedsLayout();
 }
@@ -271,12 +281,68 @@ void CollectionView::endDisplayAll() {
     std::vector<IndexPath> cells;
     for (const auto& [ip, cell] : visible_) cells.push_back(ip);
     for (const auto& ip : cells) endDisplay(ip);
+    std::vector<IndexPath> prepared;
+    for (const auto& [ip, cell] : prepared_) prepared.push_back(ip);
+    for (const auto& ip : prepared) dropPrepared(ip);
     auto supplementary = std::move(visibleSupplementary_);
     visibleSupplementary_.clear();
     for (auto& [key, view] : supplementary) {
         if (auto d = delegate()) d->didEndDisplayingSupplementaryView(*this, *view, key.kind, key.indexPath);
         recycle(view);
     }
+}
+
+void CollectionView::dropPrepared(IndexPath indexPath) {
+    auto it = prepared_.find(indexPath);
+    if (it == prepared_.end()) return;
+    auto cell = it->second;
+    prepared_.erase(it);
+    recycle(cell);
+}
+
+namespace {
+/// Marks the collection views inside `view` for layout, so that they make their cells.
+void layOutCollectionsInside(View& view) {
+    for (const auto& child : view.subviews()) {
+        if (auto* collection = dynamic_cast<CollectionView*>(child.get())) collection->setNeedsLayout();
+        layOutCollectionsInside(*child);
+    }
+}
+}  // namespace
+
+void CollectionView::displayPrepared(IndexPath indexPath, Rect frame) {
+    auto it = prepared_.find(indexPath);
+    if (it == prepared_.end()) return;
+    auto cell = it->second;
+    prepared_.erase(it);
+    cell->prepared_ = false;
+    cell->setHidden(cell->hiddenWhenPrepared_);
+    cell->setFrame(frame);
+    visible_[indexPath] = cell;
+    layOutCollectionsInside(*cell);
+    if (auto d = delegate()) d->willDisplay(*this, *cell, indexPath);
+}
+
+void CollectionView::setPreparesCellsAhead(bool prepares) {
+    if (preparesCellsAhead_ == prepares) return;
+    preparesCellsAhead_ = prepares;
+    setNeedsLayout();
+}
+
+Rect CollectionView::preparationBounds() const {
+    Rect around = bounds();
+    if (preparesCellsAhead_ && contentSize().height > around.height() && around.height() > 0) {
+        around.origin.y -= around.height();
+        around.size.height *= 3;
+    }
+    return around;
+}
+
+bool CollectionView::awaitsDisplay() const {
+    for (const View* v = superviewRaw(); v; v = v->superviewRaw())
+        if (auto* element = dynamic_cast<const CollectionReusableView*>(v); element && element->isPrepared())
+            return true;
+    return false;
 }
 
 void CollectionView::insertInOrder(const std::shared_ptr<View>& view) {
@@ -296,8 +362,23 @@ void CollectionView::insertInOrder(const std::shared_ptr<View>& view) {
     insertSubview(view, index);
 }
 
+std::shared_ptr<CollectionViewCell> CollectionView::askCell(CollectionViewDataSource& dataSource,
+                                                            const CollectionViewLayoutAttributes& attributes) {
+    auto cell = dataSource.cellForItemAt(*this, attributes.indexPath);
+    if (!cell) {
+        core::misuse("ui::CollectionView: the data source gave no cell for an item");
+        return nullptr;
+    }
+    cell->collectionView_ = self<CollectionView>();
+    cell->indexPath_ = attributes.indexPath;
+    cell->elementKind_.clear();
+    cell->setFrame(attributes.frame);
+    cell->setSelected(selected_.count(attributes.indexPath) != 0);
+    return cell;
+}
+
 void CollectionView::updateVisibleCells() {
-    if (inDisplayPass_) return;
+    if (inDisplayPass_ || awaitsDisplay()) return;
     inDisplayPass_ = true;
     auto keep = self<CollectionView>();
     ensureLayout();
@@ -305,6 +386,27 @@ void CollectionView::updateVisibleCells() {
     const Rect visibleRect = bounds();
     std::vector<CollectionViewLayoutAttributes> wanted;
     if (ds && !visibleRect.isEmpty()) wanted = layout_->layoutAttributesForElements(visibleRect);
+    // The items just past the visible bounds, whose cells are prepared.
+    std::vector<CollectionViewLayoutAttributes> around;
+    if (const Rect aroundRect = preparationBounds(); ds && !visibleRect.isEmpty() && !(aroundRect == visibleRect)) {
+        for (auto& a : layout_->layoutAttributesForElements(aroundRect)) {
+            if (a.category != CollectionViewLayoutAttributes::Category::cell) continue;
+            const bool shown = std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) {
+                return w.category == CollectionViewLayoutAttributes::Category::cell && w.indexPath == a.indexPath;
+            });
+            if (!shown) around.push_back(std::move(a));
+        }
+    }
+    std::vector<IndexPath> unprepared;
+    for (const auto& entry : prepared_) {
+        const IndexPath& ip = entry.first;
+        const auto stays = [&](const auto& a) {
+            return a.category == CollectionViewLayoutAttributes::Category::cell && a.indexPath == ip;
+        };
+        if (std::none_of(wanted.begin(), wanted.end(), stays) && std::none_of(around.begin(), around.end(), stays))
+            unprepared.push_back(ip);
+    }
+    for (const auto& ip : unprepared) dropPrepared(ip);
 
     // What left the visible bounds ends first, so that what arrives reuses it; the element holding focus stays
     // (a focus move from it may scroll it out of view before focus has left it).
@@ -341,16 +443,12 @@ void CollectionView::updateVisibleCells() {
                 it->second->setFrame(a.frame);
                 continue;
             }
-            auto cell = ds->cellForItemAt(*this, a.indexPath);
-            if (!cell) {
-                core::misuse("ui::CollectionView: the data source gave no cell for an item");
+            if (prepared_.count(a.indexPath)) {
+                displayPrepared(a.indexPath, a.frame);
                 continue;
             }
-            cell->collectionView_ = keep;
-            cell->indexPath_ = a.indexPath;
-            cell->elementKind_.clear();
-            cell->setFrame(a.frame);
-            cell->setSelected(selected_.count(a.indexPath) != 0);
+            auto cell = askCell(*ds, a);
+            if (!cell) continue;
             visible_[a.indexPath] = cell;
             insertInOrder(cell);
             if (auto d = delegate()) d->willDisplay(*this, *cell, a.indexPath);
@@ -370,6 +468,20 @@ void CollectionView::updateVisibleCells() {
             if (auto d = delegate()) d->willDisplaySupplementaryView(*this, *view, a.elementKind, a.indexPath);
         }
     }
+    for (const auto& a : around) {
+        if (visible_.count(a.indexPath)) continue;  // a displayed cell holding focus, scrolled out of view
+        if (auto it = prepared_.find(a.indexPath); it != prepared_.end()) {
+            it->second->setFrame(a.frame);
+            continue;
+        }
+        auto cell = askCell(*ds, a);
+        if (!cell) continue;
+        cell->hiddenWhenPrepared_ = cell->isHidden();
+        cell->prepared_ = true;
+        cell->setHidden(true);
+        prepared_[a.indexPath] = cell;
+        insertInOrder(cell);
+    }
     inDisplayPass_ = false;
 }
 
@@ -388,6 +500,13 @@ std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() 
     std::vector<std::shared_ptr<CollectionViewCell>> out;
     out.reserve(visible_.size());
     for (const auto& [ip, cell] : visible_) out.push_back(cell);
+    return out;
+}
+
+std::vector<IndexPath> CollectionView::indexPathsForPreparedItems() const {
+    std::vector<IndexPath> out;
+    out.reserve(prepared_.size());
+    for (const auto& [ip, cell] : prepared_) out.push_back(ip);
     return out;
 }
 

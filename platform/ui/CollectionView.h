@@ -10,6 +10,12 @@
 // (`cellForItemAt`, then `willDisplay`), so that a scroll reuses the cells it hides. Supplementary views follow the
 // same rules. `reloadData` ends every displayed element's display and schedules a pass.
 //
+// Prepared cells: a collection view whose content runs past its bounds up or down also makes cells for the items
+// within one bounds' height above and below them (`cellForItemAt` only), hidden (so they are not drawn, described or
+// focused) until they come into view, when they are shown and get `willDisplay` (leaving the view, a cell ends its
+// display as before). Collection views inside a prepared cell make no cells until it is displayed. Reloads put
+// prepared cells back in the pool with no delegate call. `visibleCells` and `cellForItem` are the displayed ones.
+//
 // Focus: a cell can take focus when the delegate's `canFocusItemAt` allows it. The collection's preferred focus is
 // the delegate's `indexPathForPreferredFocusedView`, then the last focused index path (when it remembers it), then
 // its first visible focusable cell. A directional move from inside looks among all items by layout frame (not only
@@ -162,6 +168,15 @@ public:
     // Queries -------------------------------------------------------------------------------------------------
     /// The displayed cells in index-path order.
     std::vector<std::shared_ptr<CollectionViewCell>> visibleCells() const;
+    /// The index paths of the prepared cells (made ahead of display, hidden), in order.
+    std::vector<IndexPath> indexPathsForPreparedItems() const;
+    /// Whether it prepares the cells just past its visible bounds (on by default; a table makes its rows as they
+    /// come into view).
+    bool preparesCellsAhead() const { return preparesCellsAhead_; }
+    void setPreparesCellsAhead(bool prepares);
+    /// Whether it lies in a prepared cell of another collection view: it makes no cells (and asks no counts in its
+    /// display pass) until that cell is displayed.
+    bool awaitsDisplay() const;
     std::vector<IndexPath> indexPathsForVisibleItems() const;
     std::optional<IndexPath> indexPathForCell(const CollectionViewCell& cell) const;
     /// The displayed cell of `indexPath` (null when it is not on screen).
@@ -219,6 +234,16 @@ private:
     void ensureLayout();
     void endDisplay(IndexPath indexPath);
     void endDisplayAll();
+    /// The data source's cell for the item `attributes` lay out, set to show it (null, a misuse, when it gives none).
+    std::shared_ptr<CollectionViewCell> askCell(CollectionViewDataSource& dataSource,
+                                                const CollectionViewLayoutAttributes& attributes);
+    /// Puts the prepared cell of `indexPath` back in the pool (it was never displayed: no delegate call).
+    void dropPrepared(IndexPath indexPath);
+    /// Makes the prepared cell of `indexPath` a displayed one: shown, `willDisplay`, the collection views inside
+    /// it laid out to make their cells.
+    void displayPrepared(IndexPath indexPath, Rect frame);
+    /// The bounds, and one bounds' height above and below them when the content runs past them up or down.
+    Rect preparationBounds() const;
     void recycle(const std::shared_ptr<CollectionReusableView>& view);
     void insertInOrder(const std::shared_ptr<View>& view);
     /// The index path of the displayed cell that is or contains `view`.
@@ -234,12 +259,14 @@ private:
     std::map<std::string, SupplementaryFactory> supplementaryFactories_;
     std::map<std::string, std::vector<std::shared_ptr<CollectionReusableView>>> pool_;
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
+    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> prepared_;
     std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> visibleSupplementary_;
     std::optional<std::vector<int>> counts_;
     bool layoutValid_ = false;
     bool inDisplayPass_ = false;
     std::set<IndexPath> selected_;
     bool remembersLastFocused_ = false;
+    bool preparesCellsAhead_ = true;
     std::optional<IndexPath> lastFocused_;
 };
 

@@ -22,6 +22,10 @@ public:
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
     /// The index path the view shows while displayed.
     const std::optional<IndexPath>& displayedIndexPath() const { return indexPath_; }
+    /// A cell made ahead of its display, for an item just past the visible bounds of a collection view that scrolls
+    /// up and down: configured (`cellForItemAt`) and laid out, but hidden, with no `willDisplay` until it comes into
+    /// view. Collection views inside it make no cells until then. The terminal's drawing reads it.
+    bool isPrepared() const { return prepared_; }
 
 private:
     friend class CollectionView;
@@ -30,6 +34,9 @@ private:
     /// Empty for cells.
     std::string elementKind_;
     std::optional<IndexPath> indexPath_;
+    bool prepared_ = false;
+    /// Whether the cell was hidden by its configuration when it was prepared (it is so again when displayed).
+    bool hiddenWhenPrepared_ = false;
 };
 
 class CollectionViewCell : public CollectionReusableView {

@@ -9,6 +9,7 @@
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/Describe.h"
+#include "ui/FocusEngine.h"
 #include "ui/UiTestSupport.h"
 
 namespace ui::test {
@@ -384,16 +385,128 @@ TEST_F(DisplayPassTest, HeadersAreDisplayedAndEndedLikeCells) {
     EXPECT_TRUE(cv->supplementaryView(kElementKindSectionHeader, {1, 0}));
     EXPECT_EQ(cv->indexPathsForVisibleItems(), (std::vector<IndexPath>{{0, 0}, {0, 1}}));
     source->log->clear();
-    cv->setContentOffset({0, 200});  // 200..500: header 0 and item 0,0 leave, section 1's items arrive
-    EXPECT_EQ(*source->log, (Events{"end 0,0 c1", "end header 0,0", "cell 1,0", "reuse c1", "display 1,0 c1",
-                                    "cell 1,1", "new c3", "display 1,1 c3"}));
+    // 200..500: header 0 and item 0,0 leave (0,0 is prepared again, just above); section 1's items, prepared below
+    // the bounds, arrive without being asked for again.
+    cv->setContentOffset({0, 200});
+    EXPECT_EQ(*source->log,
+              (Events{"end 0,0 c1", "end header 0,0", "display 1,0 c3", "display 1,1 c4", "cell 0,0", "reuse c1"}));
     EXPECT_FALSE(cv->supplementaryView(kElementKindSectionHeader, {0, 0}));
     // Subviews stay in section order: header, then the section's cells.
     std::vector<std::string> order;
     for (const auto& v : cv->subviews())
         if (auto* e = dynamic_cast<CollectionReusableView*>(v.get()))
             order.push_back((dynamic_cast<LogCell*>(e) ? "" : "h") + str(*e->displayedIndexPath()));
-    EXPECT_EQ(order, (std::vector<std::string>{"0,1", "h1,0", "1,0", "1,1"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"0,0", "0,1", "h1,0", "1,0", "1,1"}));
+}
+
+/// A column of `counts` items 100 high in a 500 x 300 collection view: three on the screen.
+std::shared_ptr<CollectionView> column(const std::shared_ptr<Source>& source, int items) {
+    source->counts = {items};
+    return makeCollection({{0, 0}, {500, 300}}, source, [](CollectionViewFlowLayout& l) {
+        l.setItemSize({500, 100});
+        l.setMinimumLineSpacing(0);
+    });
+}
+
+TEST_F(DisplayPassTest, CellsJustPastTheBoundsArePreparedHiddenAndDisplayedWhenTheyComeIntoView) {
+    auto source = std::make_shared<Source>();
+    auto cv = column(source, 10);
+    h().window()->addSubview(cv);
+    h().settle();
+    auto& log = *source->log;
+    // Items 3..5 (300..600) lie within a screen below the bounds: made, never displayed.
+    EXPECT_EQ(log, (Events{"sections", "items 0", "cell 0,0", "new c1", "display 0,0 c1", "cell 0,1", "new c2",
+                           "display 0,1 c2", "cell 0,2", "new c3", "display 0,2 c3", "cell 0,3", "new c4", "cell 0,4",
+                           "new c5", "cell 0,5", "new c6"}));
+    EXPECT_EQ(cv->indexPathsForVisibleItems(), (std::vector<IndexPath>{{0, 0}, {0, 1}, {0, 2}}));
+    EXPECT_EQ(cv->indexPathsForPreparedItems(), (std::vector<IndexPath>{{0, 3}, {0, 4}, {0, 5}}));
+    EXPECT_EQ(cv->cellForItem({0, 3}), nullptr);
+    // Hidden: neither described nor focusable, whatever lies where they are.
+    const std::string described = describe(*h().window());
+    EXPECT_EQ(described.find("[0,3]"), std::string::npos) << described;
+    for (const auto& v : cv->subviews())
+        if (auto* cell = dynamic_cast<LogCell*>(v.get()); cell && cell->isPrepared()) {
+            EXPECT_TRUE(cell->isHidden()) << cell->name;
+            EXPECT_FALSE(h().window()->focusSystem().isFocusable(*cell)) << cell->name;
+        }
+
+    // 100..400: item 3 comes into view as it was made; item 0 ends its display and is prepared again, above.
+    log.clear();
+    cv->setContentOffset({0, 100});
+    EXPECT_EQ(log, (Events{"end 0,0 c1", "display 0,3 c4", "cell 0,0", "reuse c1", "cell 0,6", "new c7"}));
+    auto arrived = cv->cellForItem({0, 3});
+    ASSERT_TRUE(arrived);
+    EXPECT_FALSE(arrived->isHidden());
+    EXPECT_FALSE(arrived->isPrepared());
+    EXPECT_EQ(arrived->frame(), (Rect{{0, 300}, {500, 100}}));
+
+    // A reload ends the displayed cells' display; the prepared ones go back to the pool unannounced and shown, so
+    // that a reused one is not left hidden.
+    log.clear();
+    cv->reloadData();
+    EXPECT_EQ(log, (Events{"end 0,1 c2", "end 0,2 c3", "end 0,3 c4"}));
+    EXPECT_TRUE(cv->indexPathsForPreparedItems().empty());
+    for (const auto& v : cv->subviews()) EXPECT_EQ(dynamic_cast<LogCell*>(v.get()), nullptr);
+    h().settle();
+    for (const auto& cell : cv->visibleCells()) EXPECT_FALSE(cell->isHidden());
+
+    // A column that fits its bounds, and a table, prepare nothing.
+    auto fits = std::make_shared<Source>();
+    auto short_ = column(fits, 3);
+    h().window()->addSubview(short_);
+    h().settle();
+    EXPECT_TRUE(short_->indexPathsForPreparedItems().empty());
+    auto off = std::make_shared<Source>();
+    auto unprepared = column(off, 10);
+    unprepared->setPreparesCellsAhead(false);
+    h().window()->addSubview(unprepared);
+    h().settle();
+    EXPECT_TRUE(unprepared->indexPathsForPreparedItems().empty());
+    EXPECT_EQ(unprepared->visibleCells().size(), 3u);
+}
+
+/// A column whose cells each hold a row of three cards, each row with its own logging source.
+class Nesting : public CollectionViewDataSource, public CollectionViewDelegate {
+public:
+    std::map<int, std::shared_ptr<Source>> rows;
+    int numberOfItemsInSection(CollectionView&, int) override { return 10; }
+    std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& cv, IndexPath ip) override {
+        auto cell = cv.dequeueCell("row", ip);
+        auto& source = rows[ip.item];
+        if (!source) source = std::make_shared<Source>();
+        source->counts = {3};
+        auto row = makeCollection({{0, 0}, {500, 100}}, source, [](CollectionViewFlowLayout& l) {
+            l.setScrollDirection(ScrollDirection::horizontal);
+            l.setItemSize({100, 100});
+        });
+        for (const auto& old : cell->contentView()->subviews()) old->removeFromSuperview();
+        cell->contentView()->addSubview(row);
+        return cell;
+    }
+    std::optional<Size> sizeForItemAt(CollectionView&, CollectionViewLayout&, IndexPath) override {
+        return Size{500, 100};
+    }
+};
+
+TEST_F(DisplayPassTest, ACollectionInAPreparedCellAsksNothingUntilItsCellIsDisplayed) {
+    auto nesting = std::make_shared<Nesting>();
+    auto layout = make<CollectionViewFlowLayout>();
+    layout->setMinimumLineSpacing(0);
+    auto cv = make<CollectionView>(Rect{{0, 0}, {500, 300}}, layout);
+    cv->registerCell([] { return make<CollectionViewCell>(); }, "row");
+    cv->setDataSource(nesting);
+    cv->setDelegate(nesting);
+    h().window()->addSubview(cv);
+    h().settle();
+    ASSERT_EQ(cv->indexPathsForPreparedItems(), (std::vector<IndexPath>{{0, 3}, {0, 4}, {0, 5}}));
+    // Its data source may only know it once it is displayed (as a page finds a row's section among its shown cells).
+    EXPECT_EQ(*nesting->rows[2]->log, (Events{"sections", "items 0", "cell 0,0", "new c1", "display 0,0 c1", "cell 0,1",
+                                              "new c2", "display 0,1 c2", "cell 0,2", "new c3", "display 0,2 c3"}));
+    EXPECT_TRUE(nesting->rows[3]->log->empty());
+    cv->setContentOffset({0, 100});
+    h().settle();
+    EXPECT_EQ(*nesting->rows[3]->log, *nesting->rows[2]->log);
+    EXPECT_TRUE(nesting->rows[4]->log->empty());
 }
 
 }  // namespace

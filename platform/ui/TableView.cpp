@@ -118,6 +118,7 @@ TableView::TableView(Rect frame, Style style) : CollectionView(frame, listLayout
 
 void TableView::setUp() {
     CollectionView::setUp();
+    setPreparesCellsAhead(false);
     adapter_ = std::make_shared<Adapter>(*this);
     CollectionView::setDataSource(adapter_);
     CollectionView::setDelegate(adapter_);

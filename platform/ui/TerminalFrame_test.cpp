@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "ui/AlertController.h"
@@ -279,6 +280,15 @@ public:
     bool canBecomeFocused() const override { return true; }
 };
 
+/// A card of `size` alone on the screen of `root`, a new controller.
+std::shared_ptr<CardCell> soleCard(std::shared_ptr<ViewController>& root, Size size) {
+    root = make<ViewController>();
+    auto card = make<CardCell>();
+    card->setFrame({{0, 0}, size});
+    root->view()->addSubview(card);
+    return card;
+}
+
 TEST_F(TerminalViewerLinesTest, TheDrawingReadsAsWordsNotTypes) {
     auto root = make<ViewController>();
     auto& view = *root->view();
@@ -431,6 +441,10 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
         {"Play list,Build It,197 minutes", "Build It"},  // says what it shows: as it was
         {nullptr, "32 min"},                             // speaks nothing: its words alone
         {". Block Builders. 8 episodes.", "8"},          // a count said with its word, after an empty phrase
+        // A playlist's episode: its show, then its name, then what is said of it.
+        {"Tiny Engineers. Episode 1. m recommended for people aged 15 years and older. closed captions available. "
+         "Strange noises at night lead to a midnight search. duration 27 minutes",
+         "27 min"},
     };
     double x = 0;
     for (const auto& c : cases) {
@@ -458,7 +472,67 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
               "  Tiny Engineers \u00b7 New Series\n"
               "  Build It\n"
               "  32 min\n"
-              "  Block Builders \u00b7 8 episodes\n");
+              "  Block Builders \u00b7 8 episodes\n"
+              "  Tiny Engineers \u00b7 Episode 1 \u00b7 27 min\n");
+}
+
+TEST_F(TerminalViewerLinesTest, WhatLiesOnACardsPictureReadsAfterItsTitleHoweverThePictureIsBuilt) {
+    // Each case builds a card's parts into its content view (600 x 400), which speaks for them: what lies on its
+    // picture is part of the picture, even where it sticks out past the picture's edge or lies beside the largest of
+    // its images.
+    struct Case {
+        const char* name;
+        const char* spoken;
+        std::function<void(View& content)> build;
+        const char* reads;
+    };
+    const auto part = [](auto made, View& parent, Rect frame) {
+        made->setFrame(frame);
+        parent.addSubview(made);
+        return made;
+    };
+    const std::vector<Case> cases = {
+        {"a status badge in the picture's overlay, above its top edge", "New Series. Harbour Lights. 18 episodes.",
+         [&](View& content) {
+             auto picture = part(make<ImageView>(), content, {{0, 0}, {600, 340}});
+             auto overlay = part(make<View>(), *picture, {{0, 0}, {600, 340}});
+             auto badge = part(make<View>(), *overlay, {{480, -15}, {120, 24}});
+             label(*badge, std::string("New Series"), {{8, 4}, {104, 16}});
+             label(*overlay, std::string("18"), {{0, 300}, {60, 40}});
+             label(content, std::string("Harbour Lights"), {{0, 360}, {600, 40}});
+         },
+         "Harbour Lights \u00b7 New Series \u00b7 18 episodes"},
+        {"a duration in the area of a playlist's thumbnails, beside its largest one",
+         "Play list,Build It,197 minutes,including ,Tiny Engineers",
+         [&](View& content) {
+             auto thumbnails = part(make<View>(), content, {{0, 0}, {600, 340}});
+             for (const Rect frame :
+                  {Rect{{200, 20}, {300, 300}}, Rect{{60, 20}, {150, 150}}, Rect{{430, 180}, {150, 150}}})
+                 part(make<ImageView>(), *thumbnails, frame);
+             label(*thumbnails, std::string("197 min"), {{20, 280}, {150, 40}});
+             label(content, std::string("Build It"), {{0, 360}, {600, 40}});
+         },
+         "Build It \u00b7 197 min"},
+        {"a title and its subtitle over the picture's container, the picture alone in it", nullptr,
+         [&](View& content) {
+             auto holder = part(make<View>(), content, {{0, 0}, {600, 400}});
+             part(make<ImageView>(), *holder, {{0, 0}, {600, 300}});
+             label(*holder, std::string("North Wind"), {{0, 310}, {600, 40}});
+             label(*holder, std::string("Series 1"), {{0, 350}, {600, 40}});
+         },
+         "North Wind \u00b7 Series 1"},
+    };
+    for (const auto& c : cases) {
+        std::shared_ptr<ViewController> root;
+        auto card = soleCard(root, {600, 400});
+        if (c.spoken) {
+            card->contentView()->setIsAccessibilityElement(true);
+            card->contentView()->setAccessibilityLabel(std::string(c.spoken));
+        }
+        c.build(*card->contentView());
+        h().setRoot(root);
+        EXPECT_EQ(drawn({24, 100}), std::string("* ") + c.reads + "\n") << c.name;
+    }
 }
 
 TEST_F(TerminalViewerLinesTest, ACardReadsItsTitleFirstWhereverItsTextsSit) {
@@ -487,10 +561,8 @@ TEST_F(TerminalViewerLinesTest, ACardReadsItsTitleFirstWhereverItsTextsSit) {
          "Harbour Lights \u00b7 18 episodes"},
     };
     for (const auto& c : cases) {
-        auto root = make<ViewController>();
-        auto card = make<CardCell>();
-        card->setFrame({{0, 0}, {400, 300}});
-        root->view()->addSubview(card);
+        std::shared_ptr<ViewController> root;
+        auto card = soleCard(root, {400, 300});
         card->setAccessibilityLabel(std::string(c.spoken));
         auto image = make<ImageView>();
         image->setFrame({{0, 0}, {400, 220}});
@@ -605,7 +677,8 @@ TEST_F(TerminalViewerLinesTest, ALongAlertMessageWrapsToTheWidth) {
 }
 
 /// A home screen of rails: a column of `rails` rail cells, each a heading over a row of `cards` cards ("S2 C5"),
-/// as many made as the screen shows.
+/// under a hero `heroHeight` high when it is not 0 ("Featured" and its [Play]), as many made as the collection view
+/// makes.
 class Rails : public CollectionViewDataSource, public CollectionViewDelegate {
 public:
     class RailCell : public CollectionViewCell {};
@@ -627,7 +700,7 @@ public:
         }
     };
 
-    Rails(int rails, int cards) {
+    Rails(int rails, int cards, double heroHeight = 0) : heroHeight_(heroHeight) {
         for (int r = 0; r < rails; ++r) {
             rows_.push_back(std::make_shared<Row>());
             rows_.back()->rail = r;
@@ -640,14 +713,36 @@ public:
         layout->setMinimumLineSpacing(0);
         auto view = ui::make<CollectionView>(frame, layout);
         view->registerCell([] { return ui::make<RailCell>(); }, "rail");
+        view->registerCell([] { return ui::make<CollectionViewCell>(); }, "hero");
         view->setDataSource(std::weak_ptr<CollectionViewDataSource>(self_));
         view->setDelegate(std::weak_ptr<CollectionViewDelegate>(self_));
         return view;
     }
     std::weak_ptr<Rails> self_;  // the test holds it; a strong self would never be freed
+    /// The collection view of rail `r`'s cards, when its cell is made.
+    static std::shared_ptr<CollectionView> cardsOf(const std::shared_ptr<CollectionViewCell>& railCell) {
+        return railCell ? std::static_pointer_cast<CollectionView>(railCell->contentView()->subviews()[1]) : nullptr;
+    }
 
-    int numberOfItemsInSection(CollectionView&, int) override { return static_cast<int>(rows_.size()); }
+    int numberOfItemsInSection(CollectionView&, int) override {
+        return static_cast<int>(rows_.size()) + (heroHeight_ > 0 ? 1 : 0);
+    }
     std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& view, IndexPath at) override {
+        if (heroHeight_ > 0 && at.item == 0) {
+            auto hero = view.dequeueCell("hero", at);
+            if (hero->contentView()->subviews().empty()) {
+                auto title = make<Label>();
+                title->setText(std::string("Featured"));
+                title->setFrame({{0, 300}, {600, 60}});
+                hero->contentView()->addSubview(title);
+                auto play = make<Button>();
+                play->setTitle("Play");
+                play->setFrame({{0, 400}, {300, 80}});
+                hero->contentView()->addSubview(play);
+            }
+            return hero;
+        }
+        const int rail = at.item - (heroHeight_ > 0 ? 1 : 0);
         auto cell = view.dequeueCell("rail", at);
         if (cell->contentView()->subviews().empty()) {
             auto heading = make<Label>();
@@ -661,45 +756,106 @@ public:
             row->registerCell([] { return ui::make<CardCell>(); }, "card");
             cell->contentView()->addSubview(row);
         }
-        std::static_pointer_cast<Label>(cell->contentView()->subviews()[0])->setText("Rail " + std::to_string(at.item));
-        auto row = std::static_pointer_cast<CollectionView>(cell->contentView()->subviews()[1]);
-        const auto& source = rows_[static_cast<std::size_t>(at.item)];
+        std::static_pointer_cast<Label>(cell->contentView()->subviews()[0])->setText("Rail " + std::to_string(rail));
+        if (details && cell->contentView()->subviews().size() < 3) {
+            auto about = make<Label>();
+            about->setFrame({{0, 380}, {600, 20}});
+            cell->contentView()->addSubview(about);
+        }
+        if (details)
+            std::static_pointer_cast<Label>(cell->contentView()->subviews()[2])
+                ->setText("Rail " + std::to_string(rail) + " details");
+        auto row = cardsOf(cell);
+        const auto& source = rows_[static_cast<std::size_t>(rail)];
         row->setDataSource(std::weak_ptr<CollectionViewDataSource>(source));
         row->setDelegate(std::weak_ptr<CollectionViewDelegate>(source));
         row->reloadData();
         return cell;
     }
     bool canFocusItemAt(CollectionView&, IndexPath) override { return false; }
+    std::optional<Size> sizeForItemAt(CollectionView&, CollectionViewLayout&, IndexPath at) override {
+        if (heroHeight_ > 0 && at.item == 0) return Size{1920, heroHeight_};
+        return std::nullopt;
+    }
 
 private:
+    double heroHeight_ = 0;
     std::vector<std::shared_ptr<Row>> rows_;
+
+public:
+    /// Whether each rail shows, under its cards, what it tells of them ("Rail 2 details").
+    bool details = false;
 };
 
 TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsTheRest) {
-    auto rails = std::make_shared<Rails>(10, 20);
-    rails->self_ = rails;
-    auto root = make<ViewController>();
-    auto home = rails->build({{0, 0}, {1920, 1080}});
-    root->view()->addSubview(home);
-    h().setRoot(root);
-    h().settle();
-    auto railCell = [&](int r) {
-        return std::static_pointer_cast<CollectionView>(home->cellForItem({0, r})->contentView()->subviews()[1]);
+    // Ten rails of twenty cards, a card of the first rail on the screen focused: the rails the TV shows and the ones
+    // just below it, each under its heading; the focused card with its neighbours; the cards and rails past those
+    // counted.
+    struct Case {
+        const char* name;
+        double heroHeight;
+        IndexPath focused;  // in the column of rails: its third card is focused
+        const char* focusedCard;
+        std::vector<const char*> shown;
+        const char* railsLeft;
     };
-    ASSERT_TRUE(h().focus(railCell(1)->cellForItem({0, 2}), true));
-    for (const TerminalSize size : {TerminalSize{24, 80}, TerminalSize{40, 120}}) {
-        const std::string shown = drawn(size);
-        const std::string where = std::to_string(size.columns) + "x" + std::to_string(size.rows) + ":\n" + shown;
-        // The three rails the TV shows, each under its heading; the focused card with its neighbours; the cards
-        // and rails past the screen counted.
-        for (const char* heading : {"Rail 0\n", "Rail 1\n", "Rail 2\n"})
-            EXPECT_NE(shown.find(heading), std::string::npos) << where;
-        EXPECT_NE(shown.find("* S1 C2\n"), std::string::npos) << where;
-        EXPECT_NE(shown.find("\u2026 7 more below\n"), std::string::npos) << "rails not reached: " << where;
-        EXPECT_NE(shown.find("more to the right\n"), std::string::npos) << "cards not reached: " << where;
-        EXPECT_LE(std::count(shown.begin(), shown.end(), '\n'), size.rows - 1) << where;
+    const std::vector<Case> cases = {
+        {"rails alone: three on the TV, three more below it",
+         0,
+         {0, 1},
+         "* S1 C2",
+         {"Rail 0\n", "Rail 1\n", "Rail 2\n", "Rail 5\n"},
+         "\u2026 4 more below\n"},
+        {"a hero over one rail on the TV, three more rails below it",
+         760,
+         {0, 1},
+         "* S0 C2",
+         {"Featured\n", "[Play]\n", "Rail 0\n", "Rail 1\n", "Rail 2\n", "Rail 3\n"},
+         "\u2026 6 more below\n"},
+    };
+    // Ten rails of twenty cards on the screen, settled.
+    const auto showHome = [this](double heroHeight, bool details) {
+        auto rails = std::make_shared<Rails>(10, 20, heroHeight);
+        rails->self_ = rails;
+        rails->details = details;
+        auto root = make<ViewController>();
+        auto home = rails->build({{0, 0}, {1920, 1080}});
+        root->view()->addSubview(home);
+        h().setRoot(root);
+        h().settle();
+        return std::make_pair(rails, home);
+    };
+    for (const auto& c : cases) {
+        const auto [rails, home] = showHome(c.heroHeight, false);
+        auto cards = Rails::cardsOf(home->cellForItem(c.focused));
+        ASSERT_TRUE(cards) << c.name;
+        ASSERT_TRUE(h().focus(cards->cellForItem({0, 2}), true)) << c.name;
+        for (const TerminalSize size : {TerminalSize{24, 80}, TerminalSize{40, 120}}) {
+            const std::string shown = drawn(size);
+            const std::string where = std::string(c.name) + ", " + std::to_string(size.columns) + "x" +
+                                      std::to_string(size.rows) + ":\n" + shown;
+            for (const char* line : c.shown) EXPECT_NE(shown.find(line), std::string::npos) << line << " in " << where;
+            EXPECT_NE(shown.find(std::string(c.focusedCard) + "\n"), std::string::npos) << where;
+            EXPECT_NE(shown.find(c.railsLeft), std::string::npos) << "rails not reached: " << where;
+            EXPECT_NE(shown.find("more to the right\n"), std::string::npos) << "cards not reached: " << where;
+            EXPECT_LE(std::count(shown.begin(), shown.end(), '\n'), size.rows - 1) << where;
+        }
+        // What scripts and tests read stays what the TV shows: no rail past its screen.
+        EXPECT_EQ(describe(*h().window()).find("Rail " + std::to_string(c.heroHeight > 0 ? 1 : 3)), std::string::npos)
+            << c.name;
+    }
+    // A rail below the screen reads as its heading alone: what it tells of its cards comes with them.
+    {
+        const auto detailed = showHome(0, true);
+        const std::string shown = drawn({40, 120});
+        EXPECT_NE(shown.find("Rail 0 details\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Rail 4\n"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Rail 4 details"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Rail 4 \u00b7"), std::string::npos) << shown;
     }
     // Scrolled so that the focused rail's heading lies above the window's top: it still heads its cards.
+    const auto [rails, home] = showHome(0, false);
+    ASSERT_TRUE(h().focus(Rails::cardsOf(home->cellForItem({0, 1}))->cellForItem({0, 2}), true));
     home->setContentOffset({0, 450});
     h().settle();
     const std::string scrolled = drawn({24, 80});
@@ -721,6 +877,7 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
         std::function<void(View& page)> build;
         const char* reads;
     };
+    std::shared_ptr<Button> focusedButton;  // the one a case focuses
     auto texts = [this](View& parent, std::vector<std::pair<std::string, Rect>> parts, const char* spoken) {
         auto holder = make<View>();
         holder->setFrame({{0, 0}, {1600, 80}});
@@ -778,11 +935,34 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
              page.addSubview(pages);
          },
          "page 2/5\n"},
+        {"a profile's avatar over its name, beside a menu: the name heads, the avatar's spoken name is not read",
+         [&](View& page) {
+             auto profile = make<View>();
+             profile->setFrame({{0, 0}, {600, 600}});
+             page.addSubview(profile);
+             auto avatar = make<ImageView>();
+             avatar->setFrame({{200, 0}, {200, 200}});
+             avatar->setIsAccessibilityElement(true);
+             avatar->setAccessibilityLabel(std::string("Bear"));
+             profile->addSubview(avatar);
+             label(*profile, std::string("Alex"), {{250, 224}, {100, 40}});
+             label(*profile, std::string("Signed in as: alex@viewer.example"), {{0, 500}, {600, 40}});
+             auto menu = make<View>();
+             menu->setFrame({{700, 0}, {800, 400}});
+             page.addSubview(menu);
+             focusedButton = button(*menu, "My Account", {{0, 0}, {800, 80}});
+             button(*menu, "About", {{0, 100}, {800, 80}});
+         },
+         "Alex\n  Signed in as: alex@viewer.example\n  * [My Account]\n  [About]\n"},
     };
     for (const auto& c : cases) {
         auto root = make<ViewController>();
+        focusedButton.reset();
         c.build(*root->view());
         h().setRoot(root);
+        if (focusedButton) {
+            ASSERT_TRUE(h().focus(focusedButton, true)) << c.name;
+        }
         EXPECT_EQ(drawn({24, 80}), c.reads) << c.name;
     }
 }

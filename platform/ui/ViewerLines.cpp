@@ -38,6 +38,8 @@ struct Node {
     bool joins = false;
     /// Its text is its spoken label: it gives way to the texts inside it (what the screen shows).
     bool spoken = false;
+    /// An image read by its spoken label (a logo, an avatar).
+    bool picture = false;
     /// A control with no title or spoken label of its own.
     bool untitled = false;
     /// What follows a control's title: " [selected]", " [disabled]".
@@ -110,6 +112,11 @@ bool isCell(const View& view) {
     return dynamic_cast<const CollectionViewCell*>(&view) != nullptr;
 }
 
+bool isPreparedCell(const View& view) {
+    auto cell = dynamic_cast<const CollectionViewCell*>(&view);
+    return cell && cell->isPrepared() && cell->displayedIndexPath();
+}
+
 /// What of a view's subtree is left out for lying off the window.
 enum class Clip {
     none,    // nothing (inside a cell on the screen: it reads whole)
@@ -125,7 +132,9 @@ public:
 
     /// `origin`: the window position of `view`'s superview's coordinate space.
     void walk(const View& view, Point origin, bool root, Clip clip, std::vector<Node>& into) const {
-        if (view.isDescribeInternal() || view.isHidden() || view.alpha() <= 0.01) return;
+        // A cell made ahead of its display, past the screen's edge, is hidden until it comes into view; it is read
+        // with what a scroll view holds above or below the window.
+        if (view.isDescribeInternal() || (view.isHidden() && !isPreparedCell(view)) || view.alpha() <= 0.01) return;
         const Rect f = view.frame();
         const Rect frame = root ? Rect{{0, 0}, f.size} : Rect{{f.origin.x + origin.x, f.origin.y + origin.y}, f.size};
         if (!root && outside(frame, clip)) return;
@@ -142,16 +151,22 @@ public:
         const Clip innerClip = isCell(view)                                                     ? Clip::none
                                : clip == Clip::window && dynamic_cast<const ScrollView*>(&view) ? Clip::sides
                                                                                                 : clip;
+        if (isPreparedCell(view) && holdsCollection(view)) {
+            // A rail or a panel of cards not displayed yet: its heading alone (its cards, and what it shows of
+            // them, come with its display).
+            if (auto heading = headingOfCollection(view)) into.emplace_back(Node::Kind::text, std::move(*heading));
+            return;
+        }
         if (isCell(view) && !holdsFocusables(view, inner)) {
             Node card{Node::Kind::card};
             card.frame = frame;
             card.focused = focused_ && (focused_ == &view || focused_->isDescendant(view));
             // What it shows in words; with none, what is spoken for it or for its parts.
             std::vector<std::string> texts;
-            std::vector<Rect> frames;
-            collectTexts(view, inner, texts, false, &frames);
+            std::vector<Shown> where;
+            collectTexts(view, inner, texts, false, &where);
             if (!texts.empty()) {
-                texts = cardReading(view, std::move(texts), frames, largestPicture(view, inner));
+                texts = cardReading(view, std::move(texts), where, largestPicture(view, inner));
             } else if (auto label = view.accessibilityLabel(); label && !spokenAsShown(*label).empty()) {
                 texts.push_back(spokenAsShown(*label));
             } else {
@@ -164,13 +179,21 @@ public:
         }
         Node node = nodeFor(view, frame);
         node.frame = frame;
-        for (const auto& child : view.subviews()) walk(*child, inner, false, innerClip, node.children);
+        // The prepared cells read (one that says nothing, not configured until it is displayed, is counted).
+        std::vector<IndexPath> preparedRead;
+        for (const auto& child : view.subviews()) {
+            const std::size_t before = node.children.size();
+            walk(*child, inner, false, innerClip, node.children);
+            if (node.children.size() > before && isPreparedCell(*child))
+                preparedRead.push_back(*static_cast<const CollectionViewCell&>(*child).displayedIndexPath());
+        }
+        leaveWordsToCaptions(node.children);
         if (auto collection = dynamic_cast<const CollectionView*>(&view)) {
             // A grid's cards share a line a row (up and down move between rows); a rail's each have one.
             auto flow = std::dynamic_pointer_cast<CollectionViewFlowLayout>(collection->collectionViewLayout());
             if (!flow || flow->scrollDirection() == ScrollDirection::vertical)
                 for (Node& child : node.children) child.joins = child.joins || child.kind == Node::Kind::card;
-            countUnshown(*collection, node);
+            countUnshown(*collection, preparedRead, node);
         }
         if (node.spoken && showsWords(node.children)) {
             if (node.kind == Node::Kind::control) {
@@ -194,7 +217,9 @@ public:
                 // Focused, with the words it speaks shown inside it (an episode's tile): what it shows, once, as a
                 // card reads.
                 std::vector<std::string> texts;
-                collectTexts(view, inner, texts);
+                std::vector<Shown> where;
+                collectTexts(view, inner, texts, false, &where);
+                texts = cardReading(view, std::move(texts), where, largestPicture(view, inner));
                 node.text.clear();
                 for (const auto& t : texts) node.text += (node.text.empty() ? "" : " \u00b7 ") + t;
                 node.children.clear();
@@ -210,6 +235,19 @@ public:
     }
 
 private:
+    /// A picture read by its spoken label gives way to the text that follows it (its caption): an avatar over its
+    /// profile's name reads as the name, instead of the avatar's name heading it.
+    static void leaveWordsToCaptions(std::vector<Node>& nodes) {
+        for (std::size_t i = 0; i + 1 < nodes.size();) {
+            const Node& next = nodes[i + 1];
+            if (nodes[i].picture && nodes[i].kind == Node::Kind::text && !nodes[i].focused &&
+                next.kind == Node::Kind::text && !next.spoken)
+                nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
+        }
+    }
+
     /// Whether `r` lies off the window: beside it or (`Clip::window`) above or below it too.
     bool outside(const Rect& r, Clip clip) const {
         if (clip == Clip::none) return false;
@@ -225,12 +263,47 @@ private:
         return !r.intersects(bounds);
     }
 
-    /// Whether a cell holds something focusable other than itself (a rail of cards, a page's buttons).
+    /// The heading of the collection view in `view`: the last text before it (the words over a rail's cards, not the
+    /// name of the show a panel beside them tells of).
+    static std::optional<std::string> headingOfCollection(const View& view) {
+        std::optional<std::string> last;
+        bool reached = false;
+        const auto look = [&](const auto& self, const View& parent) -> void {
+            for (const auto& child : parent.subviews()) {
+                if (reached) return;
+                if (child->isDescribeInternal() || child->isHidden() || child->alpha() <= 0.01) continue;
+                if (dynamic_cast<const CollectionView*>(child.get())) {
+                    reached = true;
+                    return;
+                }
+                DescribeInfo info;
+                child->describeContent(info);
+                if (info.text && !oneLine(*info.text).empty()) last = oneLine(*info.text);
+                self(self, *child);
+            }
+        };
+        look(look, view);
+        return last;
+    }
+
+    /// Whether `view` holds a collection view (a rail, a grid).
+    static bool holdsCollection(const View& view) {
+        for (const auto& child : view.subviews()) {
+            if (child->isHidden() || child->alpha() <= 0.01) continue;
+            if (dynamic_cast<const CollectionView*>(child.get()) || holdsCollection(*child)) return true;
+        }
+        return false;
+    }
+
+    /// Whether a cell holds something focusable other than itself (a rail of cards, even one whose cards are not
+    /// made yet, a page's buttons).
     static bool holdsFocusables(const View& view, Point inner) {
         for (const auto& child : view.subviews()) {
             if (child->isHidden() || child->alpha() <= 0.01) continue;
             const Rect f = child->frame();
-            if (isCell(*child) || dynamic_cast<const Control*>(child.get())) return true;
+            if (isCell(*child) || dynamic_cast<const Control*>(child.get()) ||
+                dynamic_cast<const CollectionView*>(child.get()))
+                return true;
             const Point next{f.origin.x + inner.x - child->bounds().origin.x,
                              f.origin.y + inner.y - child->bounds().origin.y};
             if (holdsFocusables(*child, next)) return true;
@@ -240,7 +313,10 @@ private:
 
     /// Counts a collection's items that have no cell on the screen (scrolled past, or not reached yet): a line
     /// before its cells and one after them, in the words of the way it scrolls.
-    static void countUnshown(const CollectionView& view, Node& node) {
+    static void countUnshown(const CollectionView& view, const std::vector<IndexPath>& preparedRead, Node& node) {
+        // One in a cell made ahead of its display has made no cells and asked no counts yet: it is left to be counted
+        // when it is displayed (its data source may answer only then).
+        if (view.awaitsDisplay()) return;
         auto& collection = const_cast<CollectionView&>(view);  // the counts are cached by the display pass
         std::vector<int> starts;                               // each section's first item, counted from the top
         int total = 0;
@@ -250,13 +326,14 @@ private:
         }
         int first = total;
         int last = -1;
-        for (const auto& cell : collection.visibleCells()) {
-            const auto path = collection.indexPathForCell(*cell);
-            if (!path || path->section < 0 || path->section >= static_cast<int>(starts.size())) continue;
+        const auto read = [&](const std::optional<IndexPath>& path) {
+            if (!path || path->section < 0 || path->section >= static_cast<int>(starts.size())) return;
             const int at = starts[static_cast<std::size_t>(path->section)] + path->item;
             first = std::min(first, at);
             last = std::max(last, at);
-        }
+        };
+        for (const auto& cell : collection.visibleCells()) read(collection.indexPathForCell(*cell));
+        for (const auto& path : preparedRead) read(path);
         auto countNode = [](int count, const char* where) {
             return Node(Node::Kind::count, "\u2026 " + std::to_string(count) + " more" + where);
         };
@@ -309,23 +386,58 @@ private:
         return label ? oneLine(*label) : std::string();
     }
 
-    /// A card's reading from the texts it shows (`frames`: where each is): its title first, then its subtitle, then
+    /// Where a text a card shows is: its frame in the window and its view.
+    struct Shown {
+        Rect frame;
+        const View* view = nullptr;
+    };
+
+    /// A card's picture: the largest image in it, where it is in the window.
+    struct Picture {
+        Rect frame;
+        const View* view = nullptr;
+    };
+
+    /// Whether a shown text lies over the card's picture: its middle inside the picture, or it is part of the picture
+    /// (a badge in its overlay, sticking out past its edge) or of the picture's own container (the area of a
+    /// playlist's thumbnails with its duration), when the card's other texts lie outside that container.
+    static bool liesOverPicture(const Shown& shown, const Picture& picture, const std::vector<Shown>& where,
+                                const View& card) {
+        if (!picture.view) return false;
+        const Rect& f = shown.frame;
+        if (picture.frame.contains(Point{f.minX() + f.width() / 2, f.minY() + f.height() / 2})) return true;
+        if (!shown.view) return false;
+        if (shown.view->isDescendant(*picture.view)) return true;
+        const View* area = picture.view->superviewRaw();
+        if (!area || area == &card || !area->isDescendant(card) || !shown.view->isDescendant(*area)) return false;
+        return std::any_of(where.begin(), where.end(),
+                           [area](const Shown& other) { return other.view && !other.view->isDescendant(*area); });
+    }
+
+    /// Whether `phrase` reads as a name that follows a card's spoken title (an episode's name after its show's):
+    /// words that start with a capital and are not a sentence.
+    static bool readsAsName(const std::string& phrase) {
+        constexpr int kLongestName = 8;  // words
+        if (phrase.empty() || std::isupper(static_cast<unsigned char>(phrase.front())) == 0) return false;
+        return std::count(phrase.begin(), phrase.end(), ' ') < kLongestName;
+    }
+
+    /// A card's reading from the texts it shows (`where`: where each is): its title first, then its subtitle, then
     /// what lies over its picture (a status, a count, a duration), each once. A bare count reads with the word its
     /// spoken label says it with ("8" said as "8 episodes"). A card that shows only what lies over its picture
     /// leads with the title it speaks: the first phrase with words that none of its texts says (an episode's name
-    /// over "27 min", a channel's name over "New Series"), unless one of its texts is said after that phrase (a
-    /// playlist that speaks "Play list" before its shown title).
+    /// over "27 min", a channel's name over "New Series"), with the name it speaks right after that (the episode's
+    /// after its show's), unless one of its texts is said after that phrase (a playlist that speaks "Play list"
+    /// before its shown title).
     static std::vector<std::string> cardReading(const View& card, std::vector<std::string> texts,
-                                                const std::vector<Rect>& frames, const Rect& picture) {
+                                                const std::vector<Shown>& where, const Picture& picture) {
         const std::string spoken = cardSpoken(card);
         const std::vector<std::string> phrases = phrasesOf(spoken);
         std::vector<std::string> titles;
         std::vector<std::string> badges;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             std::string text = texts[i];
-            const Rect& f = frames[i];
-            const bool overPicture = picture.width() > 0 && picture.height() > 0 &&
-                                     picture.contains(Point{f.minX() + f.width() / 2, f.minY() + f.height() / 2});
+            const bool overPicture = liesOverPicture(where[i], picture, where, card);
             if (isCount(text)) {
                 for (const auto& phrase : phrases)
                     if (phrase.rfind(text + " ", 0) == 0 && phrase.size() > text.size() + 1 &&
@@ -337,39 +449,46 @@ private:
             (overPicture || isCount(texts[i]) ? badges : titles).push_back(std::move(text));
         }
         if (titles.empty()) {
-            std::optional<std::string> title;
-            for (const auto& phrase : phrases) {
-                const bool said = std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+            const auto said = [&texts](const std::string& phrase) {
+                return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
                     return saysWords(phrase, text) || saysWords(text, phrase);
                 });
-                if (said) {
+            };
+            std::optional<std::size_t> title;
+            for (std::size_t i = 0; i < phrases.size(); ++i) {
+                const std::string& phrase = phrases[i];
+                if (said(phrase)) {
                     if (title && std::find(texts.begin(), texts.end(), phrase) != texts.end()) {
                         title.reset();  // a shown text is the title after all
                         break;
                     }
                     continue;
                 }
-                if (!title && std::isdigit(static_cast<unsigned char>(phrase.front())) == 0) title = phrase;
+                if (!title && std::isdigit(static_cast<unsigned char>(phrase.front())) == 0) title = i;
             }
-            if (title) titles.push_back(std::move(*title));
+            if (title) {
+                titles.push_back(phrases[*title]);
+                if (*title + 1 < phrases.size() && !said(phrases[*title + 1]) && readsAsName(phrases[*title + 1]))
+                    titles.push_back(phrases[*title + 1]);
+            }
         }
         titles.insert(titles.end(), badges.begin(), badges.end());
         return titles;
     }
 
-    /// The frame of the largest picture in `view` (none: empty).
-    static Rect largestPicture(const View& view, Point inner) {
-        Rect largest;
+    /// The largest picture in `view` (none: an empty frame and no view).
+    static Picture largestPicture(const View& view, Point inner) {
+        Picture largest;
+        const auto area = [](const Rect& r) { return r.width() * r.height(); };
         for (const auto& child : view.subviews()) {
             if (child->isHidden() || child->alpha() <= 0.01) continue;
             const Rect f = child->frame();
             const Rect frame{{f.origin.x + inner.x, f.origin.y + inner.y}, f.size};
-            if (dynamic_cast<const ImageView*>(child.get()) &&
-                frame.width() * frame.height() > largest.width() * largest.height())
-                largest = frame;
-            const Rect deeper = largestPicture(
+            if (dynamic_cast<const ImageView*>(child.get()) && area(frame) > area(largest.frame))
+                largest = {frame, child.get()};
+            const Picture deeper = largestPicture(
                 *child, {frame.origin.x - child->bounds().origin.x, frame.origin.y - child->bounds().origin.y});
-            if (deeper.width() * deeper.height() > largest.width() * largest.height()) largest = deeper;
+            if (area(deeper.frame) > area(largest.frame)) largest = deeper;
         }
         return largest;
     }
@@ -391,7 +510,7 @@ private:
     /// The texts a card shows, in order, each once; `spoken`: with, for a view that shows none and speaks for its
     /// parts (an accessibility element), its spoken label in their place.
     void collectTexts(const View& view, Point inner, std::vector<std::string>& texts, bool spoken = false,
-                      std::vector<Rect>* frames = nullptr) const {
+                      std::vector<Shown>* where = nullptr) const {
         for (const auto& child : view.subviews()) {
             if (child->isDescribeInternal() || child->isHidden() || child->alpha() <= 0.01) continue;
             const Rect f = child->frame();
@@ -407,11 +526,11 @@ private:
                 }
             if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end()) {
                 texts.push_back(std::move(text));
-                if (frames) frames->push_back(frame);
+                if (where) where->push_back({frame, child.get()});
             }
             if (speaksForParts) continue;
             collectTexts(*child, {frame.origin.x - child->bounds().origin.x, frame.origin.y - child->bounds().origin.y},
-                         texts, spoken, frames);
+                         texts, spoken, where);
         }
     }
 
@@ -462,6 +581,7 @@ private:
         if (!text && label && !label->empty()) {
             text = *label;
             node.spoken = true;
+            node.picture = dynamic_cast<const ImageView*>(&view) != nullptr;
         }
         if (text) {
             node.kind = Node::Kind::text;
