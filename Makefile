@@ -94,7 +94,7 @@ PICTURE_SCRIPTS = $(basename $(notdir $(wildcard apps/orvio-tv/pictures/scripts/
 
 pictures: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target $(RUN_TARGETS) orvio-compare-pictures
-	ctest --preset $(PRESET) -L pictures -LE pictures-compare
+	ctest --test-dir build/$(PRESET) -j $(JOBS) -L pictures -LE pictures-compare
 	@for s in $(PICTURE_SCRIPTS); do \
 	  build/$(PRESET)/bin/orvio-compare-pictures --record --reference apps/orvio-tv/pictures/reference/$$s \
 	    --actual build/$(PRESET)/apps/orvio-tv/pictures/snapshots/orvio_tv_reference_$$s || exit 1; \
