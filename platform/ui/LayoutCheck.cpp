@@ -8,7 +8,9 @@
 #include "ui/Constraint.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Keyboard.h"
 #include "ui/Layout.h"
+#include "ui/Render.h"
 #include "ui/ScrollView.h"
 #include "ui/TextModel.h"
 #include "ui/TextView.h"
@@ -330,6 +332,10 @@ std::vector<LayoutFinding> layoutFindings(const Window& window) {
     const auto focused = window.focusedView();
     checker.focused = focused.get();
     checker.walk(window, {{0, 0}, window.frame().size}, window.bounds(), kUnbounded, "", true, false);
+    // The keyboard's header is hosted by the keyboard over the window, not in its tree: checked where it is drawn.
+    if (const auto frame = keyboardHeaderFrame(window))
+        if (const auto header = Keyboard::shared().inputAccessoryView())
+            checker.walk(*header, *frame, window.bounds(), kUnbounded, window.typeName() + "/Keyboard", false, false);
     return std::move(checker.findings);
 }
 

@@ -7,9 +7,11 @@
 #include "ui/ConstraintMaker.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/Layout.h"
 #include "ui/ScrollView.h"
+#include "ui/TextField.h"
 #include "ui/TextModel.h"
 #include "ui/TextView.h"
 #include "ui/UiTestSupport.h"
@@ -425,6 +427,61 @@ TEST_F(LayoutCheckTest, TheFocusedViewMustLieWhollyOnScreen) {
         EXPECT_EQ(found[0].path, fault.path);
         EXPECT_NE(found[0].message.find(fault.inMessage), std::string::npos) << found[0].message;
     }
+}
+
+/// A screen that asks for text with a header on the keyboard, as a profile's steps do.
+class KeyboardStep : public ViewController {
+public:
+    std::shared_ptr<View> inputAccessoryView() const override { return header; }
+    std::shared_ptr<View> header;
+};
+
+// The keyboard hosts its screen's header over the window, outside its tree: what the header holds is checked where
+// the keyboard draws it.
+TEST_F(LayoutCheckTest, TheKeyboardsHeaderIsCheckedWhereTheKeyboardDrawsIt) {
+    auto step = make<KeyboardStep>();
+    step->header = make<View>();
+    step->header->setTranslatesAutoresizingMaskIntoConstraints(false);
+    step->header->widthAnchor().constraintEqualToConstant(1000)->setActive(true);
+    auto title = make<Label>();
+    title->setText(std::string("Child's year of birth"));
+    title->setFont(Font::system(48));
+    auto notice = make<Label>();
+    notice->setText(std::string("We only use this to suggest shows."));
+    notice->setFont(Font::system(30));
+    for (const auto& label : {title, notice}) {
+        label->setTranslatesAutoresizingMaskIntoConstraints(false);
+        step->header->addSubview(label);
+    }
+    notice->setNumberOfLines(0);
+    Constraint::activate({
+        title->topAnchor().constraintEqualTo(step->header->topAnchor()),
+        title->leftAnchor().constraintEqualTo(step->header->leftAnchor()),
+        notice->topAnchor().constraintEqualTo(title->bottomAnchor(), 24),
+        notice->widthAnchor().constraintEqualTo(step->header->widthAnchor()),
+        notice->leftAnchor().constraintEqualTo(step->header->leftAnchor()),
+        notice->bottomAnchor().constraintEqualTo(step->header->bottomAnchor(), -20),
+    });
+    auto field = make<TextField>();
+    step->view()->addSubview(field);
+    h().setRoot(step);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    h().settle();
+
+    auto found = layoutFindings(*h().window());
+    EXPECT_TRUE(found.empty()) << formatLayoutFindings(found);
+
+    // A notice of forty lines runs off the screen's bottom.
+    std::string longNotice;
+    for (int i = 0; i < 40; ++i) longNotice += "We only use this to suggest shows for a child of that age. ";
+    notice->setText(longNotice);
+    h().settle();
+    found = layoutFindings(*h().window());
+    ASSERT_EQ(found.size(), 1u) << formatLayoutFindings(found);
+    EXPECT_EQ(found[0].kind, LayoutFinding::Kind::partlyOffScreen);
+    EXPECT_EQ(found[0].path, "Window/Keyboard/View/Label[1]");
+    field->resignFirstResponder();
+    EXPECT_TRUE(layoutFindings(*h().window()).empty()) << "the keyboard is down";
 }
 
 }  // namespace
