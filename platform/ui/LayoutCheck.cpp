@@ -7,8 +7,8 @@
 
 #include "ui/Constraint.h"
 #include "ui/ImageView.h"
-#include "ui/Label.h"
 #include "ui/Keyboard.h"
+#include "ui/Label.h"
 #include "ui/Layout.h"
 #include "ui/Render.h"
 #include "ui/ScrollView.h"
@@ -167,8 +167,8 @@ std::optional<std::string> imageDistortion(const ImageView& view) {
     const double factor = std::max(sx, sy) / std::min(sx, sy);
     if (factor <= kMostDistortion) return std::nullopt;
     return "image " + numberText(own.width) + "x" + numberText(own.height) + " drawn at " + numberText(drawn.width) +
-           "x" + numberText(drawn.height) + ", " + numberText(factor) + (sx > sy ? " times too wide" : " times too tall") +
-           " for its aspect";
+           "x" + numberText(drawn.height) + ", " + numberText(factor) +
+           (sx > sy ? " times too wide" : " times too tall") + " for its aspect";
 }
 
 /// Whether a view draws something of its own: a text or an image.

@@ -174,7 +174,8 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsFoundAndNamedByItsPath) {
          [](View& c) {
              c.addSubview(imageView({40, 40}, {{0, 0}, {40, 30}}));
          },
-         LayoutFinding::Kind::distortedImage, "Window/View#screen/ImageView", "image 40x40 drawn at 40x30, 1.33 times too wide"},
+         LayoutFinding::Kind::distortedImage, "Window/View#screen/ImageView",
+         "image 40x40 drawn at 40x30, 1.33 times too wide"},
         {"a label running past the bottom edge",
          [](View& c) {
              auto l = make<Label>(Rect{{10, 1010}, {300, 40}});
