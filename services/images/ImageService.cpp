@@ -1,7 +1,10 @@
 #include "services/images/ImageService.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -71,10 +74,12 @@ void boundDiskCache(const std::filesystem::path& directory) {
 }  // namespace
 
 ImageService::ImageService(const ServiceContext& context) : context_(context) {
-    if (context_.stateDirectory) {
+    if (const char* shared = std::getenv(sharedArtworkVariable); shared && *shared) {
+        pictureDirectory_ = std::filesystem::path(shared);
+    } else if (context_.stateDirectory) {
         pictureDirectory_ = *context_.stateDirectory / "pictures";
-        boundDiskCache(*pictureDirectory_);
     }
+    if (pictureDirectory_) boundDiskCache(*pictureDirectory_);
 }
 
 std::string ImageService::artwork(int width, int height, const ArtworkRequest& art) const {
@@ -86,8 +91,10 @@ std::string ImageService::artwork(int width, int height, const ArtworkRequest& a
     if (auto kept = readPng(file)) return *kept;
     std::string png = artworkPng(width, height, art);
     // Written aside and renamed, so a reader never sees half a file; a failure only costs the next run a drawing.
+    // The aside name is the writer's own (process and thread): runs sharing the folder write side by side.
     auto aside = file;
-    aside += ".part-" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    aside += ".part-" + std::to_string(::getpid()) + "-" +
+             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     {
         std::ofstream out(aside, std::ios::binary | std::ios::trunc);
         out.write(png.data(), static_cast<std::streamsize>(png.size()));

@@ -2,7 +2,9 @@
 // Stand-in pictures under /images/{size}/{path}: "i" (native size), "{w}" or "{w}x{h}". Each is drawn artwork
 // with the title of what the path names (a show, video, live stream, channel, playlist, category or avatar) over
 // colours of its own; "static/activate-qr.png" is a QR code of the activation page. Cached per path and size, in
-// memory, and drawn artwork also on disk beside the persisted state, so that a later run serves it unredrawn.
+// memory, and drawn artwork also on disk beside the persisted state, so that a later run serves it unredrawn. With
+// ORVIO_SHARED_ARTWORK_DIR set, the disk cache is that folder instead, whether the state persists or not: runs on
+// devices of their own (the tests of one build) then draw each picture once between them.
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -23,6 +25,8 @@ public:
     std::optional<Response> handle(const Request& request, const std::vector<std::string>& rest) override;
 
     static constexpr int maxDimension = 4096;
+    /// The environment variable naming a disk cache shared by runs (see above).
+    static constexpr const char* sharedArtworkVariable = "ORVIO_SHARED_ARTWORK_DIR";
 
 private:
     std::pair<int, int> nativeSize(const std::string& path) const;

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <qrencode.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "services/Server.h"
 #include "services/ServicesTestSupport.h"
 #include "services/images/Artwork.h"
+#include "services/images/ImageService.h"
 #include "testing/TempDir.h"
 
 namespace orvio::services::test {
@@ -228,6 +230,54 @@ TEST(ImagesOnDiskTest, ALaterRunServesTheArtworkAnEarlierRunDrew) {
     std::ifstream again(files[0], std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), drawn);
     EXPECT_EQ(kept().size(), 1u);
+}
+
+/// With the shared folder set, runs on devices of their own (one keeping no state) serve what the first drew: the
+/// second run's picture is the file the first left there.
+TEST(ImagesOnDiskTest, RunsOnOtherDevicesShareTheArtworkFolder) {
+    testing_support::TempDir shared, first, second, scratch;
+    ASSERT_EQ(::setenv(ImageService::sharedArtworkVariable, shared.path().c_str(), 1), 0);
+    struct Unset {
+        ~Unset() { ::unsetenv(ImageService::sharedArtworkVariable); }
+    } unset;
+    auto startAt = [&](const std::filesystem::path& data, bool persist) {
+        Options options;
+        options.fixtures = fixturesDirectory();
+        options.seed = 7;
+        options.clock = [] { return startNow; };
+        options.dataDir = data;
+        options.persist = persist;
+        auto started = Server::start(std::move(options));
+        EXPECT_TRUE(started.has_value());
+        return started.has_value() ? std::move(*started) : nullptr;
+    };
+    const std::string target = "/images/512/shows/harbour-lights/thumb-16x9.jpg";
+    auto fetch = [&](Server& server) {
+        return Client(server.port(), server.certificatePem(), scratch.path()).get(target).body;
+    };
+    auto kept = [](const std::filesystem::path& folder) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+        return files;
+    };
+
+    {
+        auto server = startAt(first.path(), true);
+        ASSERT_TRUE(server);
+        ASSERT_TRUE(Picture(fetch(*server)).ok());
+    }
+    auto files = kept(shared.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(first.path() / "pictures"));
+
+    const std::string planted = artworkPng(16, 9, ArtworkRequest{"planted", "", "", false, false});
+    std::ofstream(files[0], std::ios::binary | std::ios::trunc) << planted;
+    {
+        auto server = startAt(second.path(), false);
+        ASSERT_TRUE(server);
+        EXPECT_EQ(fetch(*server), planted);
+    }
+    EXPECT_EQ(kept(shared.path()).size(), 1u);
 }
 
 }  // namespace
