@@ -125,19 +125,12 @@ void JEXShowSummaryCell::configureCommonUI() {
 }
 
 void JEXShowSummaryCell::configureClassificationStackView() {
-    for (const auto& badge : {closedCaptionImageView_, classificationImageView_}) {
-        classificationStackView_->addArrangedSubview(badge);
-        badge->setContentMode(ui::ContentMode::scaleAspectFit);
-        summaryFixedSize(*badge, 32, 32);
-        badge->setIsAccessibilityElement(true);
-    }
-    classificationStackView_->addArrangedSubview(classificationAdviceLabel_);
+    arrangeClassificationRow(*classificationStackView_, closedCaptionImageView_, classificationImageView_,
+                             classificationAdviceLabel_);
     if (auto text = summaryView_->textStackView.lock()) {
         const auto position = summaryView_->mainStackView->arrangedSubviews().size();
         text->insertArrangedSubview(classificationStackView_, position);
     }
-    classificationStackView_->setSpacing(4);
-    classificationStackView_->setAxis(ui::LayoutAxis::horizontal);
 }
 
 void JEXShowSummaryCell::refreshTextLine(design::VELTextStyledLabel& label, const std::optional<std::string>& text,
