@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "services/Fixtures.h"
 #include "services/Server.h"
@@ -180,30 +181,35 @@ TEST_F(ImagesTest, TheLinkPictureIsASquareQrCodeOfTheActivationPage) {
     }
 }
 
+/// The services on `data`, keeping their state there when `persist`; null (and a failure) when they do not start.
+std::unique_ptr<Server> startOn(const std::filesystem::path& data, bool persist) {
+    Options options;
+    options.fixtures = fixturesDirectory();
+    options.seed = 7;
+    options.clock = [] { return startNow; };
+    options.dataDir = data;
+    options.persist = persist;
+    auto started = Server::start(std::move(options));
+    EXPECT_TRUE(started.has_value());
+    return started.has_value() ? std::move(*started) : nullptr;
+}
+
+/// The files of `folder`.
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+    return files;
+}
+
 /// A run that keeps its state serves the artwork an earlier run drew from the disk; a file cut short is drawn again.
 TEST(ImagesOnDiskTest, ALaterRunServesTheArtworkAnEarlierRunDrew) {
     testing_support::TempDir data, scratch;
-    auto startAt = [&] {
-        Options options;
-        options.fixtures = fixturesDirectory();
-        options.seed = 7;
-        options.clock = [] { return startNow; };
-        options.dataDir = data.path();
-        options.persist = true;
-        auto started = Server::start(std::move(options));
-        EXPECT_TRUE(started.has_value());
-        return started.has_value() ? std::move(*started) : nullptr;
-    };
+    auto startAt = [&] { return startOn(data.path(), true); };
     const std::string target = "/images/512/shows/harbour-lights/thumb-16x9.jpg";
     auto fetch = [&](Server& server) {
         return Client(server.port(), server.certificatePem(), scratch.path()).get(target).body;
     };
-    auto kept = [&] {
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(data.path() / "pictures"))
-            files.push_back(entry.path());
-        return files;
-    };
+    auto kept = [&] { return filesIn(data.path() / "pictures"); };
 
     std::string drawn;
     {
@@ -246,44 +252,28 @@ TEST(ImagesOnDiskTest, RunsOnOtherDevicesShareTheArtworkFolder) {
     struct Unset {
         ~Unset() { ::unsetenv(ImageService::sharedArtworkVariable); }
     } unset;
-    auto startAt = [&](const std::filesystem::path& data, bool persist) {
-        Options options;
-        options.fixtures = fixturesDirectory();
-        options.seed = 7;
-        options.clock = [] { return startNow; };
-        options.dataDir = data;
-        options.persist = persist;
-        auto started = Server::start(std::move(options));
-        EXPECT_TRUE(started.has_value());
-        return started.has_value() ? std::move(*started) : nullptr;
-    };
     const std::string target = "/images/512/shows/harbour-lights/thumb-16x9.jpg";
     auto fetch = [&](Server& server) {
         return Client(server.port(), server.certificatePem(), scratch.path()).get(target).body;
     };
-    auto kept = [](const std::filesystem::path& folder) {
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
-        return files;
-    };
 
     {
-        auto server = startAt(first.path(), true);
+        auto server = startOn(first.path(), true);
         ASSERT_TRUE(server);
         ASSERT_TRUE(Picture(fetch(*server)).ok());
     }
-    auto files = kept(shared.path());
+    auto files = filesIn(shared.path());
     ASSERT_EQ(files.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(first.path() / "pictures"));
 
     const std::string planted = artworkPng(16, 9, ArtworkRequest{"planted", "", "", false, false});
     std::ofstream(files[0], std::ios::binary | std::ios::trunc) << planted;
     {
-        auto server = startAt(second.path(), false);
+        auto server = startOn(second.path(), false);
         ASSERT_TRUE(server);
         EXPECT_EQ(fetch(*server), planted);
     }
-    EXPECT_EQ(kept(shared.path()).size(), 1u);
+    EXPECT_EQ(filesIn(shared.path()).size(), 1u);
 }
 
 }  // namespace
