@@ -273,97 +273,78 @@ struct TextBox {
     double lineSpacing = 0;
 };
 
-/// The text's graphemes; plain ASCII (most of a screen) without the break iterator.
-std::vector<std::string> graphemesOf(const std::string& text) {
-    const bool ascii =
-        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\r'; });
-    if (!ascii) return foundation::text::graphemes(text);
-    std::vector<std::string> out;
-    out.reserve(text.size());
-    for (char c : text) out.emplace_back(1, c);
-    return out;
-}
-
-/// Draws the laid-out lines: each run of graphemes of one style in its face, the line squeezed (never stretched)
-/// into the width the text model gives it; the last line of a cut text ends with an ellipsis when it truncates.
+/// Draws the laid-out lines: each grapheme's shaped glyphs at the advances the text model measured them with, so
+/// a line is drawn exactly as wide as it was laid out; the last line of a cut text ends with an ellipsis when it
+/// truncates.
 void drawTextLayout(cairo_t* cr, const TextLayout& layout, const std::function<TextStyle(std::size_t)>& styleAt,
                     const TextBox& box, double alpha) {
     double lineTop = box.y;
+    struct Grapheme {
+        const TextGrapheme* shaped;
+        TextStyle style;
+    };
+    std::vector<Grapheme> graphemes;
+    std::vector<cairo_glyph_t> glyphs;
     for (std::size_t li = 0; li < layout.lines.size(); ++li) {
         const TextLine& line = layout.lines[li];
-        struct Grapheme {
-            std::string text;
-            TextStyle style;
-        };
-        std::vector<Grapheme> graphemes;
-        std::size_t location = line.range.location;
-        for (auto& g : graphemesOf(line.text)) {
-            const std::size_t units = foundation::text::utf16Length(g);
-            graphemes.push_back({std::move(g), styleAt(location)});
-            location += units;
-        }
-        auto modelWidth = [](const std::vector<Grapheme>& gs) {
+        graphemes.clear();
+        for (const auto& g : line.graphemes) graphemes.push_back({&g, styleAt(g.range.location)});
+        auto widthOf = [&] {
             double w = 0;
-            for (const auto& g : gs) w += TextModel::advance(g.style.font, g.style.kern);
+            for (const auto& g : graphemes) w += g.shaped->advance;
             return w;
         };
         const bool last = li + 1 == layout.lines.size();
         const bool truncates = box.lineBreak != LineBreakMode::byClipping &&
                                box.lineBreak != LineBreakMode::byWordWrapping &&
                                box.lineBreak != LineBreakMode::byCharWrapping;
-        if (last && truncates && !graphemes.empty() && (layout.truncated || modelWidth(graphemes) > box.width + 0.5)) {
+        TextLayout ellipsis;
+        if (last && truncates && !graphemes.empty() && (layout.truncated || line.width > box.width + 0.5)) {
             const TextStyle style = graphemes.back().style;
-            const double ellipsis = TextModel::advance(style.font, style.kern);
-            while (!graphemes.empty() && modelWidth(graphemes) + ellipsis > box.width) graphemes.pop_back();
-            while (!graphemes.empty() && graphemes.back().text == " ") graphemes.pop_back();
-            graphemes.push_back({"\u2026", style});
+            ellipsis = TextModel::layout("\u2026", style.font, {}, style.kern);
+            const TextGrapheme& mark = ellipsis.lines.front().graphemes.front();
+            double width = widthOf();
+            while (!graphemes.empty() && width + mark.advance > box.width) {
+                width -= graphemes.back().shaped->advance;
+                graphemes.pop_back();
+            }
+            while (!graphemes.empty() && graphemes.back().shaped->text == " ") graphemes.pop_back();
+            graphemes.push_back({&mark, style});
         }
-        // Runs of one style.
-        struct Run {
-            std::string text;
-            TextStyle style;
-            double natural = 0;
-        };
-        std::vector<Run> runs;
-        double model = 0;
-        for (auto& g : graphemes) {
-            model += TextModel::advance(g.style.font, g.style.kern);
-            if (runs.empty() || !runs.back().style.sameAs(g.style))
-                runs.push_back({g.text, g.style, 0});
-            else
-                runs.back().text += g.text;
-        }
-        double natural = 0;
         double ascent = 0, descent = 0;
-        for (auto& run : runs) {
-            useFont(cr, run.style.font);
-            cairo_text_extents_t extents;
-            cairo_text_extents(cr, run.text.c_str(), &extents);
-            run.natural = extents.x_advance;
-            natural += run.natural;
+        const Font* measured = nullptr;
+        for (const auto& g : graphemes) {
+            if (measured && *measured == g.style.font) continue;
+            measured = &g.style.font;
+            useFont(cr, g.style.font);
             cairo_font_extents_t fe;
             cairo_font_extents(cr, &fe);
             ascent = std::max(ascent, fe.ascent);
             descent = std::max(descent, fe.descent);
         }
-        const double squeeze = natural > model && natural > 0 ? model / natural : 1.0;
-        const double drawn = natural * squeeze;
+        const double drawn = widthOf();
         double x = box.x;
         if (box.alignment == TextAlignment::center)
             x += (box.width - drawn) / 2;
         else if (box.alignment == TextAlignment::right)
             x += box.width - drawn;
         const double baseline = lineTop + (line.height - (ascent + descent)) / 2 + ascent;
-        for (const auto& run : runs) {
-            cairo_save(cr);
-            cairo_translate(cr, x, baseline);
-            cairo_scale(cr, squeeze, 1);
-            useFont(cr, run.style.font);
-            setSource(cr, run.style.color, alpha);
-            cairo_move_to(cr, 0, 0);
-            cairo_show_text(cr, run.text.c_str());
-            cairo_restore(cr);
-            x += run.natural * squeeze;
+        // Runs of one style drawn at once.
+        for (std::size_t i = 0; i < graphemes.size();) {
+            const TextStyle& style = graphemes[i].style;
+            useFont(cr, style.font);
+            setSource(cr, style.color, alpha);
+            glyphs.clear();
+            for (; i < graphemes.size() && graphemes[i].style.sameAs(style); ++i) {
+                const TextGrapheme& g = *graphemes[i].shaped;
+                if (g.fallback && g.text != " ") {
+                    cairo_move_to(cr, x, baseline);
+                    cairo_show_text(cr, g.text.c_str());
+                }
+                for (const auto& glyph : g.glyphs) glyphs.push_back({glyph.id, x + glyph.x, baseline + glyph.y});
+                x += g.advance;
+            }
+            if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
         }
         lineTop += line.height + box.lineSpacing;
     }

@@ -27,6 +27,7 @@
 #include "ui/TerminalHost.h"
 #include "ui/TerminalPicture.h"
 #include "ui/TextField.h"
+#include "ui/TextModel.h"
 #include "ui/Traits.h"
 #include "ui/UiTestSupport.h"
 #include "ui/Window.h"
@@ -283,7 +284,7 @@ TEST(RenderTest, ALabelsInkStaysInsideItsFrameInItsColour) {
          3,
          {{20, 20}, {200, 120}},
          TextAlignment::right},
-        {"wide glyphs squeezed into the model's room", "WWWWWWMMMMMM", 1, {{20, 20}, {150, 40}}, TextAlignment::left},
+        {"wide glyphs cut with an ellipsis", "WWWWWWMMMMMM", 1, {{20, 20}, {150, 40}}, TextAlignment::left},
         {"no limit, but only two lines' room: whole lines, none cut by the frame",
          "Programmes for the whole family, every night of the week",
          0,
@@ -318,6 +319,93 @@ TEST(RenderTest, ALabelsInkStaysInsideItsFrameInItsColour) {
         if (c.alignment == TextAlignment::right) EXPECT_GE(any.maxX, c.frame.maxX() - 6) << c.name << ": right";
         if (c.alignment == TextAlignment::left) EXPECT_LE(any.minX, c.frame.minX() + 6) << c.name << ": left";
     }
+}
+
+// A label sized to its text is drawn across the width it was laid out at: its ink spans the frame but for the
+// first and last glyphs' side bearings, whatever the glyphs' widths (nothing squeezed, nothing left short), and a
+// label in a smaller room keeps its ink inside it.
+TEST(RenderTest, ALabelIsDrawnAtTheWidthItWasLaidOutAt) {
+    struct Case {
+        std::string text;
+        Font font;
+        std::optional<double> kern;
+    };
+    const std::vector<Case> cases = {
+        {"iiii", Font::system(48), {}},
+        {"WWWW", Font::system(48), {}},
+        {"AVAV", Font::system(48), {}},
+        {"Watch", Font::boldSystem(76), {}},
+        {"for free.", Font::system(76), {}},
+        {"EASY, GET STARTED", Font::system(38, FontWeight::medium), {}},
+        {"Home", Font::system(38), 4.0},
+    };
+    for (const auto& c : cases) {
+        auto label = make<Label>();
+        if (c.kern) {
+            Attributes attributes;
+            attributes.font = c.font;
+            attributes.kern = c.kern;
+            label->setAttributedText(AttributedString(c.text, attributes));
+        } else {
+            label->setText(c.text);
+            label->setFont(c.font);
+        }
+        label->setTextColor(Color::rgb(1, 0, 0));
+        const Size size = label->intrinsicContentSize();
+        const auto layout = TextModel::layout(c.text, c.font, {}, c.kern);
+        double advances = 0;
+        for (const auto& g : layout.lines.front().graphemes) advances += g.advance;
+        EXPECT_NEAR(size.width, advances, 1e-9) << c.text << ": laid out at the sum of its shaped advances";
+
+        auto root = box({{0, 0}, {std::ceil(size.width) + 40, std::ceil(size.height) + 40}});
+        label->setFrame({{20, 20}, size});
+        root->addSubview(label);
+        const Bitmap b = renderView(*root);
+        const Ink ink = inkOf(b, [](const Pixel& p) { return p[3] > 60; });
+        const double drawn = ink.maxX + 1 - ink.minX;
+        // The letter spacing after the last grapheme is room, not ink.
+        const double room = size.width - c.kern.value_or(0);
+        const double bearings = 0.2 * c.font.pointSize();
+        EXPECT_GE(drawn, room - bearings) << c.text << ": drawn " << drawn << " wide in " << room;
+        EXPECT_LE(drawn, room + 2) << c.text << ": drawn " << drawn << " wide in " << room;
+        EXPECT_GE(ink.minX, 19) << c.text;
+    }
+}
+
+// The same label's text wraps or truncates where its shaped width says: four wide graphemes need more room than
+// four narrow ones.
+TEST(RenderTest, WrappingAndTruncationFollowTheShapedWidths) {
+    auto narrow = make<Label>();
+    narrow->setText("iiii");
+    narrow->setFont(Font::system(40));
+    auto wide = make<Label>();
+    wide->setText("WWWW");
+    wide->setFont(Font::system(40));
+    const double narrowWidth = narrow->intrinsicContentSize().width;
+    EXPECT_GT(wide->intrinsicContentSize().width, 2 * narrowWidth);
+
+    auto both = make<Label>();
+    both->setText("iiii WWWW");
+    both->setFont(Font::system(40));
+    both->setNumberOfLines(0);
+    const Size one = both->sizeThatFits({10000, 0});
+    EXPECT_EQ(both->sizeThatFits({one.width, 0}).height, one.height) << "fits its own width";
+    EXPECT_EQ(both->sizeThatFits({one.width - 1, 0}).height, 2 * one.height) << "a point less wraps";
+
+    // In a one-line label a point too narrow for its word, the last graphemes give way to an ellipsis inside the
+    // frame.
+    auto root = box({{0, 0}, {400, 100}});
+    auto word = make<Label>();
+    word->setText("iiiiWWWW");
+    word->setFont(Font::system(40));
+    auto cut = make<Label>(Rect{{20, 20}, {std::floor(word->intrinsicContentSize().width) - 1, one.height}});
+    cut->setText("iiiiWWWW");
+    cut->setFont(Font::system(40));
+    cut->setTextColor(Color::rgb(1, 0, 0));
+    root->addSubview(cut);
+    const Ink ink = inkOf(renderView(*root), [](const Pixel& p) { return p[3] > 60; });
+    EXPECT_LE(ink.maxX, cut->frame().maxX());
+    EXPECT_GT(ink.maxX, cut->frame().maxX() - 1.1 * 40) << "the ellipsis ends the line near the frame's edge";
 }
 
 TEST(RenderTest, TheCaptionBandIsTransparentWhereItHasNoText) {
