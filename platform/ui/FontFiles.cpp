@@ -45,9 +45,9 @@ public:
         if (!face) {
             auto made = std::make_shared<ShapingFace>();
             made->file = file;
-            hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(file->data()),
-                                             static_cast<unsigned>(file->size()), HB_MEMORY_MODE_READONLY, nullptr,
-                                             nullptr);
+            hb_blob_t* blob =
+                hb_blob_create(reinterpret_cast<const char*>(file->data()), static_cast<unsigned>(file->size()),
+                               HB_MEMORY_MODE_READONLY, nullptr, nullptr);
             hb_face_t* hbFace = hb_face_create(blob, 0);
             hb_blob_destroy(blob);
             made->unitsPerEm = std::max(1u, hb_face_get_upem(hbFace));

@@ -8,8 +8,8 @@
 #include "testing/TempDir.h"
 #include "ui/Font.h"
 #include "ui/FontFiles.h"
-#include "ui/TextModel.h"
 #include "ui/TestSeams.h"
+#include "ui/TextModel.h"
 
 namespace ui {
 namespace {

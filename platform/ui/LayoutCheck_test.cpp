@@ -101,13 +101,13 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsFoundAndNamedByItsPath) {
          LayoutFinding::Kind::emptyText, "Window/View#screen/TextView", "\"A long description\" laid out 400x0"},
         {"a label short of its own text by less than a point",
          [](View& c) {
-             auto l = make<Label>(Rect{{10, 10}, {79.6, 40}});
+             const double width = TextModel::size("Autoplay", Font::system(20)).width;
+             auto l = make<Label>(Rect{{10, 10}, {width - 0.4, 40}});
              l->setFont(Font::system(20));
-             l->setText(std::string("Autoplay"));  // 80 wide
+             l->setText(std::string("Autoplay"));
              c.addSubview(l);
          },
-         LayoutFinding::Kind::textCut, "Window/View#screen/Label",
-         "text \"Autoplay\" cut in a frame 79.60 wide, sized to fit its 80"},
+         LayoutFinding::Kind::textCut, "Window/View#screen/Label", "text \"Autoplay\" cut in a frame"},
         {"a label that wraps to more lines than its height holds",
          [](View& c) {
              auto l = make<Label>(Rect{{10, 10}, {100, 24}});

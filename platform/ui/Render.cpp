@@ -21,7 +21,6 @@
 #include <variant>
 #include <vector>
 
-#include "foundation/Text.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/ContentViews.h"
@@ -273,6 +272,11 @@ struct TextBox {
     double lineSpacing = 0;
 };
 
+bool truncatesTail(LineBreakMode mode) {
+    return mode != LineBreakMode::byClipping && mode != LineBreakMode::byWordWrapping &&
+           mode != LineBreakMode::byCharWrapping;
+}
+
 /// Draws the laid-out lines: each grapheme's shaped glyphs at the advances the text model measured them with, so
 /// a line is drawn exactly as wide as it was laid out; the last line of a cut text ends with an ellipsis when it
 /// truncates.
@@ -295,9 +299,7 @@ void drawTextLayout(cairo_t* cr, const TextLayout& layout, const std::function<T
             return w;
         };
         const bool last = li + 1 == layout.lines.size();
-        const bool truncates = box.lineBreak != LineBreakMode::byClipping &&
-                               box.lineBreak != LineBreakMode::byWordWrapping &&
-                               box.lineBreak != LineBreakMode::byCharWrapping;
+        const bool truncates = truncatesTail(box.lineBreak);
         TextLayout ellipsis;
         if (last && truncates && !graphemes.empty() && (layout.truncated || line.width > box.width + 0.5)) {
             const TextStyle style = graphemes.back().style;
@@ -362,6 +364,30 @@ TextLayout layoutOf(const TextSource& text, TextLayoutOptions options) {
     if (text.attributed) return TextModel::layout(*text.attributed, text.font, options);
     if (text.plain) return TextModel::layout(*text.plain, text.font, options);
     return {};
+}
+
+/// A cut text's last line runs on with the rest of its paragraph, so that its truncation keeps every grapheme
+/// that fits before the ellipsis (not only the words the line had room for).
+void continueLastLine(const TextSource& text, TextLayout& layout) {
+    if (layout.lines.empty()) return;
+    TextLine& last = layout.lines.back();
+    const TextLayout whole = layoutOf(text, {});
+    for (const TextLine& paragraph : whole.lines) {
+        if (last.range.location < paragraph.range.location || last.range.location >= paragraph.range.end()) continue;
+        TextLine line = last;
+        line.graphemes.clear();
+        line.text.clear();
+        line.width = 0;
+        for (const TextGrapheme& g : paragraph.graphemes) {
+            if (g.range.location < last.range.location) continue;
+            line.graphemes.push_back(g);
+            line.text += g.text;
+            line.width += g.advance;
+        }
+        line.range.length = paragraph.range.end() - line.range.location;
+        last = std::move(line);
+        return;
+    }
 }
 
 std::function<TextStyle(std::size_t)> stylesOf(const TextSource& text) {
@@ -1123,6 +1149,7 @@ private:
             layout.size.height = height;
             layout.truncated = true;
         }
+        if (layout.truncated && truncatesTail(box.lineBreak)) continueLastLine(source, layout);
         box.y = (local.height() - layout.size.height) / 2;
         drawClipped(local, [&] { drawTextLayout(cr_, layout, styles, box, alpha); });
     }

@@ -331,12 +331,9 @@ TEST(RenderTest, ALabelIsDrawnAtTheWidthItWasLaidOutAt) {
         std::optional<double> kern;
     };
     const std::vector<Case> cases = {
-        {"iiii", Font::system(48), {}},
-        {"WWWW", Font::system(48), {}},
-        {"AVAV", Font::system(48), {}},
-        {"Watch", Font::boldSystem(76), {}},
-        {"for free.", Font::system(76), {}},
-        {"EASY, GET STARTED", Font::system(38, FontWeight::medium), {}},
+        {"iiii", Font::system(48), {}},      {"WWWW", Font::system(48), {}},
+        {"AVAV", Font::system(48), {}},      {"Watch", Font::boldSystem(76), {}},
+        {"for free.", Font::system(76), {}}, {"EASY, GET STARTED", Font::system(38, FontWeight::medium), {}},
         {"Home", Font::system(38), 4.0},
     };
     for (const auto& c : cases) {
@@ -392,20 +389,22 @@ TEST(RenderTest, WrappingAndTruncationFollowTheShapedWidths) {
     EXPECT_EQ(both->sizeThatFits({one.width, 0}).height, one.height) << "fits its own width";
     EXPECT_EQ(both->sizeThatFits({one.width - 1, 0}).height, 2 * one.height) << "a point less wraps";
 
-    // In a one-line label a point too narrow for its word, the last graphemes give way to an ellipsis inside the
-    // frame.
-    auto root = box({{0, 0}, {400, 100}});
-    auto word = make<Label>();
-    word->setText("iiiiWWWW");
-    word->setFont(Font::system(40));
-    auto cut = make<Label>(Rect{{20, 20}, {std::floor(word->intrinsicContentSize().width) - 1, one.height}});
-    cut->setText("iiiiWWWW");
-    cut->setFont(Font::system(40));
-    cut->setTextColor(Color::rgb(1, 0, 0));
-    root->addSubview(cut);
-    const Ink ink = inkOf(renderView(*root), [](const Pixel& p) { return p[3] > 60; });
-    EXPECT_LE(ink.maxX, cut->frame().maxX());
-    EXPECT_GT(ink.maxX, cut->frame().maxX() - 1.1 * 40) << "the ellipsis ends the line near the frame's edge";
+    // In a one-line label a point too narrow, the last graphemes (not the last word) give way to an ellipsis
+    // inside the frame.
+    for (const std::string text : {"iiiiWWWW", "iiii WWWW"}) {
+        auto root = box({{0, 0}, {400, 100}});
+        auto measure = make<Label>();
+        measure->setText(text);
+        measure->setFont(Font::system(40));
+        auto cut = make<Label>(Rect{{20, 20}, {std::floor(measure->intrinsicContentSize().width) - 1, one.height}});
+        cut->setText(text);
+        cut->setFont(Font::system(40));
+        cut->setTextColor(Color::rgb(1, 0, 0));
+        root->addSubview(cut);
+        const Ink ink = inkOf(renderView(*root), [](const Pixel& p) { return p[3] > 60; });
+        EXPECT_LE(ink.maxX, cut->frame().maxX()) << text;
+        EXPECT_GT(ink.maxX, cut->frame().maxX() - 1.1 * 40) << text << ": the ellipsis ends near the frame's edge";
+    }
 }
 
 TEST(RenderTest, TheCaptionBandIsTransparentWhereItHasNoText) {

@@ -8,7 +8,8 @@
 //   - lines wrap at spaces (the space at a break takes no room); a word longer than the width breaks between
 //     graphemes; "\n" ends a line;
 //   - at most `numberOfLines` lines are kept (0 = no limit); the kept text is what a view shows.
-// The measured width is that of the widest line; an empty text measures 0 × 0.
+// The measured width is that of the widest line; an empty text measures 0 × 0. Safe from any thread (the shaping
+// underneath is; see FontFiles.h).
 #include <cstddef>
 #include <cstdint>
 #include <limits>

@@ -160,10 +160,10 @@ TEST(TextModelTest, LineHeightsWrappingAndLineLimitsOnShapedWidths) {
         {"no wrapping at width 0", "aa bb", 10, "", 0, 0, {}, {}, {"aa bb"}, 12},
     };
     for (const auto& c : cases) {
-        const double room = c.room ? widthOf(*c.room, c.pointSize, c.kern) + c.slack
-                                   : std::numeric_limits<double>::infinity();
-        const auto layout = TextModel::layout(c.text, Font::system(c.pointSize), TextLayoutOptions{room, c.lines},
-                                              c.kern, c.paragraph);
+        const double room =
+            c.room ? widthOf(*c.room, c.pointSize, c.kern) + c.slack : std::numeric_limits<double>::infinity();
+        const auto layout =
+            TextModel::layout(c.text, Font::system(c.pointSize), TextLayoutOptions{room, c.lines}, c.kern, c.paragraph);
         std::vector<std::string> lines;
         double widest = 0;
         for (const auto& line : layout.lines) {

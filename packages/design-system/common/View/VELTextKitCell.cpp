@@ -24,9 +24,9 @@ void drawText(ui::ImageRenderer& canvas, const ui::AttributedString& text, const
         double x = origin.x + VELTextKitCell::lineFragmentPadding;
         for (const ui::TextGrapheme& grapheme : line.graphemes) {
             if (grapheme.text != " " && grapheme.text != "\t") {
-                canvas.fill({{x, y + line.height - 0.85 * font.pointSize()},
-                             {grapheme.advance * 0.8, 0.7 * font.pointSize()}},
-                            colour);
+                canvas.fill(
+                    {{x, y + line.height - 0.85 * font.pointSize()}, {grapheme.advance * 0.8, 0.7 * font.pointSize()}},
+                    colour);
             }
             x += grapheme.advance;
         }
