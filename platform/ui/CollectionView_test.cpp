@@ -285,8 +285,8 @@ TEST_F(FlowLayoutTest, FramesTable) {
 
 TEST_F(FlowLayoutTest, PropertyChangesAndBoundsSizeChangesLayOutAgain) {
     auto source = std::make_shared<Source>();
-    source->counts = {2};  // one line, not full: its items keep the minimum spacing
-    auto cv = makeCollection({{0, 0}, {500, 400}}, source, [](CollectionViewFlowLayout& l) {
+    source->counts = {2};  // one line with room for a third item: its items keep the minimum spacing
+    auto cv = makeCollection({{0, 0}, {700, 400}}, source, [](CollectionViewFlowLayout& l) {
         l.setItemSize({200, 100});
         l.setMinimumInteritemSpacing(10);
     });

@@ -1518,7 +1518,7 @@ void drawKeyboardKeys(cairo_t* cr, const Rect& row) {
     auto weightOf = [](const KeyboardKey& key) { return key.kind == KeyboardKey::Kind::character ? 1.0 : 3.0; };
     double weights = 0;
     for (const auto& key : keys) weights += weightOf(key);
-    const double unit = std::min(digitsOnly ? 110.0 : 60.0, row.width() / weights);
+    const double unit = std::min(digitsOnly ? 80.0 : 60.0, row.width() / weights);
     const bool keysFocused = keyboard.keysHaveFocus();
     const std::size_t focused = keyboard.focusedKeyIndex();
     const Font characterFont = Font::system(digitsOnly ? 44 : 36), wordFont = Font::system(26, FontWeight::medium);
