@@ -856,7 +856,18 @@ TEST_F(RenderWindowTest, TheKeyboardDrawsTheKeysOfItsTypeWithTheFocusedOneOnAWhi
     step->view()->addSubview(other);
     ASSERT_TRUE(h().focus(other));
     EXPECT_EQ(keysOf(KeyboardType::numberPad).platter.count, 0) << "with focus off the field no key is focused";
+
+    // What is typed shows once, in the keyboard's entry: the field being edited is not drawn in place as well.
+    field->setTextColor(Color::rgb(1, 0, 0));
+    ASSERT_TRUE(Keyboard::shared().typeText("88"));
+    auto redInField = [&] {
+        const Bitmap k = renderWindow(*h().window());
+        return inkWithin(k, 100, 900, 700, 980, [](const Pixel& p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; })
+            .count;
+    };
+    EXPECT_EQ(redInField(), 0);
     field->resignFirstResponder();
+    EXPECT_GT(redInField(), 20) << "the keyboard down, the field shows its text again";
 }
 
 TEST(RenderFilesTest, SnapshotsAreWrittenAsPngAndScreensNumberedOnFromTheHighest) {
