@@ -149,7 +149,8 @@ class FlowLayoutTest : public UiTest {};
 TEST_F(FlowLayoutTest, FramesTable) {
     const std::string H = kElementKindSectionHeader, F = kElementKindSectionFooter;
     const FlowCase cases[] = {
-        {"vertical: insets, spacings, headers and footers, wrapping; a full line spreads its items to its edges",
+        {"vertical: insets, spacings, headers and footers, wrapping; a full line spreads its items to its edges, "
+         "the last line too when full",
          {1000, 600},
          [](CollectionViewFlowLayout& l) {
              l.setItemSize({300, 200});
@@ -164,7 +165,7 @@ TEST_F(FlowLayoutTest, FramesTable) {
          {{{0, 0}, {{25, 50}, {300, 200}}},
           {{0, 1}, {{675, 50}, {300, 200}}},
           {{0, 2}, {{25, 270}, {300, 200}}},
-          {{0, 3}, {{375, 270}, {300, 200}}},
+          {{0, 3}, {{675, 270}, {300, 200}}},
           {{1, 0}, {{25, 565}, {300, 200}}}},
          {{H, {{0, 0}, {{0, 0}, {1000, 40}}}},
           {F, {{0, 0}, {{0, 500}, {1000, 15}}}},
@@ -229,6 +230,23 @@ TEST_F(FlowLayoutTest, FramesTable) {
          {{{0, 0}, {{0, 0}, {100, 200}}}, {{0, 1}, {{20, 300}, {60, 200}}}, {{0, 2}, {{130, 0}, {80, 100}}}},
          {},
          {210, 500}},
+        {"vertical: a section's full last line lines up with the lines above; one with room keeps the spacing",
+         {1000, 600},
+         [](CollectionViewFlowLayout& l) {
+             l.setItemSize({220, 100});
+             l.setMinimumInteritemSpacing(20);
+             l.setMinimumLineSpacing(0);
+         },
+         {},
+         {8, 7},
+         {{{0, 3}, {{780, 0}, {220, 100}}},
+          {{0, 5}, {{260, 100}, {220, 100}}},
+          {{0, 7}, {{780, 100}, {220, 100}}},
+          {{1, 3}, {{780, 200}, {220, 100}}},
+          {{1, 5}, {{240, 300}, {220, 100}}},
+          {{1, 6}, {{480, 300}, {220, 100}}}},
+         {},
+         {1000, 400}},
         {"vertical grid with side margins: three items fit the bounds, two what the margins leave",
          {1000, 600},
          [](CollectionViewFlowLayout& l) {
@@ -267,8 +285,8 @@ TEST_F(FlowLayoutTest, FramesTable) {
 
 TEST_F(FlowLayoutTest, PropertyChangesAndBoundsSizeChangesLayOutAgain) {
     auto source = std::make_shared<Source>();
-    source->counts = {2};  // one line, not full: its items keep the minimum spacing
-    auto cv = makeCollection({{0, 0}, {500, 400}}, source, [](CollectionViewFlowLayout& l) {
+    source->counts = {2};  // one line with room for a third item: its items keep the minimum spacing
+    auto cv = makeCollection({{0, 0}, {700, 400}}, source, [](CollectionViewFlowLayout& l) {
         l.setItemSize({200, 100});
         l.setMinimumInteritemSpacing(10);
     });

@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include "ui/Label.h"
 #include "ui/Layout.h"
 #include "ui/RenderCanvas.h"
+#include "ui/StackView.h"
 #include "ui/TabBarController.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
@@ -1177,6 +1179,7 @@ private:
     }
 
     void drawTextField(const TextField& field, const Rect& local, double alpha) {
+        if (Keyboard::shared().field().get() == &field) return;  // the keyboard's entry shows it while it edits
         const bool empty = field.text().empty();
         if (empty && !field.placeholder()) return;
         const std::string shown = empty ? *field.placeholder() : field.text();
@@ -1425,43 +1428,84 @@ private:
     std::unordered_map<const ImageView*, Color> imageTints_;
 };
 
+/// The height `view` needs at `width` for what it holds, where it knows one: a label's or text view's wrapped text,
+/// a stack's visible arranged views (each at its own fitting height) with the spacing between them, a required
+/// height constant or an intrinsic height. A plain container answers nothing.
+std::optional<double> fittingHeight(const View& view, double width) {
+    if (const auto* stack = dynamic_cast<const StackView*>(&view)) {
+        double sum = 0, most = 0;
+        int count = 0;
+        for (const auto& arranged : stack->arrangedSubviews()) {
+            if (arranged->isHidden()) continue;
+            const Rect f = arranged->frame();
+            const double height = fittingHeight(*arranged, f.width()).value_or(f.height());
+            sum += height;
+            most = std::max(most, height);
+            ++count;
+        }
+        double height = stack->axis() == LayoutAxis::vertical ? sum + stack->spacing() * std::max(0, count - 1) : most;
+        if (stack->isLayoutMarginsRelativeArrangement())
+            height += stack->layoutMargins().top + stack->layoutMargins().bottom;
+        return height;
+    }
+    if (dynamic_cast<const Label*>(&view) || dynamic_cast<const TextView*>(&view))
+        return view.sizeThatFits({width, 0}).height;
+    const double natural = naturalSize(view, Size{-1, -1}).height;
+    if (natural >= 0) return natural;
+    return std::nullopt;
+}
+
 /// The keyboard's header as the platform hosts it: in a host as wide as the screen, at the width it asks for (its
-/// constraints, else its frame) and the height its content needs: a label pinned to the header's bottom is given
-/// the height its text takes, and a header without one ends below its lowest subview. Answers the header's frame in
-/// the host (the screen's coordinates) and leaves the header where it was.
+/// constraints, else its frame) and its fitting height, the least that holds what it shows. The header is laid out
+/// in two tall rooms: a subview whose bottom follows the room's is pinned to the header's bottom, and needs the
+/// room less what it was stretched past its own fitting height (a label's text, a stack's arranged views); any
+/// other ends where it ends. Answers the header's frame in the host (the screen's coordinates) and leaves the
+/// header where it was.
 Rect layOutKeyboardHeader(View& header, Size screen) {
     if (header.superviewRaw()) return header.frame();  // placed by its owner
     static auto* host = new std::shared_ptr<View>(make<View>());
     View& hostView = **host;
-    constexpr double kRoom = 4000;  // tall enough that nothing inside is squeezed while measuring
-    hostView.setFrame({{0, 0}, {screen.width, kRoom}});
     const Rect original = header.frame();
     const bool constrained = !header.translatesAutoresizingMaskIntoConstraints();
-    if (constrained)
-        header.setFrame({original.origin, {original.width() > 0 ? original.width() : screen.width, kRoom}});
     hostView.addSubview(std::static_pointer_cast<View>(header.shared_from_this()));
     auto pass = [&] {
-        hostView.setNeedsLayout();
-        header.setNeedsLayout();
-        layoutView(hostView);
-    };
-    // Twice: labels measure their wrapped height at the width the first pass gave them.
-    pass();
-    pass();
-    if (constrained) {
-        double slack = 0, bottom = 0;
-        for (const auto& sub : header.subviews()) {
-            const Rect f = sub->frame();
-            const double fitted = sub->sizeThatFits({f.width(), 0}).height;
-            if (dynamic_cast<const Label*>(sub.get()) && f.height() - fitted > 0.5)
-                slack = std::max(slack, f.height() - fitted);
-            bottom = std::max(bottom, f.maxY());
+        // Twice: labels measure their wrapped height at the width the first pass gave them.
+        for (int i = 0; i < 2; ++i) {
+            hostView.setNeedsLayout();
+            header.setNeedsLayout();
+            layoutView(hostView);
         }
-        const Rect laid = header.frame();
-        const double height = slack > 0 ? laid.height() - slack : bottom;
-        header.setFrame({laid.origin, {laid.width(), std::max(0.0, height)}});
+    };
+    auto layOutIn = [&](double room) {
+        hostView.setFrame({{0, 0}, {screen.width, room}});
+        header.setFrame({original.origin, {original.width() > 0 ? original.width() : screen.width, room}});
         pass();
+    };
+    // Tall enough that nothing inside is squeezed while measuring.
+    constexpr double kRoom = 4000, kOtherRoom = 3000;
+    hostView.setFrame({{0, 0}, {screen.width, kRoom}});
+    if (constrained) {
+        layOutIn(kOtherRoom);
+        std::vector<Rect> before;
+        for (const auto& sub : header.subviews()) before.push_back(sub->frame());
+        layOutIn(kRoom);
+        const double room = header.frame().height();
+        double height = 0;
+        for (std::size_t i = 0; i < header.subviews().size(); ++i) {
+            const auto& sub = header.subviews()[i];
+            if (sub->isHidden()) continue;
+            const Rect f = sub->frame();
+            double needs = f.maxY();
+            if (std::abs(f.maxY() - before[i].maxY()) > 0.5) {  // pinned to the header's bottom
+                const bool stretched = std::abs(f.minY() - before[i].minY()) <= 0.5;
+                const double fitted = fittingHeight(*sub, f.width()).value_or(f.height());
+                needs = stretched ? room - std::max(0.0, f.height() - fitted) : room - f.minY();
+            }
+            height = std::max(height, needs);
+        }
+        header.setFrame({header.frame().origin, {header.frame().width(), std::max(0.0, height)}});
     }
+    pass();
     Rect placed = header.frame();
     placed.origin = {(screen.width - placed.width()) / 2, 0};
     header.removeFromSuperview();
@@ -1469,9 +1513,39 @@ Rect layOutKeyboardHeader(View& header, Size screen) {
     return placed;
 }
 
-bool isNumberPad(KeyboardType type) {
-    return type == KeyboardType::numberPad || type == KeyboardType::asciiCapableNumberPad ||
-           type == KeyboardType::decimalPad;
+/// The keyboard's row of keys across `row`: character keys one unit wide, space, delete and the return key wider,
+/// the row centred; the focused key (while focus is on the keys) on a white platter, a little larger.
+void drawKeyboardKeys(cairo_t* cr, const Rect& row) {
+    const Keyboard& keyboard = Keyboard::shared();
+    const auto keys = keyboard.keys();
+    if (keys.empty()) return;
+    const bool digitsOnly = std::none_of(keys.begin(), keys.end(), [](const KeyboardKey& k) {
+        return k.kind == KeyboardKey::Kind::character && !k.text.empty() &&
+               std::isalpha(static_cast<unsigned char>(k.text[0]));
+    });
+    auto weightOf = [](const KeyboardKey& key) { return key.kind == KeyboardKey::Kind::character ? 1.0 : 3.0; };
+    double weights = 0;
+    for (const auto& key : keys) weights += weightOf(key);
+    const double unit = std::min(digitsOnly ? 80.0 : 60.0, row.width() / weights);
+    const bool keysFocused = keyboard.keysHaveFocus();
+    const std::size_t focused = keyboard.focusedKeyIndex();
+    const Font characterFont = Font::system(digitsOnly ? 44 : 36), wordFont = Font::system(26, FontWeight::medium);
+    double x = row.midX() - unit * weights / 2;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const KeyboardKey& key = keys[i];
+        const Rect cell{{x, row.minY()}, {unit * weightOf(key), row.height()}};
+        x += cell.width();
+        const bool isFocused = keysFocused && focused == i;
+        const Rect platter = isFocused ? cell.insetBy(-6, -6) : cell.insetBy(3, 6);
+        if (isFocused || key.kind != KeyboardKey::Kind::character) {
+            roundedRectPath(cr, platter, 10);
+            setSource(cr, isFocused ? Color::white() : Color::grey(1, 0.1));
+            cairo_fill(cr);
+        }
+        const Font& font = key.kind == KeyboardKey::Kind::character ? characterFont : wordFont;
+        drawPlainText(cr, key.title, font, isFocused ? Color::grey(0.1) : Color::grey(0.8), platter.insetBy(4, 0),
+                      TextAlignment::center, 1, 1);
+    }
 }
 
 /// The on-screen keyboard over the top of the screen: the header its screen gives it (the title and what to type),
@@ -1504,12 +1578,7 @@ void drawKeyboard(cairo_t* cr, Size screen, WindowPainter& painter) {
     cairo_fill(cr);
     drawPlainText(cr, shown, Font::system(40), empty ? Color::grey(0.6) : Color::white(), entry.insetBy(24, 0),
                   TextAlignment::left, 1, 1);
-    const bool digits = field && isNumberPad(field->keyboardType());
-    const std::string layout = !digits ? "a b c d e f g h i j k l m n o p q r s t u v w x y z 1 2 3 4 5 6 7 8 9 0"
-                               : field->keyboardType() == KeyboardType::decimalPad
-                                   ? "1   2   3   4   5   6   7   8   9   0   ."
-                                   : "1   2   3   4   5   6   7   8   9   0";
-    drawPlainText(cr, layout, Font::system(digits ? 44 : 34), Color::grey(0.75), keys, TextAlignment::center, 1, 1);
+    drawKeyboardKeys(cr, keys);
 }
 
 /// Where the keyboard's header lies on the screen, as `drawKeyboard` places it (its band's top, 40 below the

@@ -22,6 +22,7 @@
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/StackView.h"
 #include "ui/TabBarController.h"
 #include "ui/TableView.h"
 #include "ui/TerminalHost.h"
@@ -805,73 +806,155 @@ public:
     std::shared_ptr<View> header;
 };
 
-TEST_F(RenderWindowTest, TheKeyboardDrawsItsScreensHeaderAboveWhatIsTyped) {
+/// A keyboard header 1000 wide built with constraints, as a screen builds it: a yellow title over a green notice
+/// long enough to wrap.
+struct HeaderLabels {
+    std::shared_ptr<View> header = make<View>();
+    std::shared_ptr<Label> title = make<Label>();
+    std::shared_ptr<Label> notice = make<Label>();
+    HeaderLabels() {
+        header->setTranslatesAutoresizingMaskIntoConstraints(false);
+        header->widthAnchor().constraintEqualToConstant(1000)->setActive(true);
+        title->setText(std::string("Profile name"));
+        title->setFont(Font::system(48));
+        title->setTextColor(Color::rgb(1, 1, 0));
+        title->setTextAlignment(TextAlignment::center);
+        title->setNumberOfLines(0);
+        notice->setText(
+            std::string("We keep what you type on this device and never share it with anyone at all, "
+                        "whatever happens, and that is a promise we keep for every profile."));
+        notice->setFont(Font::system(30));
+        notice->setTextColor(Color::rgb(0, 1, 0));
+        notice->setNumberOfLines(0);
+    }
+};
+
+TEST_F(RenderWindowTest, TheKeyboardDrawsItsScreensHeaderAtItsFittingHeightAboveWhatIsTyped) {
+    struct Case {
+        const char* name;
+        std::function<void(HeaderLabels&)> build;
+    };
+    const Case cases[] = {
+        {"the title on top, the notice under it pinned 100 above the header's bottom (a name step)",
+         [](HeaderLabels& h) {
+             for (const auto& label : {h.title, h.notice}) {
+                 label->setTranslatesAutoresizingMaskIntoConstraints(false);
+                 h.header->addSubview(label);
+             }
+             Constraint::activate({
+                 h.title->widthAnchor().constraintEqualTo(h.header->widthAnchor()),
+                 h.title->topAnchor().constraintEqualTo(h.header->topAnchor()),
+                 h.title->centerXAnchor().constraintEqualTo(h.header->centerXAnchor()),
+                 h.notice->topAnchor().constraintEqualTo(h.title->bottomAnchor(), 24),
+                 h.notice->widthAnchor().constraintEqualTo(h.header->widthAnchor()),
+                 h.notice->bottomAnchor().constraintEqualTo(h.header->bottomAnchor(), -100),
+                 h.notice->centerXAnchor().constraintEqualTo(h.header->centerXAnchor()),
+             });
+         }},
+        {"a spaced-out stack of the two pinned to the header's top and 87 above its bottom (a year step)",
+         [](HeaderLabels& h) {
+             auto stack = make<StackView>();
+             stack->setAxis(LayoutAxis::vertical);
+             stack->setDistribution(StackView::Distribution::equalSpacing);
+             stack->setSpacing(40);
+             stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+             stack->addArrangedSubview(h.title);
+             stack->addArrangedSubview(h.notice);
+             h.header->addSubview(stack);
+             Constraint::activate({
+                 stack->topAnchor().constraintEqualTo(h.header->topAnchor()),
+                 stack->leadingAnchor().constraintEqualTo(h.header->leadingAnchor()),
+                 stack->trailingAnchor().constraintEqualTo(h.header->trailingAnchor()),
+                 stack->bottomAnchor().constraintEqualTo(h.header->bottomAnchor(), -87),
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto step = make<KeyboardStep>();
+        step->view()->setBackgroundColor(Color::rgb(0, 0, 1));
+        HeaderLabels labels;
+        c.build(labels);
+        step->header = labels.header;
+        auto field = make<TextField>();
+        field->setPlaceholder(std::string("Name"));
+        step->view()->addSubview(field);
+        h().setRoot(step);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        h().settle();
+        ASSERT_TRUE(Keyboard::shared().typeText("Ro"));
+
+        const Bitmap b = renderWindow(*h().window());
+        const Ink titleInk = inkOf(b, [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; });
+        const Ink noticeInk = inkOf(b, [](const Pixel& p) { return p[1] > 150 && p[0] < 80 && p[2] < 80; });
+        ASSERT_GT(titleInk.count, 50) << "the header's title is drawn";
+        ASSERT_GT(noticeInk.count, 50) << "the header's notice is drawn";
+        EXPECT_GE(titleInk.minX, 460) << "the header is centred: 1000 wide";
+        EXPECT_LE(titleInk.maxX, 1460);
+        EXPECT_LT(titleInk.maxY, noticeInk.minY) << "the notice lies under the title";
+        EXPECT_LT(noticeInk.minY - titleInk.maxY, 90) << "the two are not spread apart";
+        EXPECT_GT(noticeInk.maxY - noticeInk.minY, 40) << "the notice wraps onto a second line, all of it drawn";
+        // The band ends below the header, what is typed and the keys; the screen shows under it.
+        const Ink band = inkWithin(b, 5, 0, 6, 1080, [](const Pixel& p) { return p[2] < 100; });
+        EXPECT_GT(band.maxY, noticeInk.maxY + 100) << "the typed text and the keys follow the header";
+        EXPECT_LT(band.maxY, noticeInk.maxY + 500) << "the header ends at its bottom margin";
+        EXPECT_LT(band.maxY, 1000) << "the screen shows below the keyboard";
+        EXPECT_TRUE(near(at(b, 5, 1070), kBlue));
+        field->resignFirstResponder();
+    }
+}
+
+TEST_F(RenderWindowTest, TheKeyboardDrawsTheKeysOfItsTypeWithTheFocusedOneOnAWhitePlatter) {
     auto step = make<KeyboardStep>();
     step->view()->setBackgroundColor(Color::rgb(0, 0, 1));
-    // Built with constraints, as a screen builds it: 1000 wide, the title on top, the notice under it pinned 100
-    // above the header's bottom; the header's height follows from them.
-    step->header = make<View>();
-    step->header->setTranslatesAutoresizingMaskIntoConstraints(false);
-    step->header->widthAnchor().constraintEqualToConstant(1000)->setActive(true);
-    auto title = make<Label>();
-    title->setText(std::string("Profile name"));
-    title->setFont(Font::system(48));
-    title->setTextColor(Color::rgb(1, 1, 0));
-    title->setTextAlignment(TextAlignment::center);
-    title->setNumberOfLines(0);
-    auto notice = make<Label>();
-    notice->setText(
-        std::string("We keep what you type on this device and never share it with anyone at all, "
-                    "whatever happens, and that is a promise we keep for every profile."));
-    notice->setFont(Font::system(30));
-    notice->setTextColor(Color::rgb(0, 1, 0));
-    notice->setNumberOfLines(0);
-    for (const auto& label : {title, notice}) {
-        label->setTranslatesAutoresizingMaskIntoConstraints(false);
-        step->header->addSubview(label);
-    }
-    Constraint::activate({
-        title->widthAnchor().constraintEqualTo(step->header->widthAnchor()),
-        title->topAnchor().constraintEqualTo(step->header->topAnchor()),
-        title->centerXAnchor().constraintEqualTo(step->header->centerXAnchor()),
-        notice->topAnchor().constraintEqualTo(title->bottomAnchor(), 24),
-        notice->widthAnchor().constraintEqualTo(step->header->widthAnchor()),
-        notice->bottomAnchor().constraintEqualTo(step->header->bottomAnchor(), -100),
-        notice->centerXAnchor().constraintEqualTo(step->header->centerXAnchor()),
-    });
-    auto field = make<TextField>();
-    field->setPlaceholder(std::string("Name"));
+    auto field = make<TextField>(Rect{{100, 900}, {600, 80}});
     step->view()->addSubview(field);
     h().setRoot(step);
+    ASSERT_TRUE(h().focus(field));
     ASSERT_TRUE(field->becomeFirstResponder());
     h().settle();
-    ASSERT_TRUE(Keyboard::shared().typeText("Ro"));
-
-    const Bitmap b = renderWindow(*h().window());
-    const Ink titleInk = inkOf(b, [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; });
-    const Ink noticeInk = inkOf(b, [](const Pixel& p) { return p[1] > 150 && p[0] < 80 && p[2] < 80; });
-    ASSERT_GT(titleInk.count, 50) << "the header's title is drawn";
-    ASSERT_GT(noticeInk.count, 50) << "the header's notice is drawn";
-    EXPECT_GE(titleInk.minX, 460) << "the header is centred: 1000 wide";
-    EXPECT_LE(titleInk.maxX, 1460);
-    EXPECT_LT(titleInk.maxY, noticeInk.minY) << "the notice lies under the title";
-    EXPECT_GT(noticeInk.maxY - noticeInk.minY, 40) << "the notice wraps onto a second line, all of it drawn";
-    // The band ends below the header, what is typed and the keys; the screen shows under it.
-    const Ink band = inkWithin(b, 5, 0, 6, 1080, [](const Pixel& p) { return p[2] < 100; });
-    EXPECT_GT(band.maxY, noticeInk.maxY + 100) << "the typed text and the keys follow the header";
-    EXPECT_LT(band.maxY, 1000) << "the screen shows below the keyboard";
-    EXPECT_TRUE(near(at(b, 5, 1070), kBlue));
-    // A number pad's keys are its digits, drawn larger than a full keyboard's row.
+    // The keys' row: the band's lowest 130 points, above its bottom margin.
+    auto white = [](const Pixel& p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; };
     auto keysOf = [&](KeyboardType type) {
         field->setKeyboardType(type);
         const Bitmap k = renderWindow(*h().window());
-        return inkWithin(k, 0, band.maxY - 120, 1920, band.maxY,
-                         [](const Pixel& p) { return p[0] > 120 && p[2] > 120; });
+        const Ink band = inkWithin(k, 5, 0, 6, 1080, [](const Pixel& p) { return p[2] < 100; });
+        struct Row {
+            Ink light, platter;
+        };
+        return Row{inkWithin(k, 0, band.maxY - 130, 1920, band.maxY,
+                             [](const Pixel& p) { return p[0] > 120 && p[0] == p[2]; }),
+                   inkWithin(k, 0, band.maxY - 130, 1920, band.maxY, white)};
     };
-    const Ink letters = keysOf(KeyboardType::standard), digits = keysOf(KeyboardType::numberPad);
-    EXPECT_GT(letters.maxX - letters.minX, 0);
-    EXPECT_NE(letters.maxX - letters.minX, digits.maxX - digits.minX) << "a number pad shows other keys";
+    const auto letters = keysOf(KeyboardType::standard), digits = keysOf(KeyboardType::numberPad);
+    EXPECT_GT(letters.light.maxX - letters.light.minX, 1200) << "a full keyboard's row spans the band";
+    EXPECT_LT(digits.light.maxX - digits.light.minX, letters.light.maxX - letters.light.minX - 200)
+        << "a number pad's row holds fewer keys";
+    ASSERT_GT(digits.platter.count, 1000) << "the focused key is on a white platter";
+    EXPECT_LT(digits.platter.maxX - digits.platter.minX, 150) << "one key's platter";
+    EXPECT_LT(digits.platter.minX, 960) << "the first key, left of the middle";
+
+    h().press(PressType::rightArrow);
+    const auto moved = keysOf(KeyboardType::numberPad);
+    EXPECT_GT(moved.platter.minX, digits.platter.maxX - 20) << "right moves the platter to the next key";
+
+    auto other = make<Button>();
+    other->setFrame(Rect{{900, 900}, {300, 100}});
+    step->view()->addSubview(other);
+    ASSERT_TRUE(h().focus(other));
+    EXPECT_EQ(keysOf(KeyboardType::numberPad).platter.count, 0) << "with focus off the field no key is focused";
+
+    // What is typed shows once, in the keyboard's entry: the field being edited is not drawn in place as well.
+    field->setTextColor(Color::rgb(1, 0, 0));
+    ASSERT_TRUE(Keyboard::shared().typeText("88"));
+    auto redInField = [&] {
+        const Bitmap k = renderWindow(*h().window());
+        return inkWithin(k, 100, 900, 700, 980, [](const Pixel& p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; })
+            .count;
+    };
+    EXPECT_EQ(redInField(), 0);
     field->resignFirstResponder();
+    EXPECT_GT(redInField(), 20) << "the keyboard down, the field shows its text again";
 }
 
 TEST(RenderFilesTest, SnapshotsAreWrittenAsPngAndScreensNumberedOnFromTheHighest) {
