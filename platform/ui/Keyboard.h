@@ -10,9 +10,11 @@
 //     right move over the keys and select presses the focused one.
 // Main thread.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ui/Geometry.h"
 #include "ui/Responder.h"
 
 namespace ui {
@@ -105,5 +107,17 @@ private:
     mutable const TextField* keysField_ = nullptr;
     mutable std::size_t focusedKey_ = 0;
 };
+
+/// How far below the keyboard's top its header starts (the band's top margin).
+inline constexpr double kKeyboardHeaderTop = 40;
+
+/// The keyboard's header as the platform hosts it: in a host as wide as the screen, at the width it asks for and
+/// its fitting height (the least that holds what it shows, as for an input accessory view); its frame in the host,
+/// centred, at the host's top. The header is left where it was.
+Rect layOutKeyboardHeader(View& header, Size screen);
+
+/// Where the on-screen keyboard's header (`Keyboard::inputAccessoryView`) lies in `window` while the keyboard is up
+/// over it, as the window's picture draws it (laid out as the keyboard hosts it); nothing without one.
+std::optional<Rect> keyboardHeaderFrame(const Window& window);
 
 }  // namespace ui
