@@ -17,7 +17,6 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-
 namespace ui {
 
 namespace {
