@@ -172,12 +172,18 @@ std::vector<DescribedLine> shortenLists(const std::vector<DescribedLine>& lines,
             from = std::min(focused > list.first + before ? focused - before : list.first, list.end - keep);
         }
         const int depth = lines[list.heading].depth + 1;
-        if (from > list.first) counted(list.first, from, depth, "above");
+        // A row the arrows walk left and right (a rail, whose own count says "to the right") counts in its words.
+        const bool across = std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(list.first),
+                                        lines.begin() + static_cast<std::ptrdiff_t>(list.end), [](const auto& line) {
+                                            return countOf(line) && (line.text.ends_with(" to the right") ||
+                                                                     line.text.ends_with(" to the left"));
+                                        });
+        if (from > list.first) counted(list.first, from, depth, across ? "to the left" : "above");
         for (std::size_t i = from; i < from + keep; ++i) {
             if (i == focused) newFocused = out.size();
             out.push_back(lines[i]);
         }
-        if (from + keep < list.end) counted(from + keep, list.end, depth, "below");
+        if (from + keep < list.end) counted(from + keep, list.end, depth, across ? "to the right" : "below");
         next = list.end;
     }
     for (; next < lines.size(); ++next) {

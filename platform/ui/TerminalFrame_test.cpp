@@ -712,6 +712,7 @@ public:
         layout->setItemSize({1920, 400});
         layout->setMinimumLineSpacing(0);
         auto view = ui::make<CollectionView>(frame, layout);
+        view->setPreparesCellsAhead(true);  // a page read below the screen
         view->registerCell([] { return ui::make<RailCell>(); }, "rail");
         view->registerCell([] { return ui::make<CollectionViewCell>(); }, "hero");
         view->setDataSource(std::weak_ptr<CollectionViewDataSource>(self_));
@@ -844,14 +845,12 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
         EXPECT_EQ(describe(*h().window()).find("Rail " + std::to_string(c.heroHeight > 0 ? 1 : 3)), std::string::npos)
             << c.name;
     }
-    // A rail below the screen reads as its heading alone: what it tells of its cards comes with them.
+    // A rail below the screen reads as one on it: its cards under its heading.
     {
         const auto detailed = showHome(0, true);
         const std::string shown = drawn({40, 120});
         EXPECT_NE(shown.find("Rail 0 details\n"), std::string::npos) << shown;
-        EXPECT_NE(shown.find("Rail 4\n"), std::string::npos) << shown;
-        EXPECT_EQ(shown.find("Rail 4 details"), std::string::npos) << shown;
-        EXPECT_EQ(shown.find("Rail 4 \u00b7"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Rail 4\n  S4 C0\n"), std::string::npos) << shown;
     }
     // Scrolled so that the focused rail's heading lies above the window's top: it still heads its cards.
     const auto [rails, home] = showHome(0, false);
