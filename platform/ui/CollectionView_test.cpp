@@ -520,9 +520,8 @@ TEST_F(DisplayPassTest, ACollectionInAPreparedCellPreparesItsCellsUntilItsCellIs
     // Its cell comes into view (asked for again: a new row): its cards are displayed as any others.
     cv->setContentOffset({0, 100});
     h().settle();
-    EXPECT_EQ(*nesting->rows[3]->log, (Events{"sections", "items 0", "cell 0,0", "new c1", "display 0,0 c1",
-                                              "cell 0,1", "new c2", "display 0,1 c2", "cell 0,2", "new c3",
-                                              "display 0,2 c3"}));
+    EXPECT_EQ(*nesting->rows[3]->log, (Events{"sections", "items 0", "cell 0,0", "new c1", "display 0,0 c1", "cell 0,1",
+                                              "new c2", "display 0,1 c2", "cell 0,2", "new c3", "display 0,2 c3"}));
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ struct Node {
     bool picture = false;
     /// A control with no title or spoken label of its own.
     bool untitled = false;
+    /// A collection's cell (holding more than a card): one item among its siblings.
+    bool cell = false;
     /// What follows a control's title: " [selected]", " [disabled]".
     std::string marks;
     double textSize = 0;
@@ -58,6 +60,8 @@ struct Flat {
     bool joins = false;
     /// An alert's title or message: never a heading.
     bool alertText = false;
+    /// From a collection's cell: it heads nothing outside it (a rail's heading whose cards are scrolled away).
+    bool inCell = false;
     Rect frame;
 };
 
@@ -173,6 +177,7 @@ public:
         }
         Node node = nodeFor(view, frame);
         node.frame = frame;
+        node.cell = isCell(view);
         // The prepared cells read (one that says nothing, not configured until it is displayed, is counted).
         std::vector<IndexPath> preparedRead;
         for (const auto& child : view.subviews()) {
@@ -630,11 +635,13 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
             flatten(node.children, depth, inner, pending);
             // A container's first text heads what follows it when that holds controls or cards.
             if (inner.size() >= 2 && inner[0].kind == Node::Kind::text && inner[0].line.depth == depth &&
-                inner[1].line.depth == depth && !inner[0].line.focused && !inner[0].alertText &&
+                inner[1].line.depth == depth && !inner[0].line.focused && !inner[0].alertText && !inner[0].inCell &&
                 holdsActions(inner, 1)) {
                 inner[0].line.wraps = false;  // a heading is one line, kept above what it heads
                 for (std::size_t i = 1; i < inner.size(); ++i) ++inner[i].line.depth;
             }
+            if (node.cell)
+                for (Flat& line : inner) line.inCell = true;
             out.insert(out.end(), inner.begin(), inner.end());
             continue;
         }

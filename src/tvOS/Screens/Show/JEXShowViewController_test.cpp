@@ -320,6 +320,35 @@ TEST_F(ShowViewControllerTest, ReturningRefreshesTheFocusedRailsVisibleCardsInPl
     EXPECT_EQ(focusedCard(), (ui::IndexPath{2, 0}));
 }
 
+TEST_F(ShowViewControllerTest, TheSummaryComingBackIntoViewShowsThePagesStateThen) {
+    // Down into the episodes, the summary scrolled out of view; meanwhile (the player in front) the episode is
+    // watched and the show goes on the watchlist: back up, the summary says so.
+    showStandardPage();
+    harness->press(PT::downArrow);
+    harness->press(PT::downArrow);
+    ASSERT_EQ(focusedCard(), (ui::IndexPath{3, 0})) << harness->describe();
+    ASSERT_FALSE(mainCell<JEXShowSummaryCell>(0)) << "the summary is out of view";
+    page->viewModel()->updateWatchlistStatus(true);
+    page->viewModel()->updateProgressProvider(std::make_shared<const JEXProgressValuesModel>(
+        std::map<std::string, ProgressValue>{{"DOC101", {900, false}}}, std::nullopt));
+    auto over = ui::make<ui::ViewController>();
+    over->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+    page->present(over, false);
+    harness->settle();
+    over->dismiss(false);
+    harness->settle();
+    harness->advance(0.3);
+    for (auto& callback : delegate->callbacks) callback();
+    harness->settle();
+    for (int i = 0; i < 2; ++i) harness->press(PT::upArrow);
+    auto summary = mainCell<JEXShowSummaryCell>(0);
+    ASSERT_TRUE(summary) << harness->describe();
+    std::vector<std::string> buttons;
+    for (const auto& b : summary->summaryView()->tvButtonsStackView->arrangedSubviews())
+        buttons.push_back(std::dynamic_pointer_cast<JEXCaptionButtonView>(b)->title().value_or(""));
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Resume", "2 Series", "Remove from Watchlist"}));
+}
+
 TEST_F(ShowViewControllerTest, SeriesSelectorFocusFillsThePanelAndChoosingReportsTheLink) {
     auto selector = ui::make<JEXSeriesSelectorViewController>();
     selector->setDelegate(delegate);
