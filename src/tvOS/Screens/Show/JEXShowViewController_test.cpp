@@ -10,6 +10,7 @@
 #include "tvOS/Screens/Show/SeriesSelector/JEXSeriesSelectorViewController.h"
 #include "tvOS/Screens/Show/ShowTestSupport.h"
 #include "tvOS/Testing/AppManagersTest.h"
+#include "ui/Describe.h"
 #include "ui/Harness.h"
 
 namespace orvio {
@@ -340,6 +341,15 @@ TEST_F(ShowViewControllerTest, TheSummaryComingBackIntoViewShowsThePagesStateThe
     harness->advance(0.3);
     for (auto& callback : delegate->callbacks) callback();
     harness->settle();
+    // What the terminal reads meanwhile holds no summary made before: none of its old buttons.
+    const auto viewerText = [&] {
+        std::string text;
+        for (const auto& line : ui::describeForViewer(*harness->window())) text += line.text + "\n";
+        return text;
+    };
+    const std::string meanwhile = viewerText();
+    EXPECT_EQ(meanwhile.find("[Add to Watchlist]"), std::string::npos) << meanwhile;
+    EXPECT_EQ(meanwhile.find("[Watch]"), std::string::npos) << meanwhile;
     for (int i = 0; i < 2; ++i) harness->press(PT::upArrow);
     auto summary = mainCell<JEXShowSummaryCell>(0);
     ASSERT_TRUE(summary) << harness->describe();
