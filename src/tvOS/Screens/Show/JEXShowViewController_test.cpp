@@ -87,6 +87,19 @@ protected:
         if (!item) return std::nullopt;
         return ui::IndexPath{main->section, item->item};
     }
+    /// Half of the first episode watched while a full-screen controller (the player) is in front, then gone; the page
+    /// has asked its delegate for the progress (`delegate->callbacks`).
+    void watchHalfOfTheFirstEpisodeFullScreen() {
+        page->viewModel()->updateProgressProvider(std::make_shared<const JEXProgressValuesModel>(
+            std::map<std::string, ProgressValue>{{"DOC101", {900, false}}}, std::nullopt));
+        auto over = ui::make<ui::ViewController>();
+        over->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+        page->present(over, false);
+        harness->settle();
+        over->dismiss(false);
+        harness->settle();
+        harness->advance(0.3);
+    }
     std::optional<std::string> panelTitle(int section) const {
         auto container = mainCell<JEXShowSeriesContainer>(section);
         if (!container || container->infoView()->titleLabel->isHidden()) return std::nullopt;
@@ -302,15 +315,7 @@ TEST_F(ShowViewControllerTest, ReturningRefreshesTheFocusedRailsVisibleCardsInPl
     const auto watched = [&] { return bar->isHidden() ? 0.0F : bar->progress(); };
     EXPECT_EQ(watched(), 0.0F) << "nothing watched yet";
 
-    page->viewModel()->updateProgressProvider(std::make_shared<const JEXProgressValuesModel>(
-        std::map<std::string, ProgressValue>{{"DOC101", {900, false}}}, std::nullopt));
-    auto over = ui::make<ui::ViewController>();
-    over->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
-    page->present(over, false);
-    harness->settle();
-    over->dismiss(false);
-    harness->settle();
-    harness->advance(0.3);
+    watchHalfOfTheFirstEpisodeFullScreen();
     ASSERT_EQ(delegate->callbacks.size(), 1u);
     EXPECT_EQ(watched(), 0.0F) << "not before the progress has been fetched";
     delegate->callbacks[0]();
@@ -330,15 +335,7 @@ TEST_F(ShowViewControllerTest, TheSummaryComingBackIntoViewShowsThePagesStateThe
     ASSERT_EQ(focusedCard(), (ui::IndexPath{3, 0})) << harness->describe();
     ASSERT_FALSE(mainCell<JEXShowSummaryCell>(0)) << "the summary is out of view";
     page->viewModel()->updateWatchlistStatus(true);
-    page->viewModel()->updateProgressProvider(std::make_shared<const JEXProgressValuesModel>(
-        std::map<std::string, ProgressValue>{{"DOC101", {900, false}}}, std::nullopt));
-    auto over = ui::make<ui::ViewController>();
-    over->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
-    page->present(over, false);
-    harness->settle();
-    over->dismiss(false);
-    harness->settle();
-    harness->advance(0.3);
+    watchHalfOfTheFirstEpisodeFullScreen();
     for (auto& callback : delegate->callbacks) callback();
     harness->settle();
     // What the terminal reads meanwhile holds no summary made before: none of its old buttons.
