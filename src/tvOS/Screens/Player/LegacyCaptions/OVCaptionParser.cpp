@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "foundation/XMLParser.h"
-#include "media/LegibleText.h"
+#include "media/WebVtt.h"
 
 namespace orvio::OVCaptionParser {
 
