@@ -17,9 +17,9 @@ TEST(WebVtt, CuesKeepTheirTimesAndPlainText) {
         "00:00:01.000 --> 00:00:03.500\nThe tide is turning.\nGet the boats in.\n\n"
         "intro\r\n00:05.250 --> 00:08.000 align:center\r\nFish &amp; chips <i>for two</i>.\r\n\r\n"
         "01:00:00.000 --> 01:00:02.000\n&lt;door&gt;&nbsp;slams\n");
-    EXPECT_THAT(cues,
-                ::testing::ElementsAre(TextCue{1, 3.5, "The tide is turning.\nGet the boats in."},
-                                       TextCue{5.25, 8, "Fish & chips for two."}, TextCue{3600, 3602, "<door>\u00A0slams"}));
+    EXPECT_THAT(cues, ::testing::ElementsAre(TextCue{1, 3.5, "The tide is turning.\nGet the boats in."},
+                                             TextCue{5.25, 8, "Fish & chips for two."},
+                                             TextCue{3600, 3602, "<door>\u00A0slams"}));
 }
 
 TEST(WebVtt, TimingLinesAreReadAsTheFormatSays) {
@@ -63,10 +63,17 @@ TEST(WebVtt, OnlyAFileThatStartsWithTheSignatureHasCues) {
         std::size_t cues;
     };
     const Case cases[] = {
-        {"WEBVTT" + cue, 1},        {"\xEF\xBB\xBFWEBVTT" + cue, 1}, {"WEBVTT - a title" + cue, 1},
-        {"WEBVTT\ttitle" + cue, 1}, {"WEBVTTX" + cue, 0},            {" WEBVTT" + cue, 0},
-        {cue.substr(2), 0},         {"", 0},                         {"WEBVTT", 0},
-        {"webvtt" + cue, 0},        {"-->", 0},
+        {"WEBVTT" + cue, 1},
+        {"\xEF\xBB\xBFWEBVTT" + cue, 1},
+        {"WEBVTT - a title" + cue, 1},
+        {"WEBVTT\ttitle" + cue, 1},
+        {"WEBVTTX" + cue, 0},
+        {" WEBVTT" + cue, 0},
+        {cue.substr(2), 0},
+        {"", 0},
+        {"WEBVTT", 0},
+        {"webvtt" + cue, 0},
+        {"-->", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(parseWebVtt(c.file).size(), c.cues) << c.file;
 }

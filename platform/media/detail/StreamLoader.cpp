@@ -1,9 +1,9 @@
 #include "media/detail/StreamLoader.h"
 
 #include <atomic>
-#include <cctype>
 #include <boost/url/parse.hpp>
 #include <boost/url/url.hpp>
+#include <cctype>
 #include <mutex>
 
 #include "dispatch/Queue.h"

@@ -56,7 +56,8 @@ TEST(ResolveReference, TheStandardsExamplesAgainstOneBase) {
         {"g#s/../x", "http://a/b/c/g#s/../x"},
         {"http:g", "http:g"},
     };
-    for (const auto& c : cases) EXPECT_EQ(resolveReference("http://a/b/c/d;p?q", c.reference), c.expected) << c.reference;
+    for (const auto& c : cases)
+        EXPECT_EQ(resolveReference("http://a/b/c/d;p?q", c.reference), c.expected) << c.reference;
 }
 
 TEST(ResolveReference, KeepsWhatIsEncodedAndRemovesDotsAboveTheRoot) {
@@ -87,13 +88,16 @@ TEST(ResolveVariant, TheMastersQueryStaysOnItsOrigin) {
         const char* expected;
     };
     const Case cases[] = {
-        {"https://cdn.example/vod/A/m.m3u8?token=t", "720/index.m3u8", "https://cdn.example/vod/A/720/index.m3u8?token=t"},
+        {"https://cdn.example/vod/A/m.m3u8?token=t", "720/index.m3u8",
+         "https://cdn.example/vod/A/720/index.m3u8?token=t"},
         {"https://cdn.example/vod/A/m.m3u8?token=t", "720/i.m3u8?own=1", "https://cdn.example/vod/A/720/i.m3u8?own=1"},
-        {"https://cdn.example/vod/A/m.m3u8?token=t", "https://CDN.example:443/x.m3u8", "https://CDN.example:443/x.m3u8?token=t"},
+        {"https://cdn.example/vod/A/m.m3u8?token=t", "https://CDN.example:443/x.m3u8",
+         "https://CDN.example:443/x.m3u8?token=t"},
         {"https://cdn.example/vod/A/m.m3u8?token=t", "https://edge.example/x.m3u8", "https://edge.example/x.m3u8"},
         {"https://cdn.example/vod/A/m.m3u8?token=t", "//edge.example/x.m3u8", "https://edge.example/x.m3u8"},
         {"https://cdn.example/vod/A/m.m3u8?token=t", "http://cdn.example/x.m3u8", "http://cdn.example/x.m3u8"},
-        {"https://cdn.example/vod/A/m.m3u8?token=t", "https://cdn.example:8443/x.m3u8", "https://cdn.example:8443/x.m3u8"},
+        {"https://cdn.example/vod/A/m.m3u8?token=t", "https://cdn.example:8443/x.m3u8",
+         "https://cdn.example:8443/x.m3u8"},
         {"https://cdn.example/vod/A/m.m3u8?token=t", "a%2Fb.m3u8#part", "https://cdn.example/vod/A/a%2Fb.m3u8?token=t"},
         {"https://cdn.example/vod/A/m.m3u8", "../../../B/x.m3u8", "https://cdn.example/B/x.m3u8"},
     };

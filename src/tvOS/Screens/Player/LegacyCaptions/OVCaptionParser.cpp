@@ -164,8 +164,7 @@ std::vector<OVCaption> parseVtt(std::string_view bytes) {
     for (std::string_view line : captionLines(bytes)) {
         offset = static_cast<std::size_t>(line.data() - bytes.data());
         if (captionStartsWith(line, "\xEF\xBB\xBF")) line.remove_prefix(3);
-        if (captionStartsWith(line, "WEBVTT") &&
-            (line.size() == 6 || line[6] == ' ' || line[6] == '\t')) {
+        if (captionStartsWith(line, "WEBVTT") && (line.size() == 6 || line[6] == ' ' || line[6] == '\t')) {
             header = offset;
             break;
         }

@@ -90,15 +90,19 @@ TEST(CaptionReaders, BothReadWhatTheViewerShouldSee) {
                   "00:07.000 --> 00:08.000\nFour\n",
          {{1, 2, "One"}, {3, 4, "Two\nlines"}, {5, 6, ""}, {7, 8, "Four"}}},
         {"hours of one digit", header + "0:00:01.000 --> 0:00:02.000\nA\n", {{1, 2, "A"}}},
-        {"lone CR line ends", "WEBVTT\r\r00:01.000 --> 00:02.000\rA\r\r00:03.000 --> 00:04.000\rB\r",
+        {"lone CR line ends",
+         "WEBVTT\r\r00:01.000 --> 00:02.000\rA\r\r00:03.000 --> 00:04.000\rB\r",
          {{1, 2, "A"}, {3, 4, "B"}}},
         {"form feeds around the times", header + "\f00:01.000\f-->\f00:02.000\f\nA\n", {{1, 2, "A"}}},
         {"times the format rejects",
          header + "00:01.5 --> 00:02.000\nA\n\n00:01.000 --> 00:02\nB\n\n00:60.000 --> 01:00:00.000\nC\n\n"
                   "1:00.000 --> 2:00.000\nD\n\n00:00:01.000 --> 00:00:02.000\nE\n",
          {{1, 2, "E"}}},
-        {"NUL bytes", header + "00:01.000 --> 00:02.000\n" + std::string("A\0B", 3) + "\n",
-         {{1, 2, "A\xEF\xBF\xBD" "B"}}},
+        {"NUL bytes",
+         header + "00:01.000 --> 00:02.000\n" + std::string("A\0B", 3) + "\n",
+         {{1, 2,
+           "A\xEF\xBF\xBD"
+           "B"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
