@@ -10,9 +10,20 @@
 //     no design cuts a text by a fraction of a point), or it wraps to more lines than its height holds (the lines
 //     beyond are dropped). A single line cut in a fixed width, a label that shrinks or scrolls its text, and a text
 //     view (which scrolls) are left alone;
+//   - every label drawn narrower than its text, as the label itself measures it (`Label::textSize`): one line that
+//     neither truncates nor wraps in a frame narrower than the text, or a label that shrinks its text below its
+//     minimum scale to fit;
+//   - every image view whose image is drawn distorted: stretched to fill bounds of another aspect (more than 5 %
+//     off its own) where the content mode fills them; a fill or gradient a pixel or two thin, stretched along that
+//     thin direction, is drawn as made;
 //   - every view that lies wholly outside its window (`describe` leaves those out). A view inside a scroll view
 //     counts as outside only when it lies outside what scrolling can bring into sight. A view parked outside on
-//     purpose says so with `setIntentionallyOffScreen(view, true)`, which covers what it holds.
+//     purpose says so with `setIntentionallyOffScreen(view, true)`, which covers what it holds;
+//   - every view with content of its own (a text, an image) whose shown part crosses an edge of the window: the
+//     part a scroll view or a clipping view above it lets show (what is scrolled out of sight is not shown), the
+//     outermost such view of a subtree;
+//   - the focused view, when it is not wholly on screen: inside the window and inside what the scroll views
+//     above it show.
 //
 // The app's scripts and journeys run it at each `describe`, `expect` and `expect-not` (TerminalHost), the UI
 // test harness at each `describe`: a finding fails them, naming the view by its path in the window.
@@ -25,7 +36,16 @@ class View;
 class Window;
 
 struct LayoutFinding {
-    enum class Kind { rejectedConstraint, emptyText, textCut, offScreen };
+    enum class Kind {
+        rejectedConstraint,
+        emptyText,
+        textCut,
+        textSqueezed,
+        distortedImage,
+        offScreen,
+        partlyOffScreen,
+        focusOffScreen
+    };
     Kind kind;
     /// The view's path from the window: "Window/@HomeViewController:View/CollectionView/Cell[0,2]/Label#title".
     std::string path;

@@ -5,9 +5,13 @@
 #include <functional>
 
 #include "ui/ConstraintMaker.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/Layout.h"
 #include "ui/ScrollView.h"
+#include "ui/TextField.h"
 #include "ui/TextModel.h"
 #include "ui/TextView.h"
 #include "ui/UiTestSupport.h"
@@ -16,6 +20,20 @@ namespace ui {
 namespace {
 
 using test::UiTest;
+
+/// An entry a viewer can focus (a profile in a picker, a card).
+class Entry : public View {
+public:
+    using View::View;
+    std::string typeName() const override { return "Entry"; }
+    bool canBecomeFocused() const override { return true; }
+};
+
+std::shared_ptr<ImageView> imageView(Size image, Rect frame, double scale = 1) {
+    auto v = make<ImageView>(frame);
+    v->setImage(Image::withSize(image, scale));
+    return v;
+}
 
 class LayoutCheckTest : public UiTest {
 protected:
@@ -126,6 +144,67 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsFoundAndNamedByItsPath) {
              c.addSubview(l);
          },
          LayoutFinding::Kind::textCut, "Window/View#screen/Label", "wraps to 2 lines"},
+        {"a one-line label that clips in a frame narrower than its text",
+         [](View& c) {
+             auto l = make<Label>(Rect{{10, 10}, {60, 40}});
+             l->setFont(Font::system(20));
+             l->setLineBreakMode(LineBreakMode::byClipping);
+             l->setText(std::string("Autoplay"));  // 80 wide
+             c.addSubview(l);
+         },
+         LayoutFinding::Kind::textSqueezed, "Window/View#screen/Label",
+         "text \"Autoplay\" drawn in a frame 60 wide, narrower than its text's 80"},
+        {"a label shrunk below its minimum scale",
+         [](View& c) {
+             auto l = make<Label>(Rect{{10, 10}, {30, 40}});
+             l->setFont(Font::system(20));
+             l->setAdjustsFontSizeToFitWidth(true);
+             l->setMinimumScaleFactor(0.5);
+             l->setText(std::string("Autoplay"));
+             c.addSubview(l);
+         },
+         LayoutFinding::Kind::textSqueezed, "Window/View#screen/Label", "below its minimum 0.50"},
+        {"a badge stretched along a row",
+         [](View& c) {
+             c.addSubview(imageView({48, 24}, {{0, 0}, {1740, 24}}));
+         },
+         LayoutFinding::Kind::distortedImage, "Window/View#screen/ImageView",
+         "image 48x24 drawn at 1740x24, 36.25 times too wide for its aspect"},
+        {"an icon squashed flat",
+         [](View& c) {
+             c.addSubview(imageView({40, 40}, {{0, 0}, {40, 30}}));
+         },
+         LayoutFinding::Kind::distortedImage, "Window/View#screen/ImageView",
+         "image 40x40 drawn at 40x30, 1.33 times too wide"},
+        {"a label running past the bottom edge",
+         [](View& c) {
+             auto l = make<Label>(Rect{{10, 1010}, {300, 40}});
+             l->setText(std::string("Privacy notice"));
+             c.addSubview(l);
+         },
+         LayoutFinding::Kind::partlyOffScreen, "Window/View#screen/Label",
+         "partly off screen at (110,1060,300,40), (110,1060,300,40) of it shown, beyond (0,0,1920,1080)"},
+        {"an entry whose picture crosses the right edge, named once for what it holds",
+         [](View& c) {
+             auto entry = make<View>(Rect{{1750, 100}, {200, 260}});
+             auto picture = imageView({200, 200}, {{0, 0}, {200, 200}});
+             entry->addSubview(picture);
+             auto name = make<Label>(Rect{{0, 210}, {200, 40}});
+             name->setText(std::string("Sam"));
+             picture->addSubview(name);
+             c.addSubview(entry);
+         },
+         LayoutFinding::Kind::partlyOffScreen, "Window/View#screen/View/ImageView", "partly off screen"},
+        {"a label in a scroll view that is itself cut by the window",
+         [](View& c) {
+             auto scroll = make<ScrollView>(Rect{{0, 900}, {1000, 300}});
+             scroll->setContentSize({1000, 300});
+             c.addSubview(scroll);
+             auto l = make<Label>(Rect{{0, 100}, {300, 40}});
+             l->setText(std::string("Series 2"));
+             scroll->addSubview(l);
+         },
+         LayoutFinding::Kind::partlyOffScreen, "Window/View#screen/ScrollView/Label", "(100,1050,300,40) of it shown"},
         {"a view below the bottom of the window",
          [](View& c) {
              c.addSubview(make<View>(Rect{{0, 1100}, {1920, 100}}));
@@ -179,6 +258,19 @@ TEST_F(LayoutCheckTest, WhatShowsOrCannotShowIsNotAFault) {
     scroll->setContentSize({4000, 300});
     container->addSubview(scroll);
     scroll->addSubview(make<View>(Rect{{3000, 0}, {300, 300}}));
+    // A card half scrolled out of its rail: the rail shows only its visible half, inside the window.
+    auto card = label("Half scrolled", {{900, 0}, {300, 40}});
+    card->removeFromSuperview();
+    scroll->addSubview(card);
+    // A view with no content of its own may reach past the edges (a backdrop); a clipping view cuts what it holds.
+    container->addSubview(make<View>(Rect{{-100, -50}, {2120, 1180}}));
+    auto clip = make<View>(Rect{{0, 600}, {1000, 100}});
+    clip->setClipsToBounds(true);
+    container->addSubview(clip);
+    auto cut = make<Label>(Rect{{0, 50}, {300, 1000}});
+    cut->setText(std::string("Tall, cut by its parent"));
+    cut->setNumberOfLines(0);
+    clip->addSubview(cut);
 
     const auto found = findings();
     EXPECT_TRUE(found.empty()) << formatLayoutFindings(found);
@@ -207,6 +299,14 @@ TEST_F(LayoutCheckTest, TextCutByDesignOrSizedToItsOwnWidthIsNotAFault) {
     auto scrolls = label("Autoplay", {{0, 400}, {79, 40}});
     scrolls->setFont(Font::system(20));
     scrolls->setMarqueeEnabled(true);
+    // A label that shrinks within its minimum scale, and a clipping one wide enough for its text.
+    auto shrinksEnough = label("Autoplay", {{0, 450}, {60, 40}});
+    shrinksEnough->setFont(Font::system(20));
+    shrinksEnough->setAdjustsFontSizeToFitWidth(true);
+    shrinksEnough->setMinimumScaleFactor(0.5);
+    auto clips = label("Autoplay", {{0, 500}, {80, 40}});
+    clips->setFont(Font::system(20));
+    clips->setLineBreakMode(LineBreakMode::byClipping);
 
     const auto found = findings();
     EXPECT_TRUE(found.empty()) << formatLayoutFindings(found);
@@ -262,6 +362,127 @@ TEST_F(LayoutCheckTest, PathsNameControllersIdentifiersAndSiblingsOfOneType) {
     h().setRoot(controller);
     EXPECT_EQ(layoutPath(*controller->view()).rfind("Window/@ViewController:View", 0), 0u)
         << layoutPath(*controller->view());
+}
+
+// Images drawn as their content mode draws them: in proportion, or stretched where they are made to be.
+TEST_F(LayoutCheckTest, ImagesInProportionOrMadeToStretchAreNotDistorted) {
+    struct Case {
+        const char* name;
+        Size image;
+        double scale;
+        ContentMode mode;
+        Size frame;
+    };
+    const Case cases[] = {
+        {"a picture filling a frame of its aspect", {1280, 720}, 1, ContentMode::scaleToFill, {480, 270}},
+        {"a frame a point off the picture's aspect", {1280, 720}, 1, ContentMode::scaleToFill, {481, 270}},
+        {"a badge fitted into a wide row", {48, 24}, 1, ContentMode::scaleAspectFit, {1740, 24}},
+        {"artwork filling a frame of another aspect", {1280, 720}, 1, ContentMode::scaleAspectFill, {300, 300}},
+        {"an icon centred", {40, 40}, 1, ContentMode::center, {400, 30}},
+        {"a gradient one pixel wide stretched across", {1, 256}, 1, ContentMode::scaleToFill, {1700, 300}},
+        {"a fill two pixels high at scale 2 stretched down", {200, 1}, 2, ContentMode::scaleToFill, {200, 900}},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        for (const auto& v : std::vector(container->subviews())) v->removeFromSuperview();
+        auto v = imageView(tc.image, {{0, 0}, tc.frame}, tc.scale);
+        v->setContentMode(tc.mode);
+        container->addSubview(v);
+        const auto found = findings();
+        EXPECT_TRUE(found.empty()) << formatLayoutFindings(found);
+    }
+}
+
+// The focused entry lies wholly on screen: inside the window, and inside what its scroll view shows.
+TEST_F(LayoutCheckTest, TheFocusedViewMustLieWhollyOnScreen) {
+    auto rail = make<ScrollView>(Rect{{0, 100}, {1000, 300}});
+    rail->setContentSize({3000, 300});
+    container->addSubview(rail);
+    auto shown = make<Entry>(Rect{{100, 0}, {300, 300}});
+    auto halfScrolled = make<Entry>(Rect{{850, 0}, {300, 300}});
+    rail->addSubview(shown);
+    rail->addSubview(halfScrolled);
+    auto belowTheEdge = make<Entry>(Rect{{0, 900}, {300, 200}});  // the window's bottom at 1030 of the container
+    container->addSubview(belowTheEdge);
+
+    ASSERT_TRUE(h().focus(shown, true));
+    auto found = findings();
+    EXPECT_TRUE(found.empty()) << formatLayoutFindings(found);
+
+    const struct {
+        std::shared_ptr<View> entry;
+        std::string path;
+        std::string inMessage;
+    } faults[] = {
+        {halfScrolled, "Window/View#screen/ScrollView/Entry[1]",
+         "focused at (950,150,300,300), not wholly inside (100,150,1000,300)"},
+        {belowTheEdge, "Window/View#screen/Entry", "focused at (100,950,300,200), not wholly inside"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.path);
+        ASSERT_TRUE(h().focus(fault.entry, true));
+        rail->setContentOffset({0, 0});  // the rail left where it was: the focused card half out of sight
+        found = findings();
+        ASSERT_EQ(found.size(), 1u) << formatLayoutFindings(found);
+        EXPECT_EQ(found[0].kind, LayoutFinding::Kind::focusOffScreen);
+        EXPECT_EQ(found[0].path, fault.path);
+        EXPECT_NE(found[0].message.find(fault.inMessage), std::string::npos) << found[0].message;
+    }
+}
+
+/// A screen that asks for text with a header on the keyboard, as a profile's steps do.
+class KeyboardStep : public ViewController {
+public:
+    std::shared_ptr<View> inputAccessoryView() const override { return header; }
+    std::shared_ptr<View> header;
+};
+
+// The keyboard hosts its screen's header over the window, outside its tree: what the header holds is checked where
+// the keyboard draws it.
+TEST_F(LayoutCheckTest, TheKeyboardsHeaderIsCheckedWhereTheKeyboardDrawsIt) {
+    auto step = make<KeyboardStep>();
+    step->header = make<View>();
+    step->header->setTranslatesAutoresizingMaskIntoConstraints(false);
+    step->header->widthAnchor().constraintEqualToConstant(1000)->setActive(true);
+    auto title = make<Label>();
+    title->setText(std::string("Child's year of birth"));
+    title->setFont(Font::system(48));
+    auto notice = make<Label>();
+    notice->setText(std::string("We only use this to suggest shows."));
+    notice->setFont(Font::system(30));
+    for (const auto& label : {title, notice}) {
+        label->setTranslatesAutoresizingMaskIntoConstraints(false);
+        step->header->addSubview(label);
+    }
+    notice->setNumberOfLines(0);
+    Constraint::activate({
+        title->topAnchor().constraintEqualTo(step->header->topAnchor()),
+        title->leftAnchor().constraintEqualTo(step->header->leftAnchor()),
+        notice->topAnchor().constraintEqualTo(title->bottomAnchor(), 24),
+        notice->widthAnchor().constraintEqualTo(step->header->widthAnchor()),
+        notice->leftAnchor().constraintEqualTo(step->header->leftAnchor()),
+        notice->bottomAnchor().constraintEqualTo(step->header->bottomAnchor(), -20),
+    });
+    auto field = make<TextField>();
+    step->view()->addSubview(field);
+    h().setRoot(step);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    h().settle();
+
+    auto found = layoutFindings(*h().window());
+    EXPECT_TRUE(found.empty()) << formatLayoutFindings(found);
+
+    // A notice of forty lines runs off the screen's bottom.
+    std::string longNotice;
+    for (int i = 0; i < 40; ++i) longNotice += "We only use this to suggest shows for a child of that age. ";
+    notice->setText(longNotice);
+    h().settle();
+    found = layoutFindings(*h().window());
+    ASSERT_EQ(found.size(), 1u) << formatLayoutFindings(found);
+    EXPECT_EQ(found[0].kind, LayoutFinding::Kind::partlyOffScreen);
+    EXPECT_EQ(found[0].path, "Window/Keyboard/View/Label[1]");
+    field->resignFirstResponder();
+    EXPECT_TRUE(layoutFindings(*h().window()).empty()) << "the keyboard is down";
 }
 
 }  // namespace

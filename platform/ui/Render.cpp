@@ -1556,6 +1556,15 @@ void drawKeyboard(cairo_t* cr, Size screen, WindowPainter& painter) {
     drawPlainText(cr, layout, Font::system(digits ? 44 : 34), Color::grey(0.75), keys, TextAlignment::center, 1, 1);
 }
 
+/// Where the keyboard's header lies on the screen, as `drawKeyboard` places it (its band's top, 40 below the
+/// keyboard's own top).
+Rect keyboardHeaderOnScreen(View& header, const TextField* field, Size screen) {
+    constexpr double kTop = 40;
+    Rect frame = layOutKeyboardHeader(header, screen);
+    frame.origin.y += (field ? keyboardTop(*field) : 0) + kTop;
+    return frame;
+}
+
 /// A canvas the given size with the view drawn at `origin` × `scale`.
 /// The view drawn at `origin` × `scale` into `out` (width × height pixels). The canvas of the last size drawn is
 /// kept for the next draw on this thread: a screen a frame, without a fresh 8 MB of pages each time.
@@ -1594,6 +1603,14 @@ void paint(const View& view, int width, int height, double scale, Point origin, 
 }
 
 }  // namespace
+
+std::optional<Rect> keyboardHeaderFrame(const Window& window) {
+    Keyboard& keyboard = Keyboard::shared();
+    if (!keyboard.isVisible()) return std::nullopt;
+    const auto header = keyboard.inputAccessoryView();
+    if (!header || header->isHidden()) return std::nullopt;
+    return keyboardHeaderOnScreen(*header, keyboard.field().get(), window.bounds().size);
+}
 
 void setVideoFrameSource(const std::string& typeName, std::function<std::optional<VideoFrame>(const View&)> source) {
     auto& sources = videoSources();

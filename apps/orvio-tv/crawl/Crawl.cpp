@@ -309,7 +309,11 @@ bool Session::check() {
     std::vector<ui::LayoutFinding> fresh;
     for (auto& finding : ui::layoutFindings(*window))
         if (reportedFindings_.insert(finding.message).second) fresh.push_back(std::move(finding));
-    if (!fresh.empty()) {
+    if (!fresh.empty() && listLayoutFaults_) {
+        listedLayoutFaults_ += static_cast<int>(fresh.size());
+        err_ << "crawl: the layout check found " << fresh.size() << " fault(s):\n"
+             << ui::formatLayoutFindings(fresh) << describeWhere() << std::flush;
+    } else if (!fresh.empty()) {
         fail("the layout check found " + std::to_string(fresh.size()) + " fault(s):\n" +
              ui::formatLayoutFindings(fresh));
         return false;

@@ -87,6 +87,11 @@ public:
     int steps() const { return steps_; }
     /// Prints each step and the screen it led to.
     void setTrace(std::ostream* trace) { trace_ = trace; }
+    /// Whether a fault the layout check finds is printed with where the run is and the run goes on (to list every
+    /// fault of a crawl at once), rather than failing the run there.
+    void setLayoutFaultsListed(bool listed) { listLayoutFaults_ = listed; }
+    /// How many faults were printed so.
+    int listedLayoutFaults() const { return listedLayoutFaults_; }
 
     /// What a report says of where the run is: the heading, the route, the last steps.
     std::string describeWhere() const;
@@ -104,6 +109,8 @@ private:
     std::ostream* trace_ = nullptr;
     bool failed_ = false;
     bool focusRequired_ = true;
+    bool listLayoutFaults_ = false;
+    int listedLayoutFaults_ = 0;
     int steps_ = 0;
     std::string heading_;
     std::string route_;

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
 
     CLI::App cli{"orvio_crawl: the app crawled, or walked at random, from a fresh device"};
     std::string dataDir, tabsText, requiredText;
-    bool walk = false, trace = false;
+    bool walk = false, trace = false, listLayoutFaults = false;
     orvio::crawl::CrawlOptions crawl;
     orvio::crawl::WalkOptions walkOptions;
     cli.add_option("--data-dir", dataDir, "The device's data directory (emptied first)")->required();
@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
     cli.add_option("--max-depth", crawl.maxDepth, "The crawl: how deep opened screens are explored");
     cli.add_option("--budget", crawl.totalBudget, "The crawl: the most steps it takes");
     cli.add_flag("--trace", trace, "Print each step and the screen it led to");
+    cli.add_flag("--list-layout-faults", listLayoutFaults,
+                 "Print each fault the layout check finds with the route to it and go on (the run then fails at its "
+                 "end), rather than stop at the first");
     cli.add_flag("--walk", walk, "The random walk instead of the crawl");
     cli.add_option("--seed", walkOptions.seed, "The walk's seed");
     cli.add_option("--presses", walkOptions.presses, "The walk's number of presses")->check(CLI::Range(1, 1000000));
@@ -167,6 +170,7 @@ int main(int argc, char** argv) {
         orvio::crawl::Session session(runLine, std::cerr);
         running = &session;
         if (trace) session.setTrace(&std::cout);
+        session.setLayoutFaultsListed(listLayoutFaults);
         // Background work that never settles is a hang: reported with where the run is, then the run stops.
         dispatch::setSettleFailureHandler(
             [&session](const std::string& pending) { session.fail("the app did not settle: " + pending); });
@@ -175,6 +179,10 @@ int main(int argc, char** argv) {
         } else {
             orvio::crawl::Crawler crawler(session, crawl, std::cout);
             held = crawler.run();
+        }
+        if (session.listedLayoutFaults() > 0) {
+            std::cerr << "crawl: the layout check found " << session.listedLayoutFaults() << " fault(s) on the way\n";
+            held = false;
         }
         dispatch::setSettleFailureHandler(nullptr);
         running = nullptr;

@@ -1,9 +1,10 @@
 #pragma once
-// Compares a screen's picture with its reference picture. Two renderings of one screen by two builds (another
-// compiler, other optimisation) may differ by a level or two of anti-aliasing along edges; a changed colour, a
-// moved frame, a missing text or picture changes many pixels by much more. A pixel counts as changed when one of
-// its channels moved by more than `channelTolerance`; the pictures differ when more than `changedPixelsAllowed`
-// pixels changed, or when their sizes differ.
+// Compares a screen's picture with its reference picture. The renderer draws every picture from the virtual
+// clock, the fixtures and cairo alone, and the builds reproduce one another exactly (the release build that records
+// the references and the sanitized dev and ci builds that compare them differ by no pixel at all, measured on every
+// reference): so by default a single pixel off by a single level is a change. A pixel counts as changed when one
+// of its channels moved by more than `channelTolerance`; the pictures differ when more than `changedPixelsAllowed`
+// pixels changed, or when their sizes differ. What changes from run to run by design is masked instead.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,8 +23,8 @@ struct Rect {
 };
 
 struct Tolerance {
-    int channelTolerance = 8;
-    long changedPixelsAllowed = 64;
+    int channelTolerance = 0;
+    long changedPixelsAllowed = 0;
     /// Areas left out of the comparison: what differs from run to run by design (the services' port in an
     /// address, and the QR code made of it).
     std::vector<Rect> masked;

@@ -39,7 +39,8 @@ Picture screen(const std::vector<Box>& boxes, int width = 320, int height = 180)
 
 const std::vector<Box> kScreen = {{20, 20, 120, 60, 0xF5, 0xC5, 0x18}, {160, 100, 40, 20, 0xFF, 0xFF, 0xFF}};
 
-TEST(PictureDiffTest, AChangedColourOrFrameFailsWhileEdgeNoiseDoesNot) {
+// The builds reproduce the references exactly: the smallest change a viewer could be shown fails the comparison.
+TEST(PictureDiffTest, AnyChangeFailsTheComparisonEvenTheSmallest) {
     struct Case {
         const char* what;
         std::function<Picture()> actual;
@@ -47,24 +48,40 @@ TEST(PictureDiffTest, AChangedColourOrFrameFailsWhileEdgeNoiseDoesNot) {
     };
     const std::vector<Case> cases = {
         {"the same picture", [] { return screen(kScreen); }, true},
-        {"a level or two of anti-aliasing along an edge",
+        {"a panel two levels off in one channel (#1E2124 for #202020)",
+         [] {
+             auto boxes = kScreen;
+             boxes[0].r -= 2;
+             return screen(boxes);
+         },
+         false},
+        {"the whole background a level darker",
          [] {
              Picture p = screen(kScreen);
-             for (int y = 20; y < 80; ++y) p.pixel(20, y)[0] -= 2;
+             for (int y = 0; y < p.height; ++y)
+                 for (int x = 0; x < p.width; ++x)
+                     if (p.pixel(x, y)[0] == 0x20) p.pixel(x, y)[0] = 0x1F;
              return p;
          },
-         true},
+         false},
+        {"twenty pixels cut from a stroke (a last letter's stem)",
+         [] {
+             Picture p = screen(kScreen);
+             for (int y = 100; y < 120; ++y) p.pixel(199, y)[1] = 0x20;
+             return p;
+         },
+         false},
+        {"a single pixel a level off",
+         [] {
+             Picture p = screen(kScreen);
+             p.pixel(5, 5)[2] += 1;
+             return p;
+         },
+         false},
         {"one box in another colour",
          [] {
              auto boxes = kScreen;
              boxes[1].g = 0xC0;
-             return screen(boxes);
-         },
-         false},
-        {"a slightly darker panel",
-         [] {
-             auto boxes = kScreen;
-             boxes[0].r = 0xE5;
              return screen(boxes);
          },
          false},
@@ -83,6 +100,13 @@ TEST(PictureDiffTest, AChangedColourOrFrameFailsWhileEdgeNoiseDoesNot) {
         const auto result = compare(reference, c.actual());
         EXPECT_EQ(result.matches, c.matches) << c.what << ": " << result.summary();
     }
+    // A looser tolerance, where a caller asks for one, lets exactly that much through.
+    Picture shifted = screen(kScreen);
+    for (int y = 100; y < 120; ++y) shifted.pixel(199, y)[1] -= 2;
+    EXPECT_TRUE(compare(reference, shifted, {.channelTolerance = 2}).matches);
+    EXPECT_FALSE(compare(reference, shifted, {.channelTolerance = 1}).matches);
+    EXPECT_TRUE(compare(reference, shifted, {.changedPixelsAllowed = 20}).matches);
+    EXPECT_FALSE(compare(reference, shifted, {.changedPixelsAllowed = 19}).matches);
 }
 
 TEST(PictureDiffTest, TheDifferenceNamesWhereThePicturesDifferAndMarksIt) {
