@@ -146,17 +146,36 @@ Bitmap bitmapOf(cairo_surface_t* surface) {
     return out;
 }
 
+/// The surface halved `halvings` times (at least a pixel a side), filtered as drawing scales it; takes `surface`.
+cairo_surface_t* halvedSurface(cairo_surface_t* surface, int halvings) {
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int w = std::max(1, width >> halvings), h = std::max(1, height >> halvings);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(out);
+    cairo_scale(cr, static_cast<double>(w) / width, static_cast<double>(h) / height);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    cairo_surface_flush(out);
+    return out;
+}
+
 /// Surfaces of the images drawn lately, by what an image's copies share (so a screen's images are decoded and
-/// converted once, not at every draw), bounded by bytes, the least recently drawn out first.
+/// converted once, not at every draw) and by how often they were halved, bounded by bytes, the least recently drawn
+/// out first.
 class SurfaceCache {
 public:
-    /// A reference the caller releases; null when the image has no pixels.
-    cairo_surface_t* surfaceFor(const Image& image) {
+    /// A reference the caller releases; null when the image has no pixels. `halvings`: the pixels kept halved that
+    /// many times (for artwork drawn at a fraction of its size).
+    cairo_surface_t* surfaceFor(const Image& image, int halvings = 0) {
         const std::shared_ptr<const void> key = image.storage();
         if (!key) return nullptr;
         std::lock_guard lock(mutex_);
         ++clock_;
-        auto it = entries_.find(key.get());
+        auto it = entries_.find({key.get(), halvings});
         if (it != entries_.end() && !it->second.owner.expired() && it->second.owner.lock() == key) {
             it->second.lastUse = clock_;
             return cairo_surface_reference(it->second.surface);
@@ -165,12 +184,26 @@ public:
         const auto bitmap = image.bitmap();  // decodes an image made from data
         if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return nullptr;
         cairo_surface_t* surface = surfaceOf(*bitmap);
-        const std::size_t bytes = bitmap->rgba.size();
+        if (halvings > 0) surface = halvedSurface(surface, halvings);
+        const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+                                  static_cast<std::size_t>(cairo_image_surface_get_height(surface));
         if (bytes > kMostBytes) return surface;  // drawn once, not kept
         while (bytes_ + bytes > kMostBytes && !entries_.empty()) evictOldest();
-        entries_[key.get()] = Entry{key, surface, clock_, bytes};
+        entries_[{key.get(), halvings}] = Entry{key, surface, clock_, bytes};
         bytes_ += bytes;
         return cairo_surface_reference(surface);
+    }
+
+    /// A picture of a whole window begins: the surfaces that neither the last one nor this one draws go, so that
+    /// what stays is the screen in sight (decoded artwork is large), not every screen drawn lately.
+    void beginWindowPicture() {
+        std::lock_guard lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            const auto next = std::next(it);
+            if (it->second.lastUse <= lastPictureStart_) drop(it);
+            it = next;
+        }
+        lastPictureStart_ = clock_;
     }
 
 private:
@@ -182,7 +215,7 @@ private:
         std::uint64_t lastUse = 0;
         std::size_t bytes = 0;
     };
-    using Entries = std::unordered_map<const void*, Entry>;
+    using Entries = std::map<std::pair<const void*, int>, Entry>;
     void drop(Entries::iterator it) {
         cairo_surface_destroy(it->second.surface);
         bytes_ -= it->second.bytes;
@@ -202,6 +235,7 @@ private:
     std::mutex mutex_;
     Entries entries_;
     std::uint64_t clock_ = 0;
+    std::uint64_t lastPictureStart_ = 0;
     std::size_t bytes_ = 0;
 };
 
@@ -860,11 +894,29 @@ Rect imageRect(ContentMode mode, Size image, const Rect& b) {
     return b;
 }
 
+/// Whether the window picture being drawn on this thread is smaller than the window: its artwork then need not
+/// keep every pixel (pictures at the window's own size draw from all of them).
+thread_local bool smallPicture = false;
+
+/// How often the image's pixels can be halved and still cover `dest` as drawn on the device: none but in a
+/// small picture.
+int artworkHalvings(cairo_t* cr, const Image& image, const Rect& dest) {
+    if (!smallPicture) return 0;
+    double width = dest.width(), height = dest.height();
+    cairo_user_to_device_distance(cr, &width, &height);
+    const double pixelWidth = image.size().width * image.scale(), pixelHeight = image.size().height * image.scale();
+    int halvings = 0;
+    while (halvings < 4 && pixelWidth / (2 << halvings) >= std::abs(width) &&
+           pixelHeight / (2 << halvings) >= std::abs(height))
+        ++halvings;
+    return halvings;
+}
+
 /// The image's pixels stretched over `dest`; in `tint` (keeping only their coverage) when one is given.
 void drawImage(cairo_t* cr, const Image& image, const Rect& dest, const std::optional<Color>& tint, double alpha,
                cairo_filter_t filter = CAIRO_FILTER_GOOD) {
     if (!(dest.width() > 0) || !(dest.height() > 0) || !meetsClip(cr, dest)) return;
-    cairo_surface_t* surface = surfaceCache().surfaceFor(image);
+    cairo_surface_t* surface = surfaceCache().surfaceFor(image, artworkHalvings(cr, image, dest));
     if (!surface) return;
     const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     cairo_save(cr);
@@ -1565,7 +1617,10 @@ void renderWindow(const Window& window, Bitmap& into, int width, int height) {
     const Point origin{(width - size.width * scale) / 2, (height - size.height * scale) / 2};
     // The window sits at its frame's origin: undo it so its bounds fill the picture.
     const Point at{origin.x - window.frame().minX() * scale, origin.y - window.frame().minY() * scale};
+    surfaceCache().beginWindowPicture();
+    smallPicture = scale < 1;
     paint(window, width, height, scale, at, true, into);
+    smallPicture = false;
 }
 
 Bitmap renderWindow(const Window& window, int width, int height) {

@@ -512,6 +512,40 @@ TEST_F(RenderWindowTest, TheFocusedCardIsLargerThanItsNeighbour) {
     EXPECT_FALSE(isOneColour(b));
 }
 
+TEST_F(RenderWindowTest, ASmallPictureDrawsLargeArtworkWhereAndAsTheFullOneDoes) {
+    // Artwork of 1600 x 900 pixels in four upright stripes, shown at 800 x 450 points: a picture a quarter of the
+    // window's size draws it from fewer pixels, in the same place and colours.
+    Bitmap stripes{1600, 900, {}};
+    stripes.rgba.resize(std::size_t{1600} * 900 * 4);
+    const Pixel colours[] = {kRed, kGreen, kBlue, kWhite};
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 1600; ++x)
+            for (int c = 0; c < 4; ++c) stripes.pixel(x, y)[c] = static_cast<std::uint8_t>(colours[x / 400][c]);
+    auto root = make<ViewController>();
+    root->view()->setBackgroundColor(Color::black());
+    auto art = make<ImageView>(Rect{{400, 300}, {800, 450}});
+    art->setImage(Image::fromBitmap(std::move(stripes)));
+    root->view()->addSubview(art);
+    h().setRoot(root);
+
+    for (int i = 0; i < 2; ++i) {  // the second time from what the first one kept
+        const Bitmap full = renderWindow(*h().window());
+        const Bitmap small = renderWindow(*h().window(), kSnapshotWidth / 4, kSnapshotHeight / 4);
+        for (int stripe = 0; stripe < 4; ++stripe) {
+            const int x = 400 + stripe * 200 + 100;
+            EXPECT_TRUE(near(at(full, x, 500), colours[stripe])) << stripe << ": " << show(at(full, x, 500));
+            EXPECT_TRUE(near(at(small, x / 4, 125), colours[stripe])) << stripe << ": " << show(at(small, x / 4, 125));
+        }
+        // The edges stay where they are: black beside the artwork, the first and last stripes inside it.
+        EXPECT_TRUE(near(at(small, 98, 125), Pixel{0, 0, 0, 255})) << show(at(small, 98, 125));
+        EXPECT_TRUE(near(at(small, 102, 125), kRed)) << show(at(small, 102, 125));
+        EXPECT_TRUE(near(at(small, 297, 125), kWhite)) << show(at(small, 297, 125));
+        EXPECT_TRUE(near(at(small, 302, 125), Pixel{0, 0, 0, 255})) << show(at(small, 302, 125));
+        EXPECT_TRUE(near(at(small, 200, 73), Pixel{0, 0, 0, 255})) << show(at(small, 200, 73));
+        EXPECT_TRUE(near(at(small, 200, 77), kBlue)) << show(at(small, 200, 77));
+    }
+}
+
 TEST_F(RenderWindowTest, AnAlertDimsTheScreenAndShowsItsFocusedButton) {
     auto root = make<ViewController>();
     root->view()->setBackgroundColor(Color::white());
