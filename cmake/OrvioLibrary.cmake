@@ -6,7 +6,7 @@
 #                 [DEPS <orvio libraries>...] [PUBLIC_LIBS <system libraries>...]
 #                 [PRIVATE_LIBS <system libraries>...] [TEST_LIBS <libraries>...] [INCLUDE_ROOT <dir>])
 #
-# Sources are the folder's *.cpp files (recursively) except *_test.cpp, which make the test executable
+# Sources are the folder's *.cpp files (recursively; see orvio_glob) except *_test.cpp, which make the test executable
 # <name>_test. A sub-folder with a CMakeLists.txt of its own is another library: its files are left to it
 # (src/tvOS/Screens/<Family>/ below src/tvOS, for example). Headers are included by their path from
 # INCLUDE_ROOT (by default the folder's parent: "json/Decoder.h", "shared/Config/JEXConfig.h").
@@ -38,6 +38,34 @@ if(ORVIO_LLVM_SYMBOLIZER)
   # ThreadSanitizer's suppressions match function names, so its reports must be symbolised too.
   set(ORVIO_TSAN_SYMBOLIZER ":external_symbolizer_path=${ORVIO_LLVM_SYMBOLIZER}")
 endif()
+
+# The files the globs take: listed in cmake/SourceLists.cmake when scripts/source-lists has written it (a build then
+# re-checks no folder when it starts; the list is written again when a file comes or goes, and CI checks it), else
+# found on disk and re-checked by every build (CONFIGURE_DEPENDS).
+include("${CMAKE_SOURCE_DIR}/cmake/SourceLists.cmake" OPTIONAL)
+
+# orvio_glob(<var> <folder> <glob> <regex>): the files below <folder> (absolute) whose path below it matches <regex>:
+# from the list, or from file(GLOB_RECURSE <folder>/<glob>) without one. Absolute paths, sorted.
+function(orvio_glob var folder glob regex)
+  if(DEFINED ORVIO_LISTED_FILES)
+    file(RELATIVE_PATH below "${CMAKE_SOURCE_DIR}" "${folder}")
+    string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" below_regex "${below}")
+    set(candidates ${ORVIO_LISTED_FILES})
+    list(FILTER candidates INCLUDE REGEX "^${below_regex}/")
+    list(TRANSFORM candidates PREPEND "${CMAKE_SOURCE_DIR}/")
+  else()
+    file(GLOB_RECURSE candidates CONFIGURE_DEPENDS "${folder}/${glob}")
+  endif()
+  set(found "")
+  string(LENGTH "${folder}/" prefix)
+  foreach(file IN LISTS candidates)
+    string(SUBSTRING "${file}" ${prefix} -1 rest)
+    if(rest MATCHES "${regex}")
+      list(APPEND found "${file}")
+    endif()
+  endforeach()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/lib")
@@ -73,9 +101,9 @@ function(orvio_library)
     get_filename_component(L_INCLUDE_ROOT "${CMAKE_CURRENT_SOURCE_DIR}/.." ABSOLUTE)
   endif()
 
-  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  orvio_glob(all_sources "${CMAKE_CURRENT_SOURCE_DIR}" "*.cpp" "\\.cpp$")
   # Sub-folders that are libraries of their own.
-  file(GLOB_RECURSE sub_lists CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  orvio_glob(sub_lists "${CMAKE_CURRENT_SOURCE_DIR}" "*/CMakeLists.txt" "/CMakeLists\\.txt$")
   set(sub_dirs "")
   foreach(list_file IN LISTS sub_lists)
     get_filename_component(dir "${list_file}" DIRECTORY)

@@ -50,12 +50,15 @@ services::Settings appLaunchLocalSettings(const JEXEnvironmentSettings& environm
 }
 
 /// The allocator gives each new thread an arena of its own (up to eight a core), and memory freed in one stays
-/// with it: the app's threads are few and mostly waiting, so two arenas keep its memory together. The
-/// environment's MALLOC_ARENA_MAX, when set, stays in charge.
+/// with it: the app's threads are few and mostly waiting, so two arenas keep its memory together. And it serves
+/// blocks of a size it once freed from its heap thereafter, where freeing them seldom gives pages back: decoded
+/// artwork and pictures (megabytes each, made and dropped as screens change) keep their own pages instead, given
+/// back when freed. The environment's MALLOC_ARENA_MAX and MALLOC_MMAP_THRESHOLD_, when set, stay in charge.
 void capMallocArenas() {
     static const bool capped = [] {
-        if (std::getenv("MALLOC_ARENA_MAX")) return false;
-        return mallopt(M_ARENA_MAX, 2) == 1;
+        const bool arenas = !std::getenv("MALLOC_ARENA_MAX") && mallopt(M_ARENA_MAX, 2) == 1;
+        const bool pages = !std::getenv("MALLOC_MMAP_THRESHOLD_") && mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+        return arenas && pages;
     }();
     (void)capped;
 }

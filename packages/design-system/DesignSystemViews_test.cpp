@@ -13,10 +13,12 @@
 #include "design-system/common/Assets/VELImageAssetRendering.h"
 #include "design-system/common/View/GradientView.h"
 #include "design-system/common/View/VELTextKitCell.h"
+#include "design-system/common/View/VELTextStyledLabel.h"
 #include "design-system/tools/Pictures.h"
 #include "imagecache/FakeImageManager.h"
 #include "testing/MainLoopTest.h"
 #include "ui/ImageRenderer.h"
+#include "ui/TextModel.h"
 
 namespace design {
 namespace {
@@ -271,9 +273,13 @@ TEST_F(TextKitCellTest, RendersOnlyWhenAskedAndNothingBeforeAnyText) {
 }
 
 TEST_F(TextKitCellTest, PaddingInTheCellCanDropLinesTheMeasureKept) {
-    // 2 words of 5 characters at 15 points (7.5 each): 82.5 wide in one line when measured at 90 (no padding),
-    // but the cell's container is 90 - 10 = 80 wide, so the second word wraps and does not fit the one-line height.
-    auto cell = std::make_shared<VELTextKitCell>(ui::Rect{{0, 0}, {90, 300}});
+    // Measured at the cell's width (no padding) the description is one line 5 narrower than the cell, but the
+    // cell's container is 10 narrower than the cell, so the second word wraps and does not fit the one-line height.
+    VELTextStyledLabel styled;
+    styled.setVelTextStyleName(VELTextStyleName::bodyCard);
+    styled.setText("abcde fghij");
+    const double oneLine = ui::TextModel::size(styled.attrString(), ui::Font::system(17)).width;
+    auto cell = std::make_shared<VELTextKitCell>(ui::Rect{{0, 0}, {oneLine + 5, 300}});
     cell->setDescriptionText("abcde fghij");
     EXPECT_DOUBLE_EQ(cell->descriptionContainer().height, 18);
     ASSERT_TRUE(cell->descriptionGlyphs());

@@ -440,7 +440,10 @@ TEST_F(StyledLabelTest, SizesPerContentSizeCategoryThroughTheTextModel) {
         const auto expected = ui::TextModel::size(*label->attributedText(), ui::Font::system(17));
         EXPECT_EQ(size.width, expected.width);
         EXPECT_EQ(attributesOf(*label->attributedText()).font, ui::Font::named("JEXSansNova-Bold", c.pointSize));
-        EXPECT_DOUBLE_EQ(size.width, 8 * 0.5 * c.pointSize) << "eight graphemes, no kern for this style";
+        const auto face = ui::Font::named("JEXSansNova-Bold", c.pointSize);
+        ASSERT_TRUE(face);
+        EXPECT_DOUBLE_EQ(size.width, ui::TextModel::size("Play all", *face).width)
+            << "measured in its face at its size, no kern for this style";
     }
 }
 

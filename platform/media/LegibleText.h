@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/URL.h"
+#include "media/WebVtt.h"
 
 namespace media {
 
@@ -19,8 +20,8 @@ struct TextCue {
     friend bool operator==(const TextCue&, const TextCue&) = default;
 };
 
-/// The cues of a WebVTT text, in file order. Blocks without a valid timing line (the header, notes, styles) are
-/// skipped, as are cues whose end is not after their start; anything else never fails.
+/// The cues of a WebVTT file (`readWebVttCues`) with their text decoded (`decodeCueText`), cues
+/// whose end is not after their start left out; anything else never fails.
 std::vector<TextCue> parseWebVtt(std::string_view text);
 
 /// The text of the cue that covers `seconds` (start ≤ seconds < end), the later cue where several do.

@@ -1,6 +1,6 @@
-// The system player view controller's core: its player, its views and their layout, focus, the remote's presses
-// and navigation. The transport bar, the info panel and the proposals have files of their own
-// (PlayerViewControllerTransportBar.cpp, PlayerViewControllerInfoPanel.cpp, PlayerViewControllerProposals.cpp).
+// The system player view controller: its player, its views and their layout, focus, the remote's presses and
+// navigation; the transport bar, the info panel and the proposals are its parts (PlayerTransportBar.cpp,
+// PlayerInfoPanel.cpp, PlayerProposalPresenter.cpp).
 #include "media/PlayerViewController.h"
 
 #include <algorithm>
@@ -10,6 +10,9 @@
 #include <string>
 
 #include "media/Notifications.h"
+#include "media/PlayerInfoPanel.h"
+#include "media/PlayerProposalPresenter.h"
+#include "media/PlayerTransportBar.h"
 #include "media/detail/PlayerViews.h"
 #include "ui/ContentViews.h"
 #include "ui/FocusEngine.h"
@@ -20,12 +23,6 @@
 
 namespace media {
 
-using detail::kBarBottom;
-using detail::kBarHeight;
-using detail::kButtonGap;
-using detail::kEdge;
-using detail::kPanelHeight;
-using detail::kPanelTop;
 using detail::metadataText;
 using detail::positionText;
 
@@ -62,6 +59,24 @@ std::string detail::positionText(const PlayerPtr& player) {
         return behind < 1 ? std::string("LIVE") : "-" + clockText(behind);
     }
     return clockText(player->currentTime().seconds()) + " / " + clockText(item->duration().seconds());
+}
+
+detail::PlaybackPosition detail::playbackPosition(const PlayerPtr& player) {
+    const PlayerItemPtr item = player ? player->currentItem() : nullptr;
+    if (!item || item->status() != PlayerItemStatus::ReadyToPlay) return {"--:--", std::nullopt, std::nullopt};
+    const double now = player->currentTime().seconds();
+    if (item->duration().isIndefinite()) {
+        const auto ranges = item->seekableTimeRanges();
+        const double start = ranges.empty() ? 0 : ranges.back().start().seconds();
+        const double end = ranges.empty() ? 0 : ranges.back().end().seconds();
+        const double fraction = end > start ? std::clamp((now - start) / (end - start), 0.0, 1.0) : 1.0;
+        return {positionText(player), std::nullopt, fraction};
+    }
+    const double duration = item->duration().seconds();
+    if (!std::isfinite(duration) || duration <= 0) return {clockText(now), std::nullopt, std::nullopt};
+    const double elapsed = std::clamp(std::isfinite(now) ? now : 0.0, 0.0, duration);
+    // The remaining time counts down in whole seconds, so that it and the elapsed time always add up.
+    return {clockText(elapsed), "-" + clockText(std::floor(duration) - std::floor(elapsed)), elapsed / duration};
 }
 
 // The views ---------------------------------------------------------------------------------------------------------
@@ -171,9 +186,138 @@ private:
     std::weak_ptr<PlayerViewController> owner_;
 };
 
-// Configuration -------------------------------------------------------------------------------------------------------
+PlayerViewController::PlayerViewController()
+    : transportBar_(std::make_unique<PlayerTransportBar>(*this)),
+      infoPanel_(std::make_unique<PlayerInfoPanel>(*this)),
+      proposals_(std::make_unique<PlayerProposalPresenter>(*this)) {}
 
 PlayerViewController::~PlayerViewController() = default;
+
+const std::vector<std::shared_ptr<ui::ViewController>>& PlayerViewController::customInfoViewControllers() const {
+    return infoPanel_->customInfoViewControllers();
+}
+
+void PlayerViewController::setCustomInfoViewControllers(std::vector<std::shared_ptr<ui::ViewController>> controllers) {
+    ui::detail::requireMainThread("media::PlayerViewController::setCustomInfoViewControllers");
+    infoPanel_->setCustomInfoViewControllers(std::move(controllers));
+}
+
+const ui::Menu::Children& PlayerViewController::transportBarCustomMenuItems() const {
+    return transportBar_->customMenuItems();
+}
+
+void PlayerViewController::setTransportBarCustomMenuItems(ui::Menu::Children items) {
+    ui::detail::requireMainThread("media::PlayerViewController::setTransportBarCustomMenuItems");
+    transportBar_->setCustomMenuItems(std::move(items));
+}
+
+const ui::Menu::Children& PlayerViewController::transportBarSystemMenuItems() const {
+    return transportBar_->systemMenuItems();
+}
+
+const std::vector<std::shared_ptr<ui::Action>>& PlayerViewController::infoViewActions() const {
+    return infoPanel_->infoViewActions();
+}
+
+void PlayerViewController::setInfoViewActions(std::vector<std::shared_ptr<ui::Action>> actions) {
+    ui::detail::requireMainThread("media::PlayerViewController::setInfoViewActions");
+    infoPanel_->setInfoViewActions(std::move(actions));
+}
+
+const std::shared_ptr<ui::ViewController>& PlayerViewController::customOverlayViewController() const {
+    return infoPanel_->customOverlay();
+}
+
+void PlayerViewController::setCustomOverlayViewController(std::shared_ptr<ui::ViewController> controller) {
+    ui::detail::requireMainThread("media::PlayerViewController::setCustomOverlayViewController");
+    infoPanel_->setCustomOverlay(std::move(controller));
+}
+
+const std::shared_ptr<ContentProposalViewController>& PlayerViewController::contentProposalViewController() const {
+    return proposals_->controller();
+}
+
+void PlayerViewController::setContentProposalViewController(std::shared_ptr<ContentProposalViewController> controller) {
+    ui::detail::requireMainThread("media::PlayerViewController::setContentProposalViewController");
+    proposals_->setController(std::move(controller));
+}
+
+// State -----------------------------------------------------------------------------------------------------------
+
+bool PlayerViewController::isTransportBarVisible() const {
+    return transportBar_->isVisible();
+}
+
+void PlayerViewController::setTransportBarVisible(bool visible) {
+    ui::detail::requireMainThread("media::PlayerViewController::setTransportBarVisible");
+    if (visible && !controlsActive()) return;
+    transportBar_->show(visible);
+}
+
+bool PlayerViewController::openInfoTab(std::size_t index) {
+    ui::detail::requireMainThread("media::PlayerViewController::openInfoTab");
+    return infoPanel_->openTab(index);
+}
+
+std::optional<std::size_t> PlayerViewController::openInfoTab() const {
+    return infoPanel_->openTab();
+}
+
+bool PlayerViewController::isInfoPanelOpen() const {
+    return infoPanel_->isOpen();
+}
+
+bool PlayerViewController::isCustomOverlayShown() const {
+    return infoPanel_->isCustomOverlayShown();
+}
+
+bool PlayerViewController::closeInfoPanel() {
+    return infoPanel_->close();
+}
+
+void PlayerViewController::selectInfoTab(std::size_t tabIndex) {
+    infoPanel_->selectTab(tabIndex);
+}
+
+bool PlayerViewController::performInfoViewAction(std::size_t index) {
+    ui::detail::requireMainThread("media::PlayerViewController::performInfoViewAction");
+    return infoPanel_->performInfoViewAction(index);
+}
+
+bool PlayerViewController::performMenuAction(const std::vector<std::string>& path) {
+    ui::detail::requireMainThread("media::PlayerViewController::performMenuAction");
+    return transportBar_->performMenuAction(path);
+}
+
+void PlayerViewController::openTransportMenu(std::size_t itemIndex) {
+    transportBar_->openMenu(itemIndex);
+}
+
+std::optional<std::string> PlayerViewController::openTransportMenu() const {
+    return transportBar_->openMenuTitle();
+}
+
+void PlayerViewController::closeTransportMenu() {
+    transportBar_->closeMenu();
+}
+
+ContentProposalPtr PlayerViewController::presentedContentProposal() const {
+    return proposals_->presented();
+}
+
+void PlayerViewController::dismissContentProposal(ContentProposalViewController& controller,
+                                                  ContentProposalAction action, bool animated,
+                                                  std::function<void()> completion) {
+    (void)animated;
+    ui::detail::requireMainThread("media::PlayerViewController::dismissContentProposal");
+    proposals_->dismiss(controller, action, std::move(completion));
+}
+
+void PlayerViewController::keepProposalOnTop() {
+    proposals_->keepOnTop();
+}
+
+// Configuration -----------------------------------------------------------------------------------------------------
 
 void PlayerViewController::setPlayer(PlayerPtr player) {
     ui::detail::requireMainThread("media::PlayerViewController::setPlayer");
@@ -185,13 +329,13 @@ void PlayerViewController::setPlayer(PlayerPtr player) {
     selectionObserver_.remove();
     player_ = std::move(player);
     if (!player_) {
-        refreshSystemMenuItems();
+        transportBar_->refreshSystemMenuItems();
         return;
     }
     std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
     proposalToken_ =
         player_->addContentProposalObserver([weak](const PlayerItemPtr& item, const ContentProposalPtr& p) {
-            if (auto self = weak.lock()) self->proposalReached(item, p);
+            if (auto self = weak.lock()) self->proposals_->reached(item, p);
         });
     currentItemObservation_ = player_->observeCurrentItem(
         [weak](const PlayerItemPtr& item) {
@@ -199,7 +343,10 @@ void PlayerViewController::setPlayer(PlayerPtr player) {
         },
         true);
     subtitleTicks_ = player_->addPeriodicTimeObserver(Time::seconds(0.25), [weak](Time) {
-        if (auto self = weak.lock()) self->refreshSubtitle();
+        if (auto self = weak.lock()) {
+            self->refreshSubtitle();
+            self->transportBar_->refresh();  // a showing bar's times and scrubber follow playback
+        }
     });
 }
 
@@ -211,26 +358,26 @@ void PlayerViewController::currentItemChanged(const PlayerItemPtr& item) {
         std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
         metadataObservation_ = item->observeExternalMetadata(
             [weak](const std::vector<MetadataItem>&) {
-                if (auto self = weak.lock()) self->refreshBarTitle();
+                if (auto self = weak.lock()) self->transportBar_->refresh();
             },
             false);
         // The groups are known once the item has loaded; the selection changes by the menus or by the app.
         itemStatusObservation_ = item->observeStatus(
             [weak](const PlayerItemStatus&) {
-                if (auto self = weak.lock()) self->refreshSystemMenuItems();
+                if (auto self = weak.lock()) self->transportBar_->refreshSystemMenuItems();
             },
             false);
         selectionObserver_ = foundation::NotificationCenter::defaultCenter()->addObserver(
             std::string(kPlayerItemMediaSelectionDidChangeNotification), item.get(), std::nullopt,
             [weak](const foundation::Notification&) {
                 if (auto self = weak.lock()) {
-                    self->refreshSystemMenuItems();
+                    self->transportBar_->refreshSystemMenuItems();
                     self->refreshSubtitle();
                 }
             });
     }
-    refreshBarTitle();
-    refreshSystemMenuItems();
+    transportBar_->refresh();
+    transportBar_->refreshSystemMenuItems();
     refreshSubtitle();
 }
 
@@ -246,7 +393,7 @@ void PlayerViewController::setShowsPlaybackControls(bool shows) {
     if (!shows) {
         closeInfoPanel();
         closeTransportMenu();
-        if (barVisible_) showBar(false);
+        if (transportBar_->isVisible()) transportBar_->show(false);
     }
     showsPlaybackControls_ = shows;
     if (auto w = focusWindow()) w->focusSystem().setNeedsValidation();
@@ -282,13 +429,10 @@ void PlayerViewController::loadView() {
     subtitle_ = ui::make<SubtitleView>();
     contentOverlay_ = ui::make<ui::View>();
     contentOverlay_->setAccessibilityIdentifier("contentOverlay");
-    bar_ = ui::make<TransportBarView>(weak);
-    bar_->setHidden(true);
-    bar_->setMenuItems(barMenuItems());
     root->addSubview(surface_);
     root->addSubview(subtitle_);
     root->addSubview(contentOverlay_);
-    root->addSubview(bar_);
+    root->addSubview(transportBar_->makeView());
     setView(root);
 }
 
@@ -296,40 +440,24 @@ void PlayerViewController::layoutPlayerView() {
     auto* root = viewIfLoaded();
     if (!root) return;
     const ui::Rect b = root->bounds();
-    surface_->setFrame(presentedProposal_ && proposalController_ ? proposalController_->preferredPlayerViewFrame() : b);
+    surface_->setFrame(proposals_->videoFrame(b));
     subtitle_->setFrame(surface_->frame());
     contentOverlay_->setFrame(b);
-    bar_->setFrame({{kEdge, b.height() - kBarBottom - kBarHeight}, {b.width() - 2 * kEdge, kBarHeight}});
-    bar_->layout();
-    if (menuView_ && menuItemIndex_ && *menuItemIndex_ < bar_->buttons().size()) {
-        const ui::Rect button = bar_->buttons()[*menuItemIndex_]->frame();
-        const double height = menuView_->frame().height();
-        const double x = std::min(bar_->frame().minX() + button.minX(), b.width() - kEdge - ui::MenuView::kWidth);
-        menuView_->setFrame({{x, bar_->frame().minY() - kButtonGap - height}, {ui::MenuView::kWidth, height}});
-    }
-    if (panel_) {
-        panel_->setFrame({{kEdge, kPanelTop}, {b.width() - 2 * kEdge, kPanelHeight}});
-        panel_->layout();
-    }
-    if (presentedProposal_ && proposalController_)
-        if (auto* v = proposalController_->viewIfLoaded()) v->setFrame(b);
+    transportBar_->layOut(b);
+    infoPanel_->layOut(b);
+    proposals_->layOut(b);
 }
 
 std::vector<std::shared_ptr<ui::FocusEnvironment>> PlayerViewController::preferredFocusEnvironments() const {
-    if (presentedProposal_ && proposalController_) return {proposalController_};
-    if (menuView_) return {menuView_};
-    if (panel_) {
-        std::vector<std::shared_ptr<ui::FocusEnvironment>> out;
-        if (panelContent_) out.push_back(panelContent_);
-        out.push_back(panel_);
-        return out;
-    }
+    if (proposals_->isShowing()) return {proposals_->controller()};
+    if (auto menu = transportBar_->menuFocus()) return {menu};
+    if (infoPanel_->isOpen()) return infoPanel_->focusEnvironments();
     if (surface_) return {surface_};
     return ViewController::preferredFocusEnvironments();
 }
 
 bool PlayerViewController::canFocusSurface() const {
-    return showsPlaybackControls_ && !(presentedProposal_ && proposalController_);
+    return showsPlaybackControls_ && !proposals_->isShowing();
 }
 
 void PlayerViewController::focusPreferred() {
@@ -349,20 +477,15 @@ bool PlayerViewController::focusIsOnSurface() const {
     return !focused || focused == surface_;
 }
 
-bool PlayerViewController::focusIsInTransportBar() const {
-    auto w = focusWindow();
-    auto focused = w ? w->focusedView() : nullptr;
-    return focused && bar_ && focused->isDescendant(*bar_);
-}
-
 bool PlayerViewController::takesPress(const ui::Press& press) const {
-    const bool proposalShown = presentedProposal_ && proposalController_;
+    const bool proposalShown = proposals_->isShowing();
     if (press.type == ui::PressType::menu && proposalShown) return true;
     if (proposalShown || !controlsActive()) return false;
-    if (press.type == ui::PressType::menu) return panel_ || menuView_ || barVisible_;
-    if (panel_) return press.type == ui::PressType::upArrow;
-    if (menuView_) return false;
-    if (focusIsInTransportBar()) return press.type == ui::PressType::downArrow;
+    if (press.type == ui::PressType::menu)
+        return infoPanel_->isOpen() || transportBar_->isMenuOpen() || transportBar_->isVisible();
+    if (infoPanel_->isOpen()) return press.type == ui::PressType::upArrow;
+    if (transportBar_->isMenuOpen()) return false;
+    if (transportBar_->focusIsInside()) return press.type == ui::PressType::downArrow;
     if (!focusIsOnSurface()) return false;
     switch (press.type) {
         case ui::PressType::leftArrow:
@@ -373,9 +496,9 @@ bool PlayerViewController::takesPress(const ui::Press& press) const {
         case ui::PressType::select:
             return true;
         case ui::PressType::downArrow:
-            return hasInfoPanel();
+            return infoPanel_->isAvailable();
         case ui::PressType::upArrow:
-            return barVisible_ && !bar_->buttons().empty();
+            return transportBar_->isVisible() && transportBar_->hasButtons();
         case ui::PressType::menu:
             break;
     }
@@ -384,7 +507,7 @@ bool PlayerViewController::takesPress(const ui::Press& press) const {
 
 void PlayerViewController::pressesBegan(const ui::Press& press) {
     auto keep = self<PlayerViewController>();
-    if (barVisible_) restartBarTimer();
+    if (transportBar_->isVisible()) transportBar_->restartTimer();
     const bool takes = takesPress(press);
     pressRoutes_[press.type] = takes ? PressRoute::consumed : PressRoute::passed;
     if (!takes) ViewController::pressesBegan(press);
@@ -414,14 +537,14 @@ void PlayerViewController::pressesCancelled(const ui::Press& press) {
 void PlayerViewController::handlePress(const ui::Press& press) {
     switch (press.type) {
         case ui::PressType::menu:
-            if (presentedProposal_ && proposalController_) {
-                proposalController_->dismissContentProposal(ContentProposalAction::Reject, true, {});
-            } else if (panel_) {
-                closeInfoPanel();
-            } else if (menuView_) {
-                closeTransportMenu();
-            } else if (barVisible_) {
-                showBar(false);
+            if (proposals_->isShowing()) {
+                proposals_->reject();
+            } else if (infoPanel_->isOpen()) {
+                infoPanel_->close();
+            } else if (transportBar_->isMenuOpen()) {
+                transportBar_->closeMenu();
+            } else if (transportBar_->isVisible()) {
+                transportBar_->show(false);
             }
             return;
         case ui::PressType::leftArrow:
@@ -432,38 +555,32 @@ void PlayerViewController::handlePress(const ui::Press& press) {
             return;
         case ui::PressType::playPause:
             togglePlayback();
-            showBar(true);  // the bar says what happened: paused, or playing on
+            transportBar_->show(true);  // the bar says what happened: paused, or playing on
             return;
         case ui::PressType::select:
-            if (barVisible_)
-                restartBarTimer();
-            else
-                showBar(true);
+            transportBar_->show(true);  // or, showing, stays for another time-out
             return;
         case ui::PressType::downArrow:
-            if (focusIsInTransportBar()) {
+            if (transportBar_->focusIsInside()) {
                 if (auto w = focusWindow()) w->focusSystem().updateFocus(surface_, ui::FocusHeading::down);
-            } else if (!panel_) {
-                openPanel(std::nullopt);
+            } else if (!infoPanel_->isOpen()) {
+                infoPanel_->open(std::nullopt);
             }
             return;
         case ui::PressType::upArrow:
-            if (panel_) {
+            if (infoPanel_->isOpen()) {
                 auto w = focusWindow();
-                if (!w || !w->focusSystem().moveFocus(ui::FocusHeading::up)) closeInfoPanel();
-            } else if (barVisible_ && !bar_->buttons().empty()) {
-                if (auto w = focusWindow()) w->focusSystem().updateFocus(bar_->buttons().front(), ui::FocusHeading::up);
+                if (!w || !w->focusSystem().moveFocus(ui::FocusHeading::up)) infoPanel_->close();
+            } else if (transportBar_->isVisible()) {
+                transportBar_->focusFirstButton();
             }
             return;
     }
 }
 
 void PlayerViewController::remoteTouched() {
-    if (!controlsActive() || (presentedProposal_ && proposalController_)) return;
-    if (barVisible_)
-        restartBarTimer();
-    else
-        showBar(true);
+    if (!controlsActive() || proposals_->isShowing()) return;
+    transportBar_->show(true);  // or, showing, stays for another time-out
 }
 
 // Navigation and playback ---------------------------------------------------------------------------------------------

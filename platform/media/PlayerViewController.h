@@ -38,6 +38,10 @@
 // did-appear; the video frame becomes its preferred frame; focus goes to its preferred focus). Its
 // `dismissContentProposal(action)` takes it off (disappearance), then, in the next turn, the delegate hears
 // `didAccept` or `didReject`, then the completion runs. The controller stays installed after dismissal.
+//
+// The controller owns the video, its subtitle and the overlay, lays out and routes presses; its parts have types
+// of their own: the transport bar (media/PlayerTransportBar.h), the info panel (media/PlayerInfoPanel.h) and the
+// proposals' presenter (media/PlayerProposalPresenter.h).
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -46,7 +50,6 @@
 #include <string>
 #include <vector>
 
-#include "dispatch/Queue.h"
 #include "foundation/NotificationCenter.h"
 #include "media/ContentProposalController.h"
 #include "media/Player.h"
@@ -96,12 +99,13 @@ enum class VideoGravity { resizeAspect, resizeAspectFill, resize };
 
 class VideoSurfaceView;
 class SubtitleView;
-class TransportBarView;
-class InfoPanelView;
+class PlayerTransportBar;
+class PlayerInfoPanel;
+class PlayerProposalPresenter;
 
 class PlayerViewController : public ui::ViewController, public ContentProposalPresenter {
 public:
-    PlayerViewController() = default;
+    PlayerViewController();
     ~PlayerViewController() override;
     std::string typeName() const override { return "PlayerViewController"; }
 
@@ -124,28 +128,24 @@ public:
     void setVideoGravity(VideoGravity gravity) { videoGravity_ = gravity; }
 
     /// The info panel's tabs (version 15 or later); their titles name the tabs.
-    const std::vector<std::shared_ptr<ui::ViewController>>& customInfoViewControllers() const {
-        return customInfoViewControllers_;
-    }
+    const std::vector<std::shared_ptr<ui::ViewController>>& customInfoViewControllers() const;
     void setCustomInfoViewControllers(std::vector<std::shared_ptr<ui::ViewController>> controllers);
-    const ui::Menu::Children& transportBarCustomMenuItems() const { return transportBarCustomMenuItems_; }
+    const ui::Menu::Children& transportBarCustomMenuItems() const;
     void setTransportBarCustomMenuItems(ui::Menu::Children items);
     /// The system menus the bar offers after the custom items now ("Subtitles", "Audio"; see above).
-    const ui::Menu::Children& transportBarSystemMenuItems() const { return systemMenuItems_; }
-    const std::vector<std::shared_ptr<ui::Action>>& infoViewActions() const { return infoViewActions_; }
+    const ui::Menu::Children& transportBarSystemMenuItems() const;
+    const std::vector<std::shared_ptr<ui::Action>>& infoViewActions() const;
     void setInfoViewActions(std::vector<std::shared_ptr<ui::Action>> actions);
     /// The panel shown on down before version 15.
-    const std::shared_ptr<ui::ViewController>& customOverlayViewController() const { return customOverlay_; }
+    const std::shared_ptr<ui::ViewController>& customOverlayViewController() const;
     void setCustomOverlayViewController(std::shared_ptr<ui::ViewController> controller);
     /// A real view between the video and the controls (loads the view).
     std::shared_ptr<ui::View> contentOverlayView();
-    const std::shared_ptr<ContentProposalViewController>& contentProposalViewController() const {
-        return proposalController_;
-    }
+    const std::shared_ptr<ContentProposalViewController>& contentProposalViewController() const;
     void setContentProposalViewController(std::shared_ptr<ContentProposalViewController> controller);
 
     // State and test entries ------------------------------------------------------------------------------
-    bool isTransportBarVisible() const { return barVisible_; }
+    bool isTransportBarVisible() const;
     /// Shows or hides the bar as a press would (the delegate hears the change; showing starts the time-out).
     void setTransportBarVisible(bool visible);
     /// The viewer scrubbed from `from` to `to`: the navigation flow above. False when navigation is not possible
@@ -155,7 +155,7 @@ public:
     bool openInfoTab(std::size_t index);
     /// The custom tab showing in the open panel (none when closed or on the system tab).
     std::optional<std::size_t> openInfoTab() const;
-    bool isInfoPanelOpen() const { return panel_ != nullptr; }
+    bool isInfoPanelOpen() const;
     /// Whether the custom overlay (before version 15) is showing.
     bool isCustomOverlayShown() const;
     /// Closes the info panel or the custom overlay; false when none was open.
@@ -189,43 +189,27 @@ public:
     bool canFocusSurface() const;
 
 private:
+    friend class PlayerTransportBar;
+    friend class PlayerInfoPanel;
+    friend class PlayerProposalPresenter;
     enum class PressRoute { consumed, passed };
-    struct InfoTab {
-        std::string title;
-        std::shared_ptr<ui::ViewController> controller;  // null: the system Info tab
-        std::optional<std::size_t> customIndex;
-    };
 
+    std::weak_ptr<PlayerViewController> weakSelf() { return self<PlayerViewController>(); }
     bool controlsActive() const { return showsPlaybackControls_ && isViewLoaded(); }
     bool takesPress(const ui::Press& press) const;
     void handlePress(const ui::Press& press);
     bool focusIsOnSurface() const;
-    bool focusIsInTransportBar() const;
 
     void skip(double seconds);
     bool navigate(Time from, Time to);
     void togglePlayback();
-    void restartBarTimer();
-    void showBar(bool visible);
 
-    std::vector<InfoTab> infoTabs() const;
-    bool hasInfoPanel() const;
-    bool openPanel(std::optional<std::size_t> customIndex);
-    void installTabContent(std::size_t tabIndex);
-    void removeTabContent();
     void closeTransportMenu();
-
-    void proposalReached(const PlayerItemPtr& item, const ContentProposalPtr& proposal);
-    void presentProposal(const ContentProposalPtr& proposal);
     void focusPreferred();
+    /// A panel or menu opened while a proposal shows stays under the proposal.
+    void keepProposalOnTop();
     /// The shown bar's title follows the current item and its metadata.
     void currentItemChanged(const PlayerItemPtr& item);
-    void refreshBarTitle();
-    /// The bar's items: the custom ones, then the system menus.
-    ui::Menu::Children barMenuItems() const;
-    ui::Menu::Children makeSystemMenuItems() const;
-    /// Rebuilds the system menus from the current item (an open one of them closes when its entries change).
-    void refreshSystemMenuItems();
     /// Shows the current item's subtitle text of the moment (none: hidden).
     void refreshSubtitle();
 
@@ -241,29 +225,13 @@ private:
     bool includesInfoViews_ = true;
     bool requiresLinearPlayback_ = false;
     VideoGravity videoGravity_ = VideoGravity::resizeAspect;
-    std::vector<std::shared_ptr<ui::ViewController>> customInfoViewControllers_;
-    ui::Menu::Children transportBarCustomMenuItems_;
-    ui::Menu::Children systemMenuItems_;
-    std::vector<std::shared_ptr<ui::Action>> infoViewActions_;
-    std::shared_ptr<ui::ViewController> customOverlay_;
-    std::shared_ptr<ContentProposalViewController> proposalController_;
 
     std::shared_ptr<VideoSurfaceView> surface_;
     std::shared_ptr<SubtitleView> subtitle_;  // over the video, under the overlay
     std::shared_ptr<ui::View> contentOverlay_;
-    std::shared_ptr<TransportBarView> bar_;
-    std::shared_ptr<InfoPanelView> panel_;
-    std::shared_ptr<ui::MenuView> menuView_;
-    std::optional<std::size_t> menuItemIndex_;
-
-    bool barVisible_ = false;
-    dispatch::ScheduledWork barTimer_;
-
-    std::vector<InfoTab> panelTabs_;  // the tabs of the open panel (or the overlay alone)
-    std::size_t panelTab_ = 0;
-    std::shared_ptr<ui::ViewController> panelContent_;
-
-    ContentProposalPtr presentedProposal_;
+    std::unique_ptr<PlayerTransportBar> transportBar_;
+    std::unique_ptr<PlayerInfoPanel> infoPanel_;
+    std::unique_ptr<PlayerProposalPresenter> proposals_;
     std::map<ui::PressType, PressRoute> pressRoutes_;
 };
 

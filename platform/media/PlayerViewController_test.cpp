@@ -2,9 +2,11 @@
 // the info panel, the menu order and the content proposal protocol.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "ui/Button.h"
 #include "ui/Describe.h"
 #include "ui/FocusEngine.h"
+#include "ui/Label.h"
 #include "ui/TestSeams.h"
 #include "ui/UiTestSupport.h"
 
@@ -181,6 +184,27 @@ protected:
     QueuePlayerPtr player;
 };
 
+/// Every view under `root` whose type is `type`, in drawing order.
+std::vector<std::shared_ptr<ui::View>> viewsOfType(const ui::View& root, const std::string& type) {
+    std::vector<std::shared_ptr<ui::View>> out;
+    for (const auto& sub : root.subviews()) {
+        if (sub->typeName() == type) out.push_back(sub);
+        auto deeper = viewsOfType(*sub, type);
+        out.insert(out.end(), deeper.begin(), deeper.end());
+    }
+    return out;
+}
+
+/// The labels under `root` showing text now, by their text.
+std::map<std::string, std::shared_ptr<ui::Label>> shownLabels(const ui::View& root) {
+    std::map<std::string, std::shared_ptr<ui::Label>> out;
+    for (const auto& view : viewsOfType(root, "Label")) {
+        auto label = std::static_pointer_cast<ui::Label>(view);
+        if (!label->isHidden() && label->text()) out[*label->text()] = label;
+    }
+    return out;
+}
+
 // MARK: - Navigation
 
 TEST_F(PlayerViewControllerTest, SkipsStayWithinTheSeekableRange) {
@@ -340,6 +364,68 @@ TEST_F(PlayerViewControllerTest, TheShownBarNamesTheItemPlayingNow) {
     EXPECT_THAT(h().describe(), HasSubstr("Label \"Episode 2\""));
 }
 
+TEST_F(PlayerViewControllerTest, TheShownBarDrawsTheTitleTheTimesAndAScrubberThatFollowPlayback) {
+    struct Case {
+        std::string source;
+        double seek;     // before select shows the bar
+        double advance;  // with the bar showing
+        std::string elapsed;
+        std::optional<std::string> remaining;
+        double played;  // of the track
+    };
+    const Case cases[] = {
+        {kVod, 12, 3, "0:15", "-0:45", 0.25},
+        {kVod, 0, 0, "0:00", "-1:00", 0},
+        {kVod, 57, 2.5, "0:59", "-0:01", 59.5 / 60},
+        {kLiveStream, 120, 2, "LIVE", std::nullopt, 1},
+        {kLiveStream, 60, 0, "-1:00", std::nullopt, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source + " at " + std::to_string(c.seek) + " + " + std::to_string(c.advance));
+        start(c.source);
+        item->setExternalMetadata({MetadataItem::text(MetadataIdentifier::Title, "Harbour Lights")});
+        seekTo(c.seek);
+        h().press(PressType::select);
+        h().advance(c.advance);
+        const auto bars = viewsOfType(*pvc->view(), "TransportBar");
+        ASSERT_EQ(bars.size(), 1u);
+        const ui::View& bar = *bars.front();
+        auto labels = shownLabels(bar);
+        ASSERT_TRUE(labels.count("Harbour Lights"));
+        EXPECT_EQ(labels["Harbour Lights"]->font().pointSize(), 38) << "the title at television size";
+        ASSERT_TRUE(labels.count(c.elapsed)) << ::testing::PrintToString(h().describe());
+        EXPECT_EQ(labels[c.elapsed]->font().pointSize(), 29);
+        const ui::Rect track = bar.bounds();
+        EXPECT_NEAR(labels[c.elapsed]->frame().minX(), track.minX(), 1) << "the elapsed time under the track's start";
+        if (c.remaining) {
+            ASSERT_TRUE(labels.count(*c.remaining));
+            EXPECT_EQ(labels[*c.remaining]->textAlignment(), ui::TextAlignment::right);
+            EXPECT_NEAR(labels[*c.remaining]->frame().maxX(), track.maxX(), 1) << "the remaining under its end";
+        }
+        const auto own = std::count_if(labels.begin(), labels.end(),
+                                       [&](const auto& entry) { return entry.second->superviewRaw() == &bar; });
+        EXPECT_EQ(own, c.remaining ? 3 : 2) << "the title and the times, nothing else";
+        // The scrubber: a track across the bar, the played part from its start, the playhead at the played end.
+        std::vector<ui::Rect> white, faint;
+        for (const auto& sub : bar.subviews()) {
+            const auto colour = sub->backgroundColor();
+            if (!colour || sub->isHidden()) continue;
+            (colour->alpha() == 1 ? white : faint).push_back(sub->frame());
+        }
+        ASSERT_EQ(faint.size(), 1u) << "the track";
+        EXPECT_EQ(faint.front().width(), bar.bounds().width());
+        ASSERT_EQ(white.size(), 2u) << "the played part and the playhead";
+        const ui::Rect played = white[0].height() < white[1].height() ? white[0] : white[1];
+        const ui::Rect playhead = white[0].height() < white[1].height() ? white[1] : white[0];
+        EXPECT_NEAR(played.width(), c.played * track.width(), 1);
+        EXPECT_NEAR(playhead.midX(),
+                    std::clamp(played.maxX(), playhead.width() / 2, track.width() - playhead.width() / 2), 0.5);
+        EXPECT_GT(playhead.height(), played.height()) << "the playhead stands out of the track";
+        pvc = ui::make<PlayerViewController>();
+        pvc->setDelegate(delegate);
+    }
+}
+
 // MARK: - Info panel
 
 TEST_F(PlayerViewControllerTest, DownOpensTheCustomInfoTabsFromVersion15) {
@@ -493,6 +579,23 @@ TEST_F(PlayerViewControllerTest, TheSystemInfoTabShowsTheTitleAndTheInfoViewActi
     EXPECT_THAT(screen, HasSubstr("InfoTab \"Info\" [selected]"));
     EXPECT_THAT(screen, HasSubstr("Label \"Harbour Lights\""));
     EXPECT_THAT(screen, HasSubstr("* InfoAction \"Watch Live\" image=live/32"));
+    // At television sizes, inset from the panel's edges.
+    const auto panels = viewsOfType(*pvc->view(), "InfoPanel");
+    ASSERT_EQ(panels.size(), 1u);
+    const ui::Rect panel = panels.front()->frameInWindow();
+    auto labels = shownLabels(*panels.front());
+    ASSERT_TRUE(labels.count("Harbour Lights") && labels.count("A storm comes in."));
+    EXPECT_EQ(labels["Harbour Lights"]->font().pointSize(), 38);
+    EXPECT_EQ(labels["A storm comes in."]->font().pointSize(), 29);
+    for (const auto& view : viewsOfType(*panels.front(), "InfoTab")) {
+        EXPECT_GE(view->frameInWindow().minX(), panel.minX() + 40) << "the tabs are inset";
+        EXPECT_GE(view->frameInWindow().minY(), panel.minY() + 30);
+    }
+    for (const auto& [text, label] : labels) {
+        const ui::Rect at = label->frameInWindow();
+        EXPECT_GE(at.minX(), panel.minX() + 40) << text;
+        EXPECT_LE(at.maxX(), panel.maxX() - 40) << text;
+    }
     h().press(PressType::rightArrow);
     h().press(PressType::select);
     EXPECT_THAT(ran, ElementsAre("From Start"));

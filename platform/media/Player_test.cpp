@@ -148,7 +148,7 @@ TEST_F(PlayerTest, AVariantFailureFailsTheItemToo) {
     EXPECT_EQ(fake_->requestCount(), 2u);
 }
 
-TEST_F(PlayerTest, MasterPlaylistLeadsToItsFirstVariantWithTheTokenQuery) {
+TEST_F(PlayerTest, MasterPlaylistLeadsToItsFirstVariantWithTheTokenQueryOnItsOwnOrigin) {
     struct Case {
         std::string master;
         std::string variantLine;
@@ -159,7 +159,8 @@ TEST_F(PlayerTest, MasterPlaylistLeadsToItsFirstVariantWithTheTokenQuery) {
         {kA + "?hdnea=tok", "720/index.m3u8?own=1", "https://cdn.example/vod/A/720/index.m3u8?own=1"},
         {kA + "?hdnea=tok", "/other/index.m3u8", "https://cdn.example/other/index.m3u8?hdnea=tok"},
         {kA + "?hdnea=tok", "../B/sd.m3u8", "https://cdn.example/vod/B/sd.m3u8?hdnea=tok"},
-        {kA + "?hdnea=tok", "https://edge.example/x.m3u8", "https://edge.example/x.m3u8?hdnea=tok"},
+        {kA + "?hdnea=tok", "https://edge.example/x.m3u8", "https://edge.example/x.m3u8"},  // the token stays home
+        {kA + "?hdnea=tok", "https://cdn.example/x.m3u8", "https://cdn.example/x.m3u8?hdnea=tok"},
         {kA, "720/index.m3u8", "https://cdn.example/vod/A/720/index.m3u8"},
     };
     for (const auto& c : cases) {

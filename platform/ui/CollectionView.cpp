@@ -310,17 +310,17 @@ void layOutCollectionsInside(View& view) {
 }
 }  // namespace
 
-void CollectionView::displayPrepared(IndexPath indexPath, Rect frame) {
-    auto it = prepared_.find(indexPath);
-    if (it == prepared_.end()) return;
-    auto cell = it->second;
-    prepared_.erase(it);
-    cell->prepared_ = false;
-    cell->setHidden(cell->hiddenWhenPrepared_);
-    cell->setFrame(frame);
-    visible_[indexPath] = cell;
+void CollectionView::displayPrepared(CollectionViewDataSource& dataSource,
+                                     const CollectionViewLayoutAttributes& attributes) {
+    // What was made ahead may be stale by now (the page's state changed meanwhile): the data source is asked again
+    // for the cell it displays, as for any other.
+    dropPrepared(attributes.indexPath);
+    auto cell = askCell(dataSource, attributes);
+    if (!cell) return;
+    visible_[attributes.indexPath] = cell;
+    insertInOrder(cell);
     layOutCollectionsInside(*cell);
-    if (auto d = delegate()) d->willDisplay(*this, *cell, indexPath);
+    if (auto d = delegate()) d->willDisplay(*this, *cell, attributes.indexPath);
 }
 
 void CollectionView::setPreparesCellsAhead(bool prepares) {
@@ -378,7 +378,7 @@ std::shared_ptr<CollectionViewCell> CollectionView::askCell(CollectionViewDataSo
 }
 
 void CollectionView::updateVisibleCells() {
-    if (inDisplayPass_ || awaitsDisplay()) return;
+    if (inDisplayPass_) return;
     inDisplayPass_ = true;
     auto keep = self<CollectionView>();
     ensureLayout();
@@ -386,9 +386,15 @@ void CollectionView::updateVisibleCells() {
     const Rect visibleRect = bounds();
     std::vector<CollectionViewLayoutAttributes> wanted;
     if (ds && !visibleRect.isEmpty()) wanted = layout_->layoutAttributesForElements(visibleRect);
-    // The items just past the visible bounds, whose cells are prepared.
+    // The items just past the visible bounds, whose cells are prepared; inside a cell made ahead, the items of the
+    // visible bounds (displayed with that cell).
     std::vector<CollectionViewLayoutAttributes> around;
-    if (const Rect aroundRect = preparationBounds(); ds && !visibleRect.isEmpty() && !(aroundRect == visibleRect)) {
+    if (awaitsDisplay()) {
+        for (auto& a : wanted)
+            if (a.category == CollectionViewLayoutAttributes::Category::cell) around.push_back(std::move(a));
+        wanted.clear();
+    } else if (const Rect aroundRect = preparationBounds();
+               ds && !visibleRect.isEmpty() && !(aroundRect == visibleRect)) {
         for (auto& a : layout_->layoutAttributesForElements(aroundRect)) {
             if (a.category != CollectionViewLayoutAttributes::Category::cell) continue;
             const bool shown = std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) {
@@ -444,7 +450,7 @@ void CollectionView::updateVisibleCells() {
                 continue;
             }
             if (prepared_.count(a.indexPath)) {
-                displayPrepared(a.indexPath, a.frame);
+                displayPrepared(*ds, a);
                 continue;
             }
             auto cell = askCell(*ds, a);

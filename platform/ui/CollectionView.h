@@ -10,11 +10,14 @@
 // (`cellForItemAt`, then `willDisplay`), so that a scroll reuses the cells it hides. Supplementary views follow the
 // same rules. `reloadData` ends every displayed element's display and schedules a pass.
 //
-// Prepared cells: a collection view whose content runs past its bounds up or down also makes cells for the items
-// within one bounds' height above and below them (`cellForItemAt` only), hidden (so they are not drawn, described or
-// focused) until they come into view, when they are shown and get `willDisplay` (leaving the view, a cell ends its
-// display as before). Collection views inside a prepared cell make no cells until it is displayed. Reloads put
-// prepared cells back in the pool with no delegate call. `visibleCells` and `cellForItem` are the displayed ones.
+// Prepared cells: the data source is asked only for the cells displayed, unless the collection view prepares cells
+// ahead (`setPreparesCellsAhead`, for a page read below the screen by the terminal's drawing). One that does, whose
+// content runs past its bounds up or down, also makes cells for the items within one bounds' height above and below
+// them (`cellForItemAt` only), hidden (so they are not drawn, described or focused); the collection views inside
+// them make their cells for their bounds the same way. An item that comes into view is asked for again, its
+// prepared cell back in the pool: a cell is displayed as its data source has it then (leaving the view, a cell ends
+// its display as before). Reloads put prepared cells back in the pool with no delegate call. `visibleCells` and
+// `cellForItem` are the displayed ones.
 //
 // Focus: a cell can take focus when the delegate's `canFocusItemAt` allows it. The collection's preferred focus is
 // the delegate's `indexPathForPreferredFocusedView`, then the last focused index path (when it remembers it), then
@@ -170,12 +173,13 @@ public:
     std::vector<std::shared_ptr<CollectionViewCell>> visibleCells() const;
     /// The index paths of the prepared cells (made ahead of display, hidden), in order.
     std::vector<IndexPath> indexPathsForPreparedItems() const;
-    /// Whether it prepares the cells just past its visible bounds (on by default; a table makes its rows as they
-    /// come into view).
+    /// Whether it prepares the cells just past its visible bounds, for a reader of what lies below the screen (off
+    /// by default: the data source is asked only for the cells displayed). A page whose data source may be asked
+    /// for a cell ahead of its display turns it on.
     bool preparesCellsAhead() const { return preparesCellsAhead_; }
     void setPreparesCellsAhead(bool prepares);
-    /// Whether it lies in a prepared cell of another collection view: it makes no cells (and asks no counts in its
-    /// display pass) until that cell is displayed.
+    /// Whether it lies in a prepared cell of another collection view: its cells are prepared ones until that cell is
+    /// displayed.
     bool awaitsDisplay() const;
     std::vector<IndexPath> indexPathsForVisibleItems() const;
     std::optional<IndexPath> indexPathForCell(const CollectionViewCell& cell) const;
@@ -239,9 +243,9 @@ private:
                                                 const CollectionViewLayoutAttributes& attributes);
     /// Puts the prepared cell of `indexPath` back in the pool (it was never displayed: no delegate call).
     void dropPrepared(IndexPath indexPath);
-    /// Makes the prepared cell of `indexPath` a displayed one: shown, `willDisplay`, the collection views inside
-    /// it laid out to make their cells.
-    void displayPrepared(IndexPath indexPath, Rect frame);
+    /// Displays the item of the prepared cell `attributes` lay out: the prepared cell goes back to the pool and the
+    /// data source is asked for the cell again (`willDisplay`, the collection views inside it laid out).
+    void displayPrepared(CollectionViewDataSource& dataSource, const CollectionViewLayoutAttributes& attributes);
     /// The bounds, and one bounds' height above and below them when the content runs past them up or down.
     Rect preparationBounds() const;
     void recycle(const std::shared_ptr<CollectionReusableView>& view);
@@ -266,7 +270,7 @@ private:
     bool inDisplayPass_ = false;
     std::set<IndexPath> selected_;
     bool remembersLastFocused_ = false;
-    bool preparesCellsAhead_ = true;
+    bool preparesCellsAhead_ = false;
     std::optional<IndexPath> lastFocused_;
 };
 

@@ -108,8 +108,10 @@ void CollectionViewFlowLayout::prepare() {
                 itemSize_);
         int lineStart = 0;
         double used = 0;  // cross extent of the line so far
-        // A full line (the next item did not fit) spreads its items over the line, its first and last at the
-        // edges, as the platform's flow layout does; the section's last line keeps the minimum spacing.
+        // A full line spreads its items over the line, its first and last at the edges, as the platform's flow
+        // layout does: a line the next item did not fit, and the section's last line when one more item the size
+        // of its last would not fit either (so it lines up with the lines above). A last line with room to spare
+        // keeps the minimum spacing.
         auto flush = [&](int end, bool full) {
             if (end <= lineStart) return;
             if (!section.lineStarts.empty()) cursor += lineSpacing;
@@ -141,7 +143,8 @@ void CollectionViewFlowLayout::prepare() {
             if (i > lineStart && used + itemSpacing + itemCross > available + kFitTolerance) flush(i, true);
             used += (i > lineStart ? itemSpacing : 0) + itemCross;
         }
-        flush(count, false);
+        const double lastCross = count > lineStart ? (vertical ? sizes.back().width : sizes.back().height) : 0;
+        flush(count, used + itemSpacing + lastCross > available + kFitTolerance);
         cursor += mainAfter;
 
         const double footerMain = vertical ? footer.height : footer.width;

@@ -149,7 +149,8 @@ class FlowLayoutTest : public UiTest {};
 TEST_F(FlowLayoutTest, FramesTable) {
     const std::string H = kElementKindSectionHeader, F = kElementKindSectionFooter;
     const FlowCase cases[] = {
-        {"vertical: insets, spacings, headers and footers, wrapping; a full line spreads its items to its edges",
+        {"vertical: insets, spacings, headers and footers, wrapping; a full line spreads its items to its edges, "
+         "the last line too when full",
          {1000, 600},
          [](CollectionViewFlowLayout& l) {
              l.setItemSize({300, 200});
@@ -164,7 +165,7 @@ TEST_F(FlowLayoutTest, FramesTable) {
          {{{0, 0}, {{25, 50}, {300, 200}}},
           {{0, 1}, {{675, 50}, {300, 200}}},
           {{0, 2}, {{25, 270}, {300, 200}}},
-          {{0, 3}, {{375, 270}, {300, 200}}},
+          {{0, 3}, {{675, 270}, {300, 200}}},
           {{1, 0}, {{25, 565}, {300, 200}}}},
          {{H, {{0, 0}, {{0, 0}, {1000, 40}}}},
           {F, {{0, 0}, {{0, 500}, {1000, 15}}}},
@@ -229,6 +230,23 @@ TEST_F(FlowLayoutTest, FramesTable) {
          {{{0, 0}, {{0, 0}, {100, 200}}}, {{0, 1}, {{20, 300}, {60, 200}}}, {{0, 2}, {{130, 0}, {80, 100}}}},
          {},
          {210, 500}},
+        {"vertical: a section's full last line lines up with the lines above; one with room keeps the spacing",
+         {1000, 600},
+         [](CollectionViewFlowLayout& l) {
+             l.setItemSize({220, 100});
+             l.setMinimumInteritemSpacing(20);
+             l.setMinimumLineSpacing(0);
+         },
+         {},
+         {8, 7},
+         {{{0, 3}, {{780, 0}, {220, 100}}},
+          {{0, 5}, {{260, 100}, {220, 100}}},
+          {{0, 7}, {{780, 100}, {220, 100}}},
+          {{1, 3}, {{780, 200}, {220, 100}}},
+          {{1, 5}, {{240, 300}, {220, 100}}},
+          {{1, 6}, {{480, 300}, {220, 100}}}},
+         {},
+         {1000, 400}},
         {"vertical grid with side margins: three items fit the bounds, two what the margins leave",
          {1000, 600},
          [](CollectionViewFlowLayout& l) {
@@ -267,8 +285,8 @@ TEST_F(FlowLayoutTest, FramesTable) {
 
 TEST_F(FlowLayoutTest, PropertyChangesAndBoundsSizeChangesLayOutAgain) {
     auto source = std::make_shared<Source>();
-    source->counts = {2};  // one line, not full: its items keep the minimum spacing
-    auto cv = makeCollection({{0, 0}, {500, 400}}, source, [](CollectionViewFlowLayout& l) {
+    source->counts = {2};  // one line with room for a third item: its items keep the minimum spacing
+    auto cv = makeCollection({{0, 0}, {700, 400}}, source, [](CollectionViewFlowLayout& l) {
         l.setItemSize({200, 100});
         l.setMinimumInteritemSpacing(10);
     });
@@ -385,18 +403,17 @@ TEST_F(DisplayPassTest, HeadersAreDisplayedAndEndedLikeCells) {
     EXPECT_TRUE(cv->supplementaryView(kElementKindSectionHeader, {1, 0}));
     EXPECT_EQ(cv->indexPathsForVisibleItems(), (std::vector<IndexPath>{{0, 0}, {0, 1}}));
     source->log->clear();
-    // 200..500: header 0 and item 0,0 leave (0,0 is prepared again, just above); section 1's items, prepared below
-    // the bounds, arrive without being asked for again.
+    // 200..500: header 0 and item 0,0 leave first, so that section 1's items, asked for as they arrive, reuse them.
     cv->setContentOffset({0, 200});
-    EXPECT_EQ(*source->log,
-              (Events{"end 0,0 c1", "end header 0,0", "display 1,0 c3", "display 1,1 c4", "cell 0,0", "reuse c1"}));
+    EXPECT_EQ(*source->log, (Events{"end 0,0 c1", "end header 0,0", "cell 1,0", "reuse c1", "display 1,0 c1",
+                                    "cell 1,1", "new c3", "display 1,1 c3"}));
     EXPECT_FALSE(cv->supplementaryView(kElementKindSectionHeader, {0, 0}));
     // Subviews stay in section order: header, then the section's cells.
     std::vector<std::string> order;
     for (const auto& v : cv->subviews())
         if (auto* e = dynamic_cast<CollectionReusableView*>(v.get()))
             order.push_back((dynamic_cast<LogCell*>(e) ? "" : "h") + str(*e->displayedIndexPath()));
-    EXPECT_EQ(order, (std::vector<std::string>{"0,0", "0,1", "h1,0", "1,0", "1,1"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"0,1", "h1,0", "1,0", "1,1"}));
 }
 
 /// A column of `counts` items 100 high in a 500 x 300 collection view: three on the screen.
@@ -408,9 +425,25 @@ std::shared_ptr<CollectionView> column(const std::shared_ptr<Source>& source, in
     });
 }
 
-TEST_F(DisplayPassTest, CellsJustPastTheBoundsArePreparedHiddenAndDisplayedWhenTheyComeIntoView) {
+TEST_F(DisplayPassTest, TheDataSourceIsAskedOnlyForTheCellsItDisplays) {
+    // Ten items, three on the screen: a scroll asks for each item as it arrives, never for one out of sight.
     auto source = std::make_shared<Source>();
     auto cv = column(source, 10);
+    h().window()->addSubview(cv);
+    h().settle();
+    auto& log = *source->log;
+    EXPECT_EQ(log, (Events{"sections", "items 0", "cell 0,0", "new c1", "display 0,0 c1", "cell 0,1", "new c2",
+                           "display 0,1 c2", "cell 0,2", "new c3", "display 0,2 c3"}));
+    EXPECT_TRUE(cv->indexPathsForPreparedItems().empty());
+    log.clear();
+    cv->setContentOffset({0, 100});
+    EXPECT_EQ(log, (Events{"end 0,0 c1", "cell 0,3", "reuse c1", "display 0,3 c1"}));
+}
+
+TEST_F(DisplayPassTest, CellsPreparedAheadAreHiddenAndAskedForAgainWhenTheyComeIntoView) {
+    auto source = std::make_shared<Source>();
+    auto cv = column(source, 10);
+    cv->setPreparesCellsAhead(true);
     h().window()->addSubview(cv);
     h().settle();
     auto& log = *source->log;
@@ -430,10 +463,12 @@ TEST_F(DisplayPassTest, CellsJustPastTheBoundsArePreparedHiddenAndDisplayedWhenT
             EXPECT_FALSE(h().window()->focusSystem().isFocusable(*cell)) << cell->name;
         }
 
-    // 100..400: item 3 comes into view as it was made; item 0 ends its display and is prepared again, above.
+    // 100..400: item 3 comes into view and is asked for again (what was made ahead may be stale by now); item 0
+    // ends its display and is prepared again, above.
     log.clear();
     cv->setContentOffset({0, 100});
-    EXPECT_EQ(log, (Events{"end 0,0 c1", "display 0,3 c4", "cell 0,0", "reuse c1", "cell 0,6", "new c7"}));
+    EXPECT_EQ(log, (Events{"end 0,0 c1", "cell 0,3", "reuse c4", "display 0,3 c4", "cell 0,0", "reuse c1", "cell 0,6",
+                           "new c7"}));
     auto arrived = cv->cellForItem({0, 3});
     ASSERT_TRUE(arrived);
     EXPECT_FALSE(arrived->isHidden());
@@ -450,19 +485,13 @@ TEST_F(DisplayPassTest, CellsJustPastTheBoundsArePreparedHiddenAndDisplayedWhenT
     h().settle();
     for (const auto& cell : cv->visibleCells()) EXPECT_FALSE(cell->isHidden());
 
-    // A column that fits its bounds, and a table, prepare nothing.
+    // A column that fits its bounds prepares nothing.
     auto fits = std::make_shared<Source>();
     auto short_ = column(fits, 3);
+    short_->setPreparesCellsAhead(true);
     h().window()->addSubview(short_);
     h().settle();
     EXPECT_TRUE(short_->indexPathsForPreparedItems().empty());
-    auto off = std::make_shared<Source>();
-    auto unprepared = column(off, 10);
-    unprepared->setPreparesCellsAhead(false);
-    h().window()->addSubview(unprepared);
-    h().settle();
-    EXPECT_TRUE(unprepared->indexPathsForPreparedItems().empty());
-    EXPECT_EQ(unprepared->visibleCells().size(), 3u);
 }
 
 /// A column whose cells each hold a row of three cards, each row with its own logging source.
@@ -488,25 +517,29 @@ public:
     }
 };
 
-TEST_F(DisplayPassTest, ACollectionInAPreparedCellAsksNothingUntilItsCellIsDisplayed) {
+TEST_F(DisplayPassTest, ACollectionInAPreparedCellPreparesItsCellsUntilItsCellIsDisplayed) {
     auto nesting = std::make_shared<Nesting>();
     auto layout = make<CollectionViewFlowLayout>();
     layout->setMinimumLineSpacing(0);
     auto cv = make<CollectionView>(Rect{{0, 0}, {500, 300}}, layout);
+    cv->setPreparesCellsAhead(true);
     cv->registerCell([] { return make<CollectionViewCell>(); }, "row");
     cv->setDataSource(nesting);
     cv->setDelegate(nesting);
     h().window()->addSubview(cv);
     h().settle();
     ASSERT_EQ(cv->indexPathsForPreparedItems(), (std::vector<IndexPath>{{0, 3}, {0, 4}, {0, 5}}));
-    // Its data source may only know it once it is displayed (as a page finds a row's section among its shown cells).
     EXPECT_EQ(*nesting->rows[2]->log, (Events{"sections", "items 0", "cell 0,0", "new c1", "display 0,0 c1", "cell 0,1",
                                               "new c2", "display 0,1 c2", "cell 0,2", "new c3", "display 0,2 c3"}));
-    EXPECT_TRUE(nesting->rows[3]->log->empty());
+    // A row below the screen makes the cards of its bounds, none displayed.
+    EXPECT_EQ(*nesting->rows[3]->log,
+              (Events{"sections", "items 0", "cell 0,0", "new c1", "cell 0,1", "new c2", "cell 0,2", "new c3"}));
+    nesting->rows[3]->log->clear();
+    // Its cell comes into view (asked for again: a new row): its cards are displayed as any others.
     cv->setContentOffset({0, 100});
     h().settle();
-    EXPECT_EQ(*nesting->rows[3]->log, *nesting->rows[2]->log);
-    EXPECT_TRUE(nesting->rows[4]->log->empty());
+    EXPECT_EQ(*nesting->rows[3]->log, (Events{"sections", "items 0", "cell 0,0", "new c1", "display 0,0 c1", "cell 0,1",
+                                              "new c2", "display 0,1 c2", "cell 0,2", "new c3", "display 0,2 c3"}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ struct Registry {
     std::map<std::string, FontWeight> faces;                                     // PostScript name → declared weight
     std::map<std::string, std::shared_ptr<const foundation::Data>> files;        // PostScript name → the font file
     std::map<std::string, std::shared_ptr<const foundation::Data>> systemFiles;  // DejaVu file name → bytes
+    std::string systemDirectory = "/usr/share/fonts/truetype/dejavu/";
 };
 
 Registry& registry() {
@@ -175,12 +176,22 @@ std::shared_ptr<const foundation::Data> fontFileFor(const Font& font) {
     }
     auto& cached = r.systemFiles[file];
     if (!cached) {
-        std::ifstream in(std::string("/usr/share/fonts/truetype/dejavu/") + file, std::ios::binary);
-        if (!in) return nullptr;
-        cached = std::make_shared<const foundation::Data>(std::istreambuf_iterator<char>(in),
-                                                          std::istreambuf_iterator<char>());
+        // A missing file is remembered as empty: measuring asks for the file of every text it shapes.
+        std::ifstream in(r.systemDirectory + file, std::ios::binary);
+        cached = in ? std::make_shared<const foundation::Data>(std::istreambuf_iterator<char>(in),
+                                                               std::istreambuf_iterator<char>())
+                    : std::make_shared<const foundation::Data>();
     }
     return cached->empty() ? nullptr : cached;
+}
+
+std::string setSystemFontDirectory(std::string directory) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    r.systemFiles.clear();
+    std::swap(r.systemDirectory, directory);
+    return directory;
 }
 
 double contentSizeScale(ContentSizeCategory category) {

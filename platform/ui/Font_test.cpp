@@ -5,8 +5,11 @@
 #include <iterator>
 
 #include "testing/MainLoopTest.h"
+#include "testing/TempDir.h"
 #include "ui/Font.h"
+#include "ui/FontFiles.h"
 #include "ui/TestSeams.h"
+#include "ui/TextModel.h"
 
 namespace ui {
 namespace {
@@ -62,6 +65,30 @@ TEST(FontTest, SystemFontsAndValueEquality) {
     EXPECT_NE(Font::system(30, FontWeight::medium), Font::system(30));
     EXPECT_TRUE(Font::system(30).isSystem());
     EXPECT_EQ(Font::system(30).withSize(12), Font::system(12));
+}
+
+// The system face (and any face an app falls back to it for) is measured with the DejaVu file it is drawn with;
+// with no DejaVu file at all, every grapheme advances 0.5 em, the same on every machine.
+TEST(FontTest, TheSystemFaceMeasuresWithItsFileAndWithoutOneFallsBackToHalfAnEm) {
+    ASSERT_TRUE(FontRegistry::registerFont(fontBytes("DejaVuSans-Bold.ttf")).has_value());
+    const auto registered = Font::named("DejaVuSans-Bold", 30);
+    ASSERT_TRUE(registered);
+    const std::string text = "Wavy AV iiii";
+    const double width = TextModel::size(text, Font::boldSystem(30)).width;
+    EXPECT_DOUBLE_EQ(width, TextModel::size(text, *registered).width);
+    EXPECT_NE(width, 0.5 * 30 * 12);
+
+    const auto missing = testing_support::TempDir();
+    const std::string previous = setSystemFontDirectory(missing.path().string());
+    const auto layout = TextModel::layout(text, Font::boldSystem(30), {}, 2.0);
+    setSystemFontDirectory(previous);
+    EXPECT_DOUBLE_EQ(layout.size.width, 12 * (15 + 2));
+    ASSERT_EQ(layout.lines.size(), 1u);
+    for (const auto& g : layout.lines.front().graphemes) {
+        EXPECT_TRUE(g.fallback) << g.text;
+        EXPECT_TRUE(g.glyphs.empty()) << g.text;
+    }
+    EXPECT_DOUBLE_EQ(TextModel::size(text, Font::boldSystem(30)).width, width) << "the file is read again";
 }
 
 class ScaledFontTest : public testing_support::MainLoopTest {};

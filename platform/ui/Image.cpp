@@ -17,14 +17,11 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "json/Parse.h"
-
 namespace ui {
 
 namespace {
 
 constexpr int kMaxSide = 16384;
-constexpr const char* kRenderingIntentKey = "template-rendering-intent";
 
 bool isPng(const foundation::Data& bytes) {
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -364,48 +361,6 @@ const char* describe(ImageError error) {
     return "unknown image error";
 }
 
-namespace {
-
-/// The rendering mode a declaration file states ("template-rendering-intent": "template" or "original"), absent
-/// when the file is missing or states none; a declaration that cannot be read is reported and ignored.
-std::optional<ImageRenderingMode> renderingModeDeclaredIn(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto document = json::parse(text);
-    const json::Value* intent = document && document->isObject() ? document->find(kRenderingIntentKey) : nullptr;
-    if (!intent && document && document->isObject()) {
-        if (const json::Value* properties = document->find("properties"); properties && properties->isObject())
-            intent = properties->find(kRenderingIntentKey);
-    }
-    if (!document || (intent && !intent->ifString())) {
-        std::fprintf(stderr, "ui: %s is not an image declaration; the image draws as declared by nothing\n",
-                     file.string().c_str());
-        return std::nullopt;
-    }
-    if (!intent) return std::nullopt;
-    if (*intent->ifString() == "template") return ImageRenderingMode::alwaysTemplate;
-    if (*intent->ifString() == "original") return ImageRenderingMode::alwaysOriginal;
-    std::fprintf(stderr, "ui: %s declares an unknown rendering intent \"%s\"\n", file.string().c_str(),
-                 intent->ifString()->c_str());
-    return std::nullopt;
-}
-
-/// The rendering mode the bundle declares for an image file, as an asset catalogue does: the image's own
-/// `<name>.json` beside it, else the `Contents.json` of its folder (which declares every image in that folder: all
-/// renditions of one icon), each stating "template-rendering-intent" ("template" or "original") at the top level or
-/// under "properties". Automatic without a declaration.
-ImageRenderingMode declaredRenderingMode(const std::filesystem::path& imageFile) {
-    std::filesystem::path own = imageFile;
-    own.replace_extension(".json");
-    if (auto mode = renderingModeDeclaredIn(own)) return *mode;
-    if (auto mode = renderingModeDeclaredIn(imageFile.parent_path() / "Contents.json")) return *mode;
-    return ImageRenderingMode::automatic;
-}
-
-}  // namespace
-
 std::optional<Image> Image::named(const std::string& name, const foundation::Bundle& bundle) {
     auto path = bundle.url(name, "png", "images");
     if (!path) return std::nullopt;
@@ -414,7 +369,7 @@ std::optional<Image> Image::named(const std::string& name, const foundation::Bun
     foundation::Data bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto image = fromData(std::make_shared<const foundation::Data>(std::move(bytes)));
     if (!image) return std::nullopt;
-    return image->withName(name).withRenderingMode(declaredRenderingMode(*path));
+    return image->withName(name);
 }
 
 std::optional<Image> Image::named(const std::string& name) {

@@ -260,54 +260,6 @@ TEST(ImageTest, NamedReadsTheBundlesImagesFolder) {
     EXPECT_FALSE(Image::named("../secret", *bundle).has_value()) << "names stay inside the bundle";
 }
 
-TEST(ImageTest, NamedImagesTakeTheRenderingModeTheBundleDeclares) {
-    testing_support::TempDir dir;
-    const auto png = encodePng(checkerboard(4, 4));
-    auto write = [&](const std::filesystem::path& file, const std::string& text) {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    };
-    auto image = [&](const std::string& name) {
-        std::filesystem::create_directories((dir / "images" / name).parent_path());
-        std::ofstream(dir / "images" / (name + ".png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    };
-    struct Case {
-        const char* name;
-        const char* declaration;  // the file beside the image, or none
-        ImageRenderingMode expected;
-    };
-    const std::vector<Case> cases = {
-        {"plain", nullptr, ImageRenderingMode::automatic},
-        {"tick", R"({"template-rendering-intent": "template"})", ImageRenderingMode::alwaysTemplate},
-        {"photo", R"({"properties": {"template-rendering-intent": "original"}})", ImageRenderingMode::alwaysOriginal},
-        {"other", R"({"template-rendering-intent": "sepia"})", ImageRenderingMode::automatic},
-        {"damaged", R"({"template-rendering-intent": )", ImageRenderingMode::automatic},
-        {"wrongKind", R"({"template-rendering-intent": 1})", ImageRenderingMode::automatic},
-    };
-    for (const auto& c : cases) {
-        image(c.name);
-        if (c.declaration) write(dir / "images" / (std::string(c.name) + ".json"), c.declaration);
-    }
-    // An icon's folder declares all its renditions; one rendition's own file wins over it.
-    image("play/24");
-    image("play/32");
-    write(dir / "images" / "play" / "Contents.json", R"({"properties": {"template-rendering-intent": "template"}})");
-    write(dir / "images" / "play" / "32.json", R"({"template-rendering-intent": "original"})");
-    auto bundle = foundation::Bundle::at(dir.path());
-    ASSERT_NE(bundle, nullptr);
-
-    for (const auto& c : cases) {
-        auto named = Image::named(c.name, *bundle);
-        ASSERT_TRUE(named.has_value()) << c.name;
-        EXPECT_EQ(named->renderingMode(), c.expected) << c.name;
-    }
-    EXPECT_EQ(Image::named("play/24", *bundle)->renderingMode(), ImageRenderingMode::alwaysTemplate);
-    EXPECT_EQ(Image::named("play/32", *bundle)->renderingMode(), ImageRenderingMode::alwaysOriginal);
-    // The variant of an appearance reads its own declaration.
-    EXPECT_EQ(Image::named("tick", *bundle, TraitCollection{})->renderingMode(), ImageRenderingMode::alwaysTemplate);
-}
-
 TEST(ImageTest, NamedForATraitCollectionPrefersTheVariantOfItsAppearance) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir / "images");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "ui/ConstraintMaker.h"
@@ -119,13 +120,13 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsFoundAndNamedByItsPath) {
          LayoutFinding::Kind::emptyText, "Window/View#screen/TextView", "\"A long description\" laid out 400x0"},
         {"a label short of its own text by less than a point",
          [](View& c) {
-             auto l = make<Label>(Rect{{10, 10}, {79.6, 40}});
+             const double width = TextModel::size("Autoplay", Font::system(20)).width;
+             auto l = make<Label>(Rect{{10, 10}, {width - 0.4, 40}});
              l->setFont(Font::system(20));
-             l->setText(std::string("Autoplay"));  // 80 wide
+             l->setText(std::string("Autoplay"));
              c.addSubview(l);
          },
-         LayoutFinding::Kind::textCut, "Window/View#screen/Label",
-         "text \"Autoplay\" cut in a frame 79.60 wide, sized to fit its 80"},
+         LayoutFinding::Kind::textCut, "Window/View#screen/Label", "text \"Autoplay\" cut in a frame"},
         {"a label that wraps to more lines than its height holds",
          [](View& c) {
              auto l = make<Label>(Rect{{10, 10}, {100, 24}});
@@ -149,11 +150,11 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsFoundAndNamedByItsPath) {
              auto l = make<Label>(Rect{{10, 10}, {60, 40}});
              l->setFont(Font::system(20));
              l->setLineBreakMode(LineBreakMode::byClipping);
-             l->setText(std::string("Autoplay"));  // 80 wide
+             l->setText(std::string("Autoplay"));  // wider than 60
              c.addSubview(l);
          },
          LayoutFinding::Kind::textSqueezed, "Window/View#screen/Label",
-         "text \"Autoplay\" drawn in a frame 60 wide, narrower than its text's 80"},
+         "text \"Autoplay\" drawn in a frame 60 wide, narrower than its text's"},
         {"a label shrunk below its minimum scale",
          [](View& c) {
              auto l = make<Label>(Rect{{10, 10}, {30, 40}});
@@ -304,7 +305,7 @@ TEST_F(LayoutCheckTest, TextCutByDesignOrSizedToItsOwnWidthIsNotAFault) {
     shrinksEnough->setFont(Font::system(20));
     shrinksEnough->setAdjustsFontSizeToFitWidth(true);
     shrinksEnough->setMinimumScaleFactor(0.5);
-    auto clips = label("Autoplay", {{0, 500}, {80, 40}});
+    auto clips = label("Autoplay", {{0, 500}, {std::ceil(TextModel::size("Autoplay", Font::system(20)).width), 40}});
     clips->setFont(Font::system(20));
     clips->setLineBreakMode(LineBreakMode::byClipping);
 

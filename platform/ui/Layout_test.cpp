@@ -185,7 +185,7 @@ TEST_F(LayoutTest, InequalitiesAreCheckedNotSolvedAndAViolatedRequiredOneIsADiag
 TEST_F(LayoutTest, AnUndeterminedSizeFallsBackToTheIntrinsicSizeClampedByConstantBounds) {
     auto label = make<Label>();
     label->setFont(Font::system(20));
-    label->setText("Hello");  // 5 graphemes × 10 = 50 wide, 24 high
+    label->setText("Hello");  // narrower than the bound, 24 high
     container->addSubview(label);
     constraints::make(*label, [](auto& m) {
         m.leading().top().equalToSuperview();
@@ -193,9 +193,11 @@ TEST_F(LayoutTest, AnUndeterminedSizeFallsBackToTheIntrinsicSizeClampedByConstan
     });
     container->layoutIfNeeded();
     EXPECT_EQ(label->frame(), (Rect{{0, 0}, {380, 24}}));
-    label->setText(std::string(50, 'x'));  // 500 wide: above the bound
+    label->setText(std::string(50, 'x'));  // above the bound
+    const Size wide = label->intrinsicContentSize();
+    ASSERT_GT(wide.width, 380);
     h().settle();
-    EXPECT_EQ(label->frame().size, (Size{500, 24})) << "the end-of-turn pass follows the new intrinsic size";
+    EXPECT_EQ(label->frame().size, wide) << "the end-of-turn pass follows the new intrinsic size";
 }
 
 TEST_F(LayoutTest, APageControlPinnedByItsLeftEdgeTakesTheWidthOfItsDots) {

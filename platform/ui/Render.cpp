@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -21,7 +22,6 @@
 #include <variant>
 #include <vector>
 
-#include "foundation/Text.h"
 #include "ui/AlertController.h"
 #include "ui/Button.h"
 #include "ui/ContentViews.h"
@@ -33,6 +33,7 @@
 #include "ui/Label.h"
 #include "ui/Layout.h"
 #include "ui/RenderCanvas.h"
+#include "ui/StackView.h"
 #include "ui/TabBarController.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
@@ -145,17 +146,36 @@ Bitmap bitmapOf(cairo_surface_t* surface) {
     return out;
 }
 
+/// The surface halved `halvings` times (at least a pixel a side), filtered as drawing scales it; takes `surface`.
+cairo_surface_t* halvedSurface(cairo_surface_t* surface, int halvings) {
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int w = std::max(1, width >> halvings), h = std::max(1, height >> halvings);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(out);
+    cairo_scale(cr, static_cast<double>(w) / width, static_cast<double>(h) / height);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    cairo_surface_flush(out);
+    return out;
+}
+
 /// Surfaces of the images drawn lately, by what an image's copies share (so a screen's images are decoded and
-/// converted once, not at every draw), bounded by bytes, the least recently drawn out first.
+/// converted once, not at every draw) and by how often they were halved, bounded by bytes, the least recently drawn
+/// out first.
 class SurfaceCache {
 public:
-    /// A reference the caller releases; null when the image has no pixels.
-    cairo_surface_t* surfaceFor(const Image& image) {
+    /// A reference the caller releases; null when the image has no pixels. `halvings`: the pixels kept halved that
+    /// many times (for artwork drawn at a fraction of its size).
+    cairo_surface_t* surfaceFor(const Image& image, int halvings = 0) {
         const std::shared_ptr<const void> key = image.storage();
         if (!key) return nullptr;
         std::lock_guard lock(mutex_);
         ++clock_;
-        auto it = entries_.find(key.get());
+        auto it = entries_.find({key.get(), halvings});
         if (it != entries_.end() && !it->second.owner.expired() && it->second.owner.lock() == key) {
             it->second.lastUse = clock_;
             return cairo_surface_reference(it->second.surface);
@@ -164,12 +184,26 @@ public:
         const auto bitmap = image.bitmap();  // decodes an image made from data
         if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return nullptr;
         cairo_surface_t* surface = surfaceOf(*bitmap);
-        const std::size_t bytes = bitmap->rgba.size();
+        if (halvings > 0) surface = halvedSurface(surface, halvings);
+        const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+                                  static_cast<std::size_t>(cairo_image_surface_get_height(surface));
         if (bytes > kMostBytes) return surface;  // drawn once, not kept
         while (bytes_ + bytes > kMostBytes && !entries_.empty()) evictOldest();
-        entries_[key.get()] = Entry{key, surface, clock_, bytes};
+        entries_[{key.get(), halvings}] = Entry{key, surface, clock_, bytes};
         bytes_ += bytes;
         return cairo_surface_reference(surface);
+    }
+
+    /// A picture of a whole window begins: the surfaces that neither the last one nor this one draws go, so that
+    /// what stays is the screen in sight (decoded artwork is large), not every screen drawn lately.
+    void beginWindowPicture() {
+        std::lock_guard lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            const auto next = std::next(it);
+            if (it->second.lastUse <= lastPictureStart_) drop(it);
+            it = next;
+        }
+        lastPictureStart_ = clock_;
     }
 
 private:
@@ -181,7 +215,7 @@ private:
         std::uint64_t lastUse = 0;
         std::size_t bytes = 0;
     };
-    using Entries = std::unordered_map<const void*, Entry>;
+    using Entries = std::map<std::pair<const void*, int>, Entry>;
     void drop(Entries::iterator it) {
         cairo_surface_destroy(it->second.surface);
         bytes_ -= it->second.bytes;
@@ -201,6 +235,7 @@ private:
     std::mutex mutex_;
     Entries entries_;
     std::uint64_t clock_ = 0;
+    std::uint64_t lastPictureStart_ = 0;
     std::size_t bytes_ = 0;
 };
 
@@ -273,97 +308,81 @@ struct TextBox {
     double lineSpacing = 0;
 };
 
-/// The text's graphemes; plain ASCII (most of a screen) without the break iterator.
-std::vector<std::string> graphemesOf(const std::string& text) {
-    const bool ascii =
-        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\r'; });
-    if (!ascii) return foundation::text::graphemes(text);
-    std::vector<std::string> out;
-    out.reserve(text.size());
-    for (char c : text) out.emplace_back(1, c);
-    return out;
+bool truncatesTail(LineBreakMode mode) {
+    return mode != LineBreakMode::byClipping && mode != LineBreakMode::byWordWrapping &&
+           mode != LineBreakMode::byCharWrapping;
 }
 
-/// Draws the laid-out lines: each run of graphemes of one style in its face, the line squeezed (never stretched)
-/// into the width the text model gives it; the last line of a cut text ends with an ellipsis when it truncates.
+/// Draws the laid-out lines: each grapheme's shaped glyphs at the advances the text model measured them with, so
+/// a line is drawn exactly as wide as it was laid out; the last line of a cut text ends with an ellipsis when it
+/// truncates.
 void drawTextLayout(cairo_t* cr, const TextLayout& layout, const std::function<TextStyle(std::size_t)>& styleAt,
                     const TextBox& box, double alpha) {
     double lineTop = box.y;
+    struct Grapheme {
+        const TextGrapheme* shaped;
+        TextStyle style;
+    };
+    std::vector<Grapheme> graphemes;
+    std::vector<cairo_glyph_t> glyphs;
     for (std::size_t li = 0; li < layout.lines.size(); ++li) {
         const TextLine& line = layout.lines[li];
-        struct Grapheme {
-            std::string text;
-            TextStyle style;
-        };
-        std::vector<Grapheme> graphemes;
-        std::size_t location = line.range.location;
-        for (auto& g : graphemesOf(line.text)) {
-            const std::size_t units = foundation::text::utf16Length(g);
-            graphemes.push_back({std::move(g), styleAt(location)});
-            location += units;
-        }
-        auto modelWidth = [](const std::vector<Grapheme>& gs) {
+        graphemes.clear();
+        for (const auto& g : line.graphemes) graphemes.push_back({&g, styleAt(g.range.location)});
+        auto widthOf = [&] {
             double w = 0;
-            for (const auto& g : gs) w += TextModel::advance(g.style.font, g.style.kern);
+            for (const auto& g : graphemes) w += g.shaped->advance;
             return w;
         };
         const bool last = li + 1 == layout.lines.size();
-        const bool truncates = box.lineBreak != LineBreakMode::byClipping &&
-                               box.lineBreak != LineBreakMode::byWordWrapping &&
-                               box.lineBreak != LineBreakMode::byCharWrapping;
-        if (last && truncates && !graphemes.empty() && (layout.truncated || modelWidth(graphemes) > box.width + 0.5)) {
+        const bool truncates = truncatesTail(box.lineBreak);
+        TextLayout ellipsis;
+        if (last && truncates && !graphemes.empty() && (layout.truncated || line.width > box.width + 0.5)) {
             const TextStyle style = graphemes.back().style;
-            const double ellipsis = TextModel::advance(style.font, style.kern);
-            while (!graphemes.empty() && modelWidth(graphemes) + ellipsis > box.width) graphemes.pop_back();
-            while (!graphemes.empty() && graphemes.back().text == " ") graphemes.pop_back();
-            graphemes.push_back({"\u2026", style});
+            ellipsis = TextModel::layout("\u2026", style.font, {}, style.kern);
+            const TextGrapheme& mark = ellipsis.lines.front().graphemes.front();
+            double width = widthOf();
+            while (!graphemes.empty() && width + mark.advance > box.width) {
+                width -= graphemes.back().shaped->advance;
+                graphemes.pop_back();
+            }
+            while (!graphemes.empty() && graphemes.back().shaped->text == " ") graphemes.pop_back();
+            graphemes.push_back({&mark, style});
         }
-        // Runs of one style.
-        struct Run {
-            std::string text;
-            TextStyle style;
-            double natural = 0;
-        };
-        std::vector<Run> runs;
-        double model = 0;
-        for (auto& g : graphemes) {
-            model += TextModel::advance(g.style.font, g.style.kern);
-            if (runs.empty() || !runs.back().style.sameAs(g.style))
-                runs.push_back({g.text, g.style, 0});
-            else
-                runs.back().text += g.text;
-        }
-        double natural = 0;
         double ascent = 0, descent = 0;
-        for (auto& run : runs) {
-            useFont(cr, run.style.font);
-            cairo_text_extents_t extents;
-            cairo_text_extents(cr, run.text.c_str(), &extents);
-            run.natural = extents.x_advance;
-            natural += run.natural;
+        const Font* measured = nullptr;
+        for (const auto& g : graphemes) {
+            if (measured && *measured == g.style.font) continue;
+            measured = &g.style.font;
+            useFont(cr, g.style.font);
             cairo_font_extents_t fe;
             cairo_font_extents(cr, &fe);
             ascent = std::max(ascent, fe.ascent);
             descent = std::max(descent, fe.descent);
         }
-        const double squeeze = natural > model && natural > 0 ? model / natural : 1.0;
-        const double drawn = natural * squeeze;
+        const double drawn = widthOf();
         double x = box.x;
         if (box.alignment == TextAlignment::center)
             x += (box.width - drawn) / 2;
         else if (box.alignment == TextAlignment::right)
             x += box.width - drawn;
         const double baseline = lineTop + (line.height - (ascent + descent)) / 2 + ascent;
-        for (const auto& run : runs) {
-            cairo_save(cr);
-            cairo_translate(cr, x, baseline);
-            cairo_scale(cr, squeeze, 1);
-            useFont(cr, run.style.font);
-            setSource(cr, run.style.color, alpha);
-            cairo_move_to(cr, 0, 0);
-            cairo_show_text(cr, run.text.c_str());
-            cairo_restore(cr);
-            x += run.natural * squeeze;
+        // Runs of one style drawn at once.
+        for (std::size_t i = 0; i < graphemes.size();) {
+            const TextStyle& style = graphemes[i].style;
+            useFont(cr, style.font);
+            setSource(cr, style.color, alpha);
+            glyphs.clear();
+            for (; i < graphemes.size() && graphemes[i].style.sameAs(style); ++i) {
+                const TextGrapheme& g = *graphemes[i].shaped;
+                if (g.fallback && g.text != " ") {
+                    cairo_move_to(cr, x, baseline);
+                    cairo_show_text(cr, g.text.c_str());
+                }
+                for (const auto& glyph : g.glyphs) glyphs.push_back({glyph.id, x + glyph.x, baseline + glyph.y});
+                x += g.advance;
+            }
+            if (!glyphs.empty()) cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
         }
         lineTop += line.height + box.lineSpacing;
     }
@@ -381,6 +400,30 @@ TextLayout layoutOf(const TextSource& text, TextLayoutOptions options) {
     if (text.attributed) return TextModel::layout(*text.attributed, text.font, options);
     if (text.plain) return TextModel::layout(*text.plain, text.font, options);
     return {};
+}
+
+/// A cut text's last line runs on with the rest of its paragraph, so that its truncation keeps every grapheme
+/// that fits before the ellipsis (not only the words the line had room for).
+void continueLastLine(const TextSource& text, TextLayout& layout) {
+    if (layout.lines.empty()) return;
+    TextLine& last = layout.lines.back();
+    const TextLayout whole = layoutOf(text, {});
+    for (const TextLine& paragraph : whole.lines) {
+        if (last.range.location < paragraph.range.location || last.range.location >= paragraph.range.end()) continue;
+        TextLine line = last;
+        line.graphemes.clear();
+        line.text.clear();
+        line.width = 0;
+        for (const TextGrapheme& g : paragraph.graphemes) {
+            if (g.range.location < last.range.location) continue;
+            line.graphemes.push_back(g);
+            line.text += g.text;
+            line.width += g.advance;
+        }
+        line.range.length = paragraph.range.end() - line.range.location;
+        last = std::move(line);
+        return;
+    }
 }
 
 std::function<TextStyle(std::size_t)> stylesOf(const TextSource& text) {
@@ -851,11 +894,29 @@ Rect imageRect(ContentMode mode, Size image, const Rect& b) {
     return b;
 }
 
+/// Whether the window picture being drawn on this thread is smaller than the window: its artwork then need not
+/// keep every pixel (pictures at the window's own size draw from all of them).
+thread_local bool smallPicture = false;
+
+/// How often the image's pixels can be halved and still cover `dest` as drawn on the device: none but in a
+/// small picture.
+int artworkHalvings(cairo_t* cr, const Image& image, const Rect& dest) {
+    if (!smallPicture) return 0;
+    double width = dest.width(), height = dest.height();
+    cairo_user_to_device_distance(cr, &width, &height);
+    const double pixelWidth = image.size().width * image.scale(), pixelHeight = image.size().height * image.scale();
+    int halvings = 0;
+    while (halvings < 4 && pixelWidth / (2 << halvings) >= std::abs(width) &&
+           pixelHeight / (2 << halvings) >= std::abs(height))
+        ++halvings;
+    return halvings;
+}
+
 /// The image's pixels stretched over `dest`; in `tint` (keeping only their coverage) when one is given.
 void drawImage(cairo_t* cr, const Image& image, const Rect& dest, const std::optional<Color>& tint, double alpha,
                cairo_filter_t filter = CAIRO_FILTER_GOOD) {
     if (!(dest.width() > 0) || !(dest.height() > 0) || !meetsClip(cr, dest)) return;
-    cairo_surface_t* surface = surfaceCache().surfaceFor(image);
+    cairo_surface_t* surface = surfaceCache().surfaceFor(image, artworkHalvings(cr, image, dest));
     if (!surface) return;
     const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     cairo_save(cr);
@@ -1142,6 +1203,7 @@ private:
             layout.size.height = height;
             layout.truncated = true;
         }
+        if (layout.truncated && truncatesTail(box.lineBreak)) continueLastLine(source, layout);
         box.y = (local.height() - layout.size.height) / 2;
         drawClipped(local, [&] { drawTextLayout(cr_, layout, styles, box, alpha); });
     }
@@ -1169,6 +1231,7 @@ private:
     }
 
     void drawTextField(const TextField& field, const Rect& local, double alpha) {
+        if (Keyboard::shared().field().get() == &field) return;  // the keyboard's entry shows it while it edits
         const bool empty = field.text().empty();
         if (empty && !field.placeholder()) return;
         const std::string shown = empty ? *field.placeholder() : field.text();
@@ -1417,59 +1480,45 @@ private:
     std::unordered_map<const ImageView*, Color> imageTints_;
 };
 
-/// The keyboard's header as the platform hosts it: in a host as wide as the screen, at the width it asks for (its
-/// constraints, else its frame) and the height its content needs: a label pinned to the header's bottom is given
-/// the height its text takes, and a header without one ends below its lowest subview. Answers the header's frame in
-/// the host (the screen's coordinates) and leaves the header where it was.
-Rect layOutKeyboardHeader(View& header, Size screen) {
-    if (header.superviewRaw()) return header.frame();  // placed by its owner
-    static auto* host = new std::shared_ptr<View>(make<View>());
-    View& hostView = **host;
-    constexpr double kRoom = 4000;  // tall enough that nothing inside is squeezed while measuring
-    hostView.setFrame({{0, 0}, {screen.width, kRoom}});
-    const Rect original = header.frame();
-    const bool constrained = !header.translatesAutoresizingMaskIntoConstraints();
-    if (constrained)
-        header.setFrame({original.origin, {original.width() > 0 ? original.width() : screen.width, kRoom}});
-    hostView.addSubview(std::static_pointer_cast<View>(header.shared_from_this()));
-    auto pass = [&] {
-        hostView.setNeedsLayout();
-        header.setNeedsLayout();
-        layoutView(hostView);
-    };
-    // Twice: labels measure their wrapped height at the width the first pass gave them.
-    pass();
-    pass();
-    if (constrained) {
-        double slack = 0, bottom = 0;
-        for (const auto& sub : header.subviews()) {
-            const Rect f = sub->frame();
-            const double fitted = sub->sizeThatFits({f.width(), 0}).height;
-            if (dynamic_cast<const Label*>(sub.get()) && f.height() - fitted > 0.5)
-                slack = std::max(slack, f.height() - fitted);
-            bottom = std::max(bottom, f.maxY());
+/// The keyboard's row of keys across `row`: character keys one unit wide, space, delete and the return key wider,
+/// the row centred; the focused key (while focus is on the keys) on a white platter, a little larger.
+void drawKeyboardKeys(cairo_t* cr, const Rect& row) {
+    const Keyboard& keyboard = Keyboard::shared();
+    const auto keys = keyboard.keys();
+    if (keys.empty()) return;
+    const bool digitsOnly = std::none_of(keys.begin(), keys.end(), [](const KeyboardKey& k) {
+        return k.kind == KeyboardKey::Kind::character && !k.text.empty() &&
+               std::isalpha(static_cast<unsigned char>(k.text[0]));
+    });
+    auto weightOf = [](const KeyboardKey& key) { return key.kind == KeyboardKey::Kind::character ? 1.0 : 3.0; };
+    double weights = 0;
+    for (const auto& key : keys) weights += weightOf(key);
+    const double unit = std::min(digitsOnly ? 80.0 : 60.0, row.width() / weights);
+    const bool keysFocused = keyboard.keysHaveFocus();
+    const std::size_t focused = keyboard.focusedKeyIndex();
+    const Font characterFont = Font::system(digitsOnly ? 44 : 36), wordFont = Font::system(26, FontWeight::medium);
+    double x = row.midX() - unit * weights / 2;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const KeyboardKey& key = keys[i];
+        const Rect cell{{x, row.minY()}, {unit * weightOf(key), row.height()}};
+        x += cell.width();
+        const bool isFocused = keysFocused && focused == i;
+        const Rect platter = isFocused ? cell.insetBy(-6, -6) : cell.insetBy(3, 6);
+        if (isFocused || key.kind != KeyboardKey::Kind::character) {
+            roundedRectPath(cr, platter, 10);
+            setSource(cr, isFocused ? Color::white() : Color::grey(1, 0.1));
+            cairo_fill(cr);
         }
-        const Rect laid = header.frame();
-        const double height = slack > 0 ? laid.height() - slack : bottom;
-        header.setFrame({laid.origin, {laid.width(), std::max(0.0, height)}});
-        pass();
+        const Font& font = key.kind == KeyboardKey::Kind::character ? characterFont : wordFont;
+        drawPlainText(cr, key.title, font, isFocused ? Color::grey(0.1) : Color::grey(0.8), platter.insetBy(4, 0),
+                      TextAlignment::center, 1, 1);
     }
-    Rect placed = header.frame();
-    placed.origin = {(screen.width - placed.width()) / 2, 0};
-    header.removeFromSuperview();
-    if (!constrained) header.setFrame(original);
-    return placed;
-}
-
-bool isNumberPad(KeyboardType type) {
-    return type == KeyboardType::numberPad || type == KeyboardType::asciiCapableNumberPad ||
-           type == KeyboardType::decimalPad;
 }
 
 /// The on-screen keyboard over the top of the screen: the header its screen gives it (the title and what to type),
 /// what is typed, and its keys (a number pad's digits for a numeric field).
 void drawKeyboard(cairo_t* cr, Size screen, WindowPainter& painter) {
-    constexpr double kTop = 40;
+    constexpr double kTop = kKeyboardHeaderTop;
     const auto field = Keyboard::shared().field();
     const auto header = Keyboard::shared().inputAccessoryView();
     std::optional<Rect> headerFrame;
@@ -1496,21 +1545,7 @@ void drawKeyboard(cairo_t* cr, Size screen, WindowPainter& painter) {
     cairo_fill(cr);
     drawPlainText(cr, shown, Font::system(40), empty ? Color::grey(0.6) : Color::white(), entry.insetBy(24, 0),
                   TextAlignment::left, 1, 1);
-    const bool digits = field && isNumberPad(field->keyboardType());
-    const std::string layout = !digits ? "a b c d e f g h i j k l m n o p q r s t u v w x y z 1 2 3 4 5 6 7 8 9 0"
-                               : field->keyboardType() == KeyboardType::decimalPad
-                                   ? "1   2   3   4   5   6   7   8   9   0   ."
-                                   : "1   2   3   4   5   6   7   8   9   0";
-    drawPlainText(cr, layout, Font::system(digits ? 44 : 34), Color::grey(0.75), keys, TextAlignment::center, 1, 1);
-}
-
-/// Where the keyboard's header lies on the screen, as `drawKeyboard` places it (its band's top, 40 below the
-/// keyboard's own top).
-Rect keyboardHeaderOnScreen(View& header, const TextField* field, Size screen) {
-    constexpr double kTop = 40;
-    Rect frame = layOutKeyboardHeader(header, screen);
-    frame.origin.y += (field ? keyboardTop(*field) : 0) + kTop;
-    return frame;
+    drawKeyboardKeys(cr, keys);
 }
 
 /// A canvas the given size with the view drawn at `origin` × `scale`.
@@ -1552,13 +1587,6 @@ void paint(const View& view, int width, int height, double scale, Point origin, 
 
 }  // namespace
 
-std::optional<Rect> keyboardHeaderFrame(const Window& window) {
-    Keyboard& keyboard = Keyboard::shared();
-    if (!keyboard.isVisible()) return std::nullopt;
-    const auto header = keyboard.inputAccessoryView();
-    if (!header || header->isHidden()) return std::nullopt;
-    return keyboardHeaderOnScreen(*header, keyboard.field().get(), window.bounds().size);
-}
 
 void setVideoFrameSource(const std::string& typeName, std::function<std::optional<VideoFrame>(const View&)> source) {
     auto& sources = videoSources();
@@ -1589,7 +1617,10 @@ void renderWindow(const Window& window, Bitmap& into, int width, int height) {
     const Point origin{(width - size.width * scale) / 2, (height - size.height * scale) / 2};
     // The window sits at its frame's origin: undo it so its bounds fill the picture.
     const Point at{origin.x - window.frame().minX() * scale, origin.y - window.frame().minY() * scale};
+    surfaceCache().beginWindowPicture();
+    smallPicture = scale < 1;
     paint(window, width, height, scale, at, true, into);
+    smallPicture = false;
 }
 
 Bitmap renderWindow(const Window& window, int width, int height) {

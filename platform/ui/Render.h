@@ -52,10 +52,6 @@ void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double
 /// info tabs): the focused one white with a dark title, the selected one on a faint pill.
 void setPlatformSegment(const std::string& typeName);
 
-/// Where the on-screen keyboard's header (`Keyboard::inputAccessoryView`) lies in `window` while the keyboard is up
-/// over it, as the window's picture draws it (laid out as the keyboard hosts it); nothing without one.
-std::optional<Rect> keyboardHeaderFrame(const Window& window);
-
 /// The size of a snapshot: the television's screen.
 inline constexpr int kSnapshotWidth = 1920;
 inline constexpr int kSnapshotHeight = 1080;

@@ -22,11 +22,13 @@
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/StackView.h"
 #include "ui/TabBarController.h"
 #include "ui/TableView.h"
 #include "ui/TerminalHost.h"
 #include "ui/TerminalPicture.h"
 #include "ui/TextField.h"
+#include "ui/TextModel.h"
 #include "ui/Traits.h"
 #include "ui/UiTestSupport.h"
 #include "ui/Window.h"
@@ -283,7 +285,7 @@ TEST(RenderTest, ALabelsInkStaysInsideItsFrameInItsColour) {
          3,
          {{20, 20}, {200, 120}},
          TextAlignment::right},
-        {"wide glyphs squeezed into the model's room", "WWWWWWMMMMMM", 1, {{20, 20}, {150, 40}}, TextAlignment::left},
+        {"wide glyphs cut with an ellipsis", "WWWWWWMMMMMM", 1, {{20, 20}, {150, 40}}, TextAlignment::left},
         {"no limit, but only two lines' room: whole lines, none cut by the frame",
          "Programmes for the whole family, every night of the week",
          0,
@@ -317,6 +319,92 @@ TEST(RenderTest, ALabelsInkStaysInsideItsFrameInItsColour) {
             EXPECT_NEAR((any.minX + any.maxX) / 2.0, c.frame.midX(), 4) << c.name << ": centred";
         if (c.alignment == TextAlignment::right) EXPECT_GE(any.maxX, c.frame.maxX() - 6) << c.name << ": right";
         if (c.alignment == TextAlignment::left) EXPECT_LE(any.minX, c.frame.minX() + 6) << c.name << ": left";
+    }
+}
+
+// A label sized to its text is drawn across the width it was laid out at: its ink spans the frame but for the
+// first and last glyphs' side bearings, whatever the glyphs' widths (nothing squeezed, nothing left short), and a
+// label in a smaller room keeps its ink inside it.
+TEST(RenderTest, ALabelIsDrawnAtTheWidthItWasLaidOutAt) {
+    struct Case {
+        std::string text;
+        Font font;
+        std::optional<double> kern;
+    };
+    const std::vector<Case> cases = {
+        {"iiii", Font::system(48), {}},      {"WWWW", Font::system(48), {}},
+        {"AVAV", Font::system(48), {}},      {"Watch", Font::boldSystem(76), {}},
+        {"for free.", Font::system(76), {}}, {"EASY, GET STARTED", Font::system(38, FontWeight::medium), {}},
+        {"Home", Font::system(38), 4.0},
+    };
+    for (const auto& c : cases) {
+        auto label = make<Label>();
+        if (c.kern) {
+            Attributes attributes;
+            attributes.font = c.font;
+            attributes.kern = c.kern;
+            label->setAttributedText(AttributedString(c.text, attributes));
+        } else {
+            label->setText(c.text);
+            label->setFont(c.font);
+        }
+        label->setTextColor(Color::rgb(1, 0, 0));
+        const Size size = label->intrinsicContentSize();
+        const auto layout = TextModel::layout(c.text, c.font, {}, c.kern);
+        double advances = 0;
+        for (const auto& g : layout.lines.front().graphemes) advances += g.advance;
+        EXPECT_NEAR(size.width, advances, 1e-9) << c.text << ": laid out at the sum of its shaped advances";
+
+        auto root = box({{0, 0}, {std::ceil(size.width) + 40, std::ceil(size.height) + 40}});
+        label->setFrame({{20, 20}, size});
+        root->addSubview(label);
+        const Bitmap b = renderView(*root);
+        const Ink ink = inkOf(b, [](const Pixel& p) { return p[3] > 60; });
+        const double drawn = ink.maxX + 1 - ink.minX;
+        // The letter spacing after the last grapheme is room, not ink.
+        const double room = size.width - c.kern.value_or(0);
+        const double bearings = 0.2 * c.font.pointSize();
+        EXPECT_GE(drawn, room - bearings) << c.text << ": drawn " << drawn << " wide in " << room;
+        EXPECT_LE(drawn, room + 2) << c.text << ": drawn " << drawn << " wide in " << room;
+        EXPECT_GE(ink.minX, 19) << c.text;
+    }
+}
+
+// The same label's text wraps or truncates where its shaped width says: four wide graphemes need more room than
+// four narrow ones.
+TEST(RenderTest, WrappingAndTruncationFollowTheShapedWidths) {
+    auto narrow = make<Label>();
+    narrow->setText("iiii");
+    narrow->setFont(Font::system(40));
+    auto wide = make<Label>();
+    wide->setText("WWWW");
+    wide->setFont(Font::system(40));
+    const double narrowWidth = narrow->intrinsicContentSize().width;
+    EXPECT_GT(wide->intrinsicContentSize().width, 2 * narrowWidth);
+
+    auto both = make<Label>();
+    both->setText("iiii WWWW");
+    both->setFont(Font::system(40));
+    both->setNumberOfLines(0);
+    const Size one = both->sizeThatFits({10000, 0});
+    EXPECT_EQ(both->sizeThatFits({one.width, 0}).height, one.height) << "fits its own width";
+    EXPECT_EQ(both->sizeThatFits({one.width - 1, 0}).height, 2 * one.height) << "a point less wraps";
+
+    // In a one-line label a point too narrow, the last graphemes (not the last word) give way to an ellipsis
+    // inside the frame.
+    for (const std::string text : {"iiiiWWWW", "iiii WWWW"}) {
+        auto root = box({{0, 0}, {400, 100}});
+        auto measure = make<Label>();
+        measure->setText(text);
+        measure->setFont(Font::system(40));
+        auto cut = make<Label>(Rect{{20, 20}, {std::floor(measure->intrinsicContentSize().width) - 1, one.height}});
+        cut->setText(text);
+        cut->setFont(Font::system(40));
+        cut->setTextColor(Color::rgb(1, 0, 0));
+        root->addSubview(cut);
+        const Ink ink = inkOf(renderView(*root), [](const Pixel& p) { return p[3] > 60; });
+        EXPECT_LE(ink.maxX, cut->frame().maxX()) << text;
+        EXPECT_GT(ink.maxX, cut->frame().maxX() - 1.1 * 40) << text << ": the ellipsis ends near the frame's edge";
     }
 }
 
@@ -422,6 +510,40 @@ TEST_F(RenderWindowTest, TheFocusedCardIsLargerThanItsNeighbour) {
     EXPECT_GT(focused.count, neighbour.count * 1.1);
     EXPECT_GT(focused.maxX - focused.minX, neighbour.maxX - neighbour.minX + 10);
     EXPECT_FALSE(isOneColour(b));
+}
+
+TEST_F(RenderWindowTest, ASmallPictureDrawsLargeArtworkWhereAndAsTheFullOneDoes) {
+    // Artwork of 1600 x 900 pixels in four upright stripes, shown at 800 x 450 points: a picture a quarter of the
+    // window's size draws it from fewer pixels, in the same place and colours.
+    Bitmap stripes{1600, 900, {}};
+    stripes.rgba.resize(std::size_t{1600} * 900 * 4);
+    const Pixel colours[] = {kRed, kGreen, kBlue, kWhite};
+    for (int y = 0; y < 900; ++y)
+        for (int x = 0; x < 1600; ++x)
+            for (int c = 0; c < 4; ++c) stripes.pixel(x, y)[c] = static_cast<std::uint8_t>(colours[x / 400][c]);
+    auto root = make<ViewController>();
+    root->view()->setBackgroundColor(Color::black());
+    auto art = make<ImageView>(Rect{{400, 300}, {800, 450}});
+    art->setImage(Image::fromBitmap(std::move(stripes)));
+    root->view()->addSubview(art);
+    h().setRoot(root);
+
+    for (int i = 0; i < 2; ++i) {  // the second time from what the first one kept
+        const Bitmap full = renderWindow(*h().window());
+        const Bitmap small = renderWindow(*h().window(), kSnapshotWidth / 4, kSnapshotHeight / 4);
+        for (int stripe = 0; stripe < 4; ++stripe) {
+            const int x = 400 + stripe * 200 + 100;
+            EXPECT_TRUE(near(at(full, x, 500), colours[stripe])) << stripe << ": " << show(at(full, x, 500));
+            EXPECT_TRUE(near(at(small, x / 4, 125), colours[stripe])) << stripe << ": " << show(at(small, x / 4, 125));
+        }
+        // The edges stay where they are: black beside the artwork, the first and last stripes inside it.
+        EXPECT_TRUE(near(at(small, 98, 125), Pixel{0, 0, 0, 255})) << show(at(small, 98, 125));
+        EXPECT_TRUE(near(at(small, 102, 125), kRed)) << show(at(small, 102, 125));
+        EXPECT_TRUE(near(at(small, 297, 125), kWhite)) << show(at(small, 297, 125));
+        EXPECT_TRUE(near(at(small, 302, 125), Pixel{0, 0, 0, 255})) << show(at(small, 302, 125));
+        EXPECT_TRUE(near(at(small, 200, 73), Pixel{0, 0, 0, 255})) << show(at(small, 200, 73));
+        EXPECT_TRUE(near(at(small, 200, 77), kBlue)) << show(at(small, 200, 77));
+    }
 }
 
 TEST_F(RenderWindowTest, AnAlertDimsTheScreenAndShowsItsFocusedButton) {
@@ -718,73 +840,155 @@ public:
     std::shared_ptr<View> header;
 };
 
-TEST_F(RenderWindowTest, TheKeyboardDrawsItsScreensHeaderAboveWhatIsTyped) {
+/// A keyboard header 1000 wide built with constraints, as a screen builds it: a yellow title over a green notice
+/// long enough to wrap.
+struct HeaderLabels {
+    std::shared_ptr<View> header = make<View>();
+    std::shared_ptr<Label> title = make<Label>();
+    std::shared_ptr<Label> notice = make<Label>();
+    HeaderLabels() {
+        header->setTranslatesAutoresizingMaskIntoConstraints(false);
+        header->widthAnchor().constraintEqualToConstant(1000)->setActive(true);
+        title->setText(std::string("Profile name"));
+        title->setFont(Font::system(48));
+        title->setTextColor(Color::rgb(1, 1, 0));
+        title->setTextAlignment(TextAlignment::center);
+        title->setNumberOfLines(0);
+        notice->setText(
+            std::string("We keep what you type on this device and never share it with anyone at all, "
+                        "whatever happens, and that is a promise we keep for every profile."));
+        notice->setFont(Font::system(30));
+        notice->setTextColor(Color::rgb(0, 1, 0));
+        notice->setNumberOfLines(0);
+    }
+};
+
+TEST_F(RenderWindowTest, TheKeyboardDrawsItsScreensHeaderAtItsFittingHeightAboveWhatIsTyped) {
+    struct Case {
+        const char* name;
+        std::function<void(HeaderLabels&)> build;
+    };
+    const Case cases[] = {
+        {"the title on top, the notice under it pinned 100 above the header's bottom (a name step)",
+         [](HeaderLabels& h) {
+             for (const auto& label : {h.title, h.notice}) {
+                 label->setTranslatesAutoresizingMaskIntoConstraints(false);
+                 h.header->addSubview(label);
+             }
+             Constraint::activate({
+                 h.title->widthAnchor().constraintEqualTo(h.header->widthAnchor()),
+                 h.title->topAnchor().constraintEqualTo(h.header->topAnchor()),
+                 h.title->centerXAnchor().constraintEqualTo(h.header->centerXAnchor()),
+                 h.notice->topAnchor().constraintEqualTo(h.title->bottomAnchor(), 24),
+                 h.notice->widthAnchor().constraintEqualTo(h.header->widthAnchor()),
+                 h.notice->bottomAnchor().constraintEqualTo(h.header->bottomAnchor(), -100),
+                 h.notice->centerXAnchor().constraintEqualTo(h.header->centerXAnchor()),
+             });
+         }},
+        {"a spaced-out stack of the two pinned to the header's top and 87 above its bottom (a year step)",
+         [](HeaderLabels& h) {
+             auto stack = make<StackView>();
+             stack->setAxis(LayoutAxis::vertical);
+             stack->setDistribution(StackView::Distribution::equalSpacing);
+             stack->setSpacing(40);
+             stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+             stack->addArrangedSubview(h.title);
+             stack->addArrangedSubview(h.notice);
+             h.header->addSubview(stack);
+             Constraint::activate({
+                 stack->topAnchor().constraintEqualTo(h.header->topAnchor()),
+                 stack->leadingAnchor().constraintEqualTo(h.header->leadingAnchor()),
+                 stack->trailingAnchor().constraintEqualTo(h.header->trailingAnchor()),
+                 stack->bottomAnchor().constraintEqualTo(h.header->bottomAnchor(), -87),
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto step = make<KeyboardStep>();
+        step->view()->setBackgroundColor(Color::rgb(0, 0, 1));
+        HeaderLabels labels;
+        c.build(labels);
+        step->header = labels.header;
+        auto field = make<TextField>();
+        field->setPlaceholder(std::string("Name"));
+        step->view()->addSubview(field);
+        h().setRoot(step);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        h().settle();
+        ASSERT_TRUE(Keyboard::shared().typeText("Ro"));
+
+        const Bitmap b = renderWindow(*h().window());
+        const Ink titleInk = inkOf(b, [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; });
+        const Ink noticeInk = inkOf(b, [](const Pixel& p) { return p[1] > 150 && p[0] < 80 && p[2] < 80; });
+        ASSERT_GT(titleInk.count, 50) << "the header's title is drawn";
+        ASSERT_GT(noticeInk.count, 50) << "the header's notice is drawn";
+        EXPECT_GE(titleInk.minX, 460) << "the header is centred: 1000 wide";
+        EXPECT_LE(titleInk.maxX, 1460);
+        EXPECT_LT(titleInk.maxY, noticeInk.minY) << "the notice lies under the title";
+        EXPECT_LT(noticeInk.minY - titleInk.maxY, 90) << "the two are not spread apart";
+        EXPECT_GT(noticeInk.maxY - noticeInk.minY, 40) << "the notice wraps onto a second line, all of it drawn";
+        // The band ends below the header, what is typed and the keys; the screen shows under it.
+        const Ink band = inkWithin(b, 5, 0, 6, 1080, [](const Pixel& p) { return p[2] < 100; });
+        EXPECT_GT(band.maxY, noticeInk.maxY + 100) << "the typed text and the keys follow the header";
+        EXPECT_LT(band.maxY, noticeInk.maxY + 500) << "the header ends at its bottom margin";
+        EXPECT_LT(band.maxY, 1000) << "the screen shows below the keyboard";
+        EXPECT_TRUE(near(at(b, 5, 1070), kBlue));
+        field->resignFirstResponder();
+    }
+}
+
+TEST_F(RenderWindowTest, TheKeyboardDrawsTheKeysOfItsTypeWithTheFocusedOneOnAWhitePlatter) {
     auto step = make<KeyboardStep>();
     step->view()->setBackgroundColor(Color::rgb(0, 0, 1));
-    // Built with constraints, as a screen builds it: 1000 wide, the title on top, the notice under it pinned 100
-    // above the header's bottom; the header's height follows from them.
-    step->header = make<View>();
-    step->header->setTranslatesAutoresizingMaskIntoConstraints(false);
-    step->header->widthAnchor().constraintEqualToConstant(1000)->setActive(true);
-    auto title = make<Label>();
-    title->setText(std::string("Profile name"));
-    title->setFont(Font::system(48));
-    title->setTextColor(Color::rgb(1, 1, 0));
-    title->setTextAlignment(TextAlignment::center);
-    title->setNumberOfLines(0);
-    auto notice = make<Label>();
-    notice->setText(
-        std::string("We keep what you type on this device and never share it with anyone at all, "
-                    "whatever happens, and that is a promise we keep for every profile."));
-    notice->setFont(Font::system(30));
-    notice->setTextColor(Color::rgb(0, 1, 0));
-    notice->setNumberOfLines(0);
-    for (const auto& label : {title, notice}) {
-        label->setTranslatesAutoresizingMaskIntoConstraints(false);
-        step->header->addSubview(label);
-    }
-    Constraint::activate({
-        title->widthAnchor().constraintEqualTo(step->header->widthAnchor()),
-        title->topAnchor().constraintEqualTo(step->header->topAnchor()),
-        title->centerXAnchor().constraintEqualTo(step->header->centerXAnchor()),
-        notice->topAnchor().constraintEqualTo(title->bottomAnchor(), 24),
-        notice->widthAnchor().constraintEqualTo(step->header->widthAnchor()),
-        notice->bottomAnchor().constraintEqualTo(step->header->bottomAnchor(), -100),
-        notice->centerXAnchor().constraintEqualTo(step->header->centerXAnchor()),
-    });
-    auto field = make<TextField>();
-    field->setPlaceholder(std::string("Name"));
+    auto field = make<TextField>(Rect{{100, 900}, {600, 80}});
     step->view()->addSubview(field);
     h().setRoot(step);
+    ASSERT_TRUE(h().focus(field));
     ASSERT_TRUE(field->becomeFirstResponder());
     h().settle();
-    ASSERT_TRUE(Keyboard::shared().typeText("Ro"));
-
-    const Bitmap b = renderWindow(*h().window());
-    const Ink titleInk = inkOf(b, [](const Pixel& p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; });
-    const Ink noticeInk = inkOf(b, [](const Pixel& p) { return p[1] > 150 && p[0] < 80 && p[2] < 80; });
-    ASSERT_GT(titleInk.count, 50) << "the header's title is drawn";
-    ASSERT_GT(noticeInk.count, 50) << "the header's notice is drawn";
-    EXPECT_GE(titleInk.minX, 460) << "the header is centred: 1000 wide";
-    EXPECT_LE(titleInk.maxX, 1460);
-    EXPECT_LT(titleInk.maxY, noticeInk.minY) << "the notice lies under the title";
-    EXPECT_GT(noticeInk.maxY - noticeInk.minY, 40) << "the notice wraps onto a second line, all of it drawn";
-    // The band ends below the header, what is typed and the keys; the screen shows under it.
-    const Ink band = inkWithin(b, 5, 0, 6, 1080, [](const Pixel& p) { return p[2] < 100; });
-    EXPECT_GT(band.maxY, noticeInk.maxY + 100) << "the typed text and the keys follow the header";
-    EXPECT_LT(band.maxY, 1000) << "the screen shows below the keyboard";
-    EXPECT_TRUE(near(at(b, 5, 1070), kBlue));
-    // A number pad's keys are its digits, drawn larger than a full keyboard's row.
+    // The keys' row: the band's lowest 130 points, above its bottom margin.
+    auto white = [](const Pixel& p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; };
     auto keysOf = [&](KeyboardType type) {
         field->setKeyboardType(type);
         const Bitmap k = renderWindow(*h().window());
-        return inkWithin(k, 0, band.maxY - 120, 1920, band.maxY,
-                         [](const Pixel& p) { return p[0] > 120 && p[2] > 120; });
+        const Ink band = inkWithin(k, 5, 0, 6, 1080, [](const Pixel& p) { return p[2] < 100; });
+        struct Row {
+            Ink light, platter;
+        };
+        return Row{inkWithin(k, 0, band.maxY - 130, 1920, band.maxY,
+                             [](const Pixel& p) { return p[0] > 120 && p[0] == p[2]; }),
+                   inkWithin(k, 0, band.maxY - 130, 1920, band.maxY, white)};
     };
-    const Ink letters = keysOf(KeyboardType::standard), digits = keysOf(KeyboardType::numberPad);
-    EXPECT_GT(letters.maxX - letters.minX, 0);
-    EXPECT_NE(letters.maxX - letters.minX, digits.maxX - digits.minX) << "a number pad shows other keys";
+    const auto letters = keysOf(KeyboardType::standard), digits = keysOf(KeyboardType::numberPad);
+    EXPECT_GT(letters.light.maxX - letters.light.minX, 1200) << "a full keyboard's row spans the band";
+    EXPECT_LT(digits.light.maxX - digits.light.minX, letters.light.maxX - letters.light.minX - 200)
+        << "a number pad's row holds fewer keys";
+    ASSERT_GT(digits.platter.count, 1000) << "the focused key is on a white platter";
+    EXPECT_LT(digits.platter.maxX - digits.platter.minX, 150) << "one key's platter";
+    EXPECT_LT(digits.platter.minX, 960) << "the first key, left of the middle";
+
+    h().press(PressType::rightArrow);
+    const auto moved = keysOf(KeyboardType::numberPad);
+    EXPECT_GT(moved.platter.minX, digits.platter.maxX - 20) << "right moves the platter to the next key";
+
+    auto other = make<Button>();
+    other->setFrame(Rect{{900, 900}, {300, 100}});
+    step->view()->addSubview(other);
+    ASSERT_TRUE(h().focus(other));
+    EXPECT_EQ(keysOf(KeyboardType::numberPad).platter.count, 0) << "with focus off the field no key is focused";
+
+    // What is typed shows once, in the keyboard's entry: the field being edited is not drawn in place as well.
+    field->setTextColor(Color::rgb(1, 0, 0));
+    ASSERT_TRUE(Keyboard::shared().typeText("88"));
+    auto redInField = [&] {
+        const Bitmap k = renderWindow(*h().window());
+        return inkWithin(k, 100, 900, 700, 980, [](const Pixel& p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; })
+            .count;
+    };
+    EXPECT_EQ(redInField(), 0);
     field->resignFirstResponder();
+    EXPECT_GT(redInField(), 20) << "the keyboard down, the field shows its text again";
 }
 
 TEST(RenderFilesTest, SnapshotsAreWrittenAsPngAndScreensNumberedOnFromTheHighest) {

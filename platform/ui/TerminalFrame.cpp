@@ -172,12 +172,18 @@ std::vector<DescribedLine> shortenLists(const std::vector<DescribedLine>& lines,
             from = std::min(focused > list.first + before ? focused - before : list.first, list.end - keep);
         }
         const int depth = lines[list.heading].depth + 1;
-        if (from > list.first) counted(list.first, from, depth, "above");
+        // A row the arrows walk left and right (a rail, whose own count says "to the right") counts in its words.
+        const bool across = std::any_of(
+            lines.begin() + static_cast<std::ptrdiff_t>(list.first),
+            lines.begin() + static_cast<std::ptrdiff_t>(list.end), [](const auto& line) {
+                return countOf(line) && (line.text.ends_with(" to the right") || line.text.ends_with(" to the left"));
+            });
+        if (from > list.first) counted(list.first, from, depth, across ? "to the left" : "above");
         for (std::size_t i = from; i < from + keep; ++i) {
             if (i == focused) newFocused = out.size();
             out.push_back(lines[i]);
         }
-        if (from + keep < list.end) counted(from + keep, list.end, depth, "below");
+        if (from + keep < list.end) counted(from + keep, list.end, depth, across ? "to the right" : "below");
         next = list.end;
     }
     for (; next < lines.size(); ++next) {
@@ -356,8 +362,8 @@ std::vector<std::string> wrapToColumns(std::string_view text, int columns) {
 
 namespace {
 
-/// A row of controls (`[A] *[B]`) or of a grid's cards (`A | *B`) broken between its parts into rows of at most
-/// `columns` characters (a part too long for a row is wrapped on its own); none for another line.
+/// A row of controls (`[A] *[B]`) broken between its parts into rows of at most `columns` characters (a part too long
+/// for a row is wrapped on its own); none for another line.
 std::optional<std::vector<std::string>> partRows(const std::string& text, int columns) {
     std::vector<std::string> parts;
     std::string separator;
@@ -368,14 +374,6 @@ std::optional<std::vector<std::string>> partRows(const std::string& text, int co
             if (text.compare(at + 2, 1, "[") != 0 && text.compare(at + 2, 2, "*[") != 0) continue;
             parts.push_back(text.substr(from, at + 1 - from));
             from = at + 2;
-        }
-        parts.push_back(text.substr(from));
-    } else if (text.find(" | ") != std::string::npos) {
-        separator = " | ";
-        std::size_t from = 0;
-        for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
-            parts.push_back(text.substr(from, at - from));
-            from = at + separator.size();
         }
         parts.push_back(text.substr(from));
     }
@@ -404,6 +402,44 @@ std::optional<std::vector<std::string>> partRows(const std::string& text, int co
     return rows;
 }
 
+/// A grid's row of cards (`A | *B | C`) on one line of `columns` characters, as the arrows walk it: each card
+/// shortened as little as the others allow (the short ones whole, the longer ones sharing what is left), so that
+/// the row shows all its cards; none for another line.
+std::optional<std::string> cardRow(const std::string& text, int columns) {
+    static const std::string separator = " | ";
+    if (text.rfind('[', 0) == 0 || text.rfind("*[", 0) == 0 || text.find(separator) == std::string::npos)
+        return std::nullopt;
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
+        parts.push_back(text.substr(from, at - from));
+        from = at + separator.size();
+    }
+    parts.push_back(text.substr(from));
+    const std::size_t n = parts.size();
+    const std::size_t separators = (n - 1) * separator.size();
+    const std::size_t width = static_cast<std::size_t>(std::max(1, columns));
+    std::size_t budget = width > separators + n ? width - separators : n;  // a character each at the least
+    // Water-filling: the cards shorter than an even share keep their length, the rest share what is left.
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return characterCount(parts[a]) < characterCount(parts[b]); });
+    std::vector<std::size_t> room(n, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = order[k];
+        const std::size_t share = std::max<std::size_t>(1, budget / (n - k));
+        room[i] = std::min(characterCount(parts[i]), share);
+        budget -= std::min(budget, room[i]);
+    }
+    std::string row;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) row += separator;
+        row += cutToColumns(parts[i], static_cast<int>(room[i]));
+    }
+    return row;
+}
+
 }  // namespace
 
 std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, int columns) {
@@ -424,6 +460,12 @@ std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, i
             continue;
         }
         const int width = columns - 2 * std::max(0, line.depth);
+        if (auto row = cardRow(line.text, width)) {
+            line.text = std::move(*row);
+            line.wraps = false;
+            rows.push_back(std::move(line));
+            continue;
+        }
         std::vector<std::string> parts = partRows(line.text, width).value_or(std::vector<std::string>{});
         if (parts.empty()) parts = wrapToColumns(line.text, width);
         // The row that holds the focus mark keeps the focus (the first for a text).

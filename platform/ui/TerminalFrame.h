@@ -39,8 +39,9 @@ std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int r
 
 /// The rows the drawing shows for the front-most lines: no `@Controller` lines (they are for the host), the
 /// shallowest line at depth 0, and a line that wraps (a text, an alert's message) broken at spaces into rows of at
-/// most `columns` characters with its indentation, each at the line's depth; a row of controls (`[A] *[B]`) or of a
-/// grid's cards (`A | *B`) is broken between them, the row that holds the focus mark focused.
+/// most `columns` characters with its indentation, each at the line's depth; a row of controls (`[A] *[B]`) is broken
+/// between them, the row that holds the focus mark focused; a grid's row of cards (`A | *B`) stays one line, its cards
+/// shortened to fit.
 std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, int columns);
 
 /// `text` broken at spaces into rows of at most `columns` characters (a longer word is broken where a row ends);

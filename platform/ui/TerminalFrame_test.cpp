@@ -712,6 +712,7 @@ public:
         layout->setItemSize({1920, 400});
         layout->setMinimumLineSpacing(0);
         auto view = ui::make<CollectionView>(frame, layout);
+        view->setPreparesCellsAhead(true);  // a page read below the screen
         view->registerCell([] { return ui::make<RailCell>(); }, "rail");
         view->registerCell([] { return ui::make<CollectionViewCell>(); }, "hero");
         view->setDataSource(std::weak_ptr<CollectionViewDataSource>(self_));
@@ -719,6 +720,7 @@ public:
         return view;
     }
     std::weak_ptr<Rails> self_;  // the test holds it; a strong self would never be freed
+    void setCards(int rail, int cards) { rows_[static_cast<std::size_t>(rail)]->cards = cards; }
     /// The collection view of rail `r`'s cards, when its cell is made.
     static std::shared_ptr<CollectionView> cardsOf(const std::shared_ptr<CollectionViewCell>& railCell) {
         return railCell ? std::static_pointer_cast<CollectionView>(railCell->contentView()->subviews()[1]) : nullptr;
@@ -844,14 +846,12 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
         EXPECT_EQ(describe(*h().window()).find("Rail " + std::to_string(c.heroHeight > 0 ? 1 : 3)), std::string::npos)
             << c.name;
     }
-    // A rail below the screen reads as its heading alone: what it tells of its cards comes with them.
+    // A rail below the screen reads as one on it: its cards under its heading.
     {
         const auto detailed = showHome(0, true);
         const std::string shown = drawn({40, 120});
         EXPECT_NE(shown.find("Rail 0 details\n"), std::string::npos) << shown;
-        EXPECT_NE(shown.find("Rail 4\n"), std::string::npos) << shown;
-        EXPECT_EQ(shown.find("Rail 4 details"), std::string::npos) << shown;
-        EXPECT_EQ(shown.find("Rail 4 \u00b7"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Rail 4\n  S4 C0\n"), std::string::npos) << shown;
     }
     // Scrolled so that the focused rail's heading lies above the window's top: it still heads its cards.
     const auto [rails, home] = showHome(0, false);
@@ -862,6 +862,22 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
     const auto heading = scrolled.find("Rail 1\n");
     ASSERT_NE(heading, std::string::npos) << scrolled;
     EXPECT_LT(heading, scrolled.find("* S1 C2\n")) << scrolled;
+}
+
+TEST_F(TerminalViewerLinesTest, ARailWithNoCardsHeadsNothingButItself) {
+    // The top rail shows its heading alone (its cards gone): the rails after it stand at its indent, not under it.
+    auto rails = std::make_shared<Rails>(4, 5);
+    rails->self_ = rails;
+    rails->setCards(0, 0);
+    auto root = make<ViewController>();
+    auto home = rails->build({{0, 0}, {1920, 1080}});
+    root->view()->addSubview(home);
+    h().setRoot(root);
+    h().settle();
+    ASSERT_TRUE(h().focus(Rails::cardsOf(home->cellForItem({0, 1}))->cellForItem({0, 0}), true));
+    const std::string shown = drawn({40, 120});
+    for (const char* heading : {"Rail 0\nRail 1\n", "\nRail 2\n", "\nRail 3\n", "  * S1 C0\n"})
+        EXPECT_NE(shown.find(heading), std::string::npos) << heading << " in\n" << shown;
 }
 
 /// A focusable view that is not a control (an episode's tile).
@@ -1048,6 +1064,35 @@ TEST_F(TerminalViewerLinesTest, AGridReadsARowALineAndLongTextsWrap) {
               "Privacy Notice of Orvio.\n"
               "Show 0 | Show 1 | Show 2\n"
               "Show 3 | *Show 4 | Show 5\n");
+}
+
+TEST(TerminalFrameTest, AGridsRowStaysOneLineItsLongerCardsShortenedToFit) {
+    // A row of four as the arrows walk it: one line at any width, every card in it, the short ones whole.
+    const std::string row =
+        "Harbour Lights \u00b7 New Series \u00b7 18 episodes | *Glass Mountain \u00b7 8 episodes | "
+        "Wild Coasts | The Quiet Year \u00b7 Film \u00b7 95 min";
+    struct Case {
+        int columns;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {160,
+         "Harbour Lights \u00b7 New Series \u00b7 18 episodes | *Glass Mountain \u00b7 8 episodes | Wild Coasts | The "
+         "Quiet Year \u00b7 Film \u00b7 95 min"},
+        {80,
+         "Harbour Lights \u00b7 Ne\u2026 | *Glass Mountain \u00b7 8\u2026 | Wild Coasts | The Quiet Year \u00b7 "
+         "Fi\u2026"},
+        {40, "Harbour\u2026 | *Glass \u2026 | Wild C\u2026 | The Qui\u2026"},
+    };
+    for (const auto& c : cases) {
+        DescribedLine line{0, row, true};
+        line.wraps = true;
+        const auto rows = viewerRows({line}, c.columns);
+        ASSERT_EQ(rows.size(), 1u) << c.columns;
+        EXPECT_EQ(rows[0].text, c.drawn) << c.columns;
+        EXPECT_TRUE(rows[0].focused);
+        EXPECT_EQ(cutToColumns(rows[0].text, c.columns), rows[0].text) << "no wider than the terminal";
+    }
 }
 
 TEST(TerminalFrameTest, WrappingBreaksAtSpacesAndLongWords) {

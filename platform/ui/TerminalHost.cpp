@@ -581,52 +581,51 @@ TerminalHost::LineResult TerminalHost::runLine(const std::string& line, const st
     return failures == 0 ? LineResult::passed : LineResult::failed;
 }
 
-std::vector<TerminalHost::Key> TerminalHost::decodeKeys(std::string_view bytes, std::string& pending) {
+std::vector<TerminalHost::Key> TerminalHost::decodeKeys(std::string_view bytes, std::string& pending, bool final) {
     std::string data = pending + std::string(bytes);
     pending.clear();
     std::vector<Key> keys;
     std::size_t i = 0;
     auto press = [&](PressType t) { keys.push_back({Key::Kind::press, t, {}}); };
+    const auto escape = [&] { keys.push_back({Key::Kind::escape, PressType::menu, {}}); };
     while (i < data.size()) {
         const unsigned char c = static_cast<unsigned char>(data[i]);
         if (c == 0x1b) {
-            if (i + 1 >= data.size()) {  // a lone Esc at the end of what arrived
-                keys.push_back({Key::Kind::escape, PressType::menu, {}});
+            // An Esc at the end of what arrived may start a sequence whose rest is on its way: it waits, unless
+            // nothing more is coming.
+            const bool cutShort =
+                i + 1 >= data.size() ||
+                ((data[i + 1] == '[' || data[i + 1] == 'O') &&
+                 std::find_if(data.begin() + static_cast<std::ptrdiff_t>(std::min(i + 2, data.size())), data.end(),
+                              [](char b) { return b >= 0x40 && b <= 0x7e; }) == data.end());
+            if (cutShort && !final) {
+                pending = data.substr(i);
+                break;
+            }
+            if (cutShort || (data[i + 1] != '[' && data[i + 1] != 'O')) {
+                escape();  // a lone Esc; after one cut short, the rest reads as keys of its own
                 ++i;
                 continue;
             }
-            if (data[i + 1] == '[' || data[i + 1] == 'O') {
-                if (i + 2 >= data.size()) {
-                    pending = data.substr(i);
+            std::size_t j = i + 2;  // a whole sequence: its final byte is there
+            while (!(data[j] >= 0x40 && data[j] <= 0x7e)) ++j;
+            switch (data[j]) {
+                case 'A':
+                    press(PressType::upArrow);
                     break;
-                }
-                std::size_t j = i + 2;
-                while (j < data.size() && !(data[j] >= 0x40 && data[j] <= 0x7e)) ++j;
-                if (j >= data.size()) {
-                    pending = data.substr(i);
+                case 'B':
+                    press(PressType::downArrow);
                     break;
-                }
-                switch (data[j]) {
-                    case 'A':
-                        press(PressType::upArrow);
-                        break;
-                    case 'B':
-                        press(PressType::downArrow);
-                        break;
-                    case 'C':
-                        press(PressType::rightArrow);
-                        break;
-                    case 'D':
-                        press(PressType::leftArrow);
-                        break;
-                    default:
-                        break;  // other keys (function keys, Home...) do nothing
-                }
-                i = j + 1;
-                continue;
+                case 'C':
+                    press(PressType::rightArrow);
+                    break;
+                case 'D':
+                    press(PressType::leftArrow);
+                    break;
+                default:
+                    break;  // other keys (function keys, Home...) do nothing
             }
-            keys.push_back({Key::Kind::escape, PressType::menu, {}});
-            ++i;
+            i = j + 1;
             continue;
         }
         if (c == '\r' || c == '\n')
@@ -639,7 +638,7 @@ std::vector<TerminalHost::Key> TerminalHost::decodeKeys(std::string_view bytes, 
             // A whole UTF-8 sequence is one text key.
             std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
             if (i + len > data.size()) {
-                pending = data.substr(i);
+                if (!final) pending = data.substr(i);  // else a character cut short: nothing to type
                 break;
             }
             keys.push_back({Key::Kind::text, PressType::select, data.substr(i, len)});
@@ -649,6 +648,25 @@ std::vector<TerminalHost::Key> TerminalHost::decodeKeys(std::string_view bytes, 
         ++i;
     }
     return keys;
+}
+
+std::vector<TerminalHost::Key> TerminalHost::KeyReader::feed(std::string_view bytes, TimePoint now) {
+    const std::size_t arrived = pending_.size() + bytes.size();
+    auto keys = decodeKeys(bytes, pending_);
+    // A part held back waits from when its first byte came: more of the same sequence extends no wait.
+    const bool sameStart = !pending_.empty() && pending_.size() == arrived && arrived > bytes.size();
+    if (!pending_.empty() && !sameStart) since_ = now;
+    return keys;
+}
+
+std::vector<TerminalHost::Key> TerminalHost::KeyReader::expire(TimePoint now) {
+    if (pending_.empty() || now < since_ + kEscapeWait) return {};
+    return decodeKeys({}, pending_, true);
+}
+
+std::optional<TerminalHost::KeyReader::TimePoint> TerminalHost::KeyReader::deadline() const {
+    if (pending_.empty()) return std::nullopt;
+    return since_ + kEscapeWait;
 }
 
 bool TerminalHost::handleKey(const Key& key) {
@@ -736,14 +754,39 @@ int TerminalHost::runInteractive(Application&) {
             draw();
         }
     });
-    std::string pending;
     const int resizeFd = resizes ? resizes->readFd() : -1;
-    std::thread reader([fd = inputFd_, resizeFd, &resizes, quit, &pending, this, &redrawPending] {
+    // The keys are read here, by the reader's clock: an Esc that ends a read waits a moment for the rest of its
+    // sequence, so that a burst of arrows cut between two reads stays arrows.
+    std::thread reader([fd = inputFd_, resizeFd, &resizes, quit, this, &redrawPending] {
+        using Clock = std::chrono::steady_clock;
+        KeyReader keys;
+        auto deliver = [&](std::vector<Key> decoded, bool ended) {
+            if (decoded.empty() && !ended) return;
+            dispatch::Queue::main().async([this, decoded = std::move(decoded), ended, quit, &redrawPending] {
+                if (quit->load()) return;
+                bool goOn = !ended;
+                for (const auto& key : decoded)
+                    if (goOn && !handleKey(key)) goOn = false;
+                redrawPending = true;
+                if (!goOn) {
+                    quit->store(true);
+                    dispatch::RunLoop::main().stop();
+                }
+            });
+        };
         char buffer[256];
         while (!quit->load()) {
+            int timeout = 100;
+            if (const auto due = keys.deadline()) {
+                const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
+                timeout = static_cast<int>(std::clamp<long long>(left, 0, timeout));
+            }
             pollfd p[2] = {{fd, POLLIN, 0}, {resizeFd, POLLIN, 0}};
-            const int ready = ::poll(p, resizeFd >= 0 ? 2 : 1, 100);
-            if (ready <= 0) continue;
+            const int ready = ::poll(p, resizeFd >= 0 ? 2 : 1, timeout);
+            if (ready <= 0) {
+                deliver(keys.expire(Clock::now()), false);
+                continue;
+            }
             if (resizeFd >= 0 && (p[1].revents & POLLIN) != 0) {
                 resizes->drain();
                 // A turn of the main loop: its end draws the frame at the new size.
@@ -752,20 +795,12 @@ int TerminalHost::runInteractive(Application&) {
             if ((p[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            std::string bytes = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-            const bool ended = n <= 0;
-            dispatch::Queue::main().async([this, bytes, ended, quit, &pending, &redrawPending] {
-                if (quit->load()) return;
-                bool goOn = !ended;
-                for (const auto& key : decodeKeys(bytes, pending))
-                    if (goOn && !handleKey(key)) goOn = false;
-                redrawPending = true;
-                if (!goOn) {
-                    quit->store(true);
-                    dispatch::RunLoop::main().stop();
-                }
-            });
-            if (ended) return;
+            if (n <= 0) {
+                // The end of input: what waits is read as it stands, then the run ends.
+                deliver(keys.expire(Clock::now() + KeyReader::kEscapeWait), true);
+                return;
+            }
+            deliver(keys.feed(std::string_view(buffer, static_cast<std::size_t>(n)), Clock::now()), false);
         }
     });
     loop.run();

@@ -32,6 +32,7 @@
 // An embedder may add script commands of its own (a test runner that checks the services it runs, say): a command
 // the host does not know goes to `TerminalHostOptions::extraCommand`, and a failing line's report ends with what
 // `failureDetails` adds.
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -119,8 +120,30 @@ public:
         std::string text;
         friend bool operator==(const Key&, const Key&) = default;
     };
-    /// Decodes terminal input; an incomplete escape sequence at the end stays in `pending` for the next call.
-    static std::vector<Key> decodeKeys(std::string_view bytes, std::string& pending);
+    /// Decodes terminal input; an Esc that ends it and an incomplete escape sequence or character at the end stay in
+    /// `pending` for the next call (the rest of a sequence cut between two reads). With `final`, nothing more is
+    /// coming for them: a lone Esc is the escape key, and after an Esc cut short the rest reads as keys of its own.
+    static std::vector<Key> decodeKeys(std::string_view bytes, std::string& pending, bool final = false);
+
+    /// Terminal input as it arrives, read by time: what `decodeKeys` holds back waits `kEscapeWait` for the rest
+    /// (as terminal libraries wait), then is read as it stands (an Esc alone is the escape key). The times are given,
+    /// so that a reader can wait on its own clock.
+    class KeyReader {
+    public:
+        using TimePoint = std::chrono::steady_clock::time_point;
+        static constexpr std::chrono::milliseconds kEscapeWait{35};
+
+        /// The keys `bytes` complete, read at `now`; a part held back waits from the first time it was held.
+        std::vector<Key> feed(std::string_view bytes, TimePoint now);
+        /// The keys held back, once their wait has passed at `now`; none before.
+        std::vector<Key> expire(TimePoint now);
+        /// When what is held back is read as it stands; none while nothing is.
+        std::optional<TimePoint> deadline() const;
+
+    private:
+        std::string pending_;
+        TimePoint since_{};
+    };
 
     /// The status lines: the first status a front-most line carries (a player's state), then what the callback
     /// gives, the last line ending with "? keys" within `columns` (its longest word, a path, shortened first).

@@ -50,12 +50,17 @@ TEST(TerminalKeysTest, DecodesArrowsControlKeysAndText) {
           {Key::Kind::press, PressType::leftArrow, {}},
           {Key::Kind::press, PressType::rightArrow, {}}},
          ""},
-        {"enter, backspace, a lone escape",
-         "\r\x7f\x1b",
+        {"enter, backspace, an escape followed by more",
+         "\r\x7f\x1bx",
          {{Key::Kind::enter, PressType::select, {}},
           {Key::Kind::backspace, PressType::menu, {}},
-          {Key::Kind::escape, PressType::menu, {}}},
+          {Key::Kind::escape, PressType::menu, {}},
+          {Key::Kind::text, PressType::select, "x"}},
          ""},
+        {"an escape that ends the input waits for what may follow it",
+         "\r\x1b",
+         {{Key::Kind::enter, PressType::select, {}}},
+         "\x1b"},
         {"Ctrl-C and Ctrl-D quit",
          "\x03\x04",
          {{Key::Kind::quit, PressType::select, {}}, {Key::Kind::quit, PressType::select, {}}},
@@ -79,6 +84,67 @@ TEST(TerminalKeysTest, DecodesArrowsControlKeysAndText) {
     }
     std::string pending = "\x1b[";
     EXPECT_EQ(TerminalHost::decodeKeys("B", pending), (std::vector<Key>{{Key::Kind::press, PressType::downArrow, {}}}));
+}
+
+TEST(TerminalKeysTest, ABurstCutAtAnyByteReadsAsTheKeysSent) {
+    using namespace std::chrono_literals;
+    const Key right{Key::Kind::press, PressType::rightArrow, {}};
+    const Key down{Key::Kind::press, PressType::downArrow, {}};
+    const Key escape{Key::Kind::escape, PressType::menu, {}};
+    const Key text{Key::Kind::text, PressType::select, "\xc3\xa9"};
+    const std::string burst = "\x1b[C\x1b[C\x1bOB\xc3\xa9\x1b[1;2C\x1b[C";
+    const std::vector<Key> sent = {right, right, down, text, right, right};
+    const TerminalHost::KeyReader::TimePoint start{};
+    for (std::size_t cut = 0; cut <= burst.size(); ++cut) {
+        TerminalHost::KeyReader reader;
+        auto keys = reader.feed(std::string_view(burst).substr(0, cut), start);
+        // The first part waits its whole wait before its rest comes, and nothing held back is read meanwhile.
+        for (auto& key : reader.expire(start + TerminalHost::KeyReader::kEscapeWait - 1ms)) keys.push_back(key);
+        for (auto& key : reader.feed(std::string_view(burst).substr(cut), start + 30ms)) keys.push_back(key);
+        EXPECT_EQ(keys, sent) << "cut after byte " << cut;
+        EXPECT_FALSE(reader.deadline()) << "cut after byte " << cut;
+        EXPECT_TRUE(reader.expire(start + 1s).empty()) << "cut after byte " << cut;
+    }
+}
+
+TEST(TerminalKeysTest, WhatWaitsIsReadAsItStandsOnceItsWaitHasPassed) {
+    using namespace std::chrono_literals;
+    using Reader = TerminalHost::KeyReader;
+    const Key escape{Key::Kind::escape, PressType::menu, {}};
+    const Reader::TimePoint start{};
+    struct Case {
+        const char* name;
+        std::vector<std::string> reads;  // 10 ms apart
+        std::vector<Key> keys;           // once the wait after the first read has passed
+    };
+    const Case cases[] = {
+        {"a lone Esc is the escape key", {"\x1b"}, {escape}},
+        {"a sequence that never ends: the escape key, then the rest as typed",
+         {"\x1b", "["},
+         {escape, {Key::Kind::text, PressType::select, "["}}},
+        {"a character cut short types nothing", {"\xc3"}, {}},
+    };
+    for (const auto& tc : cases) {
+        Reader reader;
+        auto at = start;
+        for (const auto& read : tc.reads) {
+            EXPECT_TRUE(reader.feed(read, at).empty()) << tc.name;
+            at += 10ms;
+        }
+        // More bytes of the same sequence extend no wait: it counts from the first.
+        ASSERT_EQ(reader.deadline(), start + Reader::kEscapeWait) << tc.name;
+        EXPECT_TRUE(reader.expire(start + Reader::kEscapeWait - 1ms).empty()) << tc.name;
+        EXPECT_EQ(reader.expire(start + Reader::kEscapeWait), tc.keys) << tc.name;
+        EXPECT_FALSE(reader.deadline()) << tc.name;
+    }
+    // An Esc pressed, then another key pressed within the wait: both keys.
+    Reader reader;
+    EXPECT_TRUE(reader.feed("\x1b", start).empty());
+    EXPECT_EQ(reader.feed("q", start + 10ms), (std::vector<Key>{escape, {Key::Kind::text, PressType::select, "q"}}));
+    // A new part held back after keys waits from its own arrival.
+    EXPECT_EQ(reader.feed("\x1b[C\x1b", start + 100ms),
+              (std::vector<Key>{{Key::Kind::press, PressType::rightArrow, {}}}));
+    EXPECT_EQ(reader.deadline(), start + 100ms + Reader::kEscapeWait);
 }
 
 TEST(TerminalKeysTest, ArgumentsChooseTheScriptAndTheClock) {

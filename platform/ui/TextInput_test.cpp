@@ -3,10 +3,13 @@
 // text views' content size; the search controller's updater and the search container's layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "foundation/Text.h"
 #include "testing/MainLoopTest.h"
 #include "ui/Button.h"
 #include "ui/Harness.h"
+#include "ui/Keyboard.h"
 #include "ui/NavigationController.h"
 #include "ui/SearchController.h"
 #include "ui/TestSeams.h"
@@ -268,6 +271,90 @@ TEST_F(TextInputTest, SelectOnAFocusedFieldOpensTheKeyboard) {
     EXPECT_TRUE(field->isEditing());
     EXPECT_EQ(delegate->log, (std::vector<std::string>{"shouldBegin", "editingDidBegin", "didBegin"}))
         << "no primary action";
+}
+
+TEST_F(TextInputTest, TheKeysFollowTheKeyboardTypeAndTheReturnKeyType) {
+    using Titles = std::vector<std::string>;
+    auto join = [](Titles a, const Titles& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Titles digits{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+    Titles letters;
+    for (char c = 'a'; c <= 'z'; ++c) letters.emplace_back(1, c);
+    struct Case {
+        KeyboardType type;
+        ReturnKeyType returnKey;
+        Titles titles;
+    };
+    const Case cases[] = {
+        {KeyboardType::numberPad, ReturnKeyType::done, join(digits, {"Delete", "Done"})},
+        {KeyboardType::asciiCapableNumberPad, ReturnKeyType::next, join(digits, {"Delete", "Next"})},
+        {KeyboardType::decimalPad, ReturnKeyType::standard, join(digits, {".", "Delete", "Done"})},
+        {KeyboardType::standard, ReturnKeyType::search, join(join(letters, digits), {"Space", "Delete", "Search"})},
+        {KeyboardType::emailAddress, ReturnKeyType::go, join(join(letters, digits), {"Space", "Delete", "Go"})},
+    };
+    EXPECT_TRUE(Keyboard::shared().keys().empty()) << "no keys while the keyboard is down";
+    for (const auto& c : cases) {
+        field->setKeyboardType(c.type);
+        field->setReturnKeyType(c.returnKey);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        Titles titles;
+        for (const auto& key : Keyboard::shared().keys()) titles.push_back(key.title);
+        EXPECT_EQ(titles, c.titles);
+        ASSERT_TRUE(field->resignFirstResponder());
+    }
+}
+
+TEST_F(TextInputTest, TheRemoteMovesOverTheKeysAndSelectPressesTheFocusedOne) {
+    auto other = make<Button>();
+    other->setFrame(Rect{{100, 400}, {300, 100}});
+    other->setTitle("Elsewhere");
+    controller->view()->addSubview(other);
+    field->setKeyboardType(KeyboardType::numberPad);
+    ASSERT_TRUE(harness->focus(field));
+    harness->press(PressType::select);  // opens the keyboard
+    ASSERT_TRUE(field->isEditing());
+    Keyboard& keyboard = Keyboard::shared();
+    auto focusedTitle = [&] { return keyboard.keys().at(keyboard.focusedKeyIndex()).title; };
+    ASSERT_TRUE(keyboard.keysHaveFocus());
+    EXPECT_EQ(focusedTitle(), "1") << "focus starts on the first key";
+    delegate->log.clear();
+
+    harness->press(PressType::rightArrow);
+    harness->press(PressType::select);
+    EXPECT_EQ(field->text(), "2");
+    for (int i = 0; i < 4; ++i) harness->press(PressType::leftArrow);
+    EXPECT_EQ(focusedTitle(), "1") << "left stops at the first key";
+    harness->press(PressType::select);
+    EXPECT_EQ(field->text(), "21");
+    EXPECT_EQ(harness->focusedItem(), field) << "left and right stay on the keys";
+    for (int i = 0; i < 20; ++i) harness->press(PressType::rightArrow);
+    EXPECT_EQ(focusedTitle(), "Done") << "right stops at the last key";
+    harness->press(PressType::leftArrow);
+    harness->press(PressType::select);
+    EXPECT_EQ(field->text(), "2") << "delete";
+    harness->press(PressType::rightArrow);
+    harness->press(PressType::select);
+    EXPECT_EQ(std::count(delegate->log.begin(), delegate->log.end(), "primaryAction"), 1) << "the return key";
+    EXPECT_TRUE(field->isEditing());
+
+    // With focus off the field, the keys have none, and the presses move focus as usual.
+    harness->press(PressType::downArrow);
+    ASSERT_EQ(harness->focusedItem(), other);
+    EXPECT_FALSE(keyboard.keysHaveFocus());
+    const std::string before = field->text();
+    harness->press(PressType::select);
+    EXPECT_EQ(field->text(), before) << "select goes to the focused button, not the keys";
+
+    // Another field starts again at the first key.
+    ASSERT_TRUE(field->resignFirstResponder());
+    auto second = make<TextField>(Rect{{800, 100}, {600, 80}});
+    second->setKeyboardType(KeyboardType::numberPad);
+    controller->view()->addSubview(second);
+    ASSERT_TRUE(harness->focus(second));
+    ASSERT_TRUE(second->becomeFirstResponder());
+    EXPECT_EQ(focusedTitle(), "1");
 }
 
 TEST(TextViewTest, ContentSizeComesFromTheTextModel) {

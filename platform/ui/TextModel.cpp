@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Text.h"
+#include "ui/FontFiles.h"
 
 namespace ui {
 
@@ -17,6 +18,8 @@ struct Cluster {
     double pointSize = 0;
     bool space = false;
     bool newline = false;
+    bool fallback = false;
+    std::vector<TextGlyph> glyphs;
 };
 
 /// Widths are sums of advances, added in another order when a line is measured than when a word is fitted: a text
@@ -29,7 +32,7 @@ bool isNewline(const std::string& g) {
 
 class LineBuilder {
 public:
-    LineBuilder(const std::vector<Cluster>& clusters, double maxWidth, const std::optional<ParagraphStyle>& paragraph,
+    LineBuilder(std::vector<Cluster>& clusters, double maxWidth, const std::optional<ParagraphStyle>& paragraph,
                 double defaultPointSize)
         : clusters_(clusters), maxWidth_(maxWidth), paragraph_(paragraph), defaultPointSize_(defaultPointSize) {}
 
@@ -94,9 +97,13 @@ private:
     void finishLine(double emptyPointSize) {
         TextLine line;
         double pointSize = current_.empty() ? emptyPointSize : 0;
+        line.graphemes.reserve(current_.size());
         for (std::size_t k : current_) {
-            line.text += clusters_[k].text;
-            pointSize = std::max(pointSize, clusters_[k].pointSize);
+            Cluster& c = clusters_[k];
+            line.text += c.text;
+            pointSize = std::max(pointSize, c.pointSize);
+            line.graphemes.push_back(
+                TextGrapheme{c.text, TextRange{c.location, c.units}, c.advance, std::move(c.glyphs), c.fallback});
         }
         if (!current_.empty()) {
             line.range.location = clusters_[current_.front()].location;
@@ -113,7 +120,7 @@ private:
         width_ = 0;
     }
 
-    const std::vector<Cluster>& clusters_;
+    std::vector<Cluster>& clusters_;  // each cluster's glyphs move into its line
     double maxWidth_;
     const std::optional<ParagraphStyle>& paragraph_;
     double defaultPointSize_;
@@ -140,20 +147,62 @@ TextLayout finish(std::vector<TextLine> lines, TextLayoutOptions options,
     return layout;
 }
 
-std::vector<Cluster> clustersOf(const std::string& text) {
+/// A stretch of the text in one font and kern: UTF-8 bytes [begin, end).
+struct Span {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    Font font;
+    std::optional<double> kern;
+};
+
+/// The text's graphemes, each span shaped in its font; UTF-16 locations count from the text's start.
+std::vector<Cluster> clustersOf(const std::string& text, const std::vector<Span>& spans, bool glyphs) {
     std::vector<Cluster> clusters;
     std::size_t location = 0;
-    for (auto& g : foundation::text::graphemes(text)) {
-        Cluster c;
-        c.units = foundation::text::utf16Length(g);
-        c.location = location;
-        location += c.units;
-        c.space = g == " ";
-        c.newline = isNewline(g);
-        c.text = std::move(g);
-        clusters.push_back(std::move(c));
+    for (const Span& span : spans) {
+        const std::string part = text.substr(span.begin, span.end - span.begin);
+        const auto shaped = shapeText(part, span.font);
+        const double size = span.font.pointSize();
+        for (const ShapedGrapheme& g : shaped->graphemes) {
+            Cluster c;
+            c.text = part.substr(g.begin, g.end - g.begin);
+            c.units = foundation::text::utf16Length(c.text);
+            c.location = location;
+            location += c.units;
+            c.space = c.text == " ";
+            c.newline = isNewline(c.text);
+            c.pointSize = size;
+            c.fallback = !shaped->shaped;
+            if (!c.newline) {
+                c.advance = g.advance * size + span.kern.value_or(0);
+                if (glyphs) {
+                    c.glyphs.reserve(g.glyphs.size());
+                    for (const ShapedGlyph& glyph : g.glyphs)
+                        c.glyphs.push_back({glyph.id, glyph.x * size, glyph.y * size});
+                }
+            }
+            clusters.push_back(std::move(c));
+        }
     }
     return clusters;
+}
+
+/// The UTF-8 byte offset of each UTF-16 offset in `offsets` (ascending).
+std::vector<std::size_t> byteOffsets(const std::string& text, const std::vector<std::size_t>& offsets) {
+    std::vector<std::size_t> bytes;
+    bytes.reserve(offsets.size());
+    std::size_t units = 0;
+    std::size_t i = 0;
+    for (std::size_t want : offsets) {
+        while (i < text.size() && units < want) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            units += length == 4 ? 2 : 1;
+            i = std::min(text.size(), i + length);
+        }
+        bytes.push_back(i);
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -171,31 +220,52 @@ double TextModel::lineHeight(const Font& font, const std::optional<ParagraphStyl
     return height;
 }
 
-TextLayout TextModel::layout(const std::string& text, const Font& font, TextLayoutOptions options,
-                             std::optional<double> kern, const std::optional<ParagraphStyle>& paragraph) {
-    auto clusters = clustersOf(text);
-    for (auto& c : clusters) {
-        c.pointSize = font.pointSize();
-        c.advance = c.newline ? 0 : advance(font, kern);
-    }
+namespace {
+
+TextLayout layoutPlain(const std::string& text, const Font& font, TextLayoutOptions options, std::optional<double> kern,
+                       const std::optional<ParagraphStyle>& paragraph, bool glyphs) {
+    auto clusters = clustersOf(text, {Span{0, text.size(), font, kern}}, glyphs);
     return finish(LineBuilder(clusters, options.maxWidth, paragraph, font.pointSize()).build(), options, paragraph);
 }
 
-TextLayout TextModel::layout(const AttributedString& text, const Font& defaultFont, TextLayoutOptions options) {
-    auto clusters = clustersOf(text.string());
+TextLayout layoutAttributed(const AttributedString& text, const Font& defaultFont, TextLayoutOptions options,
+                            bool glyphs) {
     const auto runs = text.runs();
     std::optional<ParagraphStyle> paragraph;
     if (!runs.empty()) paragraph = runs.front().attributes.paragraphStyle;
-    std::size_t r = 0;
-    for (auto& c : clusters) {
-        while (r + 1 < runs.size() && c.location >= runs[r].range.end()) ++r;
-        const Attributes* attributes = r < runs.size() ? &runs[r].attributes : nullptr;
-        const Font& font = attributes && attributes->font ? *attributes->font : defaultFont;
-        c.pointSize = font.pointSize();
-        c.advance = c.newline ? 0 : advance(font, attributes ? attributes->kern : std::nullopt);
+    std::vector<std::size_t> starts;
+    starts.reserve(runs.size());
+    for (const auto& run : runs) starts.push_back(run.range.location);
+    const auto bytes = byteOffsets(text.string(), starts);
+    std::vector<Span> spans;
+    spans.reserve(runs.size());
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const Attributes& attributes = runs[r].attributes;
+        const std::size_t end = r + 1 < runs.size() ? bytes[r + 1] : text.string().size();
+        spans.push_back(Span{bytes[r], end, attributes.font.value_or(defaultFont), attributes.kern});
     }
+    auto clusters = clustersOf(text.string(), spans, glyphs);
     return finish(LineBuilder(clusters, options.maxWidth, paragraph, defaultFont.pointSize()).build(), options,
                   paragraph);
+}
+
+}  // namespace
+
+TextLayout TextModel::layout(const std::string& text, const Font& font, TextLayoutOptions options,
+                             std::optional<double> kern, const std::optional<ParagraphStyle>& paragraph) {
+    return layoutPlain(text, font, options, kern, paragraph, true);
+}
+
+TextLayout TextModel::layout(const AttributedString& text, const Font& defaultFont, TextLayoutOptions options) {
+    return layoutAttributed(text, defaultFont, options, true);
+}
+
+Size TextModel::size(const std::string& text, const Font& font, TextLayoutOptions options) {
+    return layoutPlain(text, font, options, std::nullopt, std::nullopt, false).size;
+}
+
+Size TextModel::size(const AttributedString& text, const Font& defaultFont, TextLayoutOptions options) {
+    return layoutAttributed(text, defaultFont, options, false).size;
 }
 
 }  // namespace ui

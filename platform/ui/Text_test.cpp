@@ -1,5 +1,9 @@
-// Attributed strings (runs over UTF-16 ranges) and the deterministic text model.
+// Attributed strings (runs over UTF-16 ranges) and the text model over shaped widths.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "ui/AttributedString.h"
 #include "ui/TextModel.h"
@@ -79,16 +83,23 @@ TEST(AttributedStringTest, ARangeBeyondTheEndChangesNothing) {
 #endif
 }
 
+/// The width of `text` on one line, as the model measures it in the system face.
+double widthOf(const std::string& text, double pointSize, std::optional<double> kern = std::nullopt) {
+    return TextModel::layout(text, Font::system(pointSize), {}, kern).size.width;
+}
+
 struct LayoutCase {
     const char* name;
     std::string text;
     double pointSize;
-    double maxWidth;
+    /// The room: the measured width of this text plus `slack` (none: unbounded).
+    std::optional<std::string> room;
+    double slack;
     std::size_t lines;
     std::optional<double> kern;
     std::optional<ParagraphStyle> paragraph;
     std::vector<std::string> expectedLines;
-    Size expectedSize;
+    double expectedHeight;
 };
 
 ParagraphStyle heights(std::optional<double> min, std::optional<double> max, std::optional<double> spacing = {}) {
@@ -99,60 +110,92 @@ ParagraphStyle heights(std::optional<double> min, std::optional<double> max, std
     return p;
 }
 
-TEST(TextModelTest, AdvancesLineHeightsWrappingAndLineLimits) {
-    const double inf = std::numeric_limits<double>::infinity();
+// Line breaking on the widths the face gives: each case's room is the width of some text, and the result is
+// as wide as its widest line measured alone.
+TEST(TextModelTest, LineHeightsWrappingAndLineLimitsOnShapedWidths) {
     const std::vector<LayoutCase> cases = {
-        {"empty", "", 20, inf, 0, {}, {}, {}, {0, 0}},
-        {"one line: 0.5 x size per grapheme, 1.2 x size high", "Hello", 20, inf, 0, {}, {}, {"Hello"}, {50, 24}},
+        {"empty", "", 20, {}, 0, 0, {}, {}, {}, 0},
+        {"one line, 1.2 x size high", "Hello", 20, {}, 0, 0, {}, {}, {"Hello"}, 24},
         {"graphemes, not code points or units",
          kFlagEmoji + kFamilyEmoji + kAccented,
          10,
-         inf,
+         {},
+         0,
          0,
          {},
          {},
          {kFlagEmoji + kFamilyEmoji + kAccented},
-         {15, 12}},
-        {"kern adds to every grapheme", "abc", 10, inf, 0, 2.0, {}, {"abc"}, {21, 12}},
-        {"negative kern", "abcd", 10, inf, 0, -1.0, {}, {"abcd"}, {16, 12}},
+         12},
         {"wraps at spaces; the space at the break takes no room",
-         "aa bb cc",
+         "aa aa aa",
          10,
-         35,
+         "aa aa",
+         0.5,
          0,
          {},
          {},
-         {"aa bb", "cc"},
-         {25, 24}},
-        {"a word that exactly fits", "aaaa bbbb", 10, 20, 0, {}, {}, {"aaaa", "bbbb"}, {20, 24}},
-        {"an over-long word breaks between graphemes", "abcdefg", 10, 15, 0, {}, {}, {"abc", "def", "g"}, {15, 36}},
+         {"aa aa", "aa"},
+         24},
+        {"a word that exactly fits", "aaaa bbbb", 10, "bbbb", 0, 0, {}, {}, {"aaaa", "bbbb"}, 24},
+        {"an over-long word breaks between graphemes", "aaaaaaa", 10, "aaa", 0.5, 0, {}, {}, {"aaa", "aaa", "a"}, 36},
         {"an over-long word of multi-unit graphemes",
          kFlagEmoji + kFlagEmoji + kFlagEmoji,
          10,
-         10,
+         kFlagEmoji + kFlagEmoji,
+         0,
          0,
          {},
          {},
          {kFlagEmoji + kFlagEmoji, kFlagEmoji},
-         {10, 24}},
-        {"a narrower width than one grapheme still places one per line", "ab", 10, 1, 0, {}, {}, {"a", "b"}, {5, 24}},
-        {"newlines end lines; an empty paragraph is a line", "a\n\nbb", 10, inf, 0, {}, {}, {"a", "", "bb"}, {10, 36}},
-        {"numberOfLines keeps the first lines", "aa bb cc dd", 10, 10, 2, {}, {}, {"aa", "bb"}, {10, 24}},
-        {"numberOfLines 0 is unlimited", "aa bb cc", 10, 10, 0, {}, {}, {"aa", "bb", "cc"}, {10, 36}},
-        {"minimum line height raises", "a b", 10, 5, 0, {}, heights(30, {}), {"a", "b"}, {5, 60}},
-        {"maximum line height caps", "a", 40, inf, 0, {}, heights({}, 30), {"a"}, {20, 30}},
-        {"0 means no bound", "a", 10, inf, 0, {}, heights(0, 0), {"a"}, {5, 12}},
-        {"line spacing between lines only", "a b c", 10, 5, 0, {}, heights({}, {}, 4), {"a", "b", "c"}, {5, 44}},
-        {"no wrapping at width 0", "aa bb", 10, 0, 0, {}, {}, {"aa bb"}, {25, 12}},
+         24},
+        {"a narrower width than one grapheme still places one per line", "ab", 10, "", 1, 0, {}, {}, {"a", "b"}, 24},
+        {"newlines end lines; an empty paragraph is a line", "a\n\nbb", 10, {}, 0, 0, {}, {}, {"a", "", "bb"}, 36},
+        {"numberOfLines keeps the first lines", "aa aa aa aa", 10, "aa", 0.5, 2, {}, {}, {"aa", "aa"}, 24},
+        {"numberOfLines 0 is unlimited", "aa aa aa", 10, "aa", 0.5, 0, {}, {}, {"aa", "aa", "aa"}, 36},
+        {"kern counts when fitting", "aa aa", 10, "aa aa", 0, 0, 2.0, {}, {"aa aa"}, 12},
+        {"minimum line height raises", "a a", 10, "a", 0, 0, {}, heights(30, {}), {"a", "a"}, 60},
+        {"maximum line height caps", "a", 40, {}, 0, 0, {}, heights({}, 30), {"a"}, 30},
+        {"0 means no bound", "a", 10, {}, 0, 0, {}, heights(0, 0), {"a"}, 12},
+        {"line spacing between lines only", "a a a", 10, "a", 0, 0, {}, heights({}, {}, 4), {"a", "a", "a"}, 44},
+        {"no wrapping at width 0", "aa bb", 10, "", 0, 0, {}, {}, {"aa bb"}, 12},
     };
     for (const auto& c : cases) {
-        const auto layout = TextModel::layout(c.text, Font::system(c.pointSize), TextLayoutOptions{c.maxWidth, c.lines},
-                                              c.kern, c.paragraph);
+        const double room =
+            c.room ? widthOf(*c.room, c.pointSize, c.kern) + c.slack : std::numeric_limits<double>::infinity();
+        const auto layout =
+            TextModel::layout(c.text, Font::system(c.pointSize), TextLayoutOptions{room, c.lines}, c.kern, c.paragraph);
         std::vector<std::string> lines;
-        for (const auto& line : layout.lines) lines.push_back(line.text);
+        double widest = 0;
+        for (const auto& line : layout.lines) {
+            lines.push_back(line.text);
+            widest = std::max(widest, widthOf(line.text, c.pointSize, c.kern));
+            double sum = 0;
+            for (const auto& g : line.graphemes) sum += g.advance;
+            EXPECT_NEAR(line.width, sum, 1e-9) << c.name << ": a line is as wide as its graphemes' advances";
+        }
         EXPECT_EQ(lines, c.expectedLines) << c.name;
-        EXPECT_EQ(layout.size, c.expectedSize) << c.name << ": " << layout.size.width << " x " << layout.size.height;
+        EXPECT_NEAR(layout.size.width, widest, 1e-6) << c.name;
+        EXPECT_DOUBLE_EQ(layout.size.height, c.expectedHeight) << c.name;
     }
+}
+
+// Widths come from the face's glyphs: the same number of graphemes measures differently, a kerning pair measures
+// less than its letters apart, and the kern attribute adds to every grapheme.
+TEST(TextModelTest, WidthsAreTheFacesAdvancesWithKerningAndLetterSpacing) {
+    const double size = 100;
+    EXPECT_GT(widthOf("WWWW", size), 2 * widthOf("iiii", size)) << "a wide and a narrow text of four graphemes";
+    EXPECT_LT(widthOf("AV", size), widthOf("A", size) + widthOf("V", size) - 1) << "the face's kerning pair";
+    EXPECT_NEAR(widthOf("AVA", size, 3.0), widthOf("AVA", size) + 9, 1e-9) << "letter spacing after each grapheme";
+    EXPECT_NEAR(widthOf("AVA", size, -2.0), widthOf("AVA", size) - 6, 1e-9);
+    EXPECT_NEAR(widthOf("Home", 38), widthOf("Home", 76) / 2, 1e-9) << "advances scale with the size";
+    EXPECT_GT(TextModel::layout("Home", Font::boldSystem(38)).size.width, widthOf("Home", 38)) << "bold is wider";
+
+    // An attributed text measures each run in its own font and kern, the runs' kerning kept inside a run.
+    Attributes kerned;
+    kerned.kern = 1.5;
+    AttributedString text("AV", Attributes{});
+    text.append(AttributedString("ii", kerned));
+    EXPECT_NEAR(TextModel::size(text, Font::system(40)).width, widthOf("AV", 40) + widthOf("ii", 40) + 3, 1e-9);
 }
 
 // A text laid out at the width it measures keeps its lines: a label sized to its own text shows it whole. The
@@ -195,7 +238,8 @@ TEST(TextModelTest, ATextFitsTheWidthItMeasuresAtEveryKernAndSize) {
 }
 
 TEST(TextModelTest, LineRangesAndTruncationAreReported) {
-    const auto layout = TextModel::layout(kFlagEmoji + " ab cd", Font::system(10), TextLayoutOptions{15, 2});
+    const double room = std::max(widthOf(kFlagEmoji, 10), widthOf("ab", 10)) + 0.5;
+    const auto layout = TextModel::layout(kFlagEmoji + " ab cd", Font::system(10), TextLayoutOptions{room, 2});
     ASSERT_EQ(layout.lines.size(), 2u);
     EXPECT_EQ(layout.lines[0].range, (TextRange{0, 4}));
     EXPECT_EQ(layout.lines[1].range, (TextRange{5, 2}));
@@ -206,15 +250,17 @@ TEST(TextModelTest, LineRangesAndTruncationAreReported) {
 TEST(TextModelTest, AttributedTextUsesEachRunsFontAndKernAndTheFirstParagraphStyle) {
     Attributes big;
     big.font = Font::system(40);
-    AttributedString text("ab", big);  // 2 x 20
+    AttributedString text("ab", big);
     Attributes kerned;
     kerned.kern = 1.5;
-    text.append(AttributedString("cd", kerned));  // default font 10: 2 x (5 + 1.5)
-    EXPECT_EQ(TextModel::size(text, Font::system(10)), (Size{53, 48})) << "the tallest font sets the line";
+    text.append(AttributedString("cd", kerned));  // in the default font
+    const Size size = TextModel::size(text, Font::system(10));
+    EXPECT_NEAR(size.width, widthOf("ab", 40) + widthOf("cd", 10) + 3, 1e-9);
+    EXPECT_EQ(size.height, 48) << "the tallest font sets the line";
 
     AttributedString styled("a b");
     styled.addAttribute(AttributeKey::paragraphStyle, heights(20, {}), TextRange{0, 1});
-    EXPECT_EQ(TextModel::size(styled, Font::system(10), TextLayoutOptions{5, 0}), (Size{5, 40}));
+    EXPECT_EQ(TextModel::size(styled, Font::system(10), TextLayoutOptions{widthOf("a", 10), 0}).height, 40);
 }
 
 }  // namespace

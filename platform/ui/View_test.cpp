@@ -219,5 +219,23 @@ TEST_F(ViewTest, ButtonsLookUpTheExactStateThenNormal) {
     EXPECT_EQ(b->titleLabel()->text(), "Focused") << "the title label follows the state";
 }
 
+TEST_F(ViewTest, SystemAndPlainButtonsTitleAtTelevisionSizeAndCustomOnesKeepTheLabelsFont) {
+    const double labelDefault = make<Label>()->font().pointSize();
+    struct Case {
+        ButtonType type;
+        double size;
+    };
+    for (const Case c :
+         {Case{ButtonType::system, 38}, Case{ButtonType::plain, 38}, Case{ButtonType::custom, labelDefault}}) {
+        auto b = make<Button>(c.type);
+        b->setTitle(std::string("Play Next"));
+        EXPECT_EQ(b->titleLabel()->font().pointSize(), c.size) << static_cast<int>(c.type);
+        if (c.type != ButtonType::custom) {
+            EXPECT_EQ(b->titleLabel()->font().weight(), FontWeight::medium);
+            EXPECT_GE(b->intrinsicContentSize().height, 38) << "the button fits its caption";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ui

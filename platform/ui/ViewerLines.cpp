@@ -42,6 +42,8 @@ struct Node {
     bool picture = false;
     /// A control with no title or spoken label of its own.
     bool untitled = false;
+    /// A collection's cell (holding more than a card): one item among its siblings.
+    bool cell = false;
     /// What follows a control's title: " [selected]", " [disabled]".
     std::string marks;
     double textSize = 0;
@@ -58,6 +60,8 @@ struct Flat {
     bool joins = false;
     /// An alert's title or message: never a heading.
     bool alertText = false;
+    /// From a collection's cell: it heads nothing outside it (a rail's heading whose cards are scrolled away).
+    bool inCell = false;
     Rect frame;
 };
 
@@ -151,12 +155,6 @@ public:
         const Clip innerClip = isCell(view)                                                     ? Clip::none
                                : clip == Clip::window && dynamic_cast<const ScrollView*>(&view) ? Clip::sides
                                                                                                 : clip;
-        if (isPreparedCell(view) && holdsCollection(view)) {
-            // A rail or a panel of cards not displayed yet: its heading alone (its cards, and what it shows of
-            // them, come with its display).
-            if (auto heading = headingOfCollection(view)) into.emplace_back(Node::Kind::text, std::move(*heading));
-            return;
-        }
         if (isCell(view) && !holdsFocusables(view, inner)) {
             Node card{Node::Kind::card};
             card.frame = frame;
@@ -179,6 +177,7 @@ public:
         }
         Node node = nodeFor(view, frame);
         node.frame = frame;
+        node.cell = isCell(view);
         // The prepared cells read (one that says nothing, not configured until it is displayed, is counted).
         std::vector<IndexPath> preparedRead;
         for (const auto& child : view.subviews()) {
@@ -263,38 +262,6 @@ private:
         return !r.intersects(bounds);
     }
 
-    /// The heading of the collection view in `view`: the last text before it (the words over a rail's cards, not the
-    /// name of the show a panel beside them tells of).
-    static std::optional<std::string> headingOfCollection(const View& view) {
-        std::optional<std::string> last;
-        bool reached = false;
-        const auto look = [&](const auto& self, const View& parent) -> void {
-            for (const auto& child : parent.subviews()) {
-                if (reached) return;
-                if (child->isDescribeInternal() || child->isHidden() || child->alpha() <= 0.01) continue;
-                if (dynamic_cast<const CollectionView*>(child.get())) {
-                    reached = true;
-                    return;
-                }
-                DescribeInfo info;
-                child->describeContent(info);
-                if (info.text && !oneLine(*info.text).empty()) last = oneLine(*info.text);
-                self(self, *child);
-            }
-        };
-        look(look, view);
-        return last;
-    }
-
-    /// Whether `view` holds a collection view (a rail, a grid).
-    static bool holdsCollection(const View& view) {
-        for (const auto& child : view.subviews()) {
-            if (child->isHidden() || child->alpha() <= 0.01) continue;
-            if (dynamic_cast<const CollectionView*>(child.get()) || holdsCollection(*child)) return true;
-        }
-        return false;
-    }
-
     /// Whether a cell holds something focusable other than itself (a rail of cards, even one whose cards are not
     /// made yet, a page's buttons).
     static bool holdsFocusables(const View& view, Point inner) {
@@ -314,9 +281,6 @@ private:
     /// Counts a collection's items that have no cell on the screen (scrolled past, or not reached yet): a line
     /// before its cells and one after them, in the words of the way it scrolls.
     static void countUnshown(const CollectionView& view, const std::vector<IndexPath>& preparedRead, Node& node) {
-        // One in a cell made ahead of its display has made no cells and asked no counts yet: it is left to be counted
-        // when it is displayed (its data source may answer only then).
-        if (view.awaitsDisplay()) return;
         auto& collection = const_cast<CollectionView&>(view);  // the counts are cached by the display pass
         std::vector<int> starts;                               // each section's first item, counted from the top
         int total = 0;
@@ -671,11 +635,13 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
             flatten(node.children, depth, inner, pending);
             // A container's first text heads what follows it when that holds controls or cards.
             if (inner.size() >= 2 && inner[0].kind == Node::Kind::text && inner[0].line.depth == depth &&
-                inner[1].line.depth == depth && !inner[0].line.focused && !inner[0].alertText &&
+                inner[1].line.depth == depth && !inner[0].line.focused && !inner[0].alertText && !inner[0].inCell &&
                 holdsActions(inner, 1)) {
                 inner[0].line.wraps = false;  // a heading is one line, kept above what it heads
                 for (std::size_t i = 1; i < inner.size(); ++i) ++inner[i].line.depth;
             }
+            if (node.cell)
+                for (Flat& line : inner) line.inCell = true;
             out.insert(out.end(), inner.begin(), inner.end());
             continue;
         }

@@ -145,6 +145,7 @@ void Window::sendPress(const Press& press) {
         if (press.phase == PressPhase::ended) Keyboard::shared().handleMenu();
         return;
     }
+    if (Keyboard::shared().handlePress(press)) return;  // over the keys while focus is on the edited field
     focus_->runPending();
     auto focused = focusedView();
     auto& captured = capturedPresses();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "crypto/Digest.h"
@@ -159,6 +160,28 @@ void drawLines(cairo_t* cr, const Block& block, double anchorX, bool rightAligne
 }
 
 }  // namespace
+
+std::string artworkKey(int width, int height, const ArtworkRequest& art) {
+    // Every member of the request: this binding stops compiling when the request gains one, until it is named here.
+    const auto& [seed, title, subtitle, round, offAir, lettering] = art;
+    std::string key;
+    auto field = [&key](std::string_view text) {
+        key += std::to_string(text.size());
+        key += ':';
+        key += text;
+        key += '\n';
+    };
+    field(std::to_string(artworkRevision));
+    field(std::to_string(width) + "x" + std::to_string(height));
+    field(seed);
+    field(title);
+    field(subtitle);
+    field(round ? "round" : "rectangular");
+    field(offAir ? "off air" : "on air");
+    field("lettering " + std::to_string(static_cast<int>(lettering)));
+    field(titleFace() ? "lettered" : "unlettered");
+    return key;
+}
 
 std::string artworkPng(int width, int height, const ArtworkRequest& art) {
     if (width < 1 || height < 1 || width > 4096 || height > 4096) throw std::invalid_argument("artwork: bad size");

@@ -29,6 +29,11 @@ constexpr int artworkRevision = 2;
 /// A PNG of `width`×`height` (each 1…4096) showing `art`.
 std::string artworkPng(int width, int height, const ArtworkRequest& art);
 
+/// Names the picture that artworkPng(width, height, art) draws, for pictures kept on disk: the revision, the size,
+/// every member of `art` and whether the lettering's face is installed, written so that no two drawings share a
+/// name (each text carries its length).
+std::string artworkKey(int width, int height, const ArtworkRequest& art);
+
 /// A PNG of `width`×`height` (each 1…4096): a QR code of `text` on a white card over the app's dark background,
 /// its modules whole pixels. Throws std::invalid_argument when the text cannot be encoded.
 std::string qrCodePng(int width, int height, const std::string& text);

@@ -84,10 +84,8 @@ ImageService::ImageService(const ServiceContext& context) : context_(context) {
 
 std::string ImageService::artwork(int width, int height, const ArtworkRequest& art) const {
     if (!pictureDirectory_) return artworkPng(width, height, art);
-    std::string key = std::to_string(artworkRevision) + "\n" + std::to_string(width) + "x" + std::to_string(height) +
-                      "\n" + art.seed + "\n" + art.title + "\n" + art.subtitle + "\n" + (art.round ? "round" : "") +
-                      "\n" + (art.offAir ? "off air" : "");
-    const auto file = *pictureDirectory_ / (crypto::hexLower(crypto::sha256(key)).substr(0, 32) + ".png");
+    const auto file =
+        *pictureDirectory_ / (crypto::hexLower(crypto::sha256(artworkKey(width, height, art))).substr(0, 32) + ".png");
     if (auto kept = readPng(file)) return *kept;
     std::string png = artworkPng(width, height, art);
     // Written aside and renamed, so a reader never sees half a file; a failure only costs the next run a drawing.

@@ -276,5 +276,48 @@ TEST(ImagesOnDiskTest, RunsOnOtherDevicesShareTheArtworkFolder) {
     EXPECT_EQ(filesIn(shared.path()).size(), 1u);
 }
 
+/// Pictures kept on disk are found by their key alone, so two drawings that differ in any input (one at a time
+/// here, and texts cut at different places) must never share one.
+TEST(ArtworkKeyTest, DrawingsThatDifferInOneInputHaveDifferentKeys) {
+    struct Drawing {
+        const char* differs;
+        int width = 320;
+        int height = 180;
+        ArtworkRequest art{"seed", "Title", "Subtitle", false, false, Lettering::centred};
+    };
+    std::vector<Drawing> drawings(11);
+    drawings[0].differs = "nothing";
+    drawings[1].differs = "the width";
+    drawings[1].width = 321;
+    drawings[2].differs = "the height";
+    drawings[2].height = 181;
+    drawings[3].differs = "the seed";
+    drawings[3].art.seed = "seed2";
+    drawings[4].differs = "the title";
+    drawings[4].art.title = "Title2";
+    drawings[5].differs = "the subtitle";
+    drawings[5].art.subtitle = "Subtitle2";
+    drawings[6].differs = "round";
+    drawings[6].art.round = true;
+    drawings[7].differs = "off air";
+    drawings[7].art.offAir = true;
+    drawings[8].differs = "the lettering";
+    drawings[8].art.lettering = Lettering::upperRight;
+    drawings[9].differs = "the texts cut after \"Sub\"";
+    drawings[9].art.title = "Title\nSub";
+    drawings[9].art.subtitle = "title";
+    drawings[10].differs = "the texts cut before \"Sub\"";
+    drawings[10].art.subtitle = "Sub\ntitle";
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            EXPECT_NE(artworkKey(drawings[i].width, drawings[i].height, drawings[i].art),
+                      artworkKey(drawings[j].width, drawings[j].height, drawings[j].art))
+                << drawings[i].differs << " / " << drawings[j].differs;
+        }
+    }
+    // The same drawing, the same key (a later run finds it).
+    EXPECT_EQ(artworkKey(320, 180, drawings[8].art), artworkKey(320, 180, drawings[8].art));
+}
+
 }  // namespace
 }  // namespace orvio::services::test

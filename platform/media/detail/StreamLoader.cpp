@@ -3,6 +3,7 @@
 #include <atomic>
 #include <boost/url/parse.hpp>
 #include <boost/url/url.hpp>
+#include <cctype>
 #include <mutex>
 
 #include "dispatch/Queue.h"
@@ -127,15 +128,127 @@ std::shared_ptr<StreamLoad> loadStream(const foundation::URL& url, LoadCompletio
     return load;
 }
 
+namespace {
+
+/// RFC 3986 §5.2.4: "." and ".." segments removed; a ".." above the root goes with nothing.
+std::string removeDotSegments(std::string_view input) {
+    std::string output;
+    auto dropLastSegment = [&output] {
+        const std::size_t slash = output.rfind('/');
+        output.erase(slash == std::string::npos ? 0 : slash);
+    };
+    while (!input.empty()) {
+        if (input.starts_with("../")) {
+            input.remove_prefix(3);
+        } else if (input.starts_with("./")) {
+            input.remove_prefix(2);
+        } else if (input.starts_with("/./")) {
+            input.remove_prefix(2);
+        } else if (input == "/.") {
+            input = "/";
+        } else if (input.starts_with("/../")) {
+            input.remove_prefix(3);
+            dropLastSegment();
+        } else if (input == "/..") {
+            input = "/";
+            dropLastSegment();
+        } else if (input == "." || input == "..") {
+            input = {};
+        } else {
+            const std::size_t next = input.find('/', 1);
+            const std::size_t length = next == std::string_view::npos ? input.size() : next;
+            output.append(input.substr(0, length));
+            input.remove_prefix(length);
+        }
+    }
+    return output;
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+/// Scheme, host and port, the port filled in for the schemes whose default is known.
+std::optional<std::string> originOf(const boost::urls::url_view& url) {
+    if (!url.has_scheme() || !url.has_authority()) return std::nullopt;
+    const std::string scheme = lowered(url.scheme());
+    std::string port(url.port());
+    if (port.empty()) port = scheme == "https" ? "443" : scheme == "http" ? "80" : "";
+    return scheme + "://" + lowered(url.encoded_host()) + ":" + port;
+}
+
+}  // namespace
+
+std::optional<std::string> resolveReference(std::string_view base, std::string_view reference) {
+    const auto b = boost::urls::parse_uri(base);
+    const auto r = boost::urls::parse_uri_reference(reference);
+    if (!b || !r) return std::nullopt;
+    std::optional<std::string_view> authority;
+    std::string path;
+    std::optional<std::string_view> query;
+    std::string_view scheme = b->scheme();
+    if (r->has_scheme()) {
+        scheme = r->scheme();
+        if (r->has_authority()) authority = r->encoded_authority();
+        path = removeDotSegments(r->encoded_path());
+        if (r->has_query()) query = r->encoded_query();
+    } else {
+        if (r->has_authority()) {
+            authority = r->encoded_authority();
+            path = removeDotSegments(r->encoded_path());
+            if (r->has_query()) query = r->encoded_query();
+        } else {
+            if (r->encoded_path().empty()) {
+                path = b->encoded_path();
+                if (r->has_query()) {
+                    query = r->encoded_query();
+                } else if (b->has_query()) {
+                    query = b->encoded_query();
+                }
+            } else {
+                if (r->encoded_path().starts_with('/')) {
+                    path = removeDotSegments(r->encoded_path());
+                } else {
+                    // Merge: the base's path up to its last "/", or "/" for a base with an authority and no path.
+                    const std::string_view basePath = b->encoded_path();
+                    std::string merged;
+                    if (b->has_authority() && basePath.empty()) {
+                        merged = "/";
+                    } else {
+                        const std::size_t slash = basePath.rfind('/');
+                        if (slash != std::string_view::npos) merged = basePath.substr(0, slash + 1);
+                    }
+                    merged.append(r->encoded_path());
+                    path = removeDotSegments(merged);
+                }
+                if (r->has_query()) query = r->encoded_query();
+            }
+            if (b->has_authority()) authority = b->encoded_authority();
+        }
+    }
+    std::string out(scheme);
+    out += ':';
+    if (authority) out.append("//").append(*authority);
+    out += path;
+    if (query) out.append("?").append(*query);
+    if (r->has_fragment()) out.append("#").append(r->encoded_fragment());
+    return out;
+}
+
 std::optional<foundation::URL> resolveVariant(const foundation::URL& master, std::string_view uri) {
-    auto base = boost::urls::parse_uri(master.absoluteString());
-    auto reference = boost::urls::parse_uri_reference(uri);
-    if (!base || !reference) return std::nullopt;
-    boost::urls::url resolved;
-    if (!boost::urls::resolve(*base, *reference, resolved)) return std::nullopt;
-    if (!reference->has_query() && base->has_query()) resolved.set_encoded_query(base->encoded_query());
-    resolved.remove_fragment();
-    return foundation::URL::parse(std::string(resolved.buffer()));
+    auto resolved = resolveReference(master.absoluteString(), uri);
+    if (!resolved) return std::nullopt;
+    auto parsed = boost::urls::parse_uri(*resolved);
+    if (!parsed) return std::nullopt;  // e.g. a path that would read as an authority
+    boost::urls::url target(*parsed);
+    target.remove_fragment();
+    const auto base = boost::urls::parse_uri(master.absoluteString());
+    // The master's query (a token, often) goes only back to the master's own origin.
+    if (!target.has_query() && base->has_query() && originOf(target) && originOf(target) == originOf(*base))
+        target.set_encoded_query(base->encoded_query());
+    return foundation::URL::parse(std::string(target.buffer()));
 }
 
 foundation::ErrorPtr errorForStatus(int status, const foundation::URL& url) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +33,13 @@ public:
 
 std::shared_ptr<StreamLoad> loadStream(const foundation::URL& url, LoadCompletion completion);
 
-/// The variant URI resolved against the master's URL; a variant without a query inherits the master's.
+/// `reference` resolved against the absolute `base` as RFC 3986 §5.2 says (strict: a reference with a scheme is
+/// absolute), percent-encodings kept as written; none when either is not a URI (reference).
+std::optional<std::string> resolveReference(std::string_view base, std::string_view reference);
+
+/// The variant URI resolved against the master's URL, without its fragment. A variant without a query takes the
+/// master's when it stays on the master's origin (scheme, host and port): the query often holds a token that is
+/// not for other hosts.
 std::optional<foundation::URL> resolveVariant(const foundation::URL& master, std::string_view uri);
 
 /// The failure an HTTP status gives (401, 403 → -1102; 404, 410 → -1100; other ≥ 400 → -1011); null below 400.

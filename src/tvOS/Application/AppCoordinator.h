@@ -19,6 +19,7 @@
 #include "shared/Protocols/JEXThemeable.h"
 #include "shared/Storage/LocalStorageProtocol.h"
 #include "tvOS/Application/AppScreens.h"
+#include "tvOS/Application/AppSystemSettings.h"
 #include "tvOS/Application/JEXAppInitialScreen.h"
 #include "ui/TabBarController.h"
 
@@ -114,20 +115,24 @@ public:
     const std::shared_ptr<analytics::ABTesting>& abTesting() const { return abTesting_; }
     const std::shared_ptr<analytics::EventListener>& analyticsEventListener() const { return analyticsEventListener_; }
     const std::shared_ptr<JEXConfig>& config() const { return config_; }
-    const std::shared_ptr<AccessibilityProvider>& accessibilityProvider() const { return accessibilityProvider_; }
+    const std::shared_ptr<AccessibilityProvider>& accessibilityProvider() const {
+        return systemSettings_->accessibilityProvider();
+    }
     std::optional<int> tabPreviousSelectedIndex() const { return tabPreviousSelectedIndex_; }
     /// Set by the start-up services step (AppStartup).
     void setAnalytics(std::shared_ptr<analytics::ABTesting> abTesting,
                       std::shared_ptr<analytics::EventListener> listener);
 
-    // MARK: System settings (captions, audio description, autoplay)
+    // MARK: System settings (captions, audio description, autoplay: `AppSystemSettings`)
 
-    void syncWithSystemClosedCaptionSettings();
-    void syncWithSystemAudioDescriptionSettings();
-    void checkAutoPlayEnabledSettingsHasChanged();
-    void syncWithAutoPlayEnabledSettings();
-    void handleCaptionAppearanceSettingsChangedNotification();
-    void handleADSettingsChangedNotification();
+    void syncWithSystemClosedCaptionSettings() { systemSettings_->syncWithSystemClosedCaptionSettings(); }
+    void syncWithSystemAudioDescriptionSettings() { systemSettings_->syncWithSystemAudioDescriptionSettings(); }
+    void checkAutoPlayEnabledSettingsHasChanged() { systemSettings_->checkAutoPlayEnabledSettingsHasChanged(); }
+    void syncWithAutoPlayEnabledSettings() { systemSettings_->syncWithAutoPlayEnabledSettings(); }
+    void handleCaptionAppearanceSettingsChangedNotification() {
+        systemSettings_->handleCaptionAppearanceSettingsChangedNotification();
+    }
+    void handleADSettingsChangedNotification() { systemSettings_->handleADSettingsChangedNotification(); }
 
     // MARK: App-wide hooks
 
@@ -186,9 +191,8 @@ private:
     std::shared_ptr<analytics::ABTesting> abTesting_;
     rx::CancellableSet cancellables_;
     std::vector<foundation::NotificationObserver> systemObservers_;
-    std::shared_ptr<LocalStorageProtocol> localStorage_;
     std::shared_ptr<foundation::NotificationCenter> notificationCenter_;
-    std::shared_ptr<AccessibilityProvider> accessibilityProvider_;
+    std::optional<AppSystemSettings> systemSettings_;
     std::shared_ptr<AppScreenFactory> screens_;
     std::shared_ptr<JEXConfig> config_;
     bool unitTestHost_ = false;

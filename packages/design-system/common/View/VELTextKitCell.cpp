@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "foundation/Text.h"
 #include "ui/ImageRenderer.h"
 
 namespace design {
@@ -22,14 +21,14 @@ void drawText(ui::ImageRenderer& canvas, const ui::AttributedString& text, const
         const ui::Attributes attributes = text.attributes(line.range.location);
         const ui::Font font = attributes.font.value_or(defaultFont());
         const ui::Color colour = attributes.foregroundColor.value_or(ui::Color::black());
-        const double advance = ui::TextModel::advance(font, attributes.kern);
         double x = origin.x + VELTextKitCell::lineFragmentPadding;
-        for (const std::string& grapheme : foundation::text::graphemes(line.text)) {
-            if (grapheme != " " && grapheme != "\t") {
-                canvas.fill({{x, y + line.height - 0.85 * font.pointSize()}, {advance * 0.8, 0.7 * font.pointSize()}},
-                            colour);
+        for (const ui::TextGrapheme& grapheme : line.graphemes) {
+            if (grapheme.text != " " && grapheme.text != "\t") {
+                canvas.fill(
+                    {{x, y + line.height - 0.85 * font.pointSize()}, {grapheme.advance * 0.8, 0.7 * font.pointSize()}},
+                    colour);
             }
-            x += advance;
+            x += grapheme.advance;
         }
         y += line.height;
     }

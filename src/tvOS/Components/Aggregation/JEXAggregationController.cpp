@@ -170,7 +170,10 @@ std::shared_ptr<ui::CollectionViewCell> JEXAggregationController::aggCellForItem
         }
     } else if (const auto main = mainIndexPath(view)) {
         if (const auto id = model->railCellReuseIdentifier(main->section, indexPath.section)) {
-            return view.dequeueCell(*id, indexPath);
+            auto cell = view.dequeueCell(*id, indexPath);
+            // A rail made ahead of its display (below the screen, for the terminal's drawing) reads as it will show.
+            if (cell && view.awaitsDisplay()) aggWillDisplay(view, *cell, indexPath);
+            return cell;
         }
     }
     return view.dequeueCell(JEXDummyCell::reuseIdentifier, indexPath);

@@ -15,7 +15,11 @@ JEXAggregationViewController::JEXAggregationViewController(bool heroCarousel)
       featuredRailView_(heroCarousel ? JEXFeaturedRailView::make(emitter) : nullptr),
       mainCV_(ui::make<ui::CollectionView>(ui::Rect{}, ui::make<ui::CollectionViewFlowLayout>())),
       spinnerView_(ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large)),
-      spinnerContainer_(ui::make<ui::View>(ui::Rect{})) {}
+      spinnerContainer_(ui::make<ui::View>(ui::Rect{})) {
+    // The rails just below the screen are made ahead (the terminal's drawing reads them); each is asked for again
+    // when it comes into view.
+    mainCV_->setPreparesCellsAhead(true);
+}
 
 void JEXAggregationViewController::refreshAll() {
     mainCV_->reloadData();

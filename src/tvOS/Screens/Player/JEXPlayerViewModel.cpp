@@ -1,12 +1,10 @@
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 
 #include "core/RawTable.h"
-#include "foundation/DateFormatter.h"
 #include "foundation/URLComponents.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Config/NewsInNavExperiment.h"
@@ -17,20 +15,6 @@
 namespace orvio {
 
 namespace {
-
-std::string playerViewModelTimeRange(std::uint64_t start, std::uint64_t end) {
-    foundation::DateFormatter formatter;
-    formatter.setDateFormat("hh:mma");
-    formatter.setLocale(foundation::Locale::enUSPOSIX());
-    formatter.setTimeZone(foundation::TimeZone::current());
-    auto text = [&formatter](std::uint64_t seconds) {
-        std::string s = formatter.string(foundation::Date(static_cast<double>(seconds)));
-        std::transform(s.begin(), s.end(), s.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return s;
-    };
-    return text(start) + " - " + text(end);
-}
 
 /// The present URLs of a variant, highest quality first; equal texts stay separate rungs.
 std::vector<std::string> playerViewModelLadder(const restkit::StreamInfo& info) {
@@ -54,12 +38,18 @@ WatchProgressSaver::Video playerViewModelProgressVideo(const restkit::Video& mod
     return video;
 }
 
+/// The given remote configuration, else (unless asked for none) the news-in-navigation experiment's.
+std::shared_ptr<const analytics::RemoteConfigService> playerViewModelRemoteConfig(
+    std::shared_ptr<const analytics::RemoteConfigService> given, bool none) {
+    if (given) return given;
+    if (none) return nullptr;
+    return std::make_shared<NewsInNavExperiment>(JEXConfig::shared()->jexRemoteConfigurable());
+}
+
 }  // namespace
 
 std::shared_ptr<JEXPlayerViewModel> JEXPlayerViewModel::make(Arguments arguments) {
-    std::shared_ptr<JEXPlayerViewModel> model(new JEXPlayerViewModel(std::move(arguments)));
-    model->subscribeToNowNext();
-    return model;
+    return std::shared_ptr<JEXPlayerViewModel>(new JEXPlayerViewModel(std::move(arguments)));
 }
 
 JEXPlayerViewModel::JEXPlayerViewModel(Arguments a)
@@ -70,35 +60,24 @@ JEXPlayerViewModel::JEXPlayerViewModel(Arguments a)
       mainVideoStartTime_(a.startTime),
       localStorage_(a.localStorage ? std::move(a.localStorage) : JEXLocalStorage::shared()),
       linkReferrer_(std::move(a.linkReferrer)),
-      dateFormatter_(a.dateFormatter ? std::move(a.dateFormatter) : TimeRangeFormatter(&playerViewModelTimeRange)),
       playlistChannelID_(std::move(a.playlistChannelID)),
       nowNextSubject_(std::move(a.nowNextPublisher)),
-      nowNext_(std::move(a.nowNext)),
       watchProgress_(
           playerViewModelProgressVideo(model_, playlistCollection_.has_value()),
           a.kolvo ? std::move(a.kolvo) : JEXKolvoManager::shared(),
           a.linkedAccountUID ? std::move(a.linkedAccountUID)
-                             : [] { return JEXLinkAccountManager::shared()->linkedAccountUID(); }) {
-    if (a.withRemoteConfigService) {
-        remoteConfig_ = std::move(a.withRemoteConfigService);
-    } else if (!a.noRemoteConfigService) {
-        remoteConfig_ = std::make_shared<NewsInNavExperiment>(JEXConfig::shared()->jexRemoteConfigurable());
-    }
+                             : [] { return JEXLinkAccountManager::shared()->linkedAccountUID(); }),
+      nowNext_(*this, std::move(a.nowNext), std::move(a.dateFormatter)),
+      proposals_(*this),
+      analytics_(*this, playerViewModelRemoteConfig(std::move(a.withRemoteConfigService), a.noRemoteConfigService)) {
     adjustStartTimeForMainVideoIfNeeded();
+    if (nowNextSubject_) nowNext_.follow(*nowNextSubject_);
 }
 
 JEXPlayerViewModel::~JEXPlayerViewModel() = default;
 
 void JEXPlayerViewModel::adjustStartTimeForMainVideoIfNeeded() {
     if (mediaDuration() - JEXConfig::playerTimeCloseToEndThreshold < mainVideoStartTime_) mainVideoStartTime_ = 0;
-}
-
-void JEXPlayerViewModel::subscribeToNowNext() {
-    if (!nowNextSubject_) return;
-    // The assignment lives as long as the published value, that is as long as the model.
-    nowNextSubject_->publisher()
-        .map([](const JEXPlayerNowNextUpdate& update) { return update.nowNext; })
-        .assign(nowNext_);
 }
 
 void JEXPlayerViewModel::updateTokenAndStartTime(std::string token, std::optional<int> startTime) {
@@ -126,6 +105,40 @@ std::optional<std::string> JEXPlayerViewModel::keyartImage() const {
     const auto& thumbnail = model_.fields().thumbnail;
     if (!thumbnail) return std::nullopt;
     return resizedImagePath(*thumbnail, static_cast<std::int64_t>(JEXConfig::defaultResizedImageWidth), false);
+}
+
+std::string JEXPlayerViewModel::title() const {
+    const auto& f = model_.fields();
+    std::string text;
+    bool first = true;
+    for (const auto* part : {&f.displayTitle, &f.displaySubtitle}) {
+        if (!*part) continue;
+        if (!first) text += ' ';
+        text += **part;
+        first = false;
+    }
+    return text;
+}
+
+std::optional<std::string> JEXPlayerViewModel::findVariantHouseNumber(
+    std::optional<restkit::LivestreamRegion> region) const {
+    if (!region) return std::nullopt;
+    const std::string raw(core::toRaw(*region));
+    for (const auto& link : model_.fields().variationLinks) {
+        for (const auto& tag : link.tags) {
+            if (tag == raw) return link.id;
+        }
+    }
+    return std::nullopt;
+}
+
+bool JEXPlayerViewModel::eligibleForAppleDemoPlayback() const {
+    const std::string classification = model_.fields().classification.value_or("");
+    return classification != "M" && classification != "MA" && classification != "MA15" && classification != "R";
+}
+
+bool JEXPlayerViewModel::appleDemoPlaybackLimitExceeded(double time) {
+    return time >= static_cast<double>(JEXConfig::playerAppleDemoModePlaybackLimit);
 }
 
 // ---- Playlist items and navigation ----
@@ -182,6 +195,13 @@ std::optional<restkit::Video> JEXPlayerViewModel::nextEpisodeInPlaylistVideo() {
         }
     }
     return std::nullopt;
+}
+
+void JEXPlayerViewModel::updateNextPlayListCollection() {
+    auto next = proposals_.nextPlaylistCollection();
+    if (!next) return;
+    playlistCollection_ = std::move(next);
+    playlistHasChanged_ = true;
 }
 
 bool JEXPlayerViewModel::isLastPlaylistVideo() {

@@ -6,6 +6,11 @@
 // proposals and links, the analytics context of every media event, Now Playing metadata and the live now/next
 // texts. Every value is computed from the current state at each read; nothing is cached.
 //
+// The model holds the video, its playlist and its stream token and answers for them (video values, playlist
+// navigation, stream URLs, watch progress); three parts it owns answer the rest, and the model passes their
+// questions on: the live channel's now/next and Now Playing metadata (`JEXPlayerNowNextModel`), what follows the
+// programme (`JEXPlayerProposalModel`) and what is told to analytics (`JEXPlayerAnalyticsModel`).
+//
 // Thresholds and image widths come from the process-wide configuration (`JEXConfig::shared()`); the injected
 // provider answers only its own switches.
 #include <cstdint>
@@ -17,42 +22,30 @@
 #include <utility>
 #include <vector>
 
-#include "analytics/Core/ABTesting/RemoteConfigService.h"
 #include "analytics/Core/Content/LinkReferrer.h"
 #include "analytics/Core/Events/Event.h"
 #include "analytics/Core/MediaEvents/MediaEventContext.h"
 #include "foundation/URL.h"
 #include "media/Metadata.h"
-#include "rest-kit/orvio/Categories/Category.h"
-#include "rest-kit/orvio/NowNext/NowNext.h"
 #include "rest-kit/orvio/Playlist/PlaylistItem.h"
-#include "rest-kit/orvio/Show/Show.h"
 #include "rest-kit/orvio/Video/Video.h"
 #include "rest-kit/orvio/Video/VideoURIs.h"
-#include "rx/Cancellable.h"
-#include "rx/PassthroughSubject.h"
-#include "rx/Published.h"
 #include "rx/Publisher.h"
 #include "shared/Config/JEXConfigProvider.h"
-#include "shared/Core/AnalyticsEventContext/MediaAnalyticsData.h"
 #include "shared/EnumsOptionsSets/JEXStatusTheme.h"
 #include "shared/Routing/JEXLink.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "shared/Youbora/JEXYouboraContextProvider.h"
+#include "tvOS/Screens/Player/JEXPlayerAnalyticsModel.h"
+#include "tvOS/Screens/Player/JEXPlayerNowNextModel.h"
 #include "tvOS/Screens/Player/JEXPlayerPlaylistModel.h"
+#include "tvOS/Screens/Player/JEXPlayerProposalModel.h"
 #include "tvOS/Screens/Player/WatchProgressSaver.h"
 #include "ui/AttributedString.h"
 
 namespace orvio {
 
 class JEXKolvoInteractable;
-
-/// One (house number, now/next) pair of the coordinator's now/next feed.
-struct JEXPlayerNowNextUpdate {
-    std::string houseNumber;
-    std::optional<restkit::NowNext> nowNext;
-};
-using JEXPlayerNowNextSubject = rx::PassthroughSubject<JEXPlayerNowNextUpdate>;
 
 class JEXPlayerViewModel final : public JEXYouboraContextProvider,
                                  public std::enable_shared_from_this<JEXPlayerViewModel> {
@@ -64,13 +57,9 @@ public:
         std::string path;
         restkit::PlaylistItem item;
     };
-    /// Formats a programme's time range (start, end: seconds since 1970): by default each time as "hh:mma" in
-    /// the device's time zone, lower-cased, joined by " - ".
-    using TimeRangeFormatter = std::function<std::string(std::uint64_t start, std::uint64_t end)>;
-    /// Receives the end-of-item proposal; may run on any thread, and a second time with none when the request
-    /// behind an end-frame or recommendation proposal fails (the proposal is withdrawn).
-    using ProposalCompletion = std::function<void(media::ContentProposalPtr)>;
-    using MetadataList = std::vector<media::MetadataItem>;
+    using TimeRangeFormatter = JEXPlayerTimeRangeFormatter;
+    using ProposalCompletion = JEXPlayerProposalCompletion;
+    using MetadataList = JEXPlayerMetadataList;
 
     /// The constructor's arguments; the defaults are those the coordinator uses.
     struct Arguments {
@@ -83,7 +72,7 @@ public:
         std::optional<analytics::LinkReferrer> linkReferrer;
         std::shared_ptr<JEXPlayerNowNextSubject> nowNextPublisher;
         std::optional<restkit::NowNext> nowNext;
-        /// Default: the live-card formatting described at `TimeRangeFormatter`.
+        /// Default: the live-card formatting described at `JEXPlayerNowNextModel`.
         TimeRangeFormatter dateFormatter;
         std::optional<std::string> playlistChannelID;
         /// Default: the news-in-navigation experiment over the shared remote configuration. Set
@@ -105,18 +94,29 @@ public:
     JEXPlayerViewModel(const JEXPlayerViewModel&) = delete;
     JEXPlayerViewModel& operator=(const JEXPlayerViewModel&) = delete;
 
+    /// One of this model's parts, held weakly: it expires with the model (the pointer shares the model's count).
+    template <class Part>
+    std::weak_ptr<Part> weakPart(Part& part) {
+        auto self = weak_from_this().lock();
+        if (!self) return {};
+        return std::shared_ptr<Part>(self, &part);
+    }
+
     // ---- State ----
 
     const restkit::Video& model() const { return model_; }
     const std::string& token() const { return token_; }
     int mainVideoStartTime() const { return mainVideoStartTime_; }
     const std::optional<analytics::LinkReferrer>& linkReferrer() const { return linkReferrer_; }
+    const std::optional<JEXPlayerPlaylistModel>& playlistCollection() const { return playlistCollection_; }
+    const std::optional<std::string>& playlistChannelID() const { return playlistChannelID_; }
+    const JEXConfigProvider& config() const { return *jexConfig_; }
     /// Set by the coordinator right after construction; absent counts as false.
     std::optional<bool> isAutoPlay;
     /// Written by the player screen as the transport bar shows and hides.
     bool isTransportBarVisible = false;
     /// The show recommended at the end of the programme, once loaded.
-    const std::optional<restkit::Show>& recommendedShow() const { return recommendedShow_; }
+    const std::optional<restkit::Show>& recommendedShow() const { return proposals_.recommendedShow(); }
     /// Replaces the token and, when given, the main start time (not adjusted). Stream URLs built afterwards carry
     /// the new token.
     void updateTokenAndStartTime(std::string token, std::optional<int> startTime);
@@ -127,16 +127,25 @@ public:
     int mediaDuration() const;
     std::optional<std::string> channelId() const;
     std::optional<std::string> keyartImage() const;
+    /// The displayed title: display title and display subtitle joined by " " (absent parts left out).
+    std::string title() const override;
+    std::optional<std::string> findVariantHouseNumber(std::optional<restkit::LivestreamRegion> region) const;
+    bool eligibleForAppleDemoPlayback() const;
+    static bool appleDemoPlaybackLimitExceeded(double time);
 
     // ---- Playlist items and navigation ----
 
     bool isLiveStream() const;
     bool isPlaylistVideo() const;
+    /// The video's first playlist entry of this type.
+    std::optional<restkit::PlaylistItem> findPlaylist(ItemType type) const;
     std::optional<std::string> playlistTitle() const;
     std::optional<std::string> playlistId() const;
     std::optional<std::string> playlistDisplayDurationAccessible() const;
     std::vector<restkit::Video> playlistItems() const;
     std::vector<restkit::Video> playlistVideos() const { return playlistItems(); }
+    /// The playlist video after this one; after a playlist switch, the new playlist's first (read once).
+    std::optional<restkit::Video> nextEpisodeInPlaylistVideo();
     /// Reads (and so consumes) the playlist-switch flag.
     bool isLastPlaylistVideo();
     std::optional<std::string> videoTitle() const;
@@ -175,104 +184,99 @@ public:
     /// The saver of this video's watch progress (the player screen drives it).
     WatchProgressSaver& watchProgress() { return watchProgress_; }
 
-    // ---- End-of-item proposals and player links ----
+    // ---- End-of-item proposals and player links (`JEXPlayerProposalModel`) ----
 
-    void nextEpisode(ProposalCompletion completion);
-    void nextEpisodeInPlaylist(ProposalCompletion completion);
+    void nextEpisode(ProposalCompletion completion) { proposals_.nextEpisode(std::move(completion)); }
+    void nextEpisodeInPlaylist(ProposalCompletion completion) {
+        proposals_.nextEpisodeInPlaylist(std::move(completion));
+    }
     void loadVideoForContentProposal(const std::string& houseNumber, const std::string& title, std::uint64_t cuePoint,
-                                     ProposalCompletion completion);
+                                     ProposalCompletion completion) {
+        proposals_.loadVideoForContentProposal(houseNumber, title, cuePoint, std::move(completion));
+    }
+    /// Switches to the collection after the playing one in the end frame's category, once that is loaded.
     void updateNextPlayListCollection();
-    std::optional<JEXLink> episodeLinkForEndFrame() const;
-    std::optional<JEXLink> nextEpisodeLink();
-    std::optional<JEXLink> nextEpisodeLinkInPlaylist();
-    std::optional<JEXLink> recommendedShowLink() const;
-    bool isLastVideo() const;
-    /// The displayed title: display title and display subtitle joined by " " (absent parts left out).
-    std::string title() const override;
+    std::optional<JEXLink> episodeLinkForEndFrame() const { return proposals_.episodeLinkForEndFrame(); }
+    std::optional<JEXLink> nextEpisodeLink() { return proposals_.nextEpisodeLink(); }
+    std::optional<JEXLink> nextEpisodeLinkInPlaylist() { return proposals_.nextEpisodeLinkInPlaylist(); }
+    std::optional<JEXLink> recommendedShowLink() const { return proposals_.recommendedShowLink(); }
+    bool isLastVideo() const { return proposals_.isLastVideo(); }
 
-    // ---- Media analytics context ----
+    // ---- Media analytics context (`JEXPlayerAnalyticsModel`) ----
 
     MediaAnalyticsData analyticsContext(analytics::Event::MediaPlaybackTypeItem forPlaybackItemType,
                                         std::optional<double> currentTime, double durationTime,
                                         const analytics::MediaEventContext::MediaPlaybackRoute& playbackRoute,
-                                        const std::optional<analytics::LinkReferrer>& linkReferer) const;
+                                        const std::optional<analytics::LinkReferrer>& linkReferer) const {
+        return analytics_.analyticsContext(forPlaybackItemType, currentTime, durationTime, playbackRoute, linkReferer);
+    }
     static std::optional<MediaAnalyticsData> addProgress(std::optional<double> time,
-                                                         std::optional<MediaAnalyticsData> into);
+                                                         std::optional<MediaAnalyticsData> into) {
+        return JEXPlayerAnalyticsModel::addProgress(time, std::move(into));
+    }
     static std::optional<MediaAnalyticsData> add(analytics::Event::MediaSeekActionAttribute seekAction,
-                                                 std::optional<MediaAnalyticsData> into);
-    std::optional<MediaAnalyticsData> addPrerollTitle(std::optional<MediaAnalyticsData> into) const;
-    static bool isProgressAllowed(std::optional<ItemType> type);
+                                                 std::optional<MediaAnalyticsData> into) {
+        return JEXPlayerAnalyticsModel::add(seekAction, std::move(into));
+    }
+    std::optional<MediaAnalyticsData> addPrerollTitle(std::optional<MediaAnalyticsData> into) const {
+        return analytics_.addPrerollTitle(std::move(into));
+    }
+    static bool isProgressAllowed(std::optional<ItemType> type) {
+        return JEXPlayerAnalyticsModel::isProgressAllowed(type);
+    }
+    std::optional<std::map<std::string, std::string>> vidPlayUnstructuredEventContext() const {
+        return analytics_.vidPlayUnstructuredEventContext();
+    }
+    std::optional<std::map<std::string, std::string>> vidPlayNewsInNavUnstructuredEventContext() const {
+        return analytics_.vidPlayNewsInNavUnstructuredEventContext();
+    }
 
-    // ---- Video-played unstructured event parameters ----
+    // ---- Now/next and Now Playing metadata (`JEXPlayerNowNextModel`) ----
 
-    std::optional<std::map<std::string, std::string>> vidPlayUnstructuredEventContext() const;
-    std::optional<std::map<std::string, std::string>> vidPlayNewsInNavUnstructuredEventContext() const;
-    std::optional<std::string> findVariantHouseNumber(std::optional<restkit::LivestreamRegion> region) const;
-
-    // ---- Now/next and Now Playing metadata ----
-
-    std::optional<restkit::NowNext> nowNext() const { return nowNext_.get(); }
+    std::optional<restkit::NowNext> nowNext() const { return nowNext_.nowNext(); }
     /// The current now/next pair at subscription, then every update (sent on the feed's thread).
     rx::Publisher<std::optional<restkit::NowNext>, rx::Never> nowNextPublisher() const { return nowNext_.publisher(); }
-    std::optional<std::string> customInfoImagePath() const;
     /// One list, once: the live-channel metadata (with now/next), the playlist metadata or the programme's.
-    rx::Publisher<MetadataList, rx::Never> externalMetadata();
-    MetadataList externalMetaDataForPlaylist() const;
-    static media::MetadataItem makeMetadataItem(media::MetadataIdentifier identifier, std::string value);
-
-    // ---- Live now/next presentation ----
-
-    ui::AttributedString streamTitle() const;
-    std::optional<ui::AttributedString> nowProgramTitle() const;
-    std::optional<ui::AttributedString> upNextText() const;
-    std::optional<JEXStatusTheme> statusItem() const;
-    std::optional<std::string> nextProgramTitle() const;
-    std::string nextProgramDescription() const;
-    std::string nowNextAccessibilityLabel() const;
-    bool shouldDisplayNextTab() const;
-    bool isLiveRewindAllow() const;
-    std::optional<std::string> watchFromStartTitle() const;
-    std::optional<std::string> backToLiveTitle() const;
-    std::optional<std::int64_t> watchFromStartTime() const;
-    static double customInfoImageWidth();
-    static double customOverlayImageWidth();
-    std::optional<std::string> customOverlayImagePath() const;
-    std::optional<std::string> squareOneThumbnailImagePath() const;
-    std::optional<std::string> squareTwoThumbnailImagePath() const;
-    bool eligibleForAppleDemoPlayback() const;
-    static bool appleDemoPlaybackLimitExceeded(double time);
+    rx::Publisher<MetadataList, rx::Never> externalMetadata() { return nowNext_.externalMetadata(); }
+    MetadataList externalMetaDataForPlaylist() const { return nowNext_.externalMetaDataForPlaylist(); }
+    static media::MetadataItem makeMetadataItem(media::MetadataIdentifier identifier, std::string value) {
+        return JEXPlayerNowNextModel::makeMetadataItem(identifier, std::move(value));
+    }
+    ui::AttributedString streamTitle() const { return nowNext_.streamTitle(); }
+    std::optional<ui::AttributedString> nowProgramTitle() const { return nowNext_.nowProgramTitle(); }
+    std::optional<ui::AttributedString> upNextText() const { return nowNext_.upNextText(); }
+    std::optional<JEXStatusTheme> statusItem() const { return nowNext_.statusItem(); }
+    std::optional<std::string> nextProgramTitle() const { return nowNext_.nextProgramTitle(); }
+    std::string nextProgramDescription() const { return nowNext_.nextProgramDescription(); }
+    std::string nowNextAccessibilityLabel() const { return nowNext_.nowNextAccessibilityLabel(); }
+    bool shouldDisplayNextTab() const { return nowNext_.shouldDisplayNextTab(); }
+    bool isLiveRewindAllow() const { return nowNext_.isLiveRewindAllow(); }
+    std::optional<std::string> watchFromStartTitle() const { return nowNext_.watchFromStartTitle(); }
+    std::optional<std::string> backToLiveTitle() const { return nowNext_.backToLiveTitle(); }
+    std::optional<std::int64_t> watchFromStartTime() const { return nowNext_.watchFromStartTime(); }
+    static double customInfoImageWidth() { return JEXPlayerNowNextModel::customInfoImageWidth(); }
+    static double customOverlayImageWidth() { return JEXPlayerNowNextModel::customOverlayImageWidth(); }
+    std::optional<std::string> customInfoImagePath() const { return nowNext_.customInfoImagePath(); }
+    std::optional<std::string> customOverlayImagePath() const { return nowNext_.customOverlayImagePath(); }
+    std::optional<std::string> squareOneThumbnailImagePath() const { return nowNext_.squareOneThumbnailImagePath(); }
+    std::optional<std::string> squareTwoThumbnailImagePath() const { return nowNext_.squareTwoThumbnailImagePath(); }
 
     // ---- Video-quality analytics context ----
 
     bool isLive() const override { return isLiveStream(); }
-    std::optional<std::string> program() const override;
-    std::optional<std::string> season() const override;
+    std::optional<std::string> program() const override { return analytics_.program(); }
+    std::optional<std::string> season() const override { return analytics_.season(); }
     std::string subtitle() const override { return ""; }
-    std::string appVersion() const override;
-    std::optional<std::string> initialContentType() const override;
+    std::string appVersion() const override { return analytics_.appVersion(); }
+    std::optional<std::string> initialContentType() const override { return analytics_.initialContentType(); }
 
 private:
     explicit JEXPlayerViewModel(Arguments arguments);
     void adjustStartTimeForMainVideoIfNeeded();
-    void subscribeToNowNext();
 
-    std::optional<restkit::PlaylistItem> findPlaylist(ItemType type) const;
-    std::optional<restkit::Video> nextEpisodeInPlaylistVideo();
     const restkit::StreamInfo& getHlsStream(const restkit::Streams& streams) const;
     std::optional<foundation::URL> streamSource(const foundation::URL& url) const;
     std::map<std::string, std::string> remoteQueryItems() const;
-    std::optional<restkit::NowNextContainer> nowData() const;
-    std::optional<restkit::NowNextContainer> nextData() const;
-    bool isOffAir() const;
-    std::optional<std::string> nowTimeText() const;
-    std::optional<std::string> nextTimeText() const;
-    std::optional<JEXLink> playlistLink(const std::optional<std::string>& path) const;
-    void recommendationProposal(ProposalCompletion completion);
-    void loadInPlayerRecContentProposal(std::uint64_t time, const std::string& showSlug, const std::string& channelId,
-                                        ProposalCompletion completion);
-    void getRecommendedShow(const std::string& showId);
-    void loadPlaylistEndframeForContentProposal(std::uint64_t cuePoint, ProposalCompletion completion);
-    rx::Publisher<MetadataList, rx::Never> externalMetadataWithNowNext();
 
     const restkit::Video model_;
     std::optional<JEXPlayerPlaylistModel> playlistCollection_;
@@ -282,21 +286,14 @@ private:
     int mainVideoStartTime_ = 0;
     std::shared_ptr<JEXLocalStorage> localStorage_;
     std::optional<analytics::LinkReferrer> linkReferrer_;
-    TimeRangeFormatter dateFormatter_;
-    std::optional<restkit::Category> playlistCategory_;
     bool playlistHasChanged_ = false;
     std::optional<std::string> playlistChannelID_;
     std::shared_ptr<JEXPlayerNowNextSubject> nowNextSubject_;
-    std::optional<restkit::Show> recommendedShow_;
-    rx::Published<std::optional<restkit::NowNext>> nowNext_;
-    std::shared_ptr<const analytics::RemoteConfigService> remoteConfig_;
     WatchProgressSaver watchProgress_;
-    rx::Cancellable categoryLoaderCancellable_;
-    rx::Cancellable relatedLoaderCancellable_;
-    rx::Cancellable showLoaderCancellable_;
-    rx::Cancellable externalMetaDataCancellable_;
-    rx::CancellableSet cancellables_;
-    rx::Cancellable nowNextSubscription_;
+    // The parts, after the state they read.
+    JEXPlayerNowNextModel nowNext_;
+    JEXPlayerProposalModel proposals_;
+    JEXPlayerAnalyticsModel analytics_;
 };
 
 }  // namespace orvio

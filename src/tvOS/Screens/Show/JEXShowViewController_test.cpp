@@ -10,6 +10,7 @@
 #include "tvOS/Screens/Show/SeriesSelector/JEXSeriesSelectorViewController.h"
 #include "tvOS/Screens/Show/ShowTestSupport.h"
 #include "tvOS/Testing/AppManagersTest.h"
+#include "ui/Describe.h"
 #include "ui/Harness.h"
 
 namespace orvio {
@@ -85,6 +86,19 @@ protected:
         const auto item = indexPathContaining(*focused, *rail->collectionView());
         if (!item) return std::nullopt;
         return ui::IndexPath{main->section, item->item};
+    }
+    /// Half of the first episode watched while a full-screen controller (the player) is in front, then gone; the page
+    /// has asked its delegate for the progress (`delegate->callbacks`).
+    void watchHalfOfTheFirstEpisodeFullScreen() {
+        page->viewModel()->updateProgressProvider(std::make_shared<const JEXProgressValuesModel>(
+            std::map<std::string, ProgressValue>{{"DOC101", {900, false}}}, std::nullopt));
+        auto over = ui::make<ui::ViewController>();
+        over->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+        page->present(over, false);
+        harness->settle();
+        over->dismiss(false);
+        harness->settle();
+        harness->advance(0.3);
     }
     std::optional<std::string> panelTitle(int section) const {
         auto container = mainCell<JEXShowSeriesContainer>(section);
@@ -307,15 +321,7 @@ TEST_F(ShowViewControllerTest, ReturningRefreshesTheFocusedRailsVisibleCardsInPl
     const auto watched = [&] { return bar->isHidden() ? 0.0F : bar->progress(); };
     EXPECT_EQ(watched(), 0.0F) << "nothing watched yet";
 
-    page->viewModel()->updateProgressProvider(std::make_shared<const JEXProgressValuesModel>(
-        std::map<std::string, ProgressValue>{{"DOC101", {900, false}}}, std::nullopt));
-    auto over = ui::make<ui::ViewController>();
-    over->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
-    page->present(over, false);
-    harness->settle();
-    over->dismiss(false);
-    harness->settle();
-    harness->advance(0.3);
+    watchHalfOfTheFirstEpisodeFullScreen();
     ASSERT_EQ(delegate->callbacks.size(), 1u);
     EXPECT_EQ(watched(), 0.0F) << "not before the progress has been fetched";
     delegate->callbacks[0]();
@@ -324,6 +330,36 @@ TEST_F(ShowViewControllerTest, ReturningRefreshesTheFocusedRailsVisibleCardsInPl
     EXPECT_FLOAT_EQ(watched(), 0.5F) << "900 of 1800 seconds watched";
     EXPECT_EQ(page->mainCV()->contentOffset(), offset);
     EXPECT_EQ(focusedCard(), (ui::IndexPath{2, 0}));
+}
+
+TEST_F(ShowViewControllerTest, TheSummaryComingBackIntoViewShowsThePagesStateThen) {
+    // Down into the episodes, the summary scrolled out of view; meanwhile (the player in front) the episode is
+    // watched and the show goes on the watchlist: back up, the summary says so.
+    showStandardPage();
+    harness->press(PT::downArrow);
+    harness->press(PT::downArrow);
+    ASSERT_EQ(focusedCard(), (ui::IndexPath{3, 0})) << harness->describe();
+    ASSERT_FALSE(mainCell<JEXShowSummaryCell>(0)) << "the summary is out of view";
+    page->viewModel()->updateWatchlistStatus(true);
+    watchHalfOfTheFirstEpisodeFullScreen();
+    for (auto& callback : delegate->callbacks) callback();
+    harness->settle();
+    // What the terminal reads meanwhile holds no summary made before: none of its old buttons.
+    const auto viewerText = [&] {
+        std::string text;
+        for (const auto& line : ui::describeForViewer(*harness->window())) text += line.text + "\n";
+        return text;
+    };
+    const std::string meanwhile = viewerText();
+    EXPECT_EQ(meanwhile.find("[Add to Watchlist]"), std::string::npos) << meanwhile;
+    EXPECT_EQ(meanwhile.find("[Watch]"), std::string::npos) << meanwhile;
+    for (int i = 0; i < 2; ++i) harness->press(PT::upArrow);
+    auto summary = mainCell<JEXShowSummaryCell>(0);
+    ASSERT_TRUE(summary) << harness->describe();
+    std::vector<std::string> buttons;
+    for (const auto& b : summary->summaryView()->tvButtonsStackView->arrangedSubviews())
+        buttons.push_back(std::dynamic_pointer_cast<JEXCaptionButtonView>(b)->title().value_or(""));
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Resume", "2 Series", "Remove from Watchlist"}));
 }
 
 TEST_F(ShowViewControllerTest, SeriesSelectorFocusFillsThePanelAndChoosingReportsTheLink) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/XMLParser.h"
+#include "media/WebVtt.h"
 
 namespace orvio::OVCaptionParser {
 
@@ -157,50 +158,24 @@ std::string htmlEntityDecode(std::string_view text) {
 }
 
 std::vector<OVCaption> parseVtt(std::string_view bytes) {
-    enum class State { header, timing, text };
-    std::vector<OVCaption> captions;
-    State state = State::header;
-    OVCaption pending;
-    std::string pendingText;
-    auto complete = [&] {
-        pending.text = pendingText;
-        captions.push_back(pending);
-        pending = OVCaption{};
-        pendingText.clear();
-        state = State::timing;
-    };
+    // The file starts at its first line that begins "WEBVTT" (after a byte-order mark) as a header does.
+    std::size_t offset = 0;
+    std::optional<std::size_t> header;
     for (std::string_view line : captionLines(bytes)) {
-        switch (state) {
-            case State::header:
-                // A byte-order mark may precede the header.
-                if (captionStartsWith(line, "\xEF\xBB\xBF")) line.remove_prefix(3);
-                if (captionStartsWith(line, "WEBVTT")) state = State::timing;
-                break;
-            case State::timing: {
-                const auto arrow = line.find("-->");
-                if (arrow == std::string_view::npos) break;
-                std::string_view after = captionTrim(line.substr(arrow + 3));
-                const auto space = after.find_first_of(" \t");
-                if (space != std::string_view::npos) after = after.substr(0, space);  // cue settings follow
-                auto start = timeInterval(line.substr(0, arrow));
-                auto end = timeInterval(after);
-                if (!start || !end) break;  // not a timing line we can read: no cue
-                pending.startTime = *start;
-                pending.endTime = *end;
-                state = State::text;
-                break;
-            }
-            case State::text:
-                if (line.empty()) {
-                    complete();
-                    break;
-                }
-                if (!pendingText.empty()) pendingText.push_back('\n');
-                pendingText += htmlEntityDecode(line);
-                break;
+        offset = static_cast<std::size_t>(line.data() - bytes.data());
+        if (captionStartsWith(line, "\xEF\xBB\xBF")) line.remove_prefix(3);
+        if (captionStartsWith(line, "WEBVTT") && (line.size() == 6 || line[6] == ' ' || line[6] == '\t')) {
+            header = offset;
+            break;
         }
     }
-    if (state == State::text) complete();
+    std::vector<OVCaption> captions;
+    if (!header) return captions;
+    auto hundredths = [](std::int64_t millis) { return static_cast<double>(millis / 10) / 100.0; };
+    for (const auto& cue : media::readWebVttCues(bytes.substr(*header))) {
+        captions.push_back(
+            OVCaption{hundredths(cue.startMillis), hundredths(cue.endMillis), media::decodeCueText(cue.text)});
+    }
     return captions;
 }
 

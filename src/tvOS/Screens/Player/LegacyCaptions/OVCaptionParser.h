@@ -22,9 +22,11 @@ struct OVCaption {
 
 namespace OVCaptionParser {
 
-/// The cues of a WebVTT file in file order. Lines may end with LF, CRLF or CR; lines before the "WEBVTT" line are
-/// ignored; a cue ends at an empty line or at the end of the file; a timing line whose stamps cannot be read starts
-/// no cue. Cue text keeps its markup; entities are decoded.
+/// The cues of a WebVTT file in file order, read by the WebVTT rules (`media::readWebVttCues`) from its "WEBVTT"
+/// line on (lines before it are ignored): lines may end with LF, CRLF or CR; a cue ends at an empty line, at a line
+/// holding "-->" or at the end of the file; a block whose timing line cannot be read gives no cue. Cue text is read
+/// as the viewer sees it (`media::decodeCueText`): tags dropped (the caption label draws no italics or bold),
+/// character references decoded. Times are taken to the hundredth of a second.
 std::vector<OVCaption> parseVtt(std::string_view bytes);
 
 /// The cues of an XML caption file, one per `title` element, in file order; a file that is not well formed gives

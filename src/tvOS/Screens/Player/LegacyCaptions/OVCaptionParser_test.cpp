@@ -2,10 +2,16 @@
 
 #include <gmock/gmock.h>
 
+#include "media/LegibleText.h"
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Screens/Player/LegacyCaptions/OVCaptionService.h"
 
 namespace orvio {
+
+void PrintTo(const OVCaption& caption, std::ostream* out) {
+    *out << caption.startTime << " --> " << caption.endTime << " \"" << caption.text.value_or("(none)") << "\"";
+}
+
 namespace {
 
 using Cues = std::vector<OVCaption>;
@@ -24,7 +30,7 @@ TEST(OVCaptionParserVtt, SmallFiles) {
         {"two cues, LF",
          "WEBVTT\n\n00:00:01.500 --> 00:00:03.250\nHello\n\n00:01:02.345 --> 00:01:04.000 align:start\n"
          "<i>Two</i>\nlines\n",
-         {cue(1.5, 3.25, "Hello"), cue(62.34, 64, "<i>Two</i>\nlines")}},
+         {cue(1.5, 3.25, "Hello"), cue(62.34, 64, "Two\nlines")}},
         {"CRLF line ends",
          "WEBVTT\r\n\r\n00:00:01.000 --> 00:00:02.000\r\nA\r\n\r\n00:00:03.000 --> 00:00:04.000\r\nB\r\n",
          {cue(1, 2, "A"), cue(3, 4, "B")}},
@@ -32,14 +38,14 @@ TEST(OVCaptionParserVtt, SmallFiles) {
          "WEBVTT\r\r00:00:01.000 --> 00:00:02.000\rA\r\r00:00:03.000 --> 00:00:04.000\rB",
          {cue(1, 2, "A"), cue(3, 4, "B")}},
         {"last cue without a final line feed", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nEnd", {cue(1, 2, "End")}},
-        {"short stamps without hours", "WEBVTT\n\n01:02.345 --> 01:04.5\nShort", {cue(62.34, 64.5, "Short")}},
+        {"short stamps without hours", "WEBVTT\n\n01:02.345 --> 01:04.500\nShort", {cue(62.34, 64.5, "Short")}},
         {"identifiers, notes and lines before the header",
          "junk\nWEBVTT - title\n\nNOTE a comment\n\ncue-1\n00:00:05.000 --> 00:00:06.000\nX\n",
          {cue(5, 6, "X")}},
         {"empty cue text", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n\n", {cue(1, 2, "")}},
         {"entities decoded once",
          "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n&amp;lt; &quot;a&quot; &apos;b&apos; &lt;&gt; &nbsp;\n",
-         {cue(1, 2, "&lt; \"a\" 'b' <> &nbsp;")}},
+         {cue(1, 2, "&lt; \"a\" 'b' <> \u00A0")}},
         {"byte-order mark", "\xEF\xBB\xBFWEBVTT\n\n00:00:01.000 --> 00:00:02.000\nB\n", {cue(1, 2, "B")}},
         // Hostile or broken input: no cue, or only the readable ones, and never a crash.
         {"no header", "00:00:01.000 --> 00:00:02.000\nA\n", {}},
@@ -52,9 +58,64 @@ TEST(OVCaptionParserVtt, SmallFiles) {
          {cue(3, 4, "D")}},
         {"binary bytes",
          std::string("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n") + std::string("\xff\xfe\x00\x01", 4),
-         {cue(1, 2, std::string("\xff\xfe\x00\x01", 4))}},
+         {cue(1, 2, std::string("\xff\xfe\xEF\xBF\xBD\x01", 6))}},
     };
     for (const auto& c : cases) EXPECT_EQ(OVCaptionParser::parseVtt(c.file), c.expected) << c.what;
+}
+
+// Caption files of our own through both readers: the player's, for a stream's subtitles, and the sidecar one. Both
+// must show the viewer the same cues, with the same text.
+TEST(CaptionReaders, BothReadWhatTheViewerShouldSee) {
+    struct Cue {
+        double start;
+        double end;
+        std::string text;
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<Cue> cues;
+    };
+    const std::string header = "WEBVTT\n\n";
+    const Case cases[] = {
+        {"markup is not text",
+         header + "00:01.000 --> 00:02.000\n<i>Gulls</i> <b>cry</b>, <v Ann>come</v> <c.yellow>in</c>\n"
+                  "<ruby>\xE6\xBC\xA2<rt>kan</rt></ruby> <lang fr>oui</lang><00:01.500> <u>now</u>\n",
+         {{1, 2, "Gulls cry, come in\n\xE6\xBC\xA2kan oui now"}}},
+        {"character references",
+         header + "00:01.000 --> 00:02.000\n&quot;Fish&quot; &#39;n&#x27; chips &copy; &lrm;x &amp;amp; &lt;i&gt;\n",
+         {{1, 2, "\"Fish\" 'n' chips \xC2\xA9 \xE2\x80\x8Ex &amp; <i>"}}},
+        {"a timing line ends the cue before it",
+         header + "00:01.000 --> 00:02.000\nOne\n00:03.000 --> 00:04.000\nTwo\nlines\n00:05.000 --> 00:06.000\n"
+                  "00:07.000 --> 00:08.000\nFour\n",
+         {{1, 2, "One"}, {3, 4, "Two\nlines"}, {5, 6, ""}, {7, 8, "Four"}}},
+        {"hours of one digit", header + "0:00:01.000 --> 0:00:02.000\nA\n", {{1, 2, "A"}}},
+        {"lone CR line ends",
+         "WEBVTT\r\r00:01.000 --> 00:02.000\rA\r\r00:03.000 --> 00:04.000\rB\r",
+         {{1, 2, "A"}, {3, 4, "B"}}},
+        {"form feeds around the times", header + "\f00:01.000\f-->\f00:02.000\f\nA\n", {{1, 2, "A"}}},
+        {"times the format rejects",
+         header + "00:01.5 --> 00:02.000\nA\n\n00:01.000 --> 00:02\nB\n\n00:60.000 --> 01:00:00.000\nC\n\n"
+                  "1:00.000 --> 2:00.000\nD\n\n00:00:01.000 --> 00:00:02.000\nE\n",
+         {{1, 2, "E"}}},
+        {"NUL bytes",
+         header + "00:01.000 --> 00:02.000\n" + std::string("A\0B", 3) + "\n",
+         {{1, 2,
+           "A\xEF\xBF\xBD"
+           "B"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto stream = media::parseWebVtt(c.file);
+        const auto file = OVCaptionParser::parseVtt(c.file);
+        ASSERT_EQ(stream.size(), c.cues.size());
+        ASSERT_EQ(file.size(), c.cues.size());
+        for (std::size_t i = 0; i < c.cues.size(); ++i) {
+            const auto& want = c.cues[i];
+            EXPECT_EQ(stream[i], (media::TextCue{want.start, want.end, want.text})) << "stream, cue " << i;
+            EXPECT_EQ(file[i], cue(want.start, want.end, want.text)) << "file, cue " << i;
+        }
+    }
 }
 
 TEST(OVCaptionParserVtt, StampsAreReadToTheHundredth) {

@@ -1,4 +1,5 @@
-// End-of-item content proposals, the loads behind them, the next-playlist switch and the player links.
+#include "tvOS/Screens/Player/JEXPlayerProposalModel.h"
+
 #include <cstdint>
 #include <string>
 
@@ -35,31 +36,25 @@ const restkit::MixedCollection* playerNextCollection(const std::vector<restkit::
     return nullptr;
 }
 
+/// A link the player opens, carrying where the viewer came from.
+JEXLink playerLink(const std::string& path, const std::optional<analytics::LinkReferrer>& referrer) {
+    std::any userInfo;
+    if (referrer) userInfo = *referrer;
+    return JEXLink::withUserInfo(path, std::move(userInfo));
+}
+
 }  // namespace
 
-std::string JEXPlayerViewModel::title() const {
-    const auto& f = model_.fields();
-    std::string text;
-    bool first = true;
-    for (const auto* part : {&f.displayTitle, &f.displaySubtitle}) {
-        if (!*part) continue;
-        if (!first) text += ' ';
-        text += **part;
-        first = false;
-    }
-    return text;
+bool JEXPlayerProposalModel::isLastVideo() const {
+    return !playback_.model().fields().nextEpisodeHref.has_value();
 }
 
-bool JEXPlayerViewModel::isLastVideo() const {
-    return !model_.fields().nextEpisodeHref.has_value();
-}
-
-void JEXPlayerViewModel::nextEpisode(ProposalCompletion completion) {
-    if (isPlaylistVideo()) {
+void JEXPlayerProposalModel::nextEpisode(JEXPlayerProposalCompletion completion) {
+    if (playback_.isPlaylistVideo()) {
         nextEpisodeInPlaylist(std::move(completion));
         return;
     }
-    const auto& f = model_.fields();
+    const auto& f = playback_.model().fields();
     if (f.nextEpisodeHref && f.nextEpisodeTitle) {
         const auto& href = *f.nextEpisodeHref;
         const auto slash = href.rfind('/');
@@ -72,8 +67,8 @@ void JEXPlayerViewModel::nextEpisode(ProposalCompletion completion) {
     recommendationProposal(std::move(completion));
 }
 
-void JEXPlayerViewModel::nextEpisodeInPlaylist(ProposalCompletion completion) {
-    const auto& f = model_.fields();
+void JEXPlayerProposalModel::nextEpisodeInPlaylist(JEXPlayerProposalCompletion completion) {
+    const auto& f = playback_.model().fields();
     if (!f.duration || *f.duration == 0) {
         completion(nullptr);
         return;
@@ -86,7 +81,7 @@ void JEXPlayerViewModel::nextEpisodeInPlaylist(ProposalCompletion completion) {
     } else if (f.doneCuePoint) {
         cuePoint = static_cast<std::int64_t>(*f.doneCuePoint);
     }
-    auto next = nextEpisodeInPlaylistVideo();
+    auto next = playback_.nextEpisodeInPlaylistVideo();
     if (next && next->fields().title && next->fields().houseNumber && !next->fields().houseNumber->empty()) {
         const std::int64_t at = cuePoint.value_or(fallback);
         if (at <= 0 && !cuePoint) {
@@ -104,14 +99,15 @@ void JEXPlayerViewModel::nextEpisodeInPlaylist(ProposalCompletion completion) {
     loadPlaylistEndframeForContentProposal(static_cast<std::uint64_t>(fallback), std::move(completion));
 }
 
-void JEXPlayerViewModel::loadVideoForContentProposal(const std::string& houseNumber, const std::string& title,
-                                                     std::uint64_t cuePoint, ProposalCompletion completion) {
+void JEXPlayerProposalModel::loadVideoForContentProposal(const std::string& houseNumber, const std::string& title,
+                                                         std::uint64_t cuePoint,
+                                                         JEXPlayerProposalCompletion completion) {
     auto resource = restkit::Endpoint::video(houseNumber, OrvioAPIContext(std::nullopt));
     if (!resource) {
         completion(nullptr);
         return;
     }
-    std::weak_ptr<JEXPlayerViewModel> weak = weak_from_this();
+    std::weak_ptr<JEXPlayerViewModel> weak = playback_.weak_from_this();
     resource->load([weak, houseNumber, title, cuePoint,
                     completion](const core::Result<restkit::Video, restkit::LoaderError>& result) {
         if (!result) {
@@ -135,23 +131,24 @@ void JEXPlayerViewModel::loadVideoForContentProposal(const std::string& houseNum
                 std::any preview;
                 if (image) preview = image.value();
                 auto proposal = playerProposal(static_cast<std::int64_t>(cuePoint), title, std::move(preview));
-                proposal->setMetadata({makeMetadataItem(media::MetadataIdentifier::Description,
-                                                        video.fields().videoDescription.value_or("")),
-                                       makeMetadataItem(media::MetadataIdentifier::ContentRating,
-                                                        video.fields().classification.value_or(""))});
+                proposal->setMetadata(
+                    {JEXPlayerNowNextModel::makeMetadataItem(media::MetadataIdentifier::Description,
+                                                             video.fields().videoDescription.value_or("")),
+                     JEXPlayerNowNextModel::makeMetadataItem(media::MetadataIdentifier::ContentRating,
+                                                             video.fields().classification.value_or(""))});
                 completion(proposal);
             });
         });
     });
 }
 
-void JEXPlayerViewModel::recommendationProposal(ProposalCompletion completion) {
-    const auto& f = model_.fields();
+void JEXPlayerProposalModel::recommendationProposal(JEXPlayerProposalCompletion completion) {
+    const auto& f = playback_.model().fields();
     if (!f.duration || *f.duration == 0) {
         completion(nullptr);
         return;
     }
-    auto slug = model_.derivedShowSlug();
+    auto slug = playback_.model().derivedShowSlug();
     if (!slug) slug = restkit::CollectionItem::slugFromHref(f.showHref);
     if (!slug || !f.channel) {
         completion(nullptr);
@@ -171,16 +168,17 @@ void JEXPlayerViewModel::recommendationProposal(ProposalCompletion completion) {
     loadInPlayerRecContentProposal(static_cast<std::uint64_t>(time), *slug, *f.channel, std::move(completion));
 }
 
-void JEXPlayerViewModel::loadInPlayerRecContentProposal(std::uint64_t time, const std::string& showSlug,
-                                                        const std::string& channelId, ProposalCompletion completion) {
+void JEXPlayerProposalModel::loadInPlayerRecContentProposal(std::uint64_t time, const std::string& showSlug,
+                                                            const std::string& channelId,
+                                                            JEXPlayerProposalCompletion completion) {
     auto resource = restkit::Endpoint::relatedShows(showSlug, channelId, OrvioAPIContext(std::nullopt));
     if (!resource) {
         completion(nullptr);
         return;
     }
     // The proposal goes out at once; a failing request withdraws it afterwards.
-    completion(playerProposal(static_cast<std::int64_t>(time), title()));
-    std::weak_ptr<JEXPlayerViewModel> weak = weak_from_this();
+    completion(playerProposal(static_cast<std::int64_t>(time), playback_.title()));
+    auto weak = playback_.weakPart(*this);
     relatedLoaderCancellable_ = resource->resourceLoader().sink(
         [weak, completion](const restkit::RelatedShowList& list) {
             if (list.items.empty() || !list.items.front().showId()) {
@@ -188,39 +186,41 @@ void JEXPlayerViewModel::loadInPlayerRecContentProposal(std::uint64_t time, cons
                 return;
             }
             const std::string id = std::to_string(*list.items.front().showId());
-            dispatch::Queue::main().async(weak, [id](JEXPlayerViewModel& model) { model.getRecommendedShow(id); });
+            dispatch::Queue::main().async(weak, [id](JEXPlayerProposalModel& part) { part.getRecommendedShow(id); });
         },
         [completion](const rx::Completion<foundation::ErrorPtr>& end) {
             if (end.isFailure()) completion(nullptr);
         });
 }
 
-void JEXPlayerViewModel::getRecommendedShow(const std::string& showId) {
-    auto resource = restkit::Endpoint::show(showId, std::nullopt, std::nullopt, true, model_.fields().channel,
-                                            OrvioAPIContext(std::nullopt));
+void JEXPlayerProposalModel::getRecommendedShow(const std::string& showId) {
+    auto resource = restkit::Endpoint::show(showId, std::nullopt, std::nullopt, true,
+                                            playback_.model().fields().channel, OrvioAPIContext(std::nullopt));
     if (!resource) return;
-    std::weak_ptr<JEXPlayerViewModel> weak = weak_from_this();
+    auto weak = playback_.weakPart(*this);
     showLoaderCancellable_ = resource->resourceLoader().sink(
         [weak](const restkit::Show& show) {
-            dispatch::Queue::main().async(weak, [show](JEXPlayerViewModel& model) { model.recommendedShow_ = show; });
+            dispatch::Queue::main().async(weak, [show](JEXPlayerProposalModel& part) { part.recommendedShow_ = show; });
         },
         [](const rx::Completion<foundation::ErrorPtr>&) {});
 }
 
-void JEXPlayerViewModel::loadPlaylistEndframeForContentProposal(std::uint64_t cuePoint, ProposalCompletion completion) {
-    const auto configs = jexConfig_->playlistConfigs();
-    if (!configs || !playlistChannelID_) {
+void JEXPlayerProposalModel::loadPlaylistEndframeForContentProposal(std::uint64_t cuePoint,
+                                                                    JEXPlayerProposalCompletion completion) {
+    const auto configs = playback_.config().playlistConfigs();
+    const auto& channelID = playback_.playlistChannelID();
+    if (!configs || !channelID) {
         completion(nullptr);
         return;
     }
     const PlaylistConfig* match = nullptr;
     for (const auto& config : *configs) {
-        if (config.channelID == *playlistChannelID_) {
+        if (config.channelID == *channelID) {
             match = &config;
             break;
         }
     }
-    if (!match || !supportedPlaylistChannelIDsFromRaw(*playlistChannelID_)) {
+    if (!match || !supportedPlaylistChannelIDsFromRaw(*channelID)) {
         completion(nullptr);
         return;
     }
@@ -230,22 +230,23 @@ void JEXPlayerViewModel::loadPlaylistEndframeForContentProposal(std::uint64_t cu
         return;
     }
     // The proposal goes out at once; a failing request withdraws it afterwards.
-    completion(playerProposal(static_cast<std::int64_t>(cuePoint), title()));
-    std::weak_ptr<JEXPlayerViewModel> weak = weak_from_this();
+    completion(playerProposal(static_cast<std::int64_t>(cuePoint), playback_.title()));
+    auto weak = playback_.weakPart(*this);
     categoryLoaderCancellable_ = resource->resourceLoader().sink(
         [weak](const restkit::Category& category) {
             dispatch::Queue::main().async(
-                weak, [category](JEXPlayerViewModel& model) { model.playlistCategory_ = category; });
+                weak, [category](JEXPlayerProposalModel& part) { part.playlistCategory_ = category; });
         },
         [completion](const rx::Completion<foundation::ErrorPtr>& end) {
             if (end.isFailure()) completion(nullptr);
         });
 }
 
-void JEXPlayerViewModel::updateNextPlayListCollection() {
-    if (!playlistCategory_ || !playlistCollection_ || !playlistCollection_->collectionId) return;
-    const auto* next = playerNextCollection(playlistCategory_->collections, *playlistCollection_->collectionId);
-    if (!next) return;
+std::optional<JEXPlayerPlaylistModel> JEXPlayerProposalModel::nextPlaylistCollection() const {
+    const auto& playing = playback_.playlistCollection();
+    if (!playlistCategory_ || !playing || !playing->collectionId) return std::nullopt;
+    const auto* next = playerNextCollection(playlistCategory_->collections, *playing->collectionId);
+    if (!next) return std::nullopt;
     JEXPlayerPlaylistModel model;
     model.title = next->title;
     model.collectionId = next->collectionId;
@@ -254,47 +255,41 @@ void JEXPlayerViewModel::updateNextPlayListCollection() {
     for (const auto& item : next->items()) {
         if (auto video = std::dynamic_pointer_cast<const restkit::Video>(item)) model.sortedItems.push_back(*video);
     }
-    playlistCollection_ = std::move(model);
-    playlistHasChanged_ = true;
+    return model;
 }
 
-std::optional<JEXLink> JEXPlayerViewModel::playlistLink(const std::optional<std::string>& path) const {
-    if (!path || !playlistCollection_ || !playlistCollection_->collectionId) return std::nullopt;
-    LinkQueryItems items{{"playlist", *playlistCollection_->collectionId}};
-    if (playlistChannelID_) items.emplace_back("channelID", *playlistChannelID_);
-    std::any userInfo;
-    if (linkReferrer_) userInfo = *linkReferrer_;
-    return JEXLink::withUserInfo(appendingLinkQuery(*path, items), std::move(userInfo));
+std::optional<JEXLink> JEXPlayerProposalModel::playlistLink(const std::optional<std::string>& path) const {
+    const auto& playlist = playback_.playlistCollection();
+    if (!path || !playlist || !playlist->collectionId) return std::nullopt;
+    LinkQueryItems items{{"playlist", *playlist->collectionId}};
+    if (const auto& channelID = playback_.playlistChannelID()) items.emplace_back("channelID", *channelID);
+    return playerLink(appendingLinkQuery(*path, items), playback_.linkReferrer());
 }
 
-std::optional<JEXLink> JEXPlayerViewModel::episodeLinkForEndFrame() const {
-    const auto videos = playlistItems();
+std::optional<JEXLink> JEXPlayerProposalModel::episodeLinkForEndFrame() const {
+    const auto videos = playback_.playlistItems();
     if (videos.empty()) return std::nullopt;
     return playlistLink(videos.front().fields().deeplinkHref);
 }
 
-std::optional<JEXLink> JEXPlayerViewModel::nextEpisodeLinkInPlaylist() {
-    auto next = nextEpisodeInPlaylistVideo();
+std::optional<JEXLink> JEXPlayerProposalModel::nextEpisodeLinkInPlaylist() {
+    auto next = playback_.nextEpisodeInPlaylistVideo();
     if (!next) return std::nullopt;
     return playlistLink(next->fields().deeplinkHref);
 }
 
-std::optional<JEXLink> JEXPlayerViewModel::nextEpisodeLink() {
-    if (isPlaylistVideo()) return nextEpisodeLinkInPlaylist();
-    const auto& href = model_.fields().nextEpisodeHref;
+std::optional<JEXLink> JEXPlayerProposalModel::nextEpisodeLink() {
+    if (playback_.isPlaylistVideo()) return nextEpisodeLinkInPlaylist();
+    const auto& href = playback_.model().fields().nextEpisodeHref;
     if (!href) return std::nullopt;
-    std::any userInfo;
-    if (linkReferrer_) userInfo = *linkReferrer_;
-    return JEXLink::withUserInfo(*href, std::move(userInfo));
+    return playerLink(*href, playback_.linkReferrer());
 }
 
-std::optional<JEXLink> JEXPlayerViewModel::recommendedShowLink() const {
+std::optional<JEXLink> JEXPlayerProposalModel::recommendedShowLink() const {
     if (!recommendedShow_) return std::nullopt;
     auto href = recommendedShow_->deeplinkHref();
     if (!href) return std::nullopt;
-    std::any userInfo;
-    if (linkReferrer_) userInfo = *linkReferrer_;
-    return JEXLink::withUserInfo(*href, std::move(userInfo));
+    return playerLink(*href, playback_.linkReferrer());
 }
 
 }  // namespace orvio

@@ -1,5 +1,5 @@
-// The analytics the player view model supplies: the media analytics pair of every media event, the video-played
-// unstructured event parameters and the video-quality analytics context.
+#include "tvOS/Screens/Player/JEXPlayerAnalyticsModel.h"
+
 #include <string>
 #include <vector>
 
@@ -52,20 +52,20 @@ std::string playerLowerCased(std::string text) {
 
 // ---- Media analytics context ----
 
-MediaAnalyticsData JEXPlayerViewModel::analyticsContext(
+MediaAnalyticsData JEXPlayerAnalyticsModel::analyticsContext(
     analytics::Event::MediaPlaybackTypeItem forPlaybackItemType, std::optional<double> currentTime, double durationTime,
     const analytics::MediaEventContext::MediaPlaybackRoute& playbackRoute,
     const std::optional<analytics::LinkReferrer>& linkReferer) const {
     using analytics::ContextValue;
-    const restkit::Video video = model_;
+    const restkit::Video video = playback_.model();
     const auto& f = video.fields();
     auto block = [&f](std::optional<std::string> restkit::VideoAnalytics::*member) {
         if (!f.analytics) return std::string();
         return ((*f.analytics).*member).value_or("");
     };
     auto config = JEXConfig::shared();
-    const bool live = isLiveStream();
-    const bool captions = captionsEnabled();
+    const bool live = playback_.isLiveStream();
+    const bool captions = playback_.captionsEnabled();
 
     analytics::ContextDict dict;
     dict.set(playerAnalyticsKey(PlayerInfoKey::Href), ContextValue::text(block(&restkit::VideoAnalytics::oztamUrl)));
@@ -74,7 +74,7 @@ MediaAnalyticsData JEXPlayerViewModel::analyticsContext(
     dict.set(playerAnalyticsKey(PlayerInfoKey::ShowName),
              ContextValue::text(block(&restkit::VideoAnalytics::oztamSeriesName)));
     dict.set(playerAnalyticsKey(PlayerInfoKey::PlaybackItemTypeKey), ContextValue::typed(forPlaybackItemType));
-    dict.set(playerAnalyticsKey(PlayerInfoKey::EpisodeName), ContextValue::text(mediaTitle()));
+    dict.set(playerAnalyticsKey(PlayerInfoKey::EpisodeName), ContextValue::text(playback_.mediaTitle()));
     dict.set(playerAnalyticsKey(PlayerInfoKey::MediaTotalTime), ContextValue::number(durationTime));
     dict.set(playerAnalyticsKey(PlayerInfoKey::ChannelName),
              ContextValue::text(block(&restkit::VideoAnalytics::oztamChannel)));
@@ -88,7 +88,8 @@ MediaAnalyticsData JEXPlayerViewModel::analyticsContext(
     dict.set(playerAnalyticsKey(PlayerInfoKey::SeriesID),
              ContextValue::text(block(&restkit::VideoAnalytics::oztamSeriesId)));
     dict.set(playerAnalyticsKey(PlayerInfoKey::MediaSource), ContextValue::typed(analytics::ContentSource::Orvio));
-    dict.set(playerAnalyticsKey(PlayerInfoKey::URI), ContextValue::text("orvio://video/" + videoHouseNumber()));
+    dict.set(playerAnalyticsKey(PlayerInfoKey::URI),
+             ContextValue::text("orvio://video/" + playback_.videoHouseNumber()));
     dict.set(playerAnalyticsKey(PlayerInfoKey::Language), ContextValue::text("en-AU"));
     dict.set(playerAnalyticsKey(PlayerInfoKey::CanonicalUrl),
              ContextValue::text(std::string(JEXConfig::analyticsBaseUri) + "/player"));
@@ -103,9 +104,9 @@ MediaAnalyticsData JEXPlayerViewModel::analyticsContext(
                                                                              : analytics::ConnectionType::Lan));
     if (linkReferer) dict.set(playerAnalyticsKey(PlayerInfoKey::LinkReferrer), ContextValue::typed(*linkReferer));
 
-    const bool triggeredByAutoplay = isAutoPlay.value_or(false) && !live;
+    const bool triggeredByAutoplay = playback_.isAutoPlay.value_or(false) && !live;
     MediaEventInfo::PlayerState state;
-    state.mediaTitle = mediaTitle();
+    state.mediaTitle = playback_.mediaTitle();
     state.forPlaybackItemType = forPlaybackItemType;
     state.currentTime = currentTime;
     state.durationTime = durationTime;
@@ -120,8 +121,8 @@ MediaAnalyticsData JEXPlayerViewModel::analyticsContext(
     return withProgress ? std::move(*withProgress) : pair;
 }
 
-std::optional<MediaAnalyticsData> JEXPlayerViewModel::addProgress(std::optional<double> time,
-                                                                  std::optional<MediaAnalyticsData> into) {
+std::optional<MediaAnalyticsData> JEXPlayerAnalyticsModel::addProgress(std::optional<double> time,
+                                                                       std::optional<MediaAnalyticsData> into) {
     if (!into) return std::nullopt;
     const double t = time.value_or(0);
     into->dictionary.set(playerAnalyticsKey(PlayerInfoKey::MediaElapsedSeconds), analytics::ContextValue::number(t));
@@ -133,18 +134,19 @@ std::optional<MediaAnalyticsData> JEXPlayerViewModel::addProgress(std::optional<
     return into;
 }
 
-std::optional<MediaAnalyticsData> JEXPlayerViewModel::add(analytics::Event::MediaSeekActionAttribute seekAction,
-                                                          std::optional<MediaAnalyticsData> into) {
+std::optional<MediaAnalyticsData> JEXPlayerAnalyticsModel::add(analytics::Event::MediaSeekActionAttribute seekAction,
+                                                               std::optional<MediaAnalyticsData> into) {
     if (!into) return std::nullopt;
     into->dictionary.set(playerAnalyticsKey(PlayerInfoKey::ContentSeekActionType),
                          analytics::ContextValue::typed(seekAction));
     return into;
 }
 
-std::optional<MediaAnalyticsData> JEXPlayerViewModel::addPrerollTitle(std::optional<MediaAnalyticsData> into) const {
+std::optional<MediaAnalyticsData> JEXPlayerAnalyticsModel::addPrerollTitle(
+    std::optional<MediaAnalyticsData> into) const {
     if (!into) return std::nullopt;
     if (auto info = std::dynamic_pointer_cast<const MediaEventInfo>(into->jexAnalyticsContext)) {
-        auto preroll = findPlaylist(ItemType::Preroll);
+        auto preroll = playback_.findPlaylist(ItemType::Preroll);
         if (preroll && preroll->title) {
             auto copy = std::make_shared<MediaEventInfo>(*info);
             copy->fields().prerollTitle = preroll->title;
@@ -154,49 +156,52 @@ std::optional<MediaAnalyticsData> JEXPlayerViewModel::addPrerollTitle(std::optio
     return into;
 }
 
-bool JEXPlayerViewModel::isProgressAllowed(std::optional<ItemType> type) {
+bool JEXPlayerAnalyticsModel::isProgressAllowed(std::optional<ItemType> type) {
     using P = analytics::Event::MediaPlaybackTypeItem;
-    auto media = mediaPlaybackEventType(type);
+    auto media = JEXPlayerViewModel::mediaPlaybackEventType(type);
     return media == P::Feature || media == P::Preroll;
 }
 
 // ---- Video-played unstructured event parameters ----
 
-std::optional<std::map<std::string, std::string>> JEXPlayerViewModel::vidPlayUnstructuredEventContext() const {
+std::optional<std::map<std::string, std::string>> JEXPlayerAnalyticsModel::vidPlayUnstructuredEventContext() const {
     using Keys = UnstructuredEventContextConstants::ParametersKeys;
-    if (!linkReferrer_) return std::nullopt;
-    const auto slug = model_.derivedShowSlug();
+    const auto& referrer = playback_.linkReferrer();
+    const auto& channelID = playback_.playlistChannelID();
+    if (!referrer) return std::nullopt;
+    const auto slug = playback_.model().derivedShowSlug();
     if (!slug) return std::nullopt;
-    const auto& videoId = model_.fields().videoId;
+    const auto& videoId = playback_.model().fields().videoId;
     if (!videoId) return std::nullopt;
 
     std::optional<std::string> origin;
-    if (auto pieces = playerModuleContextPieces(linkReferrer_)) {
+    if (auto pieces = playerModuleContextPieces(referrer)) {
         const auto& p = *pieces;
         if (p[1] == "screen" && p[2] == "channel" && supportedPlaylistChannelIDsFromRaw(p[3]) &&
-            playerLowerCased(linkReferrer_->moduleLabel()) == "featured") {
+            playerLowerCased(referrer->moduleLabel()) == "featured") {
             origin = "feature_carousel";
         }
     }
-    if (!origin && playlistChannelID_ && supportedPlaylistChannelIDsFromRaw(*playlistChannelID_)) origin = "playlist";
+    if (!origin && channelID && supportedPlaylistChannelIDsFromRaw(*channelID)) origin = "playlist";
     if (!origin) return std::nullopt;
 
     std::map<std::string, std::string> parameters;
-    if (playlistChannelID_) parameters[std::string(core::toRaw(Keys::VidPlayChannelID))] = *playlistChannelID_;
+    if (channelID) parameters[std::string(core::toRaw(Keys::VidPlayChannelID))] = *channelID;
     parameters[std::string(core::toRaw(Keys::VidPlayShowSlug))] = *slug;
     parameters[std::string(core::toRaw(Keys::VidPlayEpisodeID))] = *videoId;
     parameters[std::string(core::toRaw(Keys::VidPlayOriginalScreen))] = *origin;
     return parameters;
 }
 
-std::optional<std::map<std::string, std::string>> JEXPlayerViewModel::vidPlayNewsInNavUnstructuredEventContext() const {
+std::optional<std::map<std::string, std::string>> JEXPlayerAnalyticsModel::vidPlayNewsInNavUnstructuredEventContext()
+    const {
     using Keys = UnstructuredEventContextConstants::ParametersKeys;
-    if (!linkReferrer_) return std::nullopt;
-    const auto& showId = model_.fields().showId;
+    if (!playback_.linkReferrer()) return std::nullopt;
+    const auto& showId = playback_.model().fields().showId;
     if (!showId) return std::nullopt;
-    const auto& videoId = model_.fields().videoId;
+    const auto& videoId = playback_.model().fields().videoId;
     if (!videoId) return std::nullopt;
-    auto pieces = playerModuleContextPieces(linkReferrer_);
+    auto pieces = playerModuleContextPieces(playback_.linkReferrer());
     if (!pieces) return std::nullopt;
     if ((*pieces)[3] != core::toRaw(ChannelIDs::JexTalvery)) return std::nullopt;
     if (!remoteConfig_) return std::nullopt;
@@ -212,40 +217,28 @@ std::optional<std::map<std::string, std::string>> JEXPlayerViewModel::vidPlayNew
     return parameters;
 }
 
-std::optional<std::string> JEXPlayerViewModel::findVariantHouseNumber(
-    std::optional<restkit::LivestreamRegion> region) const {
-    if (!region) return std::nullopt;
-    const std::string raw(core::toRaw(*region));
-    for (const auto& link : model_.fields().variationLinks) {
-        for (const auto& tag : link.tags) {
-            if (tag == raw) return link.id;
-        }
-    }
-    return std::nullopt;
-}
-
 // ---- Video-quality analytics context ----
 
-std::optional<std::string> JEXPlayerViewModel::program() const {
-    return model_.fields().displayTitle;
+std::optional<std::string> JEXPlayerAnalyticsModel::program() const {
+    return playback_.model().fields().displayTitle;
 }
 
-std::optional<std::string> JEXPlayerViewModel::season() const {
-    if (isLiveStream()) return model_.fields().seriesTitle;
-    const auto& analytics = model_.fields().analytics;
+std::optional<std::string> JEXPlayerAnalyticsModel::season() const {
+    if (playback_.isLiveStream()) return playback_.model().fields().seriesTitle;
+    const auto& analytics = playback_.model().fields().analytics;
     if (!analytics) return std::nullopt;
     if (analytics->dataLayerdSeriesName) return analytics->dataLayerdSeriesName;
     return analytics->dataLayerVideoType;
 }
 
-std::string JEXPlayerViewModel::appVersion() const {
+std::string JEXPlayerAnalyticsModel::appVersion() const {
     auto config = JEXConfig::shared();
     return config->appVersion() + " (" + config->appBuildNumber() + ")";
 }
 
-std::optional<std::string> JEXPlayerViewModel::initialContentType() const {
+std::optional<std::string> JEXPlayerAnalyticsModel::initialContentType() const {
     // The first item that actually plays: rating cards and items without a stream are never queued.
-    const auto queued = authVideos();
+    const auto queued = playback_.authVideos();
     if (queued.empty()) return std::nullopt;
     return std::string(core::toRaw(queued.front().type));
 }

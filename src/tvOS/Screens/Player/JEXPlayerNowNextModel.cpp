@@ -1,9 +1,11 @@
-// The live channel's now/next: Now Playing metadata for the info panel and the texts of the now/next panel.
+#include "tvOS/Screens/Player/JEXPlayerNowNextModel.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
 
+#include "foundation/DateFormatter.h"
 #include "foundation/Locale.h"
 #include "rx/Future.h"
 #include "shared/Config/JEXConfig.h"
@@ -17,6 +19,20 @@
 namespace orvio {
 
 namespace {
+
+std::string nowNextTimeRange(std::uint64_t start, std::uint64_t end) {
+    foundation::DateFormatter formatter;
+    formatter.setDateFormat("hh:mma");
+    formatter.setLocale(foundation::Locale::enUSPOSIX());
+    formatter.setTimeZone(foundation::TimeZone::current());
+    auto text = [&formatter](std::uint64_t seconds) {
+        std::string s = formatter.string(foundation::Date(static_cast<double>(seconds)));
+        std::transform(s.begin(), s.end(), s.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return s;
+    };
+    return text(start) + " - " + text(end);
+}
 
 std::optional<media::MetadataItem> nowNextArtworkItem(const std::optional<ui::Image>& image) {
     if (!image) return std::nullopt;
@@ -47,67 +63,78 @@ std::string nowNextUpper(std::string text) {
 
 }  // namespace
 
-media::MetadataItem JEXPlayerViewModel::makeMetadataItem(media::MetadataIdentifier identifier, std::string value) {
+JEXPlayerNowNextModel::JEXPlayerNowNextModel(JEXPlayerViewModel& playback, std::optional<restkit::NowNext> nowNext,
+                                             JEXPlayerTimeRangeFormatter formatter)
+    : playback_(playback),
+      nowNext_(std::move(nowNext)),
+      dateFormatter_(formatter ? std::move(formatter) : JEXPlayerTimeRangeFormatter(&nowNextTimeRange)) {}
+
+void JEXPlayerNowNextModel::follow(JEXPlayerNowNextSubject& feed) {
+    // The assignment lives as long as the published value, that is as long as this part.
+    feed.publisher().map([](const JEXPlayerNowNextUpdate& update) { return update.nowNext; }).assign(nowNext_);
+}
+
+media::MetadataItem JEXPlayerNowNextModel::makeMetadataItem(media::MetadataIdentifier identifier, std::string value) {
     auto item = media::MetadataItem::text(identifier, std::move(value));
     item.locale = foundation::Locale::current().identifier();
     item.extendedLanguageTag = "und";
     return item;
 }
 
-std::optional<restkit::NowNextContainer> JEXPlayerViewModel::nowData() const {
+std::optional<restkit::NowNextContainer> JEXPlayerNowNextModel::nowData() const {
     auto pair = nowNext_.get();
     if (!pair) return std::nullopt;
     return pair->now;
 }
 
-std::optional<restkit::NowNextContainer> JEXPlayerViewModel::nextData() const {
+std::optional<restkit::NowNextContainer> JEXPlayerNowNextModel::nextData() const {
     auto pair = nowNext_.get();
     if (!pair) return std::nullopt;
     return pair->next;
 }
 
-bool JEXPlayerViewModel::isOffAir() const {
+bool JEXPlayerNowNextModel::isOffAir() const {
     auto now = nowData();
     return now && now->eventType == restkit::NowNextContainer::EventType::OffAir;
 }
 
-std::optional<std::string> JEXPlayerViewModel::nowTimeText() const {
+std::optional<std::string> JEXPlayerNowNextModel::nowTimeText() const {
     auto now = nowData();
     if (!now || isOffAir()) return std::nullopt;
     return dateFormatter_(now->start, now->end);
 }
 
-std::optional<std::string> JEXPlayerViewModel::nextTimeText() const {
+std::optional<std::string> JEXPlayerNowNextModel::nextTimeText() const {
     auto next = nextData();
     if (!next || isOffAir()) return std::nullopt;
     return dateFormatter_(next->start, next->end);
 }
 
-std::optional<std::string> JEXPlayerViewModel::squareOneThumbnailImagePath() const {
-    if (model_.fields().squareOneThumbnail) return model_.fields().squareOneThumbnail;
-    return v3Image(model_).squareOneThumbnail;
+std::optional<std::string> JEXPlayerNowNextModel::squareOneThumbnailImagePath() const {
+    if (playback_.model().fields().squareOneThumbnail) return playback_.model().fields().squareOneThumbnail;
+    return v3Image(playback_.model()).squareOneThumbnail;
 }
 
-std::optional<std::string> JEXPlayerViewModel::squareTwoThumbnailImagePath() const {
-    if (model_.fields().squareTwoThumbnail) return model_.fields().squareTwoThumbnail;
-    return v3Image(model_).squareTwoThumbnail;
+std::optional<std::string> JEXPlayerNowNextModel::squareTwoThumbnailImagePath() const {
+    if (playback_.model().fields().squareTwoThumbnail) return playback_.model().fields().squareTwoThumbnail;
+    return v3Image(playback_.model()).squareTwoThumbnail;
 }
 
-double JEXPlayerViewModel::customInfoImageWidth() {
+double JEXPlayerNowNextModel::customInfoImageWidth() {
     return JEXConfig::customInfoImageWidth;
 }
 
-double JEXPlayerViewModel::customOverlayImageWidth() {
+double JEXPlayerNowNextModel::customOverlayImageWidth() {
     return JEXConfig::customOverlayImageWidth;
 }
 
-std::optional<std::string> JEXPlayerViewModel::customInfoImagePath() const {
+std::optional<std::string> JEXPlayerNowNextModel::customInfoImagePath() const {
     auto path = isOffAir() ? squareTwoThumbnailImagePath() : squareOneThumbnailImagePath();
     if (!path) return std::nullopt;
     return resizedImagePath(*path, static_cast<std::int64_t>(customInfoImageWidth()));
 }
 
-std::optional<std::string> JEXPlayerViewModel::customOverlayImagePath() const {
+std::optional<std::string> JEXPlayerNowNextModel::customOverlayImagePath() const {
     auto path = isOffAir() ? squareTwoThumbnailImagePath() : squareOneThumbnailImagePath();
     if (!path) return std::nullopt;
     return resizedImagePath(*path, static_cast<std::int64_t>(customOverlayImageWidth()), true);
@@ -115,26 +142,27 @@ std::optional<std::string> JEXPlayerViewModel::customOverlayImagePath() const {
 
 // ---- Now Playing metadata ----
 
-rx::Publisher<JEXPlayerViewModel::MetadataList, rx::Never> JEXPlayerViewModel::externalMetadata() {
-    std::weak_ptr<JEXPlayerViewModel> weak = weak_from_this();
-    return rx::Future<MetadataList>([weak](rx::Promise<MetadataList> promise) {
+rx::Publisher<JEXPlayerMetadataList, rx::Never> JEXPlayerNowNextModel::externalMetadata() {
+    auto weak = playback_.weakPart(*this);
+    return rx::Future<JEXPlayerMetadataList>([weak](rx::Promise<JEXPlayerMetadataList> promise) {
         auto self = weak.lock();
         if (!self) {
             promise({});
             return;
         }
-        if (self->isLiveStream() && self->jexConfig_->nowNextEnabled()) {
-            self->externalMetaDataCancellable_ =
-                self->externalMetadataWithNowNext().sink([promise](const MetadataList& list) { promise(list); });
+        if (self->playback_.isLiveStream() && self->playback_.config().nowNextEnabled()) {
+            self->externalMetaDataCancellable_ = self->externalMetadataWithNowNext().sink(
+                [promise](const JEXPlayerMetadataList& list) { promise(list); });
             return;
         }
-        if (self->isPlaylistVideo()) {
+        if (self->playback_.isPlaylistVideo()) {
             promise(self->externalMetaDataForPlaylist());
             return;
         }
-        const auto& f = self->model_.fields();
-        MetadataList items;
-        std::string titleText = (f.seriesTitle && f.title) ? *f.seriesTitle + " - " + *f.title : self->mediaTitle();
+        const auto& f = self->playback_.model().fields();
+        JEXPlayerMetadataList items;
+        std::string titleText =
+            (f.seriesTitle && f.title) ? *f.seriesTitle + " - " + *f.title : self->playback_.mediaTitle();
         items.push_back(makeMetadataItem(media::MetadataIdentifier::Title, std::move(titleText)));
         if (f.videoDescription) {
             std::string description = *f.videoDescription;
@@ -144,7 +172,7 @@ rx::Publisher<JEXPlayerViewModel::MetadataList, rx::Never> JEXPlayerViewModel::e
             items.push_back(makeMetadataItem(media::MetadataIdentifier::Description, std::move(description)));
         }
         items.push_back(
-            makeMetadataItem(media::MetadataIdentifier::ExternalContentIdentifier, self->videoHouseNumber()));
+            makeMetadataItem(media::MetadataIdentifier::ExternalContentIdentifier, self->playback_.videoHouseNumber()));
         if (!f.thumbnail) {
             promise(items);
             return;
@@ -161,9 +189,9 @@ rx::Publisher<JEXPlayerViewModel::MetadataList, rx::Never> JEXPlayerViewModel::e
     });
 }
 
-rx::Publisher<JEXPlayerViewModel::MetadataList, rx::Never> JEXPlayerViewModel::externalMetadataWithNowNext() {
-    std::weak_ptr<JEXPlayerViewModel> weak = weak_from_this();
-    return rx::Future<MetadataList>([weak](rx::Promise<MetadataList> promise) {
+rx::Publisher<JEXPlayerMetadataList, rx::Never> JEXPlayerNowNextModel::externalMetadataWithNowNext() {
+    auto weak = playback_.weakPart(*this);
+    return rx::Future<JEXPlayerMetadataList>([weak](rx::Promise<JEXPlayerMetadataList> promise) {
         auto self = weak.lock();
         if (!self) {
             promise({});
@@ -171,13 +199,13 @@ rx::Publisher<JEXPlayerViewModel::MetadataList, rx::Never> JEXPlayerViewModel::e
         }
         const auto now = self->nowData();
         const bool offAir = self->isOffAir();
-        const auto& f = self->model_.fields();
-        MetadataList items;
+        const auto& f = self->playback_.model().fields();
+        JEXPlayerMetadataList items;
         if (now && f.displayTitle && !offAir) {
             items.push_back(makeMetadataItem(media::MetadataIdentifier::TrackSubtitle, *f.displayTitle));
         }
         items.push_back(makeMetadataItem(media::MetadataIdentifier::Title,
-                                         (now && !offAir) ? now->displayTitle : self->mediaTitle()));
+                                         (now && !offAir) ? now->displayTitle : self->playback_.mediaTitle()));
         if (now && now->classification && nowNextIsRatingCode(*now->classification) && !offAir) {
             items.push_back(makeMetadataItem(media::MetadataIdentifier::ContentRating, *now->classification));
         }
@@ -190,7 +218,7 @@ rx::Publisher<JEXPlayerViewModel::MetadataList, rx::Never> JEXPlayerViewModel::e
             items.push_back(makeMetadataItem(media::MetadataIdentifier::Description, *f.videoDescription));
         }
         items.push_back(
-            makeMetadataItem(media::MetadataIdentifier::ExternalContentIdentifier, self->videoHouseNumber()));
+            makeMetadataItem(media::MetadataIdentifier::ExternalContentIdentifier, self->playback_.videoHouseNumber()));
         auto path = self->customInfoImagePath();
         if (!path) {
             promise(items);
@@ -208,21 +236,23 @@ rx::Publisher<JEXPlayerViewModel::MetadataList, rx::Never> JEXPlayerViewModel::e
     });
 }
 
-JEXPlayerViewModel::MetadataList JEXPlayerViewModel::externalMetaDataForPlaylist() const {
-    MetadataList items;
-    if (!playlistCollection_) return items;
-    if (model_.fields().title)
-        items.push_back(makeMetadataItem(media::MetadataIdentifier::Title, *model_.fields().title));
-    items.push_back(makeMetadataItem(media::MetadataIdentifier::TrackSubtitle, playlistCollection_->title));
-    if (playlistCollection_->description) {
+JEXPlayerMetadataList JEXPlayerNowNextModel::externalMetaDataForPlaylist() const {
+    JEXPlayerMetadataList items;
+    const auto& playlist = playback_.playlistCollection();
+    if (!playlist) return items;
+    if (playback_.model().fields().title)
+        items.push_back(makeMetadataItem(media::MetadataIdentifier::Title, *playback_.model().fields().title));
+    items.push_back(makeMetadataItem(media::MetadataIdentifier::TrackSubtitle, playlist->title));
+    if (playlist->description) {
         std::string description;
-        if (playlistCollection_->collectionDisplayDurationAccessible) {
-            description = *playlistCollection_->collectionDisplayDurationAccessible + "\n";
+        if (playlist->collectionDisplayDurationAccessible) {
+            description = *playlist->collectionDisplayDurationAccessible + "\n";
         }
-        description += *playlistCollection_->description;
+        description += *playlist->description;
         items.push_back(makeMetadataItem(media::MetadataIdentifier::Description, std::move(description)));
     }
-    items.push_back(makeMetadataItem(media::MetadataIdentifier::ExternalContentIdentifier, videoHouseNumber()));
+    items.push_back(
+        makeMetadataItem(media::MetadataIdentifier::ExternalContentIdentifier, playback_.videoHouseNumber()));
     if (auto tile = ui::Image::named("PlaylistTile")) {
         if (auto artwork = nowNextArtworkItem(roundImage(*tile))) items.push_back(*artwork);
     }
@@ -231,38 +261,38 @@ JEXPlayerViewModel::MetadataList JEXPlayerViewModel::externalMetaDataForPlaylist
 
 // ---- Live now/next presentation ----
 
-ui::AttributedString JEXPlayerViewModel::streamTitle() const {
-    const auto& channelTitle = model_.fields().channelTitle;
+ui::AttributedString JEXPlayerNowNextModel::streamTitle() const {
+    const auto& channelTitle = playback_.model().fields().channelTitle;
     if (channelTitle && !isOffAir()) return nowNextBoldText(*channelTitle, 24, 30, 1.2);
     return nowNextBoldText("OFF AIR", 24, 0, 3.33);
 }
 
-std::optional<ui::AttributedString> JEXPlayerViewModel::nowProgramTitle() const {
+std::optional<ui::AttributedString> JEXPlayerNowNextModel::nowProgramTitle() const {
     auto now = nowData();
     if (now && !isOffAir()) return nowNextBoldText(now->displayTitle, 56, 70, 0.01);
-    const auto& channelTitle = model_.fields().channelTitle;
+    const auto& channelTitle = playback_.model().fields().channelTitle;
     if (channelTitle) return nowNextBoldText(*channelTitle, 56, 80, 0.01);
     return std::nullopt;
 }
 
-std::optional<ui::AttributedString> JEXPlayerViewModel::upNextText() const {
+std::optional<ui::AttributedString> JEXPlayerNowNextModel::upNextText() const {
     auto next = nextData();
     if (!next || isOffAir()) return std::nullopt;
     return nowNextBoldText("Up next: " + next->displayTitle, 24, 30, 0);
 }
 
-std::optional<JEXStatusTheme> JEXPlayerViewModel::statusItem() const {
+std::optional<JEXStatusTheme> JEXPlayerNowNextModel::statusItem() const {
     if (isOffAir()) return std::nullopt;
     return JEXStatusTheme::from("live", "LIVE");
 }
 
-std::optional<std::string> JEXPlayerViewModel::nextProgramTitle() const {
+std::optional<std::string> JEXPlayerNowNextModel::nextProgramTitle() const {
     auto next = nextData();
     if (next && !isOffAir()) return next->displayTitle;
-    return model_.fields().displayTitle;
+    return playback_.model().fields().displayTitle;
 }
 
-std::string JEXPlayerViewModel::nextProgramDescription() const {
+std::string JEXPlayerNowNextModel::nextProgramDescription() const {
     std::vector<std::string> parts;
     if (auto time = nextTimeText()) parts.push_back(*time);
     auto next = nextData();
@@ -275,7 +305,7 @@ std::string JEXPlayerViewModel::nextProgramDescription() const {
     return text;
 }
 
-std::string JEXPlayerViewModel::nowNextAccessibilityLabel() const {
+std::string JEXPlayerNowNextModel::nowNextAccessibilityLabel() const {
     std::vector<std::string> parts;
     if (!isOffAir()) parts.emplace_back("LIVE");
     parts.push_back(streamTitle().string());
@@ -289,37 +319,28 @@ std::string JEXPlayerViewModel::nowNextAccessibilityLabel() const {
     return text;
 }
 
-bool JEXPlayerViewModel::shouldDisplayNextTab() const {
-    return isLiveStream() && !isOffAir() && nextData().has_value();
+bool JEXPlayerNowNextModel::shouldDisplayNextTab() const {
+    return playback_.isLiveStream() && !isOffAir() && nextData().has_value();
 }
 
-bool JEXPlayerViewModel::isLiveRewindAllow() const {
+bool JEXPlayerNowNextModel::isLiveRewindAllow() const {
     auto now = nowData();
-    return now && now->isLiveRewind && jexConfig_->liveRewindEnabled();
+    return now && now->isLiveRewind && playback_.config().liveRewindEnabled();
 }
 
-std::optional<std::string> JEXPlayerViewModel::watchFromStartTitle() const {
+std::optional<std::string> JEXPlayerNowNextModel::watchFromStartTitle() const {
     if (!isLiveRewindAllow()) return std::nullopt;
     return "Watch From Start";
 }
 
-std::optional<std::string> JEXPlayerViewModel::backToLiveTitle() const {
+std::optional<std::string> JEXPlayerNowNextModel::backToLiveTitle() const {
     if (!isLiveRewindAllow()) return std::nullopt;
     return "Watch Live";
 }
 
-std::optional<std::int64_t> JEXPlayerViewModel::watchFromStartTime() const {
+std::optional<std::int64_t> JEXPlayerNowNextModel::watchFromStartTime() const {
     if (!isLiveRewindAllow()) return std::nullopt;
     return static_cast<std::int64_t>(nowData()->start);
-}
-
-bool JEXPlayerViewModel::eligibleForAppleDemoPlayback() const {
-    const std::string classification = model_.fields().classification.value_or("");
-    return classification != "M" && classification != "MA" && classification != "MA15" && classification != "R";
-}
-
-bool JEXPlayerViewModel::appleDemoPlaybackLimitExceeded(double time) {
-    return time >= static_cast<double>(JEXConfig::playerAppleDemoModePlaybackLimit);
 }
 
 }  // namespace orvio

@@ -1,0 +1,90 @@
+#include "media/PlayerProposalPresenter.h"
+
+#include <utility>
+
+#include "dispatch/Queue.h"
+#include "media/PlayerViewController.h"
+
+namespace media {
+
+void PlayerProposalPresenter::setController(std::shared_ptr<ContentProposalViewController> controller) {
+    if (controller == controller_) return;
+    // A proposal showing stays until it is dismissed through its own controller.
+    if (isShowing()) controller_->dismissContentProposal(ContentProposalAction::Reject, false, {});
+    controller_ = std::move(controller);
+}
+
+void PlayerProposalPresenter::reached(const PlayerItemPtr& item, const ContentProposalPtr& proposal) {
+    (void)item;
+    if (presented_ || !proposal) return;
+    auto keep = owner_.weakSelf().lock();
+    auto delegate = owner_.delegate();
+    if (!delegate || !delegate->shouldPresent(owner_, proposal)) return;
+    if (!controller_ || presented_) return;
+    present(proposal);
+}
+
+void PlayerProposalPresenter::present(const ContentProposalPtr& proposal) {
+    auto root = owner_.view();
+    auto controller = controller_;
+    owner_.closeTransportMenu();
+    presented_ = proposal;
+    controller->presented(std::weak_ptr<ContentProposalPresenter>(owner_.weakSelf()), proposal);
+    owner_.addChild(controller);
+    auto proposalView = controller->view();
+    proposalView->setFrame(root->bounds());
+    root->addSubview(proposalView);  // will-appear now, did-appear in the next turn (when showing)
+    controller->didMoveToParent(&owner_);
+    owner_.layoutPlayerView();
+    owner_.focusPreferred();
+}
+
+void PlayerProposalPresenter::dismiss(ContentProposalViewController& controller, ContentProposalAction action,
+                                      std::function<void()> completion) {
+    if (&controller != controller_.get() || !presented_) {
+        controller.dismissed();
+        if (completion) completion();
+        return;
+    }
+    auto keep = owner_.weakSelf().lock();
+    auto keepController = controller_;
+    auto proposal = std::exchange(presented_, nullptr);
+    controller.willMoveToParent(nullptr);
+    if (auto* v = controller.viewIfLoaded()) v->removeFromSuperview();  // will-disappear now, did- next turn
+    controller.removeFromParent();
+    controller.dismissed();
+    owner_.layoutPlayerView();
+    owner_.focusPreferred();
+    std::weak_ptr<PlayerViewController> weak = keep;
+    dispatch::Queue::main().async([weak, proposal, action, completion = std::move(completion)] {
+        if (auto owner = weak.lock()) {
+            if (auto delegate = owner->delegate()) {
+                if (action == ContentProposalAction::Accept)
+                    delegate->didAccept(*owner, proposal);
+                else
+                    delegate->didReject(*owner, proposal);
+            }
+        }
+        if (completion) completion();
+    });
+}
+
+void PlayerProposalPresenter::reject() {
+    if (isShowing()) controller_->dismissContentProposal(ContentProposalAction::Reject, true, {});
+}
+
+ui::Rect PlayerProposalPresenter::videoFrame(const ui::Rect& bounds) const {
+    return isShowing() ? controller_->preferredPlayerViewFrame() : bounds;
+}
+
+void PlayerProposalPresenter::layOut(const ui::Rect& bounds) {
+    if (!isShowing()) return;
+    if (auto* v = controller_->viewIfLoaded()) v->setFrame(bounds);
+}
+
+void PlayerProposalPresenter::keepOnTop() {
+    if (!isShowing() || !controller_->isViewLoaded()) return;
+    owner_.view()->bringSubviewToFront(controller_->view());
+}
+
+}  // namespace media

@@ -1,0 +1,51 @@
+#pragma once
+// The player's content proposals (media/PlayerViewController.h owns the presenter): a proposal reached during
+// playback is offered to the delegate, presented over the video by the installed proposal controller, and
+// dismissed through that controller, after which the delegate hears whether it was accepted. Main thread.
+#include <functional>
+#include <memory>
+
+#include "media/ContentProposalController.h"
+#include "media/PlayerItem.h"
+#include "ui/Geometry.h"
+
+namespace media {
+
+class PlayerViewController;
+
+class PlayerProposalPresenter {
+public:
+    explicit PlayerProposalPresenter(PlayerViewController& owner) : owner_(owner) {}
+    PlayerProposalPresenter(const PlayerProposalPresenter&) = delete;
+    PlayerProposalPresenter& operator=(const PlayerProposalPresenter&) = delete;
+
+    const std::shared_ptr<ContentProposalViewController>& controller() const { return controller_; }
+    /// Installs the controller that presents proposals; one showing is rejected first.
+    void setController(std::shared_ptr<ContentProposalViewController> controller);
+    /// The proposal presented now (null when none).
+    const ContentProposalPtr& presented() const { return presented_; }
+    /// Whether a proposal shows over the video now.
+    bool isShowing() const { return presented_ && controller_; }
+
+    /// Playback reached `proposal`'s transition time: the delegate decides whether it is presented.
+    void reached(const PlayerItemPtr& item, const ContentProposalPtr& proposal);
+    void dismiss(ContentProposalViewController& controller, ContentProposalAction action,
+                 std::function<void()> completion);
+    /// Menu while a proposal shows rejects it.
+    void reject();
+
+    /// The video's frame in `bounds`: the controller's preferred frame while a proposal shows.
+    ui::Rect videoFrame(const ui::Rect& bounds) const;
+    void layOut(const ui::Rect& bounds);
+    /// A panel or menu opened while a proposal shows stays under it.
+    void keepOnTop();
+
+private:
+    void present(const ContentProposalPtr& proposal);
+
+    PlayerViewController& owner_;
+    std::shared_ptr<ContentProposalViewController> controller_;
+    ContentProposalPtr presented_;
+};
+
+}  // namespace media

@@ -1,0 +1,388 @@
+#include "media/PlayerTransportBar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "media/PlayerViewController.h"
+#include "media/detail/PlayerViews.h"
+#include "ui/Button.h"
+#include "ui/FocusEngine.h"
+#include "ui/Label.h"
+#include "ui/Window.h"
+
+namespace media {
+
+using detail::kBarBottom;
+using detail::kBarHeight;
+using detail::kButtonGap;
+using detail::kButtonHeight;
+using detail::kButtonWidth;
+using detail::kEdge;
+
+namespace {
+
+/// What a bar's menu shows: its title, then each entry's title and state, one a line.
+std::string menuSignature(const ui::Menu::Children& menus) {
+    std::string out;
+    for (const auto& element : menus) {
+        out += element->title() + "\n";
+        if (auto menu = std::dynamic_pointer_cast<ui::Menu>(element))
+            for (const auto& child : menu->children()) {
+                auto action = std::dynamic_pointer_cast<ui::Action>(child);
+                out += "  " + child->title() + (action && action->state() == ui::MenuElementState::on ? " on\n" : "\n");
+            }
+    }
+    return out;
+}
+
+std::vector<std::string> menuTitles(const ui::Menu::Children& menus) {
+    std::vector<std::string> out;
+    for (const auto& element : menus) out.push_back(element->title());
+    return out;
+}
+
+/// A custom menu of the transport bar.
+class TransportMenuButton : public ui::Button {
+public:
+    TransportMenuButton() : ui::Button(ui::ButtonType::plain) {}
+    std::string typeName() const override { return "MenuButton"; }
+};
+
+}  // namespace
+
+/// The transport bar's view: the item's title over the scrubber (a track, its played part and the playhead),
+/// the elapsed time under the track's start and the remaining time under its end, the menu buttons at the top
+/// right. It describes itself by where playback stands ("0:12 / 1:30", "LIVE").
+class TransportBarView : public ui::View {
+public:
+    static constexpr double kTitleSize = 38;
+    static constexpr double kTimeSize = 29;
+    static constexpr double kTrackTop = 112;
+    static constexpr double kTrackHeight = 10;
+    static constexpr double kPlayheadWidth = 6;
+    static constexpr double kPlayheadHeight = 40;
+    static constexpr double kTimesTop = kTrackTop + 28;
+
+    explicit TransportBarView(std::weak_ptr<PlayerViewController> owner) : owner_(std::move(owner)) {}
+    std::string typeName() const override { return "TransportBar"; }
+
+    void setUp() override {
+        View::setUp();
+        title_ = ui::make<ui::Label>();
+        title_->setFont(ui::Font::system(kTitleSize, ui::FontWeight::medium));
+        title_->setTextColor(ui::Color::white());
+        track_ = ui::make<ui::View>();
+        track_->setBackgroundColor(ui::Color::grey(1, 0.35));
+        track_->layer().setCornerRadius(kTrackHeight / 2);
+        played_ = ui::make<ui::View>();
+        played_->setBackgroundColor(ui::Color::white());
+        played_->layer().setCornerRadius(kTrackHeight / 2);
+        playhead_ = ui::make<ui::View>();
+        playhead_->setBackgroundColor(ui::Color::white());
+        playhead_->layer().setCornerRadius(kPlayheadWidth / 2);
+        for (auto* time : {&elapsed_, &remaining_}) {
+            *time = ui::make<ui::Label>();
+            (*time)->setFont(ui::Font::system(kTimeSize, ui::FontWeight::medium));
+            (*time)->setTextColor(ui::Color::grey(0.85));
+            (*time)->setDescribeInternal(true);  // the bar describes where playback stands
+        }
+        remaining_->setTextAlignment(ui::TextAlignment::right);
+        for (const auto& v : {track_, played_, playhead_}) v->setDescribeInternal(true);
+        for (const auto& v :
+             std::vector<std::shared_ptr<ui::View>>{title_, track_, played_, playhead_, elapsed_, remaining_})
+            addSubview(v);
+    }
+
+    void describeContent(ui::DescribeInfo& info) const override {
+        auto owner = owner_.lock();
+        const PlayerPtr player = owner ? owner->player() : nullptr;
+        info.text = detail::positionText(player);
+        if (player && player->rate() == 0.0F) info.extras.emplace_back("[paused]");
+    }
+
+    void refresh() {
+        auto owner = owner_.lock();
+        const PlayerPtr player = owner ? owner->player() : nullptr;
+        const PlayerItemPtr item = player ? player->currentItem() : nullptr;
+        const std::string* title = detail::metadataText(item, MetadataIdentifier::Title);
+        title_->setText(title ? std::optional<std::string>(*title) : std::nullopt);
+        title_->setHidden(title == nullptr);
+        const detail::PlaybackPosition position = detail::playbackPosition(player);
+        elapsed_->setText(position.elapsed);
+        remaining_->setText(position.remaining);
+        remaining_->setHidden(!position.remaining);
+        played_->setHidden(!position.fraction);
+        playhead_->setHidden(!position.fraction);
+        fraction_ = position.fraction.value_or(0);
+        layoutTrack();
+    }
+
+    void setMenuItems(const ui::Menu::Children& items) {
+        for (auto& b : buttons_) b->removeFromSuperview();
+        buttons_.clear();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            auto button = ui::make<TransportMenuButton>();
+            button->setTitle(items[i]->title());
+            if (items[i]->image()) button->setImage(items[i]->image());
+            button->addAction(ui::ControlEvent::primaryActionTriggered, "player.menu",
+                              [owner = owner_, i](ui::Control&) {
+                                  if (auto o = owner.lock()) o->openTransportMenu(i);
+                              });
+            addSubview(button);
+            buttons_.push_back(button);
+        }
+    }
+    const std::vector<std::shared_ptr<TransportMenuButton>>& buttons() const { return buttons_; }
+
+    void layout() {
+        const double w = bounds().width();
+        double x = w - static_cast<double>(buttons_.size()) * (kButtonWidth + kButtonGap) + kButtonGap;
+        const double titleRight = buttons_.empty() ? w : x - kButtonGap;
+        for (auto& b : buttons_) {
+            b->setFrame({{x, 0}, {kButtonWidth, kButtonHeight}});
+            x += kButtonWidth + kButtonGap;
+        }
+        title_->setFrame({{0, (kButtonHeight - 50) / 2}, {std::max(0.0, titleRight), 50}});
+        track_->setFrame({{0, kTrackTop}, {w, kTrackHeight}});
+        elapsed_->setFrame({{0, kTimesTop}, {w / 2, 40}});
+        remaining_->setFrame({{w / 2, kTimesTop}, {w / 2, 40}});
+        layoutTrack();
+    }
+
+private:
+    void layoutTrack() {
+        const double w = bounds().width();
+        const double at = std::clamp(fraction_, 0.0, 1.0) * w;
+        played_->setFrame({{0, kTrackTop}, {at, kTrackHeight}});
+        playhead_->setFrame({{std::clamp(at - kPlayheadWidth / 2, 0.0, std::max(0.0, w - kPlayheadWidth)),
+                              kTrackTop + (kTrackHeight - kPlayheadHeight) / 2},
+                             {kPlayheadWidth, kPlayheadHeight}});
+    }
+
+    std::weak_ptr<PlayerViewController> owner_;
+    std::shared_ptr<ui::Label> title_;
+    std::shared_ptr<ui::View> track_, played_, playhead_;
+    std::shared_ptr<ui::Label> elapsed_, remaining_;
+    std::vector<std::shared_ptr<TransportMenuButton>> buttons_;
+    double fraction_ = 0;
+};
+
+PlayerTransportBar::PlayerTransportBar(PlayerViewController& owner) : owner_(owner) {}
+
+PlayerTransportBar::~PlayerTransportBar() = default;
+
+std::shared_ptr<ui::View> PlayerTransportBar::makeView() {
+    view_ = ui::make<TransportBarView>(owner_.weakSelf());
+    view_->setHidden(true);
+    view_->setMenuItems(items());
+    return view_;
+}
+
+void PlayerTransportBar::layOut(const ui::Rect& b) {
+    if (!view_) return;
+    view_->setFrame({{kEdge, b.height() - kBarBottom - kBarHeight}, {b.width() - 2 * kEdge, kBarHeight}});
+    view_->layout();
+    if (menuView_ && menuIndex_ && *menuIndex_ < view_->buttons().size()) {
+        const ui::Rect button = view_->buttons()[*menuIndex_]->frame();
+        const double height = menuView_->frame().height();
+        const double x = std::min(view_->frame().minX() + button.minX(), b.width() - kEdge - ui::MenuView::kWidth);
+        menuView_->setFrame({{x, view_->frame().minY() - kButtonGap - height}, {ui::MenuView::kWidth, height}});
+    }
+}
+
+void PlayerTransportBar::refresh() {
+    if (view_ && visible_) view_->refresh();
+}
+
+void PlayerTransportBar::show(bool visible) {
+    if (visible == visible_) {
+        if (visible) restartTimer();
+        return;
+    }
+    auto keep = owner_.weakSelf().lock();
+    if (auto delegate = owner_.delegate()) delegate->willTransitionToVisibilityOfTransportBar(owner_, visible);
+    const bool focusInBar = focusIsInside();
+    visible_ = visible;
+    if (!visible) {
+        timer_.cancel();
+        closeMenu();
+    }
+    if (view_) {
+        if (visible) view_->refresh();
+        view_->setHidden(!visible);
+        owner_.layoutPlayerView();
+    }
+    if (!visible && focusInBar) owner_.focusPreferred();  // back to the video from a hidden menu button
+    if (visible) restartTimer();
+}
+
+void PlayerTransportBar::restartTimer() {
+    if (!visible_) return;
+    std::weak_ptr<PlayerViewController> weak = owner_.weakSelf();
+    timer_ = dispatch::Queue::main().asyncAfterCancellable(PlayerViewController::kTransportBarTimeout, [weak] {
+        auto owner = weak.lock();
+        if (!owner) return;
+        PlayerTransportBar& bar = *owner->transportBar_;
+        if (!bar.visible_) return;
+        if (bar.menuView_) {
+            bar.restartTimer();  // the bar stays while one of its menus is open
+            return;
+        }
+        bar.show(false);
+    });
+}
+
+void PlayerTransportBar::setCustomMenuItems(ui::Menu::Children items) {
+    closeMenu();
+    customItems_ = std::move(items);
+    if (view_) {
+        view_->setMenuItems(this->items());
+        owner_.layoutPlayerView();
+    }
+}
+
+ui::Menu::Children PlayerTransportBar::items() const {
+    ui::Menu::Children all = customItems_;
+    all.insert(all.end(), systemItems_.begin(), systemItems_.end());
+    return all;
+}
+
+ui::Menu::Children PlayerTransportBar::makeSystemMenuItems() const {
+    const PlayerPtr& player = owner_.player();
+    const PlayerItemPtr item = player ? player->currentItem() : nullptr;
+    if (!item || !item->asset()) return {};
+    const MediaSelection selection = item->currentMediaSelection();
+    const std::weak_ptr<PlayerItem> weakItem = item;
+    const auto entry = [&](std::string title, MediaSelectionOptionPtr option, const MediaSelectionGroupPtr& group) {
+        const bool selected = selection.selectedOption(group) == option;
+        auto action = ui::Action::make(std::move(title), std::nullopt, [weakItem, option, group](ui::Action&) {
+            if (auto picked = weakItem.lock()) picked->select(option, group);
+        });
+        action->setState(selected ? ui::MenuElementState::on : ui::MenuElementState::off);
+        return action;
+    };
+    ui::Menu::Children menus;
+    if (auto legible = item->asset()->mediaSelectionGroup(kMediaCharacteristicLegible)) {
+        ui::Menu::Children entries;
+        if (legible->allowsEmptySelection()) entries.push_back(entry("Off", nullptr, legible));
+        for (const auto& option : legible->options()) entries.push_back(entry(option->displayName(), option, legible));
+        menus.push_back(ui::Menu::make("Subtitles", std::nullopt, std::nullopt, ui::MenuOptions::singleSelection,
+                                       std::move(entries)));
+    }
+    if (auto audible = item->asset()->mediaSelectionGroup(kMediaCharacteristicAudible);
+        audible && audible->options().size() >= 2) {
+        ui::Menu::Children entries;
+        for (const auto& option : audible->options()) entries.push_back(entry(option->displayName(), option, audible));
+        menus.push_back(
+            ui::Menu::make("Audio", std::nullopt, std::nullopt, ui::MenuOptions::singleSelection, std::move(entries)));
+    }
+    return menus;
+}
+
+void PlayerTransportBar::refreshSystemMenuItems() {
+    auto menus = makeSystemMenuItems();
+    const bool changed = menuSignature(menus) != menuSignature(systemItems_);
+    const bool buttonsChange = menuTitles(menus) != menuTitles(systemItems_);
+    // An open system menu shows the old entries; it closes when they change.
+    if (changed && menuView_ && menuIndex_ && *menuIndex_ >= customItems_.size()) closeMenu();
+    // The new menus act on the item current now, even where they read as the old ones did.
+    systemItems_ = std::move(menus);
+    if (!view_ || !buttonsChange) return;
+    const bool focusWasInBar = focusIsInside();
+    view_->setMenuItems(items());
+    owner_.layoutPlayerView();
+    if (focusWasInBar && !focusIsInside()) {
+        if (visible_ && !view_->buttons().empty())
+            focusButton(0);
+        else
+            owner_.focusPreferred();
+    }
+}
+
+void PlayerTransportBar::openMenu(std::size_t index) {
+    const ui::Menu::Children all = items();
+    if (index >= all.size()) return;
+    const auto element = all[index];
+    auto menu = std::dynamic_pointer_cast<ui::Menu>(element);
+    if (!menu) {
+        performMenuAction({element->title()});  // a bare action in the bar acts at once
+        return;
+    }
+    closeMenu();
+    std::weak_ptr<PlayerViewController> weak = owner_.weakSelf();
+    menuView_ =
+        ui::make<ui::MenuView>(menu->children(), [weak, title = menu->title()](const std::vector<std::string>& path) {
+            auto owner = weak.lock();
+            if (!owner) return;
+            std::vector<std::string> full{title};
+            full.insert(full.end(), path.begin(), path.end());
+            owner->performMenuAction(full);
+        });
+    menuIndex_ = index;
+    owner_.view()->addSubview(menuView_);
+    owner_.keepProposalOnTop();
+    owner_.layoutPlayerView();
+    owner_.focusPreferred();
+}
+
+void PlayerTransportBar::closeMenu() {
+    if (!menuView_) return;
+    auto index = menuIndex_;
+    menuView_->removeFromSuperview();
+    menuView_.reset();
+    menuIndex_.reset();
+    if (visible_ && index && view_ && *index < view_->buttons().size())
+        focusButton(*index);
+    else
+        owner_.focusPreferred();
+}
+
+std::optional<std::string> PlayerTransportBar::openMenuTitle() const {
+    const ui::Menu::Children all = items();
+    if (!menuView_ || !menuIndex_ || *menuIndex_ >= all.size()) return std::nullopt;
+    return all[*menuIndex_]->title();
+}
+
+std::shared_ptr<ui::FocusEnvironment> PlayerTransportBar::menuFocus() const {
+    return menuView_;
+}
+
+bool PlayerTransportBar::performMenuAction(const std::vector<std::string>& path) {
+    // A copy: choosing a system menu's entry changes the selection, which rebuilds the system menus.
+    const ui::Menu::Children all = items();
+    auto found = ui::findMenuElement(all, path);
+    auto action = found ? std::dynamic_pointer_cast<ui::Action>(found->element) : nullptr;
+    if (!action || action->isDisabled()) return false;
+    auto keep = owner_.weakSelf().lock();
+    closeMenu();
+    if (visible_) restartTimer();
+    const bool chosen = ui::chooseMenuAction(all, path);
+    // The system menus read the item's selection again: a pick the item refused leaves the marks as they were.
+    refreshSystemMenuItems();
+    return chosen;
+}
+
+bool PlayerTransportBar::hasButtons() const {
+    return view_ && !view_->buttons().empty();
+}
+
+void PlayerTransportBar::focusFirstButton() {
+    if (!hasButtons()) return;
+    if (auto w = owner_.focusWindow()) w->focusSystem().updateFocus(view_->buttons().front(), ui::FocusHeading::up);
+}
+
+void PlayerTransportBar::focusButton(std::size_t index) {
+    auto w = owner_.focusWindow();
+    if (!w || !view_ || index >= view_->buttons().size()) return;
+    w->focusSystem().runPending();
+    w->focusSystem().updateFocus(view_->buttons()[index]);
+}
+
+bool PlayerTransportBar::focusIsInside() const {
+    auto w = owner_.focusWindow();
+    auto focused = w ? w->focusedView() : nullptr;
+    return focused && view_ && focused->isDescendant(*view_);
+}
+
+}  // namespace media
