@@ -45,7 +45,9 @@ SubprofilesViewController::SubprofilesViewController(std::optional<analytics::An
 
 void SubprofilesViewController::buildLayout() {
     orvioLogo_ = ui::make<ui::ImageView>();
-    orvioLogo_->setFrame({{kPickerLeft, 70}, {260, 70}});
+    // The logo's own proportions, at the profile screens' logo size.
+    orvioLogo_->setFrame({{kPickerLeft, 70}, {220, 70}});
+    orvioLogo_->setContentMode(ui::ContentMode::scaleAspectFit);
     view()->addSubview(orvioLogo_);
     titleLabel_ = ui::make<ui::Label>();
     titleLabel_->setText(std::string(kTitle));

@@ -149,6 +149,8 @@ void JEXPlaylistDetailCell::configureImageContainerView() {
     auto column = imageContainerView_;
     logoImageView_ = ui::make<ui::ImageView>();
     logoImageView_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    // The logo's box is wider than the word mark: it keeps its proportions inside it.
+    logoImageView_->setContentMode(ui::ContentMode::scaleAspectFit);
     column->addSubview(logoImageView_);
     loadImagePath(*logoImageView_, "orvioLogo");
     playlistImageContainer_ = ui::make<ui::View>();
