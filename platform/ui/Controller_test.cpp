@@ -2,6 +2,8 @@
 
 #include "ui/AlertController.h"
 #include "ui/Application.h"
+#include "ui/Font.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
 #include "ui/UiTestSupport.h"
@@ -379,6 +381,27 @@ TEST_F(ControllerTest, TheTabDelegateHearsOfTheInitialSelectionOnceInTheNextTurn
     h().settle();
     EXPECT_EQ(events->back(), "didSelect T3") << "the selection follows its controller";
     EXPECT_EQ(tabs->selectedIndex(), 1);
+}
+
+TEST_F(ControllerTest, ATabIsAsWideAsItsTitleAndTheRowIsCentred) {
+    auto tabs = make<TabBarController>();
+    auto home = vc("Home");
+    home->setTitle(std::string("Home"));
+    auto channels = vc("Channels");
+    channels->setTitle(std::string("Channels & Categories"));
+    tabs->setViewControllers({home, channels});
+    h().window()->setRootViewController(tabs);
+    h().settle();
+    const Rect first = tabs->tabItemView(0)->frameInWindow();
+    const Rect second = tabs->tabItemView(1)->frameInWindow();
+    auto probe = make<Label>();
+    probe->setFont(Font::system(29, FontWeight::medium));
+    probe->setText(std::string("Channels & Categories"));
+    // The long title and the platter's insets (12 the renderer keeps, and more) fit; a short title keeps the least.
+    EXPECT_GE(second.width(), probe->intrinsicContentSize().width + 2 * 12);
+    EXPECT_EQ(first.width(), 160);
+    EXPECT_EQ(second.minX() - first.maxX(), 20);
+    EXPECT_DOUBLE_EQ(first.minX(), 1920 - second.maxX()) << "the row is centred";
 }
 
 TEST_F(ControllerTest, ATabFollowsItsControllersTitleUnlessItsItemHasOne) {

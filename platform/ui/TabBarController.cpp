@@ -1,11 +1,14 @@
 #include "ui/TabBarController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "dispatch/Queue.h"
 #include "ui/Control.h"
 #include "ui/FocusEngine.h"
+#include "ui/Font.h"
+#include "ui/Label.h"
 #include "ui/LayoutCheck.h"
 #include "ui/ScrollView.h"
 #include "ui/Window.h"
@@ -15,7 +18,12 @@ namespace ui {
 namespace {
 
 constexpr double kBarHeight = TabBarController::kTabBarHeight;
-constexpr double kItemWidth = 240;
+// A tab is as wide as what it draws (its image, a gap, its title, in the renderer's font) with its platter's insets
+// on both sides, and no narrower than the shortest tab.
+constexpr double kItemMinWidth = 160;
+constexpr double kItemInset = 36;
+constexpr double kItemImageTitleGap = 12;
+constexpr double kItemTitleSize = 29;
 constexpr double kItemHeight = 68;
 constexpr double kItemSpacing = 20;
 
@@ -52,6 +60,19 @@ public:
         const auto& item = controller->tabBarItem();
         if (isSelected() && item.selectedImage) return item.selectedImage;
         return item.image;
+    }
+
+    /// What the tab draws with its insets: the image, the gap and the title as the text model measures it.
+    double preferredWidth() const {
+        double content = 0;
+        if (const std::string text = title(); !text.empty()) {
+            auto probe = make<Label>();
+            probe->setFont(Font::system(kItemTitleSize, FontWeight::medium));
+            probe->setText(text);
+            content = std::ceil(probe->intrinsicContentSize().width);
+        }
+        if (const auto picture = image()) content += picture->size().width + (content > 0 ? kItemImageTitleGap : 0);
+        return std::max(kItemMinWidth, content + 2 * kItemInset);
     }
 
 private:
@@ -171,18 +192,23 @@ void TabBarController::setTabBarHidden(bool hidden) {
 void TabBarController::rebuildBar() {
     if (!bar_) return;
     while (!bar_->subviews().empty()) bar_->subviews().back()->removeFromSuperview();
-    const double total =
-        controllers_.size() * kItemWidth + (controllers_.empty() ? 0 : (controllers_.size() - 1) * kItemSpacing);
-    double x = (bar_->bounds().width() - total) / 2;
+    std::vector<std::shared_ptr<TabItemView>> items;
+    double total = controllers_.empty() ? 0 : (controllers_.size() - 1) * kItemSpacing;
     for (std::size_t i = 0; i < controllers_.size(); ++i) {
         const auto& c = controllers_[i];
         auto item = make<TabItemView>(static_cast<int>(i), c);
-        item->setFrame({{x, (kBarHeight - kItemHeight) / 2}, {kItemWidth, kItemHeight}});
         if (c->tabBarItem().accessibilityIdentifier)
             item->setAccessibilityIdentifier(*c->tabBarItem().accessibilityIdentifier);
         item->setSelected(static_cast<int>(i) == selected_);
+        total += item->preferredWidth();
+        items.push_back(std::move(item));
+    }
+    double x = (bar_->bounds().width() - total) / 2;
+    for (const auto& item : items) {
+        const double width = item->preferredWidth();
+        item->setFrame({{x, (kBarHeight - kItemHeight) / 2}, {width, kItemHeight}});
         bar_->addSubview(item);
-        x += kItemWidth + kItemSpacing;
+        x += width + kItemSpacing;
     }
 }
 

@@ -121,6 +121,19 @@ TEST_F(CatalogueTest, ShowEmbedsPickTheRequestedSeriesOrVideo) {
         EXPECT_EQ(count(show, "_embedded.seriesList"), 3u);
         EXPECT_EQ(at(show, "_embedded.seriesList.0").find("_embedded"), nullptr);
     }
+    // Each series of the list reads apart from the others: its own subtitle, description and picture.
+    auto show = get("/catalogue/v2/show/harbour-lights?embed=seriesList").json();
+    const std::string seriesExpected[][3] = {
+        {"Series 1", "The first series of Harbour Lights, in 6 episodes.", "/shows/harbour-lights/series-1/"},
+        {"Series 2", "The second series of Harbour Lights, in 6 episodes.", "/shows/harbour-lights/series-2/"},
+        {"Series 3", "The third series of Harbour Lights, in 6 episodes.", "/shows/harbour-lights/series-3/"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const std::string prefix = "_embedded.seriesList." + std::to_string(i) + ".";
+        EXPECT_EQ(text(show, prefix + "displaySubtitle"), seriesExpected[i][0]);
+        EXPECT_EQ(text(show, prefix + "description"), seriesExpected[i][1]);
+        EXPECT_THAT(text(show, prefix + "thumbnail"), ::testing::HasSubstr(seriesExpected[i][2]));
+    }
     auto only = get("/catalogue/v2/show/glass-mountain?embed=highlightVideo").json();
     EXPECT_EQ(text(only, "_embedded.highlightVideo.houseNumber"), "GLMTFM01");  // the feature
     EXPECT_EQ(only.find("_embedded")->find("seriesList"), nullptr);
@@ -179,6 +192,43 @@ TEST_F(CatalogueTest, VideoRecordsCarryDerivedLinksPlaylistAndAnalytics) {
     EXPECT_EQ(noShow.find("duration"), nullptr);
     auto xml = get("/catalogue/v2/video/PPLN0101").json();
     EXPECT_EQ(text(xml, "_embedded.playlist.0.captions.src-vtt"), origin() + "/streams/vod/_definst_/PPLN0101.xml");
+}
+
+// What a child's profile meets: a show's status tag has words (an empty title would draw an empty tag), and the
+// children's channels carry programmes rated for children, G or PG with mild advice at most.
+TEST_F(CatalogueTest, ShowStatusesHaveWordsAndChildrensProgrammesChildrensRatings) {
+    auto fixtures = Fixtures::load(fixturesDirectory());
+    ASSERT_TRUE(fixtures.has_value()) << fixtures.error();
+    int childrens = 0;
+    for (const json::Value* show : (*fixtures)->shows()) {
+        const std::string slug = *textMember(*show, "slug");
+        SCOPED_TRACE(slug);
+        if (const json::Value* status = show->find("status")) {
+            const std::string* title = textMember(*status, "title");
+            EXPECT_TRUE(title && !title->empty());
+        }
+        const std::string* channel = textMember(*show, "channel");
+        if (!channel || (*channel != "jex4wumbly" && *channel != "jex3")) continue;
+        const json::Value* series = show->find("series");
+        if (!series || !series->isArray()) continue;
+        for (const auto& one : series->asArray()) {
+            for (const char* list : {"episodes", "extras"}) {
+                const json::Value* videos = one.find(list);
+                if (!videos || !videos->isArray()) continue;
+                for (const auto& video : videos->asArray()) {
+                    SCOPED_TRACE(*textMember(video, "houseNumber"));
+                    const std::string* rating = textMember(video, "classification");
+                    ASSERT_TRUE(rating);
+                    EXPECT_TRUE(*rating == "G" || *rating == "PG") << *rating;
+                    if (const std::string* advice = textMember(video, "classificationAdvice")) {
+                        EXPECT_EQ(advice->rfind("Mild ", 0), 0u) << *advice;
+                    }
+                    ++childrens;
+                }
+            }
+        }
+    }
+    EXPECT_GT(childrens, 0);
 }
 
 // An episode's cue points lie where its end credits are: the next-episode offer and the point from which it counts

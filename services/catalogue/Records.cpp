@@ -34,6 +34,24 @@ void setDefault(json::Object& object, const std::string& key, json::Value value)
     if (!object.contains(key)) object.set(key, std::move(value));
 }
 
+/// "first", "second", ... for the series of a show; past the tenth, "number 11".
+std::string seriesOrdinal(int n) {
+    static constexpr const char* words[] = {"first", "second",  "third",  "fourth", "fifth",
+                                            "sixth", "seventh", "eighth", "ninth",  "tenth"};
+    return n >= 1 && n <= 10 ? words[n - 1] : "number " + std::to_string(n);
+}
+
+/// The show's picture address with the series' own folder before the file name: `…/shows/<slug>/series-<n>/<file>`,
+/// which the image service draws as that series (the show's title over "Series <n>"). Empty without one.
+std::string seriesPicture(const json::Value& show, int n) {
+    const json::Value* thumbnail = show.find("thumbnail");
+    if (!thumbnail || !thumbnail->isString()) return {};
+    const std::string& address = thumbnail->asString();
+    const auto slash = address.rfind('/');
+    if (slash == std::string::npos) return {};
+    return address.substr(0, slash + 1) + "series-" + std::to_string(n) + address.substr(slash);
+}
+
 const json::Value* fixtureMember(const json::Value& record, std::string_view key) {
     const json::Value* internal = record.find("_fixture");
     return internal ? internal->find(key) : nullptr;
@@ -201,13 +219,22 @@ json::Value Records::renderSeries(const json::Value& show, const json::Value& se
     setDefault(out, "displayTitle", (showTitle ? *showTitle + ": " : std::string()) + (title ? *title : ""));
     auto* episodes = arrayOf(series, "episodes");
     auto* extras = arrayOf(series, "extras");
-    setDefault(out, "episodeCount", static_cast<std::uint64_t>(episodes ? episodes->size() : 0));
+    const std::size_t episodeCount = episodes ? episodes->size() : 0;
+    setDefault(out, "episodeCount", static_cast<std::uint64_t>(episodeCount));
+    // What the series selector shows of a series: its own subtitle, description and picture, so that one series
+    // reads apart from another (a fixture's own values win).
+    const std::string episodesText = std::to_string(episodeCount) + (episodeCount == 1 ? " episode" : " episodes");
+    const std::string seriesTitle = title ? *title : "Series " + std::to_string(n);
+    setDefault(out, "displaySubtitle", seriesTitle);
+    if (showTitle)
+        setDefault(out, "description",
+                   "The " + seriesOrdinal(n) + " series of " + *showTitle + ", in " + episodesText + ".");
+    if (auto picture = seriesPicture(show, n); !picture.empty()) setDefault(out, "thumbnail", picture);
     if (auto channel = textMember(show, "channel")) {
         setDefault(out, "channel", *channel);
         setDefault(out, "channelTitle", channelTitle(*channel));
         setDefault(out, "tags", channelTags(*channel));
     }
-    if (auto thumbnail = show.find("thumbnail")) setDefault(out, "thumbnail", *thumbnail);
     if (extras && !extras->empty()) setDefault(out, "extrasTitle", "Extras");
     json::Object links{{"self", link(href)},
                        {"deeplink", link(href)},

@@ -148,7 +148,24 @@ ArtworkRequest ImageService::artworkFor(const std::vector<std::string>& segments
     const bool underTexts = kind == "shows" || kind == "playlists" || kind == "categories";
     if (underTexts) art.lettering = Lettering::upperRight;
     if (kind == "shows") {
-        art.title = textOr(fixtures.show(id), "title");
+        const json::Value* show = fixtures.show(id);
+        art.title = textOr(show, "title");
+        // A series' picture (`shows/<slug>/series-<n>/<file>`): the show's title over the series' own, in colours
+        // of its own, so that one series' card reads apart from another's.
+        static constexpr std::string_view seriesFolder = "series-";
+        if (segments.size() > 3 && segments[2].rfind(seriesFolder, 0) == 0) {
+            art.seed += "/" + segments[2];
+            const std::string number = segments[2].substr(seriesFolder.size());
+            art.subtitle = "Series " + number;
+            if (const json::Value* list = show ? show->find("series") : nullptr; list && list->isArray()) {
+                for (const auto& series : list->asArray()) {
+                    const json::Value* n = series.find("n");
+                    const auto value = n ? integerOf(*n) : std::nullopt;
+                    if (value && std::to_string(*value) == number && !textOr(&series, "title").empty())
+                        art.subtitle = textOr(&series, "title");
+                }
+            }
+        }
     } else if (kind == "videos" || kind == "live") {
         const VideoRef* ref = fixtures.video(id);
         if (!ref) return art;

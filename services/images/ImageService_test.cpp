@@ -81,6 +81,7 @@ TEST_F(ImagesTest, PicturesCarryTheTitleOfWhatTheyShow) {
         {"/images/512/shows/harbour-lights/thumb-16x9.jpg", 512, 288, Letters::upperRight},
         {"/images/1920/shows/harbour-lights/thumb-16x9.jpg", 1920, 1080, Letters::upperRight},
         {"/images/512/videos/HRBL0103/thumb-16x9.jpg", 512, 288, Letters::upperRight},
+        {"/images/512/shows/harbour-lights/series-2/thumb-16x9.jpg", 512, 288, Letters::upperRight},
         {"/images/512/categories/factual/thumb-16x9.jpg", 512, 288, Letters::upperRight},
         {"/images/512/channels/main/logo-16x9.png", 512, 288, Letters::middle},
         {"/images/412/live/LIVEMAIN/square-one.png", 412, 412, Letters::middle},
@@ -118,9 +119,14 @@ TEST_F(ImagesTest, PicturesCarryTheTitleOfWhatTheyShow) {
                 break;
         }
     }
-    // Two episodes of one show, and a channel on and off air, are told apart.
+    // Two episodes of one show, its series and the show itself, and a channel on and off air, are told apart.
     EXPECT_NE(http.get("/images/512/videos/HRBL0103/thumb-16x9.jpg").body,
               http.get("/images/512/videos/HRBL0104/thumb-16x9.jpg").body);
+    const std::string series[] = {http.get("/images/512/shows/harbour-lights/thumb-16x9.jpg").body,
+                                  http.get("/images/512/shows/harbour-lights/series-1/thumb-16x9.jpg").body,
+                                  http.get("/images/512/shows/harbour-lights/series-3/thumb-16x9.jpg").body};
+    EXPECT_NE(series[0], series[1]);
+    EXPECT_NE(series[1], series[2]);
     EXPECT_NE(http.get("/images/412/live/LIVEMAIN/square-one.png").body,
               http.get("/images/412/live/LIVEMAIN/square-two.png").body);
 }

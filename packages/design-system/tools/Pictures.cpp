@@ -248,6 +248,32 @@ std::optional<ui::Bitmap> drawLabel(const Label& label) {
     return canvas.bitmap();
 }
 
+std::optional<ui::Bitmap> drawShapes(int width, int height, const std::vector<Shape>& shapes) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    const Canvas canvas(width, height);
+    cairo_t* cr = canvas.cr();
+    for (const auto& shape : shapes) {
+        cairo_save(cr);
+        cairo_translate(cr, shape.pivot.x, shape.pivot.y);
+        cairo_rotate(cr, shape.angle);
+        cairo_translate(cr, -shape.pivot.x, -shape.pivot.y);
+        const auto& f = shape.frame;
+        if (shape.kind == Shape::Kind::ellipse) {
+            cairo_translate(cr, f.midX(), f.midY());
+            cairo_scale(cr, std::max(f.width(), 1e-6) / 2, std::max(f.height(), 1e-6) / 2);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+            cairo_close_path(cr);
+        } else {
+            canvas.roundedRect(f.minX(), f.minY(), f.width(), f.height(), shape.cornerRadius);
+        }
+        cairo_restore(cr);
+        canvas.setColour(shape.colour);
+        cairo_fill(cr);
+    }
+    return canvas.bitmap();
+}
+
 bool writePng(const std::filesystem::path& file, const ui::Bitmap& bitmap) {
     const auto png = ui::encodePng(bitmap);
     std::error_code error;

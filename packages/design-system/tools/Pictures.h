@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/Color.h"
+#include "ui/Geometry.h"
 #include "ui/Image.h"
 
 namespace design::tools {
@@ -54,6 +56,22 @@ Label wordMark(std::string text, int width, int height, const ui::Color& ink);
 /// Draws `label` with its text centred and as large as `capHeight` and `maxTextWidth` allow. Absent when the
 /// size is not positive or the font does not open.
 std::optional<ui::Bitmap> drawLabel(const Label& label);
+
+/// A filled shape of an illustration: an ellipse, or a rectangle with rounded corners, in the box `frame`, turned
+/// by `angle` radians (clockwise) about `pivot`, in one colour.
+struct Shape {
+    enum class Kind { ellipse, roundedRect };
+    Kind kind = Kind::ellipse;
+    ui::Rect frame;
+    ui::Color colour = ui::Color::white();
+    double cornerRadius = 0;
+    double angle = 0;
+    ui::Point pivot;
+};
+
+/// The shapes on a transparent picture of `width`×`height` pixels, each drawn over the ones before it. Absent when
+/// the size is not positive.
+std::optional<ui::Bitmap> drawShapes(int width, int height, const std::vector<Shape>& shapes);
 
 /// Writes the pixels as PNG at the platform's fixed encoder settings to `file`, creating its folder.
 bool writePng(const std::filesystem::path& file, const ui::Bitmap& bitmap);

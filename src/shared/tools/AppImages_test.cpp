@@ -99,6 +99,15 @@ TEST(AppImages, IconsAreTheIconFontsGlyphsInOneColour) {
     }
 }
 
+TEST(AppImages, TheProfilePencilIsTheEditGlyphDrawnDark) {
+    const auto glyph = design::tools::drawGlyph(design::tools::iconFontFile(), 0xE3C9, 64,
+                                                ui::Color::rgb(0x20 / 255.0, 0x20 / 255.0, 0x20 / 255.0));
+    ASSERT_TRUE(glyph) << "the icon font is missing (scripts/install-deps)";
+    const auto bitmap = bundleBitmap("penciledit");
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_TRUE(*bitmap == *glyph);
+}
+
 TEST(AppImages, TheProductLogoIsAWordMarkOnNothing) {
     const auto bitmap = bundleBitmap("orvio_transparent");
     ASSERT_NE(bitmap, nullptr);

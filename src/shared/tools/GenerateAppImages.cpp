@@ -8,13 +8,19 @@
 //   - the product logos: the word mark "orvio" in a bold face;
 //   - the brand shapes: a rounded shape in the brand's colour;
 //   - anything else: a frame with a 4 × 4 pattern of cells in a colour, both taken from a hash of the name.
+// And the images the app asks for by name outside those catalogues, at the size the screens draw them: the profile
+// entry's pencil (the Material Icons "edit" glyph, dark in its own colours, white where tinted) and the playlist end
+// frame's backdrop (410 pixels) and its 51 frames of a crocodile waving goodbye (379 pixels).
 //
 //   orvio_shared_appimages <resources directory> <bundle directory>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/RawTable.h"
 #include "design-system/tools/PatternPicture.h"
@@ -153,6 +159,74 @@ bool drawMissingAppImages(const std::filesystem::path& artwork, const std::files
     return true;
 }
 
+using design::tools::Shape;
+
+/// The end frame's backdrop: a dark teal disc with a lighter one inside.
+std::vector<Shape> goodbyeBackdrop(double side) {
+    const double inset = side * 0.07;
+    return {
+        {.kind = Shape::Kind::ellipse, .frame = {{0, 0}, {side, side}}, .colour = hex(0x0E4F4C)},
+        {.kind = Shape::Kind::ellipse,
+         .frame = {{inset, inset}, {side - 2 * inset, side - 2 * inset}},
+         .colour = hex(0x13625E)},
+    };
+}
+
+/// Frame `index` of `count` of the crocodile waving goodbye on a `side`-pixel square: its raised arm swings once
+/// to and fro over the loop.
+std::vector<Shape> goodbyeFrame(double side, int index, int count) {
+    const double u = side / 379;  // the drawing is laid out on 379 pixels
+    auto box = [u](double x, double y, double w, double h) { return ui::Rect{{x * u, y * u}, {w * u, h * u}}; };
+    const ui::Color skin = hex(0x5BBF4A), light = hex(0x7ED36B), dark = hex(0x2F7A2A), ink = hex(0x1B1B1B);
+    const double swing = 0.45 * std::sin(2 * std::numbers::pi * index / count);
+    const ui::Point shoulder{282 * u, 262 * u};
+    using K = Shape::Kind;
+    return {
+        // The arm behind the head, then the hand.
+        {.kind = K::roundedRect,
+         .frame = box(268, 146, 28, 126),
+         .colour = skin,
+         .cornerRadius = 14 * u,
+         .angle = swing,
+         .pivot = shoulder},
+        {.kind = K::ellipse, .frame = box(258, 108, 48, 48), .colour = skin, .angle = swing, .pivot = shoulder},
+        {.kind = K::ellipse, .frame = box(270, 98, 10, 22), .colour = skin, .angle = swing, .pivot = shoulder},
+        // The head, its snout and the bumps of its eyes.
+        {.kind = K::ellipse, .frame = box(58, 130, 250, 200), .colour = skin},
+        {.kind = K::roundedRect, .frame = box(96, 226, 216, 92), .colour = light, .cornerRadius = 46 * u},
+        {.kind = K::ellipse, .frame = box(98, 92, 86, 86), .colour = skin},
+        {.kind = K::ellipse, .frame = box(190, 92, 86, 86), .colour = skin},
+        {.kind = K::ellipse, .frame = box(112, 106, 58, 58), .colour = ui::Color::white()},
+        {.kind = K::ellipse, .frame = box(204, 106, 58, 58), .colour = ui::Color::white()},
+        {.kind = K::ellipse, .frame = box(134, 122, 24, 30), .colour = ink},
+        {.kind = K::ellipse, .frame = box(226, 122, 24, 30), .colour = ink},
+        // Nostrils, the smile and its teeth.
+        {.kind = K::ellipse, .frame = box(150, 242, 16, 11), .colour = dark},
+        {.kind = K::ellipse, .frame = box(250, 242, 16, 11), .colour = dark},
+        {.kind = K::roundedRect, .frame = box(132, 284, 150, 10), .colour = dark, .cornerRadius = 5 * u},
+        {.kind = K::roundedRect, .frame = box(156, 292, 14, 14), .colour = ui::Color::white(), .cornerRadius = 3 * u},
+        {.kind = K::roundedRect, .frame = box(200, 292, 14, 14), .colour = ui::Color::white(), .cornerRadius = 3 * u},
+        {.kind = K::roundedRect, .frame = box(244, 292, 14, 14), .colour = ui::Color::white(), .cornerRadius = 3 * u},
+    };
+}
+
+/// Draws the images asked for by name outside the catalogues; false when one cannot be drawn or written.
+bool drawNamedImages(const std::filesystem::path& images) {
+    // The pencil is drawn dark: the button shows it tinted white, and in its own colours on its focused white.
+    const auto pencil = design::tools::drawGlyph(design::tools::iconFontFile(), 0xE3C9, 64, hex(0x202020));  // edit
+    if (!pencil || !design::tools::writePng(images / "penciledit.png", *pencil)) return false;
+    constexpr int backdropSide = 410, frameSide = 379, frameCount = 51;
+    const auto backdrop = design::tools::drawShapes(backdropSide, backdropSide, goodbyeBackdrop(backdropSide));
+    if (!backdrop || !design::tools::writePng(images / "CrocBackground.png", *backdrop)) return false;
+    for (int i = 0; i < frameCount; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Wumbly App illustration_Goodbye_770x750_000%02d.png", i);
+        const auto frame = design::tools::drawShapes(frameSide, frameSide, goodbyeFrame(frameSide, i, frameCount));
+        if (!frame || !design::tools::writePng(images / name, *frame)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,5 +238,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path images = std::filesystem::path(argv[2]) / "images";
     const bool ok = drawMissingAppImages<orvio::JEXIconAsset>(artwork, images, 48, 48) &&
                     drawMissingAppImages<orvio::JEXImageAsset>(artwork, images, 96, 48);
+    if (ok && !drawNamedImages(images)) {
+        std::fprintf(stderr, "could not draw the named images (is the icon font installed?)\n");
+        return 1;
+    }
     return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "shared/EnumsOptionsSets/JEXClassificationType.h"
 #include "shared/EnumsOptionsSets/JEXIconAsset.h"
 #include "shared/Extensions/ImageLoading.h"
+#include "ui/Constraint.h"
 #include "ui/Label.h"
 
 namespace orvio {
@@ -102,6 +103,22 @@ void configureClosedCaptionView(const std::weak_ptr<const JEXThemeable>& adopter
                                 const std::shared_ptr<ui::ImageView>& imageView, const std::optional<IconItem>& item,
                                 const std::shared_ptr<ui::StackView>& stackview, std::optional<std::int64_t> index) {
     uiConfigurableConfigureIconView(adopter, imageView, item, stackview, index);
+}
+
+void arrangeClassificationRow(ui::StackView& row, const std::shared_ptr<ui::ImageView>& closedCaption,
+                              const std::shared_ptr<ui::ImageView>& classification,
+                              const std::shared_ptr<ui::View>& rest) {
+    constexpr double side = 32;
+    for (const auto& badge : {closedCaption, classification}) {
+        row.addArrangedSubview(badge);
+        badge->setContentMode(ui::ContentMode::scaleAspectFit);
+        ui::Constraint::activate({badge->widthAnchor().constraintEqualToConstant(side),
+                                  badge->heightAnchor().constraintEqualToConstant(side)});
+        badge->setIsAccessibilityElement(true);
+    }
+    row.addArrangedSubview(rest);
+    row.setSpacing(4);
+    row.setAxis(ui::LayoutAxis::horizontal);
 }
 
 void configureAudioDescriptionView(const std::weak_ptr<const JEXThemeable>& adopter,

@@ -118,6 +118,13 @@ void configureAudioDescriptionView(const std::weak_ptr<const JEXThemeable>& adop
                                    const std::shared_ptr<ui::StackView>& stackview = nullptr,
                                    std::optional<std::int64_t> index = std::nullopt);
 
+/// Lays out a video-info panel's classification row, left to right: the captions icon, the classification badge
+/// (each aspect-fit in a 32-point square, an accessibility element) and `rest`, which takes the row's remaining
+/// width (the consumer advice, or a spacer), 4 points apart. The row's own alignment stays fill.
+void arrangeClassificationRow(ui::StackView& row, const std::shared_ptr<ui::ImageView>& closedCaption,
+                              const std::shared_ptr<ui::ImageView>& classification,
+                              const std::shared_ptr<ui::View>& rest);
+
 /// No value: hides the bar, nothing else. A value: the progress (0 to 1, not animated), a clear track, the
 /// adopter's accent colour, not an accessibility element, shown.
 void configureProgressView(const JEXThemeable& adopter, ui::ProgressView& progressView,

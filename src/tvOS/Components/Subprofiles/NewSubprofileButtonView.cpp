@@ -9,7 +9,8 @@ namespace orvio {
 namespace {
 
 constexpr double kNewEntryWidth = 1100;
-constexpr double kNewEntryHeight = 170;
+// As tall as the focused avatar: the picker stacks the most entries an account allows above its notice.
+constexpr double kNewEntryHeight = 150;
 constexpr double kNewEntryIconContainer = 130;
 constexpr double kNewEntryNameLeading = 190;
 constexpr double kNewEntryNameWidth = 620;

@@ -17,7 +17,8 @@ namespace {
 // The entry's layout: avatar at the leading edge, the name button after the largest avatar, the edit button
 // after the name button, all centred vertically.
 constexpr double kEntryWidth = 1100;
-constexpr double kEntryHeight = 170;
+// As tall as the focused avatar: the picker stacks the most entries an account allows above its notice.
+constexpr double kEntryHeight = 150;
 constexpr double kEntryNameLeading = 190;
 constexpr double kEntryNameWidth = 620;
 constexpr double kEntryNameHeight = 90;

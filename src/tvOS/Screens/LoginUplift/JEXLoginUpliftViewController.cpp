@@ -3,7 +3,6 @@
 #include "analytics/Core/Content/LinkReferrer.h"
 #include "analytics/Core/ModuleEvents/ModuleEventContext.h"
 #include "design-system/JEXFontLoader/JEXFontLoader.h"
-#include "design-system/JEXFontLoader/ResourceBundle.h"
 #include "design-system/common/Assets/VELImageAsset.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/EnumsOptionsSets/AssetImages.h"
@@ -21,10 +20,9 @@ namespace {
 constexpr double kUpliftLeft = 120;
 
 /// The design system's "info/32" icon; none when its resource bundle is not installed.
+// As the catalogue declares it: a template, so that the view's tint colours it.
 std::optional<ui::Image> upliftInfoIcon() {
-    auto bundle = design::findResourceBundle("VELComponents_VELComponents");
-    if (!bundle) return std::nullopt;
-    return ui::Image::named(design::VELImageAsset::Info::_32().name, *bundle);
+    return design::VELImageAsset::Info::_32().imageOrNil();
 }
 }  // namespace
 

@@ -67,6 +67,8 @@ public:
     const std::shared_ptr<ui::Button>& getStartedButton() const { return getStartedButton_; }
     const std::shared_ptr<ui::ImageView>& backgroundImageView() const { return backgroundImageView_; }
     const std::shared_ptr<design::VELTextStyledLabel>& headerLabel() const { return headerLabel_; }
+    const std::shared_ptr<design::VELTextStyledLabel>& subHeaderLabel() const { return subHeaderLabel_; }
+    const std::shared_ptr<ui::ImageView>& infoIconView() const { return infoIconView_; }
 
 private:
     void configureUI();

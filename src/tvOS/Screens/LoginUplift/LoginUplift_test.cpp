@@ -4,6 +4,7 @@
 
 #include "analytics/Core/Context/ContextReaders.h"
 #include "shared/Core/JEXNavigationController.h"
+#include "shared/Extensions/UIColorExtensions.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Screens/LoginUplift/JEXLoginUpliftCoordinator.h"
 #include "tvOS/Testing/AppManagersTest.h"
@@ -64,6 +65,10 @@ TEST_F(LoginUpliftTest, ThePromptShowsItsTextsTheFirstPictureAndAFocusedButton) 
     EXPECT_NE(text.find("Anytime, anywhere."), std::string::npos) << text;
     EXPECT_NE(text.find("\"www.orvio.example/orviologin\""), std::string::npos) << text;
     EXPECT_EQ(screen->headerLabel()->accessibilityTraits(), ui::AccessibilityTraits::header);
+    // The info icon is drawn in its tint, 70 % white: a template image, as the catalogue declares it.
+    ASSERT_TRUE(screen->infoIconView()->image());
+    EXPECT_EQ(screen->infoIconView()->image()->renderingMode(), ui::ImageRenderingMode::alwaysTemplate);
+    EXPECT_EQ(screen->infoIconView()->tintColor(), orvioWhite70());
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], (std::pair<std::string, std::string>{"Screen.Viewed", "app://screen/login-prompt"}));
 

@@ -425,6 +425,42 @@ TEST_F(PlaylistDetailScreenTest, TheHeaderLaysOutTwoColumnsThePillAroundItsTextA
                   {width - playInContent.minX(), header->contentView()->bounds().height() - playInContent.minY()}}));
 }
 
+TEST_F(PlaylistDetailScreenTest, TheInfoPanelShowsTheCaptionsIconThenTheBadgeEachInItsSquare) {
+    auto rated = episodeFields("e1");
+    rated.classification = "PG";
+    rated.captionsAvailable = true;
+    auto unknown = episodeFields("e2");
+    unknown.classification = "X15";
+    auto screen = ui::make<JEXPlaylistDetailViewController>();
+    h().setRoot(screen);
+    screen->setViewModel(std::make_shared<const VM>(
+        playlist("p2",
+                 {std::make_shared<const restkit::Video>(rated), std::make_shared<const restkit::Video>(unknown)}),
+        category({"p1", "p2"}), std::string("jex4wumbly"), nullptr, std::nullopt));
+    settle();
+    auto episodes = std::dynamic_pointer_cast<JEXPlaylistEpisodesContainerCell>(screen->mainCV()->cellForItem({1, 0}));
+    ASSERT_TRUE(episodes);
+    const auto cc = episodes->closedCaptionImageView();
+    const auto badge = episodes->classificationImageView();
+    ASSERT_FALSE(cc->isHidden());
+    ASSERT_FALSE(badge->isHidden());
+    ASSERT_TRUE(badge->image());
+    EXPECT_EQ(cc->contentMode(), ui::ContentMode::scaleAspectFit);
+    EXPECT_EQ(badge->contentMode(), ui::ContentMode::scaleAspectFit);
+    const auto ccFrame = cc->convert(cc->bounds(), episodes.get());
+    const auto badgeFrame = badge->convert(badge->bounds(), episodes.get());
+    EXPECT_EQ(ccFrame.size, (ui::Size{32, 32}));
+    EXPECT_EQ(badgeFrame.size, (ui::Size{32, 32}));
+    EXPECT_EQ(badgeFrame.minX(), ccFrame.maxX() + 4) << "one row: the captions icon, then the badge";
+    EXPECT_EQ(badgeFrame.minY(), ccFrame.minY());
+    EXPECT_EQ(ccFrame.minX(), episodes->videoInfoTitleLabel()->convert(ui::Point{}, episodes.get()).x)
+        << "the row starts at the panel's text edge";
+
+    screen->updateSelectedVideoRail(1);
+    EXPECT_TRUE(badge->isHidden()) << "an unknown rating hides the badge";
+    EXPECT_TRUE(cc->isHidden());
+}
+
 TEST_F(PlaylistDetailScreenTest, LinksGoToTheDelegateAndOneMorePlaylistsEventPerStay) {
     analytics::testing_support::RecordingEmitter recorder;
     auto screen = ui::make<JEXPlaylistDetailViewController>(recorder.emitter());

@@ -121,6 +121,12 @@ TEST_F(ShowViewControllerTest, SectionsSizesAndWhatTheCellsShow) {
 
     auto episodes = mainCell<JEXShowSeriesContainer>(2);
     ASSERT_TRUE(episodes);
+    // The summary's texts and buttons start on the screen where the rails' cards do.
+    const auto firstCard = episodes->collectionView()->cellForItem({0, 0});
+    ASSERT_TRUE(firstCard);
+    const double railStart = firstCard->frameInWindow().minX();
+    EXPECT_EQ(summary->summaryView()->titleLabel->frameInWindow().minX(), railStart);
+    EXPECT_EQ(summary->summaryView()->tvButtonsStackView->frameInWindow().minX(), railStart);
     EXPECT_EQ(episodes->frame().size.height, 850);
     EXPECT_EQ(episodes->titleLabel()->text(), "Series 1");
     EXPECT_TRUE(episodes->headingLabel()->isHidden());

@@ -231,6 +231,77 @@ TEST_F(SubprofilesPickerTest, ReturningFromTheCreationStepsReloadsOnlyAfterAChan
     EXPECT_FALSE(creationEntry()->createButton()->isSelected());
 }
 
+TEST_F(SubprofilesPickerTest, AProfileMadeFromThePickerTakesTheFocusOnceTheNewListArrives) {
+    show();
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(h().focus(entries()[2]->selectButton()));  // Sky, then down to the creation entry
+    ASSERT_TRUE(h().focus(creationEntry()->createButton()));
+    h().press(ui::PressType::select);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+
+    // The steps make Jo, who becomes active; the picker comes back with its old list first, which does not hold
+    // her, so focus rests on the first entry until her list arrives.
+    const auto jo = testing::profile("p-jo", "Jo");
+    manager->setActiveSubprofile(jo);
+    navigation->popViewController(false);
+    h().settle();
+    EXPECT_EQ(h().focusedItem(), entries()[0]->selectButton());
+
+    auto profiles = manager->cachedSubprofiles().value();
+    profiles.push_back(jo);
+    coordinator->vc()->setViewModel(std::make_shared<SubprofilesViewModel>(profiles));
+    h().settle();
+    ASSERT_EQ(names(), (std::vector<std::string>{"Robin", "Alex", "Sky", "Jo"}));
+    EXPECT_EQ(h().focusedItem(), entries()[3]->selectButton()) << h().describe();
+    EXPECT_TRUE(entries()[3]->selectButton()->isSelected());
+}
+
+TEST_F(SubprofilesPickerTest, EveryCountTheAccountAllowsFitsBetweenTheTitleAndTheNotice) {
+    show();
+    ASSERT_TRUE(loaded());
+    const auto screen = coordinator->vc();
+    auto onScreen = [](const ui::View& v) { return v.convert(v.bounds(), nullptr); };
+    const auto notice = onScreen(*screen->legaleseLabel());
+    const auto title = onScreen(*screen->titleLabel());
+    EXPECT_LE(screen->legaleseLabel()->sizeThatFits({notice.width(), 0}).height, notice.height())
+        << "the notice's lines fit its frame";
+    EXPECT_LE(notice.maxY(), 1080);
+    for (std::size_t count = 1; count <= SubprofilesViewModel::kMaxSubprofiles; ++count) {
+        SCOPED_TRACE(std::to_string(count) + " profiles");
+        std::vector<restkit::Subprofile> profiles;
+        for (std::size_t i = 0; i < count; ++i)
+            profiles.push_back(testing::profile("p-" + std::to_string(i), "Profile " + std::to_string(i)));
+        screen->setViewModel(std::make_shared<SubprofilesViewModel>(profiles));
+        h().settle();
+        const auto arranged = screen->subprofilesStackView()->arrangedSubviews();
+        ASSERT_EQ(arranged.size(), std::min(count + 1, SubprofilesViewModel::kMaxSubprofiles));
+        for (const auto& entry : arranged) {
+            const auto frame = onScreen(*entry);
+            EXPECT_GE(frame.minY(), title.maxY());
+            EXPECT_LE(frame.maxY(), notice.minY());
+        }
+        // Down from the first entry to the last: the focused entry, its grown avatar and its ring stay wholly
+        // between the title and the notice.
+        ASSERT_TRUE(h().focus(entries().front()->selectButton()));
+        for (std::size_t i = 0; i < arranged.size(); ++i) {
+            if (i > 0) h().press(ui::PressType::downArrow);
+            h().settle();
+            const auto focused = h().focusedItem();
+            ASSERT_TRUE(focused);
+            ASSERT_TRUE(focused->isDescendant(*arranged[i])) << "entry " << i;
+            std::vector<ui::Rect> parts{onScreen(*focused)};
+            if (auto entry = std::dynamic_pointer_cast<SubprofileButtonsView>(arranged[i]))
+                parts.push_back(onScreen(*entry->avatarImageView()));
+            if (auto create = std::dynamic_pointer_cast<NewSubprofileButtonView>(arranged[i]))
+                parts.push_back(onScreen(*create->iconContainer()));
+            for (const auto& part : parts) {
+                EXPECT_GE(part.minY(), title.maxY()) << "entry " << i;
+                EXPECT_LE(part.maxY(), notice.minY()) << "entry " << i;
+            }
+        }
+    }
+}
+
 TEST_F(SubprofilesPickerTest, OnlyThePickerScreenTypeMakesACoordinator) {
     EXPECT_EQ(SubprofilesCoordinator::make(JEXScreenType::Home{}), nullptr);
     auto made = JEXScreenType(JEXScreenType::Subprofiles{true}).instantiateCoordinator();

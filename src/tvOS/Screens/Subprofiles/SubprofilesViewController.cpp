@@ -25,7 +25,16 @@ constexpr const char* kPickerSelectAction = "subprofiles.select";
 constexpr const char* kPickerEditAction = "subprofiles.edit";
 constexpr const char* kPickerCreateAction = "subprofiles.create";
 constexpr double kPickerLeft = 160;
+constexpr double kPickerWidth = 1600;
+constexpr double kPickerTop = 56;
 constexpr double kPickerTitleSize = 76;
+constexpr double kPickerTitleHeight = 100;
+constexpr ui::Size kPickerLogoSize{260, 70};
+// The list starts under the title; the notice ends at the screen's lower safe edge (60 above the bottom), two lines
+// high. Five entries of the focused avatar's height (150) fit between them.
+constexpr double kPickerListTop = 176;
+constexpr double kPickerNoticeTop = 946;
+constexpr double kPickerNoticeHeight = 74;
 
 std::shared_ptr<SubprofileButtonsView> asProfileEntry(const std::shared_ptr<ui::View>& view) {
     return std::dynamic_pointer_cast<SubprofileButtonsView>(view);
@@ -44,24 +53,27 @@ SubprofilesViewController::SubprofilesViewController(std::optional<analytics::An
 }
 
 void SubprofilesViewController::buildLayout() {
-    orvioLogo_ = ui::make<ui::ImageView>();
-    // The logo's own proportions, at the profile screens' logo size.
-    orvioLogo_->setFrame({{kPickerLeft, 70}, {220, 70}});
-    orvioLogo_->setContentMode(ui::ContentMode::scaleAspectFit);
-    view()->addSubview(orvioLogo_);
+    // The title heads the screen on the left with the logo level with it on the right, so that the most entries
+    // the account allows (five profiles, or four and the creation entry) fit between the title and the notice.
     titleLabel_ = ui::make<ui::Label>();
     titleLabel_->setText(std::string(kTitle));
-    titleLabel_->setFrame({{kPickerLeft, 160}, {1600, 100}});
+    titleLabel_->setFrame({{kPickerLeft, kPickerTop}, {kPickerWidth - kPickerLogoSize.width, kPickerTitleHeight}});
     view()->addSubview(titleLabel_);
+    orvioLogo_ = ui::make<ui::ImageView>();
+    orvioLogo_->setContentMode(ui::ContentMode::scaleAspectFit);
+    orvioLogo_->setFrame({{kPickerLeft + kPickerWidth - kPickerLogoSize.width,
+                           kPickerTop + (kPickerTitleHeight - kPickerLogoSize.height) / 2},
+                          kPickerLogoSize});
+    view()->addSubview(orvioLogo_);
     subprofilesStackView_ = ui::make<ui::StackView>();
     subprofilesStackView_->setAxis(ui::LayoutAxis::vertical);
     subprofilesStackView_->setAlignment(ui::StackView::Alignment::leading);
     subprofilesStackView_->setSpacing(0);
-    subprofilesStackView_->setFrame({{kPickerLeft, 280}, {1100, 5 * 170 + 170}});
+    subprofilesStackView_->setFrame({{kPickerLeft, kPickerListTop}, {1100, kPickerNoticeTop - kPickerListTop}});
     view()->addSubview(subprofilesStackView_);
     legaleseLabel_ = ui::make<ui::Label>();
     legaleseLabel_->setNumberOfLines(0);
-    legaleseLabel_->setFrame({{kPickerLeft, 960}, {1600, 80}});
+    legaleseLabel_->setFrame({{kPickerLeft, kPickerNoticeTop}, {kPickerWidth, kPickerNoticeHeight}});
     view()->addSubview(legaleseLabel_);
 }
 
@@ -193,16 +205,23 @@ void SubprofilesViewController::refreshSubprofileList() {
 
 std::vector<std::shared_ptr<ui::FocusEnvironment>> SubprofilesViewController::preferredFocusEnvironments() const {
     std::size_t position = 0;
+    bool found = true;
     if (focusedProfile_ && viewModel_ && viewModel_->firstIndex(*focusedProfile_)) {
         position = *viewModel_->firstIndex(*focusedProfile_);
     } else if (auto active = SubprofilesManager::shared()->activeSubprofile();
                active && viewModel_ && viewModel_->firstIndex(*active)) {
         position = *viewModel_->firstIndex(*active);
         focusedProfile_ = active;
+    } else {
+        found = false;
     }
+    fallbackEntry_.reset();
     if (!subprofilesStackView_) return {};
     const auto& arranged = subprofilesStackView_->arrangedSubviews();
     if (position >= arranged.size()) return {};
+    // The first entry stands in while the list lacks the profile wanted (a list loaded before that profile was
+    // made): focus landing there is not the viewer's choice, so it must not replace the profile wanted.
+    if (!found) fallbackEntry_ = arranged[position];
     return {arranged[position]};
 }
 
@@ -224,7 +243,9 @@ void SubprofilesViewController::didTapCreateNewSubprofile() {
 
 void SubprofilesViewController::subprofileButtonsViewFocused(SubprofileButtonsView& focused) {
     const auto* profile = std::any_cast<restkit::Subprofile>(&focused.selectButton()->userInfo);
-    focusedProfile_ = profile ? std::optional<restkit::Subprofile>(*profile) : std::nullopt;
+    const bool standIn = fallbackEntry_.lock().get() == &focused;
+    fallbackEntry_.reset();
+    if (!standIn) focusedProfile_ = profile ? std::optional<restkit::Subprofile>(*profile) : std::nullopt;
     for (const auto& arranged : subprofilesStackView_->arrangedSubviews()) {
         if (auto entry = asProfileEntry(arranged)) {
             entry->selectButton()->setSelected(entry.get() == &focused);

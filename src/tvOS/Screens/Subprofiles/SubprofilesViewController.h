@@ -59,7 +59,8 @@ public:
     void setViewModel(std::shared_ptr<SubprofilesViewModel> viewModel);
     /// In a later main-queue turn: covers the screen with the spinner, or uncovers it.
     void showSpinner(bool show = true);
-    /// The entry of the last focused profile, else of the active profile, else the first entry.
+    /// The entry of the last focused profile, else of the active profile, else the first entry (whose focus then
+    /// does not count as the viewer's: the profile wanted is kept for the next list).
     std::vector<std::shared_ptr<ui::FocusEnvironment>> preferredFocusEnvironments() const override;
 
     std::weak_ptr<SubprofilesViewControllerDelegate> delegate;
@@ -95,6 +96,9 @@ private:
     std::string a11YHeader_ = kTitle;
     std::shared_ptr<SubprofilesViewModel> viewModel_;
     mutable std::optional<restkit::Subprofile> focusedProfile_;
+    /// The entry that preferred focus chose only for want of the profile wanted; its first focus report keeps
+    /// `focusedProfile_`.
+    mutable std::weak_ptr<ui::View> fallbackEntry_;
     bool shouldEmitScreenView_ = false;
     analytics::AnalyticsEmitter emitter_;
     foundation::NotificationObserver activeSubprofileObserver_;

@@ -9,6 +9,10 @@
 
 namespace orvio {
 
+namespace {
+constexpr double kPanelCornerRadius = 16;
+}  // namespace
+
 // MARK: The model
 
 std::optional<std::string> JEXPlayerCustomViewModel::customInfoImagePath() const {
@@ -83,8 +87,11 @@ void JEXPlayerCustomViewController::update(JEXPlayerCustomViewModel viewModel) {
 
 void JEXPlayerCustomViewController::buildView() {
     auto root = view();
-    root->layer().setCornerRadius(16);
+    root->layer().setCornerRadius(kPanelCornerRadius);
     auto blur = ui::make<ui::VisualEffectView>(ui::BlurEffectStyle::dark);
+    // The root does not clip: the blur behind everything rounds its own corners with the root's radius.
+    blur->layer().setCornerRadius(kPanelCornerRadius);
+    blur->setClipsToBounds(true);
     blur->setFrame(root->bounds());
     blur->setAutoresizingMask(ui::Autoresizing::flexibleWidth | ui::Autoresizing::flexibleHeight);
     root->addSubview(blur);

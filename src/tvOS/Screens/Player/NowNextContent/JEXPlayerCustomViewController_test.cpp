@@ -111,6 +111,13 @@ TEST_F(NowNextPanelTest, TheOverlayShowsNowAndNextWithTheButtonsTheLiveEdgeAllow
     sendSchedule(true);
     auto panel = show(NowNextPanelType::displayNowNextData, /*isLive=*/true, /*watchFromStart=*/true);
     EXPECT_EQ(panel->title(), "");
+    // The dark blur behind everything rounds all four corners with the panel's radius.
+    const auto blur = panel->view()->subviews().front();
+    EXPECT_EQ(blur->typeName(), "VisualEffectView");
+    EXPECT_EQ(blur->frame(), panel->view()->bounds());
+    EXPECT_EQ(blur->layer().cornerRadius(), panel->view()->layer().cornerRadius());
+    EXPECT_EQ(blur->layer().cornerRadius(), 16);
+    EXPECT_TRUE(blur->clipsToBounds());
     EXPECT_EQ(panel->channelLogo()->frame().size, (ui::Size{160, 160}));
     EXPECT_EQ(panel->channelLogo()->layer().cornerRadius(), 80);
     EXPECT_EQ(panel->channelTitle()->text(), "Orvio 1");

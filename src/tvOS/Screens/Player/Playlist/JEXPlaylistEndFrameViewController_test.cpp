@@ -55,6 +55,11 @@ TEST_F(EndFrameTest, TheGoodbyeScreenLaysOutItsPictureMessageAndButtonsWithNextP
     EXPECT_EQ(endFrame->animationImageView()->animationDuration(), 3.0);
     EXPECT_TRUE(endFrame->animationImageView()->isAnimating());
     EXPECT_TRUE(endFrame->animationBackground()->image().has_value());
+    // The bundle's pictures have the sizes the screen draws them at: nothing is blown up.
+    for (const auto& frame : frames) EXPECT_EQ(frame.size(), endFrame->animationImageView()->frame().size);
+    ASSERT_TRUE(endFrame->animationBackground()->image());
+    EXPECT_EQ(endFrame->animationBackground()->image()->size(), endFrame->animationBackground()->frame().size);
+    EXPECT_NE(*frames.front().bitmap(), *frames[12].bitmap()) << "the frames move";
 
     EXPECT_EQ(h().focusedItem(), endFrame->playNextPlaylist());
     h().press(ui::PressType::leftArrow);

@@ -149,8 +149,10 @@ void JEXPlaylistDetailCell::configureImageContainerView() {
     auto column = imageContainerView_;
     logoImageView_ = ui::make<ui::ImageView>();
     logoImageView_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    // The logo's box is wider than the word mark: it keeps its proportions inside it.
-    logoImageView_->setContentMode(ui::ContentMode::scaleAspectFit);
+<<<<<<< HEAD
+=======
+    logoImageView_->setContentMode(ui::ContentMode::scaleAspectFit);  // the word mark keeps its proportions
+>>>>>>> main
     column->addSubview(logoImageView_);
     loadImagePath(*logoImageView_, "orvioLogo");
     playlistImageContainer_ = ui::make<ui::View>();

@@ -1,9 +1,6 @@
 #include "tvOS/Screens/PlaylistDetail/Cells/JEXPlaylistEpisodesContainerCell.h"
 
-#include "shared/EnumsOptionsSets/JEXClassificationType.h"
-#include "shared/EnumsOptionsSets/JEXImageAsset.h"
 #include "shared/Extensions/AppFonts.h"
-#include "shared/Extensions/ImageLoading.h"
 #include "ui/ConstraintMaker.h"
 
 namespace orvio {
@@ -28,8 +25,11 @@ void JEXPlaylistEpisodesContainerCell::setUp() {
     classification_ = ui::make<ui::ImageView>();
     closedCaption_ = ui::make<ui::ImageView>();
     description_->setNumberOfLines(3);
-    panel_ = ui::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{
-        showTitle_, infoTitle_, description_, availability_, classification_, closedCaption_});
+    // The icons keep their squares at the row's start; the spacer after them takes the rest of the width.
+    auto classificationRow = ui::make<ui::StackView>();
+    arrangeClassificationRow(*classificationRow, closedCaption_, classification_, ui::make<ui::View>());
+    panel_ = ui::make<ui::StackView>(
+        std::vector<std::shared_ptr<ui::View>>{showTitle_, infoTitle_, description_, availability_, classificationRow});
     panel_->setAxis(ui::LayoutAxis::vertical);
     panel_->setSpacing(8);
     auto footer = footerContainer();
@@ -72,22 +72,18 @@ void JEXPlaylistEpisodesContainerCell::refreshVideoInfoAvailableText(const std::
 
 void JEXPlaylistEpisodesContainerCell::refreshVideoInfoClassification(
     const std::optional<std::pair<std::string, std::optional<std::string>>>& item) {
-    classification_->setHidden(!item);
-    if (!item) return;
-    if (auto type = classificationTypeFromRaw(item->first)) {
-        loadImagePath(*classification_, std::string(toRaw(iconImageAsset(*type))));
-    }
-    classification_->setIsAccessibilityElement(true);
-    classification_->setAccessibilityLabel(item->second);
+    std::optional<ClassificationItem> badge;
+    if (item) badge = ClassificationItem{item->first, item->second};
+    configureClassificationView(classification_, badge);
 }
 
 void JEXPlaylistEpisodesContainerCell::refreshVideoInfoClosedCaption(
     const std::optional<std::pair<std::string, std::optional<std::string>>>& item) {
-    closedCaption_->setHidden(!item);
-    if (!item) return;
-    loadImagePath(*closedCaption_, item->first);
-    closedCaption_->setIsAccessibilityElement(true);
-    closedCaption_->setAccessibilityLabel(item->second);
+    std::optional<IconItem> icon;
+    if (item) icon = IconItem{item->first, item->second};
+    std::weak_ptr<const JEXThemeable> adopter =
+        std::static_pointer_cast<const JEXThemeable>(self<JEXPlaylistEpisodesContainerCell>());
+    configureClosedCaptionView(adopter, closedCaption_, icon);
 }
 
 }  // namespace orvio

@@ -1,20 +1,22 @@
 #pragma once
 // The playlist page's episodes section: a rail cell with a heading title above the row of episode cards and a
 // video-info panel below it describing one episode (show title, title, description, availability, the rating badge
-// and the closed-caption icon).
+// and the closed-caption icon in a row, each in its 32-point square).
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
+#include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
+#include "shared/Protocols/JEXThemeable.h"
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"
 #include "ui/ImageView.h"
 #include "ui/StackView.h"
 
 namespace orvio {
 
-class JEXPlaylistEpisodesContainerCell : public JEXCollectionRailCell {
+class JEXPlaylistEpisodesContainerCell : public JEXCollectionRailCell, public JEXThemeable, public JEXUIConfigurable {
 public:
     static constexpr const char* reuseIdentifier = "JEXPlaylistEpisodesContainerCell_Id";
     explicit JEXPlaylistEpisodesContainerCell(ui::Rect frame = {}) : JEXCollectionRailCell(frame) {}
@@ -28,9 +30,10 @@ public:
     void refreshVideoInfoTitle(const std::optional<std::string>& title);
     void refreshVideoInfoDescription(const std::optional<std::string>& desc);
     void refreshVideoInfoAvailableText(const std::optional<std::string>& availableText);
-    /// (code, spoken text) shows the rating badge; none hides it.
+    /// (code, spoken text) shows the rating badge of a recognised code; none, or another code, hides it.
     void refreshVideoInfoClassification(const std::optional<std::pair<std::string, std::optional<std::string>>>& item);
-    /// (icon name, spoken text) shows the icon; none hides it.
+    /// (icon name, spoken text) shows the icon, tinted in the theme's text colour; none, or a name that does not
+    /// load, hides it.
     void refreshVideoInfoClosedCaption(const std::optional<std::pair<std::string, std::optional<std::string>>>& item);
 
     const std::shared_ptr<design::VELTextStyledLabel>& videoShowTitleLabel() const { return showTitle_; }

@@ -93,20 +93,12 @@ void JEXShowSeriesContainer::configureCommonUI() {
 }
 
 void JEXShowSeriesContainer::configureClassificationStackView() {
-    for (const auto& badge : {closedCaptionImageView_, classificationImageView_}) {
-        classificationStackView_->addArrangedSubview(badge);
-        badge->setContentMode(ui::ContentMode::scaleAspectFit);
-        ui::Constraint::activate(
-            {badge->widthAnchor().constraintEqualToConstant(32), badge->heightAnchor().constraintEqualToConstant(32)});
-        badge->setIsAccessibilityElement(true);
-    }
-    classificationStackView_->addArrangedSubview(classificationAdviceLabel_);
+    arrangeClassificationRow(*classificationStackView_, closedCaptionImageView_, classificationImageView_,
+                             classificationAdviceLabel_);
     if (auto content = infoView_->contentStackView.lock()) {
         const auto count = content->arrangedSubviews().size();
         content->insertArrangedSubview(classificationStackView_, count > 0 ? count - 1 : 0);
     }
-    classificationStackView_->setSpacing(4);
-    classificationStackView_->setAxis(ui::LayoutAxis::horizontal);
 }
 
 void JEXShowSeriesContainer::refreshHeading(const std::optional<std::string>& heading, float topSpacing) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shared/Components/LinkButton/JEXLinkHandlerResolverable.h"
+#include "shared/Config/JEXConfig.h"
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
@@ -13,6 +14,10 @@ namespace orvio {
 namespace {
 
 constexpr const char* kSummaryTapKey = "JEXShowSummaryCell.handleTvButtonTapped";
+// The panel lies at the cell's leading layout margin: the TV's safe area (80) and the default margin (8). Its texts
+// and buttons start where the rails below start, at the screen's horizontal safe margin.
+constexpr double kSummaryCellMargin = 80 + 8;
+constexpr double kSummaryContentInset = JEXConfig::horizontalSafeMargin - kSummaryCellMargin;
 
 std::shared_ptr<ui::StackView> summaryStack(ui::LayoutAxis axis, double spacing) {
     auto stack = ui::make<ui::StackView>();
@@ -68,7 +73,7 @@ std::shared_ptr<JEXShowSummary_tvos> JEXShowSummary_tvos::create() {
     panel->addSubview(panel->mainStackView);
     ui::Constraint::activate({
         panel->mainStackView->topAnchor().constraintEqualTo(panel->topAnchor(), 40),
-        panel->mainStackView->leadingAnchor().constraintEqualTo(panel->leadingAnchor(), 90),
+        panel->mainStackView->leadingAnchor().constraintEqualTo(panel->leadingAnchor(), kSummaryContentInset),
         panel->mainStackView->widthAnchor().constraintEqualToConstant(1000),
     });
 
@@ -83,7 +88,7 @@ std::shared_ptr<JEXShowSummary_tvos> JEXShowSummary_tvos::create() {
         panel->tvButtonRowFocusGuideView->heightAnchor().constraintEqualToConstant(144),
         panel->tvButtonsStackView->topAnchor().constraintEqualTo(panel->tvButtonRowFocusGuideView->topAnchor()),
         panel->tvButtonsStackView->leadingAnchor().constraintEqualTo(panel->tvButtonRowFocusGuideView->leadingAnchor(),
-                                                                     90),
+                                                                     kSummaryContentInset),
         panel->tvButtonsStackView->heightAnchor().constraintEqualToConstant(144),
     });
     return panel;
@@ -125,19 +130,12 @@ void JEXShowSummaryCell::configureCommonUI() {
 }
 
 void JEXShowSummaryCell::configureClassificationStackView() {
-    for (const auto& badge : {closedCaptionImageView_, classificationImageView_}) {
-        classificationStackView_->addArrangedSubview(badge);
-        badge->setContentMode(ui::ContentMode::scaleAspectFit);
-        summaryFixedSize(*badge, 32, 32);
-        badge->setIsAccessibilityElement(true);
-    }
-    classificationStackView_->addArrangedSubview(classificationAdviceLabel_);
+    arrangeClassificationRow(*classificationStackView_, closedCaptionImageView_, classificationImageView_,
+                             classificationAdviceLabel_);
     if (auto text = summaryView_->textStackView.lock()) {
         const auto position = summaryView_->mainStackView->arrangedSubviews().size();
         text->insertArrangedSubview(classificationStackView_, position);
     }
-    classificationStackView_->setSpacing(4);
-    classificationStackView_->setAxis(ui::LayoutAxis::horizontal);
 }
 
 void JEXShowSummaryCell::refreshTextLine(design::VELTextStyledLabel& label, const std::optional<std::string>& text,
