@@ -149,10 +149,7 @@ void JEXPlaylistDetailCell::configureImageContainerView() {
     auto column = imageContainerView_;
     logoImageView_ = ui::make<ui::ImageView>();
     logoImageView_->setTranslatesAutoresizingMaskIntoConstraints(false);
-<<<<<<< HEAD
-=======
     logoImageView_->setContentMode(ui::ContentMode::scaleAspectFit);  // the word mark keeps its proportions
->>>>>>> main
     column->addSubview(logoImageView_);
     loadImagePath(*logoImageView_, "orvioLogo");
     playlistImageContainer_ = ui::make<ui::View>();
