@@ -11,6 +11,7 @@
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"
 #include "tvOS/Components/RingCell/JEXRingCell.h"
 #include "ui/CollectionViewLayout.h"
+#include "ui/LayoutCheck.h"
 #include "ui/Object.h"
 #include "ui/Screen.h"
 
@@ -206,6 +207,20 @@ TEST_F(AggregationControllerTest, CarouselPlayButtonReachesTheScreen) {
     ASSERT_EQ(screen->played.size(), 1u);
     EXPECT_EQ(screen->played[0].path(), "/show/s/video/h0");
     EXPECT_TRUE(screen->played[0].userInfoAs<analytics::LinkReferrer>()) << "the hero link carries the referrer";
+}
+
+TEST_F(AggregationControllerTest, ThePlayButtonsIconKeepsItsProportionsBesideItsTitle) {
+    homePage();
+    show();
+    auto hero =
+        std::dynamic_pointer_cast<JEXFeaturedRailViewCell>(screen->carousel->collectionView()->cellForItem({0, 0}));
+    ASSERT_TRUE(hero);
+    // The bundle's play icon is square; the icon's inset beside the title widens its box.
+    hero->playButton()->setImage(ui::Image::withSize({48, 48}));
+    h().settle();
+    ASSERT_GT(hero->playButton()->imageView()->frame().width(), hero->playButton()->imageView()->frame().height());
+    for (const auto& finding : ui::layoutFindings(*h().window()))
+        EXPECT_NE(finding.kind, ui::LayoutFinding::Kind::distortedImage) << finding.message;
 }
 
 TEST_F(AggregationControllerTest, SpacingsAndInsetsFollowTheRail) {

@@ -68,6 +68,8 @@ void SubprofileChannelSelectButton::setImageType(std::optional<ImageType> type) 
     imageType_ = type;
     if (!type) return;
     if (imageView_->superviewRaw() != this) addSubview(imageView_);
+    // The channel's box is not its logo's shape for every channel: the logo keeps its proportions inside it.
+    imageView_->setContentMode(ui::ContentMode::scaleAspectFit);
     const ui::Size size = asSize(*type);
     // Made afresh on every setting: the screen sets the type at each appearance.
     ui::constraints::remake(*imageView_, [this, size](ui::constraints::ConstraintMaker& m) {

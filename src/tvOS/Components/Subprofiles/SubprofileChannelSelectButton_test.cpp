@@ -5,6 +5,7 @@
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Components/Subprofiles/SubprofileChannelSelectButton.h"
 #include "ui/Button.h"
+#include "ui/LayoutCheck.h"
 #include "ui/UiTestSupport.h"
 
 namespace orvio {
@@ -88,6 +89,18 @@ TEST_F(SubprofileChannelSelectButtonTest, TheLogoIsPlacedOnlyOnceATypeIsSetAndIt
     EXPECT_EQ(row->titleLabel()->frame().origin.x, 91);
     EXPECT_EQ(SubprofileChannelSelectButton::asSize(SubprofileChannelSelectButton::ImageType::jexWumbly),
               (ui::Size{54, 45}));
+}
+
+TEST_F(SubprofileChannelSelectButtonTest, EachChannelsLogoKeepsItsProportionsInItsBox) {
+    // The bundle's logos are both drawn 54 by 46; the Bexil box is 41 by 42.
+    for (const auto type :
+         {SubprofileChannelSelectButton::ImageType::jexWumbly, SubprofileChannelSelectButton::ImageType::jexBexil}) {
+        row->setImageType(type);
+        row->setImage(ui::Image::withSize({54, 46}), ui::ControlState::normal);
+        h().settle();
+        for (const auto& finding : ui::layoutFindings(*h().window()))
+            EXPECT_NE(finding.kind, ui::LayoutFinding::Kind::distortedImage) << finding.message;
+    }
 }
 
 TEST_F(SubprofileChannelSelectButtonTest, SelectWhileFocusedFiresOnceAndOtherPressesGoOn) {

@@ -63,7 +63,9 @@ ui::AttributedString EditSubprofileViewController::privacyTxt() {
 
 void EditSubprofileViewController::buildLayout() {
     orvioLogo_ = ui::make<ui::ImageView>();
-    orvioLogo_->setFrame({{kEditLeft, 70}, {260, 70}});
+    // The logo's own proportions, at the profile screens' logo size.
+    orvioLogo_->setFrame({{kEditLeft, 70}, {220, 70}});
+    orvioLogo_->setContentMode(ui::ContentMode::scaleAspectFit);
     view()->addSubview(orvioLogo_);
     editLabel_ = ui::make<ui::Label>();
     editLabel_->setFont(ui::Font::boldSystem(56));

@@ -4,6 +4,12 @@
 
 namespace orvio {
 
+void JEXFeatureRailCellButton::setUp() {
+    ui::Button::setUp();
+    // The icon's negative inset widens its box: the icon keeps its proportions, centred in the box.
+    imageView()->setContentMode(ui::ContentMode::scaleAspectFit);
+}
+
 void JEXFeatureRailCellButton::didUpdateFocus(const ui::FocusUpdateContext&, ui::FocusAnimationCoordinator&) {
     // The look changes at once; the coordinator is not used and the base handling is not run.
     if (isFocused()) {

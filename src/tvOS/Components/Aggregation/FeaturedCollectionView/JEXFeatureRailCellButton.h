@@ -14,6 +14,7 @@ class JEXFeatureRailCellButton : public ui::Button {
 public:
     JEXFeatureRailCellButton() : ui::Button(ui::ButtonType::custom) {}
     std::string typeName() const override { return "JEXFeatureRailCellButton"; }
+    void setUp() override;
 
     const std::optional<JEXLink>& link() const { return link_; }
     void setLink(std::optional<JEXLink> link) { link_ = std::move(link); }

@@ -79,6 +79,8 @@ void JEXLiveCardView::configureCommonUI() {
     nowCaptionImage_->setImage(design::VELImageAsset::ClosedCaptions::_24().imageOrNil());
     nowCaptionImage_->setTintColor(colorWithHexString("B3B3B3"));
 
+    // A badge is wider than it is tall: it keeps its proportions inside the square box.
+    nowClassificationImage_->setContentMode(ui::ContentMode::scaleAspectFit);
     ui::constraints::make(*nowClassificationImage_, [](ui::constraints::ConstraintMaker& m) {
         m.width().equalTo(24.0);
         m.height().equalTo(24.0);

@@ -12,6 +12,7 @@
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "ui/Animation.h"
+#include "ui/LayoutCheck.h"
 
 namespace orvio {
 namespace {
@@ -229,6 +230,16 @@ TEST_F(JEXLiveCardViewTest, RingColourFollowsContrastAtConstruction) {
     ui::testing::ScopedTraits high(traits);
     EXPECT_EQ(ui::make<JEXLiveCardView>()->imageBorderView()->layer().borderColor(), orvioWhite());
     EXPECT_EQ(card->imageBorderView()->layer().borderColor(), orvioStatusYellow()) << "read once";
+}
+
+TEST_F(JEXLiveCardViewTest, TheBadgesKeepTheirProportionsInTheirBoxes) {
+    card->configureCard(model(programme()));
+    // A classification badge is drawn twice as wide as it is tall; its box is square.
+    card->nowClassificationImage()->setImage(ui::Image::withSize({48, 24}));
+    settle();
+    ASSERT_FALSE(card->nowClassificationImage()->isHidden());
+    for (const auto& finding : ui::layoutFindings(*h().window()))
+        EXPECT_NE(finding.kind, ui::LayoutFinding::Kind::distortedImage) << finding.message;
 }
 
 TEST_F(JEXLiveCardViewTest, LayoutConstraints) {
