@@ -1587,7 +1587,6 @@ void paint(const View& view, int width, int height, double scale, Point origin, 
 
 }  // namespace
 
-
 void setVideoFrameSource(const std::string& typeName, std::function<std::optional<VideoFrame>(const View&)> source) {
     auto& sources = videoSources();
     std::lock_guard lock(sources.mutex);
