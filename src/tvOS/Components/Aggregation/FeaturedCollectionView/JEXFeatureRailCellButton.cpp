@@ -1,6 +1,7 @@
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailCellButton.h"
 
 #include "shared/Extensions/UIColorExtensions.h"
+#include "ui/ImageView.h"
 
 namespace orvio {
 
