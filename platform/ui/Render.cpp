@@ -1496,7 +1496,10 @@ void drawKeyboardKeys(cairo_t* cr, const Rect& row) {
     const double unit = std::min(digitsOnly ? 80.0 : 60.0, row.width() / weights);
     const bool keysFocused = keyboard.keysHaveFocus();
     const std::size_t focused = keyboard.focusedKeyIndex();
-    const Font characterFont = Font::system(digitsOnly ? 44 : 36), wordFont = Font::system(26, FontWeight::medium);
+    // A letter keeps to its key: on a full row of letters the keys are narrower than a 36-pt "m" or "w", which
+    // would otherwise be cut to an ellipsis.
+    const double letterSize = digitsOnly ? 44 : std::min(36.0, std::floor(unit * 0.6));
+    const Font characterFont = Font::system(letterSize), wordFont = Font::system(26, FontWeight::medium);
     double x = row.midX() - unit * weights / 2;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const KeyboardKey& key = keys[i];
@@ -1510,7 +1513,7 @@ void drawKeyboardKeys(cairo_t* cr, const Rect& row) {
             cairo_fill(cr);
         }
         const Font& font = key.kind == KeyboardKey::Kind::character ? characterFont : wordFont;
-        drawPlainText(cr, key.title, font, isFocused ? Color::grey(0.1) : Color::grey(0.8), platter.insetBy(4, 0),
+        drawPlainText(cr, key.title, font, isFocused ? Color::grey(0.1) : Color::grey(0.8), platter.insetBy(1, 0),
                       TextAlignment::center, 1, 1);
     }
 }
