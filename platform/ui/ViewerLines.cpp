@@ -188,10 +188,9 @@ public:
         }
         leaveWordsToCaptions(node.children);
         if (auto collection = dynamic_cast<const CollectionView*>(&view)) {
-            // A grid's cards share a line a row (up and down move between rows); a rail's each have one.
-            auto flow = std::dynamic_pointer_cast<CollectionViewFlowLayout>(collection->collectionViewLayout());
-            if (!flow || flow->scrollDirection() == ScrollDirection::vertical)
-                for (Node& child : node.children) child.joins = child.joins || child.kind == Node::Kind::card;
+            // The cards of a row share its line, as the arrows walk them: a grid's row (up and down move between
+            // rows) and a rail (its cards counted past either end on the same line).
+            for (Node& child : node.children) child.joins = child.joins || child.kind == Node::Kind::card;
             countUnshown(*collection, preparedRead, node);
         }
         if (node.spoken && showsWords(node.children)) {
@@ -633,12 +632,22 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
             if (pending.empty()) pending = node.status;
             std::vector<Flat> inner;
             flatten(node.children, depth, inner, pending);
-            // A container's first text heads what follows it when that holds controls or cards.
-            if (inner.size() >= 2 && inner[0].kind == Node::Kind::text && inner[0].line.depth == depth &&
-                inner[1].line.depth == depth && !inner[0].line.focused && !inner[0].alertText && !inner[0].inCell &&
-                holdsActions(inner, 1)) {
+            // A container's first text heads what follows it when that holds controls or cards; a later text
+            // right over cards (a section's heading) heads those at the same indent.
+            const auto mayHead = [&](std::size_t i) {
+                return inner[i].kind == Node::Kind::text && inner[i].line.depth == depth && !inner[i].line.focused &&
+                       !inner[i].alertText && !inner[i].inCell && i + 1 < inner.size() &&
+                       inner[i + 1].line.depth == depth;
+            };
+            if (inner.size() >= 2 && mayHead(0) && holdsActions(inner, 1)) {
                 inner[0].line.wraps = false;  // a heading is one line, kept above what it heads
-                for (std::size_t i = 1; i < inner.size(); ++i) ++inner[i].line.depth;
+                for (std::size_t i = 1; i < inner.size(); ++i) {
+                    if (mayHead(i) && inner[i + 1].kind == Node::Kind::card) {
+                        inner[i].line.wraps = false;
+                        continue;
+                    }
+                    ++inner[i].line.depth;
+                }
             }
             if (node.cell)
                 for (Flat& line : inner) line.inCell = true;
@@ -672,27 +681,46 @@ bool sameRow(const Flat& previous, const Flat& next) {
     return bottom > top && next.frame.minX() >= previous.frame.minX();
 }
 
+/// Whether `flat` counts a rail's cards past one of its ends ("… 6 more to the right"), beside its cards' line.
+bool countsAcross(Node::Kind kind, const DescribedLine& line, const char* end, int depth) {
+    return kind == Node::Kind::count && line.depth == depth && line.text.ends_with(end);
+}
+
 /// Sibling controls side by side (a tab bar, a page's buttons) share one line: "[Home] *[Search] [Settings]"; so
-/// do the cards of a grid's row: "Harbour Lights | *North Wind | Tiny Engineers". A row wraps between its parts.
+/// do the cards of a row, a grid's or a rail's: "Harbour Lights | *North Wind | Tiny Engineers", a rail's with the
+/// counts of its cards past either end ("… 2 more to the left | A | *B | … 6 more to the right"). A row of controls
+/// wraps between its parts; the drawing keeps a row of cards on one line.
 std::vector<DescribedLine> joinRows(std::vector<Flat>& flat) {
     std::vector<DescribedLine> lines;
     lines.reserve(flat.size());
     for (std::size_t i = 0; i < flat.size(); ++i) {
-        if (i + 1 >= flat.size() || !sameRow(flat[i], flat[i + 1])) {
+        const bool cards = flat[i].kind == Node::Kind::card && flat[i].joins;
+        const int depth = flat[i].line.depth;
+        // (The lines before are in `lines` by now.)
+        const bool before =
+            cards && i > 0 && countsAcross(flat[i - 1].kind, lines.back(), " to the left", depth);
+        std::size_t j = i + 1;
+        while (j < flat.size() && sameRow(flat[j - 1], flat[j])) ++j;
+        const bool after =
+            cards && j < flat.size() && countsAcross(flat[j].kind, flat[j].line, " to the right", depth);
+        if (j == i + 1 && !before && !after) {
             lines.push_back(std::move(flat[i].line));
             continue;
         }
-        DescribedLine row{flat[i].line.depth, {}, false};
+        DescribedLine row{depth, {}, false};
         row.wraps = true;
-        const bool cards = flat[i].kind == Node::Kind::card;
-        std::size_t j = i;
-        for (; j < flat.size() && (j == i || sameRow(flat[j - 1], flat[j])); ++j) {
-            const DescribedLine& part = flat[j].line;
+        if (before) {
+            row.text = std::move(lines.back().text);  // the count before the row's first card joins its line
+            lines.pop_back();
+        }
+        for (std::size_t k = i; k < j; ++k) {
+            const DescribedLine& part = flat[k].line;
             if (!row.text.empty()) row.text += cards ? " | " : " ";
             row.text += part.focused ? "*" + part.text.substr(2) : part.text;
             row.focused = row.focused || part.focused;
             if (row.status.empty()) row.status = part.status;
         }
+        if (after) row.text += " | " + flat[j++].line.text;
         lines.push_back(std::move(row));
         i = j - 1;
     }
