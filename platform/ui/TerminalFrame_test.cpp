@@ -432,8 +432,10 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
     auto& view = *root->view();
     label(view, std::string("Episodes"), {{0, 0}, {400, 40}});
     struct Case {
-        const char* spoken;  // the card view's spoken label (it speaks as one)
-        const char* badge;   // the words over its picture
+        const char* spoken;                // the card view's spoken label (it speaks as one)
+        const char* badge;                 // the words over its picture
+        const char* title = nullptr;       // a title over its picture too, under the badge
+        const char* badgeSpoken = nullptr;  // what the badge's holder speaks (not an element)
     };
     const Case cases[] = {
         {"Series 2 Episode 1 , closed captions available , duration 27 minutes", "27 min"},
@@ -446,12 +448,22 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
         {"Tiny Engineers. Episode 1. m recommended for people aged 15 years and older. closed captions available. "
          "Strange noises at night lead to a midnight search. duration 27 minutes",
          "27 min"},
+        // A film's carousel card: its duration and title both over its picture, the duration spoken after a word
+        // that names it.
+        {"The Quiet Year. duration. 95 minutes", "95 min", "The Quiet Year"},
+        // A search result: its count on a badge that speaks it with its word, which the card does not say.
+        {"Market Days. New Series", "8", nullptr, "8 episodes"},
     };
     double x = 0;
+    double y = 50;
     for (const auto& c : cases) {
         auto card = make<CardCell>();
-        card->setFrame({{x, 50}, {300, 250}});
-        x += 310;  // six on the screen
+        card->setFrame({{x, y}, {300, 250}});
+        x += 310;  // six on a row of the screen
+        if (x + 300 > 1920) {
+            x = 0;
+            y += 260;
+        }
         view.addSubview(card);
         auto cardView = make<View>();
         cardView->setFrame({{0, 0}, {300, 250}});
@@ -463,7 +475,12 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
         auto image = make<ImageView>();
         image->setFrame({{0, 0}, {300, 200}});
         cardView->addSubview(image);
-        label(*cardView, std::string(c.badge), {{220, 170}, {80, 30}});
+        auto badge = make<View>();
+        badge->setFrame({{220, 170}, {80, 30}});
+        if (c.badgeSpoken) badge->setAccessibilityLabel(std::string(c.badgeSpoken));
+        cardView->addSubview(badge);
+        label(*badge, std::string(c.badge), {{0, 0}, {80, 30}});
+        if (c.title) label(*cardView, std::string(c.title), {{0, 120}, {200, 40}});
     }
     h().setRoot(root);
     EXPECT_EQ(drawn({24, 80}),
@@ -474,7 +491,9 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
               "  Build It\n"
               "  32 min\n"
               "  Block Builders \u00b7 8 episodes\n"
-              "  Tiny Engineers \u00b7 Episode 1 \u00b7 27 min\n");
+              "  Tiny Engineers \u00b7 Episode 1 \u00b7 27 min\n"
+              "  The Quiet Year \u00b7 95 min\n"
+              "  Market Days \u00b7 New Series \u00b7 8 episodes\n");
 }
 
 TEST_F(TerminalViewerLinesTest, WhatLiesOnACardsPictureReadsAfterItsTitleHoweverThePictureIsBuilt) {
@@ -912,6 +931,26 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
         parent.addSubview(holder);
         for (auto& [text, frame] : parts) label(*holder, text, frame);
     };
+    // Two sections of cards under their headings, the first heading left out when `firstHeading` is false.
+    auto sections = [this](View& page, bool firstHeading) {
+        auto holder = make<View>();
+        holder->setFrame({{0, 0}, {1900, 900}});
+        page.addSubview(holder);
+        double y = 0;
+        const std::pair<const char*, bool> parts[] = {{"Channels", false},  {"Orvio", true}, {"Orvio Kids", true},
+                                                      {"Categories", false}, {"Film", true},  {"Factual", true}};
+        for (const auto& [text, isCard] : parts) {
+            if (isCard) {
+                auto card = make<CardCell>();
+                card->setFrame({{0, y}, {400, 100}});
+                holder->addSubview(card);
+                label(*card->contentView(), std::string(text), {{0, 60}, {400, 40}});
+            } else if (firstHeading || y > 0) {
+                label(*holder, std::string(text), {{0, y}, {400, 40}});
+            }
+            y += 110;
+        }
+    };
     const std::vector<Case> cases = {
         {"a title and its link, the link added first, read left to right as one line",
          [&](View& page) {
@@ -953,26 +992,11 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
          },
          "* Behind \u00b7 Series 3 \u00b7 3 min\n"},
         {"sections of cards: each heading at one indent, its cards under it",
-         [&](View& page) {
-             auto sections = make<View>();
-             sections->setFrame({{0, 0}, {1900, 900}});
-             page.addSubview(sections);
-             double y = 0;
-             const std::pair<const char*, bool> parts[] = {{"Channels", false},  {"Orvio", true}, {"Orvio Kids", true},
-                                                           {"Categories", false}, {"Film", true},  {"Factual", true}};
-             for (const auto& [text, isCard] : parts) {
-                 if (isCard) {
-                     auto card = make<CardCell>();
-                     card->setFrame({{0, y}, {400, 100}});
-                     sections->addSubview(card);
-                     label(*card->contentView(), std::string(text), {{0, 60}, {400, 40}});
-                 } else {
-                     label(*sections, std::string(text), {{0, y}, {400, 40}});
-                 }
-                 y += 110;
-             }
-         },
+         [&](View& page) { sections(page, true); },
          "Channels\n  * Orvio\n  Orvio Kids\nCategories\n  Film\n  Factual\n"},
+        {"sections of cards, the first one's heading scrolled away: the next heading still heads its cards alone",
+         [&](View& page) { sections(page, false); },
+         "* Orvio\nOrvio Kids\nCategories\n  Film\n  Factual\n"},
         {"a carousel's page count",
          [&](View& page) {
              auto pages = make<PageControl>();

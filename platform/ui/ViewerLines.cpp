@@ -387,7 +387,7 @@ private:
 
     /// A card's reading from the texts it shows (`where`: where each is): its title first, then its subtitle, then
     /// what lies over its picture (a status, a count, a duration), each once. A bare count reads with the word its
-    /// spoken label says it with ("8" said as "8 episodes"). A card that shows only what lies over its picture
+    /// spoken label, or the badge holding it, says it with ("8" said as "8 episodes"). A card that shows only what lies over its picture
     /// leads with the title it speaks: the first phrase with words that none of its texts says (an episode's name
     /// over "27 min", a channel's name over "New Series"), with the name it speaks right after that (the episode's
     /// after its show's), unless one of its texts is said after that phrase (a playlist that speaks "Play list"
@@ -402,7 +402,13 @@ private:
             std::string text = texts[i];
             const bool overPicture = liesOverPicture(where[i], picture, where, card);
             if (isCount(text)) {
-                for (const auto& phrase : phrases)
+                // Said by the card, or by what holds the count in the card (a badge that speaks "8 episodes").
+                std::vector<std::string> saying = phrases;
+                for (const View* v = where[i].view; v && v != &card;
+                     v = v->superviewRaw())
+                    if (auto label = v->accessibilityLabel())
+                        for (auto& phrase : phrasesOf(oneLine(*label))) saying.push_back(std::move(phrase));
+                for (const auto& phrase : saying)
                     if (phrase.rfind(text + " ", 0) == 0 && phrase.size() > text.size() + 1 &&
                         std::isalpha(static_cast<unsigned char>(phrase[text.size() + 1])) != 0) {
                         text = phrase.substr(0, phrase.find(' ', text.size() + 1));
@@ -417,19 +423,37 @@ private:
                     return saysWords(phrase, text) || saysWords(text, phrase);
                 });
             };
+            const auto shown = [&texts](const std::string& phrase) {
+                return std::find(texts.begin(), texts.end(), phrase) != texts.end();
+            };
             std::optional<std::size_t> title;
+            bool shownTitle = false;
             for (std::size_t i = 0; i < phrases.size(); ++i) {
                 const std::string& phrase = phrases[i];
                 if (said(phrase)) {
-                    if (title && std::find(texts.begin(), texts.end(), phrase) != texts.end()) {
-                        title.reset();  // a shown text is the title after all
+                    if (title && shown(phrase)) {
+                        title = i;  // a shown text is the title after all
+                        shownTitle = true;
                         break;
                     }
                     continue;
                 }
-                if (!title && std::isdigit(static_cast<unsigned char>(phrase.front())) == 0) title = i;
+                // Not a number, nor a word that names what follows it ("duration. 95 minutes").
+                if (!title && std::isdigit(static_cast<unsigned char>(phrase.front())) == 0 &&
+                    std::islower(static_cast<unsigned char>(phrase.front())) == 0)
+                    title = i;
             }
-            if (title) {
+            if (!title) {
+                // Nothing unsaid names it: the shown text it speaks first, as a whole phrase, is its title.
+                for (std::size_t i = 0; i < phrases.size() && !title; ++i)
+                    if (!isCount(phrases[i]) && shown(phrases[i])) title = i;
+                shownTitle = title.has_value();
+            }
+            if (title && shownTitle) {
+                if (auto at = std::find(badges.begin(), badges.end(), phrases[*title]); at != badges.end())
+                    badges.erase(at);
+                titles.push_back(phrases[*title]);
+            } else if (title) {
                 titles.push_back(phrases[*title]);
                 if (*title + 1 < phrases.size() && !said(phrases[*title + 1]) && readsAsName(phrases[*title + 1]))
                     titles.push_back(phrases[*title + 1]);
@@ -625,6 +649,12 @@ bool holdsActions(const std::vector<Flat>& flat, std::size_t from) {
     return false;
 }
 
+/// Whether `text` reads as a heading (a few words, not a sentence): "Categories", not a notice over a grid.
+bool readsAsHeading(const std::string& text) {
+    constexpr int kLongestHeading = 8;  // words
+    return !text.empty() && text.back() != '.' && std::count(text.begin(), text.end(), ' ') < kLongestHeading;
+}
+
 /// `pending`: a status whose view left no line (a video surface without focus), for the next line.
 void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, std::string& pending) {
     for (const Node& node : nodes) {
@@ -639,13 +669,14 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
                        !inner[i].alertText && !inner[i].inCell && i + 1 < inner.size() &&
                        inner[i + 1].line.depth == depth;
             };
-            if (inner.size() >= 2 && mayHead(0) && holdsActions(inner, 1)) {
-                inner[0].line.wraps = false;  // a heading is one line, kept above what it heads
-                for (std::size_t i = 1; i < inner.size(); ++i) {
-                    if (mayHead(i) && inner[i + 1].kind == Node::Kind::card) {
-                        inner[i].line.wraps = false;
-                        continue;
-                    }
+            // (What lies before the first heading, a section whose heading is scrolled away, heads nothing.)
+            bool headed = false;
+            for (std::size_t i = 0; i < inner.size(); ++i) {
+                if (mayHead(i) && (i == 0 ? holdsActions(inner, 1)
+                                          : inner[i + 1].kind == Node::Kind::card && readsAsHeading(inner[i].line.text))) {
+                    inner[i].line.wraps = false;  // a heading is one line, kept above what it heads
+                    headed = true;
+                } else if (headed) {
                     ++inner[i].line.depth;
                 }
             }
