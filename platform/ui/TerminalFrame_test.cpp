@@ -389,12 +389,12 @@ TEST_F(TerminalViewerLinesTest, ACardWithoutShownWordsReadsWhatIsSpokenForIt) {
         }
     }
     h().setRoot(root);
-    EXPECT_EQ(drawn({24, 80}), "Episodes\n  * Episode 1, 27 minutes\n  Episode 2, 30 minutes\n");
+    EXPECT_EQ(drawn({24, 80}), "Episodes\n  * Episode 1 \u00b7 27 minutes\n  Episode 2 \u00b7 30 minutes\n");
 }
 
 TEST_F(TerminalViewerLinesTest, ACardThatShowsNoWordsReadsItsSpokenLabelOnce) {
-    // A channel's tile (its logo, and the focused logo: both named) and a playlist's card (its title and shows
-    // listed), both pictures alone: their spoken labels, each phrase once.
+    // A channel's tile (its logo, and the focused logo: both named), a playlist's card (its title and shows listed)
+    // and an extra's, pictures alone: their spoken labels, each phrase once, without what is said only to listeners.
     auto root = make<ViewController>();
     auto& view = *root->view();
     struct Case {
@@ -405,6 +405,10 @@ TEST_F(TerminalViewerLinesTest, ACardThatShowsNoWordsReadsItsSpokenLabelOnce) {
         {"Orvio Plus. Orvio Plus", false},
         {"Play list,Build It,197 minutes,including ,Tiny Engineers,Tiny Engineers,Tiny Engineers", true},
         {"Orvio. Orvio.", true},
+        // An extra: its title, then what is said only to a listener (a note, its description, its duration).
+        {"Behind Series 3 , closed captions available , Behind the scenes of Harbour Lights: the cast and crew on "
+         "making the series. , duration 3 minutes",
+         true},
     };
     double y = 0;
     for (const auto& c : cases) {
@@ -422,8 +426,9 @@ TEST_F(TerminalViewerLinesTest, ACardThatShowsNoWordsReadsItsSpokenLabelOnce) {
     h().setRoot(root);
     EXPECT_EQ(drawn({24, 100}),
               "* Orvio Plus\n"
-              "Play list, Build It, 197 minutes, including, Tiny Engineers\n"
-              "Orvio\n");
+              "Play list \u00b7 Build It \u00b7 197 minutes \u00b7 Tiny Engineers\n"
+              "Orvio\n"
+              "Behind Series 3\n");
 }
 
 TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks) {
@@ -997,7 +1002,38 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
         {"sections of cards, the first one's heading scrolled away: the next heading still heads its cards alone",
          [&](View& page) { sections(page, false); },
          "* Orvio\nOrvio Kids\nCategories\n  Film\n  Factual\n"},
+        {"a rail's headings (a show's title over its series') nested in containers, another rail after it: the "
+         "rails' headings at one indent",
+         [&](View& page) {
+             auto rail = make<View>();
+             rail->setFrame({{0, 0}, {1900, 400}});
+             page.addSubview(rail);
+             auto inner = make<View>();
+             inner->setFrame({{0, 0}, {1900, 400}});
+             rail->addSubview(inner);
+             auto headings = make<View>();
+             headings->setFrame({{0, 0}, {600, 100}});
+             inner->addSubview(headings);
+             label(*headings, std::string("Doctors"), {{0, 0}, {600, 40}});
+             label(*headings, std::string("Series 1"), {{0, 50}, {600, 40}});
+             auto cards = make<View>();
+             cards->setFrame({{0, 100}, {1900, 300}});
+             inner->addSubview(cards);
+             auto extras = make<View>();
+             extras->setFrame({{0, 420}, {1900, 400}});
+             page.addSubview(extras);
+             label(*extras, std::string("Extras"), {{0, 0}, {600, 40}});
+             const std::pair<View*, const char*> parts[] = {{cards.get(), "Episode 1"}, {extras.get(), "Behind"}};
+             for (const auto& [holder, title] : parts) {
+                 auto card = make<CardCell>();
+                 card->setFrame({{0, 50}, {400, 200}});
+                 holder->addSubview(card);
+                 label(*card->contentView(), std::string(title), {{0, 160}, {400, 40}});
+             }
+         },
+         "Doctors\nSeries 1\n  * Episode 1\nExtras\n  Behind\n"},
         {"a carousel's page count",
+
          [&](View& page) {
              auto pages = make<PageControl>();
              pages->setFrame({{0, 0}, {200, 40}});

@@ -62,6 +62,9 @@ struct Flat {
     bool alertText = false;
     /// From a collection's cell: it heads nothing outside it (a rail's heading whose cards are scrolled away).
     bool inCell = false;
+    /// A heading already (of what follows it in the container it came from): the containers around that one leave
+    /// it as it is.
+    bool heads = false;
     Rect frame;
 };
 
@@ -79,9 +82,31 @@ std::string oneLine(const std::string& text) {
     return out;
 }
 
+/// Whether a phrase of a card's spoken label is said only to a listener: a note in lower case ("closed captions
+/// available", "duration 3 minutes") or a sentence (its description).
+bool saidOnlyToListeners(const std::string& phrase) {
+    constexpr int kLongestName = 8;  // words
+    return std::islower(static_cast<unsigned char>(phrase.front())) != 0 ||
+           std::count(phrase.begin(), phrase.end(), ' ') >= kLongestName;
+}
+
 /// A spoken label as words on the screen: its phrases (between ". " or ",") each once, empty ones left out. A label
-/// joined from a tile's two images ("Orvio Plus. Orvio Plus") or listing a playlist's shows reads once.
-std::string spokenAsShown(const std::string& spoken) {
+/// joined from a tile's two images ("Orvio Plus. Orvio Plus") or listing a playlist's shows reads once. On a card
+/// (`onCard`), its phrases read as a card's texts do, joined by " · ", and what is said only to listeners is left
+/// out, unless nothing else is said.
+std::string spokenAsShown(const std::string& spoken, bool onCard = false) {
+    if (onCard) {
+        std::string shown = spokenAsShown(spoken);
+        std::string kept;
+        for (std::size_t at = 0; at < shown.size();) {
+            const std::size_t end = std::min(shown.find(". ", at), shown.find(", ", at));
+            const std::string phrase = shown.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (!saidOnlyToListeners(phrase)) kept += (kept.empty() ? "" : " \u00b7 ") + phrase;
+            if (end == std::string::npos) break;
+            at = end + 2;
+        }
+        return kept.empty() ? shown : kept;
+    }
     std::vector<std::string> seen;
     std::string out;
     for (std::size_t at = 0; at < spoken.size();) {
@@ -166,7 +191,7 @@ public:
             if (!texts.empty()) {
                 texts = cardReading(view, std::move(texts), where, largestPicture(view, inner));
             } else if (auto label = view.accessibilityLabel(); label && !spokenAsShown(*label).empty()) {
-                texts.push_back(spokenAsShown(*label));
+                texts.push_back(spokenAsShown(*label, true));
             } else {
                 collectTexts(view, inner, texts, true);
             }
@@ -508,7 +533,7 @@ private:
             bool speaksForParts = false;
             if (text.empty() && spoken)
                 if (auto label = child->accessibilityLabel()) {
-                    text = spokenAsShown(*label);
+                    text = spokenAsShown(*label, true);
                     speaksForParts = !text.empty();
                 }
             if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end()) {
@@ -666,7 +691,7 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
             // right over cards (a section's heading) heads those at the same indent.
             const auto mayHead = [&](std::size_t i) {
                 return inner[i].kind == Node::Kind::text && inner[i].line.depth == depth && !inner[i].line.focused &&
-                       !inner[i].alertText && !inner[i].inCell && i + 1 < inner.size() &&
+                       !inner[i].alertText && !inner[i].inCell && !inner[i].heads && i + 1 < inner.size() &&
                        inner[i + 1].line.depth == depth;
             };
             // (What lies before the first heading, a section whose heading is scrolled away, heads nothing.)
@@ -675,6 +700,7 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
                 if (mayHead(i) && (i == 0 ? holdsActions(inner, 1)
                                           : inner[i + 1].kind == Node::Kind::card && readsAsHeading(inner[i].line.text))) {
                     inner[i].line.wraps = false;  // a heading is one line, kept above what it heads
+                    inner[i].heads = true;
                     headed = true;
                 } else if (headed) {
                     ++inner[i].line.depth;
