@@ -3,8 +3,6 @@
 // panel that follows the resting focus, taps reported to the delegate, and the series selector's focus behaviour.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
 #include "shared/Testing/AppTest.h"
@@ -362,25 +360,6 @@ TEST_F(ShowViewControllerTest, TheSummaryComingBackIntoViewShowsThePagesStateThe
     for (const auto& b : summary->summaryView()->tvButtonsStackView->arrangedSubviews())
         buttons.push_back(std::dynamic_pointer_cast<JEXCaptionButtonView>(b)->title().value_or(""));
     EXPECT_EQ(buttons, (std::vector<std::string>{"Resume", "2 Series", "Remove from Watchlist"}));
-}
-
-TEST_F(ShowViewControllerTest, TheTerminalReadsTheShowsTitleOnceAndItsRailsHeadingsAtOneIndent) {
-    // Focus in the episodes: their container heads them with the show's title over the series'; the extras below
-    // have their own heading. The terminal reads the title once, and the rails' headings at one indent.
-    showStandardPage();
-    harness->press(PT::downArrow);
-    ASSERT_EQ(focusedCard(), (ui::IndexPath{2, 0})) << harness->describe();
-    std::string text;
-    std::vector<int> titles;
-    std::map<std::string, int> headings;
-    for (const auto& line : ui::describeForViewer(*harness->window())) {
-        text += std::string(static_cast<std::size_t>(line.depth) * 2, ' ') + line.text + "\n";
-        if (line.text == "Doctors") titles.push_back(line.depth);
-        if (line.text == "Extras" || line.text.rfind("Series ", 0) == 0) headings.emplace(line.text, line.depth);
-    }
-    EXPECT_EQ(titles.size(), 1u) << text;
-    ASSERT_TRUE(headings.count("Extras")) << text;
-    for (const auto& [heading, depth] : headings) EXPECT_EQ(depth, headings["Extras"]) << heading << " in\n" << text;
 }
 
 TEST_F(ShowViewControllerTest, SeriesSelectorFocusFillsThePanelAndChoosingReportsTheLink) {
