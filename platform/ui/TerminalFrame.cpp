@@ -459,8 +459,7 @@ std::optional<std::string> cardRow(const std::string& text, int columns) {
         first = focus < n ? std::min(focus > 0 ? focus - 1 : 0, n - shown) : 0;
         if (focus < n && first + shown <= focus) first = focus + 1 - shown;
         std::size_t needed = (shown - 1) * separator.size();
-        for (std::size_t i = first; i < first + shown; ++i)
-            needed += std::min(characterCount(cards[i]), kReadableCard);
+        for (std::size_t i = first; i < first + shown; ++i) needed += std::min(characterCount(cards[i]), kReadableCard);
         if (left + first > 0) needed += characterCount(leftMark(left + first)) + separator.size();
         if (right + (n - first - shown) > 0)
             needed += characterCount(rightMark(right + n - first - shown)) + separator.size();

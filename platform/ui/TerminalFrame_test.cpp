@@ -437,9 +437,9 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
     auto& view = *root->view();
     label(view, std::string("Episodes"), {{0, 0}, {400, 40}});
     struct Case {
-        const char* spoken;                // the card view's spoken label (it speaks as one)
-        const char* badge;                 // the words over its picture
-        const char* title = nullptr;       // a title over its picture too, under the badge
+        const char* spoken;                 // the card view's spoken label (it speaks as one)
+        const char* badge;                  // the words over its picture
+        const char* title = nullptr;        // a title over its picture too, under the badge
         const char* badgeSpoken = nullptr;  // what the badge's holder speaks (not an element)
     };
     const Case cases[] = {
@@ -942,7 +942,7 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
         holder->setFrame({{0, 0}, {1900, 900}});
         page.addSubview(holder);
         double y = 0;
-        const std::pair<const char*, bool> parts[] = {{"Channels", false},  {"Orvio", true}, {"Orvio Kids", true},
+        const std::pair<const char*, bool> parts[] = {{"Channels", false},   {"Orvio", true}, {"Orvio Kids", true},
                                                       {"Categories", false}, {"Film", true},  {"Factual", true}};
         for (const auto& [text, isCard] : parts) {
             if (isCard) {
@@ -996,12 +996,10 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
              label(*tile, std::string("3 min"), {{300, 340}, {300, 30}});
          },
          "* Behind \u00b7 Series 3 \u00b7 3 min\n"},
-        {"sections of cards: each heading at one indent, its cards under it",
-         [&](View& page) { sections(page, true); },
+        {"sections of cards: each heading at one indent, its cards under it", [&](View& page) { sections(page, true); },
          "Channels\n  * Orvio\n  Orvio Kids\nCategories\n  Film\n  Factual\n"},
         {"sections of cards, the first one's heading scrolled away: the next heading still heads its cards alone",
-         [&](View& page) { sections(page, false); },
-         "* Orvio\nOrvio Kids\nCategories\n  Film\n  Factual\n"},
+         [&](View& page) { sections(page, false); }, "* Orvio\nOrvio Kids\nCategories\n  Film\n  Factual\n"},
         {"a rail's headings (a show's title over its series') nested in containers, another rail after it: the "
          "rails' headings at one indent",
          [&](View& page) {
@@ -1211,11 +1209,13 @@ TEST(TerminalFrameTest, ARailIsOneLineTheArrowsWalkItsCardsPastTheEdgesCounted) 
     };
     const Case cases[] = {
         {"focus on the first card shown: the one scrolled away before it counted", 0, true, 80,
-         "\u2039 2 more | *Harbour Lights \u00b7 New Ser\u2026 | Tiny Engineers \u00b7 New Seri\u2026 | 10 more \u203a"},
+         "\u2039 2 more | *Harbour Lights \u00b7 New Ser\u2026 | Tiny Engineers \u00b7 New Seri\u2026 | 10 more "
+         "\u203a"},
         {"focus further along: the card before it shows, the rest counted", 3, true, 80,
          "\u2039 4 more | Glass Mountain | *Coastal Kitchens \u00b7 16 episodes | 8 more \u203a"},
         {"no focus: from the first card shown", 6, true, 80,
-         "\u2039 2 more | Harbour Lights \u00b7 New Seri\u2026 | Tiny Engineers \u00b7 New Seri\u2026 | 10 more \u203a"},
+         "\u2039 2 more | Harbour Lights \u00b7 New Seri\u2026 | Tiny Engineers \u00b7 New Seri\u2026 | 10 more "
+         "\u203a"},
         {"the last card shown and nothing past it: the line ends with it", 5, false, 80,
          "\u2039 3 more | Coastal Kitchens \u00b7 1\u2026 | Wild Coasts \u00b7 4 epi\u2026 | *Market Days \u00b7 8 "
          "ep\u2026"},

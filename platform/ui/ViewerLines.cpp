@@ -412,11 +412,11 @@ private:
 
     /// A card's reading from the texts it shows (`where`: where each is): its title first, then its subtitle, then
     /// what lies over its picture (a status, a count, a duration), each once. A bare count reads with the word its
-    /// spoken label, or the badge holding it, says it with ("8" said as "8 episodes"). A card that shows only what lies over its picture
-    /// leads with the title it speaks: the first phrase with words that none of its texts says (an episode's name
-    /// over "27 min", a channel's name over "New Series"), with the name it speaks right after that (the episode's
-    /// after its show's), unless one of its texts is said after that phrase (a playlist that speaks "Play list"
-    /// before its shown title).
+    /// spoken label, or the badge holding it, says it with ("8" said as "8 episodes"). A card that shows only what lies
+    /// over its picture leads with the title it speaks: the first phrase with words that none of its texts says (an
+    /// episode's name over "27 min", a channel's name over "New Series"), with the name it speaks right after that (the
+    /// episode's after its show's), unless one of its texts is said after that phrase (a playlist that speaks "Play
+    /// list" before its shown title).
     static std::vector<std::string> cardReading(const View& card, std::vector<std::string> texts,
                                                 const std::vector<Shown>& where, const Picture& picture) {
         const std::string spoken = cardSpoken(card);
@@ -429,8 +429,7 @@ private:
             if (isCount(text)) {
                 // Said by the card, or by what holds the count in the card (a badge that speaks "8 episodes").
                 std::vector<std::string> saying = phrases;
-                for (const View* v = where[i].view; v && v != &card;
-                     v = v->superviewRaw())
+                for (const View* v = where[i].view; v && v != &card; v = v->superviewRaw())
                     if (auto label = v->accessibilityLabel())
                         for (auto& phrase : phrasesOf(oneLine(*label))) saying.push_back(std::move(phrase));
                 for (const auto& phrase : saying)
@@ -697,8 +696,9 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
             // (What lies before the first heading, a section whose heading is scrolled away, heads nothing.)
             bool headed = false;
             for (std::size_t i = 0; i < inner.size(); ++i) {
-                if (mayHead(i) && (i == 0 ? holdsActions(inner, 1)
-                                          : inner[i + 1].kind == Node::Kind::card && readsAsHeading(inner[i].line.text))) {
+                if (mayHead(i) &&
+                    (i == 0 ? holdsActions(inner, 1)
+                            : inner[i + 1].kind == Node::Kind::card && readsAsHeading(inner[i].line.text))) {
                     inner[i].line.wraps = false;  // a heading is one line, kept above what it heads
                     inner[i].heads = true;
                     headed = true;
@@ -754,12 +754,10 @@ std::vector<DescribedLine> joinRows(std::vector<Flat>& flat) {
         const bool cards = flat[i].kind == Node::Kind::card && flat[i].joins;
         const int depth = flat[i].line.depth;
         // (The lines before are in `lines` by now.)
-        const bool before =
-            cards && i > 0 && countsAcross(flat[i - 1].kind, lines.back(), " to the left", depth);
+        const bool before = cards && i > 0 && countsAcross(flat[i - 1].kind, lines.back(), " to the left", depth);
         std::size_t j = i + 1;
         while (j < flat.size() && sameRow(flat[j - 1], flat[j])) ++j;
-        const bool after =
-            cards && j < flat.size() && countsAcross(flat[j].kind, flat[j].line, " to the right", depth);
+        const bool after = cards && j < flat.size() && countsAcross(flat[j].kind, flat[j].line, " to the right", depth);
         if (j == i + 1 && !before && !after) {
             lines.push_back(std::move(flat[i].line));
             continue;
