@@ -482,7 +482,7 @@ void drawPlainText(cairo_t* cr, const std::string& text, const Font& font, const
                    alpha);
 }
 
-/// Colour bars, the stream's name, its position and a progress line.
+/// Colour bars, the stream's name, and (unless the frame says not) its position and a progress line.
 void drawVideoTestPicture(cairo_t* cr, const Rect& r, const VideoFrame& frame, double alpha) {
     static const Color bars[] = {Color::rgb(0.75, 0.75, 0.75), Color::rgb(0.75, 0.75, 0), Color::rgb(0, 0.75, 0.75),
                                  Color::rgb(0, 0.75, 0),       Color::rgb(0.75, 0, 0.75), Color::rgb(0.75, 0, 0),
@@ -508,6 +508,7 @@ void drawVideoTestPicture(cairo_t* cr, const Rect& r, const VideoFrame& frame, d
     const Rect nameBox{{r.minX() + 40 * unit, r.minY() + barsHeight + 30 * unit}, {r.width() - 80 * unit, 90 * unit}};
     drawPlainText(cr, frame.name, Font::boldSystem(64 * unit), Color::white(), nameBox, TextAlignment::center, 1,
                   alpha);
+    if (!frame.showsPosition) return;
     std::string position = clockText(frame.position);
     position += frame.duration ? " / " + clockText(*frame.duration) : std::string("  LIVE");
     if (frame.paused) position += "  PAUSED";

@@ -38,6 +38,9 @@ struct VideoFrame {
     /// Absent for a live stream.
     std::optional<double> duration;
     bool paused = false;
+    /// Whether the test picture draws its own position line and progress bar: not while the player's transport bar
+    /// shows the times and the scrubber in the same place.
+    bool showsPosition = true;
 };
 
 /// Views of the type named `typeName` draw the test picture of what `source` answers (nothing when it answers
