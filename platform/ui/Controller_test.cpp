@@ -385,8 +385,8 @@ TEST_F(ControllerTest, TheTabDelegateHearsOfTheInitialSelectionOnceInTheNextTurn
 
 TEST_F(ControllerTest, ATabIsAsWideAsItsTitleAndTheRowIsCentred) {
     auto tabs = make<TabBarController>();
-    auto home = vc("Home");
-    home->setTitle(std::string("Home"));
+    auto home = vc("TV");
+    home->setTitle(std::string("TV"));
     auto channels = vc("Channels");
     channels->setTitle(std::string("Channels & Categories"));
     tabs->setViewControllers({home, channels});
@@ -399,9 +399,29 @@ TEST_F(ControllerTest, ATabIsAsWideAsItsTitleAndTheRowIsCentred) {
     probe->setText(std::string("Channels & Categories"));
     // The long title and the platter's insets (12 the renderer keeps, and more) fit; a short title keeps the least.
     EXPECT_GE(second.width(), probe->intrinsicContentSize().width + 2 * 12);
-    EXPECT_EQ(first.width(), 160);
-    EXPECT_EQ(second.minX() - first.maxX(), 20);
+    EXPECT_EQ(first.width(), 120);
+    EXPECT_EQ(second.minX() - first.maxX(), 8);
     EXPECT_DOUBLE_EQ(first.minX(), 1920 - second.maxX()) << "the row is centred";
+}
+
+TEST_F(ControllerTest, AnAdultsTabsLeaveTheBandsTopRightCornerToTheAppsLogo) {
+    // An adult's tabs, the profile's own last with its 48-point avatar; an app's logo takes the band's top right
+    // corner (225 wide, 30 in from the edge), and the row keeps a clear gap from it.
+    auto tabs = make<TabBarController>();
+    std::vector<std::shared_ptr<ViewController>> controllers;
+    for (const char* title :
+         {"Home", "Search", "Watch Live", "Channels & Categories", "JEX Wumbly", "Alex"}) {
+        auto tab = vc(title);
+        tab->setTitle(std::string(title));
+        controllers.push_back(tab);
+    }
+    controllers.back()->tabBarItem().image = Image::withSize({48, 48});
+    tabs->setViewControllers(controllers);
+    h().window()->setRootViewController(tabs);
+    h().settle();
+    const Rect last = tabs->tabItemView(static_cast<int>(controllers.size()) - 1)->frameInWindow();
+    EXPECT_LE(last.maxX(), 1920 - 30 - 225 - 24);
+    EXPECT_GE(tabs->tabItemView(0)->frameInWindow().minX(), 30 + 225 + 24) << "and the top left corner alike";
 }
 
 TEST_F(ControllerTest, ATabFollowsItsControllersTitleUnlessItsItemHasOne) {

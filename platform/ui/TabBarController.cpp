@@ -19,13 +19,14 @@ namespace {
 
 constexpr double kBarHeight = TabBarController::kTabBarHeight;
 // A tab is as wide as what it draws (its image, a gap, its title, in the renderer's font) with its platter's insets
-// on both sides, and no narrower than the shortest tab.
-constexpr double kItemMinWidth = 160;
-constexpr double kItemInset = 36;
+// on both sides, and no narrower than the shortest tab. The row is compact, as the television draws it: centred, it
+// leaves the band's corners to the app (a logo at the top right).
+constexpr double kItemMinWidth = 120;
+constexpr double kItemInset = 24;
 constexpr double kItemImageTitleGap = 12;
 constexpr double kItemTitleSize = 29;
 constexpr double kItemHeight = 68;
-constexpr double kItemSpacing = 20;
+constexpr double kItemSpacing = 8;
 
 /// One tab in the bar. Its title is read from its controller each time: the controller's tab bar item title, else
 /// its title, so a tab follows a title set after the bar was built (a page titled once its content arrived).
