@@ -409,8 +409,7 @@ TEST_F(ControllerTest, AnAdultsTabsLeaveTheBandsTopRightCornerToTheAppsLogo) {
     // corner (225 wide, 30 in from the edge), and the row keeps a clear gap from it.
     auto tabs = make<TabBarController>();
     std::vector<std::shared_ptr<ViewController>> controllers;
-    for (const char* title :
-         {"Home", "Search", "Watch Live", "Channels & Categories", "JEX Wumbly", "Alex"}) {
+    for (const char* title : {"Home", "Search", "Watch Live", "Channels & Categories", "JEX Wumbly", "Alex"}) {
         auto tab = vc(title);
         tab->setTitle(std::string(title));
         controllers.push_back(tab);
@@ -455,6 +454,35 @@ TEST_F(ControllerTest, ATabFollowsItsControllersTitleUnlessItsItemHasOne) {
     item.image = Image::withSize({48, 40});
     named->setTabBarItem(item);
     EXPECT_NE(h().describe().find("TabBarItem \"Sky\" image=48x40"), std::string::npos) << h().describe();
+}
+
+TEST_F(ControllerTest, ATabWidensForATitleOrImageThatArrivesLaterAndTheRowIsCentredAgain) {
+    auto tabs = make<TabBarController>();
+    auto home = vc("Home");
+    home->setTitle(std::string("Home"));
+    auto settings = vc("Settings");
+    TabBarItem item;
+    item.title = "Alex";
+    settings->setTabBarItem(item);
+    tabs->setViewControllers({home, settings});
+    h().window()->setRootViewController(tabs);
+    h().settle();
+    const Rect before = tabs->tabItemView(1)->frameInWindow();
+
+    // The profile's avatar arrives once loaded: the tab now holds it, the gap and the whole title.
+    item.image = Image::withSize({48, 48});
+    settings->setTabBarItem(item);
+    auto probe = make<Label>();
+    probe->setFont(Font::system(29, FontWeight::medium));
+    probe->setText(std::string("Alex"));
+    const Rect withImage = tabs->tabItemView(1)->frameInWindow();
+    EXPECT_GE(withImage.width(), before.width() + 48);
+    EXPECT_GE(withImage.width(), 48 + 12 + probe->intrinsicContentSize().width + 2 * 12);
+    EXPECT_DOUBLE_EQ(tabs->tabItemView(0)->frameInWindow().minX(), 1920 - withImage.maxX()) << "centred again";
+
+    home->setTitle(std::string("Channels & Categories"));  // a page titled once its content arrived
+    EXPECT_GT(tabs->tabItemView(0)->frameInWindow().width(), 200);
+    EXPECT_DOUBLE_EQ(tabs->tabItemView(0)->frameInWindow().minX(), 1920 - tabs->tabItemView(1)->frameInWindow().maxX());
 }
 
 // Alerts -----------------------------------------------------------------------------------------------------------
