@@ -190,7 +190,7 @@ public:
         if (const Time duration = item->duration(); !duration.isIndefinite() && std::isfinite(duration.seconds()))
             frame.duration = duration.seconds();
         frame.paused = player->rate() == 0.0F;
-        frame.showsPosition = !owner->isTransportBarVisible();
+        frame.controlsShown = owner->isTransportBarVisible();
         return frame;
     }
 
