@@ -244,7 +244,9 @@ TEST_F(LayoutTest, AnIntrinsicSizeGivesWayToARequiredBoundOnAnotherItemsSize) {
     container->addSubview(label);
     label->leftAnchor().constraintEqualTo(container->leftAnchor())->setActive(true);
     label->topAnchor().constraintEqualTo(container->topAnchor())->setActive(true);
-    label->widthAnchor().constraint(LayoutRelation::greaterThanOrEqual, sibling->widthAnchor(), 0, 0.5)->setActive(true);
+    label->widthAnchor()
+        .constraint(LayoutRelation::greaterThanOrEqual, sibling->widthAnchor(), 0, 0.5)
+        ->setActive(true);
     container->layoutIfNeeded();
     EXPECT_EQ(label->frame().size.width, sibling->frame().width() / 2);
     EXPECT_TRUE(constraintDiagnostics().empty()) << constraintDiagnostics().front();

@@ -96,7 +96,7 @@ TEST_F(ResumePromptTest, TheTextsAndButtonsStayInTheirPanelAndTheButtonsTitleAtT
     ASSERT_GT(panelEdge, 0);
     // A focused button grows by a tenth: its margin on each side keeps the grown button inside the panel too.
     const std::pair<const char*, std::shared_ptr<ui::View>> views[] = {
-        {"heading", prompt->headingLabel},      {"title", prompt->titleLabel},
+        {"heading", prompt->headingLabel},         {"title", prompt->titleLabel},
         {"description", prompt->descriptionLabel}, {"resume", prompt->resumeButton},
         {"start", prompt->startBeginningButton},
     };
