@@ -21,6 +21,7 @@
 #include "ui/Describe.h"
 #include "ui/FocusEngine.h"
 #include "ui/Label.h"
+#include "ui/Render.h"
 #include "ui/TestSeams.h"
 #include "ui/UiTestSupport.h"
 
@@ -428,6 +429,34 @@ TEST_F(PlayerViewControllerTest, TheShownBarDrawsTheTitleTheTimesAndAScrubberTha
         pvc = ui::make<PlayerViewController>();
         pvc->setDelegate(delegate);
     }
+}
+
+TEST_F(PlayerViewControllerTest, WhileTheBarShowsTheSubtitleStandsAboveItAndTheVideoDrawsNoPositionUnderIt) {
+    start(kVod);
+    seekTo(2);
+    const auto subtitles = viewsOfType(*pvc->view(), "Subtitle");
+    ASSERT_EQ(subtitles.size(), 1u);
+    ASSERT_FALSE(subtitles.front()->subviews().empty());
+    const auto band = subtitles.front()->subviews().front();
+    // The stand-in video's own progress line lies here, in the video below its name; the bar draws nothing there.
+    const auto videoTrack = [&] {
+        const ui::Bitmap picture = ui::renderWindow(*h().window());
+        return int{picture.pixel(1500, 895)[0]};
+    };
+    const double hiddenBandBottom = band->frameInWindow().maxY();
+    const auto lineAlone = videoTrack();
+
+    h().press(PressType::select);
+    const auto bars = viewsOfType(*pvc->view(), "TransportBar");
+    ASSERT_EQ(bars.size(), 1u);
+    ASSERT_TRUE(pvc->isTransportBarVisible());
+    EXPECT_LE(band->frameInWindow().maxY(), bars.front()->frameInWindow().minY() - 16) << "above the bar, not on it";
+    EXPECT_LT(videoTrack(), lineAlone) << "the video's own position line gives way to the bar's times and scrubber";
+
+    h().advance(PlayerViewController::kTransportBarTimeout + 1);
+    ASSERT_FALSE(pvc->isTransportBarVisible());
+    EXPECT_EQ(band->frameInWindow().maxY(), hiddenBandBottom) << "back down once the bar hides";
+    EXPECT_EQ(videoTrack(), lineAlone);
 }
 
 // MARK: - Info panel
