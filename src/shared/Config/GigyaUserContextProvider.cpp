@@ -1,7 +1,18 @@
 #include "shared/Config/GigyaUserContextProvider.h"
 
+#include <utility>
+
+#include "core/ScopedOverride.h"
+
 namespace orvio {
 namespace {
+
+core::SingletonSlot<const GigyaUserContextProvider>& installedGigyaUserContextProvider() {
+    // Read from any thread until the process ends.
+    static auto* slot = new core::SingletonSlot<const GigyaUserContextProvider>("GigyaUserContextProvider::current(): none is installed: the app environment installs it (shared/Environment/AppEnvironment.h), at launch or in a "
+        "test's fixture");
+    return *slot;
+}
 
 class NotLinked final : public GigyaUserContextProvider {
 public:
@@ -14,6 +25,14 @@ public:
 };
 
 }  // namespace
+
+std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::current() {
+    return installedGigyaUserContextProvider().get();
+}
+
+std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::installCurrent(std::shared_ptr<const GigyaUserContextProvider> account) {
+    return installedGigyaUserContextProvider().exchange(std::move(account));
+}
 
 std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::notLinked() {
     return std::make_shared<const NotLinked>();

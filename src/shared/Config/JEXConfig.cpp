@@ -1,5 +1,9 @@
 #include "shared/Config/JEXConfig.h"
 
+#include <utility>
+
+#include "core/ScopedOverride.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -14,6 +18,13 @@
 
 namespace orvio {
 namespace {
+
+core::SingletonSlot<JEXConfig>& installedJEXConfig() {
+    // Read from any thread until the process ends.
+    static auto* slot = new core::SingletonSlot<JEXConfig>("JEXConfig::shared(): none is installed: the app environment installs it (shared/Environment/AppEnvironment.h), at launch or in a "
+        "test's fixture");
+    return *slot;
+}
 
 std::mutex& factoryMutex() {
     static std::mutex m;
@@ -53,6 +64,14 @@ std::optional<std::int64_t> toInt64(double x) {
 }
 
 }  // namespace
+
+std::shared_ptr<JEXConfig> JEXConfig::shared() {
+    return installedJEXConfig().get();
+}
+
+std::shared_ptr<JEXConfig> JEXConfig::installShared(std::shared_ptr<JEXConfig> configuration) {
+    return installedJEXConfig().exchange(std::move(configuration));
+}
 
 void JEXConfig::setDefaultRemoteConfigFactory(RemoteConfigFactory factory) {
     std::lock_guard lock(factoryMutex());

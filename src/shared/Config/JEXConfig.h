@@ -57,6 +57,8 @@ public:
 
     /// The app environment's (shared/Environment/AppEnvironment.h).
     static std::shared_ptr<JEXConfig> shared();
+    /// Where the app environment installs the configuration shared() answers, and only it; answers the one it replaces.
+    static std::shared_ptr<JEXConfig> installShared(std::shared_ptr<JEXConfig> configuration);
     static std::shared_ptr<JEXConfig> make(Dependencies dependencies = {});
     /// The remote-configuration factory of configurations made from now on without one of their own.
     static void setDefaultRemoteConfigFactory(RemoteConfigFactory factory);

@@ -1,9 +1,31 @@
 #include "shared/Core/JEXReachability.h"
 
+#include <utility>
+
+#include "core/ScopedOverride.h"
+
 #include "dispatch/Queue.h"
 #include "reachability/PathMonitor.h"
 
 namespace orvio {
+namespace {
+
+core::SingletonSlot<JEXReachability>& installedJEXReachability() {
+    // Read from any thread until the process ends.
+    static auto* slot = new core::SingletonSlot<JEXReachability>("JEXReachability::shared(): none is installed: the app environment installs it (shared/Environment/AppEnvironment.h), at launch or in a "
+        "test's fixture");
+    return *slot;
+}
+
+}  // namespace
+
+std::shared_ptr<JEXReachability> JEXReachability::shared() {
+    return installedJEXReachability().get();
+}
+
+std::shared_ptr<JEXReachability> JEXReachability::installShared(std::shared_ptr<JEXReachability> monitor) {
+    return installedJEXReachability().exchange(std::move(monitor));
+}
 
 std::shared_ptr<JEXReachability> JEXReachability::make(std::shared_ptr<reachability::PathMonitor> monitor) {
     auto made = std::make_shared<JEXReachability>(std::move(monitor));

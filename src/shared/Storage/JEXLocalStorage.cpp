@@ -1,10 +1,33 @@
 #include "shared/Storage/JEXLocalStorage.h"
 
+#include <utility>
+
+#include "core/ScopedOverride.h"
+
 #include <cmath>
 
 #include "core/Misuse.h"
 
 namespace orvio {
+namespace {
+
+core::SingletonSlot<JEXLocalStorage>& installedJEXLocalStorage() {
+    // Read from any thread until the process ends.
+    static auto* slot = new core::SingletonSlot<JEXLocalStorage>("JEXLocalStorage::shared(): none is installed: the app environment installs it (shared/Environment/AppEnvironment.h), at launch or in a "
+        "test's fixture");
+    return *slot;
+}
+
+}  // namespace
+
+std::shared_ptr<JEXLocalStorage> JEXLocalStorage::shared() {
+    return installedJEXLocalStorage().get();
+}
+
+std::shared_ptr<JEXLocalStorage> JEXLocalStorage::installShared(std::shared_ptr<JEXLocalStorage> storage) {
+    return installedJEXLocalStorage().exchange(std::move(storage));
+}
+
 namespace {}  // namespace
 
 const LocalStorageKeyInfo& info(LocalStorageKey key) {
