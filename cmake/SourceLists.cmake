@@ -1711,7 +1711,6 @@ set(ORVIO_LISTED_FILES
   "src/shared/Protocols/JEXThemeable.h"
   "src/shared/Protocols/JEXThemeable_test.cpp"
   "src/shared/Protocols/URLSessionProtocol.h"
-  "src/shared/Recommendations/JEXConfigRecommendations.cpp"
   "src/shared/Recommendations/RecommendationsService.cpp"
   "src/shared/Recommendations/RecommendationsService.h"
   "src/shared/Recommendations/RecommendationsService_test.cpp"

@@ -2,8 +2,6 @@
 // Test seam for singletons: installs a replacement in a slot and restores the previous one when destroyed.
 #include <memory>
 #include <mutex>
-#include <stdexcept>
-#include <string>
 #include <utility>
 
 namespace core {
@@ -13,16 +11,10 @@ template <class T>
 class SingletonSlot {
 public:
     explicit SingletonSlot(std::shared_ptr<T> (*factory)()) : factory_(factory) {}
-    /// A slot without a default, for an instance that code above installs: read while empty, it throws
-    /// `std::logic_error` with `missing`.
-    explicit SingletonSlot(std::string missing) : factory_(nullptr), missing_(std::move(missing)) {}
 
     std::shared_ptr<T> get() {
         std::lock_guard lock(mutex_);
-        if (!value_) {
-            if (!factory_) throw std::logic_error(missing_);
-            value_ = factory_();
-        }
+        if (!value_) value_ = factory_();
         return value_;
     }
 
@@ -34,7 +26,6 @@ public:
 private:
     std::mutex mutex_;
     std::shared_ptr<T> (*factory_)();
-    std::string missing_;
     std::shared_ptr<T> value_;
 };
 

@@ -1,5 +1,6 @@
 #include "shared/Config/GigyaUserContextProvider.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "core/ScopedOverride.h"
@@ -9,8 +10,12 @@ namespace {
 
 core::SingletonSlot<const GigyaUserContextProvider>& installedGigyaUserContextProvider() {
     // Read from any thread until the process ends.
-    static auto* slot = new core::SingletonSlot<const GigyaUserContextProvider>("GigyaUserContextProvider::current(): none is installed: the app environment installs it (shared/Environment/AppEnvironment.h), at launch or in a "
-        "test's fixture");
+    static auto* slot = new core::SingletonSlot<const GigyaUserContextProvider>(
+        []() -> std::shared_ptr<const GigyaUserContextProvider> {
+            throw std::logic_error(
+                "GigyaUserContextProvider::current(): none is installed: the app environment installs it "
+                "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
+        });
     return *slot;
 }
 
@@ -30,7 +35,8 @@ std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::curren
     return installedGigyaUserContextProvider().get();
 }
 
-std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::installCurrent(std::shared_ptr<const GigyaUserContextProvider> account) {
+std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::installCurrent(
+    std::shared_ptr<const GigyaUserContextProvider> account) {
     return installedGigyaUserContextProvider().exchange(std::move(account));
 }
 

@@ -1,14 +1,13 @@
 #include "shared/Config/JEXConfig.h"
 
-#include <utility>
-
-#include "core/ScopedOverride.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <utility>
 
 #include "core/Misuse.h"
+#include "core/ScopedOverride.h"
 #include "foundation/Console.h"
 #include "foundation/ProcessInfo.h"
 #include "json/Decoder.h"
@@ -21,8 +20,11 @@ namespace {
 
 core::SingletonSlot<JEXConfig>& installedJEXConfig() {
     // Read from any thread until the process ends.
-    static auto* slot = new core::SingletonSlot<JEXConfig>("JEXConfig::shared(): none is installed: the app environment installs it (shared/Environment/AppEnvironment.h), at launch or in a "
-        "test's fixture");
+    static auto* slot = new core::SingletonSlot<JEXConfig>([]() -> std::shared_ptr<JEXConfig> {
+        throw std::logic_error(
+            "JEXConfig::shared(): none is installed: the app environment installs it "
+            "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
+    });
     return *slot;
 }
 

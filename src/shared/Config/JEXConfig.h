@@ -25,8 +25,6 @@
 
 namespace orvio {
 
-class RecommendationsService;
-
 class JEXConfig : public JEXConfigProvider, public std::enable_shared_from_this<JEXConfig> {
 public:
     struct Size {
@@ -151,10 +149,6 @@ public:
     const std::shared_ptr<JEXLocalStorage>& localStorage() const { return localStorage_; }
     const std::shared_ptr<const foundation::Bundle>& bundle() const { return bundle_; }
 
-    /// A new recommendations loader for the channel's module (limit 8); none when the channel has none.
-    std::shared_ptr<RecommendationsService> recommendationService(ChannelIDs channel) const;
-    std::shared_ptr<RecommendationsService> recommendationService(CategoryIDs category) const;
-
     // MARK: Remote configuration
 
     /// Created on the first read; none under the unit-test host or without a factory.
@@ -190,7 +184,6 @@ private:
     std::optional<double> remoteNumber(std::string_view key) const;
     std::vector<std::string> remoteTextList(std::string_view key) const;
     std::map<std::string, std::string> remoteTextMap(std::string_view key) const;
-    std::shared_ptr<RecommendationsService> recommendationService(const std::optional<std::string>& moduleId) const;
 
     std::shared_ptr<JEXLocalStorage> localStorage_;
     std::shared_ptr<const foundation::Bundle> bundle_;

@@ -332,13 +332,13 @@ TEST(JEXConfigEnvironment, LoginKeysAndAnalyticsIdsFollowTheEnvironment) {
 TEST(JEXConfigEnvironment, UnknownChannelsAndCategoriesHaveNoRecommendations) {
     ConfigFixture f;
     auto config = f.make();
-    EXPECT_EQ(config->recommendationService(ChannelIDs::Unknown), nullptr);
-    EXPECT_EQ(config->recommendationService(CategoryIDs::Unknown), nullptr);
-    auto kids = config->recommendationService(ChannelIDs::JexWumbly);
+    EXPECT_EQ(RecommendationsService::forChannel(config, ChannelIDs::Unknown), nullptr);
+    EXPECT_EQ(RecommendationsService::forCategory(config, CategoryIDs::Unknown), nullptr);
+    auto kids = RecommendationsService::forChannel(config, ChannelIDs::JexWumbly);
     ASSERT_NE(kids, nullptr);
     EXPECT_EQ(kids->moduleId().size(), 20u);
     EXPECT_EQ(kids->limit(), 8);
-    EXPECT_NE(config->recommendationService(ChannelIDs::JexWumbly), kids);  // a new one each time
+    EXPECT_NE(RecommendationsService::forChannel(config, ChannelIDs::JexWumbly), kids);  // a new one each time
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "shared/Core/JEXReachability.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "core/ScopedOverride.h"
-
 #include "dispatch/Queue.h"
 #include "reachability/PathMonitor.h"
 
@@ -12,8 +12,11 @@ namespace {
 
 core::SingletonSlot<JEXReachability>& installedJEXReachability() {
     // Read from any thread until the process ends.
-    static auto* slot = new core::SingletonSlot<JEXReachability>("JEXReachability::shared(): none is installed: the app environment installs it (shared/Environment/AppEnvironment.h), at launch or in a "
-        "test's fixture");
+    static auto* slot = new core::SingletonSlot<JEXReachability>([]() -> std::shared_ptr<JEXReachability> {
+        throw std::logic_error(
+            "JEXReachability::shared(): none is installed: the app environment installs it "
+            "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
+    });
     return *slot;
 }
 

@@ -1,20 +1,22 @@
 #include "shared/Storage/JEXLocalStorage.h"
 
+#include <cmath>
+#include <stdexcept>
 #include <utility>
 
-#include "core/ScopedOverride.h"
-
-#include <cmath>
-
 #include "core/Misuse.h"
+#include "core/ScopedOverride.h"
 
 namespace orvio {
 namespace {
 
 core::SingletonSlot<JEXLocalStorage>& installedJEXLocalStorage() {
     // Read from any thread until the process ends.
-    static auto* slot = new core::SingletonSlot<JEXLocalStorage>("JEXLocalStorage::shared(): none is installed: the app environment installs it (shared/Environment/AppEnvironment.h), at launch or in a "
-        "test's fixture");
+    static auto* slot = new core::SingletonSlot<JEXLocalStorage>([]() -> std::shared_ptr<JEXLocalStorage> {
+        throw std::logic_error(
+            "JEXLocalStorage::shared(): none is installed: the app environment installs it "
+            "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
+    });
     return *slot;
 }
 

@@ -2,13 +2,11 @@
 // avatars; create, update and delete; play eligibility; the analytics user context and the profile module events.
 #include "shared/Subprofiles/SubprofilesManager.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "core/ScopedOverride.h"
-
-#include <algorithm>
-#include <utility>
-
 #include "dispatch/Clock.h"
 #include "dispatch/Queue.h"
 #include "foundation/Text.h"
@@ -28,8 +26,11 @@ namespace {
 
 core::SingletonSlot<SubprofilesManager>& installedSubprofilesManager() {
     // Read from any thread until the process ends.
-    static auto* slot = new core::SingletonSlot<SubprofilesManager>("SubprofilesManager::shared(): none is installed: the app environment installs it (shared/Environment/AppEnvironment.h), at launch or in a "
-        "test's fixture");
+    static auto* slot = new core::SingletonSlot<SubprofilesManager>([]() -> std::shared_ptr<SubprofilesManager> {
+        throw std::logic_error(
+            "SubprofilesManager::shared(): none is installed: the app environment installs it "
+            "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
+    });
     return *slot;
 }
 
