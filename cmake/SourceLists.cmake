@@ -690,6 +690,7 @@ set(ORVIO_LISTED_FILES
   "platform/CMakeLists.txt"
   "platform/core/CMakeLists.txt"
   "platform/core/Hash.h"
+  "platform/core/InstalledSlot.h"
   "platform/core/Misuse.cpp"
   "platform/core/Misuse.h"
   "platform/core/Overloaded.h"

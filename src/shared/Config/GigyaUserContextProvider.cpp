@@ -1,23 +1,11 @@
 #include "shared/Config/GigyaUserContextProvider.h"
 
-#include <stdexcept>
 #include <utility>
 
-#include "core/ScopedOverride.h"
+#include "core/InstalledSlot.h"
 
 namespace orvio {
 namespace {
-
-core::SingletonSlot<const GigyaUserContextProvider>& installedGigyaUserContextProvider() {
-    // Read from any thread until the process ends.
-    static auto* slot = new core::SingletonSlot<const GigyaUserContextProvider>(
-        []() -> std::shared_ptr<const GigyaUserContextProvider> {
-            throw std::logic_error(
-                "GigyaUserContextProvider::current(): none is installed: the app environment installs it "
-                "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
-        });
-    return *slot;
-}
 
 class NotLinked final : public GigyaUserContextProvider {
 public:
@@ -32,12 +20,14 @@ public:
 }  // namespace
 
 std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::current() {
-    return installedGigyaUserContextProvider().get();
+    return core::InstalledSlot<const GigyaUserContextProvider>::get(
+        "GigyaUserContextProvider::current(): none is installed: the app environment installs it "
+        "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
 }
 
 std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::installCurrent(
     std::shared_ptr<const GigyaUserContextProvider> account) {
-    return installedGigyaUserContextProvider().exchange(std::move(account));
+    return core::InstalledSlot<const GigyaUserContextProvider>::exchange(std::move(account));
 }
 
 std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::notLinked() {

@@ -3,11 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <utility>
 
+#include "core/InstalledSlot.h"
 #include "core/Misuse.h"
-#include "core/ScopedOverride.h"
 #include "foundation/Console.h"
 #include "foundation/ProcessInfo.h"
 #include "json/Decoder.h"
@@ -17,16 +16,6 @@
 
 namespace orvio {
 namespace {
-
-core::SingletonSlot<JEXConfig>& installedJEXConfig() {
-    // Read from any thread until the process ends.
-    static auto* slot = new core::SingletonSlot<JEXConfig>([]() -> std::shared_ptr<JEXConfig> {
-        throw std::logic_error(
-            "JEXConfig::shared(): none is installed: the app environment installs it "
-            "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
-    });
-    return *slot;
-}
 
 std::mutex& factoryMutex() {
     static std::mutex m;
@@ -68,11 +57,13 @@ std::optional<std::int64_t> toInt64(double x) {
 }  // namespace
 
 std::shared_ptr<JEXConfig> JEXConfig::shared() {
-    return installedJEXConfig().get();
+    return core::InstalledSlot<JEXConfig>::get(
+        "JEXConfig::shared(): none is installed: the app environment installs it "
+        "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
 }
 
 std::shared_ptr<JEXConfig> JEXConfig::installShared(std::shared_ptr<JEXConfig> configuration) {
-    return installedJEXConfig().exchange(std::move(configuration));
+    return core::InstalledSlot<JEXConfig>::exchange(std::move(configuration));
 }
 
 void JEXConfig::setDefaultRemoteConfigFactory(RemoteConfigFactory factory) {

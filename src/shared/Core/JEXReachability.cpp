@@ -1,33 +1,21 @@
 #include "shared/Core/JEXReachability.h"
 
-#include <stdexcept>
 #include <utility>
 
-#include "core/ScopedOverride.h"
+#include "core/InstalledSlot.h"
 #include "dispatch/Queue.h"
 #include "reachability/PathMonitor.h"
 
 namespace orvio {
-namespace {
-
-core::SingletonSlot<JEXReachability>& installedJEXReachability() {
-    // Read from any thread until the process ends.
-    static auto* slot = new core::SingletonSlot<JEXReachability>([]() -> std::shared_ptr<JEXReachability> {
-        throw std::logic_error(
-            "JEXReachability::shared(): none is installed: the app environment installs it "
-            "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
-    });
-    return *slot;
-}
-
-}  // namespace
 
 std::shared_ptr<JEXReachability> JEXReachability::shared() {
-    return installedJEXReachability().get();
+    return core::InstalledSlot<JEXReachability>::get(
+        "JEXReachability::shared(): none is installed: the app environment installs it "
+        "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
 }
 
 std::shared_ptr<JEXReachability> JEXReachability::installShared(std::shared_ptr<JEXReachability> monitor) {
-    return installedJEXReachability().exchange(std::move(monitor));
+    return core::InstalledSlot<JEXReachability>::exchange(std::move(monitor));
 }
 
 std::shared_ptr<JEXReachability> JEXReachability::make(std::shared_ptr<reachability::PathMonitor> monitor) {

@@ -1,36 +1,22 @@
 #include "shared/Storage/JEXLocalStorage.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <utility>
 
+#include "core/InstalledSlot.h"
 #include "core/Misuse.h"
-#include "core/ScopedOverride.h"
 
 namespace orvio {
-namespace {
-
-core::SingletonSlot<JEXLocalStorage>& installedJEXLocalStorage() {
-    // Read from any thread until the process ends.
-    static auto* slot = new core::SingletonSlot<JEXLocalStorage>([]() -> std::shared_ptr<JEXLocalStorage> {
-        throw std::logic_error(
-            "JEXLocalStorage::shared(): none is installed: the app environment installs it "
-            "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
-    });
-    return *slot;
-}
-
-}  // namespace
 
 std::shared_ptr<JEXLocalStorage> JEXLocalStorage::shared() {
-    return installedJEXLocalStorage().get();
+    return core::InstalledSlot<JEXLocalStorage>::get(
+        "JEXLocalStorage::shared(): none is installed: the app environment installs it "
+        "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
 }
 
 std::shared_ptr<JEXLocalStorage> JEXLocalStorage::installShared(std::shared_ptr<JEXLocalStorage> storage) {
-    return installedJEXLocalStorage().exchange(std::move(storage));
+    return core::InstalledSlot<JEXLocalStorage>::exchange(std::move(storage));
 }
-
-namespace {}  // namespace
 
 const LocalStorageKeyInfo& info(LocalStorageKey key) {
     for (const auto& entry : kLocalStorageKeys) {

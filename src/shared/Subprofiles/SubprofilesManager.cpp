@@ -3,10 +3,9 @@
 #include "shared/Subprofiles/SubprofilesManager.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
-#include "core/ScopedOverride.h"
+#include "core/InstalledSlot.h"
 #include "dispatch/Clock.h"
 #include "dispatch/Queue.h"
 #include "foundation/Text.h"
@@ -22,27 +21,6 @@
 #include "shared/Subprofiles/PlayEligibility.h"
 
 namespace orvio {
-namespace {
-
-core::SingletonSlot<SubprofilesManager>& installedSubprofilesManager() {
-    // Read from any thread until the process ends.
-    static auto* slot = new core::SingletonSlot<SubprofilesManager>([]() -> std::shared_ptr<SubprofilesManager> {
-        throw std::logic_error(
-            "SubprofilesManager::shared(): none is installed: the app environment installs it "
-            "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
-    });
-    return *slot;
-}
-
-}  // namespace
-
-std::shared_ptr<SubprofilesManager> SubprofilesManager::shared() {
-    return installedSubprofilesManager().get();
-}
-
-std::shared_ptr<SubprofilesManager> SubprofilesManager::installShared(std::shared_ptr<SubprofilesManager> manager) {
-    return installedSubprofilesManager().exchange(std::move(manager));
-}
 
 using analytics::AccountDetails;
 using analytics::SubProfileUser;
@@ -66,6 +44,16 @@ std::any notificationObject(const std::optional<restkit::Subprofile>& subprofile
 }
 
 }  // namespace
+
+std::shared_ptr<SubprofilesManager> SubprofilesManager::shared() {
+    return core::InstalledSlot<SubprofilesManager>::get(
+        "SubprofilesManager::shared(): none is installed: the app environment installs it "
+        "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
+}
+
+std::shared_ptr<SubprofilesManager> SubprofilesManager::installShared(std::shared_ptr<SubprofilesManager> manager) {
+    return core::InstalledSlot<SubprofilesManager>::exchange(std::move(manager));
+}
 
 std::shared_ptr<SubprofilesManager> SubprofilesManager::make(
     std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider, std::shared_ptr<JEXConfig> jexConfig,
