@@ -160,7 +160,18 @@ public:
         auto owner = owner_.lock();
         const PlayerPtr player = owner ? owner->player() : nullptr;
         if (!player) return;
-        std::string status = player->rate() == 0.0F ? "Paused " : "Playing ";
+        const PlayerItemPtr item = player->currentItem();
+        if (!item) {
+            info.status = "Stopped";  // played to its end (the player then holds none) or taken away
+            return;
+        }
+        std::string status = "Playing ";
+        if (item->status() == PlayerItemStatus::Failed)
+            status = "Failed ";
+        else if (item->status() != PlayerItemStatus::ReadyToPlay)
+            status = "Loading ";
+        else if (player->rate() == 0.0F)
+            status = "Paused ";
         status += positionText(player);
         if (const std::string* title = metadataText(player->currentItem(), MetadataIdentifier::Title))
             status += " \u00b7 " + *title;

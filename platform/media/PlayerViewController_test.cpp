@@ -345,6 +345,10 @@ TEST_F(PlayerViewControllerTest, PlayPauseShowsTheBarAndTheViewerReadsTheState) 
     h().press(PressType::playPause);
     EXPECT_TRUE(pvc->isTransportBarVisible());
     EXPECT_EQ(statusOf(), "Playing 0:12 / 1:00");
+
+    // Played to its end, the player holds no item: nothing is paused, and there is no time to show.
+    h().advance(60);
+    EXPECT_EQ(statusOf(), "Stopped");
 }
 
 TEST_F(PlayerViewControllerTest, TheShownBarNamesTheItemPlayingNow) {
