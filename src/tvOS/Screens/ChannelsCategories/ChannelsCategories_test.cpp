@@ -13,6 +13,7 @@
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryCoordinator.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryTitleView.h"
 #include "tvOS/Testing/AppManagersTest.h"
+#include "ui/Describe.h"
 
 namespace orvio {
 namespace {
@@ -303,6 +304,27 @@ TEST_F(ChannelsCategoriesScreenTest, BothListsBuildTheGridWithTilesUnderTheirTit
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->frame.size, (ui::Size{375, 310}));
     EXPECT_EQ(second->frame.origin.y, first->frame.origin.y) << "tiles share a row";
+}
+
+TEST_F(ChannelsCategoriesScreenTest, TheTerminalReadsTheTilesBelowTheScreenWhosePicturesWaitForTheirDisplay) {
+    std::string categories = R"({"_links":{"self":{"href":"/v2/navigation/categories"}},"items":[)";
+    for (int i = 1; i <= 16; ++i) {
+        const std::string n = std::to_string(i);
+        categories += std::string(i > 1 ? "," : "") + R"({"title":"Genre )" + n +
+                      R"(","_links":{"self":{"href":"/category/g)" + n + R"("}},"images":[{"id":"thumb","url":)" +
+                      R"("https://img.example/i/g)" + n + R"(.png","accessibilityText":"Genre )" + n + R"("}]})";
+    }
+    categories += "]}";
+    routeLists(net::FakeSession::Answer::json(200, kChannelsJson), net::FakeSession::Answer::json(200, categories));
+    auto c = showTab();
+    startAndWait(*c);
+    const std::string shown = h().describe();
+    ASSERT_EQ(shown.find("Genre 16"), std::string::npos) << "the last row lies below the screen:\n" << shown;
+    std::string read;
+    for (const auto& line : ui::describeForViewer(*h().window())) read += line.text + "\n";
+    EXPECT_NE(read.find("Genre 16"), std::string::npos) << read;
+    for (const auto& request : fake->requests())
+        EXPECT_EQ(request.url().absoluteString().find("g16.png"), std::string::npos) << "no picture for an unseen tile";
 }
 
 TEST_F(ChannelsCategoriesScreenTest, AFailedListShowsTheGenericAlertAndTheNextFetchRecovers) {

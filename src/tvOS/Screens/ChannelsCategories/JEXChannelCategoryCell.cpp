@@ -82,6 +82,10 @@ void JEXChannelCategoryCell::refreshTitle(const std::optional<TextStyleItem>& it
     titleLabel_->setHidden(!item);
 }
 
+void JEXChannelCategoryCell::showPictureArea(bool shown) {
+    imageView_->setHidden(!shown);
+}
+
 void JEXChannelCategoryCell::refreshDescription(const std::optional<TextStyleItem>& item) {
     descriptionTuple_ = item;
 }

@@ -27,6 +27,9 @@ public:
 
     /// Shows the item in the title label; no item hides the label.
     void refreshTitle(const std::optional<TextStyleItem>& item);
+    /// Shows the picture's area (the title lies on it) before its picture loads, for a tile made ahead of its
+    /// display, whose picture waits for it.
+    void showPictureArea(bool shown);
     /// Keeps the description shown while focused (nothing changes on screen until the next focus change).
     void refreshDescription(const std::optional<TextStyleItem>& item);
     /// Loads the normal and focused images of `item`, sets the spoken label and the tint.

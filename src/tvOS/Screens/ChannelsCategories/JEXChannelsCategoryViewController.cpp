@@ -32,6 +32,8 @@ void JEXChannelsCategoryViewController::configureCollectionView() {
     // Back from a channel or a category, focus returns to the tile that opened it, as the platform does after a
     // transition, instead of starting over at the first channel.
     mainCV_->setRemembersLastFocusedIndexPath(true);
+    // The tiles below the screen are made ahead for the terminal's drawing, which reads them under the screen.
+    mainCV_->setPreparesCellsAhead(true);
     for (const auto& cell : viewModel_->classCells()) mainCV_->registerCell(cell.cellName, cell.id);
     for (const auto& header : viewModel_->reusableClassViews()) {
         mainCV_->registerSupplementary(ui::kElementKindSectionHeader, header.viewName, header.id);
@@ -83,7 +85,17 @@ std::shared_ptr<ui::CollectionViewCell> JEXChannelsCategoryViewController::cellF
         // Every section with items has an identifier; this only guards the grid against a model that changed.
         return ui::make<ui::CollectionViewCell>();
     }
-    return collectionView.dequeueCell(*identifier, indexPath);
+    auto cell = collectionView.dequeueCell(*identifier, indexPath);
+    // A tile's words are set as it is made, so that one made ahead of the screen reads in the terminal's drawing;
+    // its picture loads only once it is displayed.
+    if (auto* tile = dynamic_cast<JEXChannelCategoryCell*>(cell.get())) {
+        if (*identifier == JEXChannelsCategoryViewModel::reuseIdentifierChannels)
+            tile->refreshDescription(viewModel_->itemDescription(indexPath));
+        else if (*identifier == JEXChannelsCategoryViewModel::reuseIdentifierCategories)
+            tile->refreshTitle(viewModel_->itemTitle(indexPath));
+        tile->showPictureArea(viewModel_->itemImagelink(indexPath).has_value());
+    }
+    return cell;
 }
 
 std::shared_ptr<ui::CollectionReusableView> JEXChannelsCategoryViewController::viewForSupplementaryElement(
@@ -112,9 +124,7 @@ void JEXChannelsCategoryViewController::willDisplay(ui::CollectionView&, ui::Col
     if (!tile || identifier.empty()) return;
     if (identifier == JEXChannelsCategoryViewModel::reuseIdentifierChannels) {
         tile->refreshImageView(viewModel_->itemImagelink(indexPath), false);
-        tile->refreshDescription(viewModel_->itemDescription(indexPath));
     } else if (identifier == JEXChannelsCategoryViewModel::reuseIdentifierCategories) {
-        tile->refreshTitle(viewModel_->itemTitle(indexPath));
         tile->refreshImageView(viewModel_->itemImagelink(indexPath), true);
     }
 }
