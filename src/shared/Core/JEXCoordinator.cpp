@@ -6,9 +6,9 @@
 #include "foundation/Console.h"
 #include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXNavigationController.h"
-#include "ui/NavigationController.h"
-#include "ui/View.h"
-#include "ui/Window.h"
+#include "ui/toolkit/NavigationController.h"
+#include "ui/toolkit/View.h"
+#include "ui/toolkit/Window.h"
 
 namespace orvio {
 namespace {

@@ -15,7 +15,7 @@
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "tvOS/Application/JEXKolvoManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
-#include "ui/Accessibility.h"
+#include "ui/toolkit/Accessibility.h"
 
 namespace orvio {
 

@@ -10,8 +10,8 @@
 #include "tvOS/Screens/Show/JEXShowCoordinator.h"
 #include "tvOS/Screens/Show/ShowTestSupport.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Accessibility.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

@@ -10,8 +10,8 @@
 #include "tvOS/Screens/Show/SeriesSelector/JEXSeriesSelectorViewController.h"
 #include "tvOS/Screens/Show/ShowTestSupport.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Describe.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Describe.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {
