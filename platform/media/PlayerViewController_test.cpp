@@ -16,6 +16,7 @@
 #include "media/Player.h"
 #include "media/PlayerViewController.h"
 #include "media/StreamScripts.h"
+#include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/Application.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/Describe.h"

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "foundation/URL.h"
+#include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/Application.h"
 #include "ui/toolkit/Describe.h"
 #include "ui/toolkit/Keyboard.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/toolkit/Describe.h"
+#include "ui/terminal/ViewerLines.h"
 
 namespace ui {
 

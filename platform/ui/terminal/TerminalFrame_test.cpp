@@ -7,11 +7,13 @@
 #include <sstream>
 
 #include "ui/graphics/Font.h"
+#include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/AlertController.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/CollectionView.h"
 #include "ui/toolkit/CollectionViewCell.h"
 #include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/Describe.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"

@@ -29,6 +29,7 @@
 #include "dispatch/RunLoop.h"
 #include "ui/render/Render.h"
 #include "ui/terminal/TerminalPicture.h"
+#include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/Describe.h"
 #include "ui/toolkit/FocusEngine.h"
 #include "ui/toolkit/Keyboard.h"

@@ -20,6 +20,7 @@
 #include "testing/TempDir.h"
 #include "ui/terminal/TerminalHost.h"
 #include "ui/terminal/TerminalLog.h"
+#include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/AlertController.h"
 #include "ui/toolkit/Application.h"
 #include "ui/toolkit/Button.h"

@@ -1,4 +1,6 @@
-// describeForViewer: the window as a viewer reads it (see Describe.h).
+// describeForViewer: the window as a viewer reads it.
+#include "ui/terminal/ViewerLines.h"
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -10,7 +12,6 @@
 #include "ui/toolkit/CollectionView.h"
 #include "ui/toolkit/CollectionViewCell.h"
 #include "ui/toolkit/Control.h"
-#include "ui/toolkit/Describe.h"
 #include "ui/toolkit/FocusEngine.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Keyboard.h"

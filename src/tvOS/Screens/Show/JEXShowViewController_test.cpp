@@ -10,6 +10,7 @@
 #include "tvOS/Screens/Show/SeriesSelector/JEXSeriesSelectorViewController.h"
 #include "tvOS/Screens/Show/ShowTestSupport.h"
 #include "tvOS/Testing/AppManagersTest.h"
+#include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/Describe.h"
 #include "ui/toolkit/Harness.h"
 
