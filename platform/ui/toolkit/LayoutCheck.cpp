@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "ui/graphics/TextModel.h"
-#include "ui/render/Render.h"
 #include "ui/toolkit/Constraint.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Keyboard.h"
