@@ -402,42 +402,97 @@ std::optional<std::vector<std::string>> partRows(const std::string& text, int co
     return rows;
 }
 
-/// A grid's row of cards (`A | *B | C`) on one line of `columns` characters, as the arrows walk it: each card
-/// shortened as little as the others allow (the short ones whole, the longer ones sharing what is left), so that
-/// the row shows all its cards; none for another line.
+/// The number of cards a row's end counts ("… 6 more to the right" said at that end); none for a card.
+std::optional<std::size_t> rowEndCount(const std::string& part, std::string_view end) {
+    if (!part.ends_with(end)) return std::nullopt;
+    return countOf(DescribedLine(0, part.substr(0, part.size() - end.size())));
+}
+
+/// A row of cards (`A | *B | C`, a rail's with the counts of its cards past either end) on one line of `columns`
+/// characters, as the arrows walk it: as many cards as fit at `kReadableCard` characters each (fewer for shorter
+/// ones) around the focused card (else from the first), the rest counted at the ends ("‹ 2 more" before the first
+/// card shown, "6 more ›" after the last); each card shortened as little as the others allow (the short ones whole,
+/// the longer ones sharing what is left). A row that shows its last card ends with it. None for another line.
 std::optional<std::string> cardRow(const std::string& text, int columns) {
     static const std::string separator = " | ";
     if (text.rfind('[', 0) == 0 || text.rfind("*[", 0) == 0 || text.find(separator) == std::string::npos)
         return std::nullopt;
-    std::vector<std::string> parts;
+    std::vector<std::string> cards;
     std::size_t from = 0;
     for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
-        parts.push_back(text.substr(from, at - from));
+        cards.push_back(text.substr(from, at - from));
         from = at + separator.size();
     }
-    parts.push_back(text.substr(from));
-    const std::size_t n = parts.size();
-    const std::size_t separators = (n - 1) * separator.size();
+    cards.push_back(text.substr(from));
+    std::size_t left = 0;
+    std::size_t right = 0;
+    if (auto count = rowEndCount(cards.front(), " to the left"); count && cards.size() > 1) {
+        left = *count;
+        cards.erase(cards.begin());
+    }
+    if (auto count = rowEndCount(cards.back(), " to the right"); count && cards.size() > 1) {
+        right = *count;
+        cards.pop_back();
+    }
+    const std::size_t n = cards.size();
+    const std::vector<std::string> named = cards;
+    static const std::string dot = " \u00b7 ";
+    const auto nameOf = [](const std::string& card) {
+        const std::size_t from = card.rfind('*', 0) == 0 ? 1 : 0;
+        const std::size_t end = card.find(dot);
+        return end == std::string::npos ? std::string() : card.substr(from, end - from);
+    };
+    for (std::size_t i = 1; i < n; ++i)
+        if (const std::string name = nameOf(named[i]); !name.empty() && name == nameOf(named[i - 1]))
+            cards[i].erase(cards[i].rfind('*', 0) == 0 ? 1 : 0, name.size() + dot.size());
+    std::size_t focus = n;
+    for (std::size_t i = 0; i < n; ++i)
+        if (cards[i].rfind('*', 0) == 0) focus = i;
     const std::size_t width = static_cast<std::size_t>(std::max(1, columns));
-    std::size_t budget = width > separators + n ? width - separators : n;  // a character each at the least
+    constexpr std::size_t kReadableCard = 20;
+    const auto leftMark = [](std::size_t count) { return "\u2039 " + std::to_string(count) + " more"; };
+    const auto rightMark = [](std::size_t count) { return std::to_string(count) + " more \u203a"; };
+    // The widest window of cards that fits readable, with the focused card and the one before it when it can.
+    std::size_t first = 0;
+    std::size_t shown = n;
+    for (; shown > 0; --shown) {
+        first = focus < n ? std::min(focus > 0 ? focus - 1 : 0, n - shown) : 0;
+        if (focus < n && first + shown <= focus) first = focus + 1 - shown;
+        std::size_t needed = (shown - 1) * separator.size();
+        for (std::size_t i = first; i < first + shown; ++i) needed += std::min(characterCount(cards[i]), kReadableCard);
+        if (left + first > 0) needed += characterCount(leftMark(left + first)) + separator.size();
+        if (right + (n - first - shown) > 0)
+            needed += characterCount(rightMark(right + n - first - shown)) + separator.size();
+        if (needed <= width || shown == 1) break;
+    }
+    std::vector<std::string> parts(cards.begin() + static_cast<std::ptrdiff_t>(first),
+                                   cards.begin() + static_cast<std::ptrdiff_t>(first + shown));
+    // A card shown after one of the same show (a series' episodes) leaves the show's name to that one, so that what
+    // tells them apart shows.
+    if (first > 0) parts.front() = named[first];
+    std::string before = left + first > 0 ? leftMark(left + first) + separator : std::string();
+    std::string after = right + (n - first - shown) > 0 ? separator + rightMark(right + n - first - shown) : "";
+    const std::size_t marks = characterCount(before) + characterCount(after);
+    const std::size_t separators = (shown - 1) * separator.size();
+    std::size_t budget = width > separators + marks + shown ? width - separators - marks : shown;
     // Water-filling: the cards shorter than an even share keep their length, the rest share what is left.
-    std::vector<std::size_t> order(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::vector<std::size_t> order(shown);
+    for (std::size_t i = 0; i < shown; ++i) order[i] = i;
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return characterCount(parts[a]) < characterCount(parts[b]); });
-    std::vector<std::size_t> room(n, 0);
-    for (std::size_t k = 0; k < n; ++k) {
+    std::vector<std::size_t> room(shown, 0);
+    for (std::size_t k = 0; k < shown; ++k) {
         const std::size_t i = order[k];
-        const std::size_t share = std::max<std::size_t>(1, budget / (n - k));
+        const std::size_t share = std::max<std::size_t>(1, budget / (shown - k));
         room[i] = std::min(characterCount(parts[i]), share);
         budget -= std::min(budget, room[i]);
     }
-    std::string row;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::string row = std::move(before);
+    for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) row += separator;
         row += cutToColumns(parts[i], static_cast<int>(room[i]));
     }
-    return row;
+    return row + after;
 }
 
 }  // namespace

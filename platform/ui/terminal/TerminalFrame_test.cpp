@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 
@@ -390,12 +391,12 @@ TEST_F(TerminalViewerLinesTest, ACardWithoutShownWordsReadsWhatIsSpokenForIt) {
         }
     }
     h().setRoot(root);
-    EXPECT_EQ(drawn({24, 80}), "Episodes\n  * Episode 1, 27 minutes\n  Episode 2, 30 minutes\n");
+    EXPECT_EQ(drawn({24, 80}), "Episodes\n  * Episode 1 \u00b7 27 minutes\n  Episode 2 \u00b7 30 minutes\n");
 }
 
 TEST_F(TerminalViewerLinesTest, ACardThatShowsNoWordsReadsItsSpokenLabelOnce) {
-    // A channel's tile (its logo, and the focused logo: both named) and a playlist's card (its title and shows
-    // listed), both pictures alone: their spoken labels, each phrase once.
+    // A channel's tile (its logo, and the focused logo: both named), a playlist's card (its title and shows listed)
+    // and an extra's, pictures alone: their spoken labels, each phrase once, without what is said only to listeners.
     auto root = make<ViewController>();
     auto& view = *root->view();
     struct Case {
@@ -406,6 +407,10 @@ TEST_F(TerminalViewerLinesTest, ACardThatShowsNoWordsReadsItsSpokenLabelOnce) {
         {"Orvio Plus. Orvio Plus", false},
         {"Play list,Build It,197 minutes,including ,Tiny Engineers,Tiny Engineers,Tiny Engineers", true},
         {"Orvio. Orvio.", true},
+        // An extra: its title, then what is said only to a listener (a note, its description, its duration).
+        {"Behind Series 3 , closed captions available , Behind the scenes of Harbour Lights: the cast and crew on "
+         "making the series. , duration 3 minutes",
+         true},
     };
     double y = 0;
     for (const auto& c : cases) {
@@ -423,8 +428,9 @@ TEST_F(TerminalViewerLinesTest, ACardThatShowsNoWordsReadsItsSpokenLabelOnce) {
     h().setRoot(root);
     EXPECT_EQ(drawn({24, 100}),
               "* Orvio Plus\n"
-              "Play list, Build It, 197 minutes, including, Tiny Engineers\n"
-              "Orvio\n");
+              "Play list \u00b7 Build It \u00b7 197 minutes \u00b7 Tiny Engineers\n"
+              "Orvio\n"
+              "Behind Series 3\n");
 }
 
 TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks) {
@@ -433,8 +439,10 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
     auto& view = *root->view();
     label(view, std::string("Episodes"), {{0, 0}, {400, 40}});
     struct Case {
-        const char* spoken;  // the card view's spoken label (it speaks as one)
-        const char* badge;   // the words over its picture
+        const char* spoken;                 // the card view's spoken label (it speaks as one)
+        const char* badge;                  // the words over its picture
+        const char* title = nullptr;        // a title over its picture too, under the badge
+        const char* badgeSpoken = nullptr;  // what the badge's holder speaks (not an element)
     };
     const Case cases[] = {
         {"Series 2 Episode 1 , closed captions available , duration 27 minutes", "27 min"},
@@ -447,12 +455,22 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
         {"Tiny Engineers. Episode 1. m recommended for people aged 15 years and older. closed captions available. "
          "Strange noises at night lead to a midnight search. duration 27 minutes",
          "27 min"},
+        // A film's carousel card: its duration and title both over its picture, the duration spoken after a word
+        // that names it.
+        {"The Quiet Year. duration. 95 minutes", "95 min", "The Quiet Year"},
+        // A search result: its count on a badge that speaks it with its word, which the card does not say.
+        {"Market Days. New Series", "8", nullptr, "8 episodes"},
     };
     double x = 0;
+    double y = 50;
     for (const auto& c : cases) {
         auto card = make<CardCell>();
-        card->setFrame({{x, 50}, {300, 250}});
-        x += 310;  // six on the screen
+        card->setFrame({{x, y}, {300, 250}});
+        x += 310;  // six on a row of the screen
+        if (x + 300 > 1920) {
+            x = 0;
+            y += 260;
+        }
         view.addSubview(card);
         auto cardView = make<View>();
         cardView->setFrame({{0, 0}, {300, 250}});
@@ -464,7 +482,12 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
         auto image = make<ImageView>();
         image->setFrame({{0, 0}, {300, 200}});
         cardView->addSubview(image);
-        label(*cardView, std::string(c.badge), {{220, 170}, {80, 30}});
+        auto badge = make<View>();
+        badge->setFrame({{220, 170}, {80, 30}});
+        if (c.badgeSpoken) badge->setAccessibilityLabel(std::string(c.badgeSpoken));
+        cardView->addSubview(badge);
+        label(*badge, std::string(c.badge), {{0, 0}, {80, 30}});
+        if (c.title) label(*cardView, std::string(c.title), {{0, 120}, {200, 40}});
     }
     h().setRoot(root);
     EXPECT_EQ(drawn({24, 80}),
@@ -475,7 +498,9 @@ TEST_F(TerminalViewerLinesTest, ACardShowingOnlyABadgeLeadsWithTheTitleItSpeaks)
               "  Build It\n"
               "  32 min\n"
               "  Block Builders \u00b7 8 episodes\n"
-              "  Tiny Engineers \u00b7 Episode 1 \u00b7 27 min\n");
+              "  Tiny Engineers \u00b7 Episode 1 \u00b7 27 min\n"
+              "  The Quiet Year \u00b7 95 min\n"
+              "  Market Days \u00b7 New Series \u00b7 8 episodes\n");
 }
 
 TEST_F(TerminalViewerLinesTest, WhatLiesOnACardsPictureReadsAfterItsTitleHoweverThePictureIsBuilt) {
@@ -807,13 +832,13 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
         {"rails alone: three on the TV, three more below it",
          0,
          {0, 1},
-         "* S1 C2",
+         "*S1 C2 | ",
          {"Rail 0\n", "Rail 1\n", "Rail 2\n", "Rail 5\n"},
          "\u2026 4 more below\n"},
         {"a hero over one rail on the TV, three more rails below it",
          760,
          {0, 1},
-         "* S0 C2",
+         "*S0 C2 | ",
          {"Featured\n", "[Play]\n", "Rail 0\n", "Rail 1\n", "Rail 2\n", "Rail 3\n"},
          "\u2026 6 more below\n"},
     };
@@ -839,9 +864,9 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
             const std::string where = std::string(c.name) + ", " + std::to_string(size.columns) + "x" +
                                       std::to_string(size.rows) + ":\n" + shown;
             for (const char* line : c.shown) EXPECT_NE(shown.find(line), std::string::npos) << line << " in " << where;
-            EXPECT_NE(shown.find(std::string(c.focusedCard) + "\n"), std::string::npos) << where;
+            EXPECT_NE(shown.find(c.focusedCard), std::string::npos) << where;
             EXPECT_NE(shown.find(c.railsLeft), std::string::npos) << "rails not reached: " << where;
-            EXPECT_NE(shown.find("more to the right\n"), std::string::npos) << "cards not reached: " << where;
+            EXPECT_NE(shown.find(" more \u203a\n"), std::string::npos) << "cards not reached: " << where;
             EXPECT_LE(std::count(shown.begin(), shown.end(), '\n'), size.rows - 1) << where;
         }
         // What scripts and tests read stays what the TV shows: no rail past its screen.
@@ -853,7 +878,7 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
         const auto detailed = showHome(0, true);
         const std::string shown = drawn({40, 120});
         EXPECT_NE(shown.find("Rail 0 details\n"), std::string::npos) << shown;
-        EXPECT_NE(shown.find("Rail 4\n  S4 C0\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Rail 4\n  S4 C0 | S4 C1"), std::string::npos) << shown;
     }
     // Scrolled so that the focused rail's heading lies above the window's top: it still heads its cards.
     const auto [rails, home] = showHome(0, false);
@@ -861,9 +886,18 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
     home->setContentOffset({0, 450});
     h().settle();
     const std::string scrolled = drawn({24, 80});
+    {
+        auto row = Rails::cardsOf(home->cellForItem({0, 1}));
+        ASSERT_TRUE(h().focus(row->cellForItem({0, 5}), true));
+        row->setContentOffset({900, 0});
+        h().settle();
+        // Scrolled along: the cards left behind are counted on the row's line, before its first card.
+        const std::string along = drawn({24, 80});
+        EXPECT_NE(along.find("Rail 1\n  \u2039 3 more | S1 C3 | S1 C4 | *S1 C5 | "), std::string::npos) << along;
+    }
     const auto heading = scrolled.find("Rail 1\n");
     ASSERT_NE(heading, std::string::npos) << scrolled;
-    EXPECT_LT(heading, scrolled.find("* S1 C2\n")) << scrolled;
+    EXPECT_LT(heading, scrolled.find("*S1 C2 | ")) << scrolled;
 }
 
 TEST_F(TerminalViewerLinesTest, ARailWithNoCardsHeadsNothingButItself) {
@@ -878,7 +912,7 @@ TEST_F(TerminalViewerLinesTest, ARailWithNoCardsHeadsNothingButItself) {
     h().settle();
     ASSERT_TRUE(h().focus(Rails::cardsOf(home->cellForItem({0, 1}))->cellForItem({0, 0}), true));
     const std::string shown = drawn({40, 120});
-    for (const char* heading : {"Rail 0\nRail 1\n", "\nRail 2\n", "\nRail 3\n", "  * S1 C0\n"})
+    for (const char* heading : {"Rail 0\nRail 1\n", "\nRail 2\n", "\nRail 3\n", "  *S1 C0 | S1 C1 | "})
         EXPECT_NE(shown.find(heading), std::string::npos) << heading << " in\n" << shown;
 }
 
@@ -903,6 +937,26 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
         holder->setAccessibilityLabel(std::string(spoken));
         parent.addSubview(holder);
         for (auto& [text, frame] : parts) label(*holder, text, frame);
+    };
+    // Two sections of cards under their headings, the first heading left out when `firstHeading` is false.
+    auto sections = [this](View& page, bool firstHeading) {
+        auto holder = make<View>();
+        holder->setFrame({{0, 0}, {1900, 900}});
+        page.addSubview(holder);
+        double y = 0;
+        const std::pair<const char*, bool> parts[] = {{"Channels", false},   {"Orvio", true}, {"Orvio Kids", true},
+                                                      {"Categories", false}, {"Film", true},  {"Factual", true}};
+        for (const auto& [text, isCard] : parts) {
+            if (isCard) {
+                auto card = make<CardCell>();
+                card->setFrame({{0, y}, {400, 100}});
+                holder->addSubview(card);
+                label(*card->contentView(), std::string(text), {{0, 60}, {400, 40}});
+            } else if (firstHeading || y > 0) {
+                label(*holder, std::string(text), {{0, y}, {400, 40}});
+            }
+            y += 110;
+        }
     };
     const std::vector<Case> cases = {
         {"a title and its link, the link added first, read left to right as one line",
@@ -944,7 +998,42 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
              label(*tile, std::string("3 min"), {{300, 340}, {300, 30}});
          },
          "* Behind \u00b7 Series 3 \u00b7 3 min\n"},
+        {"sections of cards: each heading at one indent, its cards under it", [&](View& page) { sections(page, true); },
+         "Channels\n  * Orvio\n  Orvio Kids\nCategories\n  Film\n  Factual\n"},
+        {"sections of cards, the first one's heading scrolled away: the next heading still heads its cards alone",
+         [&](View& page) { sections(page, false); }, "* Orvio\nOrvio Kids\nCategories\n  Film\n  Factual\n"},
+        {"a rail's headings (a show's title over its series') nested in containers, another rail after it: the "
+         "rails' headings at one indent",
+         [&](View& page) {
+             auto rail = make<View>();
+             rail->setFrame({{0, 0}, {1900, 400}});
+             page.addSubview(rail);
+             auto inner = make<View>();
+             inner->setFrame({{0, 0}, {1900, 400}});
+             rail->addSubview(inner);
+             auto headings = make<View>();
+             headings->setFrame({{0, 0}, {600, 100}});
+             inner->addSubview(headings);
+             label(*headings, std::string("Doctors"), {{0, 0}, {600, 40}});
+             label(*headings, std::string("Series 1"), {{0, 50}, {600, 40}});
+             auto cards = make<View>();
+             cards->setFrame({{0, 100}, {1900, 300}});
+             inner->addSubview(cards);
+             auto extras = make<View>();
+             extras->setFrame({{0, 420}, {1900, 400}});
+             page.addSubview(extras);
+             label(*extras, std::string("Extras"), {{0, 0}, {600, 40}});
+             const std::pair<View*, const char*> parts[] = {{cards.get(), "Episode 1"}, {extras.get(), "Behind"}};
+             for (const auto& [holder, title] : parts) {
+                 auto card = make<CardCell>();
+                 card->setFrame({{0, 50}, {400, 200}});
+                 holder->addSubview(card);
+                 label(*card->contentView(), std::string(title), {{0, 160}, {400, 40}});
+             }
+         },
+         "Doctors\nSeries 1\n  * Episode 1\nExtras\n  Behind\n"},
         {"a carousel's page count",
+
          [&](View& page) {
              auto pages = make<PageControl>();
              pages->setFrame({{0, 0}, {200, 40}});
@@ -1069,7 +1158,8 @@ TEST_F(TerminalViewerLinesTest, AGridReadsARowALineAndLongTextsWrap) {
 }
 
 TEST(TerminalFrameTest, AGridsRowStaysOneLineItsLongerCardsShortenedToFit) {
-    // A row of four as the arrows walk it: one line at any width, every card in it, the short ones whole.
+    // A row of four as the arrows walk it: one line at any width; every card in it where they fit readable (the short
+    // ones whole), else the ones around the focused card with the rest counted.
     const std::string row =
         "Harbour Lights \u00b7 New Series \u00b7 18 episodes | *Glass Mountain \u00b7 8 episodes | "
         "Wild Coasts | The Quiet Year \u00b7 Film \u00b7 95 min";
@@ -1084,7 +1174,7 @@ TEST(TerminalFrameTest, AGridsRowStaysOneLineItsLongerCardsShortenedToFit) {
         {80,
          "Harbour Lights \u00b7 Ne\u2026 | *Glass Mountain \u00b7 8\u2026 | Wild Coasts | The Quiet Year \u00b7 "
          "Fi\u2026"},
-        {40, "Harbour\u2026 | *Glass \u2026 | Wild C\u2026 | The Qui\u2026"},
+        {40, "\u2039 1 more | *Glass Mountain \u00b7\u2026 | 2 more \u203a"},
     };
     for (const auto& c : cases) {
         DescribedLine line{0, row, true};
@@ -1095,6 +1185,80 @@ TEST(TerminalFrameTest, AGridsRowStaysOneLineItsLongerCardsShortenedToFit) {
         EXPECT_TRUE(rows[0].focused);
         EXPECT_EQ(cutToColumns(rows[0].text, c.columns), rows[0].text) << "no wider than the terminal";
     }
+}
+
+TEST(TerminalFrameTest, ARailIsOneLineTheArrowsWalkItsCardsPastTheEdgesCounted) {
+    // A rail of 14: 2 scrolled away to the left, 6 on the TV, 6 not reached. The line shows the cards around the
+    // focused one that fit readable, and counts the rest at the ends, at every width from 80 columns.
+    const std::vector<std::string> cards = {"Harbour Lights \u00b7 New Series \u00b7 18 episodes",
+                                            "Tiny Engineers \u00b7 New Series \u00b7 20 episodes",
+                                            "Glass Mountain",
+                                            "Coastal Kitchens \u00b7 16 episodes",
+                                            "Wild Coasts \u00b7 4 episodes",
+                                            "Market Days \u00b7 8 episodes"};
+    const auto rail = [&](std::size_t focused, bool countedEnds) {
+        std::string text = countedEnds ? "\u2026 2 more to the left" : "";
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            text += (text.empty() ? "" : " | ") + (i == focused ? "*" + cards[i] : cards[i]);
+        return text + (countedEnds ? " | \u2026 6 more to the right" : "");
+    };
+    struct Case {
+        const char* name;
+        std::size_t focused;  // none: cards.size()
+        bool countedEnds;
+        int columns;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {"focus on the first card shown: the one scrolled away before it counted", 0, true, 80,
+         "\u2039 2 more | *Harbour Lights \u00b7 New Ser\u2026 | Tiny Engineers \u00b7 New Seri\u2026 | 10 more "
+         "\u203a"},
+        {"focus further along: the card before it shows, the rest counted", 3, true, 80,
+         "\u2039 4 more | Glass Mountain | *Coastal Kitchens \u00b7 16 episodes | 8 more \u203a"},
+        {"no focus: from the first card shown", 6, true, 80,
+         "\u2039 2 more | Harbour Lights \u00b7 New Seri\u2026 | Tiny Engineers \u00b7 New Seri\u2026 | 10 more "
+         "\u203a"},
+        {"the last card shown and nothing past it: the line ends with it", 5, false, 80,
+         "\u2039 3 more | Coastal Kitchens \u00b7 1\u2026 | Wild Coasts \u00b7 4 epi\u2026 | *Market Days \u00b7 8 "
+         "ep\u2026"},
+        {"wide enough for every card", 1, false, 240,
+         "Harbour Lights \u00b7 New Series \u00b7 18 episodes | *Tiny Engineers \u00b7 New Series \u00b7 20 episodes | "
+         "Glass Mountain | Coastal Kitchens \u00b7 16 episodes | Wild Coasts \u00b7 4 episodes | Market Days \u00b7 "
+         "8 episodes"},
+    };
+    for (const auto& c : cases) {
+        DescribedLine line{1, rail(c.focused, c.countedEnds), c.focused < cards.size()};
+        line.wraps = true;
+        const auto rows = viewerRows({DescribedLine{0, "Recommended"}, line}, c.columns);
+        ASSERT_EQ(rows.size(), 2u) << c.name;
+        EXPECT_EQ(rows[1].text, c.drawn) << c.name;
+    }
+    // Every width from 80 columns: one line no wider than the terminal, the focused card in it, and the cards shown
+    // and counted add up to the rail's 14.
+    for (std::size_t focused = 0; focused < cards.size(); ++focused)
+        for (int columns = 80; columns <= 240; ++columns) {
+            DescribedLine line{1, rail(focused, true), true};
+            line.wraps = true;
+            const auto rows = viewerRows({DescribedLine{0, "Recommended"}, line}, columns);
+            ASSERT_EQ(rows.size(), 2u);
+            const std::string& text = rows[1].text;
+            const std::string where = std::to_string(columns) + " columns: " + text;
+            EXPECT_EQ(cutToColumns("  " + text, columns), "  " + text) << where;
+            EXPECT_NE(text.find(" | *" + cards[focused].substr(0, 8)), std::string::npos) << where;
+            std::size_t total = 0;
+            std::size_t from = 0;
+            for (std::size_t at = text.find(" | "); from != std::string::npos;
+                 from = at == std::string::npos ? at : at + 3, at = text.find(" | ", from)) {
+                const std::string part = text.substr(from, at == std::string::npos ? at : at - from);
+                std::size_t count = 0;
+                if (std::sscanf(part.c_str(), "\u2039 %zu more", &count) == 1 ||
+                    std::sscanf(part.c_str(), "%zu more \u203a", &count) == 1)
+                    total += count;
+                else
+                    ++total;
+            }
+            EXPECT_EQ(total, 14u) << where;
+        }
 }
 
 TEST(TerminalFrameTest, WrappingBreaksAtSpacesAndLongWords) {

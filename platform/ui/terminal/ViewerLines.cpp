@@ -63,6 +63,9 @@ struct Flat {
     bool alertText = false;
     /// From a collection's cell: it heads nothing outside it (a rail's heading whose cards are scrolled away).
     bool inCell = false;
+    /// A heading already (of what follows it in the container it came from): the containers around that one leave
+    /// it as it is.
+    bool heads = false;
     Rect frame;
 };
 
@@ -80,9 +83,31 @@ std::string oneLine(const std::string& text) {
     return out;
 }
 
+/// Whether a phrase of a card's spoken label is said only to a listener: a note in lower case ("closed captions
+/// available", "duration 3 minutes") or a sentence (its description).
+bool saidOnlyToListeners(const std::string& phrase) {
+    constexpr int kLongestName = 8;  // words
+    return std::islower(static_cast<unsigned char>(phrase.front())) != 0 ||
+           std::count(phrase.begin(), phrase.end(), ' ') >= kLongestName;
+}
+
 /// A spoken label as words on the screen: its phrases (between ". " or ",") each once, empty ones left out. A label
-/// joined from a tile's two images ("Orvio Plus. Orvio Plus") or listing a playlist's shows reads once.
-std::string spokenAsShown(const std::string& spoken) {
+/// joined from a tile's two images ("Orvio Plus. Orvio Plus") or listing a playlist's shows reads once. On a card
+/// (`onCard`), its phrases read as a card's texts do, joined by " · ", and what is said only to listeners is left
+/// out, unless nothing else is said.
+std::string spokenAsShown(const std::string& spoken, bool onCard = false) {
+    if (onCard) {
+        std::string shown = spokenAsShown(spoken);
+        std::string kept;
+        for (std::size_t at = 0; at < shown.size();) {
+            const std::size_t end = std::min(shown.find(". ", at), shown.find(", ", at));
+            const std::string phrase = shown.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (!saidOnlyToListeners(phrase)) kept += (kept.empty() ? "" : " \u00b7 ") + phrase;
+            if (end == std::string::npos) break;
+            at = end + 2;
+        }
+        return kept.empty() ? shown : kept;
+    }
     std::vector<std::string> seen;
     std::string out;
     for (std::size_t at = 0; at < spoken.size();) {
@@ -167,7 +192,7 @@ public:
             if (!texts.empty()) {
                 texts = cardReading(view, std::move(texts), where, largestPicture(view, inner));
             } else if (auto label = view.accessibilityLabel(); label && !spokenAsShown(*label).empty()) {
-                texts.push_back(spokenAsShown(*label));
+                texts.push_back(spokenAsShown(*label, true));
             } else {
                 collectTexts(view, inner, texts, true);
             }
@@ -189,10 +214,9 @@ public:
         }
         leaveWordsToCaptions(node.children);
         if (auto collection = dynamic_cast<const CollectionView*>(&view)) {
-            // A grid's cards share a line a row (up and down move between rows); a rail's each have one.
-            auto flow = std::dynamic_pointer_cast<CollectionViewFlowLayout>(collection->collectionViewLayout());
-            if (!flow || flow->scrollDirection() == ScrollDirection::vertical)
-                for (Node& child : node.children) child.joins = child.joins || child.kind == Node::Kind::card;
+            // The cards of a row share its line, as the arrows walk them: a grid's row (up and down move between
+            // rows) and a rail (its cards counted past either end on the same line).
+            for (Node& child : node.children) child.joins = child.joins || child.kind == Node::Kind::card;
             countUnshown(*collection, preparedRead, node);
         }
         if (node.spoken && showsWords(node.children)) {
@@ -389,11 +413,11 @@ private:
 
     /// A card's reading from the texts it shows (`where`: where each is): its title first, then its subtitle, then
     /// what lies over its picture (a status, a count, a duration), each once. A bare count reads with the word its
-    /// spoken label says it with ("8" said as "8 episodes"). A card that shows only what lies over its picture
-    /// leads with the title it speaks: the first phrase with words that none of its texts says (an episode's name
-    /// over "27 min", a channel's name over "New Series"), with the name it speaks right after that (the episode's
-    /// after its show's), unless one of its texts is said after that phrase (a playlist that speaks "Play list"
-    /// before its shown title).
+    /// spoken label, or the badge holding it, says it with ("8" said as "8 episodes"). A card that shows only what lies
+    /// over its picture leads with the title it speaks: the first phrase with words that none of its texts says (an
+    /// episode's name over "27 min", a channel's name over "New Series"), with the name it speaks right after that (the
+    /// episode's after its show's), unless one of its texts is said after that phrase (a playlist that speaks "Play
+    /// list" before its shown title).
     static std::vector<std::string> cardReading(const View& card, std::vector<std::string> texts,
                                                 const std::vector<Shown>& where, const Picture& picture) {
         const std::string spoken = cardSpoken(card);
@@ -404,7 +428,12 @@ private:
             std::string text = texts[i];
             const bool overPicture = liesOverPicture(where[i], picture, where, card);
             if (isCount(text)) {
-                for (const auto& phrase : phrases)
+                // Said by the card, or by what holds the count in the card (a badge that speaks "8 episodes").
+                std::vector<std::string> saying = phrases;
+                for (const View* v = where[i].view; v && v != &card; v = v->superviewRaw())
+                    if (auto label = v->accessibilityLabel())
+                        for (auto& phrase : phrasesOf(oneLine(*label))) saying.push_back(std::move(phrase));
+                for (const auto& phrase : saying)
                     if (phrase.rfind(text + " ", 0) == 0 && phrase.size() > text.size() + 1 &&
                         std::isalpha(static_cast<unsigned char>(phrase[text.size() + 1])) != 0) {
                         text = phrase.substr(0, phrase.find(' ', text.size() + 1));
@@ -419,19 +448,37 @@ private:
                     return saysWords(phrase, text) || saysWords(text, phrase);
                 });
             };
+            const auto shown = [&texts](const std::string& phrase) {
+                return std::find(texts.begin(), texts.end(), phrase) != texts.end();
+            };
             std::optional<std::size_t> title;
+            bool shownTitle = false;
             for (std::size_t i = 0; i < phrases.size(); ++i) {
                 const std::string& phrase = phrases[i];
                 if (said(phrase)) {
-                    if (title && std::find(texts.begin(), texts.end(), phrase) != texts.end()) {
-                        title.reset();  // a shown text is the title after all
+                    if (title && shown(phrase)) {
+                        title = i;  // a shown text is the title after all
+                        shownTitle = true;
                         break;
                     }
                     continue;
                 }
-                if (!title && std::isdigit(static_cast<unsigned char>(phrase.front())) == 0) title = i;
+                // Not a number, nor a word that names what follows it ("duration. 95 minutes").
+                if (!title && std::isdigit(static_cast<unsigned char>(phrase.front())) == 0 &&
+                    std::islower(static_cast<unsigned char>(phrase.front())) == 0)
+                    title = i;
             }
-            if (title) {
+            if (!title) {
+                // Nothing unsaid names it: the shown text it speaks first, as a whole phrase, is its title.
+                for (std::size_t i = 0; i < phrases.size() && !title; ++i)
+                    if (!isCount(phrases[i]) && shown(phrases[i])) title = i;
+                shownTitle = title.has_value();
+            }
+            if (title && shownTitle) {
+                if (auto at = std::find(badges.begin(), badges.end(), phrases[*title]); at != badges.end())
+                    badges.erase(at);
+                titles.push_back(phrases[*title]);
+            } else if (title) {
                 titles.push_back(phrases[*title]);
                 if (*title + 1 < phrases.size() && !said(phrases[*title + 1]) && readsAsName(phrases[*title + 1]))
                     titles.push_back(phrases[*title + 1]);
@@ -486,7 +533,7 @@ private:
             bool speaksForParts = false;
             if (text.empty() && spoken)
                 if (auto label = child->accessibilityLabel()) {
-                    text = spokenAsShown(*label);
+                    text = spokenAsShown(*label, true);
                     speaksForParts = !text.empty();
                 }
             if (!text.empty() && std::find(texts.begin(), texts.end(), text) == texts.end()) {
@@ -627,6 +674,12 @@ bool holdsActions(const std::vector<Flat>& flat, std::size_t from) {
     return false;
 }
 
+/// Whether `text` reads as a heading (a few words, not a sentence): "Categories", not a notice over a grid.
+bool readsAsHeading(const std::string& text) {
+    constexpr int kLongestHeading = 8;  // words
+    return !text.empty() && text.back() != '.' && std::count(text.begin(), text.end(), ' ') < kLongestHeading;
+}
+
 /// `pending`: a status whose view left no line (a video surface without focus), for the next line.
 void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, std::string& pending) {
     for (const Node& node : nodes) {
@@ -634,12 +687,25 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
             if (pending.empty()) pending = node.status;
             std::vector<Flat> inner;
             flatten(node.children, depth, inner, pending);
-            // A container's first text heads what follows it when that holds controls or cards.
-            if (inner.size() >= 2 && inner[0].kind == Node::Kind::text && inner[0].line.depth == depth &&
-                inner[1].line.depth == depth && !inner[0].line.focused && !inner[0].alertText && !inner[0].inCell &&
-                holdsActions(inner, 1)) {
-                inner[0].line.wraps = false;  // a heading is one line, kept above what it heads
-                for (std::size_t i = 1; i < inner.size(); ++i) ++inner[i].line.depth;
+            // A container's first text heads what follows it when that holds controls or cards; a later text
+            // right over cards (a section's heading) heads those at the same indent.
+            const auto mayHead = [&](std::size_t i) {
+                return inner[i].kind == Node::Kind::text && inner[i].line.depth == depth && !inner[i].line.focused &&
+                       !inner[i].alertText && !inner[i].inCell && !inner[i].heads && i + 1 < inner.size() &&
+                       inner[i + 1].line.depth == depth;
+            };
+            // (What lies before the first heading, a section whose heading is scrolled away, heads nothing.)
+            bool headed = false;
+            for (std::size_t i = 0; i < inner.size(); ++i) {
+                if (mayHead(i) &&
+                    (i == 0 ? holdsActions(inner, 1)
+                            : inner[i + 1].kind == Node::Kind::card && readsAsHeading(inner[i].line.text))) {
+                    inner[i].line.wraps = false;  // a heading is one line, kept above what it heads
+                    inner[i].heads = true;
+                    headed = true;
+                } else if (headed) {
+                    ++inner[i].line.depth;
+                }
             }
             if (node.cell)
                 for (Flat& line : inner) line.inCell = true;
@@ -673,27 +739,44 @@ bool sameRow(const Flat& previous, const Flat& next) {
     return bottom > top && next.frame.minX() >= previous.frame.minX();
 }
 
+/// Whether `flat` counts a rail's cards past one of its ends ("… 6 more to the right"), beside its cards' line.
+bool countsAcross(Node::Kind kind, const DescribedLine& line, const char* end, int depth) {
+    return kind == Node::Kind::count && line.depth == depth && line.text.ends_with(end);
+}
+
 /// Sibling controls side by side (a tab bar, a page's buttons) share one line: "[Home] *[Search] [Settings]"; so
-/// do the cards of a grid's row: "Harbour Lights | *North Wind | Tiny Engineers". A row wraps between its parts.
+/// do the cards of a row, a grid's or a rail's: "Harbour Lights | *North Wind | Tiny Engineers", a rail's with the
+/// counts of its cards past either end ("… 2 more to the left | A | *B | … 6 more to the right"). A row of controls
+/// wraps between its parts; the drawing keeps a row of cards on one line.
 std::vector<DescribedLine> joinRows(std::vector<Flat>& flat) {
     std::vector<DescribedLine> lines;
     lines.reserve(flat.size());
     for (std::size_t i = 0; i < flat.size(); ++i) {
-        if (i + 1 >= flat.size() || !sameRow(flat[i], flat[i + 1])) {
+        const bool cards = flat[i].kind == Node::Kind::card && flat[i].joins;
+        const int depth = flat[i].line.depth;
+        // (The lines before are in `lines` by now.)
+        const bool before = cards && i > 0 && countsAcross(flat[i - 1].kind, lines.back(), " to the left", depth);
+        std::size_t j = i + 1;
+        while (j < flat.size() && sameRow(flat[j - 1], flat[j])) ++j;
+        const bool after = cards && j < flat.size() && countsAcross(flat[j].kind, flat[j].line, " to the right", depth);
+        if (j == i + 1 && !before && !after) {
             lines.push_back(std::move(flat[i].line));
             continue;
         }
-        DescribedLine row{flat[i].line.depth, {}, false};
+        DescribedLine row{depth, {}, false};
         row.wraps = true;
-        const bool cards = flat[i].kind == Node::Kind::card;
-        std::size_t j = i;
-        for (; j < flat.size() && (j == i || sameRow(flat[j - 1], flat[j])); ++j) {
-            const DescribedLine& part = flat[j].line;
+        if (before) {
+            row.text = std::move(lines.back().text);  // the count before the row's first card joins its line
+            lines.pop_back();
+        }
+        for (std::size_t k = i; k < j; ++k) {
+            const DescribedLine& part = flat[k].line;
             if (!row.text.empty()) row.text += cards ? " | " : " ";
             row.text += part.focused ? "*" + part.text.substr(2) : part.text;
             row.focused = row.focused || part.focused;
             if (row.status.empty()) row.status = part.status;
         }
+        if (after) row.text += " | " + flat[j++].line.text;
         lines.push_back(std::move(row));
         i = j - 1;
     }

@@ -323,9 +323,11 @@ void CollectionView::displayPrepared(CollectionViewDataSource& dataSource,
     if (auto d = delegate()) d->willDisplay(*this, *cell, attributes.indexPath);
 }
 
-void CollectionView::setPreparesCellsAhead(bool prepares) {
-    if (preparesCellsAhead_ == prepares) return;
+void CollectionView::setPreparesCellsAhead(bool prepares, double screensBelow) {
+    screensBelow = std::max(0.0, screensBelow);
+    if (preparesCellsAhead_ == prepares && screensPreparedBelow_ == screensBelow) return;
     preparesCellsAhead_ = prepares;
+    screensPreparedBelow_ = screensBelow;
     setNeedsLayout();
 }
 
@@ -333,7 +335,7 @@ Rect CollectionView::preparationBounds() const {
     Rect around = bounds();
     if (preparesCellsAhead_ && contentSize().height > around.height() && around.height() > 0) {
         around.origin.y -= around.height();
-        around.size.height *= 3;
+        around.size.height *= 2 + screensPreparedBelow_;
     }
     return around;
 }

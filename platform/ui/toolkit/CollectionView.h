@@ -175,9 +175,10 @@ public:
     std::vector<IndexPath> indexPathsForPreparedItems() const;
     /// Whether it prepares the cells just past its visible bounds, for a reader of what lies below the screen (off
     /// by default: the data source is asked only for the cells displayed). A page whose data source may be asked
-    /// for a cell ahead of its display turns it on.
+    /// for a cell ahead of its display turns it on: the cells a screen above its bounds and `screensBelow` screens
+    /// below them.
     bool preparesCellsAhead() const { return preparesCellsAhead_; }
-    void setPreparesCellsAhead(bool prepares);
+    void setPreparesCellsAhead(bool prepares, double screensBelow = 1);
     /// Whether it lies in a prepared cell of another collection view: its cells are prepared ones until that cell is
     /// displayed.
     bool awaitsDisplay() const;
@@ -271,6 +272,7 @@ private:
     std::set<IndexPath> selected_;
     bool remembersLastFocused_ = false;
     bool preparesCellsAhead_ = false;
+    double screensPreparedBelow_ = 1;
     std::optional<IndexPath> lastFocused_;
 };
 

@@ -10,15 +10,19 @@
 
 namespace orvio {
 
+namespace {
+constexpr double kScreensOfRailsPreparedBelow = 3;
+}  // namespace
+
 JEXAggregationViewController::JEXAggregationViewController(bool heroCarousel)
     : emitter(AppEnvironment::currentEmitter()),
       featuredRailView_(heroCarousel ? JEXFeaturedRailView::make(emitter) : nullptr),
       mainCV_(ui::make<ui::CollectionView>(ui::Rect{}, ui::make<ui::CollectionViewFlowLayout>())),
       spinnerView_(ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large)),
       spinnerContainer_(ui::make<ui::View>(ui::Rect{})) {
-    // The rails just below the screen are made ahead (the terminal's drawing reads them); each is asked for again
-    // when it comes into view.
-    mainCV_->setPreparesCellsAhead(true);
+    // The rails below the screen are made ahead, as many as a tall terminal's drawing reads (a rail takes two of
+    // its rows); each is asked for again when it comes into view.
+    mainCV_->setPreparesCellsAhead(true, kScreensOfRailsPreparedBelow);
 }
 
 void JEXAggregationViewController::refreshAll() {
