@@ -89,6 +89,17 @@ function(orvio_check_layer name layer dep)
   endif()
 endfunction()
 
+# orvio_fuzz_coverage(<library>): instruments the library for libFuzzer's coverage, once (a library both of a layer of
+# ORVIO_FUZZ_LAYERS and named by a fuzz target).
+function(orvio_fuzz_coverage library)
+  get_target_property(type ${library} TYPE)
+  get_target_property(covered ${library} ORVIO_FUZZ_COVERED)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT covered)
+    target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+    set_target_properties(${library} PROPERTIES ORVIO_FUZZ_COVERED ON)
+  endif()
+endfunction()
+
 function(orvio_library)
   cmake_parse_arguments(L "" "NAME;LAYER;INCLUDE_ROOT" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
   if(NOT DEFINED ORVIO_LAYER_RANK_${L_LAYER})
@@ -145,7 +156,7 @@ function(orvio_library)
   endif()
   set_target_properties(${L_NAME} PROPERTIES ORVIO_LAYER ${L_LAYER})
   if(ORVIO_FUZZ AND sources AND L_LAYER IN_LIST ORVIO_FUZZ_LAYERS)
-    target_compile_options(${L_NAME} PRIVATE -fsanitize=fuzzer-no-link)
+    orvio_fuzz_coverage(${L_NAME})
   endif()
 
   if(ORVIO_BUILD_TESTS AND tests)

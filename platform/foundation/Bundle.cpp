@@ -7,6 +7,7 @@
 
 #include "foundation/Console.h"
 #include "foundation/Locale.h"
+#include "foundation/Text.h"
 
 namespace foundation {
 
@@ -24,24 +25,6 @@ bool staysInside(const std::filesystem::path& relative) {
         if (part == "..") return false;
     }
     return true;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // UTF-16 with a BOM to UTF-8; absent on a bad surrogate or an odd length.
@@ -63,7 +46,7 @@ std::optional<std::string> utf16ToUtf8(const Data& bytes) {
         } else if (u >= 0xDC00 && u < 0xE000) {
             return std::nullopt;
         }
-        appendUtf8(out, u);
+        text::appendUtf8(out, u);
     }
     return out;
 }
@@ -204,7 +187,7 @@ private:
                         error_ = "unpaired surrogate escape";
                         return std::nullopt;
                     }
-                    appendUtf8(out, *cp);
+                    text::appendUtf8(out, *cp);
                     break;
                 }
                 case '\n':

@@ -2,6 +2,7 @@
 
 #include <unicode/numberformatter.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "core/Misuse.h"
+#include "foundation/Text.h"
 
 namespace foundation::text {
 
@@ -33,24 +35,6 @@ void appendPrintf(std::string& out, const std::string& directive, T value) {
 
 bool fitsInt32(std::int64_t v) {
     return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
-}
-
-void appendUtf8(std::string& out, std::uint64_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp <= 0x10FFFF) {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 }  // namespace
@@ -153,7 +137,9 @@ std::string formatArgs(std::string_view pattern, std::span<const FormatArg> args
             }
             case 'c': {
                 if (!isInteger) break;
-                appendUtf8(out, static_cast<std::uint64_t>(asSigned));
+                // Beyond Unicode (a negative value too) is U+FFFD, as is a surrogate.
+                appendUtf8(out, static_cast<char32_t>(
+                                    std::min<std::uint64_t>(static_cast<std::uint64_t>(asSigned), 0x110000)));
                 continue;
             }
             case 'f':

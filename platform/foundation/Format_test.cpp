@@ -40,6 +40,10 @@ TEST(Format, PrintfConversions) {
         {format("%u", 3000000000u), "3000000000"},
         {format("%e", 12345.678), "1.234568e+04"},
         {format("%c", 0x20AC), "\u20AC"},
+        // No UTF-8 form: a surrogate, a value beyond Unicode, a negative one.
+        {format("%c", 0xD800), "\uFFFD"},
+        {format("%c", 0x110000), "\uFFFD"},
+        {format("%c", -1), "\uFFFD"},
         {format("no conversions"), "no conversions"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <limits>
 
+#include "foundation/Text.h"
+
 namespace foundation {
 
 // MARK: - Values
@@ -833,13 +835,8 @@ private:
                 if (!fits(at, *n)) return malformed("string out of bounds");
                 std::string s;
                 for (std::size_t i = 0; i < *n; ++i) {
-                    auto c = b_[at + i];
-                    if (c < 0x80) {
-                        s += static_cast<char>(c);
-                    } else {  // single-byte text beyond ASCII: read as Latin-1
-                        s += static_cast<char>(0xC0 | (c >> 6));
-                        s += static_cast<char>(0x80 | (c & 0x3F));
-                    }
+                    // Single-byte text beyond ASCII reads as Latin-1.
+                    text::appendUtf8(s, b_[at + i]);
                 }
                 return PlistValue(std::move(s));
             }
@@ -880,21 +877,7 @@ private:
             } else if (u >= 0xDC00 && u < 0xE000) {
                 return malformed("unpaired surrogate");
             }
-            if (u < 0x80) {
-                s += static_cast<char>(u);
-            } else if (u < 0x800) {
-                s += static_cast<char>(0xC0 | (u >> 6));
-                s += static_cast<char>(0x80 | (u & 0x3F));
-            } else if (u < 0x10000) {
-                s += static_cast<char>(0xE0 | (u >> 12));
-                s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                s += static_cast<char>(0x80 | (u & 0x3F));
-            } else {
-                s += static_cast<char>(0xF0 | (u >> 18));
-                s += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-                s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                s += static_cast<char>(0x80 | (u & 0x3F));
-            }
+            text::appendUtf8(s, u);
         }
         return PlistValue(std::move(s));
     }

@@ -58,13 +58,6 @@ bool isWellFormed(std::string_view text) {
     return true;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    char buffer[4];
-    std::int32_t n = 0;
-    U8_APPEND_UNSAFE(reinterpret_cast<std::uint8_t*>(buffer), n, static_cast<UChar32>(c));
-    out.append(buffer, static_cast<std::size_t>(n));
-}
-
 // The text with each ill-formed sequence replaced by U+FFFD.
 std::string wellFormed(std::string_view text) {
     if (isWellFormed(text)) return std::string(text);
@@ -155,6 +148,27 @@ bool isWordCharacter(char32_t c) {
 }
 
 }  // namespace
+
+// ---- Encoding --------------------------------------------------------------------------------------------
+
+void appendUtf8(std::string& out, char32_t codePoint) {
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) codePoint = kReplacement;
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
 
 // ---- Counting and slicing -------------------------------------------------------------------------------
 

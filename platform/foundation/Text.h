@@ -12,6 +12,12 @@
 
 namespace foundation::text {
 
+// ---- Encoding --------------------------------------------------------------------------------------------
+
+/// Appends the code point's UTF-8 form (one to four bytes). A surrogate (U+D800-U+DFFF) or a value beyond U+10FFFF
+/// has none: it appends U+FFFD, so that `out` stays well-formed.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // ---- Counting and slicing -------------------------------------------------------------------------------
 
 /// Extended grapheme clusters: a flag, a family emoji or a letter with combining marks counts 1.

@@ -14,6 +14,41 @@ const std::string kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0
 const std::string kThumbsUpMedium = "\U0001F44D\U0001F3FD";
 const std::string kGrinning = "\U0001F600";
 
+TEST(Text, AppendUtf8EncodesEachLengthAndReplacesWhatHasNoForm) {
+    struct Case {
+        char32_t codePoint;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {0x0, std::string(1, '\0')},
+        {0x41, "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0xE9, "\xC3\xA9"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0xD7FF, "\xED\x9F\xBF"},
+        {0xE000, "\xEE\x80\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x1F600, "\xF0\x9F\x98\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        // No UTF-8 form: U+FFFD.
+        {0xD800, "\xEF\xBF\xBD"},
+        {0xDBFF, "\xEF\xBF\xBD"},
+        {0xDC00, "\xEF\xBF\xBD"},
+        {0xDFFF, "\xEF\xBF\xBD"},
+        {0x110000, "\xEF\xBF\xBD"},
+        {0xFFFFFFFF, "\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        appendUtf8(out, c.codePoint);
+        EXPECT_EQ(out, "x" + c.expected) << std::hex << static_cast<std::uint32_t>(c.codePoint);
+    }
+}
+
 TEST(Text, GraphemeAndUtf16Counts) {
     struct Case {
         std::string text;

@@ -191,6 +191,11 @@ void PlayerTransportBar::layOut(const ui::Rect& b) {
     }
 }
 
+std::optional<ui::Rect> PlayerTransportBar::shownFrame() const {
+    if (!view_ || !visible_) return std::nullopt;
+    return view_->frame();
+}
+
 void PlayerTransportBar::refresh() {
     if (view_ && visible_) view_->refresh();
 }

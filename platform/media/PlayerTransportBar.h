@@ -38,6 +38,8 @@ public:
     void layOut(const ui::Rect& bounds);
 
     bool isVisible() const { return visible_; }
+    /// The bar's frame in the controller's view while it shows.
+    std::optional<ui::Rect> shownFrame() const;
     /// Shows or hides the bar (the delegate hears the change first; showing restarts the time-out).
     void show(bool visible);
     /// A press while the bar shows keeps it up for another time-out.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "media/Notifications.h"
@@ -94,12 +95,14 @@ private:
     std::weak_ptr<PlayerViewController> owner_;
 };
 
-/// The subtitle of the moment, centred near the bottom of the video on a dark band that fits the text.
+/// The subtitle of the moment, centred near the bottom of the video on a dark band that fits the text; raised to
+/// stand clear above the transport bar while it shows.
 class SubtitleView : public ui::View {
 public:
     static constexpr double kFontSize = 44;
     static constexpr double kPadding = 16;
     static constexpr double kBottom = 110;  // from the bottom of the video
+    static constexpr double kGapAboveBar = 24;
 
     void setUp() override {
         ui::View::setUp();
@@ -128,19 +131,27 @@ public:
         setHidden(!text);
         layoutSubviews();
     }
+    /// The band's bottom stays at least this far above the view's bottom (the transport bar's top), or at kBottom.
+    void setBottomClearance(double clearance) {
+        if (clearance == clearance_) return;
+        clearance_ = clearance;
+        layoutSubviews();
+    }
     void layoutSubviews() override {
         const ui::Rect b = bounds();
         const double most = std::max(0.0, b.width() * 0.8 - 2 * kPadding);
         const ui::Size text = label_->sizeThatFits({most, b.height()});
         const double width = std::min(text.width, most) + 2 * kPadding;
         const double height = text.height + 2 * kPadding;
-        band_->setFrame({{(b.width() - width) / 2, b.height() - kBottom - height}, {width, height}});
+        const double bottom = std::max(kBottom, clearance_);
+        band_->setFrame({{(b.width() - width) / 2, b.height() - bottom - height}, {width, height}});
         label_->setFrame({{kPadding, kPadding}, {width - 2 * kPadding, text.height}});
     }
 
 private:
     std::shared_ptr<ui::View> band_;
     std::shared_ptr<ui::Label> label_;
+    double clearance_ = 0;
 };
 
 /// Where the video would be drawn; with playback controls it is what focus rests on while nothing else shows.
@@ -160,7 +171,18 @@ public:
         auto owner = owner_.lock();
         const PlayerPtr player = owner ? owner->player() : nullptr;
         if (!player) return;
-        std::string status = player->rate() == 0.0F ? "Paused " : "Playing ";
+        const PlayerItemPtr item = player->currentItem();
+        if (!item) {
+            info.status = "Stopped";  // played to its end (the player then holds none) or taken away
+            return;
+        }
+        std::string status = "Playing ";
+        if (item->status() == PlayerItemStatus::Failed)
+            status = "Failed ";
+        else if (item->status() != PlayerItemStatus::ReadyToPlay)
+            status = "Loading ";
+        else if (player->rate() == 0.0F)
+            status = "Paused ";
         status += positionText(player);
         if (const std::string* title = metadataText(player->currentItem(), MetadataIdentifier::Title))
             status += " \u00b7 " + *title;
@@ -179,6 +201,7 @@ public:
         if (const Time duration = item->duration(); !duration.isIndefinite() && std::isfinite(duration.seconds()))
             frame.duration = duration.seconds();
         frame.paused = player->rate() == 0.0F;
+        frame.controlsShown = owner->isTransportBarVisible();
         return frame;
     }
 
@@ -444,6 +467,9 @@ void PlayerViewController::layoutPlayerView() {
     subtitle_->setFrame(surface_->frame());
     contentOverlay_->setFrame(b);
     transportBar_->layOut(b);
+    // While the bar shows, the subtitle is raised above it rather than drawn over the scrubber.
+    const std::optional<ui::Rect> bar = transportBar_->shownFrame();
+    subtitle_->setBottomClearance(bar ? surface_->frame().maxY() - bar->minY() + SubtitleView::kGapAboveBar : 0);
     infoPanel_->layOut(b);
     proposals_->layOut(b);
 }

@@ -16,6 +16,7 @@
 #include "media/Player.h"
 #include "media/PlayerViewController.h"
 #include "media/StreamScripts.h"
+#include "ui/render/Render.h"
 #include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/Application.h"
 #include "ui/toolkit/Button.h"
@@ -346,6 +347,10 @@ TEST_F(PlayerViewControllerTest, PlayPauseShowsTheBarAndTheViewerReadsTheState) 
     h().press(PressType::playPause);
     EXPECT_TRUE(pvc->isTransportBarVisible());
     EXPECT_EQ(statusOf(), "Playing 0:12 / 1:00");
+
+    // Played to its end, the player holds no item: nothing is paused, and there is no time to show.
+    h().advance(60);
+    EXPECT_EQ(statusOf(), "Stopped");
 }
 
 TEST_F(PlayerViewControllerTest, TheShownBarNamesTheItemPlayingNow) {
@@ -425,6 +430,34 @@ TEST_F(PlayerViewControllerTest, TheShownBarDrawsTheTitleTheTimesAndAScrubberTha
         pvc = ui::make<PlayerViewController>();
         pvc->setDelegate(delegate);
     }
+}
+
+TEST_F(PlayerViewControllerTest, WhileTheBarShowsTheSubtitleStandsAboveItAndTheVideoDrawsNoPositionUnderIt) {
+    start(kVod);
+    seekTo(2);
+    const auto subtitles = viewsOfType(*pvc->view(), "Subtitle");
+    ASSERT_EQ(subtitles.size(), 1u);
+    ASSERT_FALSE(subtitles.front()->subviews().empty());
+    const auto band = subtitles.front()->subviews().front();
+    // The stand-in video's own progress line lies here, in the video below its name; the bar draws nothing there.
+    const auto videoTrack = [&] {
+        const ui::Bitmap picture = ui::renderWindow(*h().window());
+        return int{picture.pixel(1500, 895)[0]};
+    };
+    const double hiddenBandBottom = band->frameInWindow().maxY();
+    const auto lineAlone = videoTrack();
+
+    h().press(PressType::select);
+    const auto bars = viewsOfType(*pvc->view(), "TransportBar");
+    ASSERT_EQ(bars.size(), 1u);
+    ASSERT_TRUE(pvc->isTransportBarVisible());
+    EXPECT_LE(band->frameInWindow().maxY(), bars.front()->frameInWindow().minY() - 16) << "above the bar, not on it";
+    EXPECT_LT(videoTrack(), lineAlone) << "the video's own position line gives way to the bar's times and scrubber";
+
+    h().advance(PlayerViewController::kTransportBarTimeout + 1);
+    ASSERT_FALSE(pvc->isTransportBarVisible());
+    EXPECT_EQ(band->frameInWindow().maxY(), hiddenBandBottom) << "back down once the bar hides";
+    EXPECT_EQ(videoTrack(), lineAlone);
 }
 
 // MARK: - Info panel

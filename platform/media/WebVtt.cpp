@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "foundation/Text.h"
+
 namespace media {
 
 namespace {
@@ -58,24 +60,6 @@ constexpr NamedReference kNamedReferences[] = {
     {"diams", 0x2666, false}, {"sung", 0x266A, false},   {"flat", 0x266D, false},   {"natur", 0x266E, false},
     {"sharp", 0x266F, false}};
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 bool isDigit(char c) {
@@ -116,7 +100,7 @@ std::optional<std::size_t> characterReference(std::string_view text, std::size_t
         }
         if (i == digitsStart) return std::nullopt;
         if (i < text.size() && text[i] == ';') ++i;
-        appendUtf8(out, numericReference(value));
+        foundation::text::appendUtf8(out, numericReference(value));
         return i;
     }
     // The longest name that matches, with its ";" or a legacy one without.
@@ -133,7 +117,7 @@ std::optional<std::size_t> characterReference(std::string_view text, std::size_t
         }
     }
     if (!best) return std::nullopt;
-    appendUtf8(out, best->codePoint);
+    foundation::text::appendUtf8(out, best->codePoint);
     return i + bestLength;
 }
 

@@ -60,12 +60,12 @@ std::string clockText(double seconds) {
     return buf;
 }
 
-/// Colour bars, the stream's name, its position and a progress line.
+/// Colour bars, the stream's name, and (unless the controls show) its position and a progress line.
 void drawVideoTestPicture(cairo_t* cr, const Rect& r, const VideoFrame& frame, double alpha) {
     static const Color bars[] = {Color::rgb(0.75, 0.75, 0.75), Color::rgb(0.75, 0.75, 0), Color::rgb(0, 0.75, 0.75),
                                  Color::rgb(0, 0.75, 0),       Color::rgb(0.75, 0, 0.75), Color::rgb(0.75, 0, 0),
                                  Color::rgb(0, 0, 0.75)};
-    const double barsHeight = r.height() * 0.62;
+    const double barsHeight = r.height() * (frame.controlsShown ? 0.45 : 0.62);
     const double barWidth = r.width() / 7;
     for (int i = 0; i < 7; ++i) {
         cairo_rectangle(cr, r.minX() + i * barWidth, r.minY(), barWidth + 0.5, barsHeight);
@@ -86,6 +86,7 @@ void drawVideoTestPicture(cairo_t* cr, const Rect& r, const VideoFrame& frame, d
     const Rect nameBox{{r.minX() + 40 * unit, r.minY() + barsHeight + 30 * unit}, {r.width() - 80 * unit, 90 * unit}};
     drawPlainText(cr, frame.name, Font::boldSystem(64 * unit), Color::white(), nameBox, TextAlignment::center, 1,
                   alpha);
+    if (frame.controlsShown) return;
     std::string position = clockText(frame.position);
     position += frame.duration ? " / " + clockText(*frame.duration) : std::string("  LIVE");
     if (frame.paused) position += "  PAUSED";

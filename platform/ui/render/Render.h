@@ -38,6 +38,10 @@ struct VideoFrame {
     /// Absent for a live stream.
     std::optional<double> duration;
     bool paused = false;
+    /// The player's transport bar shows over the lower part of the picture (with the times and the scrubber): the
+    /// test picture then draws its bars shorter and its name higher, clear of the bar and of a subtitle raised above
+    /// it, and leaves out its own position line and progress bar.
+    bool controlsShown = false;
 };
 
 /// Views of the type named `typeName` draw the test picture of what `source` answers (nothing when it answers

@@ -973,6 +973,23 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
                    "Watch Orvio for free");
          },
          "Watch for free.\n"},
+        {"tags each in a view of its own (an icon beside one): set apart, not read as one phrase",
+         [&](View& page) {
+             auto row = make<View>();
+             row->setFrame({{0, 0}, {1600, 40}});
+             row->setIsAccessibilityElement(true);
+             row->setAccessibilityLabel(std::string("Genre: DRAMA, 16 episodes"));
+             page.addSubview(row);
+             double x = 0;
+             for (const char* tag : {"DRAMA", "16 episodes"}) {
+                 auto holder = make<View>();
+                 holder->setFrame({{x, 0}, {200, 40}});
+                 row->addSubview(holder);
+                 label(*holder, std::string(tag), {{0, 0}, {200, 40}});
+                 x += 220;
+             }
+         },
+         "DRAMA \u00b7 16 episodes\n"},
         {"a line break after a space is one space",
          [&](View& page) {
              label(page, std::string("We will never ask for any payment \ndetails, including your card."),

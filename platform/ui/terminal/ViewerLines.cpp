@@ -630,28 +630,38 @@ private:
     }
 
     /// The texts of `nodes` (and of the containers among them) joined left to right, when they are texts alone and
-    /// lie on one row.
+    /// lie on one row. Texts side by side in one view read as one phrase; texts in views of their own (tags in a
+    /// row, one with an icon the terminal cannot show) are set apart by " · ".
     static std::optional<std::string> textsOnOneRow(const std::vector<Node>& nodes) {
-        std::vector<const Node*> texts;
-        const auto gather = [&texts](const auto& self, const std::vector<Node>& from) -> bool {
+        struct Placed {
+            const Node* node;
+            const void* holder;  // the view whose own texts these are
+        };
+        std::vector<Placed> texts;
+        const auto gather = [&texts](const auto& self, const std::vector<Node>& from, const void* holder) -> bool {
             for (const Node& n : from) {
                 if (n.kind == Node::Kind::text && n.children.empty()) {
-                    texts.push_back(&n);
-                } else if (n.kind != Node::Kind::structure || !self(self, n.children)) {
+                    texts.push_back({&n, holder});
+                } else if (n.kind != Node::Kind::structure || !self(self, n.children, &n)) {
                     return false;
                 }
             }
             return true;
         };
-        if (!gather(gather, nodes) || texts.size() < 2) return std::nullopt;
-        for (const Node* t : texts)
-            if (std::min(t->frame.maxY(), texts.front()->frame.maxY()) <=
-                std::max(t->frame.minY(), texts.front()->frame.minY()))
+        if (!gather(gather, nodes, &nodes) || texts.size() < 2) return std::nullopt;
+        for (const Placed& t : texts)
+            if (std::min(t.node->frame.maxY(), texts.front().node->frame.maxY()) <=
+                std::max(t.node->frame.minY(), texts.front().node->frame.minY()))
                 return std::nullopt;
         std::stable_sort(texts.begin(), texts.end(),
-                         [](const Node* a, const Node* b) { return a->frame.minX() < b->frame.minX(); });
+                         [](const Placed& a, const Placed& b) { return a.node->frame.minX() < b.node->frame.minX(); });
         std::string row;
-        for (const Node* t : texts) row += (row.empty() ? "" : " ") + t->text;
+        const void* holder = nullptr;
+        for (const Placed& t : texts) {
+            if (!row.empty()) row += t.holder == holder ? " " : " \u00b7 ";
+            row += t.node->text;
+            holder = t.holder;
+        }
         return row;
     }
 

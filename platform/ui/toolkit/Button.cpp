@@ -11,8 +11,8 @@ void Button::setUp() {
     Control::setUp();
     titleLabel_ = make<Label>();
     titleLabel_->setDescribeInternal(true);
-    // The platform's caption for its own buttons at television size; a custom button brings its own.
-    if (type_ != ButtonType::custom) titleLabel_->setFont(Font::system(kSystemTitleSize, FontWeight::medium));
+    // The platform's caption at television size, whatever the type: an app styles its title over it.
+    titleLabel_->setFont(Font::system(kTitleSize, FontWeight::medium));
     imageView_ = make<ImageView>();
     imageView_->setDescribeInternal(true);
     addSubview(imageView_);

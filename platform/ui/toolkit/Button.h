@@ -1,8 +1,8 @@
 #pragma once
 // A button: per-state title, attributed title (kept apart from the title), title colour, image and background
 // image, looked up by the exact state with a fallback to normal; `titleLabel()` and `imageView()` show the current
-// state's values. Content, title and image insets are recorded and used for the intrinsic size. System and plain
-// buttons title in the platform's caption font (kSystemTitleSize, medium); custom buttons keep the label's own.
+// state's values. Content, title and image insets are recorded and used for the intrinsic size. The title starts in
+// the platform's caption font at television size (kTitleSize, medium), whatever the button's type.
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,8 +21,8 @@ enum class ButtonType { custom, system, plain };
 
 class Button : public Control {
 public:
-    /// The title's size on system and plain buttons (medium weight), as the television draws them.
-    static constexpr double kSystemTitleSize = 38;
+    /// The title's size (medium weight) until the app sets a font, as the television draws button captions.
+    static constexpr double kTitleSize = 38;
 
     explicit Button(ButtonType type = ButtonType::system);
     void setUp() override;

@@ -19,6 +19,27 @@ using test::UiTest;
 class ControllerTest : public UiTest {
 protected:
     std::shared_ptr<LoggingController> vc(const std::string& name) { return make<LoggingController>(name, log); }
+    /// A controller titled `title`, as a tab shows it.
+    std::shared_ptr<LoggingController> titled(const std::string& title) {
+        auto controller = vc(title);
+        controller->setTitle(title);
+        return controller;
+    }
+    /// A tab bar controller with these tabs as the window's root, settled.
+    std::shared_ptr<TabBarController> showTabs(std::vector<std::shared_ptr<ViewController>> controllers) {
+        auto tabs = make<TabBarController>();
+        tabs->setViewControllers(std::move(controllers));
+        h().window()->setRootViewController(tabs);
+        h().settle();
+        return tabs;
+    }
+    /// The width a tab's title takes, in the tab bar's font.
+    double tabTitleWidth(const std::string& title) {
+        auto probe = make<Label>();
+        probe->setFont(Font::system(29, FontWeight::medium));
+        probe->setText(title);
+        return probe->intrinsicContentSize().width;
+    }
     /// The events logged since the last call.
     Events take() {
         Events out = std::move(*log);
@@ -384,37 +405,36 @@ TEST_F(ControllerTest, TheTabDelegateHearsOfTheInitialSelectionOnceInTheNextTurn
 }
 
 TEST_F(ControllerTest, ATabIsAsWideAsItsTitleAndTheRowIsCentred) {
-    auto tabs = make<TabBarController>();
-    auto home = vc("Home");
-    home->setTitle(std::string("Home"));
-    auto channels = vc("Channels");
-    channels->setTitle(std::string("Channels & Categories"));
-    tabs->setViewControllers({home, channels});
-    h().window()->setRootViewController(tabs);
-    h().settle();
+    auto tabs = showTabs({titled("TV"), titled("Channels & Categories")});
     const Rect first = tabs->tabItemView(0)->frameInWindow();
     const Rect second = tabs->tabItemView(1)->frameInWindow();
-    auto probe = make<Label>();
-    probe->setFont(Font::system(29, FontWeight::medium));
-    probe->setText(std::string("Channels & Categories"));
     // The long title and the platter's insets (12 the renderer keeps, and more) fit; a short title keeps the least.
-    EXPECT_GE(second.width(), probe->intrinsicContentSize().width + 2 * 12);
-    EXPECT_EQ(first.width(), 160);
-    EXPECT_EQ(second.minX() - first.maxX(), 20);
+    EXPECT_GE(second.width(), tabTitleWidth("Channels & Categories") + 2 * 12);
+    EXPECT_EQ(first.width(), 120);
+    EXPECT_EQ(second.minX() - first.maxX(), 8);
     EXPECT_DOUBLE_EQ(first.minX(), 1920 - second.maxX()) << "the row is centred";
 }
 
+TEST_F(ControllerTest, AnAdultsTabsLeaveTheBandsTopRightCornerToTheAppsLogo) {
+    // An adult's tabs, the profile's own last with its 48-point avatar; an app's logo takes the band's top right
+    // corner (225 wide, 30 in from the edge), and the row keeps a clear gap from it.
+    std::vector<std::shared_ptr<ViewController>> controllers;
+    for (const char* title : {"Home", "Search", "Watch Live", "Channels & Categories", "JEX Wumbly", "Alex"})
+        controllers.push_back(titled(title));
+    controllers.back()->tabBarItem().image = Image::withSize({48, 48});
+    auto tabs = showTabs(controllers);
+    const Rect last = tabs->tabItemView(static_cast<int>(controllers.size()) - 1)->frameInWindow();
+    EXPECT_LE(last.maxX(), 1920 - 30 - 225 - 24);
+    EXPECT_GE(tabs->tabItemView(0)->frameInWindow().minX(), 30 + 225 + 24) << "and the top left corner alike";
+}
+
 TEST_F(ControllerTest, ATabFollowsItsControllersTitleUnlessItsItemHasOne) {
-    auto tabs = make<TabBarController>();
-    auto page = vc("Page");
-    page->setTitle(std::string("Default"));
+    auto page = titled("Default");
     auto named = vc("Named");
     TabBarItem item;
     item.title = "Robin";
     named->setTabBarItem(item);
-    tabs->setViewControllers({page, named});
-    h().window()->setRootViewController(tabs);
-    h().settle();
+    auto tabs = showTabs({page, named});
     ASSERT_TRUE(h().focus(tabs->tabItemView(0)));
 
     page->setTitle(std::string("Loaded"));  // the page's own title, once its content arrived
@@ -435,6 +455,28 @@ TEST_F(ControllerTest, ATabFollowsItsControllersTitleUnlessItsItemHasOne) {
     item.image = Image::withSize({48, 40});
     named->setTabBarItem(item);
     EXPECT_NE(h().describe().find("TabBarItem \"Sky\" image=48x40"), std::string::npos) << h().describe();
+}
+
+TEST_F(ControllerTest, ATabWidensForATitleOrImageThatArrivesLaterAndTheRowIsCentredAgain) {
+    auto home = titled("Home");
+    auto settings = vc("Settings");
+    TabBarItem item;
+    item.title = "Alex";
+    settings->setTabBarItem(item);
+    auto tabs = showTabs({home, settings});
+    const Rect before = tabs->tabItemView(1)->frameInWindow();
+
+    // The profile's avatar arrives once loaded: the tab now holds it, the gap and the whole title.
+    item.image = Image::withSize({48, 48});
+    settings->setTabBarItem(item);
+    const Rect withImage = tabs->tabItemView(1)->frameInWindow();
+    EXPECT_GE(withImage.width(), before.width() + 48);
+    EXPECT_GE(withImage.width(), 48 + 12 + tabTitleWidth("Alex") + 2 * 12);
+    EXPECT_DOUBLE_EQ(tabs->tabItemView(0)->frameInWindow().minX(), 1920 - withImage.maxX()) << "centred again";
+
+    home->setTitle(std::string("Channels & Categories"));  // a page titled once its content arrived
+    EXPECT_GT(tabs->tabItemView(0)->frameInWindow().width(), 200);
+    EXPECT_DOUBLE_EQ(tabs->tabItemView(0)->frameInWindow().minX(), 1920 - tabs->tabItemView(1)->frameInWindow().maxX());
 }
 
 // Alerts -----------------------------------------------------------------------------------------------------------

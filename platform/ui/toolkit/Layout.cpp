@@ -214,7 +214,7 @@ bool solveItem(LayoutItem& item, View& space, bool force) {
     auto* itemView = dynamic_cast<View*>(&item);
     for (const auto& c : item.constraints()) {
         if (!c->isRequired() || c->relation() != LayoutRelation::equal) {
-            if (c->isRequired() && !c->secondItem()) sizeBounds.push_back(c);
+            if (c->isRequired()) sizeBounds.push_back(c);
             continue;
         }
         const auto target = info(c->firstAttribute());
@@ -294,11 +294,21 @@ bool solveItem(LayoutItem& item, View& space, bool force) {
             const double natural = axis == Axis::x ? intrinsic.width : intrinsic.height;
             if (natural >= 0) {
                 double v = natural;
+                // The intrinsic size gives way to a required bound: a constant, or the size of something already
+                // placed (a view no wider than its container while the container is still zero wide).
                 for (const auto& b : sizeBounds) {
                     auto bi = info(b->firstAttribute());
                     if (!bi || bi->axis != axis || bi->part != Part::size) continue;
-                    if (b->relation() == LayoutRelation::greaterThanOrEqual) v = std::max(v, b->constant());
-                    if (b->relation() == LayoutRelation::lessThanOrEqual) v = std::min(v, b->constant());
+                    double bound = b->constant();
+                    if (LayoutItem* other = b->secondItem()) {
+                        const View* inner = other->layoutCoordinateView();
+                        if (other == &item || (itemView && inner && inner->isDescendant(*itemView)) ||
+                            !resolved(other, space))
+                            continue;
+                        bound = valueOf(*other, b->secondAttribute(), space) * b->multiplier() + b->constant();
+                    }
+                    if (b->relation() == LayoutRelation::greaterThanOrEqual) v = std::max(v, bound);
+                    if (b->relation() == LayoutRelation::lessThanOrEqual) v = std::min(v, bound);
                 }
                 size = v;
             } else {

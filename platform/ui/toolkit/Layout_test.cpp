@@ -217,6 +217,41 @@ TEST_F(LayoutTest, APageControlPinnedByItsLeftEdgeTakesTheWidthOfItsDots) {
               3 * PageControl::kDotDiameter + 2 * PageControl::kDotSpacing + 2 * PageControl::kPadding);
 }
 
+TEST_F(LayoutTest, AnIntrinsicSizeGivesWayToARequiredBoundOnAnotherItemsSize) {
+    // A carousel's first pass, before it has a width: its page control may be no wider than it, and so is 0 wide
+    // rather than wider than its container (which would be reported as unsatisfiable).
+    container->setFrame({{0, 0}, {0, 1080}});
+    auto pages = make<PageControl>();
+    container->addSubview(pages);
+    pages->widthAnchor().constraintLessThanOrEqualTo(container->widthAnchor())->setActive(true);
+    pages->leftAnchor().constraintEqualTo(container->leftAnchor())->setActive(true);
+    pages->topAnchor().constraintEqualTo(container->topAnchor())->setActive(true);
+    pages->setNumberOfPages(7);
+    container->layoutIfNeeded();
+    EXPECT_EQ(pages->frame().size.width, 0);
+    EXPECT_TRUE(constraintDiagnostics().empty()) << constraintDiagnostics().front();
+
+    const double natural = pages->intrinsicContentSize().width;
+    container->setFrame({{0, 0}, {1920, 1080}});
+    container->layoutIfNeeded();
+    EXPECT_EQ(pages->frame().size.width, natural) << "with room, its dots' width";
+    container->setFrame({{0, 0}, {natural / 2, 1080}});
+    container->layoutIfNeeded();
+    EXPECT_EQ(pages->frame().size.width, natural / 2) << "a narrower container bounds it";
+    // A lower bound on another item's size lifts a small intrinsic size the same way.
+    auto label = make<Label>();
+    label->setText(std::string("7"));
+    container->addSubview(label);
+    label->leftAnchor().constraintEqualTo(container->leftAnchor())->setActive(true);
+    label->topAnchor().constraintEqualTo(container->topAnchor())->setActive(true);
+    label->widthAnchor()
+        .constraint(LayoutRelation::greaterThanOrEqual, sibling->widthAnchor(), 0, 0.5)
+        ->setActive(true);
+    container->layoutIfNeeded();
+    EXPECT_EQ(label->frame().size.width, sibling->frame().width() / 2);
+    EXPECT_TRUE(constraintDiagnostics().empty()) << constraintDiagnostics().front();
+}
+
 TEST_F(LayoutTest, TheMakerRemakesUpdatesAndRemovesOnlyItsOwnConstraints) {
     auto plain = child->heightAnchor().constraintEqualToConstant(44);
     plain->setActive(true);

@@ -19,13 +19,14 @@ namespace {
 
 constexpr double kBarHeight = TabBarController::kTabBarHeight;
 // A tab is as wide as what it draws (its image, a gap, its title, in the renderer's font) with its platter's insets
-// on both sides, and no narrower than the shortest tab.
-constexpr double kItemMinWidth = 160;
-constexpr double kItemInset = 36;
+// on both sides, and no narrower than the shortest tab. The row is compact, as the television draws it: centred, it
+// leaves the band's corners to the app (a logo at the top right).
+constexpr double kItemMinWidth = 120;
+constexpr double kItemInset = 24;
 constexpr double kItemImageTitleGap = 12;
 constexpr double kItemTitleSize = 29;
 constexpr double kItemHeight = 68;
-constexpr double kItemSpacing = 20;
+constexpr double kItemSpacing = 8;
 
 /// One tab in the bar. Its title is read from its controller each time: the controller's tab bar item title, else
 /// its title, so a tab follows a title set after the bar was built (a page titled once its content arrived).
@@ -192,22 +193,34 @@ void TabBarController::setTabBarHidden(bool hidden) {
 void TabBarController::rebuildBar() {
     if (!bar_) return;
     while (!bar_->subviews().empty()) bar_->subviews().back()->removeFromSuperview();
-    std::vector<std::shared_ptr<TabItemView>> items;
-    double total = controllers_.empty() ? 0 : (controllers_.size() - 1) * kItemSpacing;
     for (std::size_t i = 0; i < controllers_.size(); ++i) {
         const auto& c = controllers_[i];
         auto item = make<TabItemView>(static_cast<int>(i), c);
         if (c->tabBarItem().accessibilityIdentifier)
             item->setAccessibilityIdentifier(*c->tabBarItem().accessibilityIdentifier);
         item->setSelected(static_cast<int>(i) == selected_);
-        total += item->preferredWidth();
-        items.push_back(std::move(item));
+        bar_->addSubview(item);
+    }
+    layOutItems();
+}
+
+void TabBarController::tabBarItemDidChange() {
+    layOutItems();
+}
+
+void TabBarController::layOutItems() {
+    if (!bar_) return;
+    std::vector<std::pair<std::shared_ptr<View>, double>> items;
+    double total = bar_->subviews().empty() ? 0 : (bar_->subviews().size() - 1) * kItemSpacing;
+    for (const auto& view : bar_->subviews()) {
+        const auto* item = dynamic_cast<const TabItemView*>(view.get());
+        const double width = item ? item->preferredWidth() : view->frame().width();
+        total += width;
+        items.emplace_back(view, width);
     }
     double x = (bar_->bounds().width() - total) / 2;
-    for (const auto& item : items) {
-        const double width = item->preferredWidth();
-        item->setFrame({{x, (kBarHeight - kItemHeight) / 2}, {width, kItemHeight}});
-        bar_->addSubview(item);
+    for (const auto& [view, width] : items) {
+        view->setFrame({{x, (kBarHeight - kItemHeight) / 2}, {width, kItemHeight}});
         x += width + kItemSpacing;
     }
 }

@@ -51,6 +51,8 @@ public:
     void setTabBarHidden(bool hidden);
     /// The item view of tab `index` (null when out of range).
     std::shared_ptr<View> tabItemView(int index);
+    /// A tab's title or image changed: each tab takes its new width and the row is centred again.
+    void tabBarItemDidChange();
 
     void loadView() override;
     void viewDidLoad() override;
@@ -60,6 +62,7 @@ public:
 
 private:
     void rebuildBar();
+    void layOutItems();
     void showSelected(const std::shared_ptr<ViewController>& previous);
     void tellDelegateNextTurn();
 

@@ -83,6 +83,18 @@ std::shared_ptr<NavigationController> ViewController::navigationController() con
     return nullptr;
 }
 
+void ViewController::setTitle(std::optional<std::string> title) {
+    detail::requireMainThread("ui::ViewController::setTitle");
+    title_ = std::move(title);
+    if (auto tabs = std::dynamic_pointer_cast<TabBarController>(parent())) tabs->tabBarItemDidChange();
+}
+
+void ViewController::setTabBarItem(TabBarItem item) {
+    detail::requireMainThread("ui::ViewController::setTabBarItem");
+    tabBarItem_ = std::move(item);
+    if (auto tabs = std::dynamic_pointer_cast<TabBarController>(parent())) tabs->tabBarItemDidChange();
+}
+
 std::shared_ptr<TabBarController> ViewController::tabBarController() const {
     for (auto p = parent(); p; p = p->parent())
         if (auto tabs = std::dynamic_pointer_cast<TabBarController>(p)) return tabs;

@@ -80,16 +80,12 @@ public:
     }
 
     const std::optional<std::string>& title() const { return title_; }
-    virtual void setTitle(std::optional<std::string> title) {
-        detail::requireMainThread("ui::ViewController::setTitle");
-        title_ = std::move(title);
-    }
+    /// Sets the title; a tab bar controller holding this one as a tab lays its row out again for it.
+    virtual void setTitle(std::optional<std::string> title);
     TabBarItem& tabBarItem() { return tabBarItem_; }
     const TabBarItem& tabBarItem() const { return tabBarItem_; }
-    void setTabBarItem(TabBarItem item) {
-        detail::requireMainThread("ui::ViewController::setTabBarItem");
-        tabBarItem_ = std::move(item);
-    }
+    /// Sets the tab's title and images; the tab bar lays its row out again for them (an avatar loaded later).
+    void setTabBarItem(TabBarItem item);
     ModalPresentationStyle modalPresentationStyle() const { return presentationStyle_; }
     void setModalPresentationStyle(ModalPresentationStyle style) {
         detail::requireMainThread("ui::ViewController::setModalPresentationStyle");

@@ -219,21 +219,17 @@ TEST_F(ViewTest, ButtonsLookUpTheExactStateThenNormal) {
     EXPECT_EQ(b->titleLabel()->text(), "Focused") << "the title label follows the state";
 }
 
-TEST_F(ViewTest, SystemAndPlainButtonsTitleAtTelevisionSizeAndCustomOnesKeepTheLabelsFont) {
-    const double labelDefault = make<Label>()->font().pointSize();
-    struct Case {
-        ButtonType type;
-        double size;
-    };
-    for (const Case c :
-         {Case{ButtonType::system, 38}, Case{ButtonType::plain, 38}, Case{ButtonType::custom, labelDefault}}) {
-        auto b = make<Button>(c.type);
-        b->setTitle(std::string("Play Next"));
-        EXPECT_EQ(b->titleLabel()->font().pointSize(), c.size) << static_cast<int>(c.type);
-        if (c.type != ButtonType::custom) {
-            EXPECT_EQ(b->titleLabel()->font().weight(), FontWeight::medium);
-            EXPECT_GE(b->intrinsicContentSize().height, 38) << "the button fits its caption";
-        }
+TEST_F(ViewTest, ButtonsOfEveryTypeTitleInThePlatformsCaptionAtTelevisionSizeUntilTheAppSetsAFont) {
+    ASSERT_LT(make<Label>()->font().pointSize(), 38) << "a plain label's default is smaller";
+    for (const ButtonType type : {ButtonType::system, ButtonType::plain, ButtonType::custom}) {
+        auto b = make<Button>(type);
+        b->setTitle(std::string("Yes, it\u2019s for a child"));
+        EXPECT_EQ(b->titleLabel()->font().pointSize(), 38) << static_cast<int>(type);
+        EXPECT_EQ(b->titleLabel()->font().weight(), FontWeight::medium);
+        EXPECT_GE(b->intrinsicContentSize().height, 38) << "the button fits its caption";
+        b->titleLabel()->setFont(Font::system(24));
+        b->setTitle(std::string("No, it\u2019s for an adult"));
+        EXPECT_EQ(b->titleLabel()->font().pointSize(), 24) << "the app's font stays";
     }
 }
 

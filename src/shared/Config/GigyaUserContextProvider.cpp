@@ -1,5 +1,9 @@
 #include "shared/Config/GigyaUserContextProvider.h"
 
+#include <utility>
+
+#include "core/InstalledSlot.h"
+
 namespace orvio {
 namespace {
 
@@ -14,6 +18,17 @@ public:
 };
 
 }  // namespace
+
+std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::current() {
+    return core::InstalledSlot<const GigyaUserContextProvider>::get(
+        "GigyaUserContextProvider::current(): none is installed: the app environment installs it "
+        "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
+}
+
+std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::installCurrent(
+    std::shared_ptr<const GigyaUserContextProvider> account) {
+    return core::InstalledSlot<const GigyaUserContextProvider>::exchange(std::move(account));
+}
 
 std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::notLinked() {
     return std::make_shared<const NotLinked>();

@@ -21,6 +21,9 @@ public:
 
     /// The app environment's account.
     static std::shared_ptr<const GigyaUserContextProvider> current();
+    /// Where the app environment installs the account current() answers, and only it; answers the one it replaces.
+    static std::shared_ptr<const GigyaUserContextProvider> installCurrent(
+        std::shared_ptr<const GigyaUserContextProvider> account);
     /// A provider of a device that is not linked.
     static std::shared_ptr<const GigyaUserContextProvider> notLinked();
 };

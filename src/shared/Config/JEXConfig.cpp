@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
+#include "core/InstalledSlot.h"
 #include "core/Misuse.h"
 #include "foundation/Console.h"
 #include "foundation/ProcessInfo.h"
@@ -53,6 +55,16 @@ std::optional<std::int64_t> toInt64(double x) {
 }
 
 }  // namespace
+
+std::shared_ptr<JEXConfig> JEXConfig::shared() {
+    return core::InstalledSlot<JEXConfig>::get(
+        "JEXConfig::shared(): none is installed: the app environment installs it "
+        "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
+}
+
+std::shared_ptr<JEXConfig> JEXConfig::installShared(std::shared_ptr<JEXConfig> configuration) {
+    return core::InstalledSlot<JEXConfig>::exchange(std::move(configuration));
+}
 
 void JEXConfig::setDefaultRemoteConfigFactory(RemoteConfigFactory factory) {
     std::lock_guard lock(factoryMutex());

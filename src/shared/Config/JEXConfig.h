@@ -25,8 +25,6 @@
 
 namespace orvio {
 
-class RecommendationsService;
-
 class JEXConfig : public JEXConfigProvider, public std::enable_shared_from_this<JEXConfig> {
 public:
     struct Size {
@@ -57,6 +55,8 @@ public:
 
     /// The app environment's (shared/Environment/AppEnvironment.h).
     static std::shared_ptr<JEXConfig> shared();
+    /// Where the app environment installs the configuration shared() answers, and only it; answers the one it replaces.
+    static std::shared_ptr<JEXConfig> installShared(std::shared_ptr<JEXConfig> configuration);
     static std::shared_ptr<JEXConfig> make(Dependencies dependencies = {});
     /// The remote-configuration factory of configurations made from now on without one of their own.
     static void setDefaultRemoteConfigFactory(RemoteConfigFactory factory);
@@ -149,10 +149,6 @@ public:
     const std::shared_ptr<JEXLocalStorage>& localStorage() const { return localStorage_; }
     const std::shared_ptr<const foundation::Bundle>& bundle() const { return bundle_; }
 
-    /// A new recommendations loader for the channel's module (limit 8); none when the channel has none.
-    std::shared_ptr<RecommendationsService> recommendationService(ChannelIDs channel) const;
-    std::shared_ptr<RecommendationsService> recommendationService(CategoryIDs category) const;
-
     // MARK: Remote configuration
 
     /// Created on the first read; none under the unit-test host or without a factory.
@@ -188,7 +184,6 @@ private:
     std::optional<double> remoteNumber(std::string_view key) const;
     std::vector<std::string> remoteTextList(std::string_view key) const;
     std::map<std::string, std::string> remoteTextMap(std::string_view key) const;
-    std::shared_ptr<RecommendationsService> recommendationService(const std::optional<std::string>& moduleId) const;
 
     std::shared_ptr<JEXLocalStorage> localStorage_;
     std::shared_ptr<const foundation::Bundle> bundle_;

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "foundation/PropertyList.h"
-#include "shared/Recommendations/RecommendationsService.h"
 #include "shared/Testing/ConfigTestSupport.h"
 #include "testing/TempDir.h"
 #include "testing/TestPaths.h"
@@ -327,18 +326,6 @@ TEST(JEXConfigEnvironment, LoginKeysAndAnalyticsIdsFollowTheEnvironment) {
     for (auto type : {JEXEnvironmentType::Staging, JEXEnvironmentType::Uat, JEXEnvironmentType::Test}) {
         EXPECT_EQ(linkAccountEnv(type), LinkAccountEnv::Staging);
     }
-}
-
-TEST(JEXConfigEnvironment, UnknownChannelsAndCategoriesHaveNoRecommendations) {
-    ConfigFixture f;
-    auto config = f.make();
-    EXPECT_EQ(config->recommendationService(ChannelIDs::Unknown), nullptr);
-    EXPECT_EQ(config->recommendationService(CategoryIDs::Unknown), nullptr);
-    auto kids = config->recommendationService(ChannelIDs::JexWumbly);
-    ASSERT_NE(kids, nullptr);
-    EXPECT_EQ(kids->moduleId().size(), 20u);
-    EXPECT_EQ(kids->limit(), 8);
-    EXPECT_NE(config->recommendationService(ChannelIDs::JexWumbly), kids);  // a new one each time
 }
 
 }  // namespace

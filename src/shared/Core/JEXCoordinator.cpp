@@ -6,6 +6,7 @@
 #include "foundation/Console.h"
 #include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXNavigationController.h"
+#include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "ui/toolkit/NavigationController.h"
 #include "ui/toolkit/View.h"
 #include "ui/toolkit/Window.h"
@@ -124,7 +125,7 @@ RoutingResult JEXCoordinator::route(const JEXLink& link, bool animated, const JE
                                     Completion completion) {
     const auto screenType = resolveLinkToScreenType(link);
     if (!screenType) return core::fail(JEXCoordinatorError::unresolveableLink(link.path()));
-    auto coordinator = screenType->instantiateCoordinator();
+    auto coordinator = JEXScreenCoordinatorTable::shared().instantiate(*screenType);
     if (!coordinator) return core::fail(JEXCoordinatorError::coordinatorInstantiation());
     coordinator->setParentCoordinator(shared_from_this());
     const auto presentation = screenType->preferredPresentationMode().value_or(mode);

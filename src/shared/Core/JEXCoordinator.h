@@ -9,8 +9,8 @@
 //   coordinator (`requestDismissalFromDelegate()`) → the coordinator's dismissal `delegate` → `didRequestDismiss`,
 //   which removes the child (and with it the child's own subtree).
 //
-// Routing (the second half of this class): a link is resolved to a screen type, the
-// screen type builds its coordinator (`JEXScreenType::instantiateCoordinator()`), the coordinator's root view
+// Routing (the second half of this class): a link is resolved to a screen type, the screen-coordinator table
+// builds its coordinator (`JEXScreenCoordinatorTable::instantiate`), the coordinator's root view
 // controller is shown (stack replaced, pushed or presented modally; the screen type's preferred presentation wins
 // over the caller's), the routing coordinator keeps it as a child, becomes its dismissal delegate and starts it.
 // Player links take their own road: an old player two presentation levels above the window's root is dismissed

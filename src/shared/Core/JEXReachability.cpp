@@ -1,9 +1,22 @@
 #include "shared/Core/JEXReachability.h"
 
+#include <utility>
+
+#include "core/InstalledSlot.h"
 #include "dispatch/Queue.h"
 #include "reachability/PathMonitor.h"
 
 namespace orvio {
+
+std::shared_ptr<JEXReachability> JEXReachability::shared() {
+    return core::InstalledSlot<JEXReachability>::get(
+        "JEXReachability::shared(): none is installed: the app environment installs it "
+        "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
+}
+
+std::shared_ptr<JEXReachability> JEXReachability::installShared(std::shared_ptr<JEXReachability> monitor) {
+    return core::InstalledSlot<JEXReachability>::exchange(std::move(monitor));
+}
 
 std::shared_ptr<JEXReachability> JEXReachability::make(std::shared_ptr<reachability::PathMonitor> monitor) {
     auto made = std::make_shared<JEXReachability>(std::move(monitor));

@@ -17,6 +17,8 @@ class JEXReachability : public std::enable_shared_from_this<JEXReachability> {
 public:
     /// The app environment's (shared/Environment/AppEnvironment.h).
     static std::shared_ptr<JEXReachability> shared();
+    /// Where the app environment installs the monitor shared() answers, and only it; answers the one it replaces.
+    static std::shared_ptr<JEXReachability> installShared(std::shared_ptr<JEXReachability> monitor);
     /// An instance over `monitor`, not started yet.
     static std::shared_ptr<JEXReachability> make(std::shared_ptr<reachability::PathMonitor> monitor);
     /// Starts the monitor on a background serial queue of its own; once started, again does nothing.

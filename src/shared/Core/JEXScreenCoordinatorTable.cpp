@@ -47,18 +47,14 @@ std::shared_ptr<RecommendationsService> recommendationsServiceFor(const JEXScree
     const auto config = JEXConfig::shared();
     if (!config) return nullptr;
     if (const auto* channel = screenType.as<JEXScreenType::Channel>()) {
-        return config->recommendationService(
-            core::fromRaw<ChannelIDs>(channel->channelId).value_or(ChannelIDs::Unknown));
+        return RecommendationsService::forChannel(
+            config, core::fromRaw<ChannelIDs>(channel->channelId).value_or(ChannelIDs::Unknown));
     }
     if (const auto* category = screenType.as<JEXScreenType::Category>()) {
-        return config->recommendationService(
-            core::fromRaw<CategoryIDs>(category->categoryId).value_or(CategoryIDs::Unknown));
+        return RecommendationsService::forCategory(
+            config, core::fromRaw<CategoryIDs>(category->categoryId).value_or(CategoryIDs::Unknown));
     }
     return nullptr;
-}
-
-std::shared_ptr<JEXCoordinator> JEXScreenType::instantiateCoordinator() const {
-    return JEXScreenCoordinatorTable::shared().instantiate(*this);
 }
 
 }  // namespace orvio

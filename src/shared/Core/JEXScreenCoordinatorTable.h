@@ -2,9 +2,8 @@
 // Screen type to coordinator: one row per case of `JEXScreenType`, a factory that builds the coordinator of that
 // screen from its screen type (and the services the coordinator class needs), or refuses (null). Each screen
 // family adds the rows of its screens when the app starts (`apps/orvio-tv` calls the families' registration
-// functions), because the coordinator classes live above this layer; `JEXScreenType::instantiateCoordinator()`
-// reads the table. A case without a row builds nothing, which routing reports as "coordinator instantiation
-// error.".
+// functions), because the coordinator classes live above this layer; routing reads the table (`instantiate`). A
+// case without a row builds nothing, which routing reports as "coordinator instantiation error.".
 //
 // Rows, by case: show → JEXShowCoordinator; player and liveTV → JEXPlayerCoordinator (one factory for both, which
 // accepts only `player`, so `liveTV` never yields a coordinator); channel, category → JEXChannelCoordinator,

@@ -20,8 +20,8 @@ class ScreenCoordinatorTableTest : public testing::CoordinatorFixture {};
 TEST_F(ScreenCoordinatorTableTest, EachCallBuildsANewCoordinatorWithItsOwnScreenType) {
     addRow(Tag::collection, "collection");
     const auto type = JEXScreenType::collection("c1");
-    auto a = type.instantiateCoordinator();
-    auto b = type.instantiateCoordinator();
+    auto a = JEXScreenCoordinatorTable::shared().instantiate(type);
+    auto b = JEXScreenCoordinatorTable::shared().instantiate(type);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
@@ -31,9 +31,9 @@ TEST_F(ScreenCoordinatorTableTest, EachCallBuildsANewCoordinatorWithItsOwnScreen
 }
 
 TEST_F(ScreenCoordinatorTableTest, CasesWithoutRowAndRefusingFactoriesBuildNothing) {
-    EXPECT_EQ(JEXScreenType(JEXScreenType::Home{}).instantiateCoordinator(), nullptr);
+    EXPECT_EQ(JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType(JEXScreenType::Home{})), nullptr);
     JEXScreenCoordinatorTable::shared().setRow(Tag::home, [](const JEXScreenType&) { return nullptr; });
-    EXPECT_EQ(JEXScreenType(JEXScreenType::Home{}).instantiateCoordinator(), nullptr);
+    EXPECT_EQ(JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType(JEXScreenType::Home{})), nullptr);
 }
 
 TEST_F(ScreenCoordinatorTableTest, LiveTVIsAskedOfThePlayerRowWhichAcceptsOnlyThePlayer) {
@@ -43,10 +43,10 @@ TEST_F(ScreenCoordinatorTableTest, LiveTVIsAskedOfThePlayerRowWhichAcceptsOnlyTh
         if (!type.is<JEXScreenType::Player>()) return std::shared_ptr<JEXCoordinator>();
         return std::static_pointer_cast<JEXCoordinator>(TestScreenCoordinator::make(type, "player", log));
     });
-    EXPECT_EQ(JEXScreenType(JEXScreenType::LiveTV{}).instantiateCoordinator(), nullptr);
+    EXPECT_EQ(JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType(JEXScreenType::LiveTV{})), nullptr);
     JEXPlayerInfo info;
     info.houseNumber = "hn1";
-    EXPECT_NE(JEXScreenType::player(info).instantiateCoordinator(), nullptr);
+    EXPECT_NE(JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType::player(info)), nullptr);
     EXPECT_EQ(asked, (std::vector<Tag>{Tag::liveTV, Tag::player}));
 }
 

@@ -49,14 +49,6 @@ Installed& installedEnvironment() {
     return *installed;
 }
 
-/// A seam of this layer, as its accessor reads it.
-template <class T>
-T seam(T AppEnvironment::*field, const char* accessor) {
-    T value = AppEnvironment::installed().get()->*field;
-    if (!value) throw std::logic_error(std::string(accessor) + ": the installed app environment has none");
-    return value;
-}
-
 /// The recording address of the audience-measurement and video-quality SDKs: the default configurations of both.
 std::optional<foundation::URL> recordingUrl() {
     return oztam::RecordingService::defaultConfiguration().sdkRecordingUrl;
@@ -75,23 +67,8 @@ void setFirebaseOptions(std::optional<firebase::FirebaseOptions> options) {
 
 }  // namespace
 
-// MARK: The accessors of this layer's seams, one line each
+// MARK: The reads of the installed value
 
-std::shared_ptr<JEXLocalStorage> JEXLocalStorage::shared() {
-    return seam(&AppEnvironment::localStorage, "JEXLocalStorage::shared()");
-}
-std::shared_ptr<JEXConfig> JEXConfig::shared() {
-    return seam(&AppEnvironment::configuration, "JEXConfig::shared()");
-}
-std::shared_ptr<const GigyaUserContextProvider> GigyaUserContextProvider::current() {
-    return seam(&AppEnvironment::account, "GigyaUserContextProvider::current()");
-}
-std::shared_ptr<JEXReachability> JEXReachability::shared() {
-    return seam(&AppEnvironment::reachability, "JEXReachability::shared()");
-}
-std::shared_ptr<SubprofilesManager> SubprofilesManager::shared() {
-    return seam(&AppEnvironment::subprofiles, "SubprofilesManager::shared()");
-}
 std::optional<std::string> activeSubprofileUid() {
     auto active = SubprofilesManager::shared()->activeSubprofile();
     return active ? std::optional<std::string>(active->uid()) : std::nullopt;
@@ -196,7 +173,13 @@ AppEnvironment::Installation AppEnvironment::install(AppEnvironment e) {
     p->slot(e.analyticsHolder, "analytics holder", &analytics::AnalyticsLastContextHolder::overrideForTest);
     p->slot(e.experiments, "experiments register", &analytics::ExperimentsRegistar::overrideForTest);
     p->slot(e.tokens, "user-data token store", &restkit::Kolvo::installTokenStore);
-    // This layer's seams: the accessors above read the installed value.
+    // This layer's seams: each class keeps the slot its accessor reads; none may be missing until it is read.
+    p->exchanged(e.localStorage, &JEXLocalStorage::installShared);
+    p->exchanged(e.configuration, &JEXConfig::installShared);
+    p->exchanged(e.account, &GigyaUserContextProvider::installCurrent);
+    p->exchanged(e.reachability, &JEXReachability::installShared);
+    p->exchanged(e.subprofiles, &SubprofilesManager::installShared);
+    // The value itself, for the reads above.
     p->exchanged(std::make_shared<const AppEnvironment>(std::move(e)), [](std::shared_ptr<const AppEnvironment> next) {
         auto& installed = installedEnvironment();
         std::lock_guard lock(installed.mutex);

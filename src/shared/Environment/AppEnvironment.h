@@ -4,13 +4,13 @@
 // run; a test installs a fresh one for each test (shared/Testing/AppTest.h). The app's managers above this layer
 // are installed beside it (tvOS/Application/AppManagers.h).
 //
-// The installed value is the seams' source. The accessors of this layer's seams (`JEXLocalStorage::shared()`,
-// `JEXConfig::shared()`, `GigyaUserContextProvider::current()`, `JEXReachability::shared()`,
-// `SubprofilesManager::shared()`, `currentEmitter()`, and below the profile manager `activeSubprofileUid()` and
-// `resetUserDataUser()`) are thin reads of it, defined in AppEnvironment.cpp. Platform and package code cannot see
-// this layer, so each of their seams keeps a slot at its own layer, which only `install()` writes from app code and
-// puts back when its handle goes. Call sites keep using the accessors; code that can take a dependency should still
-// be given it.
+// The installed value is the seams' source. `currentEmitter()`, and below the profile manager
+// `activeSubprofileUid()` and `resetUserDataUser()`, are thin reads of it, defined in AppEnvironment.cpp. The classes
+// that answer the other accessors sit below this file (`JEXLocalStorage::shared()`, `JEXConfig::shared()`,
+// `GigyaUserContextProvider::current()`, `JEXReachability::shared()`, `SubprofilesManager::shared()`), as do the
+// platform and package code: each of these seams keeps a slot at its own class or layer, which only `install()`
+// writes from app code and puts back when its handle goes. Call sites keep using the accessors; code that can take
+// a dependency should still be given it.
 //
 // Install and uninstall on the main thread while nothing else runs (start-up, a test's set-up and tear-down).
 #include <functional>
@@ -67,10 +67,10 @@ class JEXReachability;
 class GigyaUserContextProvider;
 class SubprofilesManager;
 
-/// Adding a seam is one field here and one line in AppEnvironment.cpp: for a seam below this layer the write of
-/// its slot in `install()`, for a seam of this layer its accessor's read of the installed value; then its value
-/// where environments are built (AppLaunch, AppTest). A missing seam is refused (a misuse): below this layer by
-/// `install()`, in this layer by its accessor when it is read.
+/// Adding a seam is one field here and one line in AppEnvironment.cpp, the write of its slot in `install()` (for a
+/// read of the environment itself, the read); then its value where environments are built (AppLaunch, AppTest). A
+/// missing seam is refused (a misuse): below this layer by `install()`, in this layer by its accessor when it is
+/// read.
 struct AppEnvironment {
     // MARK: The platform
 

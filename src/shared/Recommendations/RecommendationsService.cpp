@@ -38,6 +38,18 @@ foundation::ErrorPtr failure(std::string message) {
 
 }  // namespace
 
+std::shared_ptr<RecommendationsService> RecommendationsService::forChannel(const std::shared_ptr<JEXConfig>& config,
+                                                                           ChannelIDs channel) {
+    const auto moduleId = recommendationsModuleId(channel);
+    return moduleId ? std::make_shared<RecommendationsService>(*moduleId, kDefaultLimit, config) : nullptr;
+}
+
+std::shared_ptr<RecommendationsService> RecommendationsService::forCategory(const std::shared_ptr<JEXConfig>& config,
+                                                                            CategoryIDs category) {
+    const auto moduleId = recommendationsModuleId(category);
+    return moduleId ? std::make_shared<RecommendationsService>(*moduleId, kDefaultLimit, config) : nullptr;
+}
+
 RecommendationsService::RecommendationsService(std::string moduleId, std::int64_t limit,
                                                std::shared_ptr<JEXConfig> config)
     : moduleId_(std::move(moduleId)), limit_(limit), config_(config ? std::move(config) : JEXConfig::shared()) {}

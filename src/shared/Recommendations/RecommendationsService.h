@@ -10,6 +10,8 @@
 #include "foundation/Error.h"
 #include "rest-kit/orvio/MixedCollection/MixedCollection.h"
 #include "rest-kit/recs/V3/RecommendationModuleV3.h"
+#include "shared/Config/CategoryIDs.h"
+#include "shared/Config/ChannelIDs.h"
 
 namespace orvio {
 
@@ -37,6 +39,12 @@ public:
 
     explicit RecommendationsService(std::string moduleId, std::int64_t limit = kDefaultLimit,
                                     std::shared_ptr<JEXConfig> config = nullptr);
+
+    /// A new loader for the channel's or the category's module in `config` (limit 8); none when it has none.
+    static std::shared_ptr<RecommendationsService> forChannel(const std::shared_ptr<JEXConfig>& config,
+                                                              ChannelIDs channel);
+    static std::shared_ptr<RecommendationsService> forCategory(const std::shared_ptr<JEXConfig>& config,
+                                                               CategoryIDs category);
 
     const std::string& moduleId() const { return moduleId_; }
     std::int64_t limit() const { return limit_; }

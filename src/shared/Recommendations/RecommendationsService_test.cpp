@@ -95,5 +95,16 @@ TEST_F(RecommendationsServiceTest, EitherFailureFailsTheLoadOnce) {
     EXPECT_EQ(fake->requestCount(), 0u);
 }
 
+TEST_F(RecommendationsServiceTest, AChannelOrCategoryWithoutAModuleHasNoLoader) {
+    auto config = fixture.make();
+    EXPECT_EQ(RecommendationsService::forChannel(config, ChannelIDs::Unknown), nullptr);
+    EXPECT_EQ(RecommendationsService::forCategory(config, CategoryIDs::Unknown), nullptr);
+    auto kids = RecommendationsService::forChannel(config, ChannelIDs::JexWumbly);
+    ASSERT_NE(kids, nullptr);
+    EXPECT_EQ(kids->moduleId().size(), 20u);
+    EXPECT_EQ(kids->limit(), 8);
+    EXPECT_NE(RecommendationsService::forChannel(config, ChannelIDs::JexWumbly), kids);  // a new one each time
+}
+
 }  // namespace
 }  // namespace orvio

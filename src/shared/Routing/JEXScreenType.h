@@ -28,8 +28,6 @@
 
 namespace orvio {
 
-class JEXCoordinator;
-
 /// The avatar step's payload, and the user information of its link.
 using SubprofileAvatarListInfo = std::pair<SubprofileScreenContext, std::vector<restkit::Image>>;
 
@@ -175,11 +173,6 @@ public:
     /// The presentation the screen insists on, over the caller's: a full-screen modal without navigation for the
     /// content and tab screens; none for channel, category, link-your-TV, the login prompt and the profile screens.
     std::optional<JEXRoutingPresentType> preferredPresentationMode() const;
-
-    /// A new coordinator of this screen, from the process's screen-coordinator table
-    /// (`shared/Core/JEXScreenCoordinatorTable.h`); null when the case has no row or its coordinator refuses.
-    /// Neither presents nor starts anything.
-    std::shared_ptr<JEXCoordinator> instantiateCoordinator() const;
 
     // MARK: Parameters of the show and player cases
 

@@ -1,11 +1,22 @@
 #include "shared/Storage/JEXLocalStorage.h"
 
 #include <cmath>
+#include <utility>
 
+#include "core/InstalledSlot.h"
 #include "core/Misuse.h"
 
 namespace orvio {
-namespace {}  // namespace
+
+std::shared_ptr<JEXLocalStorage> JEXLocalStorage::shared() {
+    return core::InstalledSlot<JEXLocalStorage>::get(
+        "JEXLocalStorage::shared(): none is installed: the app environment installs it "
+        "(shared/Environment/AppEnvironment.h), at launch or in a test's fixture");
+}
+
+std::shared_ptr<JEXLocalStorage> JEXLocalStorage::installShared(std::shared_ptr<JEXLocalStorage> storage) {
+    return core::InstalledSlot<JEXLocalStorage>::exchange(std::move(storage));
+}
 
 const LocalStorageKeyInfo& info(LocalStorageKey key) {
     for (const auto& entry : kLocalStorageKeys) {

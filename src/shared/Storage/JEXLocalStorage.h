@@ -71,6 +71,8 @@ public:
 
     /// The app environment's (shared/Environment/AppEnvironment.h), over its standard and application-group stores.
     static std::shared_ptr<JEXLocalStorage> shared();
+    /// Where the app environment installs the storage shared() answers, and only it; answers the one it replaces.
+    static std::shared_ptr<JEXLocalStorage> installShared(std::shared_ptr<JEXLocalStorage> storage);
     static std::shared_ptr<JEXLocalStorage> make(std::shared_ptr<foundation::KeyValueStore> standard,
                                                  std::shared_ptr<foundation::KeyValueStore> applicationGroup);
 

@@ -103,6 +103,8 @@ public:
     /// The app environment's manager (shared/Environment/AppEnvironment.h), whose active profile is also the
     /// active uid read below it (shared/Config/ActiveSubprofile.h).
     static std::shared_ptr<SubprofilesManager> shared();
+    /// Where the app environment installs the manager shared() answers, and only it; answers the one it replaces.
+    static std::shared_ptr<SubprofilesManager> installShared(std::shared_ptr<SubprofilesManager> manager);
     /// A manager over the given linked-account provider (may be null: no linked account) and configuration
     /// (null: the shared one), posting on and observing the unlink notification of `notificationCenter` (null: the
     /// default centre) and emitting its events through `emitter` (the environment's, where the app builds it).

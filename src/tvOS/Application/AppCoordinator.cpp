@@ -26,6 +26,7 @@
 #include "shared/Extensions/ImagePathResizing.h"
 #include "shared/Extensions/UIImageHelpers.h"
 #include "shared/Networking/OrvioAPIContext.h"
+#include "shared/Recommendations/RecommendationsService.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Utilities/StringExtensions.h"
@@ -245,13 +246,13 @@ std::shared_ptr<AppScreenCoordinator> AppCoordinator::makeChannelTab(const std::
     tab.channelId = channelId;
     if (channelId == toRaw(ChannelIDs::JexWumbly)) {
         tab.displayName = "JEX Wumbly";
-        tab.recommendations = config_->recommendationService(ChannelIDs::JexWumbly);
+        tab.recommendations = RecommendationsService::forChannel(config_, ChannelIDs::JexWumbly);
     } else if (channelId == toRaw(ChannelIDs::JexBexil)) {
         tab.displayName = "JEX Bexil";
-        tab.recommendations = config_->recommendationService(ChannelIDs::JexBexil);
+        tab.recommendations = RecommendationsService::forChannel(config_, ChannelIDs::JexBexil);
     } else {
         tab.displayName = "JEX TALVERY";
-        tab.recommendations = config_->recommendationService(ChannelIDs::JexTalvery);
+        tab.recommendations = RecommendationsService::forChannel(config_, ChannelIDs::JexTalvery);
     }
     auto c = screens_->makeChannel(tab);
     if (c) c->showSpinner({.show = true, .fullscreen = true});

@@ -2,6 +2,7 @@
 // loads answered late), the screen's analytics and choices, and the coordinator's loads on the fake session.
 #include <gtest/gtest.h>
 
+#include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/ReconsentCheckController.h"
 #include "tvOS/Components/LogoHeadingView/JEXLogoHeadingView.h"
@@ -261,7 +262,7 @@ protected:
     }
     std::shared_ptr<JEXChannelsCategoryCoordinator> showTab() {
         auto c = std::dynamic_pointer_cast<JEXChannelsCategoryCoordinator>(
-            JEXScreenType(JEXScreenType::ChannelsCategories{}).instantiateCoordinator());
+            JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType::ChannelsCategories{}));
         h().setRoot(c->rootViewController());
         return c;
     }

@@ -15,6 +15,7 @@
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "tvOS/Application/JEXKolvoManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
+#include "tvOS/Screens/Show/SeriesSelector/JEXSeriesSelectorViewModel.h"
 #include "ui/toolkit/Accessibility.h"
 
 namespace orvio {
@@ -291,7 +292,7 @@ void JEXShowCoordinator::didSelectWatchlistAction(const JEXLink&, const std::sha
 }
 
 void JEXShowCoordinator::presentSeriesSelector() {
-    seriesSelectorVC_->setViewModel(vc_->viewModel()->seriesSelectorViewModel());
+    seriesSelectorVC_->setViewModel(JEXSeriesSelectorViewModel::forShow(*vc_->viewModel()));
     seriesSelectorVC_->setModalPresentationStyle(ui::ModalPresentationStyle::blurOverFullScreen);
     vc_->present(seriesSelectorVC_, true);
 }

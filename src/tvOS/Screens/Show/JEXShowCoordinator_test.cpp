@@ -3,6 +3,8 @@
 // series switching, the watchlist button with its events, and play routing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "shared/Testing/RoutingTestSupport.h"
@@ -11,6 +13,7 @@
 #include "tvOS/Screens/Show/ShowTestSupport.h"
 #include "tvOS/Testing/AppManagersTest.h"
 #include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
@@ -282,6 +285,14 @@ TEST_F(ShowCoordinatorTest, SeriesSwitchingLoadsTheHrefAndKeepsThePageOnFailure)
     EXPECT_EQ(page().presentedViewController(), selector);
     EXPECT_EQ(selector->modalPresentationStyle(), ui::ModalPresentationStyle::blurOverFullScreen);
     EXPECT_EQ(selector->viewModel()->railItemCount(), 2);
+    // Nothing it shows touches the screen's top edge: the heading keeps the television's top margin.
+    std::function<void(const ui::View&)> visit = [&](const ui::View& view) {
+        if (view.isHidden()) return;
+        if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && !label->text().value_or("").empty())
+            EXPECT_GE(label->frameInWindow().minY(), 60) << *label->text();
+        for (const auto& sub : view.subviews()) visit(*sub);
+    };
+    visit(*selector->view());
 
     const auto series2 = showtest::showJson(
         R"("id":345)",

@@ -8,6 +8,7 @@
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Screens/Show/JEXShowViewController.h"
 #include "tvOS/Screens/Show/SeriesSelector/JEXSeriesSelectorViewController.h"
+#include "tvOS/Screens/Show/SeriesSelector/JEXSeriesSelectorViewModel.h"
 #include "tvOS/Screens/Show/ShowTestSupport.h"
 #include "tvOS/Testing/AppManagersTest.h"
 #include "ui/terminal/ViewerLines.h"
@@ -366,7 +367,7 @@ TEST_F(ShowViewControllerTest, TheSummaryComingBackIntoViewShowsThePagesStateThe
 TEST_F(ShowViewControllerTest, SeriesSelectorFocusFillsThePanelAndChoosingReportsTheLink) {
     auto selector = ui::make<JEXSeriesSelectorViewController>();
     selector->setDelegate(delegate);
-    selector->setViewModel(standardModel()->seriesSelectorViewModel());
+    selector->setViewModel(JEXSeriesSelectorViewModel::forShow(*standardModel()));
     harness->setRoot(selector);
     harness->settle();
     auto container = std::dynamic_pointer_cast<JEXShowSeriesContainer>(selector->mainCV()->cellForItem({0, 0}));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/Config/JEXConfig.h"
+#include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
@@ -304,7 +305,7 @@ TEST_F(SubprofilesPickerTest, EveryCountTheAccountAllowsFitsBetweenTheTitleAndTh
 
 TEST_F(SubprofilesPickerTest, OnlyThePickerScreenTypeMakesACoordinator) {
     EXPECT_EQ(SubprofilesCoordinator::make(JEXScreenType::Home{}), nullptr);
-    auto made = JEXScreenType(JEXScreenType::Subprofiles{true}).instantiateCoordinator();
+    auto made = JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType::Subprofiles{true});
     EXPECT_NE(std::dynamic_pointer_cast<SubprofilesCoordinator>(made), nullptr);
 }
 

@@ -11,9 +11,17 @@
 
 namespace orvio {
 
+namespace {
+constexpr double kArtWidth = 1280;
+/// The texts and the buttons share one column this far in from both edges of the panel beside the art.
+constexpr double kPanelMargin = 80;
+constexpr double kColumnWidth = 1920 - kArtWidth - 2 * kPanelMargin;
+}  // namespace
+
 void JEXResumePlaybackViewController::loadView() {
-    // The prompt's own layout: the key art fills the right two thirds behind a dark panel that carries the texts
-    // and the two buttons on the left.
+    // The prompt's own layout: the key art fills the right two thirds beside a dark panel that carries the texts
+    // and the two buttons on the left, all in one column kept clear of the panel's edges (with room for a focused
+    // button's growth).
     auto root = ui::make<ui::View>(ui::Screen::main().bounds());
     auto art = ui::make<ui::ImageView>();
     art->setContentMode(ui::ContentMode::scaleAspectFill);
@@ -23,7 +31,7 @@ void JEXResumePlaybackViewController::loadView() {
         m.top().equalToSuperview();
         m.bottom().equalToSuperview();
         m.trailing().equalToSuperview();
-        m.width().equalTo(1280.0);
+        m.width().equalTo(kArtWidth);
     });
     keyartImagViews = {art};
 
@@ -35,8 +43,8 @@ void JEXResumePlaybackViewController::loadView() {
     for (const auto& label : {headingLabel, titleLabel, descriptionLabel}) {
         root->addSubview(label);
         ui::constraints::make(*label, [top](ui::constraints::ConstraintMaker& m) {
-            m.leading().equalToSuperview().offset(90);
-            m.width().equalTo(640.0);
+            m.leading().equalToSuperview().offset(kPanelMargin);
+            m.width().equalTo(kColumnWidth);
             m.top().equalToSuperview().offset(top);
         });
         top += label == headingLabel ? 90 : 60;
@@ -47,9 +55,9 @@ void JEXResumePlaybackViewController::loadView() {
     for (const auto& button : {resumeButton, startBeginningButton}) {
         root->addSubview(button);
         ui::constraints::make(*button, [top](ui::constraints::ConstraintMaker& m) {
-            m.leading().equalToSuperview().offset(90);
+            m.leading().equalToSuperview().offset(kPanelMargin);
             m.top().equalToSuperview().offset(top);
-            m.width().equalTo(520.0);
+            m.width().equalTo(kColumnWidth);
             m.height().equalTo(80.0);
         });
         top += 100;

@@ -83,6 +83,39 @@ TEST_F(ResumePromptTest, AbsentTextsHideTheirLabelsAndNoPictureClearsTheKeyArt) 
     EXPECT_TRUE(prompt->descriptionLabel->isHidden());
 }
 
+TEST_F(ResumePromptTest, TheTextsAndButtonsStayInTheirPanelAndTheButtonsTitleAtTelevisionSize) {
+    model = make(testing::withFields(testing::video("H4"), [](auto& f) {
+        f.seriesTitle = "Series 1";
+        f.title = "The Breakwater";
+        f.videoDescription =
+            "Time runs out before the big deadline. A harbour master uncovers the secrets of a fishing town.";
+    }));
+    showPrompt();
+    ASSERT_EQ(prompt->keyartImagViews.size(), 1u);
+    const double panelEdge = prompt->keyartImagViews.front()->frameInWindow().minX();
+    ASSERT_GT(panelEdge, 0);
+    // A focused button grows by a tenth: its margin on each side keeps the grown button inside the panel too.
+    const std::pair<const char*, std::shared_ptr<ui::View>> views[] = {
+        {"heading", prompt->headingLabel},         {"title", prompt->titleLabel},
+        {"description", prompt->descriptionLabel}, {"resume", prompt->resumeButton},
+        {"start", prompt->startBeginningButton},
+    };
+    for (const auto& [name, view] : views) {
+        SCOPED_TRACE(name);
+        const ui::Rect frame = view->frameInWindow();
+        const double growth = frame.width() * 0.05;
+        EXPECT_GE(frame.minX() - growth, 40);
+        EXPECT_LE(frame.maxX() + growth, panelEdge - 40) << "clear of the art";
+    }
+    EXPECT_LE(prompt->descriptionLabel->sizeThatFits({prompt->descriptionLabel->frame().width(), 10000}).width,
+              prompt->descriptionLabel->frame().width())
+        << "the description wraps within its column";
+    for (const auto& button : {prompt->resumeButton, prompt->startBeginningButton}) {
+        EXPECT_EQ(button->titleLabel()->font().pointSize(), 38);
+        EXPECT_LE(button->titleLabel()->intrinsicContentSize().width, button->frame().width());
+    }
+}
+
 TEST_F(ResumePromptTest, EachChoiceFadesOutThenTellsTheDelegate) {
     struct Case {
         int downPresses;

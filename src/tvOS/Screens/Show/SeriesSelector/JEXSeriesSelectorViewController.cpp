@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kSelectorPanelPerformKey = "updateSelectedVideoRail";
 constexpr double kSelectorPanelDelay = 0.3;
+constexpr double kTopMargin = 60;
 
 }  // namespace
 
@@ -32,8 +33,10 @@ void JEXSeriesSelectorViewController::viewDidLoad() {
 void JEXSeriesSelectorViewController::configureViews() {
     auto root = view();
     root->addSubview(mainCV_);
+    // The screen's own top margin, as the television keeps a full-screen list clear of its top edge: the heading,
+    // at the top of the one cell, would otherwise touch the edge.
     ui::Constraint::activate({
-        mainCV_->topAnchor().constraintEqualTo(root->topAnchor()),
+        mainCV_->topAnchor().constraintEqualTo(root->topAnchor(), kTopMargin),
         mainCV_->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
         mainCV_->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
         mainCV_->trailingAnchor().constraintEqualTo(root->trailingAnchor()),

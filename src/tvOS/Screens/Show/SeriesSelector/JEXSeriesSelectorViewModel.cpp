@@ -82,15 +82,16 @@ std::optional<std::string> JEXSeriesSelectorViewModel::videoInfoDescription(std:
     return series ? series->fields().description : std::nullopt;
 }
 
+std::shared_ptr<JEXSeriesSelectorViewModel> JEXSeriesSelectorViewModel::forShow(const JEXShowViewModel& show) {
+    const auto& model = show.showModel();
+    return std::make_shared<JEXSeriesSelectorViewModel>(
+        model ? model->fields().seriesList : std::vector<restkit::Series>{}, JEXConfig::shared());
+}
+
 std::optional<JEXLink> JEXSeriesSelectorViewModel::link(std::int64_t index) const {
     const auto* series = showvm::at(seriesModels_, index);
     if (!series || !series->fields().deeplinkHref) return std::nullopt;
     return JEXLink(*series->fields().deeplinkHref);
-}
-
-std::shared_ptr<JEXSeriesSelectorViewModel> JEXShowViewModel::seriesSelectorViewModel() const {
-    return std::make_shared<JEXSeriesSelectorViewModel>(
-        showModel_ ? showModel_->fields().seriesList : std::vector<restkit::Series>{}, JEXConfig::shared());
 }
 
 }  // namespace orvio

@@ -25,6 +25,9 @@ public:
 
     /// No series.
     static const std::shared_ptr<JEXSeriesSelectorViewModel>& empty();
+    /// A new model over the show page's series list (none before the show has loaded), with the shared
+    /// configuration.
+    static std::shared_ptr<JEXSeriesSelectorViewModel> forShow(const JEXShowViewModel& show);
 
     const std::shared_ptr<const JEXConfig>& jexConfig() const { return jexConfig_; }
 

@@ -38,8 +38,6 @@
 
 namespace orvio {
 
-class JEXSeriesSelectorViewModel;
-
 /// One card of the more-like-this rail.
 class JEXShowMoreItemViewModel {
 public:
@@ -192,11 +190,6 @@ public:
     std::shared_ptr<const JEXCardViewDataSource> moreLikeThisCardViewDataSource(std::int64_t index) const;
     analytics::CollectionEventContext collectionEventContext(std::int64_t collectionPosition,
                                                              const std::optional<std::string>& showSlug) const;
-
-    // MARK: Series selector
-
-    /// A new selector model over the show's series list.
-    std::shared_ptr<JEXSeriesSelectorViewModel> seriesSelectorViewModel() const;
 
     // MARK: AnalyticsGTM
 

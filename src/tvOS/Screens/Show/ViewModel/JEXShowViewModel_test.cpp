@@ -318,7 +318,7 @@ TEST_F(ShowViewModelTest, AnalyticsContext) {
 
 TEST_F(ShowViewModelTest, SeriesSelectorModel) {
     auto vm = standard();
-    const auto selector = vm->seriesSelectorViewModel();
+    const auto selector = JEXSeriesSelectorViewModel::forShow(*vm);
     EXPECT_EQ(selector->railItemCount(), 2);
     EXPECT_EQ(selector->mainCVCount(), 1);
     EXPECT_EQ(selector->headingText(), "Doctors");
