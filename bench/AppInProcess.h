@@ -19,11 +19,11 @@
 #include "dispatch/Clock.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/ProcessInfo.h"
-#include "ui/Application.h"
-#include "ui/Describe.h"
-#include "ui/Responder.h"
-#include "ui/ViewController.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/Describe.h"
+#include "ui/toolkit/Responder.h"
+#include "ui/toolkit/ViewController.h"
+#include "ui/toolkit/Window.h"
 
 namespace benchsupport {
 

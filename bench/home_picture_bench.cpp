@@ -1,8 +1,8 @@
 // The home screen as a picture, in the running app (orvio-tv's start-up with the services in this process, on the
-// virtual clock, a linked device, the account holder's home loaded): the window rendered at 1920x1080 (ui/Render.h),
-// and that picture drawn for a terminal of 80x24 and of 200x60 cells as coloured block symbols (ui/TerminalPicture.h,
-// libchafa; the status line keeps the last row). Counters: median_ms and slowest_ms. Targets: the render 16 ms at the
-// median (one television frame), each terminal picture 16 ms more.
+// virtual clock, a linked device, the account holder's home loaded): the window rendered at 1920x1080
+// (ui/render/Render.h), and that picture drawn for a terminal of 80x24 and of 200x60 cells as coloured block symbols
+// (ui/terminal/TerminalPicture.h, libchafa; the status line keeps the last row). Counters: median_ms and slowest_ms.
+// Targets: the render 16 ms at the median (one television frame), each terminal picture 16 ms more.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "AppInProcess.h"
-#include "ui/Render.h"
-#include "ui/TerminalPicture.h"
+#include "ui/render/Render.h"
+#include "ui/terminal/TerminalPicture.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "Percentiles.h"
 #include "dispatch/Clock.h"
 #include "dispatch/RunLoop.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Control.h"
-#include "ui/Describe.h"
-#include "ui/FocusEngine.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/Window.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/Control.h"
+#include "ui/toolkit/Describe.h"
+#include "ui/toolkit/FocusEngine.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/Window.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "Percentiles.h"
 #include "dispatch/Clock.h"
 #include "dispatch/RunLoop.h"
-#include "ui/CollectionView.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/FocusEngine.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/Window.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/FocusEngine.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/Window.h"
 
 namespace {
 

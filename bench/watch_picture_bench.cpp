@@ -15,7 +15,7 @@
 #include <string>
 
 #include "AppInProcess.h"
-#include "ui/TerminalPicture.h"
+#include "ui/terminal/TerminalPicture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/Result.h"
-#include "ui/Application.h"
+#include "ui/toolkit/Application.h"
 
 namespace orvio {
 

@@ -12,7 +12,7 @@
 #include "shared/EnumsOptionsSets/JEXImageAsset.h"
 #include "tvOS/Screens/Player/NowNextContent/Playlist/JEXPlayerInfoPlaylistViewController.h"
 #include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameViewController.h"
-#include "ui/Image.h"
+#include "ui/graphics/Image.h"
 
 namespace orvio {
 

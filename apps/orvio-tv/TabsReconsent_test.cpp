@@ -10,8 +10,8 @@
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Application/ScreenTableScreens.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/AlertController.h"
-#include "ui/TabBarController.h"
+#include "ui/toolkit/AlertController.h"
+#include "ui/toolkit/TabBarController.h"
 
 namespace orvio {
 namespace {

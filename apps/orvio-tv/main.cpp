@@ -27,9 +27,9 @@
 #include "media/MediaSelection.h"
 #include "media/SystemPreferences.h"
 #include "services/Server.h"
-#include "ui/Application.h"
-#include "ui/TerminalHost.h"
-#include "ui/TerminalLog.h"
+#include "ui/terminal/TerminalHost.h"
+#include "ui/terminal/TerminalLog.h"
+#include "ui/toolkit/Application.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "design-system/tools/Pictures.h"
 #include "imagecache/FakeImageManager.h"
 #include "testing/MainLoopTest.h"
-#include "ui/ImageRenderer.h"
-#include "ui/TextModel.h"
+#include "ui/graphics/TextModel.h"
+#include "ui/render/ImageRenderer.h"
 
 namespace design {
 namespace {

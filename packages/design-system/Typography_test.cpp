@@ -18,7 +18,7 @@
 #include "json/Parse.h"
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
-#include "ui/TextModel.h"
+#include "ui/graphics/TextModel.h"
 
 namespace design {
 namespace {

@@ -1,6 +1,6 @@
 #include "media/ContentProposalController.h"
 
-#include "ui/Screen.h"
+#include "ui/toolkit/Screen.h"
 
 namespace media {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "media/Metadata.h"
-#include "ui/Geometry.h"
-#include "ui/ViewController.h"
+#include "ui/graphics/Geometry.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace media {
 

@@ -6,11 +6,11 @@
 #include "dispatch/Queue.h"
 #include "media/PlayerViewController.h"
 #include "media/detail/PlayerViews.h"
-#include "ui/Button.h"
-#include "ui/Device.h"
-#include "ui/FocusEngine.h"
-#include "ui/Label.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/Device.h"
+#include "ui/toolkit/FocusEngine.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/Window.h"
 
 namespace media {
 

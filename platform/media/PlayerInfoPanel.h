@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/Geometry.h"
-#include "ui/Menu.h"
+#include "ui/graphics/Geometry.h"
+#include "ui/toolkit/Menu.h"
 
 namespace ui {
 class FocusEnvironment;

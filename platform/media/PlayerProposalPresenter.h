@@ -7,7 +7,7 @@
 
 #include "media/ContentProposalController.h"
 #include "media/PlayerItem.h"
-#include "ui/Geometry.h"
+#include "ui/graphics/Geometry.h"
 
 namespace media {
 

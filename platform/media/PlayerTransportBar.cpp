@@ -6,10 +6,10 @@
 
 #include "media/PlayerViewController.h"
 #include "media/detail/PlayerViews.h"
-#include "ui/Button.h"
-#include "ui/FocusEngine.h"
-#include "ui/Label.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/FocusEngine.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/Window.h"
 
 namespace media {
 

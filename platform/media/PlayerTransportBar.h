@@ -12,8 +12,8 @@
 
 #include "dispatch/Queue.h"
 #include "media/PlayerItem.h"
-#include "ui/Geometry.h"
-#include "ui/Menu.h"
+#include "ui/graphics/Geometry.h"
+#include "ui/toolkit/Menu.h"
 
 namespace ui {
 class FocusEnvironment;

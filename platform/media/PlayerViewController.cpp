@@ -15,12 +15,12 @@
 #include "media/PlayerProposalPresenter.h"
 #include "media/PlayerTransportBar.h"
 #include "media/detail/PlayerViews.h"
-#include "ui/ContentViews.h"
-#include "ui/FocusEngine.h"
-#include "ui/Label.h"
-#include "ui/Render.h"
-#include "ui/Screen.h"
-#include "ui/Window.h"
+#include "ui/render/Render.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/FocusEngine.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/Screen.h"
+#include "ui/toolkit/Window.h"
 
 namespace media {
 

@@ -54,8 +54,8 @@
 #include "media/ContentProposalController.h"
 #include "media/Player.h"
 #include "rx/Cancellable.h"
-#include "ui/Menu.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/Menu.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace media {
 

@@ -16,14 +16,15 @@
 #include "media/Player.h"
 #include "media/PlayerViewController.h"
 #include "media/StreamScripts.h"
-#include "ui/Application.h"
-#include "ui/Button.h"
-#include "ui/Describe.h"
-#include "ui/FocusEngine.h"
-#include "ui/Label.h"
-#include "ui/Render.h"
-#include "ui/TestSeams.h"
-#include "ui/UiTestSupport.h"
+#include "ui/render/Render.h"
+#include "ui/terminal/ViewerLines.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/Describe.h"
+#include "ui/toolkit/FocusEngine.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/TestSeams.h"
+#include "ui/toolkit/UiTestSupport.h"
 
 namespace media {
 namespace {

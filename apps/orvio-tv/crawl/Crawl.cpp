@@ -15,11 +15,12 @@
 #include <utility>
 
 #include "foundation/URL.h"
-#include "ui/Application.h"
-#include "ui/Describe.h"
-#include "ui/Keyboard.h"
-#include "ui/LayoutCheck.h"
-#include "ui/Window.h"
+#include "ui/terminal/ViewerLines.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/Describe.h"
+#include "ui/toolkit/Keyboard.h"
+#include "ui/toolkit/LayoutCheck.h"
+#include "ui/toolkit/Window.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)

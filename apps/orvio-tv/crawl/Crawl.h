@@ -3,7 +3,7 @@
 // (TerminalHostOptions::driver), with checks after every step.
 //
 // A step is one script line (a press, typed text, a wait on the virtual clock). After each, once the app has
-// settled, the session checks the window: the layout check (ui/LayoutCheck.h) finds nothing new, and a screen a
+// settled, the session checks the window: the layout check (ui/toolkit/LayoutCheck.h) finds nothing new, and a screen a
 // viewer acts on has a focused line. A failure prints what failed, the route of keys from the start and the last
 // steps, the screen with its frames; the run stops there. An abort, a sanitizer's report or a settle that never
 // ends prints the same route (see `Session::describeWhere`) before the process dies.

@@ -31,7 +31,7 @@
 #include "json/Parse.h"
 #include "services/Fixtures.h"
 #include "services/Server.h"
-#include "ui/TerminalHost.h"
+#include "ui/terminal/TerminalHost.h"
 
 namespace {
 

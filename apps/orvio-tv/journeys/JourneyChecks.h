@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "json/Value.h"
-#include "ui/TerminalHost.h"
+#include "ui/terminal/TerminalHost.h"
 
 namespace orvio::journeys {
 

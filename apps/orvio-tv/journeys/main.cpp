@@ -23,7 +23,7 @@
 #include "JourneyChecks.h"
 #include "foundation/ProcessInfo.h"
 #include "foundation/URL.h"
-#include "ui/TerminalHost.h"
+#include "ui/terminal/TerminalHost.h"
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);

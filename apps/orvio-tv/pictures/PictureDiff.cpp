@@ -1,6 +1,6 @@
 #include "PictureDiff.h"
 
-#include "ui/Render.h"
+#include "ui/render/Render.h"
 
 #include <algorithm>
 #include <cstdlib>

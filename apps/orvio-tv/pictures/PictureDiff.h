@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Image.h"
+#include "ui/graphics/Image.h"
 
 namespace orvio::pictures {
 

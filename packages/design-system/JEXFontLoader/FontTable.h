@@ -18,8 +18,8 @@
 #include "design-system/JEXFontLoader/VELTextStyleName.h"
 #include "foundation/Bundle.h"
 #include "json/Value.h"
-#include "ui/Font.h"
-#include "ui/Traits.h"
+#include "ui/graphics/Font.h"
+#include "ui/graphics/Traits.h"
 
 namespace design {
 

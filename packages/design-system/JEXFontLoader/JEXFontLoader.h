@@ -5,7 +5,7 @@
 
 #include "design-system/JEXFontLoader/JEXFontName.h"
 #include "foundation/Bundle.h"
-#include "ui/Font.h"
+#include "ui/graphics/Font.h"
 
 namespace design {
 

@@ -2,7 +2,7 @@
 // Colours from 24-bit RGB numbers and 8-bit components: what every palette and brand colour is built through.
 #include <cstdint>
 
-#include "ui/Color.h"
+#include "ui/graphics/Color.h"
 
 namespace design {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/Traits.h"
+#include "ui/graphics/Traits.h"
 
 namespace design {
 

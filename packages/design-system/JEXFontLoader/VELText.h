@@ -15,11 +15,11 @@
 #include "design-system/JEXFontLoader/JEXFontName.h"
 #include "design-system/JEXFontLoader/Language.h"
 #include "design-system/JEXFontLoader/VELTextStyleName.h"
-#include "ui/AttributedString.h"
-#include "ui/Color.h"
-#include "ui/Font.h"
-#include "ui/Text.h"
-#include "ui/Traits.h"
+#include "ui/graphics/AttributedString.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/Font.h"
+#include "ui/graphics/Text.h"
+#include "ui/graphics/Traits.h"
 
 namespace design {
 

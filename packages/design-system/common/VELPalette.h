@@ -11,7 +11,7 @@
 #include <type_traits>
 
 #include "design-system/JEXFontLoader/UIColorNetHex.h"
-#include "ui/Color.h"
+#include "ui/graphics/Color.h"
 
 namespace design {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "ui/ImageRenderer.h"
+#include "ui/render/ImageRenderer.h"
 
 namespace design::tools {
 namespace {

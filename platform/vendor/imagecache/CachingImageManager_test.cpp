@@ -20,7 +20,7 @@
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
 #include "testing/TestPaths.h"
-#include "ui/ImageRenderer.h"
+#include "ui/render/ImageRenderer.h"
 
 namespace imagecache {
 namespace {

@@ -20,7 +20,7 @@
 #include "foundation/Error.h"
 #include "foundation/URL.h"
 #include "imagecache/ImageLoadOperation.h"
-#include "ui/Image.h"
+#include "ui/graphics/Image.h"
 
 namespace imagecache {
 

@@ -6,7 +6,7 @@
 #include "foundation/URL.h"
 #include "imagecache/ImageLoadOperation.h"
 #include "imagecache/ImageManager.h"
-#include "ui/ImageView.h"
+#include "ui/toolkit/ImageView.h"
 
 namespace imagecache {
 

@@ -6,7 +6,7 @@
 
 #include "imagecache/FakeImageManager.h"
 #include "testing/MainLoopTest.h"
-#include "ui/Object.h"
+#include "ui/toolkit/Object.h"
 
 namespace imagecache {
 namespace {

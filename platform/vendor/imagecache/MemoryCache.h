@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "ui/Image.h"
+#include "ui/graphics/Image.h"
 
 namespace imagecache {
 

@@ -12,7 +12,7 @@
 #include "shared/Components/RichMediaOverlay/JEXRichMediaIcon.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "testing/MainLoopTest.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

@@ -3,7 +3,7 @@
 #include <sys/utsname.h>
 
 #include "foundation/Bundle.h"
-#include "ui/Device.h"
+#include "ui/toolkit/Device.h"
 
 namespace orvio {
 

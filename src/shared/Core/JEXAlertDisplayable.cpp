@@ -2,9 +2,9 @@
 
 #include "dispatch/Queue.h"
 #include "foundation/Console.h"
-#include "ui/Accessibility.h"
-#include "ui/Application.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/Window.h"
 
 namespace orvio {
 

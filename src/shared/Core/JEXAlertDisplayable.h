@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "foundation/Error.h"
-#include "ui/AlertController.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/AlertController.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -10,8 +10,8 @@
 #include "shared/LocalizableStrings/LocalizedString.h"
 #include "shared/Testing/AppTest.h"
 #include "testing/TempDir.h"
-#include "ui/TestSeams.h"
-#include "ui/UiTestSupport.h"
+#include "ui/toolkit/TestSeams.h"
+#include "ui/toolkit/UiTestSupport.h"
 
 namespace orvio {
 namespace {

@@ -7,9 +7,9 @@
 #include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXNavigationController.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
-#include "ui/NavigationController.h"
-#include "ui/View.h"
-#include "ui/Window.h"
+#include "ui/toolkit/NavigationController.h"
+#include "ui/toolkit/View.h"
+#include "ui/toolkit/Window.h"
 
 namespace orvio {
 namespace {

@@ -29,7 +29,7 @@
 #include "shared/Routing/JEXRoutingPresentType.h"
 #include "shared/Routing/JEXScreenType.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace ui {
 class NavigationController;

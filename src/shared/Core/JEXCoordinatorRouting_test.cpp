@@ -6,8 +6,8 @@
 #include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
-#include "ui/Application.h"
-#include "ui/NavigationController.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 namespace {

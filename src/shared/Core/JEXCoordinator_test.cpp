@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/Testing/CoordinatorTestSupport.h"
-#include "ui/NavigationController.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 namespace {

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/NavigationController.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 

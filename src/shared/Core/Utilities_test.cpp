@@ -22,7 +22,7 @@
 #include "shared/Testing/AppTest.h"
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
-#include "ui/Device.h"
+#include "ui/toolkit/Device.h"
 
 namespace orvio {
 namespace {

@@ -16,7 +16,7 @@
 #include "foundation/URLRequest.h"
 #include "net/Session.h"
 #include "shared/Config/JEXConfig.h"
-#include "ui/Device.h"
+#include "ui/toolkit/Device.h"
 
 namespace orvio {
 

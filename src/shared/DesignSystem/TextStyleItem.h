@@ -3,7 +3,7 @@
 #include <string>
 
 #include "design-system/JEXFontLoader/VELTextStyleName.h"
-#include "ui/Color.h"
+#include "ui/graphics/Color.h"
 
 namespace orvio {
 

@@ -4,7 +4,7 @@
 
 #include "shared/EnumsOptionsSets/JEXIconAsset.h"
 #include "shared/EnumsOptionsSets/JEXImageAsset.h"
-#include "ui/Image.h"
+#include "ui/graphics/Image.h"
 
 namespace orvio {
 

@@ -9,7 +9,7 @@
 #include "design-system/JEXFontLoader/VELTextStyleName.h"
 #include "design-system/common/Assets/VELImageAsset.h"
 #include "shared/DesignSystem/TextStyleItem.h"
-#include "ui/Color.h"
+#include "ui/graphics/Color.h"
 
 namespace orvio {
 

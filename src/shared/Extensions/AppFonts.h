@@ -8,10 +8,10 @@
 #include "design-system/JEXFontLoader/JEXFontName.h"
 #include "design-system/common/View/VELTextStyledLabel.h"
 #include "shared/DesignSystem/TextStyleItem.h"
-#include "ui/AttributedString.h"
-#include "ui/Color.h"
-#include "ui/Font.h"
-#include "ui/Text.h"
+#include "ui/graphics/AttributedString.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/Font.h"
+#include "ui/graphics/Text.h"
 
 namespace orvio {
 

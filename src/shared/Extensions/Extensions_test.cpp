@@ -10,7 +10,7 @@
 #include "shared/Extensions/UIColorExtensions.h"
 #include "shared/Extensions/UIntExtensions.h"
 #include "testing/MainLoopTest.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

@@ -8,7 +8,7 @@
 #include "foundation/URL.h"
 #include "imagecache/ImageManager.h"
 #include "shared/Config/JEXConfig.h"
-#include "ui/Animation.h"
+#include "ui/toolkit/Animation.h"
 
 namespace orvio {
 

@@ -8,9 +8,9 @@
 
 #include "core/Result.h"
 #include "imagecache/ImageLoadOperation.h"
-#include "ui/Color.h"
-#include "ui/Image.h"
-#include "ui/ImageView.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/Image.h"
+#include "ui/toolkit/ImageView.h"
 
 namespace orvio {
 

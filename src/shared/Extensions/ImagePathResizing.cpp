@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "foundation/Text.h"
-#include "ui/Screen.h"
+#include "ui/toolkit/Screen.h"
 
 namespace orvio {
 

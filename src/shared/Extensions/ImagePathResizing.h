@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/Geometry.h"
+#include "ui/graphics/Geometry.h"
 
 namespace orvio {
 

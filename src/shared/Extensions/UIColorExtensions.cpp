@@ -6,7 +6,7 @@
 #include <random>
 
 #include "foundation/Text.h"
-#include "ui/ImageRenderer.h"
+#include "ui/render/ImageRenderer.h"
 
 namespace orvio {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/Color.h"
-#include "ui/Geometry.h"
-#include "ui/Image.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/Geometry.h"
+#include "ui/graphics/Image.h"
 
 namespace orvio {
 

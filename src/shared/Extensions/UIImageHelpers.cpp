@@ -6,8 +6,8 @@
 #include "foundation/Error.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/ImageRenderer.h"
-#include "ui/Screen.h"
+#include "ui/render/ImageRenderer.h"
+#include "ui/toolkit/Screen.h"
 
 namespace orvio {
 

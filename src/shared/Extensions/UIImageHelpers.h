@@ -3,9 +3,9 @@
 // shared/EnumsOptionsSets/AssetImages.h.
 #include <optional>
 
-#include "ui/Color.h"
-#include "ui/Geometry.h"
-#include "ui/Image.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/Geometry.h"
+#include "ui/graphics/Image.h"
 
 namespace orvio {
 

@@ -10,7 +10,7 @@
 #include "shared/Extensions/UIImageHelpers.h"
 #include "shared/Testing/AppTest.h"
 #include "testing/TempDir.h"
-#include "ui/ImageRenderer.h"
+#include "ui/render/ImageRenderer.h"
 
 namespace orvio {
 namespace {

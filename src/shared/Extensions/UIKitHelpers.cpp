@@ -1,9 +1,9 @@
 #include "shared/Extensions/UIKitHelpers.h"
 
-#include "ui/Application.h"
-#include "ui/NavigationController.h"
-#include "ui/TabBarController.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/NavigationController.h"
+#include "ui/toolkit/TabBarController.h"
+#include "ui/toolkit/Window.h"
 
 namespace orvio {
 

@@ -5,12 +5,12 @@
 #include <optional>
 #include <utility>
 
-#include "ui/CollectionView.h"
-#include "ui/Geometry.h"
-#include "ui/StackView.h"
-#include "ui/TableView.h"
-#include "ui/View.h"
-#include "ui/ViewController.h"
+#include "ui/graphics/Geometry.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/TableView.h"
+#include "ui/toolkit/View.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "shared/Extensions/UIKitHelpers.h"
-#include "ui/CollectionViewLayout.h"
-#include "ui/NavigationController.h"
-#include "ui/TabBarController.h"
-#include "ui/UiTestSupport.h"
+#include "ui/toolkit/CollectionViewLayout.h"
+#include "ui/toolkit/NavigationController.h"
+#include "ui/toolkit/TabBarController.h"
+#include "ui/toolkit/UiTestSupport.h"
 
 namespace orvio {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "shared/Core/JEXCoordinator.h"
-#include "ui/AlertController.h"
+#include "ui/toolkit/AlertController.h"
 
 namespace orvio {
 

@@ -1,11 +1,11 @@
 #include "shared/Protocols/JEXThemeable.h"
 
 #include "dispatch/Queue.h"
-#include "ui/Accessibility.h"
-#include "ui/Application.h"
-#include "ui/Device.h"
-#include "ui/Screen.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/Device.h"
+#include "ui/toolkit/Screen.h"
+#include "ui/toolkit/Window.h"
 
 namespace orvio {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "shared/Theme/JEXBrandTheme.h"
-#include "ui/Button.h"
-#include "ui/Traits.h"
+#include "ui/graphics/Traits.h"
+#include "ui/toolkit/Button.h"
 
 namespace orvio {
 

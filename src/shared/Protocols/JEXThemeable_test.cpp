@@ -3,7 +3,7 @@
 
 #include "shared/Protocols/JEXThemeable.h"
 #include "testing/MainLoopTest.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

@@ -2,7 +2,7 @@
 // How routing shows a screen: replace the navigation stack, present modally, or push.
 #include <variant>
 
-#include "ui/ViewController.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

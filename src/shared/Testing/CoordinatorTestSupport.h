@@ -12,7 +12,7 @@
 #include "shared/Core/JEXNavigationController.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Testing/AppTest.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio::testing {
 

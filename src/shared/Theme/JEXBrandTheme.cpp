@@ -4,8 +4,8 @@
 #include "foundation/Text.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "shared/Theme/JEXGradientColors.h"
-#include "ui/Application.h"
-#include "ui/Traits.h"
+#include "ui/graphics/Traits.h"
+#include "ui/toolkit/Application.h"
 
 namespace orvio {
 

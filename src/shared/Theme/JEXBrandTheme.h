@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "design-system/JEXFontLoader/VELTextStyleName.h"
-#include "ui/Color.h"
+#include "ui/graphics/Color.h"
 
 namespace orvio {
 

@@ -6,9 +6,9 @@
 #include "design-system/common/VELPalette.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "testing/MainLoopTest.h"
-#include "ui/Application.h"
-#include "ui/TestSeams.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/TestSeams.h"
+#include "ui/toolkit/Window.h"
 
 namespace orvio {
 namespace {

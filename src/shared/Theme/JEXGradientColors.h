@@ -3,7 +3,7 @@
 // takes its colours from these lists.
 #include <vector>
 
-#include "ui/Color.h"
+#include "ui/graphics/Color.h"
 
 namespace orvio::JEXGradientColors {
 

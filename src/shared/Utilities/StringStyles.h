@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "ui/AttributedString.h"
-#include "ui/Color.h"
+#include "ui/graphics/AttributedString.h"
+#include "ui/graphics/Color.h"
 
 namespace orvio {
 

@@ -9,7 +9,7 @@
 
 #include "design-system/tools/Pictures.h"
 #include "foundation/Bundle.h"
-#include "ui/Image.h"
+#include "ui/graphics/Image.h"
 
 namespace {
 

@@ -35,10 +35,10 @@
 #include "tvOS/Application/JEXDeferredDeepLinkManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Application/ScreenTableScreens.h"
-#include "ui/Accessibility.h"
-#include "ui/NavigationController.h"
-#include "ui/ViewController.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/NavigationController.h"
+#include "ui/toolkit/ViewController.h"
+#include "ui/toolkit/Window.h"
 
 namespace orvio {
 

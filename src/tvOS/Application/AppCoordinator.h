@@ -21,7 +21,7 @@
 #include "tvOS/Application/AppScreens.h"
 #include "tvOS/Application/AppSystemSettings.h"
 #include "tvOS/Application/JEXAppInitialScreen.h"
-#include "ui/TabBarController.h"
+#include "ui/toolkit/TabBarController.h"
 
 namespace analytics {
 class ABTesting;

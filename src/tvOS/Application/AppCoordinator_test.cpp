@@ -10,13 +10,13 @@
 #include "tvOS/Application/AppCoordinator.h"
 #include "tvOS/Application/AppDelegate.h"
 #include "tvOS/Application/JEXDeferredDeepLinkManager.h"
-#include "ui/Accessibility.h"
-#include "ui/Application.h"
-#include "ui/NavigationController.h"
-#include "ui/TestSeams.h"
-#include "ui/UiTestSupport.h"
-#include "ui/ViewController.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/NavigationController.h"
+#include "ui/toolkit/TestSeams.h"
+#include "ui/toolkit/UiTestSupport.h"
+#include "ui/toolkit/ViewController.h"
+#include "ui/toolkit/Window.h"
 
 namespace orvio {
 namespace {

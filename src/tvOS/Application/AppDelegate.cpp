@@ -2,7 +2,7 @@
 
 #include "foundation/Console.h"
 #include "media/AudioSession.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Window.h"
 
 namespace orvio {
 

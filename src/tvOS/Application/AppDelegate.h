@@ -8,7 +8,7 @@
 
 #include "foundation/URL.h"
 #include "tvOS/Application/AppCoordinator.h"
-#include "ui/Application.h"
+#include "ui/toolkit/Application.h"
 
 namespace orvio {
 

@@ -17,8 +17,8 @@
 #include "testing/TestPaths.h"
 #include "tracker/Tracker.h"
 #include "tvOS/Application/AppCoordinator.h"
-#include "ui/Application.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/Window.h"
 #include "youbora/Plugin.h"
 
 namespace orvio {

@@ -2,8 +2,8 @@
 
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
-#include "ui/Application.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/Window.h"
 
 namespace orvio {
 

@@ -6,8 +6,8 @@
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Components/Aggregation/JEXAggregationController.h"
-#include "ui/CollectionViewLayout.h"
-#include "ui/Object.h"
+#include "ui/toolkit/CollectionViewLayout.h"
+#include "ui/toolkit/Object.h"
 
 namespace orvio {
 namespace {

@@ -3,12 +3,12 @@
 #include "analytics/Core/Context/AnalyticsLastContextHolder.h"
 #include "analytics/Debugger/DebugViewIndentifiers.h"
 #include "core/RawTable.h"
-#include "ui/Application.h"
-#include "ui/Constraint.h"
-#include "ui/Layer.h"
-#include "ui/NavigationController.h"
-#include "ui/TabBarController.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/Layer.h"
+#include "ui/toolkit/NavigationController.h"
+#include "ui/toolkit/TabBarController.h"
+#include "ui/toolkit/Window.h"
 
 namespace analytics {
 namespace {

@@ -13,10 +13,10 @@
 
 #include "analytics/Debugger/AnalyticsDebugViewModel.h"
 #include "analytics/Debugger/AnalyticsDebugger.h"
-#include "ui/Button.h"
-#include "ui/TextView.h"
-#include "ui/View.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/TextView.h"
+#include "ui/toolkit/View.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace analytics {
 

@@ -4,8 +4,8 @@
 
 #include "analytics/Core/Context/AnalyticsLastContextHolder.h"
 #include "analytics/Debugger/Views/AnalyticsDebugViewController.h"
-#include "ui/NavigationController.h"
-#include "ui/UiTestSupport.h"
+#include "ui/toolkit/NavigationController.h"
+#include "ui/toolkit/UiTestSupport.h"
 
 namespace analytics {
 namespace {

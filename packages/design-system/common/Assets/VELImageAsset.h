@@ -18,9 +18,9 @@
 #include "design-system/common/Assets/VELImageAssetList.h"
 #include "foundation/Bundle.h"
 #include "foundation/URL.h"
-#include "ui/Image.h"
-#include "ui/ImageView.h"
-#include "ui/Traits.h"
+#include "ui/graphics/Image.h"
+#include "ui/graphics/Traits.h"
+#include "ui/toolkit/ImageView.h"
 
 namespace design {
 

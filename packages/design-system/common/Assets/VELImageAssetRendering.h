@@ -6,7 +6,7 @@
 //   VELImageAsset::declaredRenderingMode("radio/vector")   // alwaysTemplate: the live tag tints it black
 #include <string_view>
 
-#include "ui/Image.h"
+#include "ui/graphics/Image.h"
 
 namespace design::VELImageAsset {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The content-size category a view sizes its text by: its own trait collection's (traits are the device's, one
 // set for the whole process).
-#include "ui/Traits.h"
-#include "ui/View.h"
+#include "ui/graphics/Traits.h"
+#include "ui/toolkit/View.h"
 
 namespace design {
 

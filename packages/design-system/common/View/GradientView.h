@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/Color.h"
-#include "ui/Layer.h"
-#include "ui/View.h"
+#include "ui/graphics/Color.h"
+#include "ui/toolkit/Layer.h"
+#include "ui/toolkit/View.h"
 
 namespace design {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "ui/ImageRenderer.h"
+#include "ui/render/ImageRenderer.h"
 
 namespace design {
 

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
-#include "ui/AttributedString.h"
-#include "ui/Image.h"
-#include "ui/TextModel.h"
-#include "ui/View.h"
+#include "ui/graphics/AttributedString.h"
+#include "ui/graphics/Image.h"
+#include "ui/graphics/TextModel.h"
+#include "ui/toolkit/View.h"
 
 namespace design {
 

@@ -14,8 +14,8 @@
 
 #include "design-system/JEXFontLoader/Language.h"
 #include "design-system/JEXFontLoader/VELTextStyleName.h"
-#include "ui/AttributedString.h"
-#include "ui/Label.h"
+#include "ui/graphics/AttributedString.h"
+#include "ui/toolkit/Label.h"
 
 namespace design {
 

@@ -1,7 +1,7 @@
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
 
 #include "shared/Protocols/JEXThemeable.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "shared/Components/CardView/tvos/StandardCard/JEXCardViewStandard.h"
-#include "ui/CollectionViewCell.h"
+#include "ui/toolkit/CollectionViewCell.h"
 
 namespace orvio {
 

@@ -1,6 +1,6 @@
 #include "shared/Components/CardView/JEXCardTableCell.h"
 
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

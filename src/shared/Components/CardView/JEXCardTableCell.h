@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shared/Components/CardView/tvos/StandardCard/JEXCardViewStandard.h"
-#include "ui/TableView.h"
+#include "ui/toolkit/TableView.h"
 
 namespace orvio {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/Components/CardView/tvos/TVCardTestSupport.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 namespace {

@@ -14,10 +14,10 @@
 #include "shared/DesignSystem/TextStyleItem.h"
 #include "shared/EnumsOptionsSets/JEXStatusTheme.h"
 #include "shared/Theme/JEXBrandTheme.h"
-#include "ui/Color.h"
-#include "ui/ContentMode.h"
-#include "ui/Text.h"
-#include "ui/Traits.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/ContentMode.h"
+#include "ui/graphics/Text.h"
+#include "ui/graphics/Traits.h"
 
 namespace orvio {
 

@@ -8,10 +8,10 @@
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "shared/Testing/AppTest.h"
-#include "ui/CollectionView.h"
-#include "ui/Describe.h"
-#include "ui/Harness.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/Describe.h"
+#include "ui/toolkit/Harness.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

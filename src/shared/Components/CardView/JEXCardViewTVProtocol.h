@@ -20,11 +20,11 @@
 #include "shared/Components/CardView/JEXCardViewDataSource.h"
 #include "shared/Components/ProgressBar/JEXProgressBar.h"
 #include "shared/Components/RichMediaOverlay/JEXRichMediaOverlayView.h"
-#include "ui/Color.h"
-#include "ui/Constraint.h"
-#include "ui/FocusEnvironment.h"
-#include "ui/ImageView.h"
-#include "ui/View.h"
+#include "ui/graphics/Color.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/FocusEnvironment.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

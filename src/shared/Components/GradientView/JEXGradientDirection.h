@@ -8,8 +8,8 @@
 #include <string>
 #include <variant>
 
-#include "ui/Geometry.h"
-#include "ui/Layer.h"
+#include "ui/graphics/Geometry.h"
+#include "ui/toolkit/Layer.h"
 
 namespace orvio {
 

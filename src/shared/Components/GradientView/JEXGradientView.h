@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "shared/Components/GradientView/JEXGradientDirection.h"
-#include "ui/Color.h"
-#include "ui/Layer.h"
-#include "ui/View.h"
+#include "ui/graphics/Color.h"
+#include "ui/toolkit/Layer.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

@@ -3,8 +3,8 @@
 #include "design-system/JEXFontLoader/VELText.h"
 #include "foundation/Console.h"
 #include "shared/Extensions/ImageLoading.h"
-#include "ui/AttributedString.h"
-#include "ui/Traits.h"
+#include "ui/graphics/AttributedString.h"
+#include "ui/graphics/Traits.h"
 
 namespace orvio {
 namespace {

@@ -12,8 +12,8 @@
 #include "design-system/JEXFontLoader/VELTextStyleName.h"
 #include "shared/Routing/JEXLink.h"
 #include "shared/Theme/JEXBrandTheme.h"
-#include "ui/Button.h"
-#include "ui/Image.h"
+#include "ui/graphics/Image.h"
+#include "ui/toolkit/Button.h"
 
 namespace orvio {
 

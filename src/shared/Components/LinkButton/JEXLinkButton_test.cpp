@@ -8,7 +8,7 @@
 #include "shared/Components/LinkButton/JEXLinkHandlerResolverable.h"
 #include "shared/Testing/AppTest.h"
 #include "testing/MainLoopTest.h"
-#include "ui/Traits.h"
+#include "ui/graphics/Traits.h"
 
 namespace orvio {
 namespace {

@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #include "shared/Components/LinkButton/JEXLinkButton.h"
-#include "ui/Control.h"
-#include "ui/View.h"
+#include "ui/toolkit/Control.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "ui/Color.h"
-#include "ui/Constraint.h"
-#include "ui/View.h"
+#include "ui/graphics/Color.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

@@ -7,7 +7,7 @@
 
 #include "shared/Components/ProgressBar/JEXProgressBar.h"
 #include "testing/MainLoopTest.h"
-#include "ui/Describe.h"
+#include "ui/toolkit/Describe.h"
 
 namespace orvio {
 namespace {

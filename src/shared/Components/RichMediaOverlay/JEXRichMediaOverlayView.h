@@ -12,8 +12,8 @@
 
 #include "design-system/common/View/VELTextStyledLabel.h"
 #include "shared/Components/RichMediaOverlay/JEXRichMediaType.h"
-#include "ui/ImageView.h"
-#include "ui/View.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

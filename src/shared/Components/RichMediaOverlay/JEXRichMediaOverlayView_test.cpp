@@ -6,7 +6,7 @@
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "shared/Testing/AppTest.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "ui/Geometry.h"
+#include "ui/graphics/Geometry.h"
 
 namespace orvio {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "ui/Color.h"
-#include "ui/Layer.h"
-#include "ui/View.h"
+#include "ui/graphics/Color.h"
+#include "ui/toolkit/Layer.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

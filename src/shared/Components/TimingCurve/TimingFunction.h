@@ -4,7 +4,7 @@
 //
 //   TimingFunction easeIn({0.42, 0}, {1, 1});      // duration 1: tolerance 0.005
 //   double opacity = easeIn.progress(0.3);
-#include "ui/Geometry.h"
+#include "ui/graphics/Geometry.h"
 
 namespace orvio {
 

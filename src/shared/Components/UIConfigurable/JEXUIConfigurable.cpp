@@ -11,8 +11,8 @@
 #include "shared/EnumsOptionsSets/JEXClassificationType.h"
 #include "shared/EnumsOptionsSets/JEXIconAsset.h"
 #include "shared/Extensions/ImageLoading.h"
-#include "ui/Constraint.h"
-#include "ui/Label.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/Label.h"
 
 namespace orvio {
 namespace {

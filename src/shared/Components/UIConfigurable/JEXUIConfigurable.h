@@ -24,12 +24,12 @@
 #include "shared/Protocols/JEXThemeable.h"
 #include "shared/Routing/JEXLink.h"
 #include "shared/ViewModels/IconItem.h"
-#include "ui/Button.h"
-#include "ui/CollectionView.h"
-#include "ui/ContentViews.h"
-#include "ui/ImageView.h"
-#include "ui/StackView.h"
-#include "ui/View.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

@@ -10,9 +10,9 @@
 #include "shared/Components/LinkButton/JEXLinkHandlerResolverable.h"
 #include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 #include "shared/Testing/AppTest.h"
-#include "ui/CollectionViewLayout.h"
-#include "ui/Harness.h"
-#include "ui/Label.h"
+#include "ui/toolkit/CollectionViewLayout.h"
+#include "ui/toolkit/Harness.h"
+#include "ui/toolkit/Label.h"
 
 namespace orvio {
 namespace {

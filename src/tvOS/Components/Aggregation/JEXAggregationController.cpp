@@ -12,10 +12,10 @@
 #include "tvOS/Components/Aggregation/JEXDummyCell.h"
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"
 #include "tvOS/Components/RingCell/JEXRingCell.h"
-#include "ui/Animation.h"
-#include "ui/CollectionViewLayout.h"
-#include "ui/Object.h"
-#include "ui/Screen.h"
+#include "ui/toolkit/Animation.h"
+#include "ui/toolkit/CollectionViewLayout.h"
+#include "ui/toolkit/Object.h"
+#include "ui/toolkit/Screen.h"
 
 namespace orvio {
 namespace {

@@ -34,9 +34,9 @@
 #include "tvOS/Application/AppScreens.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailView.h"
 #include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
-#include "ui/CollectionView.h"
-#include "ui/ContentViews.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

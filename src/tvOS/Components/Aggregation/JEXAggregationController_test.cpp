@@ -10,10 +10,10 @@
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailViewCell.h"
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"
 #include "tvOS/Components/RingCell/JEXRingCell.h"
-#include "ui/CollectionViewLayout.h"
-#include "ui/LayoutCheck.h"
-#include "ui/Object.h"
-#include "ui/Screen.h"
+#include "ui/toolkit/CollectionViewLayout.h"
+#include "ui/toolkit/LayoutCheck.h"
+#include "ui/toolkit/Object.h"
+#include "ui/toolkit/Screen.h"
 
 namespace orvio {
 namespace {

@@ -9,7 +9,7 @@
 #include "rx/PassthroughSubject.h"
 #include "shared/Components/CardView/tvos/TVCardTestSupport.h"
 #include "tvOS/Components/Aggregation/AggregationTestSupport.h"
-#include "ui/Screen.h"
+#include "ui/toolkit/Screen.h"
 
 namespace orvio {
 namespace {

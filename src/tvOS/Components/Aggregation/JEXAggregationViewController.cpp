@@ -4,9 +4,9 @@
 #include "shared/Components/LinkButton/JEXLinkButton.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
-#include "ui/CollectionViewLayout.h"
-#include "ui/FocusEngine.h"
-#include "ui/Window.h"
+#include "ui/toolkit/CollectionViewLayout.h"
+#include "ui/toolkit/FocusEngine.h"
+#include "ui/toolkit/Window.h"
 
 namespace orvio {
 

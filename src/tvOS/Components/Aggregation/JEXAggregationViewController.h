@@ -19,7 +19,7 @@
 #include "shared/Analytics/CollectionItemAnalytics.h"
 #include "shared/Core/JEXCoordinator.h"
 #include "tvOS/Components/Aggregation/JEXAggregationController.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -21,7 +21,7 @@
 #include "tvOS/Components/Aggregation/JEXDummyCell.h"
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"
 #include "tvOS/Components/RingCell/JEXRingCell.h"
-#include "ui/Object.h"
+#include "ui/toolkit/Object.h"
 
 namespace orvio {
 

@@ -40,8 +40,8 @@
 #include "tvOS/Components/Aggregation/JEXViewAllDataSource.h"
 #include "tvOS/Components/CollectionRailCell/JEXCellRegistration.h"
 #include "tvOS/Components/NowNext/JEXNowNextSource.h"
-#include "ui/CollectionView.h"
-#include "ui/Geometry.h"
+#include "ui/graphics/Geometry.h"
+#include "ui/toolkit/CollectionView.h"
 
 namespace orvio {
 

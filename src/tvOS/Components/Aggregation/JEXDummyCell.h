@@ -3,7 +3,7 @@
 // registers it; the main collection view dequeues it when a section has no main cell.
 #include <string>
 
-#include "ui/CollectionViewCell.h"
+#include "ui/toolkit/CollectionViewCell.h"
 
 namespace orvio {
 

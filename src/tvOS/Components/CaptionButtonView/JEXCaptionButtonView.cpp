@@ -1,8 +1,8 @@
 #include "tvOS/Components/CaptionButtonView/JEXCaptionButtonView.h"
 
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Font.h"
+#include "ui/graphics/Font.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

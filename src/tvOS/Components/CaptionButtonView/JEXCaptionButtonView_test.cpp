@@ -5,8 +5,8 @@
 #include "shared/Extensions/UIColorExtensions.h"
 #include "testing/MainLoopTest.h"
 #include "tvOS/Components/CaptionButtonView/JEXCaptionButtonView.h"
-#include "ui/Harness.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/Harness.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 namespace {

@@ -1,7 +1,7 @@
 #include "tvOS/Components/CollectionGrid/JEXGridViews.h"
 
-#include "ui/CollectionViewLayout.h"
-#include "ui/Constraint.h"
+#include "ui/toolkit/CollectionViewLayout.h"
+#include "ui/toolkit/Constraint.h"
 
 namespace orvio::grid {
 

@@ -3,9 +3,9 @@
 // selector): a collection view over the whole of its controller's view, and the loading spinner in its centre.
 #include <memory>
 
-#include "ui/CollectionView.h"
-#include "ui/ContentViews.h"
-#include "ui/View.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio::grid {
 

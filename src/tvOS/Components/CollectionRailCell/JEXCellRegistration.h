@@ -3,7 +3,7 @@
 // aggregation pages' main collection view register their cells with.
 #include <string>
 
-#include "ui/CollectionView.h"
+#include "ui/toolkit/CollectionView.h"
 
 namespace orvio {
 

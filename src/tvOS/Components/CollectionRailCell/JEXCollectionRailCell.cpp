@@ -2,7 +2,7 @@
 
 #include "core/Misuse.h"
 #include "shared/Extensions/AppFonts.h"
-#include "ui/CollectionViewLayout.h"
+#include "ui/toolkit/CollectionViewLayout.h"
 
 namespace orvio {
 namespace {

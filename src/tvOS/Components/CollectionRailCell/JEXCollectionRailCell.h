@@ -16,9 +16,9 @@
 #include "shared/DesignSystem/TextStyleItem.h"
 #include "tvOS/Components/CollectionRailCell/JEXCellRegistration.h"
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell_tvos.h"
-#include "ui/CollectionViewCell.h"
-#include "ui/Color.h"
-#include "ui/FocusEnvironment.h"
+#include "ui/graphics/Color.h"
+#include "ui/toolkit/CollectionViewCell.h"
+#include "ui/toolkit/FocusEnvironment.h"
 
 namespace orvio {
 

@@ -1,7 +1,7 @@
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell_tvos.h"
 
-#include "ui/CollectionViewLayout.h"
-#include "ui/Object.h"
+#include "ui/toolkit/CollectionViewLayout.h"
+#include "ui/toolkit/Object.h"
 
 namespace orvio {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
-#include "ui/CollectionView.h"
-#include "ui/Constraint.h"
-#include "ui/StackView.h"
-#include "ui/View.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

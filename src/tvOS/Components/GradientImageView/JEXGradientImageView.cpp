@@ -2,7 +2,7 @@
 
 #include "core/Misuse.h"
 #include "shared/Extensions/ImageLoading.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

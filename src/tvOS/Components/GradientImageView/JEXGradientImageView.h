@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "shared/Components/GradientView/JEXGradientView.h"
-#include "ui/Color.h"
-#include "ui/Image.h"
-#include "ui/ImageView.h"
-#include "ui/View.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/Image.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

@@ -4,7 +4,7 @@
 
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Components/GradientImageView/JEXGradientImageView.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 namespace {

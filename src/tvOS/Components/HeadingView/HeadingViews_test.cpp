@@ -7,7 +7,7 @@
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Components/HeadingView/JEXReusableHeadingView.h"
 #include "tvOS/Components/LogoHeadingView/JEXLogoHeadingView.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 namespace {

@@ -3,7 +3,7 @@
 #include "core/Misuse.h"
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/ImageLoading.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

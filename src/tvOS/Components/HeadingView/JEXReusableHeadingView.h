@@ -15,10 +15,10 @@
 
 #include "design-system/common/View/VELTextStyledLabel.h"
 #include "shared/DesignSystem/TextStyleItem.h"
-#include "ui/CollectionViewCell.h"
-#include "ui/ImageView.h"
-#include "ui/StackView.h"
-#include "ui/Text.h"
+#include "ui/graphics/Text.h"
+#include "ui/toolkit/CollectionViewCell.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/StackView.h"
 
 namespace orvio {
 

@@ -1,7 +1,7 @@
 #include "tvOS/Components/ImageButton/ImageButton.h"
 
-#include "ui/Animation.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/Animation.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "ui/Constraint.h"
-#include "ui/Control.h"
-#include "ui/Image.h"
-#include "ui/ImageView.h"
+#include "ui/graphics/Image.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/Control.h"
+#include "ui/toolkit/ImageView.h"
 
 namespace orvio {
 

@@ -4,10 +4,10 @@
 
 #include "testing/MainLoopTest.h"
 #include "tvOS/Components/ImageButton/ImageButton.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Control.h"
-#include "ui/Harness.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/Control.h"
+#include "ui/toolkit/Harness.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/Overloaded.h"
 #include "shared/EnumsOptionsSets/JEXImageAsset.h"
 #include "shared/Extensions/ImageLoading.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <variant>
 
-#include "ui/CollectionViewCell.h"
-#include "ui/Geometry.h"
-#include "ui/ImageView.h"
+#include "ui/graphics/Geometry.h"
+#include "ui/toolkit/CollectionViewCell.h"
+#include "ui/toolkit/ImageView.h"
 
 namespace orvio {
 

@@ -4,8 +4,8 @@
 
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Protocols/JEXThemeable.h"
-#include "ui/Animation.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/Animation.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

@@ -14,8 +14,8 @@
 #include "shared/Components/RingView/JEXRingView.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/DesignSystem/TextStyleItem.h"
-#include "ui/CollectionViewCell.h"
-#include "ui/Color.h"
+#include "ui/graphics/Color.h"
+#include "ui/toolkit/CollectionViewCell.h"
 
 namespace orvio {
 

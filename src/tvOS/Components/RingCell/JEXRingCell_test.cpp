@@ -8,8 +8,8 @@
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Components/RingCell/JEXRingCell.h"
 #include "tvOS/Components/Testing/CardRailTestSupport.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

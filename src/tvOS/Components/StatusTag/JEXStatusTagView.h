@@ -11,7 +11,7 @@
 
 #include "design-system/common/View/VELTextStyledLabel.h"
 #include "shared/EnumsOptionsSets/JEXStatusTheme.h"
-#include "ui/View.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

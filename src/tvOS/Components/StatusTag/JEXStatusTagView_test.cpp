@@ -5,7 +5,7 @@
 #include "shared/Extensions/UIColorExtensions.h"
 #include "testing/MainLoopTest.h"
 #include "tvOS/Components/StatusTag/JEXStatusTagView.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/ImagePathResizing.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Layer.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/Layer.h"
 
 namespace orvio {
 

@@ -1,8 +1,8 @@
 #include "tvOS/Components/Subprofiles/NewSubprofileButtonView.h"
 
 #include "shared/Extensions/ImageLoading.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Layer.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/Layer.h"
 
 namespace orvio {
 

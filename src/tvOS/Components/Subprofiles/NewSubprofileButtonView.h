@@ -10,9 +10,9 @@
 
 #include "shared/Components/RingView/JEXRingView.h"
 #include "tvOS/Components/Subprofiles/SubprofileSelectButton.h"
-#include "ui/Constraint.h"
-#include "ui/ImageView.h"
-#include "ui/View.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

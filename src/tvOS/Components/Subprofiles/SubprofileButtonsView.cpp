@@ -5,10 +5,10 @@
 #include "dispatch/Queue.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/ImagePathResizing.h"
-#include "ui/Accessibility.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Image.h"
-#include "ui/Layer.h"
+#include "ui/graphics/Image.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/Layer.h"
 
 namespace orvio {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "tvOS/Components/Subprofiles/SubprofileSelectButton.h"
-#include "ui/Button.h"
-#include "ui/Constraint.h"
-#include "ui/ImageView.h"
-#include "ui/View.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "ui/Color.h"
-#include "ui/Control.h"
-#include "ui/Image.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/Image.h"
+#include "ui/toolkit/Control.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
 
 namespace orvio {
 

@@ -4,9 +4,9 @@
 
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Components/Subprofiles/SubprofileChannelSelectButton.h"
-#include "ui/Button.h"
-#include "ui/LayoutCheck.h"
-#include "ui/UiTestSupport.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/LayoutCheck.h"
+#include "ui/toolkit/UiTestSupport.h"
 
 namespace orvio {
 namespace {

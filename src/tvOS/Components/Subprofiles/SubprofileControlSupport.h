@@ -2,7 +2,7 @@
 // What the profile screens' custom controls share: the exact-state rule of their per-state style overrides.
 #include <optional>
 
-#include "ui/Control.h"
+#include "ui/toolkit/Control.h"
 
 namespace orvio::subprofilecontrols {
 

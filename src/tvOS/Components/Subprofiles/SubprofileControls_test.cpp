@@ -14,7 +14,7 @@
 #include "tvOS/Components/Subprofiles/SubprofileButtonsView.h"
 #include "tvOS/Components/Subprofiles/SubprofilePropertyEditButton.h"
 #include "tvOS/Components/Subprofiles/SubprofileSelectButton.h"
-#include "ui/Screen.h"
+#include "ui/toolkit/Screen.h"
 
 namespace orvio {
 namespace {

@@ -3,8 +3,8 @@
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Components/Subprofiles/SubprofileControlSupport.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Layer.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/Layer.h"
 
 namespace orvio {
 

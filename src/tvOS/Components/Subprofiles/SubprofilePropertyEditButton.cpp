@@ -2,7 +2,7 @@
 
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Components/Subprofiles/SubprofileControlSupport.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

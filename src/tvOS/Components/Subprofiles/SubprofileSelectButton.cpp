@@ -4,8 +4,8 @@
 #include "shared/Extensions/UIColorExtensions.h"
 #include "shared/Utilities/StringExtensions.h"
 #include "tvOS/Components/Subprofiles/SubprofileControlSupport.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Layer.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/Layer.h"
 
 namespace orvio {
 

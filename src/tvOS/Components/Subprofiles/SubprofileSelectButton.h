@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "ui/AttributedString.h"
-#include "ui/Color.h"
-#include "ui/Control.h"
-#include "ui/Label.h"
+#include "ui/graphics/AttributedString.h"
+#include "ui/graphics/Color.h"
+#include "ui/toolkit/Control.h"
+#include "ui/toolkit/Label.h"
 
 namespace orvio {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tvOS/Components/Aggregation/JEXAggregationController.h"
-#include "ui/CollectionView.h"
-#include "ui/CollectionViewCell.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/CollectionViewCell.h"
 
 namespace orvio::testing {
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "ui/CollectionView.h"
-#include "ui/CollectionViewLayout.h"
-#include "ui/Harness.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/CollectionViewLayout.h"
+#include "ui/toolkit/Harness.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio::testing {
 

@@ -5,7 +5,7 @@
 #include "shared/Testing/AppServicesTest.h"
 #include "tvOS/Screens/Category/JEXCategoryCoordinator.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

@@ -1,7 +1,7 @@
 #include "tvOS/Screens/Category/JEXCategoryViewController.h"
 
 #include "tvOS/Components/HeadingView/JEXReusableHeadingView.h"
-#include "ui/NavigationController.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 

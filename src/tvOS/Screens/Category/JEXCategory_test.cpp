@@ -14,8 +14,8 @@
 #include "tvOS/Screens/Category/CategoryScreens.h"
 #include "tvOS/Screens/Category/JEXCategoryCoordinator.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/AlertController.h"
-#include "ui/CollectionViewLayout.h"
+#include "ui/toolkit/AlertController.h"
+#include "ui/toolkit/CollectionViewLayout.h"
 
 namespace orvio {
 namespace {

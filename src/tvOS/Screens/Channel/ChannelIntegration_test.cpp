@@ -6,7 +6,7 @@
 #include "tvOS/Components/Testing/ScriptedKolvo.h"
 #include "tvOS/Screens/Channel/JEXChannelCoordinator.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

@@ -13,7 +13,7 @@
 #include "tvOS/Components/Testing/ScriptedRecommendations.h"
 #include "tvOS/Screens/Channel/ChannelScreens.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/AlertController.h"
+#include "ui/toolkit/AlertController.h"
 
 namespace orvio {
 namespace {

@@ -1,7 +1,7 @@
 #include "tvOS/Screens/Channel/JEXChannelViewController.h"
 
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
-#include "ui/NavigationController.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 

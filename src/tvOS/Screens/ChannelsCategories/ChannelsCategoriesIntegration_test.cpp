@@ -5,7 +5,7 @@
 #include "tvOS/Application/ReconsentCheckController.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryCoordinator.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

@@ -4,7 +4,7 @@
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/Constraint.h"
+#include "ui/toolkit/Constraint.h"
 
 namespace orvio {
 

@@ -13,9 +13,9 @@
 #include "imagecache/ImageLoadOperation.h"
 #include "shared/DesignSystem/TextStyleItem.h"
 #include "shared/Routing/JEXLink.h"
-#include "ui/CollectionViewCell.h"
-#include "ui/Image.h"
-#include "ui/ImageView.h"
+#include "ui/graphics/Image.h"
+#include "ui/toolkit/CollectionViewCell.h"
+#include "ui/toolkit/ImageView.h"
 
 namespace orvio {
 

@@ -1,7 +1,7 @@
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryTitleView.h"
 
 #include "shared/Extensions/AppFonts.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

@@ -6,7 +6,7 @@
 
 #include "design-system/common/View/VELTextStyledLabel.h"
 #include "shared/DesignSystem/TextStyleItem.h"
-#include "ui/CollectionViewCell.h"
+#include "ui/toolkit/CollectionViewCell.h"
 
 namespace orvio {
 

@@ -9,9 +9,9 @@
 #include "shared/Protocols/JEXThemeable.h"
 #include "shared/Routing/JEXLink.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryViewModel.h"
-#include "ui/CollectionView.h"
-#include "ui/ContentViews.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

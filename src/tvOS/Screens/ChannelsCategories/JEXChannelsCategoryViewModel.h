@@ -15,7 +15,7 @@
 #include "shared/Config/JEXConfig.h"
 #include "shared/DesignSystem/TextStyleItem.h"
 #include "shared/Routing/JEXLink.h"
-#include "ui/CollectionView.h"
+#include "ui/toolkit/CollectionView.h"
 
 namespace orvio {
 

@@ -7,7 +7,7 @@
 #include "tvOS/Screens/Collection/CollectionScreens.h"
 #include "tvOS/Screens/Collection/JEXCollectionCoordinator.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

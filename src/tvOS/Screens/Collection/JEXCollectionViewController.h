@@ -11,9 +11,9 @@
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Protocols/JEXThemeable.h"
 #include "tvOS/Screens/Collection/JEXCollectionViewModel.h"
-#include "ui/CollectionView.h"
-#include "ui/ContentViews.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -18,7 +18,7 @@
 #include "shared/Protocols/JEXThemeable.h"
 #include "shared/Routing/JEXLink.h"
 #include "tvOS/Components/CollectionGrid/JEXCollectionGridAnalyticsContext.h"
-#include "ui/CollectionView.h"
+#include "ui/toolkit/CollectionView.h"
 
 namespace orvio {
 

@@ -7,7 +7,7 @@
 #include "tvOS/Components/Testing/ScriptedRecommendations.h"
 #include "tvOS/Screens/Home/JEXHomeCoordinator.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

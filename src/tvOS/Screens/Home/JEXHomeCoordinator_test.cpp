@@ -13,8 +13,8 @@
 #include "tvOS/Components/Testing/ScriptedRecommendations.h"
 #include "tvOS/Screens/Home/HomeScreens.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/AlertController.h"
-#include "ui/NavigationController.h"
+#include "ui/toolkit/AlertController.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 namespace {

@@ -12,7 +12,7 @@
 #include "tvOS/Components/Testing/AggregationFocus.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Describe.h"
+#include "ui/toolkit/Describe.h"
 
 namespace orvio {
 namespace {

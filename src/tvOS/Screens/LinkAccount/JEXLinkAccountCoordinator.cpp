@@ -10,7 +10,7 @@
 #include "shared/Storage/JEXLocalStorage.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Application/JEXStaticContentManager.h"
-#include "ui/Accessibility.h"
+#include "ui/toolkit/Accessibility.h"
 
 namespace orvio {
 

@@ -26,7 +26,7 @@
 #include "reachability/Reachability.h"
 #include "shared/Core/JEXCoordinator.h"
 #include "tvOS/Screens/LinkAccount/JEXLinkAccountViewController.h"
-#include "ui/Image.h"
+#include "ui/graphics/Image.h"
 
 namespace orvio {
 

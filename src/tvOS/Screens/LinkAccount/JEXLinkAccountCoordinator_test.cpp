@@ -9,7 +9,7 @@
 #include "shared/Core/JEXNavigationController.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "tvOS/Screens/LinkAccount/LinkAccountTestSupport.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

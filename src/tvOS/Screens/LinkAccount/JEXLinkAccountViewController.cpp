@@ -8,7 +8,7 @@
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
-#include "ui/Constraint.h"
+#include "ui/toolkit/Constraint.h"
 
 #include <cmath>
 

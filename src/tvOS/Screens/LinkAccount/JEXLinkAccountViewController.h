@@ -15,12 +15,12 @@
 #include "shared/Core/JEXCoordinator.h"
 #include "tvOS/Screens/LinkAccount/View/JEXLinkAccountStepView.h"
 #include "tvOS/Screens/LinkAccount/View/JEXSupportInfoView.h"
-#include "ui/Constraint.h"
-#include "ui/ContentViews.h"
-#include "ui/Image.h"
-#include "ui/ImageView.h"
-#include "ui/StackView.h"
-#include "ui/ViewController.h"
+#include "ui/graphics/Image.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

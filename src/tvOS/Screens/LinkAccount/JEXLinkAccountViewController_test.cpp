@@ -10,7 +10,7 @@
 #include "shared/Core/JEXNavigationController.h"
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "shared/Core/JEXCoordinator.h"
 #include "tvOS/Screens/LoginUplift/JEXLoginUpliftViewController.h"
-#include "ui/Image.h"
+#include "ui/graphics/Image.h"
 
 namespace orvio {
 

@@ -10,9 +10,9 @@
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
-#include "ui/Constraint.h"
-#include "ui/ImageRenderer.h"
-#include "ui/NavigationController.h"
+#include "ui/render/ImageRenderer.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 

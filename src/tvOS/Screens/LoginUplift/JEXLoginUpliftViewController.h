@@ -12,11 +12,11 @@
 #include "design-system/common/View/VELTextStyledLabel.h"
 #include "shared/Analytics/AnalyticsGTM.h"
 #include "shared/Core/JEXCoordinator.h"
-#include "ui/Button.h"
-#include "ui/Color.h"
-#include "ui/Image.h"
-#include "ui/ImageView.h"
-#include "ui/ViewController.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/Image.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

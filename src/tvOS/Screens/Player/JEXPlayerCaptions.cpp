@@ -9,7 +9,7 @@
 #include "media/MediaSelection.h"
 #include "media/Notifications.h"
 #include "shared/Config/JEXConfig.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

@@ -27,7 +27,7 @@
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
 #include "tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController.h"
 #include "tvOS/Screens/Player/LegacyCaptions/OVCaptionService.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -9,8 +9,8 @@
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewController.h"
 #include "tvOS/Screens/Player/NowNextContent/Playlist/JEXPlayerInfoPlaylistViewController.h"
 #include "tvOS/Screens/Player/PlayerCoordinatorTestSupport.h"
-#include "ui/Button.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

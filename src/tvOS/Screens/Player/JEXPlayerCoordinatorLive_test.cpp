@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tvOS/Screens/Player/PlayerCoordinatorTestSupport.h"
-#include "ui/Menu.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/Menu.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

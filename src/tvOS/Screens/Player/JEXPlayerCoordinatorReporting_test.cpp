@@ -19,7 +19,7 @@
 #include "tvOS/Screens/Player/NowNextContent/Playlist/JEXPlayerInfoPlaylistViewController.h"
 #include "tvOS/Screens/Player/PlayerCoordinatorTestSupport.h"
 #include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameViewController.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/TestSeams.h"
 #include "youbora/FakePlugin.h"
 
 namespace orvio {

@@ -9,7 +9,7 @@
 #include "activity/UserActivity.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "tvOS/Screens/Player/PlayerCoordinatorTestSupport.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

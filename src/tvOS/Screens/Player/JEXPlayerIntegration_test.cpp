@@ -14,9 +14,9 @@
 #include "tvOS/Screens/Player/JEXPlayerCoordinator.h"
 #include "tvOS/Screens/Player/PlayerScreens.h"
 #include "tvOS/Testing/LinkedAppServicesTest.h"
-#include "ui/Harness.h"
-#include "ui/Label.h"
-#include "ui/Menu.h"
+#include "ui/toolkit/Harness.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/Menu.h"
 
 namespace orvio {
 namespace {

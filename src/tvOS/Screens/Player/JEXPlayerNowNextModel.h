@@ -16,7 +16,7 @@
 #include "rx/Published.h"
 #include "rx/Publisher.h"
 #include "shared/EnumsOptionsSets/JEXStatusTheme.h"
-#include "ui/AttributedString.h"
+#include "ui/graphics/AttributedString.h"
 
 namespace orvio {
 

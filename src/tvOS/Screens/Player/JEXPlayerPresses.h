@@ -3,7 +3,7 @@
 // over); Menu closes the screen; every other press goes on to the system player.
 //
 // The screen (`JEXPlayerViewController`) owns one and outlives it, and hands it each press first. Main queue.
-#include "ui/Responder.h"
+#include "ui/toolkit/Responder.h"
 
 namespace orvio {
 

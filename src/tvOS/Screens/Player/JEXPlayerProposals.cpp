@@ -9,7 +9,7 @@
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
 #include "tvOS/Screens/Player/JEXPlayerViewController.h"
 #include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
-#include "ui/Color.h"
+#include "ui/graphics/Color.h"
 
 namespace orvio {
 

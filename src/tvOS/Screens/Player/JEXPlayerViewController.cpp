@@ -14,14 +14,14 @@
 #include "shared/Extensions/UIntExtensions.h"
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewController.h"
 #include "tvOS/Screens/Player/NowNextContent/Playlist/JEXPlayerInfoPlaylistViewController.h"
-#include "ui/Accessibility.h"
-#include "ui/Color.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Device.h"
-#include "ui/Image.h"
-#include "ui/ImageRenderer.h"
-#include "ui/Menu.h"
-#include "ui/View.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/Image.h"
+#include "ui/render/ImageRenderer.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/Device.h"
+#include "ui/toolkit/Menu.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

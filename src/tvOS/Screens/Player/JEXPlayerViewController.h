@@ -44,8 +44,8 @@
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
 #include "tvOS/Screens/Player/JEXWarningOverlayView.h"
 #include "tvOS/Screens/Player/ResumePlackback/JEXResumePlaybackViewController.h"
-#include "ui/AlertController.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/AlertController.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -41,7 +41,7 @@
 #include "tvOS/Screens/Player/JEXPlayerPlaylistModel.h"
 #include "tvOS/Screens/Player/JEXPlayerProposalModel.h"
 #include "tvOS/Screens/Player/WatchProgressSaver.h"
-#include "ui/AttributedString.h"
+#include "ui/graphics/AttributedString.h"
 
 namespace orvio {
 

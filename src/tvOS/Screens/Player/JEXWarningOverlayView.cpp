@@ -1,9 +1,9 @@
 #include "tvOS/Screens/Player/JEXWarningOverlayView.h"
 
 #include "shared/Extensions/AppFonts.h"
-#include "ui/Color.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Layer.h"
+#include "ui/graphics/Color.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/Layer.h"
 
 namespace orvio {
 

@@ -14,7 +14,7 @@
 #include "media/StreamScripts.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistDataSource.h"
 #include "shared/Testing/SettableConfigProvider.h"
-#include "ui/UiTestSupport.h"
+#include "ui/toolkit/UiTestSupport.h"
 
 namespace orvio::testing {
 

@@ -13,7 +13,7 @@
 #include "tvOS/Components/ImageButton/ImageButton.h"
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewControllerButton.h"
 #include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameButton.h"
-#include "ui/UiTestSupport.h"
+#include "ui/toolkit/UiTestSupport.h"
 
 namespace orvio {
 namespace {

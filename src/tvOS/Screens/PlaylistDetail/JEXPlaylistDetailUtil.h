@@ -1,7 +1,7 @@
 #pragma once
 // The point on a circle at an angle in degrees (0 to the right of the centre, growing clockwise on screen), used to
 // place the playlist header's ring images.
-#include "ui/Geometry.h"
+#include "ui/graphics/Geometry.h"
 
 namespace orvio {
 

@@ -12,9 +12,9 @@
 #include "shared/Protocols/JEXThemeable.h"
 #include "tvOS/Screens/PlaylistDetail/Cells/JEXPlaylistDetailCell.h"
 #include "tvOS/Screens/PlaylistDetail/ViewModel/JEXPlaylistDetailViewModel.h"
-#include "ui/CollectionView.h"
-#include "ui/ContentViews.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -7,7 +7,7 @@
 #include "tvOS/Screens/PlaylistDetail/JEXPlaylistDetailCoordinator.h"
 #include "tvOS/Screens/PlaylistDetail/PlaylistDetailScreens.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

@@ -8,8 +8,8 @@
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/Animation.h"
-#include "ui/GestureRecognizer.h"
+#include "ui/toolkit/Animation.h"
+#include "ui/toolkit/GestureRecognizer.h"
 
 namespace orvio {
 

@@ -13,14 +13,14 @@
 #include "shared/Core/JEXCoordinator.h"
 #include "tvOS/Components/ImageButton/ImageButton.h"
 #include "tvOS/Screens/Reconsent/ReconsentViewModel.h"
-#include "ui/Button.h"
-#include "ui/Constraint.h"
-#include "ui/ContentViews.h"
-#include "ui/Label.h"
-#include "ui/ScrollView.h"
-#include "ui/StackView.h"
-#include "ui/TextView.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/ScrollView.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/TextView.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

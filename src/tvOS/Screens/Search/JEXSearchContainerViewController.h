@@ -9,7 +9,7 @@
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
 #include "shared/Analytics/AnalyticsGTM.h"
 #include "shared/Config/JEXConfig.h"
-#include "ui/SearchController.h"
+#include "ui/toolkit/SearchController.h"
 
 namespace orvio {
 

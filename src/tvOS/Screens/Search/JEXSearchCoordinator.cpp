@@ -14,9 +14,9 @@
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "tvOS/Screens/Search/JEXSearchContainerViewController.h"
-#include "ui/Application.h"
-#include "ui/TabBarController.h"
-#include "ui/Traits.h"
+#include "ui/graphics/Traits.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/TabBarController.h"
 
 namespace orvio {
 

@@ -32,8 +32,8 @@
 #include "shared/Core/JEXNavigationController.h"
 #include "tvOS/Application/ReconsentObservable.h"
 #include "tvOS/Screens/Search/JEXSearchResultsViewController.h"
-#include "ui/NavigationController.h"
-#include "ui/SearchController.h"
+#include "ui/toolkit/NavigationController.h"
+#include "ui/toolkit/SearchController.h"
 
 namespace orvio {
 

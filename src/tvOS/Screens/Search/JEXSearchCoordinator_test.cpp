@@ -13,10 +13,10 @@
 #include "tvOS/Screens/Search/JEXSearchContainerViewController.h"
 #include "tvOS/Screens/Search/SearchTestSupport.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Application.h"
-#include "ui/TabBarController.h"
-#include "ui/TestSeams.h"
-#include "ui/Traits.h"
+#include "ui/graphics/Traits.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/TabBarController.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

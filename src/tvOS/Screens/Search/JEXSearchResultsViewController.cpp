@@ -1,7 +1,7 @@
 #include "tvOS/Screens/Search/JEXSearchResultsViewController.h"
 
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
-#include "ui/CollectionViewLayout.h"
+#include "ui/toolkit/CollectionViewLayout.h"
 
 namespace orvio {
 

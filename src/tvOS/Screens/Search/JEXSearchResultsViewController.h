@@ -11,8 +11,8 @@
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Protocols/JEXThemeable.h"
 #include "tvOS/Screens/Search/JEXSearchViewModel.h"
-#include "ui/CollectionView.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

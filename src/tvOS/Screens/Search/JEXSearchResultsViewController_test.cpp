@@ -12,7 +12,7 @@
 #include "tvOS/Screens/Search/JEXSearchContainerViewController.h"
 #include "tvOS/Screens/Search/SearchTestSupport.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

@@ -16,7 +16,7 @@
 #include "shared/AlgoliaSearch/JEXAlgoliaSearchResult.h"
 #include "shared/Components/CardView/JEXCardViewDataSource.h"
 #include "shared/Routing/JEXLink.h"
-#include "ui/Geometry.h"
+#include "ui/graphics/Geometry.h"
 
 namespace orvio {
 

@@ -1,7 +1,7 @@
 #include "tvOS/Screens/Settings/JEXSettingsCell.h"
 
 #include "shared/Extensions/AppFonts.h"
-#include "ui/Constraint.h"
+#include "ui/toolkit/Constraint.h"
 
 namespace orvio {
 

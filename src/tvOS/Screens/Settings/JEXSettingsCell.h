@@ -9,7 +9,7 @@
 #include "design-system/common/View/VELTextStyledLabel.h"
 #include "shared/DesignSystem/TextStyleItem.h"
 #include "tvOS/Screens/Settings/JEXSettingsItem.h"
-#include "ui/TableView.h"
+#include "ui/toolkit/TableView.h"
 
 namespace orvio {
 

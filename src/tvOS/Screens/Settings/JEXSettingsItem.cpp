@@ -3,7 +3,7 @@
 #include "shared/Config/JEXConfig.h"
 #include "shared/LocalizableStrings/LocalizedString.h"
 #include "shared/Storage/LocalStorageProtocol.h"
-#include "ui/Device.h"
+#include "ui/toolkit/Device.h"
 
 namespace orvio {
 

@@ -13,8 +13,8 @@
 #include "tvOS/Screens/Settings/PlayerSetting/JEXPlayerSettingCoordinator.h"
 #include "tvOS/Screens/Settings/SubprofileSettingsView.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Accessibility.h"
-#include "ui/Render.h"
+#include "ui/render/Render.h"
+#include "ui/toolkit/Accessibility.h"
 
 namespace orvio {
 namespace {

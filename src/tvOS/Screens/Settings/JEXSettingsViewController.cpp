@@ -11,7 +11,7 @@
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Screens/Settings/SubprofileSettingsView.h"
-#include "ui/Constraint.h"
+#include "ui/toolkit/Constraint.h"
 
 namespace orvio {
 

@@ -22,10 +22,10 @@
 #include "tvOS/Application/AppScreens.h"
 #include "tvOS/Screens/Settings/JEXSettingsCell.h"
 #include "tvOS/Screens/Settings/JEXSettingsViewModel.h"
-#include "ui/ContentViews.h"
-#include "ui/ImageView.h"
-#include "ui/TableView.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/TableView.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

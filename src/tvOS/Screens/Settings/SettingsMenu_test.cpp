@@ -6,7 +6,7 @@
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Screens/Settings/JEXSettingsItem.h"
 #include "tvOS/Screens/Settings/JEXSettingsViewModel.h"
-#include "ui/Device.h"
+#include "ui/toolkit/Device.h"
 
 namespace orvio {
 namespace {

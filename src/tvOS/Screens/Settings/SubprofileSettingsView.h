@@ -7,9 +7,9 @@
 #include <string>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/View.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

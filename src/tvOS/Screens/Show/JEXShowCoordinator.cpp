@@ -16,7 +16,7 @@
 #include "tvOS/Application/JEXKolvoManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Screens/Show/SeriesSelector/JEXSeriesSelectorViewModel.h"
-#include "ui/Accessibility.h"
+#include "ui/toolkit/Accessibility.h"
 
 namespace orvio {
 

@@ -12,9 +12,9 @@
 #include "tvOS/Screens/Show/JEXShowCoordinator.h"
 #include "tvOS/Screens/Show/ShowTestSupport.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Accessibility.h"
-#include "ui/Label.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

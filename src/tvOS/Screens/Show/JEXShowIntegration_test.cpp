@@ -12,7 +12,7 @@
 #include "tvOS/Screens/Show/JEXShowCoordinator.h"
 #include "tvOS/Screens/Show/ShowScreens.h"
 #include "tvOS/Testing/LinkedAppServicesTest.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

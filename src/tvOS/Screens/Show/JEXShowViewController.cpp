@@ -6,8 +6,8 @@
 #include "shared/Components/GradientView/JEXGradientView.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
-#include "ui/CollectionViewLayout.h"
-#include "ui/Screen.h"
+#include "ui/toolkit/CollectionViewLayout.h"
+#include "ui/toolkit/Screen.h"
 
 namespace orvio {
 

@@ -28,9 +28,9 @@
 #include "tvOS/Screens/Show/Cells/JEXShowSummaryCell.h"
 #include "tvOS/Screens/Show/Cells/JEXShowUnavailableCell.h"
 #include "tvOS/Screens/Show/ViewModel/JEXShowViewModel.h"
-#include "ui/CollectionView.h"
-#include "ui/ContentViews.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

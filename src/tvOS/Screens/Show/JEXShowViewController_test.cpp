@@ -11,8 +11,9 @@
 #include "tvOS/Screens/Show/SeriesSelector/JEXSeriesSelectorViewModel.h"
 #include "tvOS/Screens/Show/ShowTestSupport.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Describe.h"
-#include "ui/Harness.h"
+#include "ui/terminal/ViewerLines.h"
+#include "ui/toolkit/Describe.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

@@ -6,7 +6,7 @@
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/ImagePathResizing.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/Constraint.h"
+#include "ui/toolkit/Constraint.h"
 
 namespace orvio {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "shared/Components/RingView/JEXRingView.h"
-#include "ui/CollectionViewCell.h"
-#include "ui/ImageView.h"
+#include "ui/toolkit/CollectionViewCell.h"
+#include "ui/toolkit/ImageView.h"
 
 namespace orvio {
 

@@ -11,7 +11,7 @@
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Application/JEXKolvoManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
-#include "ui/NavigationController.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 

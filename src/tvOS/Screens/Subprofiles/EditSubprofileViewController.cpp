@@ -15,9 +15,9 @@
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Screens/Subprofiles/SubprofileSpinner.h"
-#include "ui/Accessibility.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Image.h"
+#include "ui/graphics/Image.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

@@ -15,12 +15,12 @@
 #include "shared/Subprofiles/EditedSubprofile.h"
 #include "tvOS/Components/Subprofiles/EditAvatarButton.h"
 #include "tvOS/Components/Subprofiles/SubprofilePropertyEditButton.h"
-#include "ui/Button.h"
-#include "ui/ContentViews.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/StackView.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -10,9 +10,9 @@
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreensTestSupport.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Accessibility.h"
-#include "ui/NavigationController.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/NavigationController.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The privacy notice under the profile screens: one sentence about the account holder's duty towards the terms
 // and privacy documents, followed by the address of the privacy page, left-aligned or centred.
-#include "ui/AttributedString.h"
+#include "ui/graphics/AttributedString.h"
 
 namespace orvio {
 

@@ -7,8 +7,8 @@
 #include "shared/Config/JEXConfig.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
-#include "ui/Accessibility.h"
-#include "ui/NavigationController.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 

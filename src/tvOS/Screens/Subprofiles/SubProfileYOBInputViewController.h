@@ -11,8 +11,8 @@
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Subprofiles/EditedSubprofile.h"
 #include "tvOS/Screens/Subprofiles/SubprofileYOBInputHeaderView.h"
-#include "ui/TextField.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/TextField.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -12,7 +12,7 @@
 #include "shared/Extensions/ImageLoading.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Screens/Subprofiles/AvatarCollectionCell.h"
-#include "ui/CollectionViewLayout.h"
+#include "ui/toolkit/CollectionViewLayout.h"
 
 namespace orvio {
 

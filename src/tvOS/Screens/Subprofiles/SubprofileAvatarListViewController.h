@@ -14,9 +14,9 @@
 #include "rest-kit/orvio/Image/Image.h"
 #include "shared/Analytics/AnalyticsGTM.h"
 #include "shared/Core/JEXCoordinator.h"
-#include "ui/CollectionView.h"
-#include "ui/ImageView.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -16,7 +16,7 @@
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Screens/Subprofiles/PrivacyTextWithAlignment.h"
 #include "tvOS/Screens/Subprofiles/SubprofileSpinner.h"
-#include "ui/Accessibility.h"
+#include "ui/toolkit/Accessibility.h"
 
 namespace orvio {
 

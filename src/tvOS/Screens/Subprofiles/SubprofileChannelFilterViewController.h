@@ -13,12 +13,12 @@
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Subprofiles/EditedSubprofile.h"
 #include "tvOS/Components/Subprofiles/SubprofileChannelSelectButton.h"
-#include "ui/Button.h"
-#include "ui/Constraint.h"
-#include "ui/ContentViews.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

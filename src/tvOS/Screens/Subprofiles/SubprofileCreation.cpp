@@ -3,8 +3,8 @@
 #include "dispatch/Queue.h"
 #include "shared/Config/GenericError.h"
 #include "shared/Core/JEXAlertDisplayable.h"
-#include "ui/AlertController.h"
-#include "ui/NavigationController.h"
+#include "ui/toolkit/AlertController.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 

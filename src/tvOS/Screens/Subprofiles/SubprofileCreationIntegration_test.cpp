@@ -25,8 +25,8 @@
 #include "tvOS/Screens/Subprofiles/SubprofilesCoordinator.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreensTestSupport.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Harness.h"
-#include "ui/Keyboard.h"
+#include "ui/toolkit/Harness.h"
+#include "ui/toolkit/Keyboard.h"
 
 namespace orvio {
 namespace {

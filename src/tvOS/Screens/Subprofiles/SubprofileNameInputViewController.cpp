@@ -11,9 +11,9 @@
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Screens/Subprofiles/PrivacyTextWithAlignment.h"
 #include "tvOS/Screens/Subprofiles/SubprofileSpinner.h"
-#include "ui/Accessibility.h"
-#include "ui/Label.h"
-#include "ui/NavigationController.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 

@@ -12,9 +12,9 @@
 #include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
 #include "shared/Subprofiles/EditedSubprofile.h"
-#include "ui/ContentViews.h"
-#include "ui/TextField.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/TextField.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -16,7 +16,7 @@
 #include "tvOS/Screens/Subprofiles/SubprofileNameInputViewController.h"
 #include "tvOS/Screens/Subprofiles/SubprofileStepsTestSupport.h"
 #include "tvOS/Screens/Subprofiles/SubprofileTypeViewController.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio::testing {
 

@@ -1,7 +1,7 @@
 #include "tvOS/Screens/Subprofiles/SubprofileSpinner.h"
 
-#include "ui/Color.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/graphics/Color.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

@@ -3,8 +3,8 @@
 // hidden while it is stopped.
 #include <memory>
 
-#include "ui/ContentViews.h"
-#include "ui/View.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

@@ -1,7 +1,7 @@
 #include "tvOS/Screens/Subprofiles/SubprofileStepCoordinator.h"
 
 #include "shared/Routing/JEXScreenTypeResolver.h"
-#include "ui/NavigationController.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 

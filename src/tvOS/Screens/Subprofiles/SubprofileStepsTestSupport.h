@@ -22,9 +22,9 @@
 #include "tvOS/Screens/Subprofiles/SubprofileNameInputCoordinator.h"
 #include "tvOS/Screens/Subprofiles/SubprofileStepScreens.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Accessibility.h"
-#include "ui/Harness.h"
-#include "ui/Keyboard.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/Harness.h"
+#include "ui/toolkit/Keyboard.h"
 
 namespace orvio::testing {
 

@@ -10,7 +10,7 @@
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Screens/Subprofiles/PrivacyTextWithAlignment.h"
-#include "ui/Accessibility.h"
+#include "ui/toolkit/Accessibility.h"
 
 namespace orvio {
 

@@ -9,11 +9,11 @@
 
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
 #include "shared/Core/JEXCoordinator.h"
-#include "ui/Button.h"
-#include "ui/ContentViews.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

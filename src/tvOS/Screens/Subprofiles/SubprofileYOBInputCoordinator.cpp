@@ -5,7 +5,7 @@
 #include "foundation/Text.h"
 #include "shared/Config/SubprofileErrorMessage.h"
 #include "shared/Core/JEXAlertDisplayable.h"
-#include "ui/AlertController.h"
+#include "ui/toolkit/AlertController.h"
 
 namespace orvio {
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
-#include "ui/Label.h"
-#include "ui/StackView.h"
-#include "ui/View.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

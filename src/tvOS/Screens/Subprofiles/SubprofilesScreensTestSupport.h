@@ -20,7 +20,7 @@
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesScreens.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio::testing {
 

@@ -13,9 +13,9 @@
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Screens/Subprofiles/PrivacyTextWithAlignment.h"
-#include "ui/Accessibility.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/NavigationController.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 

@@ -18,11 +18,11 @@
 #include "tvOS/Components/Subprofiles/NewSubprofileButtonView.h"
 #include "tvOS/Components/Subprofiles/SubprofileButtonsView.h"
 #include "tvOS/Screens/Subprofiles/SubprofilesViewModel.h"
-#include "ui/ContentViews.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/StackView.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -9,9 +9,9 @@
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
 #include "shared/Protocols/JEXThemeable.h"
 #include "tvOS/Screens/WatchLive/JEXWatchLiveViewModel.h"
-#include "ui/CollectionView.h"
-#include "ui/ContentViews.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -16,7 +16,7 @@
 #include "shared/Routing/JEXLink.h"
 #include "tvOS/Components/CollectionGrid/JEXCollectionGridAnalyticsContext.h"
 #include "tvOS/Components/NowNext/JEXNowNextSource.h"
-#include "ui/CollectionView.h"
+#include "ui/toolkit/CollectionView.h"
 
 namespace orvio {
 

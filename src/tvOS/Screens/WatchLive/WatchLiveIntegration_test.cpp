@@ -6,7 +6,7 @@
 #include "tvOS/Components/Testing/GridTestSupport.h"
 #include "tvOS/Screens/WatchLive/JEXWatchLiveCoordinator.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

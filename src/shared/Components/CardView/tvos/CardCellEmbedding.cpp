@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

@@ -3,8 +3,8 @@
 // and the card is the cell's one accessibility element, spoken as a button.
 #include <memory>
 
-#include "ui/CollectionViewCell.h"
-#include "ui/View.h"
+#include "ui/toolkit/CollectionViewCell.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

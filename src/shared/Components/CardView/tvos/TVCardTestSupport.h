@@ -14,10 +14,10 @@
 #include "shared/Components/CardView/JEXCardViewDataSource.h"
 #include "shared/Testing/AppTest.h"
 #include "shared/Testing/SettableConfigProvider.h"
-#include "ui/Accessibility.h"
-#include "ui/Describe.h"
-#include "ui/Harness.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/Describe.h"
+#include "ui/toolkit/Harness.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio::cards_test {
 

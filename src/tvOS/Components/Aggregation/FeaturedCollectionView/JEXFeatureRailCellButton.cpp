@@ -1,7 +1,7 @@
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailCellButton.h"
 
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/ImageView.h"
+#include "ui/toolkit/ImageView.h"
 
 namespace orvio {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shared/Routing/JEXLink.h"
-#include "ui/Button.h"
+#include "ui/toolkit/Button.h"
 
 namespace orvio {
 

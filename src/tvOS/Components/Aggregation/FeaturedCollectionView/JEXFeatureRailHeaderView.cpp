@@ -1,7 +1,7 @@
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
 
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailView.h"
-#include "ui/Screen.h"
+#include "ui/toolkit/Screen.h"
 
 namespace orvio {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/CollectionViewCell.h"
+#include "ui/toolkit/CollectionViewCell.h"
 
 namespace orvio {
 

@@ -8,9 +8,9 @@
 #include "shared/EnumsOptionsSets/AssetImages.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailViewCell.h"
-#include "ui/CollectionViewLayout.h"
-#include "ui/Object.h"
-#include "ui/Screen.h"
+#include "ui/toolkit/CollectionViewLayout.h"
+#include "ui/toolkit/Object.h"
+#include "ui/toolkit/Screen.h"
 
 namespace orvio {
 namespace {

@@ -17,10 +17,10 @@
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Routing/JEXLink.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailViewModel.h"
-#include "ui/CollectionView.h"
-#include "ui/ContentViews.h"
-#include "ui/ImageView.h"
-#include "ui/View.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

@@ -11,10 +11,10 @@
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "shared/LocalizableStrings/LocalizedString.h"
-#include "ui/Animation.h"
-#include "ui/Application.h"
-#include "ui/Object.h"
-#include "ui/Screen.h"
+#include "ui/toolkit/Animation.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/Object.h"
+#include "ui/toolkit/Screen.h"
 
 namespace orvio {
 namespace {

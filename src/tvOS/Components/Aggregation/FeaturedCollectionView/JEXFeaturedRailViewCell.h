@@ -21,10 +21,10 @@
 #include "shared/Components/GradientView/JEXGradientView.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailCellButton.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailViewModel.h"
-#include "ui/CollectionViewCell.h"
-#include "ui/Constraint.h"
-#include "ui/ImageView.h"
-#include "ui/StackView.h"
+#include "ui/toolkit/CollectionViewCell.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/StackView.h"
 
 namespace orvio {
 

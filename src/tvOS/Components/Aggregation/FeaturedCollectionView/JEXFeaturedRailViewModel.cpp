@@ -9,8 +9,8 @@
 #include "shared/Extensions/ImagePathResizing.h"
 #include "shared/Networking/OrvioAPIContext.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailViewCell.h"
-#include "ui/Accessibility.h"
-#include "ui/Screen.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/Screen.h"
 
 namespace orvio {
 namespace {

@@ -32,7 +32,7 @@
 #include "shared/Storage/JEXLocalStorage.h"
 #include "tvOS/Components/Aggregation/JEXAggregationDataSource.h"
 #include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
-#include "ui/CollectionViewCell.h"
+#include "ui/toolkit/CollectionViewCell.h"
 
 namespace orvio {
 

@@ -13,8 +13,8 @@
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailHeaderView.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailView.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeaturedRailViewCell.h"
-#include "ui/Object.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/Object.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

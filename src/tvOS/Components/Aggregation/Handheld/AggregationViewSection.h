@@ -16,7 +16,7 @@
 #include "rest-kit/orvio/ProductAlert/ProductAlert.h"
 #include "rest-kit/recs/V3/RecommendationModuleV3.h"
 #include "shared/Routing/JEXLink.h"
-#include "ui/Color.h"
+#include "ui/graphics/Color.h"
 
 namespace orvio {
 

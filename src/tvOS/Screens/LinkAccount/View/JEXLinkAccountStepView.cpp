@@ -2,8 +2,8 @@
 
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/Constraint.h"
-#include "ui/StackView.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/StackView.h"
 
 #include <algorithm>
 

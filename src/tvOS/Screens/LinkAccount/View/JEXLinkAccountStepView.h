@@ -10,11 +10,11 @@
 #include <string>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
-#include "ui/AttributedString.h"
-#include "ui/ContentViews.h"
-#include "ui/Label.h"
-#include "ui/StackView.h"
-#include "ui/View.h"
+#include "ui/graphics/AttributedString.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

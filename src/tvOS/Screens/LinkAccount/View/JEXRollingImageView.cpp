@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ui/Animation.h"
+#include "ui/toolkit/Animation.h"
 
 namespace orvio {
 

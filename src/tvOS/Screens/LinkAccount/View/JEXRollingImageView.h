@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "dispatch/Timer.h"
-#include "ui/Image.h"
-#include "ui/ImageView.h"
+#include "ui/graphics/Image.h"
+#include "ui/toolkit/ImageView.h"
 
 namespace orvio {
 

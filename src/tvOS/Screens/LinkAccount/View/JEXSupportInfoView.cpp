@@ -2,7 +2,7 @@
 
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/Constraint.h"
+#include "ui/toolkit/Constraint.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
-#include "ui/View.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

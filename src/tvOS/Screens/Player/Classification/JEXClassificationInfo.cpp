@@ -9,9 +9,9 @@
 #include "shared/EnumsOptionsSets/JEXClassificationType.h"
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/Accessibility.h"
-#include "ui/Animation.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/Accessibility.h"
+#include "ui/toolkit/Animation.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

@@ -16,8 +16,8 @@
 #include "shared/Components/GradientView/JEXGradientView.h"
 #include "tvOS/Screens/Player/Classification/JEXClassificationLine.h"
 #include "tvOS/Screens/Player/Classification/JEXClassificationScheduler.h"
-#include "ui/ImageView.h"
-#include "ui/View.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

@@ -9,8 +9,8 @@
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Screens/Player/Classification/JEXClassificationInfo.h"
 #include "tvOS/Screens/Player/Classification/JEXClassificationLine.h"
-#include "ui/TestSeams.h"
-#include "ui/UiTestSupport.h"
+#include "ui/toolkit/TestSeams.h"
+#include "ui/toolkit/UiTestSupport.h"
 
 namespace orvio {
 namespace {

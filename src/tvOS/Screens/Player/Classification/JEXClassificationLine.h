@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/Layer.h"
-#include "ui/View.h"
+#include "ui/toolkit/Layer.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

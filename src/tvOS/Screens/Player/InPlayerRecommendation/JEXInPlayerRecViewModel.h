@@ -13,9 +13,9 @@
 
 #include "rest-kit/orvio/Show/Show.h"
 #include "shared/EnumsOptionsSets/JEXClassificationType.h"
-#include "ui/AttributedString.h"
-#include "ui/Color.h"
-#include "ui/Image.h"
+#include "ui/graphics/AttributedString.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/Image.h"
 
 namespace orvio {
 

@@ -14,7 +14,7 @@
 #include "shared/Extensions/UIColorExtensions.h"
 #include "shared/LocalizableStrings/LocalizedString.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXRecommendedShowInfoTagView.h"
-#include "ui/Animation.h"
+#include "ui/toolkit/Animation.h"
 
 namespace orvio {
 

@@ -21,11 +21,11 @@
 #include "shared/Components/GradientView/JEXGradientView.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecViewModel.h"
 #include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameButton.h"
-#include "ui/Constraint.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/StackView.h"
-#include "ui/View.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

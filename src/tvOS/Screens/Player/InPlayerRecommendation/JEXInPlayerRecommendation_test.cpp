@@ -8,7 +8,7 @@
 #include "shared/Testing/AppTest.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXRecommendedShowInfoTagView.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

@@ -1,10 +1,10 @@
 #include "tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController.h"
 
 #include "design-system/JEXFontLoader/JEXFontLoader.h"
-#include "ui/Color.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Font.h"
-#include "ui/Text.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/Font.h"
+#include "ui/graphics/Text.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/StackView.h"
-#include "ui/View.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/Image.h"
+#include "ui/graphics/Image.h"
 
 namespace orvio {
 

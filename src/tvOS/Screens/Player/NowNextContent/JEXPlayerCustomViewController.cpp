@@ -2,10 +2,10 @@
 
 #include "design-system/common/Assets/VELImageAsset.h"
 #include "shared/Extensions/AppFonts.h"
-#include "ui/Constraint.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/ContentViews.h"
-#include "ui/Font.h"
+#include "ui/graphics/Font.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/ContentViews.h"
 
 namespace orvio {
 

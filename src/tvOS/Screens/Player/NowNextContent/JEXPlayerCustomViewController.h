@@ -18,13 +18,13 @@
 #include "shared/EnumsOptionsSets/JEXStatusTheme.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewControllerButton.h"
-#include "ui/AttributedString.h"
-#include "ui/Constraint.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/StackView.h"
-#include "ui/TextView.h"
-#include "ui/ViewController.h"
+#include "ui/graphics/AttributedString.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/TextView.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -1,8 +1,8 @@
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewControllerButton.h"
 
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerButtonPillView.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Font.h"
+#include "ui/graphics/Font.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

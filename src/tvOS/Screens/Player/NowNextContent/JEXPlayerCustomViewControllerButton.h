@@ -7,10 +7,10 @@
 #include <string>
 
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomVCButtonViewModel.h"
-#include "ui/Control.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/StackView.h"
+#include "ui/toolkit/Control.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/StackView.h"
 
 namespace orvio {
 

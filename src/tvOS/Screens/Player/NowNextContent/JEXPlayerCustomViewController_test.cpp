@@ -6,7 +6,7 @@
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewController.h"
 #include "tvOS/Screens/Player/PlayerOverlayTestSupport.h"
 #include "tvOS/Screens/Player/PlayerTestSupport.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

@@ -3,8 +3,8 @@
 #include "design-system/JEXFontLoader/JEXFontLoader.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerButtonPillView.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/StackView.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/StackView.h"
 
 namespace orvio {
 

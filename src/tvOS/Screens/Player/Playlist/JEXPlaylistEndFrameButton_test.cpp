@@ -4,7 +4,7 @@
 
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameButton.h"
-#include "ui/UiTestSupport.h"
+#include "ui/toolkit/UiTestSupport.h"
 
 namespace orvio {
 namespace {

@@ -9,9 +9,9 @@
 #include "shared/Core/SafeCollections.h"
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/Animation.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/StackView.h"
+#include "ui/toolkit/Animation.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/StackView.h"
 
 namespace orvio {
 

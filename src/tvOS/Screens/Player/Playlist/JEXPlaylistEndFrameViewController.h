@@ -18,7 +18,7 @@
 #include "shared/Config/JEXConfigProvider.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameButton.h"
-#include "ui/ImageView.h"
+#include "ui/toolkit/ImageView.h"
 
 namespace orvio {
 

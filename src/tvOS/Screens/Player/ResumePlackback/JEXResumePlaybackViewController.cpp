@@ -5,9 +5,9 @@
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/Animation.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Screen.h"
+#include "ui/toolkit/Animation.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/Screen.h"
 
 namespace orvio {
 

@@ -12,9 +12,9 @@
 #include "design-system/common/View/VELTextStyledLabel.h"
 #include "shared/Protocols/JEXThemeable.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
-#include "ui/Button.h"
-#include "ui/ImageView.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

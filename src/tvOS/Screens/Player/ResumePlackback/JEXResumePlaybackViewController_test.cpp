@@ -5,7 +5,7 @@
 #include "shared/Extensions/UIColorExtensions.h"
 #include "tvOS/Screens/Player/PlayerTestSupport.h"
 #include "tvOS/Screens/Player/ResumePlackback/JEXResumePlaybackViewController.h"
-#include "ui/Harness.h"
+#include "ui/toolkit/Harness.h"
 
 namespace orvio {
 namespace {

@@ -1,7 +1,7 @@
 #include "tvOS/Screens/Player/UpNextContent/JEXUpNextInfo.h"
 
 #include "core/Misuse.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

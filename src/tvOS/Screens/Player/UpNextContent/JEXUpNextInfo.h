@@ -6,9 +6,9 @@
 #include <string>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
-#include "ui/Button.h"
-#include "ui/ImageView.h"
-#include "ui/View.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

@@ -3,7 +3,7 @@
 // rail cell and the playlist card cell).
 #include <string>
 
-#include "ui/CollectionViewCell.h"
+#include "ui/toolkit/CollectionViewCell.h"
 
 namespace orvio {
 

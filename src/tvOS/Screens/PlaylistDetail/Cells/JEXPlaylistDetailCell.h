@@ -9,9 +9,9 @@
 #include "design-system/common/View/VELTextStyledLabel.h"
 #include "tvOS/Components/CaptionButtonView/JEXCaptionButtonView.h"
 #include "tvOS/Screens/PlaylistDetail/ViewModel/JEXPlaylistDetailViewModel.h"
-#include "ui/Constraint.h"
-#include "ui/ImageView.h"
-#include "ui/StackView.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/StackView.h"
 
 namespace orvio {
 

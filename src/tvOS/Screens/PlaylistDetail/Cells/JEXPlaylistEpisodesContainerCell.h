@@ -11,8 +11,8 @@
 #include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 #include "shared/Protocols/JEXThemeable.h"
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"
-#include "ui/ImageView.h"
-#include "ui/StackView.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/StackView.h"
 
 namespace orvio {
 

@@ -19,7 +19,7 @@
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistDataSource.h"
 #include "shared/Config/JEXConfig.h"
 #include "shared/Routing/JEXLink.h"
-#include "ui/CollectionView.h"
+#include "ui/toolkit/CollectionView.h"
 
 namespace orvio {
 

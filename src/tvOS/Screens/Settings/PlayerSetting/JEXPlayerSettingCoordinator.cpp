@@ -1,7 +1,7 @@
 #include "tvOS/Screens/Settings/PlayerSetting/JEXPlayerSettingCoordinator.h"
 
 #include "shared/Storage/JEXLocalStorage.h"
-#include "ui/Accessibility.h"
+#include "ui/toolkit/Accessibility.h"
 
 namespace orvio {
 

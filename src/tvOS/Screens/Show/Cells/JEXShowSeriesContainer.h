@@ -15,9 +15,9 @@
 #include "shared/ViewModels/IconItem.h"
 #include "shared/ViewModels/JEXShowVideoItemViewModel.h"
 #include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/StackView.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/StackView.h"
 
 namespace orvio {
 

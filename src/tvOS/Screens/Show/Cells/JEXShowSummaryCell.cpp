@@ -7,7 +7,7 @@
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/Control.h"
+#include "ui/toolkit/Control.h"
 
 namespace orvio {
 

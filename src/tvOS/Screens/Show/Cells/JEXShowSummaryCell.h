@@ -17,11 +17,11 @@
 #include "tvOS/Components/CaptionButtonView/JEXCaptionButtonView.h"
 #include "tvOS/Components/StatusTag/JEXStatusTagView.h"
 #include "tvOS/Screens/Show/ViewModel/JEXShowViewModel.h"
-#include "ui/CollectionViewCell.h"
-#include "ui/Constraint.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/StackView.h"
+#include "ui/toolkit/CollectionViewCell.h"
+#include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/StackView.h"
 
 namespace orvio {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
-#include "ui/CollectionViewCell.h"
+#include "ui/toolkit/CollectionViewCell.h"
 
 namespace orvio {
 

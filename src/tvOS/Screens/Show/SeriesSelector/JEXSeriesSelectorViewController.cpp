@@ -2,8 +2,8 @@
 
 #include "dispatch/Perform.h"
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
-#include "ui/CollectionViewLayout.h"
-#include "ui/Screen.h"
+#include "ui/toolkit/CollectionViewLayout.h"
+#include "ui/toolkit/Screen.h"
 
 namespace orvio {
 

@@ -13,8 +13,8 @@
 #include "shared/Routing/JEXLink.h"
 #include "tvOS/Screens/Show/Cells/JEXShowSeriesContainer.h"
 #include "tvOS/Screens/Show/SeriesSelector/JEXSeriesSelectorViewModel.h"
-#include "ui/CollectionView.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -12,7 +12,7 @@
 #include "shared/Config/JEXConfig.h"
 #include "shared/Routing/JEXLink.h"
 #include "tvOS/Screens/Show/ViewModel/JEXShowViewModel.h"
-#include "ui/Geometry.h"
+#include "ui/graphics/Geometry.h"
 
 namespace orvio {
 

@@ -33,8 +33,8 @@
 #include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
 #include "tvOS/Components/CaptionButtonView/JEXCaptionButtonView.h"
 #include "tvOS/Screens/Show/JEXShowSectionType.h"
-#include "ui/CollectionView.h"
-#include "ui/Geometry.h"
+#include "ui/graphics/Geometry.h"
+#include "ui/toolkit/CollectionView.h"
 
 namespace orvio {
 

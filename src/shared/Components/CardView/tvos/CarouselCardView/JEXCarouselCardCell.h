@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shared/Components/CardView/tvos/CarouselCardView/JEXCarouselCardView.h"
-#include "ui/CollectionViewCell.h"
+#include "ui/toolkit/CollectionViewCell.h"
 
 namespace orvio {
 

@@ -15,8 +15,8 @@
 #include "shared/Components/CardView/JEXCardViewTVProtocol.h"
 #include "shared/Components/CardView/tvos/CarouselCardView/JEXLiveProgrammeCardDataSource.h"
 #include "shared/Components/GradientView/JEXGradientView.h"
-#include "ui/StackView.h"
-#include "ui/View.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

@@ -8,7 +8,7 @@
 #include "rx/Published.h"
 #include "shared/Components/CardView/tvos/CarouselCardView/JEXCarouselCardCell.h"
 #include "shared/Components/CardView/tvos/TVCardTestSupport.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 namespace {

@@ -6,9 +6,9 @@
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/Animation.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/Traits.h"
+#include "ui/graphics/Traits.h"
+#include "ui/toolkit/Animation.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 namespace {

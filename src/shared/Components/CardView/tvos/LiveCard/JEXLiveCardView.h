@@ -13,11 +13,11 @@
 #include "rx/Cancellable.h"
 #include "shared/Components/CardView/tvos/LiveCard/JEXLiveCardViewModel.h"
 #include "shared/Components/ProgressBar/JEXProgressBar.h"
-#include "ui/FocusEnvironment.h"
-#include "ui/ImageView.h"
-#include "ui/Label.h"
-#include "ui/StackView.h"
-#include "ui/View.h"
+#include "ui/toolkit/FocusEnvironment.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

@@ -24,10 +24,10 @@
 #include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 #include "shared/Config/JEXConfigProvider.h"
 #include "shared/DesignSystem/TextStyleItem.h"
-#include "ui/AttributedString.h"
-#include "ui/Color.h"
-#include "ui/ContentMode.h"
-#include "ui/Text.h"
+#include "ui/graphics/AttributedString.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/ContentMode.h"
+#include "ui/graphics/Text.h"
 
 namespace orvio {
 

@@ -11,8 +11,8 @@
 #include "shared/Components/CardView/tvos/TVCardTestSupport.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/Animation.h"
-#include "ui/LayoutCheck.h"
+#include "ui/toolkit/Animation.h"
+#include "ui/toolkit/LayoutCheck.h"
 
 namespace orvio {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardView.h"
-#include "ui/CollectionViewCell.h"
+#include "ui/toolkit/CollectionViewCell.h"
 
 namespace orvio {
 

@@ -5,8 +5,8 @@
 #include "shared/Extensions/AppFonts.h"
 #include "shared/Extensions/ImagePathResizing.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/Animation.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/Animation.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 namespace {

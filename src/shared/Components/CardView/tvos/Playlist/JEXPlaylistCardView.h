@@ -9,10 +9,10 @@
 
 #include "design-system/common/View/VELTextStyledLabel.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistDataSource.h"
-#include "ui/FocusEnvironment.h"
-#include "ui/ImageView.h"
-#include "ui/StackView.h"
-#include "ui/View.h"
+#include "ui/toolkit/FocusEnvironment.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

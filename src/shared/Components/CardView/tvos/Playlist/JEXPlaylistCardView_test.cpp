@@ -9,7 +9,7 @@
 #include "shared/Components/CardView/tvos/Playlist/JEXKidPlaylistTheme.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardCell.h"
 #include "shared/Components/CardView/tvos/TVCardTestSupport.h"
-#include "ui/Animation.h"
+#include "ui/toolkit/Animation.h"
 
 namespace orvio {
 namespace {

@@ -17,10 +17,10 @@
 #include "rest-kit/orvio/MixedCollection/MixedCollection.h"
 #include "shared/Components/CardView/JEXCardViewDataSource.h"
 #include "shared/Extensions/ImageLoading.h"
-#include "ui/Color.h"
-#include "ui/Geometry.h"
-#include "ui/Image.h"
-#include "ui/ImageView.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/Geometry.h"
+#include "ui/graphics/Image.h"
+#include "ui/toolkit/ImageView.h"
 
 namespace orvio {
 

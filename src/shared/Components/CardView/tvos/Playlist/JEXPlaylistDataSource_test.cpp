@@ -9,8 +9,8 @@
 #include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardViewDataSource.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "testing/MainLoopTest.h"
-#include "ui/Screen.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/Screen.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

@@ -1,8 +1,8 @@
 #include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardView.h"
 
 #include "shared/Extensions/ImageLoading.h"
-#include "ui/Animation.h"
-#include "ui/ConstraintMaker.h"
+#include "ui/toolkit/Animation.h"
+#include "ui/toolkit/ConstraintMaker.h"
 
 namespace orvio {
 

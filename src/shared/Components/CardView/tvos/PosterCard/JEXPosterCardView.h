@@ -8,7 +8,7 @@
 #include <string>
 
 #include "shared/Components/CardView/JEXCardViewTVProtocol.h"
-#include "ui/View.h"
+#include "ui/toolkit/View.h"
 
 namespace orvio {
 

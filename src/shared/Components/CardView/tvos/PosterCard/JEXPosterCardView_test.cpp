@@ -11,7 +11,7 @@
 #include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardViewDataSource.h"
 #include "shared/Components/CardView/tvos/TVCardTestSupport.h"
 #include "shared/Subprofiles/SubprofilesError.h"
-#include "ui/Animation.h"
+#include "ui/toolkit/Animation.h"
 
 namespace orvio {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "shared/Components/CardView/JEXCardViewTVProtocol.h"
-#include "ui/StackView.h"
+#include "ui/toolkit/StackView.h"
 
 namespace orvio {
 

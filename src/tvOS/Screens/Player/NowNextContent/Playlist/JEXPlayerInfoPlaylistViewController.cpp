@@ -12,8 +12,8 @@
 #include "shared/Extensions/UIImageHelpers.h"
 #include "shared/Routing/LinkQuery.h"
 #include "tvOS/Screens/Player/NowNextContent/Playlist/JEXUpNextEpisodeCell.h"
-#include "ui/ConstraintMaker.h"
-#include "ui/ContentViews.h"
+#include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/ContentViews.h"
 
 namespace orvio {
 

@@ -18,10 +18,10 @@
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Routing/JEXLink.h"
 #include "tvOS/Screens/Player/JEXPlayerViewModel.h"
-#include "ui/CollectionView.h"
-#include "ui/ImageView.h"
-#include "ui/StackView.h"
-#include "ui/ViewController.h"
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/StackView.h"
+#include "ui/toolkit/ViewController.h"
 
 namespace orvio {
 

@@ -6,8 +6,8 @@
 #include "tvOS/Screens/Player/NowNextContent/Playlist/JEXUpNextEpisodeCell.h"
 #include "tvOS/Screens/Player/PlayerOverlayTestSupport.h"
 #include "tvOS/Screens/Player/PlayerTestSupport.h"
-#include "ui/Harness.h"
-#include "ui/TestSeams.h"
+#include "ui/toolkit/Harness.h"
+#include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "design-system/common/View/VELTextStyledLabel.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistDataSource.h"
-#include "ui/CollectionViewCell.h"
-#include "ui/ImageView.h"
-#include "ui/StackView.h"
+#include "ui/toolkit/CollectionViewCell.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/StackView.h"
 
 namespace orvio {
 

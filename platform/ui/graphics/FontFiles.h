@@ -1,0 +1,61 @@
+#pragma once
+// The file a font is drawn with, and text shaped in it.
+//
+// A font is drawn with a registered face's own bytes, or for the system face (and any name nobody registered)
+// DejaVu Sans in the weight nearest the font's. Text is shaped with HarfBuzz in that file (its kerning and other
+// default features applied) and measured by the glyph advances; the renderer draws the same glyphs at the same
+// positions, so a text is drawn exactly as wide as it was measured.
+//
+// When no file can be read (the DejaVu fonts are missing), shaping falls back to a fixed advance of 0.5 em per
+// grapheme and no glyphs: sizes stay deterministic and the renderer draws the graphemes' text at those advances.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Data.h"
+#include "ui/graphics/Font.h"
+
+namespace ui {
+
+/// Null when no file can be read (the DejaVu fonts are missing). Safe from any thread.
+std::shared_ptr<const foundation::Data> fontFileFor(const Font& font);
+
+/// Where the system face's DejaVu files are read from (tests point it at a folder without them); answers the
+/// folder it replaces.
+std::string setSystemFontDirectory(std::string directory);
+
+/// The advance of one grapheme when no face file can be read.
+inline double fallbackAdvance(double pointSize) {
+    return 0.5 * pointSize;
+}
+
+/// One glyph of a shaped text, in em (multiply by the point size): its offset from its grapheme's pen position.
+struct ShapedGlyph {
+    std::uint32_t id = 0;  // the glyph index in the face file
+    double x = 0;
+    double y = 0;  // downwards
+};
+
+/// One grapheme of a shaped text: its UTF-8 bytes [begin, end) in the text, its advance in em (kerning with the
+/// next grapheme included) and its glyphs (none for a fall-back shaping, or where a ligature gave its glyph to
+/// the grapheme before).
+struct ShapedGrapheme {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    double advance = 0;
+    std::vector<ShapedGlyph> glyphs;
+};
+
+struct ShapedText {
+    std::vector<ShapedGrapheme> graphemes;
+    /// False when no face file could be read: 0.5 em per grapheme, no glyphs.
+    bool shaped = false;
+};
+
+/// `text` shaped in the face `font` is drawn with, at 1 em. Results are cached (a screen measures the same few
+/// texts many times). Safe from any thread.
+std::shared_ptr<const ShapedText> shapeText(const std::string& text, const Font& font);
+
+}  // namespace ui

@@ -1,0 +1,367 @@
+// The window drawn as a picture (Render.h): the view tree in order with what each view's layer draws, the platform's
+// focus growth and presentations, and the video surface's test picture; each view's content is painted by its part
+// (RenderPainting.h).
+#include "ui/render/Render.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "ui/render/RenderPainting.h"
+#include "ui/toolkit/AlertController.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/Control.h"
+#include "ui/toolkit/FocusEngine.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Keyboard.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/TabBarController.h"
+#include "ui/toolkit/TableView.h"
+#include "ui/toolkit/TextField.h"
+#include "ui/toolkit/TextView.h"
+#include "ui/toolkit/ViewController.h"
+#include "ui/toolkit/Window.h"
+
+namespace ui::painting {
+
+namespace {
+
+/// What the app registers by a view's type name (Render.h): video surfaces, the platform's panels, segments.
+struct VideoSources {
+    std::mutex mutex;
+    std::map<std::string, std::function<std::optional<VideoFrame>(const View&)>> byType;
+    std::map<std::string, std::pair<BlurEffectStyle, double>> panels;  // type name → blur and corner radius
+    std::set<std::string> segments;                                    // type names drawn as segments
+};
+
+VideoSources& videoSources() {
+    static VideoSources sources;
+    return sources;
+}
+
+/// A position as a clock shows it: "01:05", "1:02:03".
+std::string clockText(double seconds) {
+    const long long s = std::isfinite(seconds) ? std::max(0LL, static_cast<long long>(seconds)) : 0;
+    char buf[32];
+    if (s >= 3600)
+        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%02lld:%02lld", s / 60, s % 60);
+    return buf;
+}
+
+/// Colour bars, the stream's name, and (unless the controls show) its position and a progress line.
+void drawVideoTestPicture(cairo_t* cr, const Rect& r, const VideoFrame& frame, double alpha) {
+    static const Color bars[] = {Color::rgb(0.75, 0.75, 0.75), Color::rgb(0.75, 0.75, 0), Color::rgb(0, 0.75, 0.75),
+                                 Color::rgb(0, 0.75, 0),       Color::rgb(0.75, 0, 0.75), Color::rgb(0.75, 0, 0),
+                                 Color::rgb(0, 0, 0.75)};
+    const double barsHeight = r.height() * (frame.controlsShown ? 0.45 : 0.62);
+    const double barWidth = r.width() / 7;
+    for (int i = 0; i < 7; ++i) {
+        cairo_rectangle(cr, r.minX() + i * barWidth, r.minY(), barWidth + 0.5, barsHeight);
+        setSource(cr, bars[i], alpha);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, r.minX(), r.minY() + barsHeight, r.width(), r.height() - barsHeight);
+    setSource(cr, Color::grey(0.08), alpha);
+    cairo_fill(cr);
+    // A marker that moves with the position, one sweep every ten seconds: two pictures of one stream differ.
+    const double sweep = std::fmod(std::max(0.0, frame.position), 10.0) / 10.0;
+    cairo_rectangle(cr, r.minX() + sweep * (r.width() - barWidth / 2), r.minY() + barsHeight - r.height() * 0.04,
+                    barWidth / 2, r.height() * 0.04);
+    setSource(cr, Color::white(), alpha);
+    cairo_fill(cr);
+
+    const double unit = r.height() / 1080;
+    const Rect nameBox{{r.minX() + 40 * unit, r.minY() + barsHeight + 30 * unit}, {r.width() - 80 * unit, 90 * unit}};
+    drawPlainText(cr, frame.name, Font::boldSystem(64 * unit), Color::white(), nameBox, TextAlignment::center, 1,
+                  alpha);
+    if (frame.controlsShown) return;
+    std::string position = clockText(frame.position);
+    position += frame.duration ? " / " + clockText(*frame.duration) : std::string("  LIVE");
+    if (frame.paused) position += "  PAUSED";
+    const Rect positionBox{{nameBox.minX(), nameBox.maxY() + 10 * unit}, {nameBox.width(), 60 * unit}};
+    drawPlainText(cr, position, Font::system(44 * unit), Color::grey(0.85), positionBox, TextAlignment::center, 1,
+                  alpha);
+    const Rect track{{r.minX() + r.width() * 0.1, positionBox.maxY() + 30 * unit}, {r.width() * 0.8, 10 * unit}};
+    roundedRectPath(cr, track, track.height() / 2);
+    setSource(cr, Color::grey(0.35), alpha);
+    cairo_fill(cr);
+    if (frame.duration && *frame.duration > 0) {
+        const double done = std::clamp(frame.position / *frame.duration, 0.0, 1.0);
+        roundedRectPath(cr, {track.origin, {track.width() * done, track.height()}}, track.height() / 2);
+        setSource(cr, Color::white(), alpha);
+        cairo_fill(cr);
+    }
+}
+
+double opacityOf(const View& view, const Layer& layer) {
+    // Setting the alpha sets the layer's opacity too; a layer made later, or set on its own, counts once.
+    return layer.opacity() == view.alpha() ? view.alpha() : view.alpha() * layer.opacity();
+}
+
+/// The blur behind a blur-over-full-screen presentation: wider than a panel's, so that no text under it reads.
+constexpr int kFullScreenBlurDownscale = 40;
+
+class WindowPainter {
+public:
+    WindowPainter(cairo_t* cr, const View* focused) : s_{cr, focused, {}, {}} {}
+
+    /// Draws `view` and its subtree at its frame in the current user space.
+    void drawView(const View& view, double inherited) {
+        if (view.isHidden()) return;
+        Layer& layer = const_cast<View&>(view).layer();
+        const double alpha = inherited * opacityOf(view, layer);
+        if (!(alpha > 0.002)) return;
+        const Rect frame = view.frame();
+        const Rect local{{0, 0}, frame.size};
+        const std::string type = view.typeName();
+        cairo_save(s_.cr);
+        cairo_translate(s_.cr, frame.minX(), frame.minY());
+        AffineTransform transform = view.transform();
+        if (const double grow = growth(view, type); grow != 1)
+            transform = transform.concatenating(AffineTransform::scale(grow, grow));
+        if (!transform.isIdentity()) {
+            cairo_translate(s_.cr, local.midX(), local.midY());
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty);
+            cairo_transform(s_.cr, &m);
+            cairo_translate(s_.cr, -local.midX(), -local.midY());
+        }
+        const double reach = layer.shadowOpacity() > 0 ? layer.shadowRadius() + std::abs(layer.shadowOffset().width) +
+                                                             std::abs(layer.shadowOffset().height)
+                                                       : 0;
+        const bool seen = meetsClip(s_.cr, local.insetBy(-reach - 1, -reach - 1));
+        if (seen) {
+            drawShadow(s_.cr, layer, local, alpha);
+            if (type == "AlertView") drawAlertBackdrop(s_, view, local, alpha);
+            if (auto bg = layer.backgroundColor(); bg && bg->alpha() > 0) {
+                roundedRectPath(s_.cr, local, layer.cornerRadius());
+                setSource(s_.cr, *bg, alpha);
+                cairo_fill(s_.cr);
+            }
+            drawLayerContent(s_.cr, layer, local, alpha);
+        }
+        cairo_save(s_.cr);
+        if (layer.masksToBounds()) {
+            roundedRectPath(s_.cr, local, layer.cornerRadius());
+            cairo_clip(s_.cr);
+        }
+        if (seen) drawContent(view, type, local, alpha, layer.cornerRadius());
+        if (meetsClip(s_.cr, {{-1e9, -1e9}, {2e9, 2e9}})) {
+            const Point origin = view.bounds().origin;
+            cairo_translate(s_.cr, -origin.x, -origin.y);
+            drawSublayers(s_.cr, layer, alpha);
+            if (dynamic_cast<const Window*>(&view))
+                drawPresentations(view, alpha);
+            else
+                for (const auto& sub : view.subviews()) drawView(*sub, alpha);
+        }
+        cairo_restore(s_.cr);
+        if (seen) drawBorder(s_.cr, layer, local, alpha);
+        cairo_restore(s_.cr);
+    }
+
+private:
+    /// The screens at the window's top level, as the platform composes presentations: a full-screen presentation
+    /// that has appeared hides everything under it (its presenter's screen is taken away, so a clear background
+    /// shows black); over full screen keeps what lies under it; blur over full screen draws it blurred and dimmed
+    /// first.
+    void drawPresentations(const View& window, double alpha) {
+        const auto& subviews = window.subviews();
+        std::size_t first = 0;
+        for (std::size_t i = subviews.size(); i-- > 0;) {
+            const auto controller = presentedControllerOf(*subviews[i]);
+            if (controller && controller->coversPresenter() &&
+                controller->appearanceState() == ViewController::AppearanceState::appeared) {
+                first = i;
+                break;
+            }
+        }
+        for (std::size_t i = first; i < subviews.size(); ++i) {
+            const View& screen = *subviews[i];
+            const auto controller = presentedControllerOf(screen);
+            if (controller && !screen.isHidden() &&
+                controller->modalPresentationStyle() == ModalPresentationStyle::blurOverFullScreen)
+                drawBlur(s_.cr, window.bounds(), 0, BlurEffectStyle::dark, alpha, kFullScreenBlurDownscale);
+            drawView(screen, alpha);
+        }
+    }
+
+    /// The presented controller whose view `view` is, else null.
+    static std::shared_ptr<ViewController> presentedControllerOf(const View& view) {
+        auto controller = view.owningViewController();
+        if (!controller || controller->view().get() != &view || !controller->presentingViewController()) return nullptr;
+        return controller;
+    }
+
+    static bool isSegment(const std::string& type) {
+        auto& sources = videoSources();
+        std::lock_guard lock(sources.mutex);
+        return sources.segments.count(type) > 0;
+    }
+
+    /// The platform's focus growth for what it draws itself (1 for none): an alert's focused button, a focused
+    /// system button, a focused table row (a little, as it spans the table), an image that adjusts when an
+    /// ancestor is focused.
+    double growth(const View& view, const std::string& type) const {
+        if (!s_.focused) return 1;
+        if (type == "AlertButton") return &view == s_.focused ? 1.08 : 1;
+        if (&view == s_.focused) {
+            if (const auto* button = dynamic_cast<const Button*>(&view)) return hasSystemPlatter(*button) ? 1.06 : 1;
+            if (dynamic_cast<const TableViewCell*>(&view)) return 1.02;
+        }
+        const auto* image = dynamic_cast<const ImageView*>(&view);
+        const bool adjusts = image && image->adjustsImageWhenAncestorFocused() &&
+                             (&view == s_.focused || view.isDescendant(*s_.focused));
+        return adjusts ? 1.08 : 1;
+    }
+
+    void drawContent(const View& view, const std::string& type, const Rect& local, double alpha, double radius) {
+        if (const auto* label = dynamic_cast<const Label*>(&view)) return drawLabel(s_, *label, local, alpha);
+        if (const auto* image = dynamic_cast<const ImageView*>(&view)) return drawImageView(s_, *image, local, alpha);
+        if (const auto* text = dynamic_cast<const TextView*>(&view)) return drawTextView(s_, *text, alpha);
+        if (const auto* field = dynamic_cast<const TextField*>(&view)) return drawTextField(s_, *field, local, alpha);
+        if (const auto* effect = dynamic_cast<const VisualEffectView*>(&view)) {
+            if (effect->effect()) drawBlur(s_.cr, local, radius, *effect->effect(), alpha);
+            return;
+        }
+        if (const auto* progress = dynamic_cast<const ProgressView*>(&view))
+            return drawProgress(s_, *progress, local, alpha);
+        if (const auto* spinner = dynamic_cast<const ActivityIndicatorView*>(&view))
+            return drawSpinner(s_, *spinner, local, alpha);
+        if (const auto* pages = dynamic_cast<const PageControl*>(&view)) return drawPages(s_, *pages, local, alpha);
+        if (const auto* button = dynamic_cast<const Button*>(&view)) {
+            if (auto background = button->backgroundImage(button->state()))
+                drawImage(s_.cr, *background, local, std::nullopt, alpha);
+            else if (isSegment(type))
+                drawSegment(s_, *button, local, alpha);
+            else if (hasSystemPlatter(*button))
+                drawSystemPlatter(s_, *button, local, alpha);
+            return;
+        }
+        if (const auto* cell = dynamic_cast<const TableViewCell*>(&view)) {
+            if (&view == s_.focused) drawFocusedRow(s_, *cell, local, alpha);
+            return;
+        }
+        if (type == "AlertButton") return drawAlertButton(s_, view, local, alpha);
+        if (type == "TabBarItem") return drawTabBarItem(s_, view, local, alpha);
+        std::function<std::optional<VideoFrame>(const View&)> source;
+        std::optional<std::pair<BlurEffectStyle, double>> panel;
+        {
+            auto& sources = videoSources();
+            std::lock_guard lock(sources.mutex);
+            if (auto it = sources.byType.find(type); it != sources.byType.end()) source = it->second;
+            if (auto it = sources.panels.find(type); it != sources.panels.end()) panel = it->second;
+        }
+        if (panel) drawBlur(s_.cr, local, panel->second, panel->first, alpha);
+        if (source) {
+            if (auto frame = source(view)) drawVideoTestPicture(s_.cr, local, *frame, alpha);
+        }
+    }
+
+    PaintState s_;
+};
+
+/// The view drawn at `origin` × `scale` into `out` (width × height pixels). The canvas of the last size drawn is
+/// kept for the next draw on this thread: a screen a frame, without a fresh 8 MB of pages each time.
+void paint(const View& view, int width, int height, double scale, Point origin, bool opaque, Bitmap& out) {
+    struct Canvas {
+        cairo_surface_t* surface = nullptr;
+        ~Canvas() {
+            if (surface) cairo_surface_destroy(surface);
+        }
+    };
+    thread_local Canvas canvas;
+    if (!canvas.surface || cairo_image_surface_get_width(canvas.surface) != width ||
+        cairo_image_surface_get_height(canvas.surface) != height) {
+        if (canvas.surface) cairo_surface_destroy(canvas.surface);
+        canvas.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
+    cairo_surface_t* surface = canvas.surface;
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, opaque ? 1 : 0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_translate(cr, origin.x, origin.y);
+    cairo_scale(cr, scale, scale);
+    const Window* window = view.windowRaw();
+    std::shared_ptr<View> focused = window ? const_cast<Window*>(window)->focusSystem().focusedView() : nullptr;
+    WindowPainter painter(cr, focused.get());
+    painter.drawView(view, 1.0);
+    if (&view == window && Keyboard::shared().isVisible()) {
+        auto field = Keyboard::shared().field();
+        cairo_translate(cr, 0, field ? keyboardTop(*field) : 0);  // below a tab bar in sight
+        drawKeyboard(cr, view.bounds().size, [&](const View& header) { painter.drawView(header, 1.0); });
+    }
+    cairo_destroy(cr);
+    copyPixels(surface, out);
+}
+
+}  // namespace
+
+}  // namespace ui::painting
+
+namespace ui {
+
+void setVideoFrameSource(const std::string& typeName, std::function<std::optional<VideoFrame>(const View&)> source) {
+    auto& sources = painting::videoSources();
+    std::lock_guard lock(sources.mutex);
+    if (source)
+        sources.byType[typeName] = std::move(source);
+    else
+        sources.byType.erase(typeName);
+}
+
+void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double cornerRadius) {
+    auto& sources = painting::videoSources();
+    std::lock_guard lock(sources.mutex);
+    sources.panels[typeName] = {style, cornerRadius};
+}
+
+void setPlatformSegment(const std::string& typeName) {
+    auto& sources = painting::videoSources();
+    std::lock_guard lock(sources.mutex);
+    sources.segments.insert(typeName);
+}
+
+void renderWindow(const Window& window, Bitmap& into, int width, int height) {
+    width = std::clamp(width, 1, 16384);
+    height = std::clamp(height, 1, 16384);
+    const Size size = window.bounds().size;
+    const double scale = size.width > 0 && size.height > 0 ? std::min(width / size.width, height / size.height) : 1.0;
+    const Point origin{(width - size.width * scale) / 2, (height - size.height * scale) / 2};
+    // The window sits at its frame's origin: undo it so its bounds fill the picture.
+    const Point at{origin.x - window.frame().minX() * scale, origin.y - window.frame().minY() * scale};
+    const painting::WindowPicture picture(scale < 1);
+    painting::paint(window, width, height, scale, at, true, into);
+}
+
+Bitmap renderWindow(const Window& window, int width, int height) {
+    Bitmap out;
+    renderWindow(window, out, width, height);
+    return out;
+}
+
+Bitmap renderView(const View& view, double scale) {
+    const Size size = view.bounds().size;
+    const int width = std::clamp(static_cast<int>(std::ceil(size.width * scale)), 1, 16384);
+    const int height = std::clamp(static_cast<int>(std::ceil(size.height * scale)), 1, 16384);
+    Bitmap out;
+    painting::paint(view, width, height, scale, {-view.frame().minX() * scale, -view.frame().minY() * scale}, false,
+                    out);
+    return out;
+}
+
+}  // namespace ui

@@ -1,0 +1,136 @@
+#pragma once
+// The renderer's own header, for its sources only: what its parts share as they paint a picture with Cairo.
+//
+// Render.cpp paints the window and its presentations (the view tree, focus growth, the video's test picture) and
+// hands each view's content to the part that paints it: RenderLayers.cpp (colours, paths, layers' contents and
+// gradients, shadows, borders, blur), RenderText.cpp (text in its faces), RenderImages.cpp (images, their pixels,
+// the plain canvas of ImageRenderer), RenderControls.cpp (the platform's own looks of controls, table rows, tabs and
+// alerts) and RenderKeyboard.cpp (the on-screen keyboard).
+#include <cairo.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "ui/graphics/Color.h"
+#include "ui/graphics/Font.h"
+#include "ui/graphics/Geometry.h"
+#include "ui/graphics/Image.h"
+#include "ui/graphics/Text.h"
+#include "ui/graphics/TextModel.h"
+
+namespace ui {
+
+class ActivityIndicatorView;
+class AttributedString;
+class Button;
+class ImageView;
+class Label;
+class Layer;
+class PageControl;
+class ProgressView;
+class TableViewCell;
+class TextField;
+class TextView;
+class View;
+enum class BlurEffectStyle;
+
+namespace painting {
+
+/// One picture being painted: its Cairo context, the focused view, and the colours the platform gives the labels
+/// and template images it draws on its own platters (a focused button's title turns dark), for this picture only.
+struct PaintState {
+    cairo_t* cr = nullptr;
+    const View* focused = nullptr;
+    std::unordered_map<const Label*, Color> labelColours;
+    std::unordered_map<const ImageView*, Color> imageTints;
+};
+
+// Colours, paths and layers (RenderLayers.cpp) ----------------------------------------------------------------------
+
+struct Rgba {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+
+Rgba rgbaOf(const Color& color, double alpha = 1);
+void setSource(cairo_t* cr, const Color& color, double alpha = 1);
+void roundedRectPath(cairo_t* cr, const Rect& r, double radius);
+/// Whether `rect` (user space) meets the clip.
+bool meetsClip(cairo_t* cr, const Rect& rect);
+/// `draw` cut to `rect`: what a view draws stays inside it, as the platform draws it (a glyph's ink may reach past
+/// its advance).
+void drawClipped(cairo_t* cr, const Rect& rect, const std::function<void()>& draw);
+
+/// A gradient or shape layer's own drawing over `bounds`.
+void drawLayerContent(cairo_t* cr, const Layer& layer, const Rect& bounds, double alpha);
+void drawShadow(cairo_t* cr, const Layer& layer, const Rect& bounds, double alpha);
+void drawBorder(cairo_t* cr, const Layer& layer, const Rect& bounds, double alpha);
+/// The layer's sublayers, each with its background, content, shadow, border and its own sublayers.
+void drawSublayers(cairo_t* cr, const Layer& layer, double alpha);
+/// What lies under `bounds` (user space) on the target, blurred (down to 1/`downscale` and back up), then the
+/// style's tint over it.
+void drawBlur(cairo_t* cr, const Rect& bounds, double cornerRadius, BlurEffectStyle style, double alpha,
+              int downscale = 16);
+
+// Text (RenderText.cpp) ---------------------------------------------------------------------------------------------
+
+/// A plain or an attributed text with the font and colour of the view that shows it.
+struct TextSource {
+    const std::string* plain = nullptr;
+    const AttributedString* attributed = nullptr;
+    Font font;
+    Color color;
+};
+
+TextLayout layoutOf(const TextSource& text, TextLayoutOptions options);
+/// `text` in one font and colour, at most `lines` lines, centred in `box`'s height; its last line truncated.
+void drawPlainText(cairo_t* cr, const std::string& text, const Font& font, const Color& color, const Rect& box,
+                   TextAlignment alignment, std::size_t lines, double alpha);
+void drawLabel(PaintState& s, const Label& label, const Rect& local, double alpha);
+void drawTextView(PaintState& s, const TextView& view, double alpha);
+void drawTextField(PaintState& s, const TextField& field, const Rect& local, double alpha);
+
+// Images (RenderImages.cpp) -----------------------------------------------------------------------------------------
+
+/// The surface's pixels into `out` (its storage reused when it is the same size).
+void copyPixels(cairo_surface_t* surface, Bitmap& out);
+/// The image's pixels stretched over `dest`; in `tint` (keeping only their coverage) when one is given.
+void drawImage(cairo_t* cr, const Image& image, const Rect& dest, const std::optional<Color>& tint, double alpha);
+void drawImageView(PaintState& s, const ImageView& view, const Rect& local, double alpha);
+
+/// While one lives, a picture of a whole window is being drawn on this thread: the decoded artwork that neither
+/// the last picture nor this one draws is let go, and in a picture smaller than the window artwork is drawn from
+/// pixels halved to the size it is drawn at.
+class WindowPicture {
+public:
+    explicit WindowPicture(bool smallerThanWindow);
+    ~WindowPicture();
+    WindowPicture(const WindowPicture&) = delete;
+    WindowPicture& operator=(const WindowPicture&) = delete;
+};
+
+// The platform's own looks (RenderControls.cpp) ---------------------------------------------------------------------
+
+/// A button of the system type without a background of its own: the platform draws its rounded platter.
+bool hasSystemPlatter(const Button& button);
+void drawSystemPlatter(PaintState& s, const Button& button, const Rect& local, double alpha);
+void drawSegment(PaintState& s, const Button& segment, const Rect& local, double alpha);
+void drawFocusedRow(PaintState& s, const TableViewCell& cell, const Rect& local, double alpha);
+void drawProgress(PaintState& s, const ProgressView& view, const Rect& local, double alpha);
+void drawSpinner(PaintState& s, const ActivityIndicatorView& view, const Rect& local, double alpha);
+void drawPages(PaintState& s, const PageControl& view, const Rect& local, double alpha);
+void drawAlertBackdrop(PaintState& s, const View& view, const Rect& local, double alpha);
+void drawAlertButton(PaintState& s, const View& view, const Rect& local, double alpha);
+void drawTabBarItem(PaintState& s, const View& view, const Rect& local, double alpha);
+
+// The on-screen keyboard (RenderKeyboard.cpp) -----------------------------------------------------------------------
+
+/// The keyboard over the top of a screen of `screen`'s size; `drawHeader` draws the header its screen gives it
+/// (the input accessory view) where the current user space has it.
+void drawKeyboard(cairo_t* cr, Size screen, const std::function<void(const View& header)>& drawHeader);
+
+}  // namespace painting
+
+}  // namespace ui

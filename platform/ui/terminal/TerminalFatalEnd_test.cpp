@@ -1,0 +1,244 @@
+// An interactive run that dies (core::fatal, an uncaught exception, a fatal signal) gives the terminal back: run in a
+// child process on a pseudo-terminal, whose mode and output the test reads after the child is gone.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/Misuse.h"
+#include "testing/MainLoopTest.h"
+#include "testing/TempDir.h"
+#include "ui/terminal/TerminalHost.h"
+#include "ui/terminal/TerminalLog.h"
+#include "ui/toolkit/Application.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/UiTestSupport.h"
+#include "ui/toolkit/Window.h"
+
+namespace ui {
+namespace {
+
+constexpr const char* kFatalRouteVariable = "ORVIO_FATAL_END_TEST_ROUTE";
+constexpr const char* kFatalLogVariable = "ORVIO_FATAL_END_TEST_LOG";
+
+/// Ends the process the way `route` names: what the app's own faults come to.
+[[noreturn]] void dieBy(const std::string& route) {
+    if (route == "fatal") core::fatal("the test ends here");
+    if (route == "exception") throw std::runtime_error("the test throws this");
+    if (route == "abort") std::abort();
+    if (route == "segv") {
+        // A real fault (not a sent signal): a store to a page that allows nothing.
+        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*>(page) = 1;
+    }
+    if (route == "bus") raise(SIGBUS);
+    if (route == "fpe") raise(SIGFPE);
+    _exit(3);  // an unknown route
+}
+
+/// One button; selecting it ends the process.
+class EndingDelegate : public ApplicationDelegate {
+public:
+    explicit EndingDelegate(std::string route) : route_(std::move(route)) {}
+    bool didFinishLaunching(Application&, const LaunchOptions&) override {
+        window = make<Window>();
+        auto root = make<ViewController>();
+        auto button = make<Button>();
+        button->setTitle(std::string("End it"));
+        button->setFrame({{100, 100}, {200, 80}});
+        button->addAction(ControlEvent::primaryActionTriggered, "end", [route = route_](Control&) { dieBy(route); });
+        root->view()->addSubview(button);
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        return true;
+    }
+    std::shared_ptr<Window> window;
+
+private:
+    std::string route_;
+};
+
+class TerminalFatalEndTest : public testing_support::MainLoopTest {
+protected:
+    void TearDown() override {
+        Application::shared().resetForTesting();
+        MainLoopTest::TearDown();
+    }
+    testing_support::TempDir dir;
+};
+
+/// Run by EachFatalEndGivesTheTerminalBack in a child process on the pseudo-terminal (never on its own): the
+/// interactive host as the app runs it, its output in the log, until the button's select ends the process.
+TEST_F(TerminalFatalEndTest, DISABLED_Child) {
+    const char* route = std::getenv(kFatalRouteVariable);
+    const char* logPath = std::getenv(kFatalLogVariable);
+    if (!route || !logPath) GTEST_SKIP() << "run by EachFatalEndGivesTheTerminalBack";
+    // The fatal signals' actions as in a build without sanitizers, whose handlers would report and exit instead.
+    for (int number : {SIGSEGV, SIGBUS, SIGFPE}) signal(number, SIG_DFL);
+    auto log = TerminalLog::open(logPath);
+    ASSERT_TRUE(log) << log.error();
+    TerminalHostOptions options;
+    options.drawFd = (*log)->terminalFd();
+    TerminalHost host(options, STDIN_FILENO);
+    auto delegate = std::make_shared<EndingDelegate>(route);
+    Application::shared().run(delegate, {}, &host);
+    ADD_FAILURE() << "the run ended without dying";
+}
+
+/// A child on a fresh pseudo-terminal running DISABLED_Child; the test keeps the terminal's side of both ends.
+class FatalEndChild {
+public:
+    static constexpr std::chrono::seconds kLimit{30};
+
+    FatalEndChild(const std::string& route, const std::string& logPath) {
+        // An exception the app throws must reach std::terminate: GoogleTest does not catch it.
+        test::ChildTestCommand command(
+            "TerminalFatalEndTest.DISABLED_Child",
+            {std::string(kFatalRouteVariable) + "=" + route, std::string(kFatalLogVariable) + "=" + logPath},
+            {"--gtest_catch_exceptions=0"});
+        if (!command.found()) return;
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = 80;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
+        child_ = fork();
+        if (child_ == 0) {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            close(master_);
+            if (login_tty(slave_) != 0) _exit(126);
+            execve(command.exe(), command.argv(), command.envp());
+            _exit(127);
+        }
+    }
+    ~FatalEndChild() {
+        if (child_ > 0 && !exited_) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        for (int fd : {master_, slave_})
+            if (fd >= 0) close(fd);
+    }
+
+    bool started() const { return child_ > 0 && master_ >= 0 && slave_ >= 0; }
+    const std::string& output() const { return output_; }
+    void send(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
+    /// The terminal's mode as the child left it.
+    termios mode() const {
+        termios t{};
+        tcgetattr(slave_, &t);
+        return t;
+    }
+
+    /// Reads what the child writes until it contains `text`; false when the limit passed first.
+    bool readUntil(const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + kLimit;
+        while (output_.find(text) == std::string::npos)
+            if (!readSome(deadline)) return false;
+        return true;
+    }
+
+    /// Waits for the child to end, reading what it writes meanwhile; its wait status (none after the limit).
+    std::optional<int> waitForEnd() {
+        const auto deadline = std::chrono::steady_clock::now() + kLimit;
+        int status = 0;
+        while (waitpid(child_, &status, WNOHANG) == 0)
+            if (!readSome(deadline, 50) && std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        exited_ = true;
+        return status;
+    }
+
+    /// Reads the rest of what the child wrote: the test's own end of the terminal closes, so the reads end.
+    void readRest() {
+        close(slave_);
+        slave_ = -1;
+        const auto deadline = std::chrono::steady_clock::now() + kLimit;
+        while (readSome(deadline)) {
+        }
+    }
+
+private:
+    /// One read; false when the terminal closed or nothing came within `waitMs` (the deadline at most).
+    bool readSome(std::chrono::steady_clock::time_point deadline, int waitMs = -1) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        const int wait = waitMs < 0 ? static_cast<int>(left.count()) : std::min(waitMs, int(left.count()));
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, wait) <= 0) return false;
+        char buffer[4096];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) return false;  // EIO: no one holds the other end any more
+        output_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t child_ = -1;
+    bool exited_ = false;
+    std::string output_;
+};
+
+TEST_F(TerminalFatalEndTest, EachFatalEndGivesTheTerminalBack) {
+    struct Case {
+        const char* route;
+        int signal;       // the exit status stays the signal's
+        const char* why;  // in the log
+    };
+    const Case cases[] = {
+        {"fatal", SIGABRT, "fatal: the test ends here"},
+        {"exception", SIGABRT, "fatal: an uncaught exception (std::runtime_error): the test throws this"},
+        {"abort", SIGABRT, "fatal signal SIGABRT"},
+        {"segv", SIGSEGV, "fatal signal SIGSEGV"},
+        {"bus", SIGBUS, "fatal signal SIGBUS"},
+        {"fpe", SIGFPE, "fatal signal SIGFPE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        const auto logPath = dir / (std::string(c.route) + ".log");
+        FatalEndChild child(c.route, logPath.string());
+        ASSERT_TRUE(child.started());
+        // The first frame is up: the terminal is in raw mode, the cursor hidden.
+        ASSERT_TRUE(child.readUntil("[End it]")) << child.output();
+        ASSERT_NE(child.output().find("\x1b[?25l"), std::string::npos) << child.output();
+        EXPECT_EQ(child.mode().c_lflag & (ECHO | ICANON), 0u) << "the child is in raw mode";
+        const std::size_t drawn = child.output().size();
+
+        child.send("\r");
+        const auto status = child.waitForEnd();
+        ASSERT_TRUE(status) << "the child did not end:\n" << child.output();
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal)
+            << "status " << *status << " (signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0) << ")";
+
+        // Echo and canonical input are back, and so is the cursor.
+        const termios mode = child.mode();
+        EXPECT_EQ(mode.c_lflag & (ECHO | ICANON), tcflag_t(ECHO | ICANON));
+        child.readRest();
+        EXPECT_NE(child.output().find("\x1b[?25h", drawn), std::string::npos) << "no cursor shown after the end:\n"
+                                                                              << child.output().substr(drawn);
+
+        std::ifstream logFile(logPath);
+        std::stringstream logged;
+        logged << logFile.rdbuf();
+        EXPECT_NE(logged.str().find(c.why), std::string::npos) << "the log:\n" << logged.str();
+    }
+}
+
+}  // namespace
+}  // namespace ui

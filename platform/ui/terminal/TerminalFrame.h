@@ -1,0 +1,67 @@
+#pragma once
+// The terminal's drawing of the screen: the viewer's lines of the window (`describeForViewer`) fitted to the
+// terminal's rows and columns, for the interactive terminal host. Scripts and tests read `describe`, which this
+// leaves alone.
+//
+// A draw shows the front-most controller (the last one presented over everything else, or the window's root) in
+// the viewer's words, without the `@Controller` lines. When that is longer than the rows, it shows a window of
+// lines that keeps the focused line in view (with nothing focused, the line in the largest type), preceded by the
+// headings of its parents (the lines it is nested in: a rail's heading, a page's title), with "… N more above" and
+// "… N more below" counting the lines left out. Lines wider than the terminal are cut with a "…", except the ones
+// that wrap (an alert's message). The status lines close the frame at the bottom; `?` lays the key map over it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/terminal/ViewerLines.h"
+
+namespace ui {
+
+struct TerminalSize {
+    int rows = 24;
+    int columns = 80;
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+/// The front-most controller's lines: from the last `@Controller` line at the window's top level to the end (a
+/// keyboard that is up included), one level less deep; the lines under the window when no controller is shown.
+std::vector<DescribedLine> frontMostLines(const std::vector<DescribedLine>& lines);
+
+/// Folds each line that is only `View` (a container with no identifier, text, label or state) whose children
+/// follow into them: its children move up a level, or, when it is a controller's root view, hang under the
+/// `@Controller` line.
+void foldPlainContainers(std::vector<DescribedLine>& lines);
+
+/// At most `rows` lines, indented two spaces a level: all of them when they fit; else a window around the focused
+/// line (with none focused, the first line in the largest type; the top when no line knows its type's size) after the
+/// headings of its parents above the window, with "… N more above" and "… N more below" counting the lines left out.
+std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int rows);
+
+/// The rows the drawing shows for the front-most lines: no `@Controller` lines (they are for the host), the
+/// shallowest line at depth 0, and a line that wraps (a text, an alert's message) broken at spaces into rows of at
+/// most `columns` characters with its indentation, each at the line's depth; a row of controls (`[A] *[B]`) is broken
+/// between them, the row that holds the focus mark focused; a grid's row of cards (`A | *B`) stays one line, its cards
+/// shortened to fit.
+std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, int columns);
+
+/// `text` broken at spaces into rows of at most `columns` characters (a longer word is broken where a row ends);
+/// a line break starts a row, so "a\n\nb" is three rows, the middle one empty.
+std::vector<std::string> wrapToColumns(std::string_view text, int columns);
+
+/// `text` cut to `columns` characters (a UTF-8 sequence is one), its last one "…" when something was cut.
+std::string cutToColumns(std::string_view text, int columns);
+
+/// The key map `?` shows.
+const std::vector<std::string>& terminalKeyMap();
+
+/// One whole frame: exactly `size.rows` rows (blank ones included), none wider than `size.columns`: the fitted
+/// front-most lines (folded, as `viewerRows` gives them), then the status lines at the bottom; with `keyMap`, the key
+/// map in a box over it.
+std::vector<std::string> terminalFrame(const std::vector<DescribedLine>& lines, TerminalSize size,
+                                       const std::vector<std::string>& status, bool keyMap);
+
+/// The escape sequences that draw `rows` from the top-left corner over what was there (each row cleared first),
+/// the last `statusRows` in reverse video, as one synchronized update; the cursor stays on the last row.
+std::string renderFrame(const std::vector<std::string>& rows, int statusRows);
+
+}  // namespace ui

@@ -1,0 +1,2 @@
+// The view toolkit reaching up into the picture renderer.
+#include "ui/render/Render.h"
