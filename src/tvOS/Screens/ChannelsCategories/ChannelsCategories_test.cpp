@@ -13,7 +13,7 @@
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryCoordinator.h"
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryTitleView.h"
 #include "tvOS/Testing/AppManagersTest.h"
-#include "ui/Describe.h"
+#include "ui/terminal/ViewerLines.h"
 
 namespace orvio {
 namespace {
