@@ -162,6 +162,9 @@ function(orvio_library)
   if(ORVIO_BUILD_TESTS AND tests)
     add_executable(${L_NAME}_test ${tests})
     target_link_libraries(${L_NAME}_test PRIVATE ${L_NAME} ${L_PRIVATE_LIBS} ${L_TEST_LIBS} orvio_testing)
+    if(NOT ORVIO_TEST_LINE_TABLES)
+      target_compile_options(${L_NAME}_test PRIVATE -g0)
+    endif()
     add_test(NAME ${L_NAME} COMMAND ${L_NAME}_test)
     set_tests_properties(${L_NAME} PROPERTIES
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ORVIO_SYMBOLIZER_ENV}")
@@ -171,6 +174,9 @@ function(orvio_library)
       if(L_NAME IN_LIST ORVIO_TSAN_CI_LIBRARIES)
         list(APPEND labels tsan_ci)
       endif()
+      # The tests' own code at -O0: the races are in the libraries, which stay at the preset's -O1, and a test
+      # executable compiles in a third of the time (the analytics tests: 23 instead of 67 CPU-s).
+      target_compile_options(${L_NAME}_test PRIVATE -O0)
       set_tests_properties(${L_NAME} PROPERTIES LABELS "${labels}" ENVIRONMENT
         "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp${ORVIO_TSAN_SYMBOLIZER}")
     endif()
