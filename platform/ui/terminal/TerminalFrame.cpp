@@ -236,6 +236,8 @@ std::vector<std::string> windowAround(const std::vector<DescribedLine>& lines, s
         // A count line at an edge of the window joins the count there.
         while (first > 0 && first < focused && countOf(lines[first])) ++first;
         while (end < total && end > focused + 1 && countOf(lines[end - 1])) --end;
+        // A heading whose lines the window leaves out goes with them (no heading over nothing at the bottom).
+        while (end < total && end > focused + 1 && lines[end].depth > lines[end - 1].depth) --end;
         std::vector<std::size_t> shownHeadings;
         for (std::size_t h : headings)
             if (h < first) shownHeadings.push_back(h);
@@ -578,7 +580,21 @@ std::vector<std::string> terminalFrame(const std::vector<DescribedLine>& lines, 
 
     std::vector<DescribedLine> front = frontMostLines(lines);
     foldPlainContainers(front);
-    std::vector<std::string> frame = fitLines(viewerRows(front, size.columns), contentRows);
+    std::vector<std::string> frame;
+    // With the focus in the tab bar beside the page, the page shows from its top (as the TV shows it then) and the bar
+    // after it; a bar that would take more than half the rows is read with the page as one.
+    const bool focusBesidePage =
+        std::any_of(front.begin(), front.end(), [](const auto& line) { return line.focused && line.besidePage; });
+    std::vector<DescribedLine> page;
+    std::vector<DescribedLine> bar;
+    for (const auto& line : front) (focusBesidePage && line.besidePage ? bar : page).push_back(line);
+    const std::vector<DescribedLine> barRows = viewerRows(bar, size.columns);
+    if (!barRows.empty() && barRows.size() * 2 <= static_cast<std::size_t>(contentRows)) {
+        frame = fitLines(viewerRows(page, size.columns), contentRows - static_cast<int>(barRows.size()));
+        for (const auto& row : barRows) frame.push_back(indented(row));
+    } else {
+        frame = fitLines(viewerRows(front, size.columns), contentRows);
+    }
     frame.resize(static_cast<std::size_t>(contentRows));
     for (int i = 0; i < statusRows; ++i)
         frame.push_back(status[status.size() - static_cast<std::size_t>(statusRows) + static_cast<std::size_t>(i)]);

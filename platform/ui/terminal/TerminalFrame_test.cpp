@@ -18,6 +18,7 @@
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/TabBarController.h"
 #include "ui/toolkit/TextField.h"
 #include "ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/Window.h"
@@ -140,11 +141,11 @@ TEST(TerminalFrameTest, EveryFocusedLineStaysOnScreenUnderItsHeadingsAndTheCount
 
 TEST(TerminalFrameTest, WithoutFocusTheTopShows) {
     auto lines = longScreen(3, 10, -1, -1);
+    // (The rails' container goes with its rails: a line over nothing at the bottom says nothing.)
     EXPECT_EQ(textOf(fitLines(lines, 4)),
               "@HomeViewController\n"
               "  Label \"Home\"\n"
-              "  CollectionView #rails\n"
-              "\u2026 36 more below\n");
+              "\u2026 37 more below\n");
     lines.resize(3);
     EXPECT_EQ(fitLines(lines, 24).size(), 3u) << "lines that fit all show, with no counts";
 }
@@ -898,6 +899,42 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
     const auto heading = scrolled.find("Rail 1\n");
     ASSERT_NE(heading, std::string::npos) << scrolled;
     EXPECT_LT(heading, scrolled.find("*S1 C2 | ")) << scrolled;
+}
+
+TEST_F(TerminalViewerLinesTest, WithTheFocusOnTheTabBarThePageShowsFromItsTopAndTheBarAfterIt) {
+    // A tab's page of a hero and ten rails, the focus on the tab bar (read after the page): the page as the TV shows it
+    // then, from its hero down as far as the rows hold, no heading left over nothing, then the bar.
+    auto rails = std::make_shared<Rails>(10, 20, 760);
+    rails->self_ = rails;
+    auto page = make<ViewController>();
+    page->setTitle(std::string("Home"));
+    auto home = rails->build({{0, 0}, {1920, 1080}});
+    page->view()->addSubview(home);
+    auto other = make<ViewController>();
+    other->setTitle(std::string("Search"));
+    auto tabs = make<TabBarController>();
+    tabs->setViewControllers({page, other});
+    h().setRoot(tabs);
+    h().settle();
+    ASSERT_TRUE(h().focus(tabs->tabItemView(0), true));
+    // (Terminals too short for the rails made: the page is windowed.)
+    for (const TerminalSize size : {TerminalSize{10, 80}, TerminalSize{13, 120}}) {
+        const std::string shown = drawn(size);
+        EXPECT_EQ(shown.rfind("Featured\n", 0), 0u) << shown;
+        EXPECT_NE(shown.find("[Play]\nRail 0\n"), std::string::npos) << shown;
+        const auto count = shown.find("\u2026 ");
+        ASSERT_NE(count, std::string::npos) << shown;
+        const auto lastPageLine = shown.rfind('\n', count - 2) + 1;
+        EXPECT_EQ(shown.compare(lastPageLine, 2, "  "), 0) << "a heading over nothing: " << shown;
+        EXPECT_NE(shown.find("more below\n*[Home] (selected) [Search]\n"), std::string::npos) << shown;
+    }
+    // With the focus on the page, the window follows it as before, the bar read with the page.
+    const auto rail0 = Rails::cardsOf(home->cellForItem({0, 1}));
+    ASSERT_TRUE(rail0);
+    ASSERT_TRUE(h().focus(rail0->cellForItem({0, 0}), true));
+    const std::string onPage = drawn({24, 80});
+    EXPECT_NE(onPage.find("Rail 0\n  *S0 C0 | "), std::string::npos) << onPage;
+    EXPECT_EQ(onPage.find("*[Home]"), std::string::npos) << onPage;
 }
 
 TEST_F(TerminalViewerLinesTest, ARailWithNoCardsHeadsNothingButItself) {

@@ -17,6 +17,7 @@
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollView.h"
+#include "ui/toolkit/TabBarController.h"
 #include "ui/toolkit/TextField.h"
 #include "ui/toolkit/ViewController.h"
 #include "ui/toolkit/Window.h"
@@ -45,6 +46,8 @@ struct Node {
     bool untitled = false;
     /// A collection's cell (holding more than a card): one item among its siblings.
     bool cell = false;
+    /// Part of a tab bar, beside its tab's page.
+    bool besidePage = false;
     /// What follows a control's title: " [selected]", " [disabled]".
     std::string marks;
     double textSize = 0;
@@ -162,6 +165,27 @@ public:
 
     /// `origin`: the window position of `view`'s superview's coordinate space.
     void walk(const View& view, Point origin, bool root, Clip clip, std::vector<Node>& into) const {
+        const std::size_t first = into.size();
+        walkView(view, origin, root, clip, into);
+        if (!isTabBar(view)) return;
+        for (auto node = into.begin() + static_cast<std::ptrdiff_t>(first); node != into.end(); ++node)
+            markBesidePage(*node);
+    }
+
+private:
+    static bool isTabBar(const View& view) {
+        const auto parent = view.superview();
+        const auto tabs =
+            parent ? std::dynamic_pointer_cast<TabBarController>(parent->owningViewController()) : nullptr;
+        return tabs && tabs->tabBar().get() == &view;
+    }
+
+    static void markBesidePage(Node& node) {
+        node.besidePage = true;
+        for (Node& child : node.children) markBesidePage(child);
+    }
+
+    void walkView(const View& view, Point origin, bool root, Clip clip, std::vector<Node>& into) const {
         // A cell made ahead of its display, past the screen's edge, is hidden until it comes into view; it is read
         // with what a scroll view holds above or below the window.
         if (view.isDescribeInternal() || (view.isHidden() && !isPreparedCell(view)) || view.alpha() <= 0.01) return;
@@ -734,6 +758,7 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
         flat.alertText = node.wraps;
         flat.line.wraps = node.wraps || (node.kind == Node::Kind::text && node.children.empty());
         flat.line.status = node.status;
+        flat.line.besidePage = node.besidePage;
         if (flat.line.status.empty()) flat.line.status = std::exchange(pending, {});
         out.push_back(std::move(flat));
         flatten(node.children, depth + 1, out, pending);
@@ -784,6 +809,7 @@ std::vector<DescribedLine> joinRows(std::vector<Flat>& flat) {
             if (!row.text.empty()) row.text += cards ? " | " : " ";
             row.text += part.focused ? "*" + part.text.substr(2) : part.text;
             row.focused = row.focused || part.focused;
+            row.besidePage = row.besidePage || part.besidePage;
             if (row.status.empty()) row.status = part.status;
         }
         if (after) row.text += " | " + flat[j++].line.text;

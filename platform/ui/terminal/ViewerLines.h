@@ -25,6 +25,8 @@ struct DescribedLine {
     bool wraps = false;
     /// What the terminal's status line says while this line's screen is in front (a player's state).
     std::string status;
+    /// Read from the bar a container controller shows beside its tab's page (the tab bar), not from the page.
+    bool besidePage = false;
     friend bool operator==(const DescribedLine&, const DescribedLine&) = default;
 };
 
