@@ -876,6 +876,8 @@ set(ORVIO_LISTED_FILES
   "platform/media/WebVtt.cpp"
   "platform/media/WebVtt.h"
   "platform/media/WebVtt_test.cpp"
+  "platform/media/detail/NamedReferences.cpp"
+  "platform/media/detail/NamedReferences.h"
   "platform/media/detail/PlayerViews.h"
   "platform/media/detail/StreamLoader.cpp"
   "platform/media/detail/StreamLoader.h"

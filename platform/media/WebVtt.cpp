@@ -5,65 +5,20 @@
 #include <utility>
 
 #include "foundation/Text.h"
+#include "media/detail/NamedReferences.h"
 
 namespace media {
 
 namespace {
 
-/// A named character reference: `legacy` ones are read without their ";" too, as HTML reads them.
-struct NamedReference {
-    std::string_view name;
-    char32_t codePoint;
-    bool legacy;
-};
-
-constexpr NamedReference kNamedReferences[] = {
-    {"quot", 0x22, true},     {"amp", 0x26, true},       {"lt", 0x3C, true},        {"gt", 0x3E, true},
-    {"QUOT", 0x22, true},     {"AMP", 0x26, true},       {"LT", 0x3C, true},        {"GT", 0x3E, true},
-    {"COPY", 0xA9, true},     {"REG", 0xAE, true},       {"nbsp", 0xA0, true},      {"iexcl", 0xA1, true},
-    {"cent", 0xA2, true},     {"pound", 0xA3, true},     {"curren", 0xA4, true},    {"yen", 0xA5, true},
-    {"brvbar", 0xA6, true},   {"sect", 0xA7, true},      {"uml", 0xA8, true},       {"copy", 0xA9, true},
-    {"ordf", 0xAA, true},     {"laquo", 0xAB, true},     {"not", 0xAC, true},       {"shy", 0xAD, true},
-    {"reg", 0xAE, true},      {"macr", 0xAF, true},      {"deg", 0xB0, true},       {"plusmn", 0xB1, true},
-    {"sup2", 0xB2, true},     {"sup3", 0xB3, true},      {"acute", 0xB4, true},     {"micro", 0xB5, true},
-    {"para", 0xB6, true},     {"middot", 0xB7, true},    {"cedil", 0xB8, true},     {"sup1", 0xB9, true},
-    {"ordm", 0xBA, true},     {"raquo", 0xBB, true},     {"frac14", 0xBC, true},    {"frac12", 0xBD, true},
-    {"frac34", 0xBE, true},   {"iquest", 0xBF, true},    {"Agrave", 0xC0, true},    {"Aacute", 0xC1, true},
-    {"Acirc", 0xC2, true},    {"Atilde", 0xC3, true},    {"Auml", 0xC4, true},      {"Aring", 0xC5, true},
-    {"AElig", 0xC6, true},    {"Ccedil", 0xC7, true},    {"Egrave", 0xC8, true},    {"Eacute", 0xC9, true},
-    {"Ecirc", 0xCA, true},    {"Euml", 0xCB, true},      {"Igrave", 0xCC, true},    {"Iacute", 0xCD, true},
-    {"Icirc", 0xCE, true},    {"Iuml", 0xCF, true},      {"ETH", 0xD0, true},       {"Ntilde", 0xD1, true},
-    {"Ograve", 0xD2, true},   {"Oacute", 0xD3, true},    {"Ocirc", 0xD4, true},     {"Otilde", 0xD5, true},
-    {"Ouml", 0xD6, true},     {"times", 0xD7, true},     {"Oslash", 0xD8, true},    {"Ugrave", 0xD9, true},
-    {"Uacute", 0xDA, true},   {"Ucirc", 0xDB, true},     {"Uuml", 0xDC, true},      {"Yacute", 0xDD, true},
-    {"THORN", 0xDE, true},    {"szlig", 0xDF, true},     {"agrave", 0xE0, true},    {"aacute", 0xE1, true},
-    {"acirc", 0xE2, true},    {"atilde", 0xE3, true},    {"auml", 0xE4, true},      {"aring", 0xE5, true},
-    {"aelig", 0xE6, true},    {"ccedil", 0xE7, true},    {"egrave", 0xE8, true},    {"eacute", 0xE9, true},
-    {"ecirc", 0xEA, true},    {"euml", 0xEB, true},      {"igrave", 0xEC, true},    {"iacute", 0xED, true},
-    {"icirc", 0xEE, true},    {"iuml", 0xEF, true},      {"eth", 0xF0, true},       {"ntilde", 0xF1, true},
-    {"ograve", 0xF2, true},   {"oacute", 0xF3, true},    {"ocirc", 0xF4, true},     {"otilde", 0xF5, true},
-    {"ouml", 0xF6, true},     {"divide", 0xF7, true},    {"oslash", 0xF8, true},    {"ugrave", 0xF9, true},
-    {"uacute", 0xFA, true},   {"ucirc", 0xFB, true},     {"uuml", 0xFC, true},      {"yacute", 0xFD, true},
-    {"thorn", 0xFE, true},    {"yuml", 0xFF, true},      {"apos", 0x27, false},     {"OElig", 0x152, false},
-    {"oelig", 0x153, false},  {"Scaron", 0x160, false},  {"scaron", 0x161, false},  {"Yuml", 0x178, false},
-    {"fnof", 0x192, false},   {"circ", 0x2C6, false},    {"tilde", 0x2DC, false},   {"ensp", 0x2002, false},
-    {"emsp", 0x2003, false},  {"thinsp", 0x2009, false}, {"zwnj", 0x200C, false},   {"zwj", 0x200D, false},
-    {"lrm", 0x200E, false},   {"rlm", 0x200F, false},    {"ndash", 0x2013, false},  {"mdash", 0x2014, false},
-    {"lsquo", 0x2018, false}, {"rsquo", 0x2019, false},  {"sbquo", 0x201A, false},  {"ldquo", 0x201C, false},
-    {"rdquo", 0x201D, false}, {"bdquo", 0x201E, false},  {"dagger", 0x2020, false}, {"Dagger", 0x2021, false},
-    {"bull", 0x2022, false},  {"hellip", 0x2026, false}, {"permil", 0x2030, false}, {"prime", 0x2032, false},
-    {"Prime", 0x2033, false}, {"lsaquo", 0x2039, false}, {"rsaquo", 0x203A, false}, {"oline", 0x203E, false},
-    {"frasl", 0x2044, false}, {"euro", 0x20AC, false},   {"trade", 0x2122, false},  {"larr", 0x2190, false},
-    {"uarr", 0x2191, false},  {"rarr", 0x2192, false},   {"darr", 0x2193, false},   {"harr", 0x2194, false},
-    {"minus", 0x2212, false}, {"infin", 0x221E, false},  {"ne", 0x2260, false},     {"le", 0x2264, false},
-    {"ge", 0x2265, false},    {"spades", 0x2660, false}, {"clubs", 0x2663, false},  {"hearts", 0x2665, false},
-    {"diams", 0x2666, false}, {"sung", 0x266A, false},   {"flat", 0x266D, false},   {"natur", 0x266E, false},
-    {"sharp", 0x266F, false}};
-
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 bool isHexDigit(char c) {
@@ -103,22 +58,26 @@ std::optional<std::size_t> characterReference(std::string_view text, std::size_t
         foundation::text::appendUtf8(out, numericReference(value));
         return i;
     }
-    // The longest name that matches, with its ";" or a legacy one without.
-    const NamedReference* best = nullptr;
-    std::size_t bestLength = 0;
-    const std::string_view rest = text.substr(i);
-    for (const auto& reference : kNamedReferences) {
-        if (!rest.starts_with(reference.name)) continue;
-        const bool semicolon = rest.size() > reference.name.size() && rest[reference.name.size()] == ';';
-        const std::size_t length = reference.name.size() + (semicolon ? 1 : 0);
-        if ((semicolon || reference.legacy) && length > bestLength) {
-            best = &reference;
-            bestLength = length;
-        }
+    // The longest name of the table that the text starts with: "&notin;" is "∉", not "¬" and "in;".
+    const auto table = detail::namedReferences();
+    static const std::size_t longest = std::max_element(table.begin(), table.end(), [](const auto& a, const auto& b) {
+                                           return a.name.size() < b.name.size();
+                                       })->name.size();
+    const std::string_view rest = text.substr(i, longest);
+    std::size_t length = 0;  // names are letters and digits, maybe with a ";" after them
+    while (length < rest.size() && (isDigit(rest[length]) || isAsciiLetter(rest[length]))) ++length;
+    if (length < rest.size() && rest[length] == ';') ++length;
+    for (; length > 0; --length) {
+        const std::string_view name = rest.substr(0, length);
+        const auto found =
+            std::lower_bound(table.begin(), table.end(), name,
+                             [](const detail::NamedReference& r, std::string_view n) { return r.name < n; });
+        if (found == table.end() || found->name != name) continue;
+        foundation::text::appendUtf8(out, found->first);
+        if (found->second) foundation::text::appendUtf8(out, found->second);
+        return i + length;
     }
-    if (!best) return std::nullopt;
-    foundation::text::appendUtf8(out, best->codePoint);
-    return i + bestLength;
+    return std::nullopt;
 }
 
 bool isWebVttSpace(char c) {

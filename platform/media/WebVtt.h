@@ -28,8 +28,8 @@ std::vector<WebVttCue> readWebVttCues(std::string_view file);
 
 /// A cue's text as a viewer reads it, by the WebVTT cue text rules: every tag dropped (italics, bold, underline,
 /// classes, voices, languages, ruby and timestamps; the text inside them kept), character references decoded
-/// (numeric ones, and the named ones of HTML's Latin-1, punctuation and common symbol sets). No caption label here
-/// draws styles, so italics and bold are not kept.
+/// (numeric ones, and every named one of HTML, the longest name that matches winning; the legacy names need no
+/// ";"). No caption label here draws styles, so italics and bold are not kept.
 std::string decodeCueText(std::string_view cueText);
 
 }  // namespace media

@@ -29,5 +29,23 @@ TEST(CueText, ReadsAsTheViewerShouldSeeIt) {
     for (const auto& c : cases) EXPECT_EQ(decodeCueText(c.text), c.shown) << c.text;
 }
 
+// Named references come from HTML's whole table, and the longest name the text starts with wins.
+TEST(CueText, ReadsEveryNamedReferenceByItsLongestName) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"&notin; &not; &notin &notinva;", "\u2209 \u00AC \u00ACin \u2209"},  // "not" is legacy, "notin" is not
+        {"&ClockwiseContourIntegral;", "\u2232"},
+        {"&CounterClockwiseContourIntegral;.", "\u2233."},  // the longest name of all
+        {"&nsubE; &NotEqualTilde; &fjlig;", "\u2AC5\u0338 \u2242\u0338 fj"},  // two code points each
+        {"&amp &ampamp; &AMP; &Amp;", "& &amp; & &Amp;"},  // legacy without ";"; "Amp" is no name
+        {"&Notin; &nosuch; &notinE &lang;&rang;", "&Notin; &nosuch; \u00ACinE \u27E8\u27E9"},
+        {"&zwnj;&ZeroWidthSpace;&dollar;&bne;", "\u200C\u200B$=\u20E5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decodeCueText(c.text), c.shown) << c.text;
+}
+
 }  // namespace
 }  // namespace media
