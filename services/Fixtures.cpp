@@ -44,6 +44,50 @@ const json::Array* arrayMember(const json::Value& value, std::string_view key) {
     return member ? member->ifArray() : nullptr;
 }
 
+/// The member `member` of a JSON file (the whole document when it is empty) into `into`.
+core::Result<core::Void, Error> loadObjectFile(const fs::path& path, std::string_view member, json::Value& into) {
+    auto doc = readJsonFile(path);
+    if (!doc) return core::fail(doc.error());
+    const json::Value* value = member.empty() ? &*doc : doc->find(member);
+    if (!value) return core::fail(memberError(path, std::string(member), "missing"));
+    into = *value;
+    return core::Void{};
+}
+
+/// `body(path, document)` for each JSON file of `dir` in name order, each an object; stops at the first problem.
+template <typename Body>
+core::Result<core::Void, Error> eachJson(const fs::path& dir, Body&& body) {
+    if (!fs::is_directory(dir)) return core::fail(dir.string() + " not found");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        auto doc = readJsonFile(path);
+        if (!doc) return core::fail(doc.error());
+        if (!doc->isObject()) return core::fail(memberError(path, "(root)", "not an object"));
+        auto result = body(path, std::move(*doc));
+        if (!result) return result;
+    }
+    return core::Void{};
+}
+
+/// Static descriptors and captions: the files of `dir` with `extension`, kept as text by their stems; JSON ones must
+/// be well formed. A missing folder has none.
+core::Result<core::Void, Error> readTextDirectory(const fs::path& dir, const std::string& extension,
+                                                  std::map<std::string, std::string>& into) {
+    if (!fs::is_directory(dir)) return core::Void{};
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (!entry.is_regular_file() || entry.path().extension() != extension) continue;
+        auto text = readText(entry.path());
+        if (!text) return core::fail(text.error());
+        if (extension == ".json" && !json::parse(*text)) return core::fail(entry.path().string() + ": not JSON");
+        into[entry.path().stem().string()] = std::move(*text);
+    }
+    return core::Void{};
+}
+
 }  // namespace
 
 std::optional<double> numberOf(const json::Value& value) {
@@ -96,104 +140,85 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
     auto f = std::make_unique<Fixtures>();
     f->directory_ = directory;
     if (!fs::is_directory(directory)) return core::fail("fixtures directory " + directory.string() + " not found");
-    const fs::path cat = directory / "catalogue";
-
-    // Settings.
-    {
-        auto path = directory / "settings.json";
-        auto doc = readJsonFile(path);
-        if (!doc) return core::fail(doc.error());
-        if (!doc->isObject()) return core::fail(memberError(path, "(root)", "not an object"));
-        auto& s = f->settings_;
-        if (auto seed = doc->find("seed"); seed && integerOf(*seed))
-            s.seed = static_cast<std::uint64_t>(*integerOf(*seed));
-        if (auto account = textMember(*doc, "defaultAccount")) s.defaultAccount = *account;
-        s.autoLinkAfterSeconds = numberMember(*doc, "autoLinkAfterSeconds");
-        s.strictUserAgent = boolMember(*doc, "strictUserAgent");
-        if (auto* link = doc->find("deviceLink"))
-            s.codeLifetimeSeconds = numberMember(*link, "codeLifetimeSeconds").value_or(300);
-        if (auto* kolvo = doc->find("kolvo")) {
-            s.accessLifetimeSeconds = numberMember(*kolvo, "accessLifetimeSeconds").value_or(3600);
-            s.refreshLifetimeSeconds = numberMember(*kolvo, "refreshLifetimeSeconds").value_or(30 * 86400);
-            s.renewWithinSeconds = numberMember(*kolvo, "renewWithinSeconds").value_or(600);
-        }
-        if (auto* token = doc->find("streamToken")) {
-            s.streamTokenLifetimeSeconds = numberMember(*token, "lifetimeSeconds").value_or(21600);
-            s.streamTokenSkewSeconds = numberMember(*token, "skewSeconds").value_or(300);
-            if (auto key = textMember(*token, "key")) s.streamKey = *key;
-        }
-        if (s.streamKey.empty()) return core::fail(memberError(path, "streamToken.key", "missing"));
+    for (auto step :
+         {&Fixtures::loadSettings, &Fixtures::loadCatalogueFiles, &Fixtures::loadVideos, &Fixtures::loadSchedules,
+          &Fixtures::loadCollectionsAndPages, &Fixtures::loadRawBodies, &Fixtures::loadTextFiles}) {
+        auto loaded = (f.get()->*step)();
+        if (!loaded) return core::fail(loaded.error());
     }
+    return f;
+}
 
-    auto loadObjectFile = [&](const fs::path& path, std::string_view member,
-                              json::Value& into) -> core::Result<core::Void, Error> {
-        auto doc = readJsonFile(path);
-        if (!doc) return core::fail(doc.error());
-        const json::Value* value = member.empty() ? &*doc : doc->find(member);
-        if (!value) return core::fail(memberError(path, std::string(member), "missing"));
-        into = *value;
-        return core::Void{};
-    };
+Fixtures::Loaded Fixtures::loadSettings() {
+    auto path = directory_ / "settings.json";
+    auto doc = readJsonFile(path);
+    if (!doc) return core::fail(doc.error());
+    if (!doc->isObject()) return core::fail(memberError(path, "(root)", "not an object"));
+    auto& s = settings_;
+    if (auto seed = doc->find("seed"); seed && integerOf(*seed)) s.seed = static_cast<std::uint64_t>(*integerOf(*seed));
+    if (auto account = textMember(*doc, "defaultAccount")) s.defaultAccount = *account;
+    s.autoLinkAfterSeconds = numberMember(*doc, "autoLinkAfterSeconds");
+    s.strictUserAgent = boolMember(*doc, "strictUserAgent");
+    if (auto* link = doc->find("deviceLink"))
+        s.codeLifetimeSeconds = numberMember(*link, "codeLifetimeSeconds").value_or(300);
+    if (auto* kolvo = doc->find("kolvo")) {
+        s.accessLifetimeSeconds = numberMember(*kolvo, "accessLifetimeSeconds").value_or(3600);
+        s.refreshLifetimeSeconds = numberMember(*kolvo, "refreshLifetimeSeconds").value_or(30 * 86400);
+        s.renewWithinSeconds = numberMember(*kolvo, "renewWithinSeconds").value_or(600);
+    }
+    if (auto* token = doc->find("streamToken")) {
+        s.streamTokenLifetimeSeconds = numberMember(*token, "lifetimeSeconds").value_or(21600);
+        s.streamTokenSkewSeconds = numberMember(*token, "skewSeconds").value_or(300);
+        if (auto key = textMember(*token, "key")) s.streamKey = *key;
+    }
+    if (s.streamKey.empty()) return core::fail(memberError(path, "streamToken.key", "missing"));
+    return core::Void{};
+}
+
+Fixtures::Loaded Fixtures::loadCatalogueFiles() {
+    const fs::path cat = directory_ / "catalogue";
     for (auto [file, member, target] :
-         {std::tuple{"channels.json", "channels", &f->channels_}, std::tuple{"navigation.json", "", &f->navigation_},
-          std::tuple{"avatars.json", "avatars", &f->avatars_}, std::tuple{"remap.json", "entries", &f->remap_},
-          std::tuple{"alerts.json", "alerts", &f->alerts_}, std::tuple{"messages.json", "messages", &f->messages_},
-          std::tuple{"livestreams.json", "streams", &f->liveStreams_}, std::tuple{"films.json", "films", &f->films_}}) {
+         {std::tuple{"channels.json", "channels", &channels_}, std::tuple{"navigation.json", "", &navigation_},
+          std::tuple{"avatars.json", "avatars", &avatars_}, std::tuple{"remap.json", "entries", &remap_},
+          std::tuple{"alerts.json", "alerts", &alerts_}, std::tuple{"messages.json", "messages", &messages_},
+          std::tuple{"livestreams.json", "streams", &liveStreams_}, std::tuple{"films.json", "films", &films_}}) {
         auto loaded = loadObjectFile(cat / file, member, *target);
         if (!loaded) return core::fail(loaded.error());
     }
-    if (!f->channels_.isArray()) return core::fail(memberError(cat / "channels.json", "channels", "not an array"));
-    if (!f->liveStreams_.isArray()) return core::fail(memberError(cat / "livestreams.json", "streams", "not an array"));
-    if (!f->films_.isArray()) return core::fail(memberError(cat / "films.json", "films", "not an array"));
-    {
-        auto loaded = loadObjectFile(directory / "images.json", "images", f->images_);
-        if (!loaded) return core::fail(loaded.error());
-    }
+    if (!channels_.isArray()) return core::fail(memberError(cat / "channels.json", "channels", "not an array"));
+    if (!liveStreams_.isArray()) return core::fail(memberError(cat / "livestreams.json", "streams", "not an array"));
+    if (!films_.isArray()) return core::fail(memberError(cat / "films.json", "films", "not an array"));
+    return loadObjectFile(directory_ / "images.json", "images", images_);
+}
 
-    auto eachJson = [&](const fs::path& dir, auto&& body) -> core::Result<core::Void, Error> {
-        if (!fs::is_directory(dir)) return core::fail(dir.string() + " not found");
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-        }
-        std::sort(files.begin(), files.end());
-        for (const auto& path : files) {
-            auto doc = readJsonFile(path);
-            if (!doc) return core::fail(doc.error());
-            if (!doc->isObject()) return core::fail(memberError(path, "(root)", "not an object"));
-            auto result = body(path, std::move(*doc));
-            if (!result) return result;
-        }
-        return core::Void{};
-    };
+Fixtures::Loaded Fixtures::registerVideo(const fs::path& file, const std::string& where, VideoRef ref) {
+    auto hn = textMember(*ref.video, "houseNumber");
+    if (!hn || hn->empty()) return core::fail(memberError(file, where + ".houseNumber", "missing"));
+    auto key = asciiUpper(*hn);
+    if (key != *hn || key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos)
+        return core::fail(memberError(file, where + ".houseNumber", "not upper-case letters and digits: " + *hn));
+    if (videos_.count(key)) return core::fail(memberError(file, where + ".houseNumber", "duplicate " + *hn));
+    videos_[key] = ref;
+    return core::Void{};
+}
 
-    // Shows, their videos, films and live streams.
-    auto registerVideo = [&](const fs::path& file, const std::string& where,
-                             VideoRef ref) -> core::Result<core::Void, Error> {
-        auto hn = textMember(*ref.video, "houseNumber");
-        if (!hn || hn->empty()) return core::fail(memberError(file, where + ".houseNumber", "missing"));
-        auto key = asciiUpper(*hn);
-        if (key != *hn || key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos)
-            return core::fail(memberError(file, where + ".houseNumber", "not upper-case letters and digits: " + *hn));
-        if (f->videos_.count(key)) return core::fail(memberError(file, where + ".houseNumber", "duplicate " + *hn));
-        f->videos_[key] = ref;
-        return core::Void{};
-    };
-    auto shows = eachJson(cat / "shows", [&](const fs::path& path, json::Value doc) -> core::Result<core::Void, Error> {
+Fixtures::Loaded Fixtures::loadVideos() {
+    const fs::path cat = directory_ / "catalogue";
+    auto shows = eachJson(cat / "shows", [&](const fs::path& path, json::Value doc) -> Loaded {
         auto slug = textMember(doc, "slug");
         if (!slug) return core::fail(memberError(path, "slug", "missing"));
         auto id = idText(doc.find("id"));
         if (!id || !doc.find("id")->isInteger()) return core::fail(memberError(path, "id", "not an unsigned number"));
-        if (f->shows_.count(*slug)) return core::fail(memberError(path, "slug", "duplicate " + *slug));
-        f->showIds_[*id] = *slug;
-        f->shows_[*slug] = std::move(doc);
+        if (shows_.count(*slug)) return core::fail(memberError(path, "slug", "duplicate " + *slug));
+        showIds_[*id] = *slug;
+        shows_[*slug] = std::move(doc);
         return core::Void{};
     });
     if (!shows) return core::fail(shows.error());
-    for (auto& [slug, show] : f->shows_) {
+    for (auto& [slug, show] : shows_) {
         const fs::path path = cat / "shows" / (slug + ".json");
-        f->showOrder_.push_back(&show);
-        if (!textMember(show, "channel") || !f->channel(*textMember(show, "channel")))
+        showOrder_.push_back(&show);
+        if (!textMember(show, "channel") || !channel(*textMember(show, "channel")))
             return core::fail(memberError(path, "channel", "names no channel"));
         if (auto* trailer = show.find("trailer"); trailer && trailer->isObject()) {
             auto ok = registerVideo(path, "trailer", {VideoRef::Kind::trailer, trailer, &show, nullptr, 0, -1});
@@ -225,33 +250,35 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
             }
         }
     }
-    for (std::size_t i = 0; i < f->films_.asArray().size(); ++i) {
+    for (std::size_t i = 0; i < films_.asArray().size(); ++i) {
         auto ok = registerVideo(cat / "films.json", "films." + std::to_string(i),
-                                {VideoRef::Kind::film, &f->films_.asArray()[i], nullptr, nullptr, 0, -1});
+                                {VideoRef::Kind::film, &films_.asArray()[i], nullptr, nullptr, 0, -1});
         if (!ok) return core::fail(ok.error());
     }
-    for (std::size_t i = 0; i < f->liveStreams_.asArray().size(); ++i) {
-        const json::Value& stream = f->liveStreams_.asArray()[i];
+    for (std::size_t i = 0; i < liveStreams_.asArray().size(); ++i) {
+        const json::Value& stream = liveStreams_.asArray()[i];
         auto ok = registerVideo(cat / "livestreams.json", "streams." + std::to_string(i),
                                 {VideoRef::Kind::livestream, &stream, nullptr, nullptr, 0, -1});
         if (!ok) return core::fail(ok.error());
-        if (!textMember(stream, "channel") || !f->channel(*textMember(stream, "channel")))
+        if (!textMember(stream, "channel") || !channel(*textMember(stream, "channel")))
             return core::fail(
                 memberError(cat / "livestreams.json", "streams." + std::to_string(i) + ".channel", "names no channel"));
     }
+    return core::Void{};
+}
 
-    // Schedules.
-    auto schedules =
-        eachJson(cat / "schedules", [&](const fs::path& path, json::Value doc) -> core::Result<core::Void, Error> {
-            std::string hn = asciiUpper(path.stem().string());
-            const VideoRef* ref = f->video(hn);
-            if (!ref || ref->kind != VideoRef::Kind::livestream)
-                return core::fail(memberError(path, "(file name)", "names no live stream"));
-            f->scheduleFiles_[hn] = std::move(doc);
-            return core::Void{};
-        });
-    if (!schedules) return core::fail(schedules.error());
-    for (auto& [hn, doc] : f->scheduleFiles_) {
+Fixtures::Loaded Fixtures::loadSchedules() {
+    const fs::path cat = directory_ / "catalogue";
+    auto files = eachJson(cat / "schedules", [&](const fs::path& path, json::Value doc) -> Loaded {
+        std::string hn = asciiUpper(path.stem().string());
+        const VideoRef* ref = video(hn);
+        if (!ref || ref->kind != VideoRef::Kind::livestream)
+            return core::fail(memberError(path, "(file name)", "names no live stream"));
+        scheduleFiles_[hn] = std::move(doc);
+        return core::Void{};
+    });
+    if (!files) return core::fail(files.error());
+    for (auto& [hn, doc] : scheduleFiles_) {
         const fs::path path = cat / "schedules" / (hn + ".json");
         Schedule schedule;
         auto anchor = textMember(doc, "anchor") ? dates::parse(*textMember(doc, "anchor")) : std::nullopt;
@@ -263,47 +290,49 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
             auto duration = numberMember((*entries)[i], "duration");
             if (!duration || *duration <= 0)
                 return core::fail(memberError(path, "entries." + std::to_string(i) + ".duration", "not positive"));
-            if (const json::Value* show = (*entries)[i].find("showId"); show && !f->show(idText(show).value_or("")))
+            if (const json::Value* show = (*entries)[i].find("showId"); show && !this->show(idText(show).value_or("")))
                 return core::fail(memberError(path, "entries." + std::to_string(i) + ".showId", "names no show"));
             schedule.entries.push_back(&(*entries)[i]);
             schedule.durations.push_back(*duration);
             schedule.cycle += *duration;
         }
-        f->schedules_[hn] = std::move(schedule);
+        schedules_[hn] = std::move(schedule);
     }
+    return core::Void{};
+}
 
-    // Collections and pages, with their references.
-    auto collections =
-        eachJson(cat / "collections", [&](const fs::path& path, json::Value doc) -> core::Result<core::Void, Error> {
-            auto id = idText(doc.find("id"));
-            if (!id || *id != path.stem().string())
-                return core::fail(memberError(path, "id", "does not match the file name"));
-            f->collections_[*id] = std::move(doc);
-            return core::Void{};
-        });
-    if (!collections) return core::fail(collections.error());
-    auto checkItem = [&](const fs::path& path, const std::string& where,
-                         const json::Value& item) -> core::Result<core::Void, Error> {
-        if (auto slug = textMember(item, "show")) {
-            if (!f->show(*slug)) return core::fail(memberError(path, where + ".show", "unknown show " + *slug));
-        } else if (auto hn = textMember(item, "video")) {
-            if (!f->video(*hn)) return core::fail(memberError(path, where + ".video", "unknown video " + *hn));
-        } else if (auto series = textMember(item, "series")) {
-            auto slash = series->find('/');
-            const json::Value* show = slash == std::string::npos ? nullptr : f->show(series->substr(0, slash));
-            bool found = false;
-            if (show) {
-                if (auto* list = arrayMember(*show, "series")) {
-                    for (const auto& s : *list) found = found || idText(s.find("n")) == series->substr(slash + 1);
-                }
+Fixtures::Loaded Fixtures::checkItem(const fs::path& path, const std::string& where, const json::Value& item) const {
+    if (auto slug = textMember(item, "show")) {
+        if (!show(*slug)) return core::fail(memberError(path, where + ".show", "unknown show " + *slug));
+    } else if (auto hn = textMember(item, "video")) {
+        if (!video(*hn)) return core::fail(memberError(path, where + ".video", "unknown video " + *hn));
+    } else if (auto series = textMember(item, "series")) {
+        auto slash = series->find('/');
+        const json::Value* owner = slash == std::string::npos ? nullptr : show(series->substr(0, slash));
+        bool found = false;
+        if (owner) {
+            if (auto* list = arrayMember(*owner, "series")) {
+                for (const auto& s : *list) found = found || idText(s.find("n")) == series->substr(slash + 1);
             }
-            if (!found) return core::fail(memberError(path, where + ".series", "unknown series " + *series));
-        } else {
-            return core::fail(memberError(path, where, "names no show, video or series"));
         }
+        if (!found) return core::fail(memberError(path, where + ".series", "unknown series " + *series));
+    } else {
+        return core::fail(memberError(path, where, "names no show, video or series"));
+    }
+    return core::Void{};
+}
+
+Fixtures::Loaded Fixtures::loadCollectionsAndPages() {
+    const fs::path cat = directory_ / "catalogue";
+    auto collections = eachJson(cat / "collections", [&](const fs::path& path, json::Value doc) -> Loaded {
+        auto id = idText(doc.find("id"));
+        if (!id || *id != path.stem().string())
+            return core::fail(memberError(path, "id", "does not match the file name"));
+        collections_[*id] = std::move(doc);
         return core::Void{};
-    };
-    for (auto& [id, collection] : f->collections_) {
+    });
+    if (!collections) return core::fail(collections.error());
+    for (auto& [id, collection] : collections_) {
         const fs::path path = cat / "collections" / (id + ".json");
         auto* items = arrayMember(collection, "items");
         if (!items) return core::fail(memberError(path, "items", "missing"));
@@ -316,74 +345,65 @@ core::Result<std::unique_ptr<Fixtures>, std::string> Fixtures::load(const fs::pa
             if (!ok) return core::fail(ok.error());
         }
     }
-    auto pages = eachJson(cat / "pages", [&](const fs::path& path, json::Value doc) -> core::Result<core::Void, Error> {
+    auto pages = eachJson(cat / "pages", [&](const fs::path& path, json::Value doc) -> Loaded {
         auto featured = idText(doc.find("featured"));
-        if (!featured || !f->collection(*featured))
+        if (!featured || !collection(*featured))
             return core::fail(memberError(path, "featured", "names no collection"));
         auto* list = arrayMember(doc, "collections");
         if (!list) return core::fail(memberError(path, "collections", "missing"));
         for (std::size_t i = 0; i < list->size(); ++i) {
             auto id = idText(&(*list)[i]);
-            if (!id || !f->collection(*id))
+            if (!id || !collection(*id))
                 return core::fail(memberError(path, "collections." + std::to_string(i), "names no collection"));
         }
-        f->pages_[path.stem().string()] = std::move(doc);
+        pages_[path.stem().string()] = std::move(doc);
         return core::Void{};
     });
     if (!pages) return core::fail(pages.error());
-    if (!f->page("home")) return core::fail((cat / "pages" / "home.json").string() + " not found");
+    if (!page("home")) return core::fail((cat / "pages" / "home.json").string() + " not found");
+    return core::Void{};
+}
 
-    // Raw failure bodies.
-    {
-        auto path = cat / "raw" / "index.json";
-        auto doc = readJsonFile(path);
-        if (!doc) return core::fail(doc.error());
-        auto* entries = arrayMember(*doc, "entries");
-        if (!entries) return core::fail(memberError(path, "entries", "missing"));
-        for (std::size_t i = 0; i < entries->size(); ++i) {
-            const json::Value& e = (*entries)[i];
-            auto where = "entries." + std::to_string(i);
-            auto entryPath = textMember(e, "path");
-            auto file = textMember(e, "file");
-            if (!entryPath || !file) return core::fail(memberError(path, where, "needs path and file"));
-            auto body = readText(cat / "raw" / *file);
-            if (!body) return core::fail(memberError(path, where + ".file", body.error()));
-            RawEntry entry{asciiLower(collapseSlashes(*entryPath)).substr(1),
-                           {},
-                           static_cast<int>(numberMember(e, "status").value_or(200)),
-                           *body};
-            if (auto* query = arrayMember(e, "query")) {
-                for (const auto& pair : *query) {
-                    auto* items = pair.ifArray();
-                    if (!items || items->size() != 2 || !(*items)[0].isString() || !(*items)[1].isString())
-                        return core::fail(memberError(path, where + ".query", "not a list of [name, value] pairs"));
-                    entry.query.emplace_back((*items)[0].asString(), (*items)[1].asString());
-                }
+Fixtures::Loaded Fixtures::loadRawBodies() {
+    const fs::path raw = directory_ / "catalogue" / "raw";
+    auto path = raw / "index.json";
+    auto doc = readJsonFile(path);
+    if (!doc) return core::fail(doc.error());
+    auto* entries = arrayMember(*doc, "entries");
+    if (!entries) return core::fail(memberError(path, "entries", "missing"));
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+        const json::Value& e = (*entries)[i];
+        auto where = "entries." + std::to_string(i);
+        auto entryPath = textMember(e, "path");
+        auto file = textMember(e, "file");
+        if (!entryPath || !file) return core::fail(memberError(path, where, "needs path and file"));
+        auto body = readText(raw / *file);
+        if (!body) return core::fail(memberError(path, where + ".file", body.error()));
+        RawEntry entry{asciiLower(collapseSlashes(*entryPath)).substr(1),
+                       {},
+                       static_cast<int>(numberMember(e, "status").value_or(200)),
+                       *body};
+        if (auto* query = arrayMember(e, "query")) {
+            for (const auto& pair : *query) {
+                auto* items = pair.ifArray();
+                if (!items || items->size() != 2 || !(*items)[0].isString() || !(*items)[1].isString())
+                    return core::fail(memberError(path, where + ".query", "not a list of [name, value] pairs"));
+                entry.query.emplace_back((*items)[0].asString(), (*items)[1].asString());
             }
-            f->raw_.push_back(std::move(entry));
         }
+        raw_.push_back(std::move(entry));
     }
+    return core::Void{};
+}
 
-    // Static descriptors and captions: kept as text, checked for well-formed JSON where they are JSON.
-    auto readDir = [&](const fs::path& dir, const std::string& extension,
-                       std::map<std::string, std::string>& into) -> core::Result<core::Void, Error> {
-        if (!fs::is_directory(dir)) return core::Void{};
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            if (!entry.is_regular_file() || entry.path().extension() != extension) continue;
-            auto text = readText(entry.path());
-            if (!text) return core::fail(text.error());
-            if (extension == ".json" && !json::parse(*text)) return core::fail(entry.path().string() + ": not JSON");
-            into[entry.path().stem().string()] = std::move(*text);
-        }
-        return core::Void{};
-    };
+Fixtures::Loaded Fixtures::loadTextFiles() {
     for (auto [dir, extension, into] :
-         {std::tuple{directory / "static", ".json", &f->static_}, std::tuple{directory / "captions", ".vtt", &f->vtt_},
-          std::tuple{directory / "captions" / "xml", ".xml", &f->xml_}}) {
-        auto ok = readDir(dir, extension, *into);
+         {std::tuple{directory_ / "static", ".json", &static_}, std::tuple{directory_ / "captions", ".vtt", &vtt_},
+          std::tuple{directory_ / "captions" / "xml", ".xml", &xml_}}) {
+        auto ok = readTextDirectory(dir, extension, *into);
         if (!ok) return core::fail(ok.error());
     }
-    return f;
+    return core::Void{};
 }
 
 const json::Array& Fixtures::channels() const {

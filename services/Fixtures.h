@@ -90,6 +90,22 @@ public:
     const std::filesystem::path& directory() const { return directory_; }
 
 private:
+    // The steps of load(), in order (settings, catalogue files, videos, schedules, collections and pages, raw
+    // failure bodies, static descriptors and captions); each answers the first problem it finds.
+    using Loaded = core::Result<core::Void, std::string>;
+    Loaded loadSettings();
+    Loaded loadCatalogueFiles();
+    /// Shows, their videos, films and live streams.
+    Loaded loadVideos();
+    Loaded loadSchedules();
+    /// Collections and pages, with their references.
+    Loaded loadCollectionsAndPages();
+    Loaded loadRawBodies();
+    Loaded loadTextFiles();
+    Loaded registerVideo(const std::filesystem::path& file, const std::string& where, VideoRef ref);
+    /// A collection's item names a show, video or series that exists.
+    Loaded checkItem(const std::filesystem::path& file, const std::string& where, const json::Value& item) const;
+
     std::filesystem::path directory_;
     FixtureSettings settings_;
     json::Value channels_, navigation_, avatars_, remap_, alerts_, messages_, images_, liveStreams_, films_;
