@@ -446,6 +446,14 @@ const json::Array& Fixtures::liveStreams() const {
     return liveStreams_.asArray();
 }
 
+std::optional<Airing> Schedule::airingAt(double at) const {
+    if (entries.empty() || cycle <= 0) return std::nullopt;
+    double start = anchor + std::floor((at - anchor) / cycle) * cycle;
+    std::size_t i = 0;
+    while (i + 1 < entries.size() && start + durations[i] <= at) start += durations[i++];
+    return Airing{entries[i], start, start + durations[i]};
+}
+
 const Schedule* Fixtures::schedule(const std::string& houseNumber) const {
     auto it = schedules_.find(asciiUpper(houseNumber));
     return it == schedules_.end() ? nullptr : &it->second;

@@ -48,11 +48,23 @@ struct RawEntry {
     std::string body;
 };
 
+/// One programme on air: its schedule entry, its start and end (UTC seconds).
+struct Airing {
+    const json::Value* entry = nullptr;
+    double start = 0;
+    double end = 0;
+};
+
+/// A live stream's schedule: its entries, one after another from the anchor (UTC seconds), the cycle of them
+/// repeating before and after it.
 struct Schedule {
     double anchor = 0;
     std::vector<const json::Value*> entries;
     std::vector<double> durations;
     double cycle = 0;
+
+    /// The programme on air at `at`; none for a schedule without entries.
+    std::optional<Airing> airingAt(double at) const;
 };
 
 class Fixtures {

@@ -2,6 +2,7 @@
 
 #include "services/Fixtures.h"
 #include "services/captions/WebVtt.h"
+#include "services/streams/Playlists.h"
 
 namespace orvio::services {
 
@@ -49,9 +50,18 @@ std::optional<Response> CaptionService::handle(const Request& request, const std
         if (!ref || ref->kind != VideoRef::Kind::livestream) return Response::empty(404);
         auto form = textMember(*ref->video, "captions");
         if (!form || *form != "live") return Response::empty(404);
+        // The app reads the file once: it lists the programme at the live position, as much of it as the stream's
+        // window holds, to its end, timed as the stream's media playlist lays out a player's time line (0 at its
+        // first segment, the live position at its last segment's end).
         const Schedule* schedule = fixtures.schedule(*name);
-        double anchor = schedule ? schedule->anchor : 0;
-        return Response::text(200, vttType, vtt::live(context_.clock.now() - anchor));
+        const double anchor = schedule ? schedule->anchor : 0;
+        const int windowSeconds = static_cast<int>(numberMember(*ref->video, "dvrWindowSeconds").value_or(60));
+        const hls::LiveWindow window = hls::liveWindow(anchor, context_.clock.now(), windowSeconds);
+        const double live = window.firstStart + static_cast<double>(window.count * hls::segmentSeconds);
+        const auto airing = schedule ? schedule->airingAt(live) : std::nullopt;
+        const double from = airing ? airing->start : window.firstStart;
+        const double until = airing ? airing->end : live + 3600;  // without a schedule, the hour ahead
+        return Response::text(200, vttType, vtt::live(window.firstStart - anchor, from - anchor, until - anchor));
     }
     return Response::empty(404);
 }

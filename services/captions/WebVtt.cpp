@@ -1,8 +1,8 @@
 #include "services/captions/WebVtt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <vector>
 
 namespace orvio::services::vtt {
@@ -47,18 +47,15 @@ std::string forDuration(double durationSeconds) {
     return out;
 }
 
-std::string live(double streamSeconds) {
+std::string live(double timelineStart, double from, double until) {
     std::string out = "WEBVTT\n\n";
-    double end = std::floor(std::max(streamSeconds, 0.0) / 2) * 2;
-    double start = std::max(0.0, end - 24);
     const auto& list = words();
-    std::string text;
-    int index = 0;
-    for (double t = start; t < end; t += 2, ++index) {
-        std::size_t word = static_cast<std::size_t>(index) % list.size();
-        if (word == 0) text.clear();
-        text += (text.empty() ? "" : " ") + list[word];
-        out += timestamp(t) + " --> " + timestamp(t + 2) + "\n" + text + "\n\n";
+    const auto count = static_cast<long long>(list.size());
+    for (auto n = static_cast<long long>(std::ceil(std::max(from, timelineStart) / 2)); 2.0 * n + 2 <= until; ++n) {
+        std::string text = list[0];
+        for (long long word = 1; word <= n % count; ++word) text += " " + list[static_cast<std::size_t>(word)];
+        const double start = 2.0 * static_cast<double>(n) - timelineStart;
+        out += timestamp(start) + " --> " + timestamp(start + 2) + "\n" + text + "\n\n";
     }
     return out;
 }

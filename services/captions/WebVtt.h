@@ -8,8 +8,11 @@ namespace orvio::services::vtt {
 std::string timestamp(double seconds);
 /// 3-s cues every 5 s over the duration, one or two text lines each.
 std::string forDuration(double durationSeconds);
-/// Rolling live captions for stream time `streamSeconds` (seconds since the stream's anchor): the last 24 s in
-/// 2-s cues whose texts grow word by word, each holding its predecessor.
-std::string live(double streamSeconds);
+/// Rolling live captions as a live captioner's file reads to a player that joins the stream now, listing the cues
+/// still to come too: 2-s cues on the stream's even seconds within [`from`, `until`] and not before
+/// `timelineStart` (seconds since the stream's anchor), timed on that player's time line, whose 0 is
+/// `timelineStart`. Texts grow word by word, each holding its predecessor, and start again every 15 words; a cue's
+/// text follows from its time alone, so every reading agrees.
+std::string live(double timelineStart, double from, double until);
 
 }  // namespace orvio::services::vtt

@@ -1,7 +1,5 @@
 #include "services/streams/StreamService.h"
 
-#include <cmath>
-
 #include "services/Fixtures.h"
 #include "services/captions/CaptionService.h"
 #include "services/streams/Playlists.h"
@@ -23,18 +21,6 @@ std::string rawQuery(const Request& request) {
     std::string query = request.target.substr(question + 1);
     auto fragment = query.find('#');
     return fragment == std::string::npos ? query : query.substr(0, fragment);
-}
-
-/// The schedule entry on air at `at`, if the stream has a schedule.
-const json::Value* onAir(const Schedule* schedule, double at) {
-    if (!schedule || schedule->cycle <= 0) return nullptr;
-    double offset = std::fmod(at - schedule->anchor, schedule->cycle);
-    if (offset < 0) offset += schedule->cycle;
-    for (std::size_t i = 0; i < schedule->entries.size(); ++i) {
-        if (offset < schedule->durations[i]) return schedule->entries[i];
-        offset -= schedule->durations[i];
-    }
-    return schedule->entries.back();
 }
 
 }  // namespace
@@ -92,7 +78,9 @@ std::optional<Response> StreamService::handle(const Request& request, const std:
 
     const json::Value& record = *ref->video;
     if (live) {
-        const json::Value* entry = onAir(fixtures.schedule(hn), now);
+        const Schedule* schedule = fixtures.schedule(hn);
+        const auto airing = schedule ? schedule->airingAt(now) : std::nullopt;
+        const json::Value* entry = airing ? airing->entry : nullptr;
         if (entry && textMember(*entry, "eventType") && *textMember(*entry, "eventType") == "NOSTREAM")
             return Response::empty(404);
     }

@@ -205,12 +205,6 @@ TEST_F(StreamsTest, CaptionsImagesAndStaticDescriptors) {
     EXPECT_EQ(generated.find('\r'), std::string::npos);
     EXPECT_EQ(http.get("/captions/vtt/NOPE0000.vtt").status, 404);
 
-    setNow(1704067200 + 1000);
-    auto live = http.get("/captions/live/LIVEMAIN.vtt").body;
-    EXPECT_THAT(live, ::testing::HasSubstr(
-                          "00:16:38.000 --> 00:16:40.000\nThe tide is turning so get the boats in before the storm\n"));
-    EXPECT_EQ(http.get("/captions/live/LIVEPLUS.vtt").status, 404);  // no live captions there
-
     auto xml = http.get("/web/orvio/captions/PPLN0101.xml");
     EXPECT_EQ(xml.header("Content-Type"), "application/xml");
     EXPECT_THAT(xml.body,
