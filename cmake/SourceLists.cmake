@@ -2098,6 +2098,7 @@ set(ORVIO_LISTED_FILES
   "src/tvOS/Screens/Player/JEXWarningOverlayView_test.cpp"
   "src/tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController.cpp"
   "src/tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController.h"
+  "src/tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController_test.cpp"
   "src/tvOS/Screens/Player/LegacyCaptions/OVCaptionParser.cpp"
   "src/tvOS/Screens/Player/LegacyCaptions/OVCaptionParser.h"
   "src/tvOS/Screens/Player/LegacyCaptions/OVCaptionParser_test.cpp"

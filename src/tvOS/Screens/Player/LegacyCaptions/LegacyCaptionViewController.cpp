@@ -1,5 +1,7 @@
 #include "tvOS/Screens/Player/LegacyCaptions/LegacyCaptionViewController.h"
 
+#include <limits>
+
 #include "design-system/JEXFontLoader/JEXFontLoader.h"
 #include "ui/graphics/Color.h"
 #include "ui/graphics/Font.h"
@@ -27,6 +29,9 @@ void LegacyCaptionViewController::viewDidLoad() {
     legacyCaptionText_->setFont(design::JEXFontLoader::font(design::JEXFontName::sansRegular, kCaptionFontSize)
                                     .value_or(ui::Font::system(kCaptionFontSize)));
     legacyCaptionText_->setNumberOfLines(0);
+    // Lines break only at the cue's own line feeds: without this, a label of several lines wraps its next text at
+    // the width its last one took, and a live cue that grows by a word would wrap at its predecessor's width.
+    legacyCaptionText_->setPreferredMaxLayoutWidth(std::numeric_limits<double>::infinity());
     legacyCaptionText_->setIsAccessibilityElement(false);
     legacyCaptionText_->setHidden(!legacyCaptionText_->text() || legacyCaptionText_->text()->empty());
     view()->addSubview(legacyCaptionText_);
