@@ -38,9 +38,9 @@ TEST(CueText, ReadsEveryNamedReferenceByItsLongestName) {
     const Case cases[] = {
         {"&notin; &not; &notin &notinva;", "\u2209 \u00AC \u00ACin \u2209"},  // "not" is legacy, "notin" is not
         {"&ClockwiseContourIntegral;", "\u2232"},
-        {"&CounterClockwiseContourIntegral;.", "\u2233."},  // the longest name of all
+        {"&CounterClockwiseContourIntegral;.", "\u2233."},                    // the longest name of all
         {"&nsubE; &NotEqualTilde; &fjlig;", "\u2AC5\u0338 \u2242\u0338 fj"},  // two code points each
-        {"&amp &ampamp; &AMP; &Amp;", "& &amp; & &Amp;"},  // legacy without ";"; "Amp" is no name
+        {"&amp &ampamp; &AMP; &Amp;", "& &amp; & &Amp;"},                     // legacy without ";"; "Amp" is no name
         {"&Notin; &nosuch; &notinE &lang;&rang;", "&Notin; &nosuch; \u00ACinE \u27E8\u27E9"},
         {"&zwnj;&ZeroWidthSpace;&dollar;&bne;", "\u200C\u200B$=\u20E5"},
     };
