@@ -4,7 +4,8 @@
 #
 #   orvio_library(NAME <name> LAYER <platform|services|packages|shared|tvos|screens|apps>
 #                 [DEPS <orvio libraries>...] [PUBLIC_LIBS <system libraries>...]
-#                 [PRIVATE_LIBS <system libraries>...] [TEST_LIBS <libraries>...] [INCLUDE_ROOT <dir>])
+#                 [PRIVATE_LIBS <system libraries>...] [TEST_LIBS <libraries>...] [INCLUDE_ROOT <dir>]
+#                 [ONLY_FOR <layers>...])
 #
 # Sources are the folder's *.cpp files (recursively; see orvio_glob) except *_test.cpp, which make the test executable
 # <name>_test. A sub-folder with a CMakeLists.txt of its own is another library: its files are left to it
@@ -17,6 +18,8 @@
 # The screens layer holds one library per screen family (src/tvOS/Screens/<Family>/): a family builds on the
 # common tvOS library (orvio_tvos: application services and components) and everything below, never on another
 # family; what ties the screens together (the app's coordinators, the executable) sits in the apps layer.
+# A library declared ONLY_FOR some layers is a dependency of theirs alone (the terminal host, ONLY_FOR apps: only the
+# app draws to the terminal); the tests of any library may still name it in TEST_LIBS.
 # scripts/check-includes checks the same rules include by include.
 set(ORVIO_LAYER_RANK_platform 0)
 set(ORVIO_LAYER_RANK_services 1)
@@ -83,6 +86,12 @@ function(orvio_check_layer name layer dep)
   if(r_dep GREATER r_self OR (r_dep EQUAL r_self AND NOT layer STREQUAL dep_layer))
     message(FATAL_ERROR "${name} (${layer}) may not depend on ${dep} (${dep_layer})")
   endif()
+  get_target_property(dep_users ${dep} ORVIO_ONLY_FOR)
+  if(dep_users AND NOT layer IN_LIST dep_users)
+    list(JOIN dep_users ", " users)
+    message(FATAL_ERROR "${name} (${layer}) may not depend on ${dep}: only the ${users} layer's code may (tests may "
+                        "name it in TEST_LIBS)")
+  endif()
   if(layer STREQUAL dep_layer AND layer IN_LIST ORVIO_ISOLATED_LAYERS)
     message(FATAL_ERROR "${name} may not depend on ${dep}: libraries of the ${layer} layer do not depend on each "
                         "other (move what both need into a library below them)")
@@ -101,10 +110,15 @@ function(orvio_fuzz_coverage library)
 endfunction()
 
 function(orvio_library)
-  cmake_parse_arguments(L "" "NAME;LAYER;INCLUDE_ROOT" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "NAME;LAYER;INCLUDE_ROOT" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;ONLY_FOR" ${ARGN})
   if(NOT DEFINED ORVIO_LAYER_RANK_${L_LAYER})
     message(FATAL_ERROR "${L_NAME}: unknown layer '${L_LAYER}'")
   endif()
+  foreach(user IN LISTS L_ONLY_FOR)
+    if(NOT DEFINED ORVIO_LAYER_RANK_${user})
+      message(FATAL_ERROR "${L_NAME}: unknown layer '${user}' in ONLY_FOR")
+    endif()
+  endforeach()
   foreach(dep IN LISTS L_DEPS)
     orvio_check_layer(${L_NAME} ${L_LAYER} ${dep})
   endforeach()
@@ -154,7 +168,7 @@ function(orvio_library)
     target_include_directories(${L_NAME} INTERFACE "${L_INCLUDE_ROOT}")
     target_link_libraries(${L_NAME} INTERFACE ${L_DEPS} ${L_PUBLIC_LIBS})
   endif()
-  set_target_properties(${L_NAME} PROPERTIES ORVIO_LAYER ${L_LAYER})
+  set_target_properties(${L_NAME} PROPERTIES ORVIO_LAYER ${L_LAYER} ORVIO_ONLY_FOR "${L_ONLY_FOR}")
   if(ORVIO_FUZZ AND sources AND L_LAYER IN_LIST ORVIO_FUZZ_LAYERS)
     orvio_fuzz_coverage(${L_NAME})
   endif()
