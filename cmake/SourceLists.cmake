@@ -1068,6 +1068,7 @@ set(ORVIO_LISTED_FILES
   "platform/ui/toolkit/TableView.cpp"
   "platform/ui/toolkit/TableView.h"
   "platform/ui/toolkit/TableView_test.cpp"
+  "platform/ui/toolkit/TestSeams.cpp"
   "platform/ui/toolkit/TestSeams.h"
   "platform/ui/toolkit/TextField.cpp"
   "platform/ui/toolkit/TextField.h"
