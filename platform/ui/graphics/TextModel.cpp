@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/Text.h"
-#include "ui/graphics/FontFiles.h"
+#include "ui/graphics/TextShaper.h"
 
 namespace ui {
 
@@ -161,7 +161,7 @@ std::vector<Cluster> clustersOf(const std::string& text, const std::vector<Span>
     std::size_t location = 0;
     for (const Span& span : spans) {
         const std::string part = text.substr(span.begin, span.end - span.begin);
-        const auto shaped = shapeText(part, span.font);
+        const auto shaped = TextShaper::shape(part, span.font);
         const double size = span.font.pointSize();
         for (const ShapedGrapheme& g : shaped->graphemes) {
             Cluster c;
