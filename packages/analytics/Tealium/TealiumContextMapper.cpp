@@ -72,6 +72,17 @@ void setUserConsentStatus(const ContextDict& c, DataLayer& layer) {
         layer.set("u_consentstatus", "false");
 }
 
+/// The stream type as the data layer names it.
+const char* streamTypeName(StreamType type) {
+    switch (type) {
+        case StreamType::Live:
+            return "live";
+        case StreamType::Vod:
+            return "ondemand";
+    }
+    return "ondemand";
+}
+
 }  // namespace
 
 // MARK: Wire names
@@ -327,7 +338,7 @@ DataLayer TealiumContextMapper::commonEventParameters(const ContextDict& c, std:
     setIf(layer, "d_episode_id", text(c, "MediaId"));
     setIf(layer, "d_episode_name", text(c, "episodeName"));
     if (const auto* stream = get_as<StreamType>(c, "StreamType")) {
-        layer.set("d_streamtype", *stream == StreamType::Live ? "live" : "ondemand");
+        layer.set("d_streamtype", streamTypeName(*stream));
     }
     setIf(layer, "d_contentsource", contentSource(c));
     setIf(layer, "d_contenttype", firstText(c, "ContentType", "DocumentContentType"));
