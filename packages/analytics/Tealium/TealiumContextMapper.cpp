@@ -9,6 +9,7 @@
 #include "analytics/Core/AppLaunchEvents/AppLaunchEventContext.h"
 #include "analytics/Core/Context/ContextReaders.h"
 #include "analytics/Core/Context/UserConsent.h"
+#include "analytics/Core/MediaEvents/MediaEventContext.h"
 #include "analytics/Core/SearchEvents/ShareEventContext.h"
 #include "analytics/SnowPlow/SnowPlowContextMapper.h"
 #include "foundation/ProcessInfo.h"
@@ -70,17 +71,6 @@ void setUserConsentStatus(const ContextDict& c, DataLayer& layer) {
         layer.set("u_consentstatus", "true");
     else if (*status == ConsentStatus::AuthenticatedNoConsent)
         layer.set("u_consentstatus", "false");
-}
-
-/// The stream type as the data layer names it.
-const char* streamTypeName(StreamType type) {
-    switch (type) {
-        case StreamType::Live:
-            return "live";
-        case StreamType::Vod:
-            return "ondemand";
-    }
-    return "ondemand";
 }
 
 }  // namespace
@@ -338,7 +328,7 @@ DataLayer TealiumContextMapper::commonEventParameters(const ContextDict& c, std:
     setIf(layer, "d_episode_id", text(c, "MediaId"));
     setIf(layer, "d_episode_name", text(c, "episodeName"));
     if (const auto* stream = get_as<StreamType>(c, "StreamType")) {
-        layer.set("d_streamtype", streamTypeName(*stream));
+        layer.set("d_streamtype", streamTypeParameter(*stream));
     }
     setIf(layer, "d_contentsource", contentSource(c));
     setIf(layer, "d_contenttype", firstText(c, "ContentType", "DocumentContentType"));
