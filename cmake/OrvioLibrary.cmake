@@ -4,10 +4,14 @@
 #
 #   orvio_library(NAME <name> LAYER <platform|services|packages|shared|tvos|screens|apps>
 #                 [DEPS <orvio libraries>...] [PUBLIC_LIBS <system libraries>...]
-#                 [PRIVATE_LIBS <system libraries>...] [TEST_LIBS <libraries>...] [INCLUDE_ROOT <dir>])
+#                 [PRIVATE_LIBS <system libraries>...] [TEST_LIBS <libraries>...] [INCLUDE_ROOT <dir>]
+#                 [ONLY_FOR <layers>...] [TEST_SUPPORT <files>...])
 #
 # Sources are the folder's *.cpp files (recursively; see orvio_glob) except *_test.cpp, which make the test executable
-# <name>_test. A sub-folder with a CMakeLists.txt of its own is another library: its files are left to it
+# <name>_test, and the TEST_SUPPORT files (paths below the folder): the library's test support (a harness, test seams),
+# which make the test-only library <name>_testing. A test executable links the test support of its own library and of
+# every library in its DEPS and TEST_LIBS; no library lists one in DEPS, and no app executable links one
+# (orvio_check_apps). A sub-folder with a CMakeLists.txt of its own is another library: its files are left to it
 # (src/tvOS/Screens/<Family>/ below src/tvOS, for example). Headers are included by their path from
 # INCLUDE_ROOT (by default the folder's parent: "json/Decoder.h", "shared/Config/JEXConfig.h").
 #
@@ -17,6 +21,8 @@
 # The screens layer holds one library per screen family (src/tvOS/Screens/<Family>/): a family builds on the
 # common tvOS library (orvio_tvos: application services and components) and everything below, never on another
 # family; what ties the screens together (the app's coordinators, the executable) sits in the apps layer.
+# A library declared ONLY_FOR some layers is a dependency of theirs alone (the terminal host, ONLY_FOR apps: only the
+# app draws to the terminal); the tests of any library may still name it in TEST_LIBS.
 # scripts/check-includes checks the same rules include by include.
 set(ORVIO_LAYER_RANK_platform 0)
 set(ORVIO_LAYER_RANK_services 1)
@@ -83,6 +89,16 @@ function(orvio_check_layer name layer dep)
   if(r_dep GREATER r_self OR (r_dep EQUAL r_self AND NOT layer STREQUAL dep_layer))
     message(FATAL_ERROR "${name} (${layer}) may not depend on ${dep} (${dep_layer})")
   endif()
+  get_target_property(test_only ${dep} ORVIO_TEST_ONLY)
+  if(test_only)
+    message(FATAL_ERROR "${name} may not depend on ${dep}: it is test support, which only tests link")
+  endif()
+  get_target_property(dep_users ${dep} ORVIO_ONLY_FOR)
+  if(dep_users AND NOT layer IN_LIST dep_users)
+    list(JOIN dep_users ", " users)
+    message(FATAL_ERROR "${name} (${layer}) may not depend on ${dep}: only the ${users} layer's code may (tests may "
+                        "name it in TEST_LIBS)")
+  endif()
   if(layer STREQUAL dep_layer AND layer IN_LIST ORVIO_ISOLATED_LAYERS)
     message(FATAL_ERROR "${name} may not depend on ${dep}: libraries of the ${layer} layer do not depend on each "
                         "other (move what both need into a library below them)")
@@ -101,10 +117,15 @@ function(orvio_fuzz_coverage library)
 endfunction()
 
 function(orvio_library)
-  cmake_parse_arguments(L "" "NAME;LAYER;INCLUDE_ROOT" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(L "" "NAME;LAYER;INCLUDE_ROOT" "DEPS;PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;ONLY_FOR;TEST_SUPPORT" ${ARGN})
   if(NOT DEFINED ORVIO_LAYER_RANK_${L_LAYER})
     message(FATAL_ERROR "${L_NAME}: unknown layer '${L_LAYER}'")
   endif()
+  foreach(user IN LISTS L_ONLY_FOR)
+    if(NOT DEFINED ORVIO_LAYER_RANK_${user})
+      message(FATAL_ERROR "${L_NAME}: unknown layer '${user}' in ONLY_FOR")
+    endif()
+  endforeach()
   foreach(dep IN LISTS L_DEPS)
     orvio_check_layer(${L_NAME} ${L_LAYER} ${dep})
   endforeach()
@@ -122,6 +143,7 @@ function(orvio_library)
   endforeach()
   set(sources "")
   set(tests "")
+  set(support_sources "")
   foreach(src IN LISTS all_sources)
     set(owned_elsewhere FALSE)
     foreach(dir IN LISTS sub_dirs)
@@ -134,8 +156,11 @@ function(orvio_library)
     if(owned_elsewhere)
       continue()
     endif()
+    file(RELATIVE_PATH below "${CMAKE_CURRENT_SOURCE_DIR}" "${src}")
     if(src MATCHES "_test\\.cpp$")
       list(APPEND tests ${src})
+    elseif(below IN_LIST L_TEST_SUPPORT)
+      list(APPEND support_sources ${src})
     else()
       list(APPEND sources ${src})
     endif()
@@ -154,14 +179,30 @@ function(orvio_library)
     target_include_directories(${L_NAME} INTERFACE "${L_INCLUDE_ROOT}")
     target_link_libraries(${L_NAME} INTERFACE ${L_DEPS} ${L_PUBLIC_LIBS})
   endif()
-  set_target_properties(${L_NAME} PROPERTIES ORVIO_LAYER ${L_LAYER})
+  set_target_properties(${L_NAME} PROPERTIES ORVIO_LAYER ${L_LAYER} ORVIO_ONLY_FOR "${L_ONLY_FOR}")
   if(ORVIO_FUZZ AND sources AND L_LAYER IN_LIST ORVIO_FUZZ_LAYERS)
     orvio_fuzz_coverage(${L_NAME})
   endif()
 
+  if(ORVIO_BUILD_TESTS AND support_sources)
+    if(ORVIO_SHARED_LIBS)
+      add_library(${L_NAME}_testing SHARED ${support_sources})
+    else()
+      add_library(${L_NAME}_testing STATIC ${support_sources})
+    endif()
+    target_link_libraries(${L_NAME}_testing PUBLIC ${L_NAME})
+    set_target_properties(${L_NAME}_testing PROPERTIES ORVIO_LAYER ${L_LAYER} ORVIO_TEST_ONLY ON)
+  endif()
+
   if(ORVIO_BUILD_TESTS AND tests)
     add_executable(${L_NAME}_test ${tests})
-    target_link_libraries(${L_NAME}_test PRIVATE ${L_NAME} ${L_PRIVATE_LIBS} ${L_TEST_LIBS} orvio_testing)
+    set(test_support "")
+    foreach(used IN ITEMS ${L_NAME} ${L_DEPS} ${L_TEST_LIBS})
+      if(TARGET ${used}_testing)
+        list(APPEND test_support ${used}_testing)
+      endif()
+    endforeach()
+    target_link_libraries(${L_NAME}_test PRIVATE ${L_NAME} ${L_PRIVATE_LIBS} ${L_TEST_LIBS} ${test_support} orvio_testing)
     if(NOT ORVIO_TEST_LINE_TABLES)
       target_compile_options(${L_NAME}_test PRIVATE -g0)
     endif()
@@ -181,4 +222,31 @@ function(orvio_library)
         "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp${ORVIO_TSAN_SYMBOLIZER}")
     endif()
   endif()
+endfunction()
+
+# orvio_check_apps(<target>...): none of the app's executables links test support (TEST_SUPPORT above), directly or
+# through the libraries it links. Called once every target is declared (the top CMakeLists.txt, at its end).
+function(orvio_check_apps)
+  foreach(app IN LISTS ARGN)
+    set(seen "")
+    set(queue ${app})
+    while(queue)
+      list(POP_FRONT queue target)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" target "${target}")
+      if(NOT TARGET ${target} OR target IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${target})
+      get_target_property(test_only ${target} ORVIO_TEST_ONLY)
+      if(test_only)
+        message(FATAL_ERROR "${app} links ${target}, which is test support: only tests link it")
+      endif()
+      foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+        get_target_property(links ${target} ${property})
+        if(links)
+          list(APPEND queue ${links})
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()

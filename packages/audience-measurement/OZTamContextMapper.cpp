@@ -47,7 +47,13 @@ std::optional<std::string> OZTamContextMapper::mediaId(const Dict& context) cons
 std::string OZTamContextMapper::streamType(const Dict& context) const {
     auto type = mediaStreamType(context);
     if (!type) return "";
-    return *type == analytics::StreamType::Live ? "live" : "vod";
+    switch (*type) {
+        case analytics::StreamType::Live:
+            return "live";
+        case analytics::StreamType::Vod:
+            return "vod";
+    }
+    return "vod";
 }
 
 std::optional<analytics::StreamType> OZTamContextMapper::mediaStreamType(const Dict& context) const {

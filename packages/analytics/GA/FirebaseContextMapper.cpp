@@ -14,6 +14,7 @@
 #include "analytics/Core/Content/ContentSource.h"
 #include "analytics/Core/Context/ContextReaders.h"
 #include "analytics/Core/Context/UserConsent.h"
+#include "analytics/Core/MediaEvents/MediaEventContext.h"
 #include "foundation/URLComponents.h"
 #include "json/Parse.h"
 
@@ -153,7 +154,7 @@ ParameterDict FirebaseContextMapper::add(const Dict& c, ParameterDict p, bool is
     setIf(p, "e_prerolltitle", text(c, "PrerollTitle"));
     setIf(p, "d_episode_name", text(c, "episodeName"));
     setIf(p, "d_episode_id", text(c, "MediaId"));
-    if (auto stream = mediaStreamType(c)) p["d_streamtype"] = *stream == StreamType::Live ? "live" : "ondemand";
+    if (auto stream = mediaStreamType(c)) p["d_streamtype"] = streamTypeParameter(*stream);
     setIf(p, "d_categories", text(c, "Categories"));
     setIf(p, "d_classification", text(c, "Classification"));
     setIf(p, "d_program_name", text(c, "ProgramName"));

@@ -9,6 +9,7 @@
 #include "analytics/Core/AppLaunchEvents/AppLaunchEventContext.h"
 #include "analytics/Core/Context/ContextReaders.h"
 #include "analytics/Core/Context/UserConsent.h"
+#include "analytics/Core/MediaEvents/MediaEventContext.h"
 #include "analytics/Core/SearchEvents/ShareEventContext.h"
 #include "analytics/SnowPlow/SnowPlowContextMapper.h"
 #include "foundation/ProcessInfo.h"
@@ -327,7 +328,7 @@ DataLayer TealiumContextMapper::commonEventParameters(const ContextDict& c, std:
     setIf(layer, "d_episode_id", text(c, "MediaId"));
     setIf(layer, "d_episode_name", text(c, "episodeName"));
     if (const auto* stream = get_as<StreamType>(c, "StreamType")) {
-        layer.set("d_streamtype", *stream == StreamType::Live ? "live" : "ondemand");
+        layer.set("d_streamtype", streamTypeParameter(*stream));
     }
     setIf(layer, "d_contentsource", contentSource(c));
     setIf(layer, "d_contenttype", firstText(c, "ContentType", "DocumentContentType"));

@@ -62,11 +62,12 @@ std::optional<ui::Bitmap> drawLabel(const Label& label);
 struct Shape {
     enum class Kind { ellipse, roundedRect };
     Kind kind = Kind::ellipse;
-    ui::Rect frame;
+    // Braced, as every member here: GCC warns of a member a designated initializer leaves out when it has none.
+    ui::Rect frame{};
     ui::Color colour = ui::Color::white();
     double cornerRadius = 0;
     double angle = 0;
-    ui::Point pivot;
+    ui::Point pivot{};
 };
 
 /// The shapes on a transparent picture of `width`×`height` pixels, each drawn over the ones before it. Absent when

@@ -1,7 +1,5 @@
 #include "ui/graphics/Font.h"
 
-#include "ui/graphics/FontFiles.h"
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H

@@ -4,6 +4,7 @@
 // `Font::named` answers only names registered that way. The system font is always there.
 //
 // Registration and lookups are safe from any thread.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,15 @@ public:
     /// The weight a registered face declares (its OS/2 weight class), regular when it says nothing.
     static std::optional<FontWeight> weightOf(const std::string& postScriptName);
 };
+
+/// The file `font` is drawn with: a registered face's own bytes, or for the system face (and any name nobody
+/// registered) DejaVu Sans in the weight nearest the font's. Null when no file can be read (the DejaVu fonts are
+/// missing). Safe from any thread.
+std::shared_ptr<const foundation::Data> fontFileFor(const Font& font);
+
+/// Where the system face's DejaVu files are read from (tests point it at a folder without them); answers the
+/// folder it replaces.
+std::string setSystemFontDirectory(std::string directory);
 
 /// The multiplier the content-size category applies to text (1 at "large", the default).
 double contentSizeScale(ContentSizeCategory category);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/Text.h"
-#include "ui/graphics/FontFiles.h"
+#include "ui/graphics/TextShaper.h"
 
 namespace ui {
 
@@ -161,7 +161,7 @@ std::vector<Cluster> clustersOf(const std::string& text, const std::vector<Span>
     std::size_t location = 0;
     for (const Span& span : spans) {
         const std::string part = text.substr(span.begin, span.end - span.begin);
-        const auto shaped = shapeText(part, span.font);
+        const auto shaped = TextShaper::shape(part, span.font);
         const double size = span.font.pointSize();
         for (const ShapedGrapheme& g : shaped->graphemes) {
             Cluster c;
@@ -187,20 +187,15 @@ std::vector<Cluster> clustersOf(const std::string& text, const std::vector<Span>
     return clusters;
 }
 
-/// The UTF-8 byte offset of each UTF-16 offset in `offsets` (ascending).
+/// The UTF-8 byte offset of each UTF-16 offset in `offsets`: the end of the text for one beyond it, the end of the
+/// pair for one between the halves of a surrogate pair.
 std::vector<std::size_t> byteOffsets(const std::string& text, const std::vector<std::size_t>& offsets) {
     std::vector<std::size_t> bytes;
     bytes.reserve(offsets.size());
-    std::size_t units = 0;
-    std::size_t i = 0;
     for (std::size_t want : offsets) {
-        while (i < text.size() && units < want) {
-            const auto lead = static_cast<unsigned char>(text[i]);
-            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            units += length == 4 ? 2 : 1;
-            i = std::min(text.size(), i + length);
-        }
-        bytes.push_back(i);
+        auto at = foundation::text::utf8Offset(text, want);
+        if (!at) at = foundation::text::utf8Offset(text, want + 1);
+        bytes.push_back(at.value_or(text.size()));
     }
     return bytes;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The text model every view sizes its text with, and the renderer draws from:
-//   - text is shaped in the face file its font is drawn with (FontFiles.h): each grapheme cluster advances by its
+//   - text is shaped in the face file its font is drawn with (TextShaper.h): each grapheme cluster advances by its
 //     glyphs' advances (the face's kerning included) plus the kern in force; with no face file, 0.5 × the point
 //     size plus the kern;
 //   - a line is 1.2 × the largest point size on it, raised to the paragraph's minimum line height and capped by
@@ -9,7 +9,7 @@
 //     graphemes; "\n" ends a line;
 //   - at most `numberOfLines` lines are kept (0 = no limit); the kept text is what a view shows.
 // The measured width is that of the widest line; an empty text measures 0 × 0. Safe from any thread (the shaping
-// underneath is; see FontFiles.h).
+// underneath is; see TextShaper.h).
 #include <cstddef>
 #include <cstdint>
 #include <limits>

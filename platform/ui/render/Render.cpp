@@ -138,12 +138,8 @@ public:
             cairo_transform(s_.cr, &m);
             cairo_translate(s_.cr, -local.midX(), -local.midY());
         }
-        const double reach = layer.shadowOpacity() > 0 ? layer.shadowRadius() + std::abs(layer.shadowOffset().width) +
-                                                             std::abs(layer.shadowOffset().height)
-                                                       : 0;
-        const bool seen = meetsClip(s_.cr, local.insetBy(-reach - 1, -reach - 1));
+        const bool seen = meetsClip(s_.cr, local.insetBy(-1, -1));
         if (seen) {
-            drawShadow(s_.cr, layer, local, alpha);
             if (type == "AlertView") drawAlertBackdrop(s_, view, local, alpha);
             if (auto bg = layer.backgroundColor(); bg && bg->alpha() > 0) {
                 roundedRectPath(s_.cr, local, layer.cornerRadius());

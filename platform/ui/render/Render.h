@@ -1,9 +1,9 @@
 #pragma once
 // The window drawn as a picture, as the platform would draw it: each visible view in tree order with its layer's
-// background colour, corner radius and `masksToBounds` clip, border, shadow, opacity (multiplied down the tree) and
+// background colour, corner radius and `masksToBounds` clip, border, opacity (multiplied down the tree) and
 // transform (about its centre: the focus growth); gradient and shape layers; images in their view's content mode
 // (template images in the tint); labels, text views and text fields as the text model lays them out (TextModel.h),
-// each run drawn in its font's face (FontFiles.h) and fitted into the room the model gives it; blur effect views as a
+// each run drawn in its font's face (Font.h) and fitted into the room the model gives it; blur effect views as a
 // blurred, tinted copy of what lies beneath; the video surface as a test picture of the stream's name and position;
 // an alert as its panel over a dimmed screen. Hidden views and views at alpha 0 draw nothing.
 //

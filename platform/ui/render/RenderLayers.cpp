@@ -1,4 +1,4 @@
-// Colours and paths, what layers draw (gradients, shapes, shadows, borders, sublayers), and blur.
+// Colours and paths, what layers draw (gradients, shapes, borders, sublayers), and blur.
 #include "ui/render/RenderPainting.h"
 
 #include <cairo.h>
@@ -333,21 +333,6 @@ void drawLayerContent(cairo_t* cr, const Layer& layer, const Rect& bounds, doubl
     }
 }
 
-void drawShadow(cairo_t* cr, const Layer& layer, const Rect& bounds, double alpha) {
-    if (layer.shadowOpacity() <= 0) return;
-    const Color color = layer.shadowColor().value_or(Color::black());
-    const double radius = std::max(0.0, layer.shadowRadius());
-    const Rect shape = bounds.offsetBy(layer.shadowOffset().width, layer.shadowOffset().height);
-    // Rings growing outwards, each faint: the stack is dense inside and fades over the radius.
-    const int steps = radius < 1 ? 1 : 6;
-    for (int i = 0; i < steps; ++i) {
-        const double grow = steps == 1 ? 0 : radius * (static_cast<double>(i) / (steps - 1) - 0.5);
-        roundedRectPath(cr, shape.insetBy(-grow, -grow), layer.cornerRadius() + std::max(0.0, grow));
-        setSource(cr, color, alpha * layer.shadowOpacity() / steps);
-        cairo_fill(cr);
-    }
-}
-
 void drawBorder(cairo_t* cr, const Layer& layer, const Rect& bounds, double alpha) {
     const double width = layer.borderWidth();
     const auto color = layer.borderColor();
@@ -366,7 +351,6 @@ void drawSublayers(cairo_t* cr, const Layer& layer, double alpha) {
         const Rect local{{0, 0}, frame.size};
         cairo_save(cr);
         cairo_translate(cr, frame.minX(), frame.minY());
-        drawShadow(cr, *sub, local, a);
         if (auto bg = sub->backgroundColor()) {
             roundedRectPath(cr, local, sub->cornerRadius());
             setSource(cr, *bg, a);

@@ -3,7 +3,7 @@
 //
 // Render.cpp paints the window and its presentations (the view tree, focus growth, the video's test picture) and
 // hands each view's content to the part that paints it: RenderLayers.cpp (colours, paths, layers' contents and
-// gradients, shadows, borders, blur), RenderText.cpp (text in its faces), RenderImages.cpp (images, their pixels,
+// gradients, borders, blur), RenderText.cpp (text in its faces), RenderImages.cpp (images, their pixels,
 // the plain canvas of ImageRenderer), RenderControls.cpp (the platform's own looks of controls, table rows, tabs and
 // alerts) and RenderKeyboard.cpp (the on-screen keyboard).
 #include <cairo.h>
@@ -65,9 +65,8 @@ void drawClipped(cairo_t* cr, const Rect& rect, const std::function<void()>& dra
 
 /// A gradient or shape layer's own drawing over `bounds`.
 void drawLayerContent(cairo_t* cr, const Layer& layer, const Rect& bounds, double alpha);
-void drawShadow(cairo_t* cr, const Layer& layer, const Rect& bounds, double alpha);
 void drawBorder(cairo_t* cr, const Layer& layer, const Rect& bounds, double alpha);
-/// The layer's sublayers, each with its background, content, shadow, border and its own sublayers.
+/// The layer's sublayers, each with its background, content, border and its own sublayers.
 void drawSublayers(cairo_t* cr, const Layer& layer, double alpha);
 /// What lies under `bounds` (user space) on the target, blurred (down to 1/`downscale` and back up), then the
 /// style's tint over it.

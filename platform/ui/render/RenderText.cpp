@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "ui/graphics/AttributedString.h"
-#include "ui/graphics/FontFiles.h"
+#include "ui/graphics/Font.h"
 #include "ui/graphics/TextModel.h"
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"

@@ -1,37 +1,14 @@
 #include "ui/toolkit/Accessibility.h"
 
-#include <atomic>
-#include <mutex>
-
 #include "dispatch/Clock.h"
 #include "dispatch/Queue.h"
-#include "foundation/NotificationCenter.h"
-#include "ui/toolkit/TestSeams.h"
 
 namespace ui {
 
-namespace {
-
-struct State {
-    std::mutex mutex;
-    std::vector<AccessibilityPost> log;
-    std::atomic<bool> voiceOver{false};
-    std::atomic<bool> reduceMotion{false};
-    std::atomic<bool> videoAutoplay{true};
-};
-
-State& state() {
-    static State s;
+AccessibilityState& AccessibilityState::shared() {
+    static AccessibilityState s;
     return s;
 }
-
-void setFlag(std::atomic<bool>& flag, bool value, const char* notification) {
-    dispatch::assertMainThread("ui::testing accessibility flag");
-    if (flag.exchange(value) == value) return;
-    foundation::NotificationCenter::defaultCenter()->post(notification);
-}
-
-}  // namespace
 
 const char* describe(AccessibilityNotification kind) {
     switch (kind) {
@@ -67,54 +44,19 @@ std::shared_ptr<View> AccessibilityPost::element() const {
 
 void Accessibility::post(AccessibilityNotification kind, AccessibilityArgument argument) {
     dispatch::assertMainThread("ui::Accessibility::post");
-    auto& s = state();
+    auto& s = AccessibilityState::shared();
     std::lock_guard lock(s.mutex);
     s.log.push_back(AccessibilityPost{dispatch::currentClock()->now(), kind, std::move(argument)});
 }
 
 bool Accessibility::isVoiceOverRunning() {
-    return state().voiceOver.load();
+    return AccessibilityState::shared().voiceOver.load();
 }
 bool Accessibility::isReduceMotionEnabled() {
-    return state().reduceMotion.load();
+    return AccessibilityState::shared().reduceMotion.load();
 }
 bool Accessibility::isVideoAutoplayEnabled() {
-    return state().videoAutoplay.load();
+    return AccessibilityState::shared().videoAutoplay.load();
 }
-
-namespace testing {
-
-std::vector<AccessibilityPost> accessibilityLog() {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    return s.log;
-}
-
-void clearAccessibilityLog() {
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    s.log.clear();
-}
-
-void setVoiceOverRunning(bool running) {
-    setFlag(state().voiceOver, running, Accessibility::kVoiceOverStatusDidChange);
-}
-
-void setReduceMotionEnabled(bool enabled) {
-    setFlag(state().reduceMotion, enabled, Accessibility::kReduceMotionStatusDidChange);
-}
-
-void setVideoAutoplayEnabled(bool enabled) {
-    setFlag(state().videoAutoplay, enabled, Accessibility::kVideoAutoplayStatusDidChange);
-}
-
-void resetAccessibility() {
-    clearAccessibilityLog();
-    state().voiceOver = false;
-    state().reduceMotion = false;
-    state().videoAutoplay = true;
-}
-
-}  // namespace testing
 
 }  // namespace ui

@@ -2,7 +2,9 @@
 // Accessibility posts and system flags. Every post is appended to the accessibility log with the clock's time
 // (tests read it through ui::testing). The flags are system settings with a change notification on the default
 // notification centre; tests set them through ui::testing. Main thread.
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,6 +53,18 @@ public:
     static bool isReduceMotionEnabled();
     /// Video autoplay (default on).
     static bool isVideoAutoplayEnabled();
+};
+
+/// What the system keeps: the log of posts and the flags. Accessibility appends to the log and reads the flags; the
+/// tests read the log and change the flags through ui::testing (TestSeams.h, the toolkit's test support).
+struct AccessibilityState {
+    std::mutex mutex;  // guards log
+    std::vector<AccessibilityPost> log;
+    std::atomic<bool> voiceOver{false};
+    std::atomic<bool> reduceMotion{false};
+    std::atomic<bool> videoAutoplay{true};
+
+    static AccessibilityState& shared();
 };
 
 }  // namespace ui

@@ -4,7 +4,6 @@
 
 #include "foundation/ProcessInfo.h"
 #include "foundation/Text.h"
-#include "ui/toolkit/TestSeams.h"
 
 namespace ui {
 
@@ -50,17 +49,5 @@ std::optional<std::string> Device::identifierForVendor() const {
 bool Device::isSystemVersionAtLeast(int major, int minor, int patch) const {
     return versionParts(systemVersion()) >= std::array<long long, 3>{major, minor, patch};
 }
-
-namespace testing {
-
-ScopedSystemVersion::ScopedSystemVersion(std::string version) : previous_(process()->operatingSystemVersion()) {
-    process()->setOperatingSystemVersion(std::move(version));
-}
-
-ScopedSystemVersion::~ScopedSystemVersion() {
-    process()->setOperatingSystemVersion(previous_);
-}
-
-}  // namespace testing
 
 }  // namespace ui

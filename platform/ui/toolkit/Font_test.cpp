@@ -7,7 +7,6 @@
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
 #include "ui/graphics/Font.h"
-#include "ui/graphics/FontFiles.h"
 #include "ui/graphics/TextModel.h"
 #include "ui/toolkit/TestSeams.h"
 

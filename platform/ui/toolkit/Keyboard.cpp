@@ -1,6 +1,5 @@
 #include "ui/toolkit/Keyboard.h"
 
-#include "ui/toolkit/TestSeams.h"
 #include "ui/toolkit/TextField.h"
 #include "ui/toolkit/ViewController.h"
 #include "ui/toolkit/Window.h"
@@ -171,52 +170,3 @@ bool Keyboard::pressKey(std::size_t index) {
 }
 
 }  // namespace ui
-
-namespace ui::testing {
-
-std::optional<KeyboardType> KeyboardDriver::keyboardType() const {
-    auto f = field();
-    if (!f) return std::nullopt;
-    return f->keyboardType();
-}
-
-std::optional<ReturnKeyType> KeyboardDriver::returnKeyType() const {
-    auto f = field();
-    if (!f) return std::nullopt;
-    return f->returnKeyType();
-}
-
-bool KeyboardDriver::type(const std::string& text) {
-    return Keyboard::shared().typeText(text);
-}
-
-bool KeyboardDriver::insertWithoutAsking(const std::string& text) {
-    auto f = field();
-    if (!f) return false;
-    f->insertWithoutAsking(text);
-    return true;
-}
-
-bool KeyboardDriver::paste(const std::string& text) {
-    auto f = field();
-    return f && f->paste(text);
-}
-
-bool KeyboardDriver::replace(TextRange utf16Range, const std::string& text) {
-    auto f = field();
-    return f && f->replace(utf16Range, text);
-}
-
-bool KeyboardDriver::deleteBackward() {
-    return Keyboard::shared().deleteBackward();
-}
-
-bool KeyboardDriver::pressReturn() {
-    return Keyboard::shared().pressReturn();
-}
-
-bool KeyboardDriver::pressMenu() {
-    return Keyboard::shared().handleMenu();
-}
-
-}  // namespace ui::testing

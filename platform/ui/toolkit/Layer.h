@@ -114,26 +114,6 @@ public:
         detail::requireMainThread("ui::Layer::setZPosition");
         zPosition_ = z;
     }
-    std::optional<Color> shadowColor() const { return shadowColor_; }
-    void setShadowColor(std::optional<Color> c) {
-        detail::requireMainThread("ui::Layer::setShadowColor");
-        shadowColor_ = c;
-    }
-    double shadowOpacity() const { return shadowOpacity_; }
-    void setShadowOpacity(double o) {
-        detail::requireMainThread("ui::Layer::setShadowOpacity");
-        shadowOpacity_ = o;
-    }
-    double shadowRadius() const { return shadowRadius_; }
-    void setShadowRadius(double r) {
-        detail::requireMainThread("ui::Layer::setShadowRadius");
-        shadowRadius_ = r;
-    }
-    Size shadowOffset() const { return shadowOffset_; }
-    void setShadowOffset(Size s) {
-        detail::requireMainThread("ui::Layer::setShadowOffset");
-        shadowOffset_ = s;
-    }
     std::shared_ptr<Layer> mask() const { return mask_; }
     void setMask(std::shared_ptr<Layer> mask) {
         detail::requireMainThread("ui::Layer::setMask");
@@ -166,10 +146,6 @@ private:
     std::optional<Color> backgroundColor_;
     double opacity_ = 1;
     double zPosition_ = 0;
-    std::optional<Color> shadowColor_;
-    double shadowOpacity_ = 0;
-    double shadowRadius_ = 3;
-    Size shadowOffset_{0, -3};
     std::shared_ptr<Layer> mask_;
     std::vector<std::shared_ptr<Layer>> sublayers_;
     std::weak_ptr<Layer> superlayer_;

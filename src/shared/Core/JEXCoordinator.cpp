@@ -125,10 +125,15 @@ RoutingResult JEXCoordinator::route(const JEXLink& link, bool animated, const JE
                                     Completion completion) {
     const auto screenType = resolveLinkToScreenType(link);
     if (!screenType) return core::fail(JEXCoordinatorError::unresolveableLink(link.path()));
-    auto coordinator = JEXScreenCoordinatorTable::shared().instantiate(*screenType);
+    return route(*screenType, animated, mode, std::move(completion));
+}
+
+RoutingResult JEXCoordinator::route(const JEXScreenType& screenType, bool animated, const JEXRoutingPresentType& mode,
+                                    Completion completion) {
+    auto coordinator = JEXScreenCoordinatorTable::shared().instantiate(screenType);
     if (!coordinator) return core::fail(JEXCoordinatorError::coordinatorInstantiation());
     coordinator->setParentCoordinator(shared_from_this());
-    const auto presentation = screenType->preferredPresentationMode().value_or(mode);
+    const auto presentation = screenType.preferredPresentationMode().value_or(mode);
     if (auto error = route(coordinator->rootViewController(), animated, presentation, std::move(completion))) {
         return core::fail(*error);  // nobody keeps the new coordinator: it ends here
     }
@@ -165,7 +170,10 @@ void JEXCoordinator::dismiss(const std::shared_ptr<ui::ViewController>& controll
 void JEXCoordinator::performStandardNavigationRouting(const JEXLink& link, bool animated,
                                                       const JEXRoutingPresentType& mode,
                                                       CoordinatorCompletion completion) {
-    auto result = route(link, animated, mode);
+    startRoutedScreen(route(link, animated, mode), std::move(completion));
+}
+
+void JEXCoordinator::startRoutedScreen(RoutingResult result, CoordinatorCompletion completion) {
     processRoutingResult(std::move(result), RoutingErrorMessage::loadingError(),
                          [this, completion = std::move(completion)](const std::shared_ptr<JEXCoordinator>& child) {
                              auto screen = std::dynamic_pointer_cast<JEXScreenCoordinator>(child);
@@ -182,7 +190,13 @@ void JEXCoordinator::performStandardNavigationRouting(const JEXLink& link, bool 
 bool JEXCoordinator::performDeeplinkNavigationRouting(const JEXLink& link, bool animated,
                                                       const JEXRoutingPresentType& mode,
                                                       CoordinatorCompletion completion) {
-    const auto screenType = resolveLinkToScreenType(link);
+    return performDeeplinkNavigationRouting(link, resolveLinkToScreenType(link), animated, mode, std::move(completion));
+}
+
+bool JEXCoordinator::performDeeplinkNavigationRouting(const JEXLink& link,
+                                                      const std::optional<JEXScreenType>& screenType, bool animated,
+                                                      const JEXRoutingPresentType& mode,
+                                                      CoordinatorCompletion completion) {
     if (!screenType) {
         displayAlertMessage(std::nullopt, "Unable to perform routing request:\n " + link.path());
         return false;
@@ -190,7 +204,7 @@ bool JEXCoordinator::performDeeplinkNavigationRouting(const JEXLink& link, bool 
     if (screenType->is<JEXScreenType::Player>()) {
         removePresentedPlayerIfNeededThenPlay(link);
     } else {
-        performStandardNavigationRouting(link, animated, mode, std::move(completion));
+        startRoutedScreen(route(*screenType, animated, mode), std::move(completion));
     }
     return true;
 }

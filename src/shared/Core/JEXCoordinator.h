@@ -151,6 +151,9 @@ public:
     /// presentation or `mode`); neither keeps nor starts the new coordinator. `completion` is the showing's.
     RoutingResult route(const JEXLink& link, bool animated, const JEXRoutingPresentType& mode,
                         Completion completion = {});
+    /// The same for a link already resolved to `screenType`.
+    RoutingResult route(const JEXScreenType& screenType, bool animated, const JEXRoutingPresentType& mode,
+                        Completion completion = {});
     /// Shows `controller`: replaces the navigation stack (dropping the children shown in the old stack first;
     /// the mode's own flag animates, `animated` is not used), presents it modally from the root view controller
     /// (wrapped in a new `JEXNavigationController` when asked; `completion` runs when the presentation has
@@ -172,6 +175,11 @@ public:
     bool performDeeplinkNavigationRouting(const JEXLink& link, bool animated = true,
                                           const JEXRoutingPresentType& mode = JEXRoutingPresentType::navPush(),
                                           CoordinatorCompletion completion = {});
+    /// The same for a link its caller has resolved already (`screenType`: the link's screen, or none).
+    bool performDeeplinkNavigationRouting(const JEXLink& link, const std::optional<JEXScreenType>& screenType,
+                                          bool animated = true,
+                                          const JEXRoutingPresentType& mode = JEXRoutingPresentType::navPush(),
+                                          CoordinatorCompletion completion = {});
     /// Follows a link to any screen: the new child gets this coordinator as its dismissal delegate, is started,
     /// and is handed to `completion`; a failure shows "Loading Error" and hands none.
     void performStandardNavigationRouting(const JEXLink& link, bool animated = true,
@@ -186,6 +194,8 @@ private:
     /// containing it; none.
     std::shared_ptr<ui::NavigationController> retrieveNavViewController() const;
     void removePresentedPlayerIfNeededThenPlay(const JEXLink& link);
+    /// Keeps and starts the new child of a routing (see performStandardNavigationRouting).
+    void startRoutedScreen(RoutingResult result, CoordinatorCompletion completion);
     void presentPlayer_tvOS(const JEXLink& link);
 
     Children children_;

@@ -30,9 +30,7 @@ bool JEXScreenCoordinatorTable::hasRow(JEXScreenType::Tag tag) const {
 }
 
 std::shared_ptr<JEXCoordinator> JEXScreenCoordinatorTable::instantiate(const JEXScreenType& screenType) const {
-    // liveTV has no row of its own: the player's factory is asked, and it accepts only `player`.
-    const auto tag = screenType.tag() == JEXScreenType::Tag::liveTV ? JEXScreenType::Tag::player : screenType.tag();
-    const Factory& factory = rows_.at(indexOf(tag));
+    const Factory& factory = rows_.at(indexOf(screenType.tag()));
     if (!factory) return nullptr;
     return factory(screenType);
 }

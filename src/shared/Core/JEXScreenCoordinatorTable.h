@@ -5,12 +5,13 @@
 // functions), because the coordinator classes live above this layer; routing reads the table (`instantiate`). A
 // case without a row builds nothing, which routing reports as "coordinator instantiation error.".
 //
-// Rows, by case: show → JEXShowCoordinator; player and liveTV → JEXPlayerCoordinator (one factory for both, which
-// accepts only `player`, so `liveTV` never yields a coordinator); channel, category → JEXChannelCoordinator,
-// JEXCategoryCoordinator with `recommendationsService(for:)`; collection, playlistDetail, channelsCategories,
-// watchLive → the grid coordinators; watchlist and continueWatching → JEXKolvoCollectionCoordinator (both rows);
-// reconsent, settings, linkAccount, playerSetting, loginUplift → the account coordinators; subprofiles,
-// editSubprofile and the five profile steps → the profile coordinators; home, search → their tabs' coordinators.
+// Rows, by case (each case is asked of its own row alone): show → JEXShowCoordinator; player and liveTV →
+// JEXPlayerCoordinator (one factory for both rows, which accepts only `player`, so `liveTV` never yields a
+// coordinator); channel, category → JEXChannelCoordinator, JEXCategoryCoordinator with
+// `recommendationsService(for:)`; collection, playlistDetail, channelsCategories, watchLive → the grid
+// coordinators; watchlist and continueWatching → JEXKolvoCollectionCoordinator (both rows); reconsent, settings,
+// linkAccount, playerSetting, loginUplift → the account coordinators; subprofiles, editSubprofile and the five
+// profile steps → the profile coordinators; home, search → their tabs' coordinators.
 //
 // Main thread only, like all routing.
 #include <array>

@@ -36,18 +36,18 @@ TEST_F(ScreenCoordinatorTableTest, CasesWithoutRowAndRefusingFactoriesBuildNothi
     EXPECT_EQ(JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType(JEXScreenType::Home{})), nullptr);
 }
 
-TEST_F(ScreenCoordinatorTableTest, LiveTVIsAskedOfThePlayerRowWhichAcceptsOnlyThePlayer) {
+TEST_F(ScreenCoordinatorTableTest, LiveTVIsAskedOfItsOwnRowAlone) {
     std::vector<Tag> asked;
-    JEXScreenCoordinatorTable::shared().setRow(Tag::player, [&](const JEXScreenType& type) {
+    const auto factory = [&](const JEXScreenType& type) {
         asked.push_back(type.tag());
-        if (!type.is<JEXScreenType::Player>()) return std::shared_ptr<JEXCoordinator>();
         return std::static_pointer_cast<JEXCoordinator>(TestScreenCoordinator::make(type, "player", log));
-    });
-    EXPECT_EQ(JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType(JEXScreenType::LiveTV{})), nullptr);
-    JEXPlayerInfo info;
-    info.houseNumber = "hn1";
-    EXPECT_NE(JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType::player(info)), nullptr);
-    EXPECT_EQ(asked, (std::vector<Tag>{Tag::liveTV, Tag::player}));
+    };
+    JEXScreenCoordinatorTable::shared().setRow(Tag::player, factory);
+    EXPECT_EQ(JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType(JEXScreenType::LiveTV{})), nullptr)
+        << "the player's row is not the live screen's";
+    JEXScreenCoordinatorTable::shared().setRow(Tag::liveTV, factory);
+    EXPECT_NE(JEXScreenCoordinatorTable::shared().instantiate(JEXScreenType(JEXScreenType::LiveTV{})), nullptr);
+    EXPECT_EQ(asked, (std::vector<Tag>{Tag::liveTV}));
 }
 
 TEST_F(ScreenCoordinatorTableTest, RowsArePutBackWhenTheScopeEnds) {

@@ -53,4 +53,14 @@ ContextDict MediaEventContext::eventContext() const {
     return dict;
 }
 
+const char* streamTypeParameter(StreamType type) {
+    switch (type) {
+        case StreamType::Live:
+            return "live";
+        case StreamType::Vod:
+            return "ondemand";
+    }
+    return "ondemand";
+}
+
 }  // namespace analytics

@@ -158,6 +158,8 @@ inline std::size_t hashValue(const MediaEventContext::MediaPlaybackRoute& route)
 }
 
 std::string_view name(CastType type);
+/// The stream type as the reporters' "d_streamtype" parameter names it: "live" or "ondemand".
+const char* streamTypeParameter(StreamType type);
 
 }  // namespace analytics
 

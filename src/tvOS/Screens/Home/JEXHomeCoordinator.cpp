@@ -276,7 +276,12 @@ void JEXHomeCoordinator::finishRefresh() {
 }
 
 void JEXHomeCoordinator::didSelectNavigationLink(const JEXLink& link) {
-    performDeeplinkNavigationRouting(rewriteLinkIfLiveStream(link), true);
+    const auto screenType = resolveLinkToScreenType(link);
+    if (const auto live = liveStreamLink(link, screenType)) {
+        performDeeplinkNavigationRouting(*live, true);
+    } else {
+        performDeeplinkNavigationRouting(link, screenType, true);
+    }
 }
 
 void JEXHomeCoordinator::homeVcViewDidAppear() {
@@ -291,13 +296,12 @@ void JEXHomeCoordinator::didRequestDismiss(const std::shared_ptr<JEXCoordinator>
     reconsentDidRequestDismiss(*this, coordinator);
 }
 
-JEXLink JEXHomeCoordinator::rewriteLinkIfLiveStream(const JEXLink& link) const {
-    const auto screenType = resolveLinkToScreenType(link, {.allowApiRemapping = true, .isExternalLink = false});
-    if (!screenType) return link;
-    const auto* show = screenType->as<JEXScreenType::Show>();
-    if (!show || show->components.empty()) return link;
+std::optional<JEXLink> JEXHomeCoordinator::liveStreamLink(const JEXLink& link,
+                                                          const std::optional<JEXScreenType>& screenType) const {
+    const auto* show = screenType ? screenType->as<JEXScreenType::Show>() : nullptr;
+    if (!show || show->components.empty()) return std::nullopt;
     const auto href = findLivestreamDeeplinkHref(show->components.front());
-    if (!href) return link;
+    if (!href) return std::nullopt;
     return JEXLink::withUserInfo(*href, link.userInfo);
 }
 

@@ -74,8 +74,9 @@ public:
     /// A dismissed re-consent child sets the skip flag; any child is removed.
     void didRequestDismiss(const std::shared_ptr<JEXCoordinator>& coordinator) override;
 
-    /// The selected link, or the live stream's deep link when it leads to a show that is a live channel.
-    JEXLink rewriteLinkIfLiveStream(const JEXLink& link) const;
+    /// The live stream's deep link (with the selected link's user information) when `screenType`, the selected
+    /// link's screen, is a show that is a live channel; none otherwise.
+    std::optional<JEXLink> liveStreamLink(const JEXLink& link, const std::optional<JEXScreenType>& screenType) const;
     /// The deep-link href of the live stream whose show is `id`: the show id must equal a whole "/"-separated
     /// segment of the show href's path (ignoring letter case). Matched against the catalogue's live-stream list
     /// when it has loaded, else against the home page's live items.

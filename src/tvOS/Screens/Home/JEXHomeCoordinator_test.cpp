@@ -301,12 +301,16 @@ TEST_F(JEXHomeCoordinatorTest, ShowLinksOfLiveChannelsAreRewrittenToTheStreamWit
     EXPECT_TRUE(hrefPathHasSegment("https://www.orvio.example/show/12?x=1", "12"));
     EXPECT_FALSE(hrefPathHasSegment("/show/123", "12"));
 
-    // The rewritten link keeps the selected link's user information; other links pass unchanged.
-    const auto rewritten = coordinator->rewriteLinkIfLiveStream(JEXLink::withUserInfo("/show/main-live", 7));
-    EXPECT_EQ(rewritten.path(), "/live/main");
-    EXPECT_EQ(std::any_cast<int>(rewritten.userInfo), 7);
-    EXPECT_EQ(coordinator->rewriteLinkIfLiveStream(JEXLink("/category/drama")).path(), "/category/drama");
-    EXPECT_EQ(coordinator->rewriteLinkIfLiveStream(JEXLink("/show/harbour-lights")).path(), "/show/harbour-lights");
+    // The live stream's link keeps the selected link's user information; other links have none.
+    const auto liveStreamLink = [&](const JEXLink& link) {
+        return coordinator->liveStreamLink(link, coordinator->resolveLinkToScreenType(link));
+    };
+    const auto live = liveStreamLink(JEXLink::withUserInfo("/show/main-live", 7));
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->path(), "/live/main");
+    EXPECT_EQ(std::any_cast<int>(live->userInfo), 7);
+    EXPECT_FALSE(liveStreamLink(JEXLink("/category/drama")));
+    EXPECT_FALSE(liveStreamLink(JEXLink("/show/harbour-lights")));
 }
 
 TEST_F(JEXHomeCoordinatorTest, WithoutTheLiveListTheHomePagesLiveItemsAreMatched) {

@@ -1,4 +1,4 @@
-#include "ui/graphics/FontFiles.h"
+#include "ui/graphics/TextShaper.h"
 
 #include <hb-ot.h>
 #include <hb.h>
@@ -148,7 +148,7 @@ std::shared_ptr<const ShapedText> shapeWith(const std::string& text, const Shapi
 
 }  // namespace
 
-std::shared_ptr<const ShapedText> shapeText(const std::string& text, const Font& font) {
+std::shared_ptr<const ShapedText> TextShaper::shape(const std::string& text, const Font& font) {
     auto file = fontFileFor(font);
     auto& cache = shapingCache();
     TextKey key{file.get(), text};

@@ -1,10 +1,9 @@
 #pragma once
-// The file a font is drawn with, and text shaped in it.
+// The text shaper: text shaped in the face file its font is drawn with (fontFileFor, Font.h).
 //
-// A font is drawn with a registered face's own bytes, or for the system face (and any name nobody registered)
-// DejaVu Sans in the weight nearest the font's. Text is shaped with HarfBuzz in that file (its kerning and other
-// default features applied) and measured by the glyph advances; the renderer draws the same glyphs at the same
-// positions, so a text is drawn exactly as wide as it was measured.
+// Text is shaped with HarfBuzz in that file (its kerning and other default features applied) and measured by the
+// glyph advances; the renderer draws the same glyphs at the same positions, so a text is drawn exactly as wide as it
+// was measured.
 //
 // When no file can be read (the DejaVu fonts are missing), shaping falls back to a fixed advance of 0.5 em per
 // grapheme and no glyphs: sizes stay deterministic and the renderer draws the graphemes' text at those advances.
@@ -14,17 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Data.h"
 #include "ui/graphics/Font.h"
 
 namespace ui {
-
-/// Null when no file can be read (the DejaVu fonts are missing). Safe from any thread.
-std::shared_ptr<const foundation::Data> fontFileFor(const Font& font);
-
-/// Where the system face's DejaVu files are read from (tests point it at a folder without them); answers the
-/// folder it replaces.
-std::string setSystemFontDirectory(std::string directory);
 
 /// The advance of one grapheme when no face file can be read.
 inline double fallbackAdvance(double pointSize) {
@@ -54,8 +45,11 @@ struct ShapedText {
     bool shaped = false;
 };
 
-/// `text` shaped in the face `font` is drawn with, at 1 em. Results are cached (a screen measures the same few
-/// texts many times). Safe from any thread.
-std::shared_ptr<const ShapedText> shapeText(const std::string& text, const Font& font);
+class TextShaper {
+public:
+    /// `text` shaped in the face `font` is drawn with, at 1 em. Results are cached (a screen measures the same few
+    /// texts many times). Safe from any thread.
+    static std::shared_ptr<const ShapedText> shape(const std::string& text, const Font& font);
+};
 
 }  // namespace ui

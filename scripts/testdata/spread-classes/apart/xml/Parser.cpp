@@ -1,0 +1,8 @@
+namespace xml {
+
+/* } */
+const char* const raw = R"(})";
+
+void Parser::parse() {}
+
+}  // namespace xml

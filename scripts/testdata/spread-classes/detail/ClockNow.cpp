@@ -1,0 +1,7 @@
+namespace dispatch {
+
+int Clock::now() const {
+    return 0;
+}
+
+}  // namespace dispatch

@@ -1,0 +1,5 @@
+namespace media {
+
+void Player::pause() {}
+
+}  // namespace media
