@@ -34,9 +34,35 @@ std::vector<DescribedLine> linesOf(std::string_view text) {
     while (std::getline(in, raw)) {
         const auto spaces = raw.find_first_not_of(' ');
         const std::string rest = raw.substr(spaces);
-        lines.push_back({static_cast<int>(spaces / 2), rest, rest.rfind("* ", 0) == 0});
+        const int depth = static_cast<int>(spaces / 2);
+        int hidden = 0;
+        char where[16] = {};
+        if (rest.rfind('@', 0) == 0) {
+            lines.push_back(DescribedLine::controllerLine(depth, rest.substr(1)));
+        } else if (std::sscanf(rest.c_str(), "\u2026 %d more %15s", &hidden, where) >= 1) {
+            const std::string w = where;
+            lines.push_back(DescribedLine::countOf(depth, hidden,
+                                                   w == "above" ? HiddenWhere::above
+                                                   : w == "below" ? HiddenWhere::below
+                                                                  : HiddenWhere::unknown));
+        } else {
+            lines.push_back({depth, rest, rest.rfind("* ", 0) == 0});
+        }
     }
     return lines;
+}
+
+/// A row of cards from their readings, "*" before the focused one's; a card's first phrase leads it when it has more.
+DescribedLine cardsRow(int depth, const std::vector<std::string>& cards, int before = 0, int after = 0) {
+    std::vector<LinePart> parts;
+    for (const auto& card : cards) {
+        LinePart part;
+        part.focused = card.rfind('*', 0) == 0;
+        part.text = card.substr(part.focused ? 1 : 0);
+        if (const auto dot = part.text.find(" \u00b7 "); dot != std::string::npos) part.lead = part.text.substr(0, dot);
+        parts.push_back(std::move(part));
+    }
+    return DescribedLine::row(depth, LineKind::cards, std::move(parts), before, after);
 }
 
 std::string textOf(const std::vector<DescribedLine>& lines) {
@@ -150,31 +176,6 @@ TEST(TerminalFrameTest, WithoutFocusTheTopShows) {
     EXPECT_EQ(fitLines(lines, 24).size(), 3u) << "lines that fit all show, with no counts";
 }
 
-TEST(TerminalFrameTest, PlainContainersFoldIntoTheirChildren) {
-    struct Case {
-        const char* name;
-        const char* lines;
-        const char* folded;
-    };
-    const Case cases[] = {
-        {"a controller's root view: its children hang under the controller",
-         "@Home\nView\n  Label \"Home\"\n  View\n    Button \"Play\"\n",
-         "@Home\n  Label \"Home\"\n  Button \"Play\"\n"},
-        {"nested containers each fold", "Cell\n  View\n    View\n      Label \"A\"\n    Label \"B\"\n  Label \"C\"\n",
-         "Cell\n  Label \"A\"\n  Label \"B\"\n  Label \"C\"\n"},
-        {"kept: an identifier, a focused container, state, a container with nothing shown in it",
-         "View #hero\n  View [selected]\n    Label \"A\"\n  * View\n    Label \"B\"\n  View\nLabel \"C\"\n",
-         "View #hero\n  View [selected]\n    Label \"A\"\n  * View\n    Label \"B\"\n  View\nLabel \"C\"\n"},
-        {"a container's controller below another's", "@Tabs\nView\n  @Home\n  View\n    Label \"A\"\n",
-         "@Tabs\n  @Home\n    Label \"A\"\n"},
-    };
-    for (const auto& tc : cases) {
-        auto lines = linesOf(tc.lines);
-        foldPlainContainers(lines);
-        EXPECT_EQ(textOf(lines), tc.folded) << tc.name;
-    }
-}
-
 TEST(TerminalFrameTest, TheFrontMostControllerIsShown) {
     struct Case {
         const char* name;
@@ -208,8 +209,7 @@ TEST(TerminalFrameTest, WideLinesAreCutNotWrapped) {
 }
 
 TEST(TerminalFrameTest, AFrameFillsTheTerminalWithTheStatusAtTheBottomAndTheKeyMapOverIt) {
-    std::vector<DescribedLine> window = {{0, "Window", false}, {1, "@HomeViewController", false}};
-    window.push_back({1, "View", false});
+    std::vector<DescribedLine> window = {{0, "Window", false}, DescribedLine::controllerLine(1, "HomeViewController")};
     for (int i = 0; i < 40; ++i)
         window.push_back({2,
                           std::string(i == 30 ? "* " : "") + "Button \"A rather long button title number " +
@@ -1211,33 +1211,40 @@ TEST_F(TerminalViewerLinesTest, AGridReadsARowALineAndLongTextsWrap) {
               "Show 3 | *Show 4 | Show 5\n");
 }
 
-TEST(TerminalFrameTest, AGridsRowStaysOneLineItsLongerCardsShortenedToFit) {
-    // A row of four as the arrows walk it: one line at any width; every card in it where they fit readable (the short
-    // ones whole), else the ones around the focused card with the rest counted.
-    const std::string row =
-        "Harbour Lights \u00b7 New Series \u00b7 18 episodes | *Glass Mountain \u00b7 8 episodes | "
-        "Wild Coasts | The Quiet Year \u00b7 Film \u00b7 95 min";
+TEST(TerminalFrameTest, AGridsRowStaysOneLineTheFocusedCardWholeAndTheOthersShortenedToFit) {
+    // A row of four as the arrows walk it: one line at any width; every card in it where they fit (the short ones
+    // whole), else the ones around the focused card with the rest counted. The focused card reads whole: on the row,
+    // its neighbours shortened, or when it cannot be, on a row of its own under it.
+    const DescribedLine row = cardsRow(0, {"Harbour Lights \u00b7 New Series \u00b7 18 episodes",
+                                           "*Glass Mountain \u00b7 8 episodes", "Wild Coasts",
+                                           "The Quiet Year \u00b7 Film \u00b7 95 min"});
     struct Case {
         int columns;
         const char* drawn;
+        const char* whole;  // the focused card's rows under the row, one level in
     };
     const Case cases[] = {
         {160,
          "Harbour Lights \u00b7 New Series \u00b7 18 episodes | *Glass Mountain \u00b7 8 episodes | Wild Coasts | The "
-         "Quiet Year \u00b7 Film \u00b7 95 min"},
-        {80,
-         "Harbour Lights \u00b7 Ne\u2026 | *Glass Mountain \u00b7 8\u2026 | Wild Coasts | The Quiet Year \u00b7 "
-         "Fi\u2026"},
-        {40, "\u2039 1 more | *Glass Mountain \u00b7\u2026 | 2 more \u203a"},
+         "Quiet Year \u00b7 Film \u00b7 95 min",
+         ""},
+        {80, "Harbour Lights\u2026 | *Glass Mountain \u00b7 8 episodes | Wild Coasts | The Quiet Year\u2026", ""},
+        {30, "\u2039 1 more | *Glass\u2026 | 2 more \u203a", "Glass Mountain \u00b7 8 episodes\n"},
     };
     for (const auto& c : cases) {
-        DescribedLine line{0, row, true};
-        line.wraps = true;
-        const auto rows = viewerRows({line}, c.columns);
-        ASSERT_EQ(rows.size(), 1u) << c.columns;
+        const auto rows = viewerRows({row}, c.columns);
+        ASSERT_GE(rows.size(), 1u) << c.columns;
         EXPECT_EQ(rows[0].text, c.drawn) << c.columns;
+        std::string whole;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].depth, 1) << c.columns;
+            EXPECT_TRUE(rows[i].focused) << "kept in view with its row";
+            whole += rows[i].text + "\n";
+        }
+        EXPECT_EQ(whole, c.whole) << c.columns;
         EXPECT_TRUE(rows[0].focused);
-        EXPECT_EQ(cutToColumns(rows[0].text, c.columns), rows[0].text) << "no wider than the terminal";
+        for (const auto& r : rows)
+            EXPECT_EQ(cutToColumns(r.text, c.columns - 2 * r.depth), r.text) << "no wider than the terminal";
     }
 }
 
@@ -1251,10 +1258,9 @@ TEST(TerminalFrameTest, ARailIsOneLineTheArrowsWalkItsCardsPastTheEdgesCounted) 
                                             "Wild Coasts \u00b7 4 episodes",
                                             "Market Days \u00b7 8 episodes"};
     const auto rail = [&](std::size_t focused, bool countedEnds) {
-        std::string text = countedEnds ? "\u2026 2 more to the left" : "";
-        for (std::size_t i = 0; i < cards.size(); ++i)
-            text += (text.empty() ? "" : " | ") + (i == focused ? "*" + cards[i] : cards[i]);
-        return text + (countedEnds ? " | \u2026 6 more to the right" : "");
+        std::vector<std::string> row;
+        for (std::size_t i = 0; i < cards.size(); ++i) row.push_back(i == focused ? "*" + cards[i] : cards[i]);
+        return cardsRow(1, row, countedEnds ? 2 : 0, countedEnds ? 6 : 0);
     };
     struct Case {
         const char* name;
@@ -1264,26 +1270,22 @@ TEST(TerminalFrameTest, ARailIsOneLineTheArrowsWalkItsCardsPastTheEdgesCounted) 
         const char* drawn;
     };
     const Case cases[] = {
-        {"focus on the first card shown: the one scrolled away before it counted", 0, true, 80,
-         "\u2039 2 more | *Harbour Lights \u00b7 New Ser\u2026 | Tiny Engineers \u00b7 New Seri\u2026 | 10 more "
-         "\u203a"},
+        {"focus on the first card shown, whole: the one scrolled away before it counted", 0, true, 80,
+         "\u2039 2 more | *Harbour Lights \u00b7 New Series \u00b7 18 episodes | 11 more \u203a"},
         {"focus further along: the card before it shows, the rest counted", 3, true, 80,
          "\u2039 4 more | Glass Mountain | *Coastal Kitchens \u00b7 16 episodes | 8 more \u203a"},
         {"no focus: from the first card shown", 6, true, 80,
          "\u2039 2 more | Harbour Lights \u00b7 New Seri\u2026 | Tiny Engineers \u00b7 New Seri\u2026 | 10 more "
          "\u203a"},
         {"the last card shown and nothing past it: the line ends with it", 5, false, 80,
-         "\u2039 3 more | Coastal Kitchens \u00b7 1\u2026 | Wild Coasts \u00b7 4 epi\u2026 | *Market Days \u00b7 8 "
-         "ep\u2026"},
+         "\u2039 3 more | Coastal Kitchens\u2026 | Wild Coasts \u00b7 4 e\u2026 | *Market Days \u00b7 8 episodes"},
         {"wide enough for every card", 1, false, 240,
          "Harbour Lights \u00b7 New Series \u00b7 18 episodes | *Tiny Engineers \u00b7 New Series \u00b7 20 episodes | "
          "Glass Mountain | Coastal Kitchens \u00b7 16 episodes | Wild Coasts \u00b7 4 episodes | Market Days \u00b7 "
          "8 episodes"},
     };
     for (const auto& c : cases) {
-        DescribedLine line{1, rail(c.focused, c.countedEnds), c.focused < cards.size()};
-        line.wraps = true;
-        const auto rows = viewerRows({DescribedLine{0, "Recommended"}, line}, c.columns);
+        const auto rows = viewerRows({DescribedLine{0, "Recommended"}, rail(c.focused, c.countedEnds)}, c.columns);
         ASSERT_EQ(rows.size(), 2u) << c.name;
         EXPECT_EQ(rows[1].text, c.drawn) << c.name;
     }
@@ -1291,9 +1293,7 @@ TEST(TerminalFrameTest, ARailIsOneLineTheArrowsWalkItsCardsPastTheEdgesCounted) 
     // and counted add up to the rail's 14.
     for (std::size_t focused = 0; focused < cards.size(); ++focused)
         for (int columns = 80; columns <= 240; ++columns) {
-            DescribedLine line{1, rail(focused, true), true};
-            line.wraps = true;
-            const auto rows = viewerRows({DescribedLine{0, "Recommended"}, line}, columns);
+            const auto rows = viewerRows({DescribedLine{0, "Recommended"}, rail(focused, true)}, columns);
             ASSERT_EQ(rows.size(), 2u);
             const std::string& text = rows[1].text;
             const std::string where = std::to_string(columns) + " columns: " + text;
