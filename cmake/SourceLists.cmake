@@ -974,6 +974,8 @@ set(ORVIO_LISTED_FILES
   "platform/ui/render/RenderText.cpp"
   "platform/ui/render/Render_test.cpp"
   "platform/ui/terminal/CMakeLists.txt"
+  "platform/ui/terminal/TerminalCheck.cpp"
+  "platform/ui/terminal/TerminalCheck.h"
   "platform/ui/terminal/TerminalFatalEnd_test.cpp"
   "platform/ui/terminal/TerminalFrame.cpp"
   "platform/ui/terminal/TerminalFrame.h"

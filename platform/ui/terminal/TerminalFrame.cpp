@@ -211,18 +211,24 @@ std::vector<std::string> windowAround(const std::vector<DescribedLine>& lines, s
         const std::size_t wanted = focused > (width - 1) / 3 ? focused - (width - 1) / 3 : 0;
         std::size_t first = std::min(wanted, total - width);
         if (first + width < focusEnd) first = std::min(focused, focusEnd - width);
-        std::size_t end = first + width;
-        // A count line at an edge of the window joins the count there.
+        // A count line at the window's top edge joins the count there (the window moving down a line for it).
         while (first > 0 && first < focused && countOf(lines[first])) ++first;
+        std::size_t end = std::min(total, first + width);
         while (end < total && end > focusEnd && countOf(lines[end - 1])) --end;
-        // A heading whose lines the window leaves out goes with them (no heading over nothing at the bottom).
+        // A heading whose lines the window leaves out goes with them (no heading over nothing at the bottom), unless
+        // that would leave its row blank: then it stands over the count of what follows it.
+        const std::size_t full = end;
         while (end < total && end > focusEnd && lines[end].depth > lines[end - 1].depth) --end;
         std::vector<std::size_t> shownHeadings;
         for (std::size_t h : headings)
             if (h < first) shownHeadings.push_back(h);
         std::size_t above = first - shownHeadings.size();
+        const auto neededFor = [&](std::size_t to) {
+            return shownHeadings.size() + (above > 0) + (to - first) + (to < total);
+        };
+        if (end < full && neededFor(end) < budget) end = std::min(full, end + budget - neededFor(end));
         const std::size_t below = total - end;
-        std::size_t needed = shownHeadings.size() + (above > 0) + (end - first) + (below > 0);
+        std::size_t needed = neededFor(end);
         if (needed > budget) {
             if (width > 1) continue;
             // Too deep for the rows even with the focused line alone: keep the innermost headings.

@@ -153,11 +153,12 @@ TEST(TerminalFrameTest, EveryFocusedLineStaysOnScreenUnderItsHeadingsAndTheCount
 
 TEST(TerminalFrameTest, WithoutFocusTheTopShows) {
     auto lines = longScreen(3, 10, -1, -1);
-    // (The rails' container goes with its rails: a line over nothing at the bottom says nothing.)
+    // (The rails' container stays over the count of its rails rather than leave its row blank.)
     EXPECT_EQ(textOf(fitLines(lines, 4)),
               "@HomeViewController\n"
               "  Label \"Home\"\n"
-              "\u2026 37 more below\n");
+              "  CollectionView #rails\n"
+              "\u2026 36 more below\n");
     lines.resize(3);
     EXPECT_EQ(fitLines(lines, 24).size(), 3u) << "lines that fit all show, with no counts";
 }

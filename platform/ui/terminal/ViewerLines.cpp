@@ -89,6 +89,8 @@ struct Node {
     bool joins = false;
     /// Its text is its spoken label: it gives way to the texts inside it (what the screen shows).
     bool spoken = false;
+    /// Its line's words are its spoken label, not words the screen shows.
+    bool saysLabel = false;
     /// An image read by its spoken label (a logo, an avatar).
     bool picture = false;
     /// A control with no title or spoken label of its own.
@@ -302,6 +304,7 @@ private:
                 // left to right, as a viewer reads them.
                 node.kind = Node::Kind::text;
                 node.text = std::move(*row);
+                node.saysLabel = false;
                 node.children.clear();
             } else if (!node.focused) {
                 node.kind = Node::Kind::structure;
@@ -317,6 +320,7 @@ private:
                 for (const auto& t : texts) node.text += (node.text.empty() ? "" : " \u00b7 ") + t;
                 node.children.clear();
                 node.phrases.clear();
+                node.saysLabel = false;
             }
         } else if (node.untitled && !node.marks.empty()) {
             node.kind = Node::Kind::text;  // a page control: "page 2/5"
@@ -693,6 +697,7 @@ private:
             (node.focused || !showsNothingInside || !saidOnlyToListeners(spokenAsShown(*label)))) {
             text = *label;
             node.spoken = true;
+            node.saysLabel = true;
             node.picture = dynamic_cast<const ImageView*>(&view) != nullptr;
         }
         if (text) {
@@ -865,7 +870,7 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
                 break;
             default:
                 flat.line.kind = LineKind::text;
-                flat.line.spoken = node.spoken;
+                flat.line.spoken = node.saysLabel;
                 for (const auto& phrase : node.phrases) flat.line.parts.push_back(LinePart{phrase, {}, {}, false});
                 break;
         }

@@ -679,7 +679,8 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
 
 TEST_F(TerminalViewerLinesTest, WithTheFocusOnTheTabBarThePageShowsFromItsTopAndTheBarAfterIt) {
     // A tab's page of a hero and ten rails, the focus on the tab bar (read after the page): the page as the TV shows it
-    // then, from its hero down as far as the rows hold, no heading left over nothing, then the bar.
+    // then, from its hero down as far as the rows hold, no heading left over nothing (a heading last stands over the
+    // count of what follows, rather than leave its row blank), then the bar.
     auto rails = std::make_shared<Rails>(10, 20, 760);
     rails->self_ = rails;
     auto page = make<ViewController>();
@@ -701,7 +702,10 @@ TEST_F(TerminalViewerLinesTest, WithTheFocusOnTheTabBarThePageShowsFromItsTopAnd
         const auto count = shown.find("\u2026 ");
         ASSERT_NE(count, std::string::npos) << shown;
         const auto lastPageLine = shown.rfind('\n', count - 2) + 1;
-        EXPECT_EQ(shown.compare(lastPageLine, 2, "  "), 0) << "a heading over nothing: " << shown;
+        EXPECT_TRUE(shown.compare(lastPageLine, 2, "  ") == 0 || shown.find("\u2026 9 more below", count) == count)
+            << "a heading over nothing: " << shown;
+        const auto frame = terminalFrame(describeForViewer(*h().window()), size, {"status"}, false);
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), std::string()), 0) << "no row blank: " << shown;
         EXPECT_NE(shown.find("more below\n*[Home] (selected) [Search]\n"), std::string::npos) << shown;
     }
     // With the focus on the page, the window follows it as before, the bar read with the page.
