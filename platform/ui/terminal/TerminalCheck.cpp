@@ -96,9 +96,9 @@ std::optional<std::string> focusedReading(const std::vector<DescribedLine>& fron
 
 }  // namespace
 
-std::vector<std::string> terminalFindings(const std::vector<DescribedLine>& lines, TerminalSize size,
-                                          const std::vector<std::string>& frame, int statusRows) {
-    std::vector<std::string> findings;
+std::vector<TerminalFinding> terminalFindings(const std::vector<DescribedLine>& lines, TerminalSize size,
+                                              const std::vector<std::string>& frame, int statusRows) {
+    std::vector<TerminalFinding> findings;
     const std::string at = " at " + std::to_string(size.columns) + "\u00d7" + std::to_string(size.rows);
     const std::vector<DescribedLine> front = frontMostLines(lines);
     const std::size_t contentRows =
@@ -120,7 +120,7 @@ std::vector<std::string> terminalFindings(const std::vector<DescribedLine>& line
         const bool shown = screen.find(drawn(*reading)) != std::string::npos ||
                            (!shortened.empty() && screen.find(drawn(shortened)) != std::string::npos);
         if (fits && !shown)
-            findings.push_back("the focused item does not read whole" + at + ": \"" + *reading + "\"");
+            findings.push_back({"the focused item does not read whole" + at + ": \"" + *reading + "\""});
     }
 
     // What is hidden is counted, and while something is, no row is blank.
@@ -144,21 +144,25 @@ std::vector<std::string> terminalFindings(const std::vector<DescribedLine>& line
             ++shownOrCounted;
         }
     }
-    if (countRow && blank > 0)
-        findings.push_back(std::to_string(blank) + " row(s) blank" + at + " while \"" + *countRow +
-                           "\" is counted hidden");
+    if (countRow && blank > 0) {
+        // Every line the drawing was given is on the screen: what is counted hidden has no cells to draw yet.
+        const bool screen = contentRows - blank == rows.size();
+        findings.push_back({std::to_string(blank) + " row(s) blank" + at + " while \"" + *countRow +
+                                "\" is counted hidden" + (screen ? " (items with no cells made)" : ""),
+                            screen});
+    }
     if (shownOrCounted < all)
-        findings.push_back(std::to_string(all - shownOrCounted) + " line(s) hidden" + at +
+        findings.push_back({std::to_string(all - shownOrCounted) + " line(s) hidden" + at +
                            " with nothing counting them (" + std::to_string(all) + " lines, " +
-                           std::to_string(shownOrCounted) + " shown or counted)");
+                           std::to_string(shownOrCounted) + " shown or counted)"});
 
     // Nothing said only to a listener shows.
     for (const auto& line : front)
         if (line.spoken && !line.focused && saidOnlyToListeners(line.text))
             for (const auto& row : content)
                 if (trimmed(row) == line.text) {
-                    findings.push_back("a form said only to a listener is on the screen" + at + ": \"" + line.text +
-                                       "\"");
+                    findings.push_back({"a form said only to a listener is on the screen" + at + ": \"" +
+                                        line.text + "\""});
                     break;
                 }
 
@@ -175,8 +179,8 @@ std::vector<std::string> terminalFindings(const std::vector<DescribedLine>& line
     }
     for (const auto& [level, at_] : indents)
         if (at_.size() > 1)
-            findings.push_back("headings of one level at " + std::to_string(at_.size()) + " indents" + at + ": " +
-                               examples[level]);
+            findings.push_back({"headings of one level at " + std::to_string(at_.size()) + " indents" + at + ": " +
+                                examples[level]});
 
     // Each row of cards reads as its cards.
     for (const auto& line : front) {
@@ -187,13 +191,13 @@ std::vector<std::string> terminalFindings(const std::vector<DescribedLine>& line
         if (drawn.empty()) continue;
         const std::size_t read = cardsReadOn(drawn.front().text);
         if (read != cards)
-            findings.push_back("a row of " + std::to_string(cards) + " cards reads as " + std::to_string(read) + at +
-                               ": " + drawn.front().text);
+            findings.push_back({"a row of " + std::to_string(cards) + " cards reads as " + std::to_string(read) +
+                                at + ": " + drawn.front().text});
     }
     return findings;
 }
 
-std::vector<std::string> terminalFindings(const std::vector<DescribedLine>& lines, TerminalSize size) {
+std::vector<TerminalFinding> terminalFindings(const std::vector<DescribedLine>& lines, TerminalSize size) {
     const std::vector<std::string> status = {"status"};
     return terminalFindings(lines, size, terminalFrame(lines, size, status, false), 1);
 }

@@ -15,12 +15,20 @@
 
 namespace ui {
 
+struct TerminalFinding {
+    /// The fault and what it concerns, in a line.
+    std::string message;
+    /// Rows blank while the screen counts items it has made no cells for (every line the drawing was given is on the
+    /// screen): the screen's to mend by making them ahead, not the drawing's.
+    bool screen = false;
+};
+
 /// What the check finds in `frame` (the rows `terminalFrame` drew for `lines` at `size`, the last `statusRows` of
-/// them the status lines), each a line of words naming the fault and what it concerns.
-std::vector<std::string> terminalFindings(const std::vector<DescribedLine>& lines, TerminalSize size,
-                                          const std::vector<std::string>& frame, int statusRows);
+/// them the status lines).
+std::vector<TerminalFinding> terminalFindings(const std::vector<DescribedLine>& lines, TerminalSize size,
+                                              const std::vector<std::string>& frame, int statusRows);
 
 /// The frame of `lines` at `size` (with a status line) checked.
-std::vector<std::string> terminalFindings(const std::vector<DescribedLine>& lines, TerminalSize size);
+std::vector<TerminalFinding> terminalFindings(const std::vector<DescribedLine>& lines, TerminalSize size);
 
 }  // namespace ui
