@@ -976,6 +976,7 @@ set(ORVIO_LISTED_FILES
   "platform/ui/terminal/CMakeLists.txt"
   "platform/ui/terminal/TerminalCheck.cpp"
   "platform/ui/terminal/TerminalCheck.h"
+  "platform/ui/terminal/TerminalCheck_test.cpp"
   "platform/ui/terminal/TerminalFatalEnd_test.cpp"
   "platform/ui/terminal/TerminalFrame.cpp"
   "platform/ui/terminal/TerminalFrame.h"
