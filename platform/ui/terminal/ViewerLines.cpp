@@ -822,12 +822,19 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
                        !inner[i].alertText && !inner[i].inCell && !inner[i].heads && i + 1 < inner.size() &&
                        inner[i + 1].line.depth == depth;
             };
-            // (What lies before the first heading, a section whose heading is scrolled away, heads nothing.)
+            const auto headsSection = [&](std::size_t i) {
+                return mayHead(i) && inner[i + 1].kind == Node::Kind::card && readsAsHeading(inner[i].line.text);
+            };
+            // What lies before the first heading (a section whose heading is scrolled away) heads nothing; but where
+            // sections follow, the count of what is above stands in its heading's place, the section's cards under it
+            // as the others' are under theirs.
             bool headed = false;
-            for (std::size_t i = 0; i < inner.size(); ++i) {
-                if (mayHead(i) &&
-                    (i == 0 ? holdsActions(inner, 1)
-                            : inner[i + 1].kind == Node::Kind::card && readsAsHeading(inner[i].line.text))) {
+            if (inner.size() > 2 && inner[0].kind == Node::Kind::count && inner[0].line.where == HiddenWhere::above &&
+                inner[0].line.depth == depth && inner[1].kind == Node::Kind::card) {
+                for (std::size_t i = 1; i + 1 < inner.size() && !headed; ++i) headed = headsSection(i);
+            }
+            for (std::size_t i = headed ? 1 : 0; i < inner.size(); ++i) {
+                if (mayHead(i) && (i == 0 ? holdsActions(inner, 1) : headsSection(i))) {
                     inner[i].line.wraps = false;  // a heading is one line, kept above what it heads
                     inner[i].line.kind = LineKind::heading;
                     inner[i].line.parts.clear();

@@ -991,6 +991,85 @@ TEST_F(TerminalViewerLinesTest, AGridReadsARowALineAndLongTextsWrap) {
               "Show 3 | *Show 4 | Show 5\n");
 }
 
+/// A page of sections, each a header over a grid of cards ("Channels": A0..A7, "Categories": B0..B7), four cards
+/// a row.
+class Sections : public CollectionViewDataSource, public CollectionViewDelegate {
+public:
+    std::shared_ptr<CollectionView> build(std::shared_ptr<Sections> self) {
+        auto layout = std::make_shared<CollectionViewFlowLayout>();
+        layout->setItemSize({400, 300});
+        layout->setMinimumLineSpacing(20);
+        layout->setHeaderReferenceSize({1920, 100});
+        auto view = ui::make<CollectionView>(Rect{{0, 0}, {1920, 1080}}, layout);
+        view->registerCell([] { return ui::make<CardCell>(); }, "card");
+        view->registerSupplementary(kElementKindSectionHeader, [] { return ui::make<CollectionReusableView>(); },
+                                    "header");
+        view->setDataSource(std::weak_ptr<CollectionViewDataSource>(self));
+        view->setDelegate(std::weak_ptr<CollectionViewDelegate>(self));
+        return view;
+    }
+    int numberOfSections(CollectionView&) override { return 2; }
+    int numberOfItemsInSection(CollectionView&, int) override { return 8; }
+    std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& view, IndexPath at) override {
+        auto cell = view.dequeueCell("card", at);
+        if (cell->contentView()->subviews().empty()) {
+            auto title = ui::make<Label>(Rect{{0, 200}, {400, 60}});
+            cell->contentView()->addSubview(title);
+        }
+        std::static_pointer_cast<Label>(cell->contentView()->subviews()[0])
+            ->setText(std::string(at.section == 0 ? "A" : "B") + std::to_string(at.item));
+        return cell;
+    }
+    std::shared_ptr<CollectionReusableView> viewForSupplementaryElement(CollectionView& view, const std::string& kind,
+                                                                        IndexPath at) override {
+        auto header = view.dequeueSupplementary(kind, "header", at);
+        if (header->subviews().empty()) header->addSubview(ui::make<Label>(Rect{{0, 20}, {800, 60}}));
+        std::static_pointer_cast<Label>(header->subviews()[0])
+            ->setText(std::string(at.section == 0 ? "Channels" : "Categories"));
+        return header;
+    }
+};
+
+TEST_F(TerminalViewerLinesTest, ASectionsHeaderScrolledAwayIsCountedAndItsCardsKeepTheirPlace) {
+    auto sections = std::make_shared<Sections>();
+    auto root = make<ViewController>();
+    auto page = sections->build(sections);
+    root->view()->addSubview(page);
+    h().setRoot(root);
+    h().settle();
+    EXPECT_EQ(drawn({24, 80}),
+              "Channels\n  *A0 | A1 | A2 | A3\n  A4 | A5 | A6 | A7\nCategories\n  B0 | B1 | B2 | B3\n"
+              "  \u2026 4 more below\n");
+    // Scrolled down past "Channels": it is counted where it was, and the channels' rows stay under their place.
+    page->setContentOffset({0, 300});
+    h().settle();
+    EXPECT_EQ(drawn({24, 80}),
+              "\u2026 1 more above\n  *A0 | A1 | A2 | A3\n  A4 | A5 | A6 | A7\nCategories\n  B0 | B1 | B2 | B3\n"
+              "  B4 | B5 | B6 | B7\n");
+}
+
+TEST_F(TerminalViewerLinesTest, ACaptionKeepsItsSpeakersLinesAndAFormSaidOnlyToAListenerIsLeftOut) {
+    auto root = make<ViewController>();
+    auto& view = *root->view();
+    auto rating = make<ImageView>();
+    rating->setFrame({{0, 0}, {80, 80}});
+    rating->setAccessibilityLabel(std::string("g for general "));
+    view.addSubview(rating);
+    label(view, std::string("- Where were you?\n- Down at the breakwater."), {{0, 900}, {1920, 120}});
+    label(view, std::string("A line broken only \nto fit."), {{0, 700}, {1920, 120}});
+    auto logo = make<ImageView>();  // (last: a picture before a text gives way to it, its caption)
+    logo->setFrame({{100, 0}, {80, 80}});
+    logo->setAccessibilityLabel(std::string("Orvio"));
+    view.addSubview(logo);
+    h().setRoot(root);
+    h().settle();
+    const std::string shown = drawn({24, 80});
+    EXPECT_EQ(shown.find("general"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Orvio\n"), std::string::npos) << "a spoken name stays: " << shown;
+    EXPECT_NE(shown.find("- Where were you?\n- Down at the breakwater.\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("A line broken only to fit.\n"), std::string::npos) << shown;
+}
+
 class TerminalAlertLinesTest : public test::UiTest {};
 
 TEST_F(TerminalAlertLinesTest, AnAlertShowsEachButtonOnALineWithTheFocusedOneMarked) {
