@@ -122,6 +122,8 @@ struct Flat {
     /// A heading already (of what follows it in the container it came from): the containers around that one leave
     /// it as it is.
     bool heads = false;
+    /// A text that holds other views (read after it at its level): it heads nothing.
+    bool holds = false;
     Rect frame;
 };
 
@@ -819,7 +821,8 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
             // right over cards (a section's heading) heads those at the same indent.
             const auto mayHead = [&](std::size_t i) {
                 return inner[i].kind == Node::Kind::text && inner[i].line.depth == depth && !inner[i].line.focused &&
-                       !inner[i].alertText && !inner[i].inCell && !inner[i].heads && i + 1 < inner.size() &&
+                       !inner[i].alertText && !inner[i].inCell && !inner[i].heads && !inner[i].holds &&
+                       i + 1 < inner.size() &&
                        inner[i + 1].line.depth == depth;
             };
             const auto headsSection = [&](std::size_t i) {
@@ -834,7 +837,10 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
                 for (std::size_t i = 1; i + 1 < inner.size() && !headed; ++i) headed = headsSection(i);
             }
             for (std::size_t i = headed ? 1 : 0; i < inner.size(); ++i) {
-                if (mayHead(i) && (i == 0 ? holdsActions(inner, 1) : headsSection(i))) {
+                // (A text of lines of its own, a caption's speakers, or a sentence heads nothing.)
+                if (mayHead(i) && (i == 0 ? holdsActions(inner, 1) && inner[i].line.parts.empty() &&
+                                                readsAsHeading(inner[i].line.text)
+                                          : headsSection(i))) {
                     inner[i].line.wraps = false;  // a heading is one line, kept above what it heads
                     inner[i].line.kind = LineKind::heading;
                     inner[i].line.parts.clear();
@@ -858,6 +864,7 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
         flat.line.focused = node.focused;
         flat.phrases = node.phrases;
         flat.marks = node.marks;
+        flat.holds = node.kind == Node::Kind::text && !node.children.empty();
         switch (node.kind) {
             case Node::Kind::controller:
                 flat.line = DescribedLine::controllerLine(depth, node.text);
@@ -889,7 +896,9 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
         flat.line.besidePage = node.besidePage;
         if (flat.line.status.empty()) flat.line.status = std::exchange(pending, {});
         out.push_back(std::move(flat));
-        flatten(node.children, depth + 1, out, pending);
+        // A view that shows words of its own and holds others (a transport bar's time over its title and menus): its
+        // words, then what it holds, each at its own level, not hung under its words.
+        flatten(node.children, node.kind == Node::Kind::text ? depth : depth + 1, out, pending);
     }
 }
 

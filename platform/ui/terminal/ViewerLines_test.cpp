@@ -1070,6 +1070,31 @@ TEST_F(TerminalViewerLinesTest, ACaptionKeepsItsSpeakersLinesAndAFormSaidOnlyToA
     EXPECT_NE(shown.find("A line broken only to fit.\n"), std::string::npos) << shown;
 }
 
+/// A player's bar: its time in words over its title and menus.
+class TimeBar : public View {
+public:
+    void describeContent(DescribeInfo& info) const override {
+        info.text = std::string("0:26 / 29:34");
+        info.extras.emplace_back("[paused]");
+    }
+};
+
+TEST_F(TerminalViewerLinesTest, APlayersCaptionTimeTitleAndMenusEachStandAtTheirOwnLevel) {
+    auto root = make<ViewController>();
+    auto& view = *root->view();
+    label(view, std::string("- Where were you?\n- Down at the breakwater."), {{0, 600}, {1920, 120}});
+    auto bar = make<TimeBar>();
+    bar->setFrame({{0, 800}, {1920, 280}});
+    view.addSubview(bar);
+    label(*bar, std::string("Series 3 - Episode 2"), {{0, 0}, {800, 60}});
+    button(*bar, "Subtitles", {{0, 100}, {300, 80}});
+    h().setRoot(root);
+    h().settle();
+    EXPECT_EQ(drawn({24, 80}),
+              "- Where were you?\n- Down at the breakwater.\n0:26 / 29:34 (paused)\nSeries 3 - Episode 2\n"
+              "* [Subtitles]\n");
+}
+
 class TerminalAlertLinesTest : public test::UiTest {};
 
 TEST_F(TerminalAlertLinesTest, AnAlertShowsEachButtonOnALineWithTheFocusedOneMarked) {
