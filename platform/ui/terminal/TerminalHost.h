@@ -182,7 +182,7 @@ private:
     std::vector<std::string> reportedFindings_;
     bool keyMapShown_ = false;
     bool pictureShown_ = false;
-    /// A status line after the embedder's: where the last screen was saved.
+    /// A status line after the embedder's: where the last screen was saved, until the next key.
     std::string pictureNotice_;
 };
 

@@ -129,24 +129,33 @@ TEST_F(SnapshotScriptTest, ABadNameCannotRunAndAOneColourEndFails) {
 }
 
 TEST_F(SnapshotScriptTest, TheSaveKeyWritesNumberedScreensIntoTheScreensFolder) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const std::string keys = "s\x1b[Cs";
-    ASSERT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    close(fds[1]);
-    TerminalHostOptions options;
-    options.screensDir = (dir / "screens").string();
-    TerminalHost host(options, fds[0], out, err);
-    auto delegate = std::make_shared<PictureDelegate>(false);
-    EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
-    close(fds[0]);
-    delegate->window.reset();
+    // Each run's keys; the status says where the last screen was saved until the next key.
+    const auto runKeys = [&](const std::string& keys) {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        EXPECT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+        close(fds[1]);
+        TerminalHostOptions options;
+        options.screensDir = (dir / "screens").string();
+        TerminalHost host(options, fds[0], out, err);
+        auto delegate = std::make_shared<PictureDelegate>(false);
+        EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
+        close(fds[0]);
+        delegate->window.reset();
+        std::string status;
+        for (const auto& line : host.statusLines({}, 200)) status += line + "\n";
+        return status;
+    };
+    EXPECT_NE(runKeys("s\x1b[Cs").find("saved " + (dir / "screens" / "0002.png").string()), std::string::npos);
     for (const char* name : {"0001.png", "0002.png"}) {
         const auto image = read(dir / "screens" / name);
         ASSERT_TRUE(image.has_value()) << name;
         EXPECT_EQ(image->size(), (Size{1920, 1080}));
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "screens" / "0003.png"));
+    const std::string afterAKey = runKeys("s\x1b[C");
+    EXPECT_TRUE(std::filesystem::exists(dir / "screens" / "0003.png"));
+    EXPECT_EQ(afterAKey.find("saved"), std::string::npos) << afterAKey;
 }
 
 TEST(TerminalPictureTest, TheFrameKeepsTheStatusLinesOnTheLastRows) {
