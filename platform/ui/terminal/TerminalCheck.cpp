@@ -125,16 +125,25 @@ std::vector<TerminalFinding> terminalFindings(const std::vector<DescribedLine>& 
 
     // What is hidden is counted, and while something is, no row is blank.
     const std::vector<DescribedLine> rows = viewerRows(front, size.columns);
+    // (A text's own empty line, between its paragraphs, is no row left blank.)
     std::size_t all = 0;
-    for (const auto& row : rows) all += row.kind == LineKind::count ? static_cast<std::size_t>(row.hidden) : 1;
+    std::size_t given = 0;  // the rows the drawing was given
+    for (const auto& row : rows)
+        if (row.kind == LineKind::count || !trimmed(row.text).empty()) {
+            all += row.kind == LineKind::count ? static_cast<std::size_t>(row.hidden) : 1;
+            ++given;
+        }
+    std::size_t drawnRows = 0;
     std::size_t shownOrCounted = 0;
     std::optional<std::string> countRow;
-    std::size_t blank = 0;
+    std::size_t blank = 0;  // the rows left blank at the bottom
     for (const auto& row : content) {
         if (trimmed(row).empty()) {
             ++blank;
             continue;
         }
+        blank = 0;
+        ++drawnRows;
         if (auto count = countedOn(row)) {
             shownOrCounted += *count;
             // (What a row of cards or a carousel holds past its ends is not what blank rows could show.)
@@ -146,7 +155,7 @@ std::vector<TerminalFinding> terminalFindings(const std::vector<DescribedLine>& 
     }
     if (countRow && blank > 0) {
         // Every line the drawing was given is on the screen: what is counted hidden has no cells to draw yet.
-        const bool screen = contentRows - blank == rows.size();
+        const bool screen = drawnRows == given;
         findings.push_back({std::to_string(blank) + " row(s) blank" + at + " while \"" + *countRow +
                                 "\" is counted hidden" + (screen ? " (items with no cells made)" : ""),
                             screen});

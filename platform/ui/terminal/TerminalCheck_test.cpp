@@ -71,7 +71,19 @@ TEST(TerminalCheckTest, EachCheckFindsItsPlantedFault) {
          },
          "the focused item does not read whole at 80\u00d724: \"Orvio \u00b7 The Last Orchard", false},
         {"a row left blank by the drawing while lines are counted", 12,
-         [&](auto&, auto& frame) { rowWith(frame, "Rail 3") = ""; }, "1 row(s) blank at 80\u00d724 while", false},
+         [&](auto&, auto& frame) {
+             frame.erase(std::find(frame.begin(), frame.end(), rowWith(frame, "Rail 3")));
+             frame.insert(frame.end() - 1, "");
+         },
+         "1 row(s) blank at 80\u00d724 while", false},
+        {"a text's empty line between its paragraphs is no blank row", 12,
+         [&](auto& lines, auto& frame) {
+             DescribedLine note(3, "One.\n\nTwo.");
+             note.wraps = true;
+             lines.insert(lines.begin() + 3, note);
+             frame = terminalFrame(lines, {24, 80}, {"status"}, false);
+         },
+         "", false},
         {"rows blank under items with no cells made (every line drawn)", 3, {}, "row(s) blank at 80\u00d724 while \"\u2026 2 more below\"",
          true},
         {"a line left out with nothing counting it", 12,
