@@ -88,8 +88,8 @@ public:
     int steps() const { return steps_; }
     /// Prints each step and the screen it led to.
     void setTrace(std::ostream* trace) { trace_ = trace; }
-    /// Whether a fault the layout check or the terminal check finds is printed with where the run is and the run goes on (to list every
-    /// fault of a crawl at once), rather than failing the run there.
+    /// Whether a fault the layout check or the terminal check finds is printed with where the run is and the run goes
+    /// on (to list every fault of a crawl at once), rather than failing the run there.
     void setLayoutFaultsListed(bool listed) { listLayoutFaults_ = listed; }
     /// How many faults were printed so.
     int listedLayoutFaults() const { return listedLayoutFaults_; }

@@ -162,16 +162,16 @@ std::vector<TerminalFinding> terminalFindings(const std::vector<DescribedLine>& 
     }
     if (shownOrCounted < all)
         findings.push_back({std::to_string(all - shownOrCounted) + " line(s) hidden" + at +
-                           " with nothing counting them (" + std::to_string(all) + " lines, " +
-                           std::to_string(shownOrCounted) + " shown or counted)"});
+                            " with nothing counting them (" + std::to_string(all) + " lines, " +
+                            std::to_string(shownOrCounted) + " shown or counted)"});
 
     // Nothing said only to a listener shows.
     for (const auto& line : front)
         if (line.spoken && !line.focused && saidOnlyToListeners(line.text))
             for (const auto& row : content)
                 if (trimmed(row) == line.text) {
-                    findings.push_back({"a form said only to a listener is on the screen" + at + ": \"" +
-                                        line.text + "\""});
+                    findings.push_back(
+                        {"a form said only to a listener is on the screen" + at + ": \"" + line.text + "\""});
                     break;
                 }
 
@@ -188,8 +188,8 @@ std::vector<TerminalFinding> terminalFindings(const std::vector<DescribedLine>& 
     }
     for (const auto& [level, at_] : indents)
         if (at_.size() > 1)
-            findings.push_back({"headings of one level at " + std::to_string(at_.size()) + " indents" + at + ": " +
-                                examples[level]});
+            findings.push_back(
+                {"headings of one level at " + std::to_string(at_.size()) + " indents" + at + ": " + examples[level]});
 
     // Each row of cards reads as its cards.
     for (const auto& line : front) {
@@ -200,8 +200,8 @@ std::vector<TerminalFinding> terminalFindings(const std::vector<DescribedLine>& 
         if (drawn.empty()) continue;
         const std::size_t read = cardsReadOn(drawn.front().text);
         if (read != cards)
-            findings.push_back({"a row of " + std::to_string(cards) + " cards reads as " + std::to_string(read) +
-                                at + ": " + drawn.front().text});
+            findings.push_back({"a row of " + std::to_string(cards) + " cards reads as " + std::to_string(read) + at +
+                                ": " + drawn.front().text});
     }
     return findings;
 }

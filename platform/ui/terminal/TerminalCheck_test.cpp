@@ -28,13 +28,15 @@ DescribedLine heading(int depth, std::string text, int level) {
 /// A page as the viewer's lines give it: a title, a picture's words said only to a listener (left out by the lines
 /// unless planted), rails of cards (the second focused on a long live card), and a count of rails with no cells.
 std::vector<DescribedLine> page(int rails) {
-    std::vector<DescribedLine> lines = {{0, "Window"}, DescribedLine::controllerLine(1, "HomeViewController"),
-                                        heading(2, "Home", 0)};
+    std::vector<DescribedLine> lines = {
+        {0, "Window"}, DescribedLine::controllerLine(1, "HomeViewController"), heading(2, "Home", 0)};
     for (int r = 0; r < rails; ++r) {
         lines.push_back(heading(3, "Rail " + std::to_string(r), 1));
         std::vector<LinePart> parts = {card("Harbour Lights \u00b7 New Series"), card("Glass Mountain"),
                                        card("Tiny Engineers \u00b7 20 episodes")};
-        if (r == 1) parts[1] = card("Orvio \u00b7 The Last Orchard \u00b7 03:30am - 04:30am \u00b7 Up next: Harbour Lights", true);
+        if (r == 1)
+            parts[1] =
+                card("Orvio \u00b7 The Last Orchard \u00b7 03:30am - 04:30am \u00b7 Up next: Harbour Lights", true);
         lines.push_back(DescribedLine::row(4, LineKind::cards, std::move(parts), 0, 4));
     }
     lines.push_back(DescribedLine::countOf(3, 2, HiddenWhere::below));
@@ -62,7 +64,10 @@ TEST(TerminalCheckTest, EachCheckFindsItsPlantedFault) {
                              [&](const std::string& r) { return r.find(piece) != std::string::npos; });
     };
     const Case cases[] = {
-        {"nothing planted: a page of rails too long for the rows, the rest counted over no blank row", 12, {}, "",
+        {"nothing planted: a page of rails too long for the rows, the rest counted over no blank row",
+         12,
+         {},
+         "",
          false},
         {"the focused card cut like its neighbours", 12,
          [&](auto&, auto& frame) {
@@ -84,7 +89,10 @@ TEST(TerminalCheckTest, EachCheckFindsItsPlantedFault) {
              frame = terminalFrame(lines, {24, 80}, {"status"}, false);
          },
          "", false},
-        {"rows blank under items with no cells made (every line drawn)", 3, {}, "row(s) blank at 80\u00d724 while \"\u2026 2 more below\"",
+        {"rows blank under items with no cells made (every line drawn)",
+         3,
+         {},
+         "row(s) blank at 80\u00d724 while \"\u2026 2 more below\"",
          true},
         {"a line left out with nothing counting it", 12,
          [&](auto&, auto& frame) {
@@ -125,14 +133,14 @@ TEST(TerminalCheckTest, EachCheckFindsItsPlantedFault) {
 TEST(TerminalCheckTest, ACardWhoseTitleHoldsARowsMarksReadsAsOneCard) {
     // A title with " | " or a leading "[" among plain ones: the row reads as its three cards, at either size.
     for (const char* odd : {"Live | Loud", "[Live] The Quay", "Up | Down [Extra]"}) {
-        std::vector<DescribedLine> lines = {DescribedLine::controllerLine(1, "Home"), heading(2, "Picks", 0),
-                                            DescribedLine::row(3, LineKind::cards,
-                                                               {card("Harbour Lights"), card(odd, true),
-                                                                card("Glass Mountain")})};
+        std::vector<DescribedLine> lines = {
+            DescribedLine::controllerLine(1, "Home"), heading(2, "Picks", 0),
+            DescribedLine::row(3, LineKind::cards, {card("Harbour Lights"), card(odd, true), card("Glass Mountain")})};
         for (const TerminalSize size : {TerminalSize{24, 80}, TerminalSize{40, 120}}) {
             const auto frame = terminalFrame(lines, size, {"status"}, false);
             EXPECT_TRUE(terminalFindings(lines, size).empty())
-                << odd << "\n" << textOf(frame) << textOf(messages(terminalFindings(lines, size)));
+                << odd << "\n"
+                << textOf(frame) << textOf(messages(terminalFindings(lines, size)));
             EXPECT_EQ(std::count_if(frame.begin(), frame.end(),
                                     [](const std::string& r) { return r.find("Harbour") != std::string::npos; }),
                       1)

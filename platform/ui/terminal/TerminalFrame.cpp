@@ -105,7 +105,8 @@ std::vector<List> listsOf(const std::vector<DescribedLine>& lines) {
             flat = flat && lines[end].depth == lines[i].depth + 1;
             ++end;
         }
-        // (A focused row with its rows under it is one thing read whole: a row of cards and its focused card's reading.)
+        // (A focused row with its rows under it is one thing read whole: a row of cards and its focused card's
+        // reading.)
         if (!flat || end - i < 3 || (lines[i].focused && lines[i + 1].focused)) continue;
         lists.push_back({i, i + 1, end});
         i = end - 1;

@@ -45,7 +45,7 @@ std::vector<DescribedLine> linesOf(std::string_view text) {
         } else if (std::sscanf(rest.c_str(), "\u2026 %d more %15s", &hidden, where) >= 1) {
             const std::string w = where;
             lines.push_back(DescribedLine::countOf(depth, hidden,
-                                                   w == "above" ? HiddenWhere::above
+                                                   w == "above"   ? HiddenWhere::above
                                                    : w == "below" ? HiddenWhere::below
                                                                   : HiddenWhere::unknown));
         } else {
@@ -243,9 +243,9 @@ TEST(TerminalFrameTest, AGridsRowStaysOneLineTheFocusedCardWholeAndTheOthersShor
     // A row of four as the arrows walk it: one line at any width; every card in it where they fit (the short ones
     // whole), else the ones around the focused card with the rest counted. The focused card reads whole: on the row,
     // its neighbours shortened, or when it cannot be, on a row of its own under it.
-    const DescribedLine row = cardsRow(0, {"Harbour Lights \u00b7 New Series \u00b7 18 episodes",
-                                           "*Glass Mountain \u00b7 8 episodes", "Wild Coasts",
-                                           "The Quiet Year \u00b7 Film \u00b7 95 min"});
+    const DescribedLine row =
+        cardsRow(0, {"Harbour Lights \u00b7 New Series \u00b7 18 episodes", "*Glass Mountain \u00b7 8 episodes",
+                     "Wild Coasts", "The Quiet Year \u00b7 Film \u00b7 95 min"});
     struct Case {
         int columns;
         const char* drawn;

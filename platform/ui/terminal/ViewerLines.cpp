@@ -419,7 +419,8 @@ private:
         for (int section = 0; section < collection.numberOfSections(); ++section) {
             if (section > firstSection && section <= lastSection) continue;
             const IndexPath header{section, 0};
-            const auto attributes = collection.layoutAttributesForSupplementaryElement(kElementKindSectionHeader, header);
+            const auto attributes =
+                collection.layoutAttributesForSupplementaryElement(kElementKindSectionHeader, header);
             if (!attributes || attributes->frame.height() <= 0 || attributes->frame.width() <= 0 ||
                 collection.supplementaryView(kElementKindSectionHeader, header))
                 continue;
@@ -822,8 +823,7 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
             const auto mayHead = [&](std::size_t i) {
                 return inner[i].kind == Node::Kind::text && inner[i].line.depth == depth && !inner[i].line.focused &&
                        !inner[i].alertText && !inner[i].inCell && !inner[i].heads && !inner[i].holds &&
-                       i + 1 < inner.size() &&
-                       inner[i + 1].line.depth == depth;
+                       i + 1 < inner.size() && inner[i + 1].line.depth == depth;
             };
             const auto headsSection = [&](std::size_t i) {
                 return mayHead(i) && inner[i + 1].kind == Node::Kind::card && readsAsHeading(inner[i].line.text);
@@ -874,13 +874,13 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
                 break;
             case Node::Kind::control:
                 flat.line.kind = LineKind::controls;
-                flat.line.parts = {LinePart{node.phrases.empty() ? std::string(" ") : node.phrases.front(), {},
-                                            node.marks, node.focused}};
+                flat.line.parts = {LinePart{
+                    node.phrases.empty() ? std::string(" ") : node.phrases.front(), {}, node.marks, node.focused}};
                 break;
             case Node::Kind::card:
                 flat.line.kind = LineKind::cards;
-                flat.line.parts = {LinePart{node.text, node.phrases.size() > 1 ? node.phrases.front() : std::string(),
-                                            {}, node.focused}};
+                flat.line.parts = {LinePart{
+                    node.text, node.phrases.size() > 1 ? node.phrases.front() : std::string(), {}, node.focused}};
                 break;
             default:
                 flat.line.kind = LineKind::text;

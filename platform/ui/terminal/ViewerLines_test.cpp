@@ -1002,8 +1002,8 @@ public:
         layout->setHeaderReferenceSize({1920, 100});
         auto view = ui::make<CollectionView>(Rect{{0, 0}, {1920, 1080}}, layout);
         view->registerCell([] { return ui::make<CardCell>(); }, "card");
-        view->registerSupplementary(kElementKindSectionHeader, [] { return ui::make<CollectionReusableView>(); },
-                                    "header");
+        view->registerSupplementary(
+            kElementKindSectionHeader, [] { return ui::make<CollectionReusableView>(); }, "header");
         view->setDataSource(std::weak_ptr<CollectionViewDataSource>(self));
         view->setDelegate(std::weak_ptr<CollectionViewDelegate>(self));
         return view;
