@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "foundation/URL.h"
+#include "ui/terminal/TerminalCheck.h"
 #include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/Application.h"
 #include "ui/toolkit/Describe.h"
@@ -318,6 +319,36 @@ bool Session::check() {
         fail("the layout check found " + std::to_string(fresh.size()) + " fault(s):\n" +
              ui::formatLayoutFindings(fresh));
         return false;
+    }
+    // The terminal's frame of the screen, as a viewer reads it at 80×24 and 120×40.
+    // (Rows left blank under items a screen has made no cells for are the screen's: listed with the layout faults,
+    // not failing the run.)
+    std::vector<std::string> terminalFaults;
+    std::string frames;  // the frames with faults, as the terminal shows them
+    const auto viewerLines = ui::describeForViewer(*window);
+    for (const ui::TerminalSize size : {ui::TerminalSize{24, 80}, ui::TerminalSize{40, 120}}) {
+        const std::vector<std::string> frame = ui::terminalFrame(viewerLines, size, {"(status)"}, false);
+        bool fresh = false;
+        for (auto& finding : ui::terminalFindings(viewerLines, size, frame, 1))
+            if ((!finding.screen || listLayoutFaults_) && reportedFindings_.insert(finding.message).second) {
+                terminalFaults.push_back(std::move(finding.message));
+                fresh = true;
+            }
+        if (fresh)
+            for (const auto& row : frame) frames += "  |" + row + "\n";
+    }
+    if (!terminalFaults.empty()) {
+        std::string listed;
+        for (const auto& fault : terminalFaults) listed += "  " + fault + "\n";
+        listed += frames;
+        const std::string what =
+            "the terminal check found " + std::to_string(terminalFaults.size()) + " fault(s):\n" + listed;
+        if (!listLayoutFaults_) {
+            fail(what);
+            return false;
+        }
+        listedLayoutFaults_ += static_cast<int>(terminalFaults.size());
+        err_ << "crawl: " << what << describeWhere() << std::flush;
     }
     if (focusRequired_) {
         const bool focused = !readScreen().focusLine.empty();

@@ -3,9 +3,10 @@
 // (TerminalHostOptions::driver), with checks after every step.
 //
 // A step is one script line (a press, typed text, a wait on the virtual clock). After each, once the app has
-// settled, the session checks the window: the layout check (ui/toolkit/LayoutCheck.h) finds nothing new, and a screen a
-// viewer acts on has a focused line. A failure prints what failed, the route of keys from the start and the last
-// steps, the screen with its frames; the run stops there. An abort, a sanitizer's report or a settle that never
+// settled, the session checks the window: the layout check (ui/toolkit/LayoutCheck.h) and the terminal check of its
+// frame at 80×24 and 120×40 (ui/terminal/TerminalCheck.h) find nothing new, and a screen a viewer acts on has a
+// focused line. A failure prints what failed, the route of keys from the start and the last steps, the screen with
+// its frames; the run stops there. An abort, a sanitizer's report or a settle that never
 // ends prints the same route (see `Session::describeWhere`) before the process dies.
 //
 // The crawl explores systematically. From the tab bar it takes each tab of the profile in turn; on each screen it
@@ -87,8 +88,8 @@ public:
     int steps() const { return steps_; }
     /// Prints each step and the screen it led to.
     void setTrace(std::ostream* trace) { trace_ = trace; }
-    /// Whether a fault the layout check finds is printed with where the run is and the run goes on (to list every
-    /// fault of a crawl at once), rather than failing the run there.
+    /// Whether a fault the layout check or the terminal check finds is printed with where the run is and the run goes
+    /// on (to list every fault of a crawl at once), rather than failing the run there.
     void setLayoutFaultsListed(bool listed) { listLayoutFaults_ = listed; }
     /// How many faults were printed so.
     int listedLayoutFaults() const { return listedLayoutFaults_; }

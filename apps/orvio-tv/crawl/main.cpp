@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
     cli.add_option("--budget", crawl.totalBudget, "The crawl: the most steps it takes");
     cli.add_flag("--trace", trace, "Print each step and the screen it led to");
     cli.add_flag("--list-layout-faults", listLayoutFaults,
-                 "Print each fault the layout check finds with the route to it and go on (the run then fails at its "
-                 "end), rather than stop at the first");
+                 "Print each fault the layout check or the terminal check finds with the route to it and go on (the "
+                 "run then fails at its end), rather than stop at the first");
     cli.add_flag("--walk", walk, "The random walk instead of the crawl");
     cli.add_option("--seed", walkOptions.seed, "The walk's seed");
     cli.add_option("--presses", walkOptions.presses, "The walk's number of presses")->check(CLI::Range(1, 1000000));

@@ -9,7 +9,7 @@ namespace ui {
 namespace {
 
 bool isControllerLine(const DescribedLine& line) {
-    return !line.text.empty() && line.text.front() == '@';
+    return line.kind == LineKind::controller;
 }
 
 /// The number of characters (UTF-8 sequences) of `text`.
@@ -35,8 +35,8 @@ std::string indented(const DescribedLine& line) {
     return std::string(static_cast<std::size_t>(std::max(0, line.depth)) * 2, ' ') + line.text;
 }
 
-std::string countLine(std::size_t count, const char* where) {
-    return "\u2026 " + std::to_string(count) + " more " + where;
+std::string countLine(std::size_t count, HiddenWhere where) {
+    return countWords(static_cast<int>(count), where);
 }
 
 /// The lines the focused line is nested in, top first: each nearest line above it at a lesser depth, and the
@@ -81,40 +81,12 @@ std::vector<DescribedLine> frontMostLines(const std::vector<DescribedLine>& line
     return front;
 }
 
-void foldPlainContainers(std::vector<DescribedLine>& lines) {
-    std::size_t i = 0;
-    while (i < lines.size()) {
-        const DescribedLine& line = lines[i];
-        const bool plain = line.text == "View" && !line.focused;
-        if (!plain || i + 1 >= lines.size() || lines[i + 1].depth <= line.depth) {
-            ++i;
-            continue;
-        }
-        const int depth = line.depth;
-        // A controller's root view: its children hang under the controller's line, one level deeper than it.
-        const bool rootOfController = i > 0 && isControllerLine(lines[i - 1]) && lines[i - 1].depth == depth;
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-        if (!rootOfController)
-            for (std::size_t j = i; j < lines.size() && lines[j].depth > depth; ++j) --lines[j].depth;
-        // The same index again: a plain container's first child may be one as well.
-    }
-}
-
 namespace {
 
-/// The number a count line ("… 12 more below") stands for; none for another line.
+/// The number of items a count line stands for; none for another line.
 std::optional<std::size_t> countOf(const DescribedLine& line) {
-    static constexpr std::string_view ellipsis = "\u2026 ";
-    if (line.focused || line.text.rfind(ellipsis, 0) != 0) return std::nullopt;
-    std::size_t at = ellipsis.size();
-    std::size_t count = 0;
-    bool digits = false;
-    for (; at < line.text.size() && std::isdigit(static_cast<unsigned char>(line.text[at])) != 0; ++at) {
-        count = count * 10 + static_cast<std::size_t>(line.text[at] - '0');
-        digits = true;
-    }
-    if (!digits || line.text.compare(at, 5, " more") != 0) return std::nullopt;
-    return count;
+    if (line.kind != LineKind::count) return std::nullopt;
+    return static_cast<std::size_t>(std::max(0, line.hidden));
 }
 
 /// A line with deeper lines under it, all one level deeper with none of their own: a rail's heading and its cards.
@@ -133,7 +105,9 @@ std::vector<List> listsOf(const std::vector<DescribedLine>& lines) {
             flat = flat && lines[end].depth == lines[i].depth + 1;
             ++end;
         }
-        if (!flat || end - i < 3) continue;
+        // (A focused row with its rows under it is one thing read whole: a row of cards and its focused card's
+        // reading.)
+        if (!flat || end - i < 3 || (lines[i].focused && lines[i + 1].focused)) continue;
         lists.push_back({i, i + 1, end});
         i = end - 1;
     }
@@ -147,7 +121,7 @@ std::vector<DescribedLine> shortenLists(const std::vector<DescribedLine>& lines,
     std::vector<DescribedLine> out;
     out.reserve(lines.size());
     std::size_t newFocused = focused;
-    auto counted = [&](std::size_t from, std::size_t to, int depth, const char* where) {
+    auto counted = [&](std::size_t from, std::size_t to, int depth, HiddenWhere where) {
         // A single line left out stays: its count would take its place.
         if (to - from == 1) {
             out.push_back(lines[from]);
@@ -155,7 +129,7 @@ std::vector<DescribedLine> shortenLists(const std::vector<DescribedLine>& lines,
         }
         std::size_t count = 0;
         for (std::size_t i = from; i < to; ++i) count += countOf(lines[i]).value_or(1);
-        out.push_back({depth, countLine(count, where)});
+        out.push_back(DescribedLine::countOf(depth, static_cast<int>(count), where));
     };
     std::size_t next = 0;
     for (const List& list : lists) {
@@ -173,17 +147,19 @@ std::vector<DescribedLine> shortenLists(const std::vector<DescribedLine>& lines,
         }
         const int depth = lines[list.heading].depth + 1;
         // A row the arrows walk left and right (a rail, whose own count says "to the right") counts in its words.
-        const bool across = std::any_of(
-            lines.begin() + static_cast<std::ptrdiff_t>(list.first),
-            lines.begin() + static_cast<std::ptrdiff_t>(list.end), [](const auto& line) {
-                return countOf(line) && (line.text.ends_with(" to the right") || line.text.ends_with(" to the left"));
-            });
-        if (from > list.first) counted(list.first, from, depth, across ? "to the left" : "above");
+        const bool across =
+            std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(list.first),
+                        lines.begin() + static_cast<std::ptrdiff_t>(list.end), [](const DescribedLine& line) {
+                            return line.kind == LineKind::count &&
+                                   (line.where == HiddenWhere::left || line.where == HiddenWhere::right);
+                        });
+        if (from > list.first) counted(list.first, from, depth, across ? HiddenWhere::left : HiddenWhere::above);
         for (std::size_t i = from; i < from + keep; ++i) {
             if (i == focused) newFocused = out.size();
             out.push_back(lines[i]);
         }
-        if (from + keep < list.end) counted(from + keep, list.end, depth, across ? "to the right" : "below");
+        if (from + keep < list.end)
+            counted(from + keep, list.end, depth, across ? HiddenWhere::right : HiddenWhere::below);
         next = list.end;
     }
     for (; next < lines.size(); ++next) {
@@ -219,6 +195,9 @@ std::vector<std::string> windowAround(const std::vector<DescribedLine>& lines, s
         return out;
     }
     const std::size_t focused = kept.value_or(0);
+    // The focused line's rows (a text wrapped, a card read whole under its row) stay in view together.
+    std::size_t focusEnd = focused + 1;
+    while (kept && focusEnd < total && lines[focusEnd].focused && focusEnd - focused < budget) ++focusEnd;
     const std::vector<std::size_t> headings = kept ? headingsOf(lines, focused) : std::vector<std::size_t>{};
     // What the lines from `from` to `to` stand for: a count line its count.
     auto weight = [&](std::size_t from, std::size_t to) {
@@ -232,18 +211,25 @@ std::vector<std::string> windowAround(const std::vector<DescribedLine>& lines, s
     for (std::size_t width = budget; width >= 1; --width) {
         const std::size_t wanted = focused > (width - 1) / 3 ? focused - (width - 1) / 3 : 0;
         std::size_t first = std::min(wanted, total - width);
-        std::size_t end = first + width;
-        // A count line at an edge of the window joins the count there.
+        if (first + width < focusEnd) first = std::min(focused, focusEnd - width);
+        // A count line at the window's top edge joins the count there (the window moving down a line for it).
         while (first > 0 && first < focused && countOf(lines[first])) ++first;
-        while (end < total && end > focused + 1 && countOf(lines[end - 1])) --end;
-        // A heading whose lines the window leaves out goes with them (no heading over nothing at the bottom).
-        while (end < total && end > focused + 1 && lines[end].depth > lines[end - 1].depth) --end;
+        std::size_t end = std::min(total, first + width);
+        while (end < total && end > focusEnd && countOf(lines[end - 1])) --end;
+        // A heading whose lines the window leaves out goes with them (no heading over nothing at the bottom), unless
+        // that would leave its row blank: then it stands over the count of what follows it.
+        const std::size_t full = end;
+        while (end < total && end > focusEnd && lines[end].depth > lines[end - 1].depth) --end;
         std::vector<std::size_t> shownHeadings;
         for (std::size_t h : headings)
             if (h < first) shownHeadings.push_back(h);
         std::size_t above = first - shownHeadings.size();
+        const auto neededFor = [&](std::size_t to) {
+            return shownHeadings.size() + (above > 0) + (to - first) + (to < total);
+        };
+        if (end < full && neededFor(end) < budget) end = std::min(full, end + budget - neededFor(end));
         const std::size_t below = total - end;
-        std::size_t needed = shownHeadings.size() + (above > 0) + (end - first) + (below > 0);
+        std::size_t needed = neededFor(end);
         if (needed > budget) {
             if (width > 1) continue;
             // Too deep for the rows even with the focused line alone: keep the innermost headings.
@@ -258,10 +244,10 @@ std::vector<std::string> windowAround(const std::vector<DescribedLine>& lines, s
         if (above > 0) {
             std::size_t count = weight(0, first);
             for (std::size_t h : shownHeadings) count -= countOf(lines[h]).value_or(1);
-            out.push_back(countLine(count, "above"));
+            out.push_back(countLine(count, HiddenWhere::above));
         }
         for (std::size_t i = first; i < end; ++i) out.push_back(indented(lines[i]));
-        if (below > 0) out.push_back(countLine(weight(end, total), "below"));
+        if (below > 0) out.push_back(countLine(weight(end, total), HiddenWhere::below));
         return out;
     }
     return out;
@@ -364,128 +350,143 @@ std::vector<std::string> wrapToColumns(std::string_view text, int columns) {
 
 namespace {
 
-/// A row of controls (`[A] *[B]`) broken between its parts into rows of at most `columns` characters (a part too long
-/// for a row is wrapped on its own); none for another line.
-std::optional<std::vector<std::string>> partRows(const std::string& text, int columns) {
-    std::vector<std::string> parts;
-    std::string separator;
-    if (text.rfind('[', 0) == 0 || text.rfind("*[", 0) == 0) {
-        separator = " ";
-        std::size_t from = 0;
-        for (std::size_t at = text.find("] ", 0); at != std::string::npos; at = text.find("] ", at + 1)) {
-            if (text.compare(at + 2, 1, "[") != 0 && text.compare(at + 2, 2, "*[") != 0) continue;
-            parts.push_back(text.substr(from, at + 1 - from));
-            from = at + 2;
-        }
-        parts.push_back(text.substr(from));
-    }
-    if (parts.size() < 2) return std::nullopt;
+/// A control as drawn: its title in brackets and its marks, "*" before the focused one in a row.
+std::string controlWords(const LinePart& part, bool inRow) {
+    const std::string words = "[" + part.text + "]" + part.marks;
+    if (!part.focused) return words;
+    return (inRow ? "*" : "* ") + words;
+}
+
+/// A row of controls broken between its parts into rows of at most `columns` characters (a part too long for a row
+/// is wrapped on its own), with the index of the row that holds the focused one.
+std::vector<std::string> controlRows(const DescribedLine& line, int columns, std::size_t& focusedRow) {
     const auto width = static_cast<std::size_t>(std::max(1, columns));
     std::vector<std::string> rows;
     std::string row;
-    for (const auto& part : parts) {
-        const std::string joined = row.empty() ? part : row + separator + part;
+    focusedRow = 0;
+    bool focusInRow = false;
+    for (const LinePart& part : line.parts) {
+        const std::string words = controlWords(part, true);
+        const std::string joined = row.empty() ? words : row + " " + words;
         if (characterCount(joined) <= width) {
             row = joined;
-            continue;
+        } else {
+            if (!row.empty()) rows.push_back(std::move(row));
+            row.clear();
+            if (characterCount(words) <= width) {
+                row = words;
+            } else {
+                auto wrapped = wrapToColumns(words, columns);
+                row = std::move(wrapped.back());
+                wrapped.pop_back();
+                for (auto& r : wrapped) rows.push_back(std::move(r));
+            }
         }
-        if (!row.empty()) rows.push_back(std::move(row));
-        row.clear();
-        if (characterCount(part) <= width) {
-            row = part;
-            continue;
+        if (part.focused && !focusInRow) {
+            focusedRow = rows.size();
+            focusInRow = true;
         }
-        auto wrapped = wrapToColumns(part, columns);
-        row = std::move(wrapped.back());
-        wrapped.pop_back();
-        for (auto& r : wrapped) rows.push_back(std::move(r));
     }
-    if (!row.empty()) rows.push_back(std::move(row));
+    if (!row.empty() || rows.empty()) rows.push_back(std::move(row));
     return rows;
 }
 
-/// The number of cards a row's end counts ("… 6 more to the right" said at that end); none for a card.
-std::optional<std::size_t> rowEndCount(const std::string& part, std::string_view end) {
-    if (!part.ends_with(end)) return std::nullopt;
-    return countOf(DescribedLine(0, part.substr(0, part.size() - end.size())));
+/// A card's reading as drawn in a row: a " | " of its own would read as the line between two cards.
+std::string cardWords(const std::string& reading) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = reading.find(" | "); at != std::string::npos; at = reading.find(" | ", from)) {
+        out += reading.substr(from, at - from) + " \u00a6 ";
+        from = at + 3;
+    }
+    return out + reading.substr(from);
 }
 
-/// A row of cards (`A | *B | C`, a rail's with the counts of its cards past either end) on one line of `columns`
-/// characters, as the arrows walk it: as many cards as fit at `kReadableCard` characters each (fewer for shorter
-/// ones) around the focused card (else from the first), the rest counted at the ends ("‹ 2 more" before the first
-/// card shown, "6 more ›" after the last); each card shortened as little as the others allow (the short ones whole,
-/// the longer ones sharing what is left). A row that shows its last card ends with it. None for another line.
-std::optional<std::string> cardRow(const std::string& text, int columns) {
+/// A row of cards on one line of `columns` characters, as the arrows walk it: as many cards as fit around the focused
+/// card (else from the first), the rest counted at the ends ("‹ 2 more" before the first card shown, "6 more ›" after
+/// the last); the focused card whole with its neighbours at `kReadableCard` characters or fewer, else all of them at
+/// that, each shortened as little as the others allow (the short ones whole, the longer ones sharing what is left).
+/// A row that shows its last card ends with it. When the focused card could not be whole on the row, its whole
+/// reading is `whole` (else that is empty).
+std::string cardRow(const DescribedLine& line, int columns, std::string& whole) {
     static const std::string separator = " | ";
-    if (text.rfind('[', 0) == 0 || text.rfind("*[", 0) == 0 || text.find(separator) == std::string::npos)
-        return std::nullopt;
-    std::vector<std::string> cards;
-    std::size_t from = 0;
-    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
-        cards.push_back(text.substr(from, at - from));
-        from = at + separator.size();
-    }
-    cards.push_back(text.substr(from));
-    std::size_t left = 0;
-    std::size_t right = 0;
-    if (auto count = rowEndCount(cards.front(), " to the left"); count && cards.size() > 1) {
-        left = *count;
-        cards.erase(cards.begin());
-    }
-    if (auto count = rowEndCount(cards.back(), " to the right"); count && cards.size() > 1) {
-        right = *count;
-        cards.pop_back();
-    }
-    const std::size_t n = cards.size();
-    const std::vector<std::string> named = cards;
     static const std::string dot = " \u00b7 ";
-    const auto nameOf = [](const std::string& card) {
-        const std::size_t from = card.rfind('*', 0) == 0 ? 1 : 0;
-        const std::size_t end = card.find(dot);
-        return end == std::string::npos ? std::string() : card.substr(from, end - from);
-    };
-    for (std::size_t i = 1; i < n; ++i)
-        if (const std::string name = nameOf(named[i]); !name.empty() && name == nameOf(named[i - 1]))
-            cards[i].erase(cards[i].rfind('*', 0) == 0 ? 1 : 0, name.size() + dot.size());
-    std::size_t focus = n;
-    for (std::size_t i = 0; i < n; ++i)
-        if (cards[i].rfind('*', 0) == 0) focus = i;
+    std::vector<std::string> cards;
+    std::vector<std::string> named;
+    std::size_t focus = line.parts.size();
+    for (std::size_t i = 0; i < line.parts.size(); ++i) {
+        const LinePart& part = line.parts[i];
+        named.push_back(cardWords(part.text));
+        std::string card = named.back();
+        // A card after one of the same show (a series' episodes) leaves the show's name to that one, so that what
+        // tells them apart shows.
+        if (i > 0 && !part.lead.empty() && part.lead == line.parts[i - 1].lead &&
+            card.rfind(cardWords(part.lead) + dot, 0) == 0)
+            card.erase(0, cardWords(part.lead).size() + dot.size());
+        if (part.focused) {
+            focus = i;
+            named.back() = "*" + named.back();
+            card = "*" + card;
+        }
+        cards.push_back(std::move(card));
+    }
+    const std::size_t left = static_cast<std::size_t>(std::max(0, line.hiddenBefore));
+    const std::size_t right = static_cast<std::size_t>(std::max(0, line.hiddenAfter));
+    const std::size_t n = cards.size();
     const std::size_t width = static_cast<std::size_t>(std::max(1, columns));
     constexpr std::size_t kReadableCard = 20;
+    constexpr std::size_t kNeighbour = 12;
     const auto leftMark = [](std::size_t count) { return "\u2039 " + std::to_string(count) + " more"; };
     const auto rightMark = [](std::size_t count) { return std::to_string(count) + " more \u203a"; };
-    // The widest window of cards that fits readable, with the focused card and the one before it when it can.
+    std::vector<std::string> parts;
     std::size_t first = 0;
     std::size_t shown = n;
-    for (; shown > 0; --shown) {
-        first = focus < n ? std::min(focus > 0 ? focus - 1 : 0, n - shown) : 0;
-        if (focus < n && first + shown <= focus) first = focus + 1 - shown;
-        std::size_t needed = (shown - 1) * separator.size();
-        for (std::size_t i = first; i < first + shown; ++i) needed += std::min(characterCount(cards[i]), kReadableCard);
-        if (left + first > 0) needed += characterCount(leftMark(left + first)) + separator.size();
-        if (right + (n - first - shown) > 0)
-            needed += characterCount(rightMark(right + n - first - shown)) + separator.size();
-        if (needed <= width || shown == 1) break;
-    }
-    std::vector<std::string> parts(cards.begin() + static_cast<std::ptrdiff_t>(first),
-                                   cards.begin() + static_cast<std::ptrdiff_t>(first + shown));
-    // A card shown after one of the same show (a series' episodes) leaves the show's name to that one, so that what
-    // tells them apart shows.
-    if (first > 0) parts.front() = named[first];
+    // The widest window of cards that fits, with the focused card and the one before it when it can; `focusWhole`:
+    // the focused card at its whole length.
+    const auto fit = [&](bool focusWhole) {
+        for (shown = n; shown > 0; --shown) {
+            first = focus < n ? std::min(focus > 0 ? focus - 1 : 0, n - shown) : 0;
+            if (focus < n && first + shown <= focus) first = focus + 1 - shown;
+            std::size_t needed = (shown - 1) * separator.size();
+            for (std::size_t i = first; i < first + shown; ++i) {
+                const std::size_t length = characterCount(i == first ? named[i] : cards[i]);
+                needed += focusWhole && i == focus ? length : std::min(length, focusWhole ? kNeighbour : kReadableCard);
+            }
+            if (left + first > 0) needed += characterCount(leftMark(left + first)) + separator.size();
+            if (right + (n - first - shown) > 0)
+                needed += characterCount(rightMark(right + n - first - shown)) + separator.size();
+            if (needed <= width) return true;
+            if (shown == 1) return false;
+        }
+        return false;
+    };
+    const bool focusWhole = focus < n && fit(true);
+    if (!focusWhole) fit(false);
+    shown = std::max<std::size_t>(shown, std::min<std::size_t>(n, 1));
+    parts.assign(cards.begin() + static_cast<std::ptrdiff_t>(first),
+                 cards.begin() + static_cast<std::ptrdiff_t>(first + shown));
+    if (first > 0 && !parts.empty()) parts.front() = named[first];  // the first shown names its show
     std::string before = left + first > 0 ? leftMark(left + first) + separator : std::string();
     std::string after = right + (n - first - shown) > 0 ? separator + rightMark(right + n - first - shown) : "";
     const std::size_t marks = characterCount(before) + characterCount(after);
-    const std::size_t separators = (shown - 1) * separator.size();
+    const std::size_t separators = shown > 0 ? (shown - 1) * separator.size() : 0;
     std::size_t budget = width > separators + marks + shown ? width - separators - marks : shown;
     // Water-filling: the cards shorter than an even share keep their length, the rest share what is left.
-    std::vector<std::size_t> order(shown);
-    for (std::size_t i = 0; i < shown; ++i) order[i] = i;
+    std::vector<std::size_t> room(shown, 0);
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (focusWhole && first + i == focus) {
+            room[i] = characterCount(parts[i]);
+            budget -= std::min(budget, room[i]);
+        } else {
+            order.push_back(i);
+        }
+    }
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return characterCount(parts[a]) < characterCount(parts[b]); });
-    std::vector<std::size_t> room(shown, 0);
-    for (std::size_t k = 0; k < shown; ++k) {
+    for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t i = order[k];
-        const std::size_t share = std::max<std::size_t>(1, budget / (shown - k));
+        const std::size_t share = std::max<std::size_t>(1, budget / (order.size() - k));
         room[i] = std::min(characterCount(parts[i]), share);
         budget -= std::min(budget, room[i]);
     }
@@ -493,6 +494,12 @@ std::optional<std::string> cardRow(const std::string& text, int columns) {
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0) row += separator;
         row += cutToColumns(parts[i], static_cast<int>(room[i]));
+    }
+    whole.clear();
+    if (focus < n && focus >= first && focus < first + shown &&
+        characterCount(parts[focus - first]) > room[focus - first]) {
+        // The focused card's whole reading, its show's name included.
+        whole = named[focus].substr(1);
     }
     return row + after;
 }
@@ -506,39 +513,78 @@ std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, i
     int shallowest = -1;
     for (const auto& line : lines)
         if (!isControllerLine(line) && (shallowest < 0 || line.depth < shallowest)) shallowest = line.depth;
-    for (const auto& original : lines) {
-        if (isControllerLine(original)) continue;
-        DescribedLine line = original;
-        line.depth -= std::max(0, shallowest);
-        if (!line.wraps) {
-            for (char& c : line.text)
-                if (static_cast<unsigned char>(c) < 0x20) c = ' ';  // one row of the terminal, whatever the text holds
-            rows.push_back(std::move(line));
-            continue;
-        }
-        const int width = columns - 2 * std::max(0, line.depth);
-        if (auto row = cardRow(line.text, width)) {
-            line.text = std::move(*row);
-            line.wraps = false;
-            rows.push_back(std::move(line));
-            continue;
-        }
-        std::vector<std::string> parts = partRows(line.text, width).value_or(std::vector<std::string>{});
-        if (parts.empty()) parts = wrapToColumns(line.text, width);
-        // The row that holds the focus mark keeps the focus (the first for a text).
-        std::size_t focusedPart = 0;
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            if (parts[i].rfind('*', 0) == 0 || parts[i].find(" *") != std::string::npos) {
-                focusedPart = i;
+    const auto add = [&rows](const DescribedLine& line, std::string text, bool focused, int depth) {
+        DescribedLine row = line;
+        row.text = std::move(text);
+        row.wraps = false;
+        row.focused = focused;
+        row.depth = depth;
+        row.parts.clear();
+        rows.push_back(std::move(row));
+    };
+    for (const auto& line : lines) {
+        if (isControllerLine(line)) continue;
+        const int depth = line.depth - std::max(0, shallowest);
+        const int width = columns - 2 * std::max(0, depth);
+        switch (line.kind) {
+            case LineKind::count:
+                add(line, countWords(line.hidden, line.where), false, depth);
+                continue;
+            case LineKind::controls:
+                if (line.parts.size() > 1) {
+                    std::size_t focusedRow = 0;
+                    const auto parts = controlRows(line, width, focusedRow);
+                    for (std::size_t i = 0; i < parts.size(); ++i)
+                        add(line, parts[i], line.focused && i == focusedRow, depth);
+                    continue;
+                }
+                if (!line.parts.empty()) {
+                    add(line, controlWords(line.parts.front(), false), line.focused, depth);
+                    continue;
+                }
                 break;
-            }
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            DescribedLine row = line;
-            row.text = std::move(parts[i]);
-            row.wraps = false;
-            row.focused = line.focused && i == focusedPart;
-            rows.push_back(std::move(row));
+            case LineKind::cards:
+                if (line.parts.size() > 1 || line.hiddenBefore > 0 || line.hiddenAfter > 0) {
+                    std::string whole;
+                    add(line, cardRow(line, width, whole), line.focused, depth);
+                    // The focused card read whole under its row (one level in), kept in view with it.
+                    if (!whole.empty())
+                        for (auto& part : wrapToColumns(whole, width - 2)) add(line, std::move(part), true, depth + 1);
+                    continue;
+                }
+                if (!line.parts.empty()) {
+                    // A card alone: read whole when focused, else cut at the width.
+                    const std::string words = (line.focused ? "* " : "") + line.parts.front().text;
+                    if (!line.focused) {
+                        add(line, words, false, depth);
+                    } else {
+                        for (auto& part : wrapToColumns(words, width)) add(line, std::move(part), true, depth);
+                    }
+                    continue;
+                }
+                break;
+            case LineKind::text:
+                if (!line.wraps) break;
+                {
+                    // Its own lines (a caption's speakers) each start a row; the focus mark before the first.
+                    std::string words;
+                    for (const auto& part : line.parts) words += (words.empty() ? "" : "\n") + part.text;
+                    if (line.parts.empty()) {
+                        words = line.text;
+                    } else if (line.focused) {
+                        words = "* " + words;
+                    }
+                    // Every row of a focused text is kept in view, so that it reads whole.
+                    for (auto& part : wrapToColumns(words, width)) add(line, std::move(part), line.focused, depth);
+                }
+                continue;
+            default:
+                break;
         }
+        std::string text = line.text;
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) < 0x20) c = ' ';  // one row of the terminal, whatever the text holds
+        add(line, std::move(text), line.focused, depth);
     }
     return rows;
 }
@@ -548,7 +594,12 @@ std::string cutToColumns(std::string_view text, int columns) {
     const auto limit = static_cast<std::size_t>(columns);
     if (characterCount(text) <= limit) return std::string(text);
     if (limit == 1) return "\u2026";
-    return std::string(text.substr(0, prefixBytes(text, limit - 1))) + "\u2026";
+    std::string_view kept = text.substr(0, prefixBytes(text, limit - 1));
+    // No space or lone separator before the mark: "Harbour Lights…", not "Harbour Lights ·…".
+    static constexpr std::string_view dot = "\u00b7";
+    while (kept.size() > dot.size() && (kept.ends_with(' ') || kept.ends_with(dot)))
+        kept.remove_suffix(kept.ends_with(' ') ? 1 : dot.size());
+    return std::string(kept) + "\u2026";
 }
 
 const std::vector<std::string>& terminalKeyMap() {
@@ -579,7 +630,6 @@ std::vector<std::string> terminalFrame(const std::vector<DescribedLine>& lines, 
     const int contentRows = rows - statusRows;
 
     std::vector<DescribedLine> front = frontMostLines(lines);
-    foldPlainContainers(front);
     std::vector<std::string> frame;
     // With the focus in the tab bar beside the page, the page shows from its top (as the TV shows it then) and the bar
     // after it; a bar that would take more than half the rows is read with the page as one.

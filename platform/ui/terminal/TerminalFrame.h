@@ -27,11 +27,6 @@ struct TerminalSize {
 /// keyboard that is up included), one level less deep; the lines under the window when no controller is shown.
 std::vector<DescribedLine> frontMostLines(const std::vector<DescribedLine>& lines);
 
-/// Folds each line that is only `View` (a container with no identifier, text, label or state) whose children
-/// follow into them: its children move up a level, or, when it is a controller's root view, hang under the
-/// `@Controller` line.
-void foldPlainContainers(std::vector<DescribedLine>& lines);
-
 /// At most `rows` lines, indented two spaces a level: all of them when they fit; else a window around the focused
 /// line (with none focused, the first line in the largest type; the top when no line knows its type's size) after the
 /// headings of its parents above the window, with "… N more above" and "… N more below" counting the lines left out.
@@ -39,9 +34,10 @@ std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int r
 
 /// The rows the drawing shows for the front-most lines: no `@Controller` lines (they are for the host), the
 /// shallowest line at depth 0, and a line that wraps (a text, an alert's message) broken at spaces into rows of at
-/// most `columns` characters with its indentation, each at the line's depth; a row of controls (`[A] *[B]`) is broken
-/// between them, the row that holds the focus mark focused; a grid's row of cards (`A | *B`) stays one line, its cards
-/// shortened to fit.
+/// most `columns` characters with its indentation, each at the line's depth (a focused one's rows all focused); a row
+/// of controls (`[A] *[B]`) is broken between them, the row that holds the focused one focused; a row of cards
+/// (`A | *B`) stays one line, its cards shortened to fit, the focused one whole on it or, when it cannot be, whole on
+/// rows of its own under it. Each is laid out from the line's kind and parts, never from its words.
 std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, int columns);
 
 /// `text` broken at spaces into rows of at most `columns` characters (a longer word is broken where a row ends);
@@ -55,7 +51,7 @@ std::string cutToColumns(std::string_view text, int columns);
 const std::vector<std::string>& terminalKeyMap();
 
 /// One whole frame: exactly `size.rows` rows (blank ones included), none wider than `size.columns`: the fitted
-/// front-most lines (folded, as `viewerRows` gives them), then the status lines at the bottom; with `keyMap`, the key
+/// front-most lines (as `viewerRows` gives them), then the status lines at the bottom; with `keyMap`, the key
 /// map in a box over it.
 std::vector<std::string> terminalFrame(const std::vector<DescribedLine>& lines, TerminalSize size,
                                        const std::vector<std::string>& status, bool keyMap);

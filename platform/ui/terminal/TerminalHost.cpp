@@ -675,6 +675,8 @@ bool TerminalHost::handleKey(const Key& key) {
     // Keys type while the keyboard is up with focus on its field (or on nothing); with focus elsewhere (the tab bar
     // over a search field whose keyboard stays up), q quits and ? shows the keys as on any screen.
     const bool typing = terminalSelectIsReturn();
+    // Where the last screen was saved is news until the next key (the next save says its own).
+    pictureNotice_.clear();
     if (keyMapShown_ && key.kind != Key::Kind::quit) {
         keyMapShown_ = false;  // any key closes the key map, and does nothing else
         return true;

@@ -18,8 +18,9 @@
 // has settled: `press up|down|left|right|select|menu|playpause [count]` (select is the return key while the
 // on-screen keyboard is up, as Enter is; a count repeats the press, each after the loop has settled again),
 // `type <text>`, `wait <seconds>`,
-// `expect "<text>"` (the text appears in the description), `expect-not "<text>"`, `describe` (prints it); blank
-// lines and lines starting with # are skipped. The exit status is 0 only when every expectation held (1 otherwise,
+// `expect "<text>"` (the text appears in the description), `expect-not "<text>"`, `describe` (prints it),
+// `snapshot FILE.png` (writes the screen's picture, under `snapshotDir` when relative); blank lines and lines starting
+// with # are skipped. The exit status is 0 only when every expectation held (1 otherwise,
 // with a message naming the line; 2 for a script that cannot be run). With `--virtual-clock` the run uses the
 // virtual clock and `wait` advances it after the background work has settled, so scripts are deterministic.
 //
@@ -182,7 +183,7 @@ private:
     std::vector<std::string> reportedFindings_;
     bool keyMapShown_ = false;
     bool pictureShown_ = false;
-    /// A status line after the embedder's: where the last screen was saved.
+    /// A status line after the embedder's: where the last screen was saved, until the next key.
     std::string pictureNotice_;
 };
 

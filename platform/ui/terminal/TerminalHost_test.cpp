@@ -9,13 +9,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "dispatch/Queue.h"
+#include "dispatch/RunLoop.h"
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
 #include "ui/terminal/TerminalHost.h"
@@ -544,6 +548,64 @@ TEST_F(TerminalHostTest, InteractiveKeysDriveTheScreenUntilTheInputEnds) {
     EXPECT_NE(shown.find("* Button \"Home\""), std::string::npos) << "the first screen is drawn";
     EXPECT_NE(shown.rfind("* Button \"Settings\""), std::string::npos) << shown;
     EXPECT_EQ(shown.find("\x1b[2J"), std::string::npos) << "no screen clearing when the input is not a terminal";
+    delegate->window.reset();
+}
+
+/// A screen that counts the menu presses it is sent, and answers the first by typing `q` into `answerFd`.
+class MenuCountingController : public ViewController {
+public:
+    void pressesBegan(const Press& press) override {
+        if (press.type != PressType::menu) return ViewController::pressesBegan(press);
+        if (menus++ == 0) (void)!write(answerFd, "q", 1);
+    }
+    int menus = 0;
+    int answerFd = -1;
+};
+
+TEST_F(TerminalHostTest, ALoneEscIsMenuOnceNoKeyFollowsIt) {
+    // An Esc alone, with the input left open: the reader's wait ends and the app gets menu (which answers with q).
+    // Should the Esc never arrive, the run is stopped after a while and the count shows it.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "\x1b", 1), 1);
+    auto controller = make<MenuCountingController>();
+    controller->answerFd = fds[1];
+    struct Delegate : ApplicationDelegate {
+        bool didFinishLaunching(Application&, const LaunchOptions&) override {
+            window = make<Window>();
+            auto button = make<Button>();
+            button->setTitle(std::string("Home"));
+            button->setFrame({{100, 100}, {200, 80}});
+            root->view()->addSubview(button);
+            window->setRootViewController(root);
+            window->makeKeyAndVisible();
+            return true;
+        }
+        std::shared_ptr<Window> window;
+        std::shared_ptr<MenuCountingController> root;
+    };
+    auto delegate = std::make_shared<Delegate>();
+    delegate->root = controller;
+    // (A watchdog on the real clock, which the reader's wait goes by: it ends a run the Esc never reaches.)
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(5), [&] { return done; }))
+            dispatch::Queue::main().async([] { dispatch::RunLoop::main().stop(); });
+    });
+    TerminalHost host(TerminalHostOptions{}, fds[0], out, err);
+    EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+    close(fds[0]);
+    close(fds[1]);
+    EXPECT_EQ(controller->menus, 1) << "the Esc reached the app as menu before the input went on";
     delegate->window.reset();
 }
 

@@ -24,6 +24,50 @@
 
 namespace ui {
 
+bool saidOnlyToListeners(const std::string& phrase) {
+    constexpr int kLongestName = 8;  // words
+    return !phrase.empty() && (std::islower(static_cast<unsigned char>(phrase.front())) != 0 ||
+                               std::count(phrase.begin(), phrase.end(), ' ') >= kLongestName);
+}
+
+std::string countWords(int hidden, HiddenWhere where) {
+    static constexpr const char* kWhere[] = {"", " above", " below", " to the left", " to the right"};
+    return "\u2026 " + std::to_string(hidden) + " more" + kWhere[static_cast<int>(where)];
+}
+
+DescribedLine DescribedLine::countOf(int depth, int hidden, HiddenWhere where) {
+    DescribedLine line(depth, countWords(hidden, where));
+    line.kind = LineKind::count;
+    line.hidden = hidden;
+    line.where = where;
+    return line;
+}
+
+DescribedLine DescribedLine::controllerLine(int depth, std::string typeName) {
+    DescribedLine line(depth, "@" + std::move(typeName));
+    line.kind = LineKind::controller;
+    return line;
+}
+
+DescribedLine DescribedLine::row(int depth, LineKind kind, std::vector<LinePart> parts, int hiddenBefore,
+                                 int hiddenAfter) {
+    DescribedLine line(depth, {});
+    line.kind = kind;
+    const bool cards = kind == LineKind::cards;
+    if (hiddenBefore > 0) line.text = countWords(hiddenBefore, HiddenWhere::left);
+    for (const LinePart& part : parts) {
+        if (!line.text.empty()) line.text += cards ? " | " : " ";
+        line.text += (part.focused ? "*" : "") + (cards ? part.text : "[" + part.text + "]" + part.marks);
+        line.focused = line.focused || part.focused;
+    }
+    if (hiddenAfter > 0) line.text += " | " + countWords(hiddenAfter, HiddenWhere::right);
+    line.parts = std::move(parts);
+    line.hiddenBefore = hiddenBefore;
+    line.hiddenAfter = hiddenAfter;
+    line.wraps = true;
+    return line;
+}
+
 namespace viewer_lines {
 
 /// One thing on the screen before it becomes lines: what it is decides how it reads and whether it stays.
@@ -34,12 +78,19 @@ struct Node {
 
     Kind kind = Kind::structure;
     std::string text;
+    /// A card's phrases (its title, subtitle, badges); a control's title; a text's own lines when it has line breaks.
+    std::vector<std::string> phrases;
+    /// A count: how many, and where.
+    int hidden = 0;
+    HiddenWhere where = HiddenWhere::unknown;
     bool focused = false;
     bool wraps = false;
     /// A control that may share a line with its sibling controls (not an alert's buttons).
     bool joins = false;
     /// Its text is its spoken label: it gives way to the texts inside it (what the screen shows).
     bool spoken = false;
+    /// Its line's words are its spoken label, not words the screen shows.
+    bool saysLabel = false;
     /// An image read by its spoken label (a logo, an avatar).
     bool picture = false;
     /// A control with no title or spoken label of its own.
@@ -61,6 +112,8 @@ struct Node {
 struct Flat {
     DescribedLine line;
     Node::Kind kind = Node::Kind::text;
+    std::vector<std::string> phrases;
+    std::string marks;
     bool joins = false;
     /// An alert's title or message: never a heading.
     bool alertText = false;
@@ -69,6 +122,8 @@ struct Flat {
     /// A heading already (of what follows it in the container it came from): the containers around that one leave
     /// it as it is.
     bool heads = false;
+    /// A text that holds other views (read after it at its level): it heads nothing.
+    bool holds = false;
     Rect frame;
 };
 
@@ -84,14 +139,6 @@ std::string oneLine(const std::string& text) {
     }
     if (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
-}
-
-/// Whether a phrase of a card's spoken label is said only to a listener: a note in lower case ("closed captions
-/// available", "duration 3 minutes") or a sentence (its description).
-bool saidOnlyToListeners(const std::string& phrase) {
-    constexpr int kLongestName = 8;  // words
-    return std::islower(static_cast<unsigned char>(phrase.front())) != 0 ||
-           std::count(phrase.begin(), phrase.end(), ' ') >= kLongestName;
 }
 
 /// A spoken label as words on the screen: its phrases (between ". " or ",") each once, empty ones left out. A label
@@ -195,7 +242,7 @@ private:
         if (&view == editing_) return;  // the keyboard's lines show it
         const Point inner{frame.origin.x - view.bounds().origin.x, frame.origin.y - view.bounds().origin.y};
         auto controller = view.owningViewController();
-        if (controller) into.emplace_back(Node::Kind::controller, "@" + controller->typeName());
+        if (controller) into.emplace_back(Node::Kind::controller, controller->typeName());
         if (auto alert = dynamic_cast<const AlertController*>(controller.get()); alert && view.describeLine()) {
             into.push_back(alertNode(*alert, view, inner));
             return;
@@ -222,6 +269,7 @@ private:
             }
             for (const auto& t : texts) card.text += (card.text.empty() ? "" : " \u00b7 ") + t;
             if (card.text.empty() && !card.focused) return;  // an image alone says nothing
+            card.phrases = std::move(texts);
             into.push_back(std::move(card));
             return;
         }
@@ -251,12 +299,14 @@ private:
                 std::string title;
                 for (const auto& t : texts) title += (title.empty() ? "" : " \u00b7 ") + t;
                 node.text = "[" + title + "]" + node.marks;
+                node.phrases = {title};
                 node.children.clear();
             } else if (auto row = view.isAccessibilityElement() ? textsOnOneRow(node.children) : std::nullopt) {
                 // Texts side by side that speak as one (a heading around a logo, a title and its link): one line,
                 // left to right, as a viewer reads them.
                 node.kind = Node::Kind::text;
                 node.text = std::move(*row);
+                node.saysLabel = false;
                 node.children.clear();
             } else if (!node.focused) {
                 node.kind = Node::Kind::structure;
@@ -271,11 +321,14 @@ private:
                 node.text.clear();
                 for (const auto& t : texts) node.text += (node.text.empty() ? "" : " \u00b7 ") + t;
                 node.children.clear();
+                node.phrases.clear();
+                node.saysLabel = false;
             }
         } else if (node.untitled && !node.marks.empty()) {
             node.kind = Node::Kind::text;  // a page control: "page 2/5"
             node.joins = false;
             node.text = node.marks.substr(2, node.marks.size() - 3);
+            node.phrases.clear();
         } else if (node.untitled && !node.focused) {
             return;  // an image-only control without a spoken label
         }
@@ -347,18 +400,43 @@ private:
         };
         for (const auto& cell : collection.visibleCells()) read(collection.indexPathForCell(*cell));
         for (const auto& path : preparedRead) read(path);
-        auto countNode = [](int count, const char* where) {
-            return Node(Node::Kind::count, "\u2026 " + std::to_string(count) + " more" + where);
+        auto countNode = [](int count, HiddenWhere where) {
+            Node counted(Node::Kind::count, countWords(count, where));
+            counted.hidden = count;
+            counted.where = where;
+            return counted;
         };
         if (last < 0) {
-            if (total > 0) node.children.push_back(countNode(total, ""));
+            if (total > 0) node.children.push_back(countNode(total, HiddenWhere::unknown));
             return;
+        }
+        // A section's header scrolled away (a page's hero, a section's heading) is one more thing past that end.
+        const auto sectionOf = [&starts](int at) {
+            return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+        };
+        const int firstSection = sectionOf(first);
+        const int lastSection = sectionOf(last);
+        for (int section = 0; section < collection.numberOfSections(); ++section) {
+            if (section > firstSection && section <= lastSection) continue;
+            const IndexPath header{section, 0};
+            const auto attributes =
+                collection.layoutAttributesForSupplementaryElement(kElementKindSectionHeader, header);
+            if (!attributes || attributes->frame.height() <= 0 || attributes->frame.width() <= 0 ||
+                collection.supplementaryView(kElementKindSectionHeader, header))
+                continue;
+            if (section <= firstSection) {
+                ++first;  // (counted before the first item shown)
+            } else {
+                ++total;
+            }
         }
         auto flow = std::dynamic_pointer_cast<CollectionViewFlowLayout>(collection.collectionViewLayout());
         const bool across = flow && flow->scrollDirection() == ScrollDirection::horizontal;
         if (first > 0)
-            node.children.insert(node.children.begin(), countNode(first, across ? " to the left" : " above"));
-        if (last + 1 < total) node.children.push_back(countNode(total - 1 - last, across ? " to the right" : " below"));
+            node.children.insert(node.children.begin(),
+                                 countNode(first, across ? HiddenWhere::left : HiddenWhere::above));
+        if (last + 1 < total)
+            node.children.push_back(countNode(total - 1 - last, across ? HiddenWhere::right : HiddenWhere::below));
     }
 
     /// Whether `spoken` says `words` as whole words ("27 min" is not said by "27 minutes").
@@ -611,18 +689,37 @@ private:
             node.untitled = !text;
             node.kind = Node::Kind::control;
             node.joins = true;
-            node.text = "[" + oneLine(text.value_or(" ")) + "]" + marks;
+            node.phrases = {oneLine(text.value_or(" "))};
+            node.text = "[" + node.phrases.front() + "]" + marks;
             return node;
         }
-        if (!text && label && !label->empty()) {
+        // What is spoken for a view that shows no words: its words, unless it is said only to a listener (a
+        // classification's "g for general"), which the screen does not show.
+        const bool showsNothingInside = dynamic_cast<const ImageView*>(&view) != nullptr || view.subviews().empty();
+        if (!text && label && !label->empty() &&
+            (node.focused || !showsNothingInside || !saidOnlyToListeners(spokenAsShown(*label)))) {
             text = *label;
             node.spoken = true;
+            node.saysLabel = true;
             node.picture = dynamic_cast<const ImageView*>(&view) != nullptr;
         }
         if (text) {
             node.kind = Node::Kind::text;
             node.text = oneLine(*text) + marks;
             node.textSize = textSizeOf(view);
+            // A text's own lines (a caption's two speakers) stay its lines; a line break after a space only wraps.
+            if (info.text && info.text->find('\n') != std::string::npos) {
+                const std::string& all = *info.text;
+                std::size_t from = 0;
+                for (std::size_t at = 0; at <= all.size(); ++at) {
+                    if (at < all.size() && (all[at] != '\n' || (at > 0 && all[at - 1] == ' '))) continue;
+                    if (std::string part = oneLine(all.substr(from, at - from)); !part.empty())
+                        node.phrases.push_back(std::move(part));
+                    from = at + 1;
+                }
+                if (node.phrases.size() < 2) node.phrases.clear();
+                if (!node.phrases.empty() && !marks.empty()) node.phrases.back() += marks;
+            }
         } else if (node.focused) {
             // Focus on something with no words (a video surface): its status, else a mark alone.
             node.kind = Node::Kind::text;
@@ -725,16 +822,28 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
             // right over cards (a section's heading) heads those at the same indent.
             const auto mayHead = [&](std::size_t i) {
                 return inner[i].kind == Node::Kind::text && inner[i].line.depth == depth && !inner[i].line.focused &&
-                       !inner[i].alertText && !inner[i].inCell && !inner[i].heads && i + 1 < inner.size() &&
-                       inner[i + 1].line.depth == depth;
+                       !inner[i].alertText && !inner[i].inCell && !inner[i].heads && !inner[i].holds &&
+                       i + 1 < inner.size() && inner[i + 1].line.depth == depth;
             };
-            // (What lies before the first heading, a section whose heading is scrolled away, heads nothing.)
+            const auto headsSection = [&](std::size_t i) {
+                return mayHead(i) && inner[i + 1].kind == Node::Kind::card && readsAsHeading(inner[i].line.text);
+            };
+            // What lies before the first heading (a section whose heading is scrolled away) heads nothing; but where
+            // sections follow, the count of what is above stands in its heading's place, the section's cards under it
+            // as the others' are under theirs.
             bool headed = false;
-            for (std::size_t i = 0; i < inner.size(); ++i) {
-                if (mayHead(i) &&
-                    (i == 0 ? holdsActions(inner, 1)
-                            : inner[i + 1].kind == Node::Kind::card && readsAsHeading(inner[i].line.text))) {
+            if (inner.size() > 2 && inner[0].kind == Node::Kind::count && inner[0].line.where == HiddenWhere::above &&
+                inner[0].line.depth == depth && inner[1].kind == Node::Kind::card) {
+                for (std::size_t i = 1; i + 1 < inner.size() && !headed; ++i) headed = headsSection(i);
+            }
+            for (std::size_t i = headed ? 1 : 0; i < inner.size(); ++i) {
+                // (A text of lines of its own, a caption's speakers, or a sentence heads nothing.)
+                if (mayHead(i) && (i == 0 ? holdsActions(inner, 1) && inner[i].line.parts.empty() &&
+                                                readsAsHeading(inner[i].line.text)
+                                          : headsSection(i))) {
                     inner[i].line.wraps = false;  // a heading is one line, kept above what it heads
+                    inner[i].line.kind = LineKind::heading;
+                    inner[i].line.parts.clear();
                     inner[i].heads = true;
                     headed = true;
                 } else if (headed) {
@@ -753,6 +862,32 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
         flat.line.depth = depth;
         flat.line.text = node.focused && node.kind != Node::Kind::controller ? "* " + node.text : node.text;
         flat.line.focused = node.focused;
+        flat.phrases = node.phrases;
+        flat.marks = node.marks;
+        flat.holds = node.kind == Node::Kind::text && !node.children.empty();
+        switch (node.kind) {
+            case Node::Kind::controller:
+                flat.line = DescribedLine::controllerLine(depth, node.text);
+                break;
+            case Node::Kind::count:
+                flat.line = DescribedLine::countOf(depth, node.hidden, node.where);
+                break;
+            case Node::Kind::control:
+                flat.line.kind = LineKind::controls;
+                flat.line.parts = {LinePart{
+                    node.phrases.empty() ? std::string(" ") : node.phrases.front(), {}, node.marks, node.focused}};
+                break;
+            case Node::Kind::card:
+                flat.line.kind = LineKind::cards;
+                flat.line.parts = {LinePart{
+                    node.text, node.phrases.size() > 1 ? node.phrases.front() : std::string(), {}, node.focused}};
+                break;
+            default:
+                flat.line.kind = LineKind::text;
+                flat.line.spoken = node.saysLabel;
+                for (const auto& phrase : node.phrases) flat.line.parts.push_back(LinePart{phrase, {}, {}, false});
+                break;
+        }
         flat.line.textSize = node.textSize;
         // A text is read in full: it wraps (a heading is cut above, an alert's texts always wrap).
         flat.alertText = node.wraps;
@@ -761,7 +896,9 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
         flat.line.besidePage = node.besidePage;
         if (flat.line.status.empty()) flat.line.status = std::exchange(pending, {});
         out.push_back(std::move(flat));
-        flatten(node.children, depth + 1, out, pending);
+        // A view that shows words of its own and holds others (a transport bar's time over its title and menus): its
+        // words, then what it holds, each at its own level, not hung under its words.
+        flatten(node.children, node.kind == Node::Kind::text ? depth : depth + 1, out, pending);
     }
 }
 
@@ -774,9 +911,9 @@ bool sameRow(const Flat& previous, const Flat& next) {
     return bottom > top && next.frame.minX() >= previous.frame.minX();
 }
 
-/// Whether `flat` counts a rail's cards past one of its ends ("… 6 more to the right"), beside its cards' line.
-bool countsAcross(Node::Kind kind, const DescribedLine& line, const char* end, int depth) {
-    return kind == Node::Kind::count && line.depth == depth && line.text.ends_with(end);
+/// Whether `line` counts a rail's cards past one of its ends (`end`), beside its cards' line.
+bool countsAcross(const DescribedLine& line, HiddenWhere end, int depth) {
+    return line.kind == LineKind::count && line.depth == depth && line.where == end;
 }
 
 /// Sibling controls side by side (a tab bar, a page's buttons) share one line: "[Home] *[Search] [Settings]"; so
@@ -790,29 +927,33 @@ std::vector<DescribedLine> joinRows(std::vector<Flat>& flat) {
         const bool cards = flat[i].kind == Node::Kind::card && flat[i].joins;
         const int depth = flat[i].line.depth;
         // (The lines before are in `lines` by now.)
-        const bool before = cards && i > 0 && countsAcross(flat[i - 1].kind, lines.back(), " to the left", depth);
+        const bool before = cards && i > 0 && countsAcross(lines.back(), HiddenWhere::left, depth);
         std::size_t j = i + 1;
         while (j < flat.size() && sameRow(flat[j - 1], flat[j])) ++j;
-        const bool after = cards && j < flat.size() && countsAcross(flat[j].kind, flat[j].line, " to the right", depth);
+        const bool after = cards && j < flat.size() && countsAcross(flat[j].line, HiddenWhere::right, depth);
         if (j == i + 1 && !before && !after) {
             lines.push_back(std::move(flat[i].line));
             continue;
         }
-        DescribedLine row{depth, {}, false};
-        row.wraps = true;
+        int hiddenBefore = 0;
         if (before) {
-            row.text = std::move(lines.back().text);  // the count before the row's first card joins its line
+            hiddenBefore = lines.back().hidden;  // the count before the row's first card joins its line
             lines.pop_back();
         }
+        std::vector<LinePart> parts;
+        bool besidePage = false;
+        std::string status;
         for (std::size_t k = i; k < j; ++k) {
             const DescribedLine& part = flat[k].line;
-            if (!row.text.empty()) row.text += cards ? " | " : " ";
-            row.text += part.focused ? "*" + part.text.substr(2) : part.text;
-            row.focused = row.focused || part.focused;
-            row.besidePage = row.besidePage || part.besidePage;
-            if (row.status.empty()) row.status = part.status;
+            parts.insert(parts.end(), part.parts.begin(), part.parts.end());
+            besidePage = besidePage || part.besidePage;
+            if (status.empty()) status = part.status;
         }
-        if (after) row.text += " | " + flat[j++].line.text;
+        const int hiddenAfter = after ? flat[j++].line.hidden : 0;
+        DescribedLine row = DescribedLine::row(depth, cards ? LineKind::cards : LineKind::controls, std::move(parts),
+                                               hiddenBefore, hiddenAfter);
+        row.besidePage = besidePage;
+        row.status = std::move(status);
         lines.push_back(std::move(row));
         i = j - 1;
     }
@@ -866,7 +1007,7 @@ std::vector<DescribedLine> describeForViewer(const Window& window) {
     for (const auto& node : nodes) {
         if (node.kind == Node::Kind::controller) {
             viewer_lines::Flat line;
-            line.line = DescribedLine(1, node.text);
+            line.line = DescribedLine::controllerLine(1, node.text);
             line.kind = node.kind;
             flat.push_back(std::move(line));
         } else {
@@ -875,7 +1016,17 @@ std::vector<DescribedLine> describeForViewer(const Window& window) {
             if (!pending.empty() && flat.back().line.status.empty()) flat.back().line.status = pending;
         }
     }
-    return viewer_lines::joinRows(flat);
+    std::vector<DescribedLine> lines = viewer_lines::joinRows(flat);
+    // Each heading's level: how many headings it stands under (those above it at a lesser depth, on its screen).
+    std::vector<int> over;  // the depths of the headings over the current line
+    for (DescribedLine& line : lines) {
+        if (line.kind == LineKind::controller) over.clear();
+        while (!over.empty() && over.back() >= line.depth) over.pop_back();
+        if (line.kind != LineKind::heading) continue;
+        line.level = static_cast<int>(over.size());
+        over.push_back(line.depth);
+    }
+    return lines;
 }
 
 }  // namespace ui
