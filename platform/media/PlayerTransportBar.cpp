@@ -42,9 +42,8 @@ std::vector<std::string> menuTitles(const ui::Menu::Children& menus) {
     return out;
 }
 
-/// The room between a menu button's icon and its title, and between its content and its edges.
+/// The room between a menu button's icon and its title.
 constexpr double kMenuButtonImagePadding = 12;
-constexpr double kMenuButtonSidePadding = 20;
 
 /// A custom menu of the transport bar.
 class TransportMenuButton : public ui::Button {
@@ -55,8 +54,8 @@ public:
         ui::Button::setUp();
         setImagePadding(kMenuButtonImagePadding);
     }
-    /// The button's width in the bar: the common width, or more for a title and icon that need it.
-    double barWidth() const { return std::max(kButtonWidth, intrinsicContentSize().width + 2 * kMenuButtonSidePadding); }
+    /// The button's width in the bar: the common width, or as wide as a title and icon that need more.
+    double barWidth() const { return std::max(kButtonWidth, intrinsicContentSize().width); }
 };
 
 }  // namespace
