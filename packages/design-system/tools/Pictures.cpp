@@ -285,9 +285,9 @@ std::optional<ui::Bitmap> drawShapes(int width, int height, const std::vector<Sh
         cairo_translate(cr, -shape.pivot.x, -shape.pivot.y);
         // An outline is stroked along the path of the box inset by half its width, so it stays inside the box.
         const double inset = shape.lineWidth > 0 ? shape.lineWidth / 2 : 0;
-        const ui::Rect f{{shape.frame.minX() + inset, shape.frame.minY() + inset},
-                         {std::max(shape.frame.width() - 2 * inset, 1e-6),
-                          std::max(shape.frame.height() - 2 * inset, 1e-6)}};
+        const ui::Rect f{
+            {shape.frame.minX() + inset, shape.frame.minY() + inset},
+            {std::max(shape.frame.width() - 2 * inset, 1e-6), std::max(shape.frame.height() - 2 * inset, 1e-6)}};
         switch (shape.kind) {
             case Shape::Kind::ellipse:
                 cairo_save(cr);

@@ -94,9 +94,7 @@ private:
     }
     void refresh();
     /// The padding when both an image and a title take room, else 0.
-    double gapBetween(Size image, Size title) const {
-        return image.width > 0 && title.width > 0 ? imagePadding_ : 0;
-    }
+    double gapBetween(Size image, Size title) const { return image.width > 0 && title.width > 0 ? imagePadding_ : 0; }
 
     ButtonType type_;
     std::map<unsigned, std::string> titles_;

@@ -219,8 +219,8 @@ struct BrandShape {
     unsigned colour;
 };
 constexpr BrandShape brandStars[] = {
-    {"AppleRed", 0xE62828},     {"JEXBlue", 0x0062BE},       {"OrangeOrange", 0xFF8000},
-    {"SkyBlue", 0x54CCE3},      {"TreeFrogGreen", 0x48B855}, {"WattleYellow", 0xFDC605},
+    {"AppleRed", 0xE62828}, {"JEXBlue", 0x0062BE},       {"OrangeOrange", 0xFF8000},
+    {"SkyBlue", 0x54CCE3},  {"TreeFrogGreen", 0x48B855}, {"WattleYellow", 0xFDC605},
 };
 
 std::vector<Shape> brandShape(const BrandShape& shape) {
