@@ -42,11 +42,20 @@ std::vector<std::string> menuTitles(const ui::Menu::Children& menus) {
     return out;
 }
 
+/// The room between a menu button's icon and its title.
+constexpr double kMenuButtonImagePadding = 12;
+
 /// A custom menu of the transport bar.
 class TransportMenuButton : public ui::Button {
 public:
     TransportMenuButton() : ui::Button(ui::ButtonType::plain) {}
     std::string typeName() const override { return "MenuButton"; }
+    void setUp() override {
+        ui::Button::setUp();
+        setImagePadding(kMenuButtonImagePadding);
+    }
+    /// The button's width in the bar: the common width, or as wide as a title and icon that need more.
+    double barWidth() const { return std::max(kButtonWidth, intrinsicContentSize().width); }
 };
 
 }  // namespace
@@ -137,11 +146,13 @@ public:
 
     void layout() {
         const double w = bounds().width();
-        double x = w - static_cast<double>(buttons_.size()) * (kButtonWidth + kButtonGap) + kButtonGap;
+        // The buttons end at the bar's right edge, as the track does: the bar's margins hold on both sides.
+        double x = w + kButtonGap;
+        for (const auto& b : buttons_) x -= b->barWidth() + kButtonGap;
         const double titleRight = buttons_.empty() ? w : x - kButtonGap;
         for (auto& b : buttons_) {
-            b->setFrame({{x, 0}, {kButtonWidth, kButtonHeight}});
-            x += kButtonWidth + kButtonGap;
+            b->setFrame({{x, 0}, {b->barWidth(), kButtonHeight}});
+            x += b->barWidth() + kButtonGap;
         }
         title_->setFrame({{0, (kButtonHeight - 50) / 2}, {std::max(0.0, titleRight), 50}});
         track_->setFrame({{0, kTrackTop}, {w, kTrackHeight}});

@@ -22,6 +22,7 @@
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/Describe.h"
 #include "ui/toolkit/FocusEngine.h"
+#include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/TestSeams.h"
 #include "ui/toolkit/UiTestSupport.h"
@@ -703,6 +704,53 @@ TEST_F(PlayerViewControllerTest, TransportMenusAreChosenWithTheRemote) {
     h().advance(PlayerViewController::kTransportBarTimeout);
     EXPECT_FALSE(pvc->isTransportBarVisible());
     EXPECT_EQ(focusedType(), "VideoSurface");
+}
+
+TEST_F(PlayerViewControllerTest, TheBarsMenuButtonsKeepItsMarginsAndSpaceTheirIconFromTheirTitle) {
+    const auto icon = ui::Image::withSize({38, 38});
+    const struct {
+        const char* name;
+        ui::Menu::Children items;
+    } cases[] = {
+        {"a live stream's menu, wider than the common width",
+         {ui::Menu::make("Live Stream", icon, std::nullopt, 0, {ui::Action::make("Watch Live")})}},
+        {"a short title beside it",
+         {ui::Action::make("Restart"),
+          ui::Menu::make("Live Stream", icon, std::nullopt, 0, {ui::Action::make("Watch Live")})}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pvc = ui::make<PlayerViewController>();
+        pvc->setDelegate(delegate);
+        pvc->setTransportBarCustomMenuItems(c.items);
+        start(kLiveStream);
+        h().press(PressType::select);
+        const auto bars = viewsOfType(*pvc->view(), "TransportBar");
+        ASSERT_EQ(bars.size(), 1u);
+        const ui::Rect bar = bars.front()->frameInWindow();
+        const ui::Rect window = pvc->view()->bounds();
+        ASSERT_EQ(window.maxX() - bar.maxX(), bar.minX() - window.minX()) << "the bar's margins are even";
+        const auto buttons = viewsOfType(*bars.front(), "MenuButton");
+        ASSERT_EQ(buttons.size(), c.items.size());
+        double right = bar.minX();
+        for (const auto& view : buttons) {
+            const auto& button = static_cast<const ui::Button&>(*view);
+            const ui::Rect frame = button.frameInWindow();
+            EXPECT_GE(frame.minX(), right) << button.currentTitle().value_or("");
+            right = frame.maxX();
+            const ui::Rect title = button.titleLabel()->frameInWindow();
+            ui::Rect content = title;
+            if (button.currentImage()) {
+                const ui::Rect image = button.imageView()->frameInWindow();
+                EXPECT_GE(title.minX() - image.maxX(), 8) << "a gap between the icon and the title";
+                content = {{image.minX(), std::min(image.minY(), title.minY())},
+                           {title.maxX() - image.minX(), std::max(image.height(), title.height())}};
+            }
+            EXPECT_GE(content.minX(), frame.minX()) << button.currentTitle().value_or("") << ": inside its button";
+            EXPECT_LE(content.maxX(), frame.maxX()) << button.currentTitle().value_or("") << ": inside its button";
+        }
+        EXPECT_EQ(right, bar.maxX()) << "the last button ends at the bar's right margin";
+    }
 }
 
 // MARK: - The system's Subtitles and Audio menus

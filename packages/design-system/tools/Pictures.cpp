@@ -14,6 +14,7 @@
 #include <mutex>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace design::tools {
 namespace {
@@ -91,6 +92,31 @@ public:
         cairo_arc(cr(), x + width - radius, y + height - radius, radius, 0, std::numbers::pi / 2);
         cairo_arc(cr(), x + radius, y + height - radius, radius, std::numbers::pi / 2, std::numbers::pi);
         cairo_arc(cr(), x + radius, y + radius, radius, std::numbers::pi, 3 * std::numbers::pi / 2);
+        cairo_close_path(cr());
+    }
+
+    /// The star of `Shape::Kind::star` filling `box`: its outline in polar form about the centre, r(θ) = 1 − depth ×
+    /// (1 − cos(points × θ)) / 2 with θ from straight up, sampled finely enough that its straight pieces are far
+    /// below a pixel, then scaled and moved so that its extent fills the box.
+    void star(const ui::Rect& box, int points, double depth) const {
+        constexpr int kSamples = 720;
+        std::vector<ui::Point> outline;
+        outline.reserve(kSamples);
+        double minX = 0, maxX = 0, minY = 0, maxY = 0;
+        for (int i = 0; i < kSamples; ++i) {
+            const double theta = 2 * std::numbers::pi * i / kSamples;
+            const double r = 1 - depth * (1 - std::cos(points * theta)) / 2;
+            const ui::Point p{r * std::sin(theta), -r * std::cos(theta)};
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+            outline.push_back(p);
+        }
+        const double sx = box.width() / (maxX - minX), sy = box.height() / (maxY - minY);
+        cairo_new_sub_path(cr());
+        for (const auto& p : outline)
+            cairo_line_to(cr(), box.minX() + (p.x - minX) * sx, box.minY() + (p.y - minY) * sy);
         cairo_close_path(cr());
     }
 
@@ -257,19 +283,36 @@ std::optional<ui::Bitmap> drawShapes(int width, int height, const std::vector<Sh
         cairo_translate(cr, shape.pivot.x, shape.pivot.y);
         cairo_rotate(cr, shape.angle);
         cairo_translate(cr, -shape.pivot.x, -shape.pivot.y);
-        const auto& f = shape.frame;
-        if (shape.kind == Shape::Kind::ellipse) {
-            cairo_translate(cr, f.midX(), f.midY());
-            cairo_scale(cr, std::max(f.width(), 1e-6) / 2, std::max(f.height(), 1e-6) / 2);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
-            cairo_close_path(cr);
-        } else {
-            canvas.roundedRect(f.minX(), f.minY(), f.width(), f.height(), shape.cornerRadius);
+        // An outline is stroked along the path of the box inset by half its width, so it stays inside the box.
+        const double inset = shape.lineWidth > 0 ? shape.lineWidth / 2 : 0;
+        const ui::Rect f{
+            {shape.frame.minX() + inset, shape.frame.minY() + inset},
+            {std::max(shape.frame.width() - 2 * inset, 1e-6), std::max(shape.frame.height() - 2 * inset, 1e-6)}};
+        switch (shape.kind) {
+            case Shape::Kind::ellipse:
+                cairo_save(cr);
+                cairo_translate(cr, f.midX(), f.midY());
+                cairo_scale(cr, f.width() / 2, f.height() / 2);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+                cairo_close_path(cr);
+                cairo_restore(cr);
+                break;
+            case Shape::Kind::roundedRect:
+                canvas.roundedRect(f.minX(), f.minY(), f.width(), f.height(), shape.cornerRadius);
+                break;
+            case Shape::Kind::star:
+                canvas.star(f, std::max(shape.points, 2), std::clamp(shape.depth, 0.0, 1.0));
+                break;
         }
         cairo_restore(cr);
         canvas.setColour(shape.colour);
-        cairo_fill(cr);
+        if (shape.lineWidth > 0) {
+            cairo_set_line_width(cr, shape.lineWidth);
+            cairo_stroke(cr);
+        } else {
+            cairo_fill(cr);
+        }
     }
     return canvas.bitmap();
 }

@@ -57,10 +57,12 @@ Label wordMark(std::string text, int width, int height, const ui::Color& ink);
 /// size is not positive or the font does not open.
 std::optional<ui::Bitmap> drawLabel(const Label& label);
 
-/// A filled shape of an illustration: an ellipse, or a rectangle with rounded corners, in the box `frame`, turned
-/// by `angle` radians (clockwise) about `pivot`, in one colour.
+/// A shape of an illustration: an ellipse, a rectangle with rounded corners, or a plump star (`points` rounded
+/// lobes, the first pointing up, its outline swinging smoothly from each lobe's tip to `depth` of the tip's distance
+/// in from it between lobes, stretched to fill the box), in the box `frame`, turned by `angle` radians (clockwise)
+/// about `pivot`, in one colour: filled, or with `lineWidth` its outline alone, drawn inside the box.
 struct Shape {
-    enum class Kind { ellipse, roundedRect };
+    enum class Kind { ellipse, roundedRect, star };
     Kind kind = Kind::ellipse;
     // Braced, as every member here: GCC warns of a member a designated initializer leaves out when it has none.
     ui::Rect frame{};
@@ -68,6 +70,9 @@ struct Shape {
     double cornerRadius = 0;
     double angle = 0;
     ui::Point pivot{};
+    int points = 5;
+    double depth = 0.25;
+    double lineWidth = 0;
 };
 
 /// The shapes on a transparent picture of `width`×`height` pixels, each drawn over the ones before it. Absent when

@@ -109,7 +109,7 @@ void Button::refresh() {
 Size Button::intrinsicContentSize() const {
     Size title = titleLabel_ ? titleLabel_->intrinsicContentSize() : Size{};
     Size img = imageView_ && imageView_->image() ? imageView_->image()->size() : Size{};
-    return {title.width + img.width + contentInsets_.left + contentInsets_.right,
+    return {title.width + img.width + gapBetween(img, title) + contentInsets_.left + contentInsets_.right,
             std::max(title.height, img.height) + contentInsets_.top + contentInsets_.bottom};
 }
 
@@ -117,10 +117,11 @@ void Button::layoutSubviews() {
     const Rect content = inset(bounds(), contentInsets_);
     Size img = imageView_->image() ? imageView_->image()->size() : Size{};
     const Size title = titleLabel_->intrinsicContentSize();
-    const double total = img.width + title.width;
+    const double gap = gapBetween(img, title);
+    const double total = img.width + gap + title.width;
     double x = content.minX() + std::max(0.0, (content.width() - total) / 2);
     imageView_->setFrame(inset({{x, content.midY() - img.height / 2}, img}, imageInsets_));
-    x += img.width;
+    x += img.width + gap;
     titleLabel_->setFrame(inset({{x, content.midY() - title.height / 2}, title}, titleInsets_));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A button: per-state title, attributed title (kept apart from the title), title colour, image and background
 // image, looked up by the exact state with a fallback to normal; `titleLabel()` and `imageView()` show the current
-// state's values. Content, title and image insets are recorded and used for the intrinsic size. The title starts in
+// state's values. Content, title and image insets are recorded and used for the intrinsic size, as is the padding
+// between an image and a title. The title starts in
 // the platform's caption font at television size (kTitleSize, medium), whatever the button's type.
 #include <map>
 #include <memory>
@@ -67,6 +68,16 @@ public:
         setNeedsLayout();
     }
 
+    /// The room between the image and the title when the button shows both (0 at first: they touch); part of the
+    /// intrinsic size.
+    double imagePadding() const { return imagePadding_; }
+    void setImagePadding(double padding) {
+        detail::requireMainThread("ui::Button::setImagePadding");
+        imagePadding_ = padding;
+        invalidateIntrinsicContentSize();
+        setNeedsLayout();
+    }
+
     void stateDidChange() override;
     Size intrinsicContentSize() const override;
     void layoutSubviews() override;
@@ -82,6 +93,8 @@ private:
         return std::nullopt;
     }
     void refresh();
+    /// The padding when both an image and a title take room, else 0.
+    double gapBetween(Size image, Size title) const { return image.width > 0 && title.width > 0 ? imagePadding_ : 0; }
 
     ButtonType type_;
     std::map<unsigned, std::string> titles_;
@@ -94,6 +107,7 @@ private:
     EdgeInsets contentInsets_;
     EdgeInsets titleInsets_;
     EdgeInsets imageInsets_;
+    double imagePadding_ = 0;
 };
 
 }  // namespace ui

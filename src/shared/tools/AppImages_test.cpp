@@ -1,6 +1,6 @@
 // The app's images as the build drew them into the bundle next to the executables: classification badges show
 // their letters in a colour that stands out from the badge's, the icons are the icon font's glyphs in one colour,
-// and the product logo is a word mark.
+// the product logo is a word mark, and the children's playlist shapes are smooth at the size they are shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -126,6 +126,29 @@ TEST(AppImages, TheProductLogoIsAWordMarkOnNothing) {
         design::tools::wordMark("orvio", 450, 143, ui::Color::rgb(0x2E / 255.0, 0xBD / 255.0, 0xBA / 255.0)));
     ASSERT_TRUE(word);
     EXPECT_EQ(*bitmap, *word) << "the word \"orvio\"";
+}
+
+TEST(AppImages, TheChildrensPlaylistShapesAreSmoothAtTheSizeTheCardsShowThem) {
+    // The cards show these shapes up to 159 points wide, more while focused; drawn smaller, or with hard edges, they
+    // reach the screen with stair-stepped outlines.
+    for (const char* name :
+         {"AppleRed", "JEXBlue", "OrangeOrange", "SkyBlue", "TreeFrogGreen", "WattleYellow", "organic-shape-line"}) {
+        const auto bitmap = bundleBitmap(name);
+        ASSERT_NE(bitmap, nullptr) << name;
+        EXPECT_GE(bitmap->width, 175) << name;
+        EXPECT_GE(bitmap->height, 175) << name;
+        int covered = 0;
+        int edge = 0;
+        for (int y = 0; y < bitmap->height; ++y) {
+            for (int x = 0; x < bitmap->width; ++x) {
+                const int alpha = bitmap->pixel(x, y)[3];
+                covered += alpha > 0 ? 1 : 0;
+                edge += alpha > 0 && alpha < 255 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(covered, bitmap->width * bitmap->height / 8) << name << ": a shape, not a speck";
+        EXPECT_GE(edge, bitmap->width) << name << ": an outline blended into what lies under it";
+    }
 }
 
 }  // namespace

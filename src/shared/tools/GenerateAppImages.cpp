@@ -8,9 +8,10 @@
 //   - the product logos: the word mark "orvio" in a bold face;
 //   - the brand shapes: a rounded shape in the brand's colour;
 //   - anything else: a frame with a 4 × 4 pattern of cells in a colour, both taken from a hash of the name.
-// And the images the app asks for by name outside those catalogues, at the size the screens draw them: the profile
-// entry's pencil (the Material Icons "edit" glyph, dark in its own colours, white where tinted) and the playlist end
-// frame's backdrop (410 pixels) and its 51 frames of a crocodile waving goodbye (379 pixels).
+// And the images the app asks for by name outside those catalogues, at the size the screens draw them: the children's
+// playlist cards' brand shapes (a star in each brand colour and a ring, 192 pixels), the profile entry's pencil (the
+// Material Icons "edit" glyph, dark in its own colours, white where tinted) and the playlist end frame's backdrop
+// (410 pixels) and its 51 frames of a crocodile waving goodbye (379 pixels).
 //
 //   orvio_shared_appimages <resources directory> <bundle directory>
 #include <cmath>
@@ -210,8 +211,43 @@ std::vector<Shape> goodbyeFrame(double side, int index, int count) {
     };
 }
 
+/// The children's playlist cards' brand shapes: a plump five-pointed star in each brand colour and a ring, drawn
+/// smooth at the largest size the cards show them (159 points, and more while a card is focused).
+constexpr int kBrandShapeSide = 192;
+struct BrandShape {
+    const char* name;
+    unsigned colour;
+};
+constexpr BrandShape brandStars[] = {
+    {"AppleRed", 0xE62828}, {"JEXBlue", 0x0062BE},       {"OrangeOrange", 0xFF8000},
+    {"SkyBlue", 0x54CCE3},  {"TreeFrogGreen", 0x48B855}, {"WattleYellow", 0xFDC605},
+};
+
+std::vector<Shape> brandShape(const BrandShape& shape) {
+    // The star stands on its two lower lobes at the top of its square, as wide as the square: a regular star is
+    // 0.951 as tall as it is wide.
+    const double side = kBrandShapeSide;
+    return {{.kind = Shape::Kind::star, .frame = {{0, 0}, {side, side * 0.951}}, .colour = hex(shape.colour)}};
+}
+
+std::vector<Shape> brandRing() {
+    const double side = kBrandShapeSide;
+    const double inset = side * 0.05;
+    return {{.kind = Shape::Kind::ellipse,
+             .frame = {{inset, inset}, {side - 2 * inset, side - 2 * inset}},
+             .colour = ui::Color::white(),
+             .lineWidth = side * 0.08}};
+}
+
 /// Draws the images asked for by name outside the catalogues; false when one cannot be drawn or written.
 bool drawNamedImages(const std::filesystem::path& images) {
+    for (const auto& star : brandStars) {
+        const auto picture = design::tools::drawShapes(kBrandShapeSide, kBrandShapeSide, brandShape(star));
+        if (!picture || !design::tools::writePng(images / (std::string(star.name) + ".png"), *picture)) return false;
+    }
+    const auto ring = design::tools::drawShapes(kBrandShapeSide, kBrandShapeSide, brandRing());
+    if (!ring || !design::tools::writePng(images / "organic-shape-line.png", *ring)) return false;
+
     // The pencil is drawn dark: the button shows it tinted white, and in its own colours on its focused white.
     const auto pencil = design::tools::drawGlyph(design::tools::iconFontFile(), 0xE3C9, 64, hex(0x202020));  // edit
     if (!pencil || !design::tools::writePng(images / "penciledit.png", *pencil)) return false;

@@ -27,6 +27,10 @@ ui::Color captionButtonImageColor(unsigned state) {
 double captionButtonTitleOpacity(unsigned state) {
     return captionButtonFocused(state) ? 1.0 : 0.5;
 }
+// The outer caption may spread 10 points past the grown tile on each side: the caption font is wide, and a
+// two-line title such as "Remove from / Watchlist" then wraps between its words and shows whole. A row keeps its
+// buttons further apart than that.
+constexpr double kCaptionOuterTitleWidth = 156 + 2 * 10;
 
 std::shared_ptr<ui::Constraint> captionButtonFirst(const std::shared_ptr<ui::constraints::MadeConstraint>& made) {
     return made && !made->constraints().empty() ? made->constraints().front() : nullptr;
@@ -77,7 +81,7 @@ void JEXCaptionButtonView::setUp() {
     ui::constraints::make(*outerTitleLabel_, [](ui::constraints::ConstraintMaker& m) {
         m.centerX().equalToSuperview();
         m.top().equalToSuperview().offset(90);
-        m.width().equalTo(142.0);
+        m.width().equalTo(kCaptionOuterTitleWidth);
     });
 
     innerTitleLabel_->setTextColor(orvioDarkCharcoal());

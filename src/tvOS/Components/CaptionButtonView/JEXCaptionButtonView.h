@@ -3,7 +3,8 @@
 // (`iconButton`, white) or inside it (`textButton`, dark charcoal, filling the tile). Focus grows the tile from
 // 142 × 80 to 156 × 88 with its bottom edge fixed, turns it opaque white, gives the icon the brand's primary
 // colour and makes the outer caption fully opaque (0.5 otherwise); select released while focused sends
-// `primaryActionTriggered`. The button always asks for 156 × 144 so that the grown tile and the caption fit.
+// `primaryActionTriggered`. The button always asks for 156 × 144 so that the grown tile and the caption fit; the
+// outer caption, two lines at most, may spread 10 points past the button on either side.
 //
 //   auto play = ui::make<JEXCaptionButtonView>();
 //   play->setButtonStyle(JEXShowTVButtonStyle::iconButton);

@@ -1,10 +1,11 @@
 // The titled tile: its look when new, growing upwards with a fixed bottom edge under focus, the two caption
-// styles, and select sending the primary action only while focused.
+// styles, a two-line caption shown whole, and select sending the primary action only while focused.
 #include <gtest/gtest.h>
 
 #include "shared/Extensions/UIColorExtensions.h"
 #include "testing/MainLoopTest.h"
 #include "tvOS/Components/CaptionButtonView/JEXCaptionButtonView.h"
+#include "ui/graphics/TextModel.h"
 #include "ui/toolkit/Harness.h"
 #include "ui/toolkit/ViewController.h"
 
@@ -108,6 +109,30 @@ TEST_F(CaptionButtonTest, TheStyleDecidesWhichCaptionShows) {
     auto unstyled = ui::make<JEXCaptionButtonView>();
     EXPECT_FALSE(unstyled->outerTitleLabel()->isHidden());
     EXPECT_FALSE(unstyled->innerTitleLabel()->isHidden()) << "nothing hides a caption before a title or style is set";
+}
+
+TEST_F(CaptionButtonTest, ATwoLineCaptionWrapsBetweenWordsAndShowsWhole) {
+    const struct {
+        const char* title;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Remove from Watchlist", {"Remove from", "Watchlist"}},
+        {"Add to Watchlist", {"Add to", "Watchlist"}},
+        {"3 Series", {"3 Series"}},
+    };
+    for (const auto& c : cases) {
+        second->setTitle(std::string(c.title));
+        harness->settle();
+        const auto& caption = *second->outerTitleLabel();
+        EXPECT_EQ(caption.frame().midX(), 78) << c.title << ": the caption is centred under the tile";
+        const auto layout = ui::TextModel::layout(*caption.text(), caption.font(),
+                                                  {.maxWidth = caption.frame().width(), .numberOfLines = 2});
+        std::vector<std::string> lines;
+        for (const auto& line : layout.lines) lines.push_back(line.text);
+        EXPECT_EQ(lines, c.lines) << c.title;
+        EXPECT_FALSE(layout.truncated) << c.title;
+        EXPECT_LE(layout.size.height, caption.frame().height()) << c.title << ": both lines fit the caption";
+    }
 }
 
 TEST_F(CaptionButtonTest, SelectFiresOnlyOnTheFocusedButton) {

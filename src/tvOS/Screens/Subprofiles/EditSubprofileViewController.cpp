@@ -68,7 +68,9 @@ void EditSubprofileViewController::buildLayout() {
     orvioLogo_->setContentMode(ui::ContentMode::scaleAspectFit);
     view()->addSubview(orvioLogo_);
     editLabel_ = ui::make<ui::Label>();
-    editLabel_->setFont(ui::Font::boldSystem(56));
+    // The title in the design system's bold face, as every other heading of the profile screens.
+    editLabel_->setFont(
+        design::JEXFontLoader::font(design::JEXFontName::sansBold, 56).value_or(ui::Font::boldSystem(56)));
     editLabel_->setTextColor(ui::Color::white());
     editLabel_->setFrame({{kEditLeft, 160}, {1600, 80}});
     view()->addSubview(editLabel_);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "design-system/JEXFontLoader/JEXFontLoader.h"
 #include "shared/Core/JEXNavigationController.h"
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
@@ -68,9 +69,13 @@ TEST_F(EditSubprofileScreenTest, RowsTitlesAndReadingOrderFollowTheProfile) {
          {"Edit profile", "Name. Alex", "Pictures. ", "Clear viewing history", "Done",
           "For support visit: help.orvio.example/tv"}},
     };
+    const auto headingFace = design::JEXFontLoader::font(design::JEXFontName::sansBold, 56);
+    ASSERT_TRUE(headingFace);
     for (const auto& c : cases) {
         auto screen = screenFor(c.profile);
         EXPECT_EQ(screen->editLabel()->text(), c.title) << c.name;
+        EXPECT_EQ(screen->editLabel()->font().postScriptName(), headingFace->postScriptName())
+            << c.name << ": the title in the headings' face";
         std::vector<std::string> order;
         for (const auto& element : *screen->view()->accessibilityElements()) {
             auto label = element->accessibilityLabel();

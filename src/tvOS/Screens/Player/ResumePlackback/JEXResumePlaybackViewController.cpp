@@ -19,12 +19,13 @@ constexpr double kColumnWidth = 1920 - kArtWidth - 2 * kPanelMargin;
 }  // namespace
 
 void JEXResumePlaybackViewController::loadView() {
-    // The prompt's own layout: the key art fills the right two thirds beside a dark panel that carries the texts
+    // The prompt's own layout: the key art takes the right two thirds beside a dark panel that carries the texts
     // and the two buttons on the left, all in one column kept clear of the panel's edges (with room for a focused
-    // button's growth).
+    // button's growth). The art is fitted whole into its area: key art carries its own lettering, which cropping
+    // would cut.
     auto root = ui::make<ui::View>(ui::Screen::main().bounds());
     auto art = ui::make<ui::ImageView>();
-    art->setContentMode(ui::ContentMode::scaleAspectFill);
+    art->setContentMode(ui::ContentMode::scaleAspectFit);
     art->setClipsToBounds(true);
     root->addSubview(art);
     ui::constraints::make(*art, [](ui::constraints::ConstraintMaker& m) {

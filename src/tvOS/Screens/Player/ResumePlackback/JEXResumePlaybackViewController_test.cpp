@@ -60,7 +60,11 @@ TEST_F(ResumePromptTest, APromptLoadsHiddenAndShowsAtOnceWithTheVideosTexts) {
     EXPECT_EQ(prompt->resumeButton->title(ui::ControlState::normal), "Resume Playing");
     EXPECT_EQ(prompt->startBeginningButton->title(ui::ControlState::normal), "Start from Beginning");
     EXPECT_EQ(harness->focusedItem(), prompt->resumeButton);
-    for (const auto& art : prompt->keyartImagViews) EXPECT_EQ(art->backgroundColor(), orvioDarkCharcoal());
+    for (const auto& art : prompt->keyartImagViews) {
+        EXPECT_EQ(art->backgroundColor(), orvioDarkCharcoal());
+        // Key art carries its own lettering at its edges: it is fitted whole into its area, never cropped.
+        EXPECT_EQ(art->contentMode(), ui::ContentMode::scaleAspectFit);
+    }
 }
 
 TEST_F(ResumePromptTest, AbsentTextsHideTheirLabelsAndNoPictureClearsTheKeyArt) {

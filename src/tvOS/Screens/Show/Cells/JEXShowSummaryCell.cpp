@@ -18,6 +18,8 @@ constexpr const char* kSummaryTapKey = "JEXShowSummaryCell.handleTvButtonTapped"
 // and buttons start where the rails below start, at the screen's horizontal safe margin.
 constexpr double kSummaryCellMargin = 80 + 8;
 constexpr double kSummaryContentInset = JEXConfig::horizontalSafeMargin - kSummaryCellMargin;
+constexpr double kSummaryLogoHeight = 60;
+constexpr double kSummaryLogoMaxWidth = 200;
 
 std::shared_ptr<ui::StackView> summaryStack(ui::LayoutAxis axis, double spacing) {
     auto stack = ui::make<ui::StackView>();
@@ -26,18 +28,23 @@ std::shared_ptr<ui::StackView> summaryStack(ui::LayoutAxis axis, double spacing)
     return stack;
 }
 
-void summaryFixedSize(ui::View& view, double width, double height) {
-    ui::Constraint::activate(
-        {view.widthAnchor().constraintEqualToConstant(width), view.heightAnchor().constraintEqualToConstant(height)});
-}
-
 }  // namespace
 
 std::shared_ptr<JEXShowSummary_tvos> JEXShowSummary_tvos::create() {
     auto panel = ui::make<JEXShowSummary_tvos>();
     panel->logoImageView = ui::make<ui::ImageView>();
     panel->logoImageView->setContentMode(ui::ContentMode::scaleAspectFit);
-    summaryFixedSize(*panel->logoImageView, 200, 60);
+    // The logo sits over the title's start: a row as wide as the column holds it at its leading edge, 60 points
+    // tall and at most 200 wide (the cell gives it its art's proportions once the art is in).
+    auto logoRow = ui::make<ui::View>();
+    logoRow->addSubview(panel->logoImageView);
+    ui::Constraint::activate({
+        logoRow->heightAnchor().constraintEqualToConstant(kSummaryLogoHeight),
+        panel->logoImageView->topAnchor().constraintEqualTo(logoRow->topAnchor()),
+        panel->logoImageView->bottomAnchor().constraintEqualTo(logoRow->bottomAnchor()),
+        panel->logoImageView->leadingAnchor().constraintEqualTo(logoRow->leadingAnchor()),
+        panel->logoImageView->widthAnchor().constraintLessThanOrEqualToConstant(kSummaryLogoMaxWidth),
+    });
     panel->titleLabel = ui::make<design::VELTextStyledLabel>();
     panel->titleLabel->setNumberOfLines(2);
     panel->statusTagView = ui::make<JEXStatusTagView>();
@@ -67,7 +74,7 @@ std::shared_ptr<JEXShowSummary_tvos> JEXShowSummary_tvos::create() {
     panel->textStackView = text;
 
     panel->mainStackView = summaryStack(ui::LayoutAxis::vertical, 20);
-    panel->mainStackView->addArrangedSubview(panel->logoImageView);
+    panel->mainStackView->addArrangedSubview(logoRow);
     panel->mainStackView->addArrangedSubview(panel->titleLabel);
     panel->mainStackView->addArrangedSubview(text);
     panel->addSubview(panel->mainStackView);
@@ -117,7 +124,12 @@ void JEXShowSummaryCell::configureCommonUI() {
         summaryView_->leadingAnchor().constraintEqualTo(margins->anchors().leading()),
         trailing,
     });
-    loadImagePath(*summaryView_->logoImageView, "orvioLogo");
+    const auto& logo = summaryView_->logoImageView;
+    loadImagePath(*logo, "orvioLogo");
+    if (const auto art = logo->image(); art && art->size().height > 0)
+        logo->widthAnchor()
+            .constraintEqualTo(logo->heightAnchor(), art->size().width / art->size().height, 0)
+            ->setActive(true);
     const auto& guide = summaryView_->tvButtonFocusGuide;
     summaryView_->addLayoutGuide(guide);
     const auto& area = summaryView_->tvButtonRowFocusGuideView;

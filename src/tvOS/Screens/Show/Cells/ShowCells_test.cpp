@@ -125,6 +125,26 @@ TEST_F(ShowCellsTest, SummaryButtonsAreReusedByPositionAndReportTheirLatestLink)
     EXPECT_FALSE(cell->canBecomeFocused());
 }
 
+TEST_F(ShowCellsTest, SummaryLogoStandsOverTheTitlesStart) {
+    auto cell = ui::make<JEXShowSummaryCell>(ui::Rect{{0, 0}, {1920, 800}});
+    cell->refreshTitle(std::string("Harbour Lights"), std::nullopt);
+    cell->layoutIfNeeded();
+    const auto& p = *cell->summaryView();
+    const auto art = p.logoImageView->image();
+    ASSERT_TRUE(art) << "the product logo loads";
+    // Where the art shows, fitted into the logo view's bounds as its content mode draws it.
+    const ui::Rect bounds = p.logoImageView->bounds();
+    const double scale = std::min(bounds.width() / art->size().width, bounds.height() / art->size().height);
+    const ui::Size shown{art->size().width * scale, art->size().height * scale};
+    const ui::Rect drawn = p.logoImageView->convert(
+        ui::Rect{{(bounds.width() - shown.width) / 2, (bounds.height() - shown.height) / 2}, shown}, cell.get());
+    const ui::Rect title = p.titleLabel->convert(p.titleLabel->bounds(), cell.get());
+    EXPECT_NEAR(drawn.minX(), title.minX(), 0.5) << "the logo starts where the title starts";
+    EXPECT_LE(drawn.maxY(), title.minY()) << "above the title";
+    EXPECT_EQ(drawn.height(), 60);
+    EXPECT_LE(drawn.width(), 200);
+}
+
 TEST_F(ShowCellsTest, SeriesContainerPanelAndHeading) {
     auto container = ui::make<JEXShowSeriesContainer>();
     EXPECT_TRUE(container->isVideoInfoEmpty());
