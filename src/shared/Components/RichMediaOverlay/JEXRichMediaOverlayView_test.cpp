@@ -60,7 +60,7 @@ TEST_F(JEXRichMediaOverlayViewTest, EachTypeLaysOutItsIconTextAndBackground) {
          "12",
          {"ImageView.leading == JEXRichMediaOverlayView.leading + 4", "ImageView.centerY == VELTextStyledLabel.centerY",
           "ImageView.width == 16", "ImageView.height == 16"},
-         {"VELTextStyledLabel.leading == ImageView.trailing + 8",
+         {"VELTextStyledLabel.leading == ImageView.trailing + 4",
           "VELTextStyledLabel.top == JEXRichMediaOverlayView.top + 4",
           "VELTextStyledLabel.trailing == JEXRichMediaOverlayView.trailing - 4",
           "VELTextStyledLabel.bottom == JEXRichMediaOverlayView.bottom - 4"}},
@@ -115,7 +115,7 @@ TEST_F(JEXRichMediaOverlayViewTest, TheIconIsTintedWhiteAndTheBadgeSizesAroundIt
     EXPECT_EQ(badge->iconView()->image()->name(), "play/16");
     EXPECT_EQ(badge->iconView()->tintColor(), ui::Color::white());
     const auto text = badge->primaryLabel()->intrinsicContentSize();
-    EXPECT_EQ(badge->intrinsicContentSize(), (ui::Size{4 + 16 + 8 + text.width + 4, 4 + text.height + 4}));
+    EXPECT_EQ(badge->intrinsicContentSize(), (ui::Size{4 + 16 + 4 + text.width + 4, 4 + text.height + 4}));
 }
 
 TEST_F(JEXRichMediaOverlayViewTest, ClearBackgroundHoldsForEveryTypeUntilUnset) {

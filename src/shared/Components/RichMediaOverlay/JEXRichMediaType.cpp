@@ -46,8 +46,7 @@ std::optional<std::string> JEXRichMediaType::imgPath() const {
 float JEXRichMediaType::imageLabelSpacing() const {
     const Content* c = content();
     if (!c || !c->imgPath || !c->text) return 0;
-    // One gap for every size: a small badge's text crowded its icon at half of it.
-    return 8.0f;
+    return std::holds_alternative<Small>(case_) ? 4.0f : 8.0f;
 }
 
 std::optional<std::string> JEXRichMediaType::text() const {

@@ -67,7 +67,7 @@ public:
     ui::Size imageSize() const;
     /// The carried icon path; none for `none`.
     std::optional<std::string> imgPath() const;
-    /// 8, whatever the size, when both icon path and text are present; 0 otherwise.
+    /// 4 (small) or 8 (medium, large) when both icon path and text are present; 0 otherwise.
     float imageLabelSpacing() const;
     /// The carried text; none for `none`.
     std::optional<std::string> text() const;
