@@ -69,6 +69,7 @@ TEST(JEXRichMediaType, Metrics) {
     const Case cases[] = {
         {"none", T::none(), {0, 0, 0, 0}, {0, 0}, 0, 0, ""},
         {"small, icon and text", T::small("play/16", "5m", "five"), {4, 4, 4, 4}, {16, 16}, 4, 0.7, "five"},
+        {"large, icon and text", T::large("play/24", "5m", "five"), {12, 12, 12, 12}, {24, 24}, 8, 0.7, "five"},
         {"medium, text only", T::medium(std::nullopt, "5m", std::nullopt), {8, 12, 8, 12}, {0, 0}, 0, 0.7, ""},
         {"large, icon only", T::large("play/24", std::nullopt, "x"), {12, 12, 12, 12}, {24, 24}, 0, 0.7, "x"},
         {"medium, empty icon and text count as present", T::medium("", "", ""), {8, 12, 8, 12}, {24, 24}, 8, 0.7, ""},
