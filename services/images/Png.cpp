@@ -17,12 +17,26 @@ void putBigEndian(std::string& out, std::uint32_t value) {
     out.push_back(static_cast<char>(value));
 }
 
-void chunk(std::string& out, const char* type, const std::string& data) {
-    putBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    std::string typed = std::string(type, 4) + data;
-    out += typed;
-    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+/// Starts a chunk of `type` at the end of `out`, its data to follow there; answers where it starts.
+std::size_t beginChunk(std::string& out, const char* type) {
+    const std::size_t start = out.size();
+    putBigEndian(out, 0);  // the length, once the data is there
+    out.append(type, 4);
+    return start;
+}
+
+/// Ends the chunk begun at `start`: its length, and the checksum of its type and data.
+void endChunk(std::string& out, std::size_t start) {
+    const auto length = static_cast<std::uint32_t>(out.size() - start - 8);
+    for (int i = 0; i < 4; ++i) out[start + i] = static_cast<char>(length >> (24 - 8 * i));
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(out.data() + start + 4), length + 4);
     putBigEndian(out, static_cast<std::uint32_t>(crc));
+}
+
+void chunk(std::string& out, const char* type, const std::string& data) {
+    const std::size_t start = beginChunk(out, type);
+    out += data;
+    endChunk(out, start);
 }
 
 std::string header(int width, int height, char bitDepth, char colourType) {
@@ -68,7 +82,8 @@ std::string rgbPng(int width, int height, const unsigned char* pixels, int strid
     z_stream stream{};
     if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) throw std::runtime_error("rgbPng: deflate failed");
     std::vector<Bytef> row(1 + 3 * static_cast<std::size_t>(width));
-    std::string packed;
+    // The deflated rows go straight into the PNG's one data chunk: a large picture's bytes are held once.
+    const std::size_t data = beginChunk(png, "IDAT");
     std::vector<Bytef> out(1 << 16);
     auto pump = [&](int flush) {
         do {
@@ -78,7 +93,7 @@ std::string rgbPng(int width, int height, const unsigned char* pixels, int strid
                 deflateEnd(&stream);
                 throw std::runtime_error("rgbPng: deflate failed");
             }
-            packed.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+            png.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
         } while (stream.avail_out == 0);
     };
     for (int y = 0; y < height; ++y) {
@@ -102,7 +117,7 @@ std::string rgbPng(int width, int height, const unsigned char* pixels, int strid
     }
     pump(Z_FINISH);
     deflateEnd(&stream);
-    chunk(png, "IDAT", packed);
+    endChunk(png, data);
     chunk(png, "IEND", "");
     return png;
 }

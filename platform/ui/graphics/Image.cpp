@@ -303,7 +303,8 @@ struct Image::Source {
         return 0;
     }
 
-    core::Result<std::shared_ptr<const Bitmap>, ImageError> decode() const {
+    /// `keep`: a decoding done now goes into the cache of decoded pixels.
+    core::Result<std::shared_ptr<const Bitmap>, ImageError> decode(bool keep = true) const {
         if (kind == Kind::pixels) return pixels;
         if (const int failed = failure.load(std::memory_order_acquire)) {
             return core::fail(static_cast<ImageError>(failed - 1));
@@ -316,7 +317,7 @@ struct Image::Source {
         } else if (kind == Kind::jpeg) {
             decoded = decodeJpeg(*data);
         } else {
-            auto original = base->decode();
+            auto original = base->decode(keep);
             if (!original) {
                 decoded = core::fail(original.error());
             } else {
@@ -327,7 +328,8 @@ struct Image::Source {
             failure.store(static_cast<int>(decoded.error()) + 1, std::memory_order_release);
             return core::fail(decoded.error());
         }
-        return cache.insert(id, std::make_shared<const Bitmap>(std::move(*decoded)));
+        auto bitmap = std::make_shared<const Bitmap>(std::move(*decoded));
+        return keep ? cache.insert(id, std::move(bitmap)) : bitmap;
     }
 
     bool hasDecodedPixels() const { return kind == Kind::pixels || DecodedCache::shared().contains(id); }
@@ -467,6 +469,12 @@ Image Image::withName(std::string name) const {
 std::shared_ptr<const Bitmap> Image::bitmap() const {
     if (!source_) return nullptr;
     auto decoded = source_->decode();
+    return decoded ? *decoded : nullptr;
+}
+
+std::shared_ptr<const Bitmap> Image::bitmapForCopying() const {
+    if (!source_) return nullptr;
+    auto decoded = source_->decode(false);
     return decoded ? *decoded : nullptr;
 }
 

@@ -74,7 +74,10 @@ public:
     /// The pixels, decoded now when they are not at hand; null for an image without any or whose data does not
     /// decode. Safe from any thread.
     std::shared_ptr<const Bitmap> bitmap() const;
-    /// The same, with the reason when the data does not decode (`empty` for an image without pixels).
+    /// The pixels for a caller that keeps a copy of its own (the renderer's surfaces): as `bitmap`, but pixels
+    /// decoded now are not kept in the cache as well.
+    std::shared_ptr<const Bitmap> bitmapForCopying() const;
+    /// The same as `bitmap`, with the reason when the data does not decode (`empty` for an image without pixels).
     core::Result<std::shared_ptr<const Bitmap>, ImageError> decode() const;
     /// Whether the pixels are at hand without decoding: made from pixels, or decoded and still in the cache.
     bool hasDecodedPixels() const;
