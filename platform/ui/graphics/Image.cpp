@@ -508,7 +508,7 @@ void Image::setDecodedCacheLimit(std::size_t bytes) {
 }
 
 std::optional<foundation::Data> Image::pngData() const {
-    const auto pixels = bitmap();
+    const auto pixels = bitmapForCopying();  // the PNG is the copy kept
     if (!pixels || pixels->width == 0 || pixels->height == 0) return std::nullopt;
     return encodePng(*pixels);
 }
