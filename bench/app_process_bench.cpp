@@ -115,7 +115,8 @@ void BM_PeakMemoryThroughWatchJourney(benchmark::State& state) {
 BENCHMARK(BM_PeakMemoryThroughWatchJourney)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 /// The pictures journey with each `snapshot NAME` writing into `dir` (the journey names files only).
-std::optional<std::string> writePicturesJourney(const std::filesystem::path& journey, const std::filesystem::path& dir) {
+std::optional<std::string> writePicturesJourney(const std::filesystem::path& journey,
+                                                const std::filesystem::path& dir) {
     std::ifstream in(ORVIO_TAB_PICTURES_JOURNEY);
     if (!in) return std::string("cannot read ") + ORVIO_TAB_PICTURES_JOURNEY;
     std::string text, line;

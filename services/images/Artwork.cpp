@@ -251,7 +251,8 @@ std::string artworkPng(int width, int height, const ArtworkRequest& art) {
                                            : std::min(h * 0.16, w * 0.1);
             Block title = fit(cr, art.title, start, maxWidth, corner ? 2 : 3);
             Block subtitle;
-            if (!art.subtitle.empty() && title.size > 0) subtitle = fit(cr, art.subtitle, title.size * 0.55, maxWidth, 2);
+            if (!art.subtitle.empty() && title.size > 0)
+                subtitle = fit(cr, art.subtitle, title.size * 0.55, maxWidth, 2);
             auto blockHeight = [](const Block& b) { return static_cast<double>(b.lines.size()) * b.size * 1.18; };
             // Shrink both together while they overflow the height.
             while (title.size > 0 && blockHeight(title) + blockHeight(subtitle) > maxHeight) {

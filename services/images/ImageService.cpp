@@ -266,8 +266,8 @@ std::optional<Response> ImageService::handle(const Request& request, const std::
     }
     if (png.empty()) {
         if (activationCode) {
-            png = drawWithinBudget(width, height,
-                                   [&] { return qrCodePng(width, height, request.origin + "/activate"); });
+            png =
+                drawWithinBudget(width, height, [&] { return qrCodePng(width, height, request.origin + "/activate"); });
         } else {
             ArtworkRequest art = artworkFor(segments);
             art.round = nativeWidth == nativeHeight;  // square pictures are often shown as circles

@@ -7,10 +7,10 @@
 // build) then draw each picture once between them. What has no disk cache (the QR codes, and artwork of services
 // that keep no state) is cached in memory, per path and size. Drawings share a budget of pixels: a large picture
 // waits for the others to finish instead of adding its pixels to theirs (the services run inside the app's process).
-#include <filesystem>
-#include <functional>
 #include <condition_variable>
 #include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>

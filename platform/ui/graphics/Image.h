@@ -6,9 +6,10 @@
 // An image made from PNG or JPEG data keeps the compressed bytes and reads only the header (the size) when made:
 // its pixels are decoded when something asks for them (drawing, `bitmap`, tinting, `pngData`, comparing) and
 // kept in a small cache of decoded pixels, bounded by bytes and shared by all images, the least recently asked
-// for out first (but for askers that keep a copy of their own: drawing, `pngData`). Sizes, layout and `describe` never decode. Damaged, truncated or hostile data gives an error,
-// never a crash: a bad header when the image is made, bad pixel data when they are decoded (the image then has
-// no pixels and draws nothing). Images larger than 16384 pixels on a side are refused.
+// for out first (but for askers that keep a copy of their own: drawing, `pngData`). Sizes, layout and `describe`
+// never decode. Damaged, truncated or hostile data gives an error, never a crash: a bad header when the image is
+// made, bad pixel data when they are decoded (the image then has no pixels and draws nothing). Images larger than
+// 16384 pixels on a side are refused.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -101,12 +101,13 @@ void copyPixels(cairo_surface_t* surface, Bitmap& out);
 void drawImage(cairo_t* cr, const Image& image, const Rect& dest, const std::optional<Color>& tint, double alpha);
 void drawImageView(PaintState& s, const ImageView& view, const Rect& local, double alpha);
 
-/// While one lives, a picture of a whole window is being drawn on this thread: the decoded artwork and the cached
-/// gradients that neither the last picture nor this one draws are let go, and in a picture smaller than the window artwork is drawn from
-/// pixels halved to the size it is drawn at.
-/// The cached gradients of this thread that the last window picture did not draw go (RenderLayers.cpp).
+/// A picture of a whole window begins on this thread: the cached gradients that neither the last picture nor this
+/// one draws go (RenderLayers.cpp).
 void beginGradientPicture();
 
+/// While one lives, a picture of a whole window is being drawn on this thread: the decoded artwork and the cached
+/// gradients that neither the last picture nor this one draws are let go, and in a picture smaller than the window
+/// artwork is drawn from pixels halved to the size it is drawn at.
 class WindowPicture {
 public:
     explicit WindowPicture(bool smallerThanWindow);
