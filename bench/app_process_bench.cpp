@@ -4,10 +4,16 @@
 //    picker, checked by its script) and quit. Counters: the median and the slowest run (ms); target: 400 ms.
 //  - peak memory: the whole process's peak resident set (the child's own ru_maxrss) through the watching journey
 //    (home, a show, its first episode played for 61 virtual seconds, Menu, continue watching), run by
-//    orvio_journeys from a fresh data directory with the services in its process. Target: 80 MiB.
+//    orvio_journeys from a fresh data directory with the services in its process. Target: 64 MiB.
+//  - peak memory with pictures: the same through tab-pictures.journey, which takes the full-size picture of each
+//    of an adult's tabs (home, Search, Watch Live, Channels & Categories, a channel, settings) and of a show page,
+//    as `s` does. Target: 100 MiB.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,18 +81,16 @@ void BM_ColdStartToFirstScreen(benchmark::State& state) {
 BENCHMARK(BM_ColdStartToFirstScreen)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 #ifdef ORVIO_JOURNEYS_EXECUTABLE
-void BM_PeakMemoryThroughWatchJourney(benchmark::State& state) {
-    benchsupport::ScratchDir work("orvio-bench-watch");
-    if (!work.ok()) {
-        state.SkipWithError("cannot make a scratch directory");
-        return;
-    }
+/// Runs `journey` with orvio_journeys from a fresh data directory in `work`, once an iteration, and reports the
+/// child's peak resident set: the highest (`peak_rss_MiB`) and the median (`median_peak_rss_MiB`).
+void measurePeakOfJourney(benchmark::State& state, const benchsupport::ScratchDir& work,
+                          const std::filesystem::path& journey) {
     const std::vector<std::string> argv{ORVIO_JOURNEYS_EXECUTABLE,       "--fresh",  "--data-dir",
-                                        (work.path() / "data").string(), "--script", ORVIO_WATCH_JOURNEY};
+                                        (work.path() / "data").string(), "--script", journey.string()};
     long peakKiB = 0;
     std::vector<double> peaks;
     for (auto _ : state) {
-        const auto run = benchsupport::runChild(argv, work.path() / "watch.log");
+        const auto run = benchsupport::runChild(argv, work.path() / "journey.log");
         if (!run.succeeded()) {
             state.SkipWithError(run.error.c_str());
             break;
@@ -99,7 +103,46 @@ void BM_PeakMemoryThroughWatchJourney(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
     state.counters["median_peak_rss_MiB"] = medianOf(peaks) / 1024.0;
 }
+
+void BM_PeakMemoryThroughWatchJourney(benchmark::State& state) {
+    benchsupport::ScratchDir work("orvio-bench-watch");
+    if (!work.ok()) {
+        state.SkipWithError("cannot make a scratch directory");
+        return;
+    }
+    measurePeakOfJourney(state, work, ORVIO_WATCH_JOURNEY);
+}
 BENCHMARK(BM_PeakMemoryThroughWatchJourney)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+/// The pictures journey with each `snapshot NAME` writing into `dir` (the journey names files only).
+std::optional<std::string> writePicturesJourney(const std::filesystem::path& journey,
+                                                const std::filesystem::path& dir) {
+    std::ifstream in(ORVIO_TAB_PICTURES_JOURNEY);
+    if (!in) return std::string("cannot read ") + ORVIO_TAB_PICTURES_JOURNEY;
+    std::string text, line;
+    const std::string command = "snapshot ";
+    while (std::getline(in, line)) {
+        if (line.rfind(command, 0) == 0) line = command + (dir / line.substr(command.size())).string();
+        text += line + "\n";
+    }
+    if (!benchsupport::writeFile(journey, text)) return "cannot write " + journey.string();
+    return std::nullopt;
+}
+
+void BM_PeakMemoryThroughTabPictures(benchmark::State& state) {
+    benchsupport::ScratchDir work("orvio-bench-pictures");
+    if (!work.ok()) {
+        state.SkipWithError("cannot make a scratch directory");
+        return;
+    }
+    const auto journey = work.path() / "tab-pictures.journey";
+    if (auto failed = writePicturesJourney(journey, work.path() / "pictures")) {
+        state.SkipWithError(failed->c_str());
+        return;
+    }
+    measurePeakOfJourney(state, work, journey);
+}
+BENCHMARK(BM_PeakMemoryThroughTabPictures)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -82,12 +82,34 @@ ImageService::ImageService(const ServiceContext& context) : context_(context) {
     if (pictureDirectory_) boundDiskCache(*pictureDirectory_);
 }
 
+std::string ImageService::drawWithinBudget(int width, int height, const std::function<std::string()>& draw) const {
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    {
+        std::unique_lock lock(drawingMutex_);
+        drawingDone_.wait(lock, [&] { return drawingBytes_ == 0 || drawingBytes_ + bytes <= drawingBudget; });
+        drawingBytes_ += bytes;
+    }
+    struct Release {
+        const ImageService& service;
+        std::size_t bytes;
+        ~Release() {
+            {
+                std::lock_guard lock(service.drawingMutex_);
+                service.drawingBytes_ -= bytes;
+            }
+            service.drawingDone_.notify_all();
+        }
+    } release{*this, bytes};
+    return draw();
+}
+
 std::string ImageService::artwork(int width, int height, const ArtworkRequest& art) const {
-    if (!pictureDirectory_) return artworkPng(width, height, art);
+    auto draw = [&] { return drawWithinBudget(width, height, [&] { return artworkPng(width, height, art); }); };
+    if (!pictureDirectory_) return draw();
     const auto file =
         *pictureDirectory_ / (crypto::hexLower(crypto::sha256(artworkKey(width, height, art))).substr(0, 32) + ".png");
     if (auto kept = readPng(file)) return *kept;
-    std::string png = artworkPng(width, height, art);
+    std::string png = draw();
     // Written aside and renamed, so a reader never sees half a file; a failure only costs the next run a drawing.
     // The aside name is the writer's own (process and thread): runs sharing the folder write side by side.
     auto aside = file;
@@ -244,14 +266,17 @@ std::optional<Response> ImageService::handle(const Request& request, const std::
     }
     if (png.empty()) {
         if (activationCode) {
-            png = qrCodePng(width, height, request.origin + "/activate");
+            png =
+                drawWithinBudget(width, height, [&] { return qrCodePng(width, height, request.origin + "/activate"); });
         } else {
             ArtworkRequest art = artworkFor(segments);
             art.round = nativeWidth == nativeHeight;  // square pictures are often shown as circles
             png = artwork(width, height, art);
         }
+        // Artwork on disk is read from there again: a copy in memory would only double what the process holds.
+        const bool keptOnDisk = pictureDirectory_ && !activationCode;
         std::lock_guard lock(cacheMutex_);
-        if (cache_.emplace(key, png).second) {
+        if (!keptOnDisk && cache_.emplace(key, png).second) {
             cacheBytes_ += png.size();
             while (cache_.size() > 1 && (cache_.size() > cacheLimit || cacheBytes_ > cacheByteLimit)) {
                 auto victim = cache_.begin()->first == key ? std::next(cache_.begin()) : cache_.begin();

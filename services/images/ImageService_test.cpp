@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "services/Fixtures.h"
@@ -15,6 +16,7 @@
 #include "services/ServicesTestSupport.h"
 #include "services/images/Artwork.h"
 #include "services/images/ImageService.h"
+#include "services/images/Png.h"
 #include "testing/TempDir.h"
 
 namespace orvio::services::test {
@@ -317,6 +319,36 @@ TEST(ArtworkKeyTest, DrawingsThatDifferInOneInputHaveDifferentKeys) {
     }
     // The same drawing, the same key (a later run finds it).
     EXPECT_EQ(artworkKey(320, 180, drawings[8].art), artworkKey(320, 180, drawings[8].art));
+}
+
+/// A picture written a band of rows at a time, in bands of any size, reads back as its pixels; rows past its last,
+/// and the PNG asked for before its last row, are refused.
+TEST(RgbPngTest, RowsWrittenInBandsReadBackAsThePicture) {
+    constexpr int width = 5, height = 7, stride = 4 * width + 8;  // rows padded, as cairo's may be
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(stride) * height);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 37 % 251);
+    RgbPngWriter writer(width, height);
+    int row = 0;
+    for (int band : {3, 1, 0, 3}) {
+        writer.addRows(pixels.data() + static_cast<std::ptrdiff_t>(row) * stride, stride, band);
+        row += band;
+    }
+    const Picture picture(writer.finish());
+    ASSERT_TRUE(picture.ok());
+    ASSERT_EQ(picture.width(), width);
+    ASSERT_EQ(picture.height(), height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t written;
+            std::memcpy(&written, pixels.data() + static_cast<std::ptrdiff_t>(y) * stride + 4 * x, 4);
+            EXPECT_EQ(picture.rgb(x, y), written & 0xFFFFFF) << x << "," << y;
+        }
+    }
+
+    RgbPngWriter early(width, height);
+    early.addRows(pixels.data(), stride, height - 1);
+    EXPECT_THROW(early.addRows(pixels.data(), stride, 2), std::invalid_argument);
+    EXPECT_THROW(early.finish(), std::logic_error);
 }
 
 }  // namespace

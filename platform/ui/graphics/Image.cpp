@@ -303,7 +303,8 @@ struct Image::Source {
         return 0;
     }
 
-    core::Result<std::shared_ptr<const Bitmap>, ImageError> decode() const {
+    /// `keep`: a decoding done now goes into the cache of decoded pixels.
+    core::Result<std::shared_ptr<const Bitmap>, ImageError> decode(bool keep = true) const {
         if (kind == Kind::pixels) return pixels;
         if (const int failed = failure.load(std::memory_order_acquire)) {
             return core::fail(static_cast<ImageError>(failed - 1));
@@ -316,7 +317,7 @@ struct Image::Source {
         } else if (kind == Kind::jpeg) {
             decoded = decodeJpeg(*data);
         } else {
-            auto original = base->decode();
+            auto original = base->decode(keep);
             if (!original) {
                 decoded = core::fail(original.error());
             } else {
@@ -327,7 +328,8 @@ struct Image::Source {
             failure.store(static_cast<int>(decoded.error()) + 1, std::memory_order_release);
             return core::fail(decoded.error());
         }
-        return cache.insert(id, std::make_shared<const Bitmap>(std::move(*decoded)));
+        auto bitmap = std::make_shared<const Bitmap>(std::move(*decoded));
+        return keep ? cache.insert(id, std::move(bitmap)) : bitmap;
     }
 
     bool hasDecodedPixels() const { return kind == Kind::pixels || DecodedCache::shared().contains(id); }
@@ -470,6 +472,12 @@ std::shared_ptr<const Bitmap> Image::bitmap() const {
     return decoded ? *decoded : nullptr;
 }
 
+std::shared_ptr<const Bitmap> Image::bitmapForCopying() const {
+    if (!source_) return nullptr;
+    auto decoded = source_->decode(false);
+    return decoded ? *decoded : nullptr;
+}
+
 core::Result<std::shared_ptr<const Bitmap>, ImageError> Image::decode() const {
     if (!source_) return core::fail(ImageError::empty);
     return source_->decode();
@@ -500,7 +508,7 @@ void Image::setDecodedCacheLimit(std::size_t bytes) {
 }
 
 std::optional<foundation::Data> Image::pngData() const {
-    const auto pixels = bitmap();
+    const auto pixels = bitmapForCopying();  // the PNG is the copy kept
     if (!pixels || pixels->width == 0 || pixels->height == 0) return std::nullopt;
     return encodePng(*pixels);
 }

@@ -6,9 +6,10 @@
 // An image made from PNG or JPEG data keeps the compressed bytes and reads only the header (the size) when made:
 // its pixels are decoded when something asks for them (drawing, `bitmap`, tinting, `pngData`, comparing) and
 // kept in a small cache of decoded pixels, bounded by bytes and shared by all images, the least recently asked
-// for out first. Sizes, layout and `describe` never decode. Damaged, truncated or hostile data gives an error,
-// never a crash: a bad header when the image is made, bad pixel data when they are decoded (the image then has
-// no pixels and draws nothing). Images larger than 16384 pixels on a side are refused.
+// for out first (but for askers that keep a copy of their own: drawing, `pngData`). Sizes, layout and `describe`
+// never decode. Damaged, truncated or hostile data gives an error, never a crash: a bad header when the image is
+// made, bad pixel data when they are decoded (the image then has no pixels and draws nothing). Images larger than
+// 16384 pixels on a side are refused.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -74,7 +75,10 @@ public:
     /// The pixels, decoded now when they are not at hand; null for an image without any or whose data does not
     /// decode. Safe from any thread.
     std::shared_ptr<const Bitmap> bitmap() const;
-    /// The same, with the reason when the data does not decode (`empty` for an image without pixels).
+    /// The pixels for a caller that keeps a copy of its own (the renderer's surfaces, `pngData`): as `bitmap`, but
+    /// pixels decoded now are not kept in the cache as well.
+    std::shared_ptr<const Bitmap> bitmapForCopying() const;
+    /// The same as `bitmap`, with the reason when the data does not decode (`empty` for an image without pixels).
     core::Result<std::shared_ptr<const Bitmap>, ImageError> decode() const;
     /// Whether the pixels are at hand without decoding: made from pixels, or decoded and still in the cache.
     bool hasDecodedPixels() const;

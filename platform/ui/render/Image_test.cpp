@@ -12,6 +12,8 @@
 #include "testing/TempDir.h"
 #include "ui/graphics/Image.h"
 #include "ui/render/ImageRenderer.h"
+#include "ui/render/Render.h"
+#include "ui/toolkit/ImageView.h"
 
 namespace ui {
 namespace {
@@ -180,6 +182,28 @@ TEST(ImageTest, ImagesFromDataReadTheHeaderAndDecodeWhenThePixelsAreAskedFor) {
             EXPECT_EQ(*decoded, pixels);
         }
     }
+}
+
+/// What keeps a copy of the pixels of its own (the renderer's surface, a PNG) decodes without leaving the pixels in
+/// the cache too, and takes pixels already at hand from there.
+TEST(ImageTest, WhatKeepsACopyOfThePixelsLeavesNoDecodedCopyBehind) {
+    const Bitmap pixels = checkerboard(6, 4);
+    const auto image = Image::fromData(encodePng(pixels));
+    ASSERT_TRUE(image.has_value());
+    const std::size_t cachedBefore = Image::decodedCacheSize();
+
+    auto view = make<ImageView>(Rect{{0, 0}, {6, 4}});
+    view->setImage(*image);
+    EXPECT_FALSE(isOneColour(renderView(*view))) << "the picture is drawn";
+    EXPECT_EQ(image->pngData(), encodePng(pixels));
+    const auto copied = image->bitmapForCopying();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(*copied, pixels);
+    EXPECT_FALSE(image->hasDecodedPixels());
+    EXPECT_EQ(Image::decodedCacheSize(), cachedBefore);
+
+    const auto kept = image->bitmap();
+    EXPECT_EQ(image->bitmapForCopying(), kept) << "pixels at hand are handed out, not decoded again";
 }
 
 TEST(ImageTest, TheDecodedPixelsCacheIsBoundedAndLetsGoOfImagesThatAreGone) {

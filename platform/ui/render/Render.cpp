@@ -269,22 +269,16 @@ private:
     PaintState s_;
 };
 
-/// The view drawn at `origin` × `scale` into `out` (width × height pixels). The canvas of the last size drawn is
-/// kept for the next draw on this thread: a screen a frame, without a fresh 8 MB of pages each time.
+/// The view drawn at `origin` × `scale` into `out` (width × height pixels). Cairo draws straight into `out`'s own
+/// storage, reused when it is that size already (a screen a frame, without a fresh 8 MB of pages each time), and
+/// its premultiplied pixels are then made straight where they lie: a picture is held once, not also as a canvas.
 void paint(const View& view, int width, int height, double scale, Point origin, bool opaque, Bitmap& out) {
-    struct Canvas {
-        cairo_surface_t* surface = nullptr;
-        ~Canvas() {
-            if (surface) cairo_surface_destroy(surface);
-        }
-    };
-    thread_local Canvas canvas;
-    if (!canvas.surface || cairo_image_surface_get_width(canvas.surface) != width ||
-        cairo_image_surface_get_height(canvas.surface) != height) {
-        if (canvas.surface) cairo_surface_destroy(canvas.surface);
-        canvas.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    }
-    cairo_surface_t* surface = canvas.surface;
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    // Four bytes a pixel leave an ARGB32 row no padding: Cairo's stride is the bitmap's.
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(out.rgba.data(), CAIRO_FORMAT_ARGB32, width, height, width * 4);
     cairo_t* cr = cairo_create(surface);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, 0, 0, 0, opaque ? 1 : 0);
@@ -303,6 +297,7 @@ void paint(const View& view, int width, int height, double scale, Point origin, 
     }
     cairo_destroy(cr);
     copyPixels(surface, out);
+    cairo_surface_destroy(surface);
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ public:
             return cairo_surface_reference(it->second.surface);
         }
         if (it != entries_.end()) drop(it);
-        const auto bitmap = image.bitmap();  // decodes an image made from data
+        // Decodes an image made from data; the surface is the copy kept, so the decoded pixels are not kept too.
+        const auto bitmap = image.bitmapForCopying();
         if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return nullptr;
         cairo_surface_t* surface = surfaceOf(*bitmap);
         if (halvings > 0) surface = halvedSurface(surface, halvings);
@@ -225,7 +226,8 @@ bool drawsAsTemplate(const ImageView& view, const Image& image) {
 
 }  // namespace
 
-/// The surface's pixels into `out` (its storage reused when it is the same size).
+/// The surface's pixels into `out` (its storage reused when it is the same size). The surface may draw into `out`'s
+/// own storage: each pixel is read before its bytes are written.
 void copyPixels(cairo_surface_t* surface, Bitmap& out) {
     cairo_surface_flush(surface);
     out.width = cairo_image_surface_get_width(surface);
@@ -301,6 +303,7 @@ void drawImageView(PaintState& s, const ImageView& view, const Rect& local, doub
 
 WindowPicture::WindowPicture(bool smallerThanWindow) {
     surfaceCache().beginWindowPicture();
+    beginGradientPicture();
     smallPicture = smallerThanWindow;
 }
 

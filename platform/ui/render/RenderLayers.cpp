@@ -157,6 +157,21 @@ public:
     ~GradientCache() {
         for (auto& entry : entries_) cairo_surface_destroy(entry.surface);
     }
+    /// A picture of a whole window begins: the gradients that neither the last one nor this one draws go, so that
+    /// a screen left behind does not keep its backdrops.
+    void beginWindowPicture() {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->lastUse <= lastPictureStart_) {
+                cairo_surface_destroy(it->surface);
+                bytes_ -= it->bytes;
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        lastPictureStart_ = clock_;
+    }
+
     /// The pixels of the key's fill over (x0, y0)–(x1, y1) of the device; a borrowed reference.
     cairo_surface_t* surfaceFor(const GradientKey& key) {
         ++clock_;
@@ -203,8 +218,14 @@ private:
     };
     std::vector<Entry> entries_;
     std::uint64_t clock_ = 0;
+    std::uint64_t lastPictureStart_ = 0;
     std::size_t bytes_ = 0;
 };
+
+GradientCache& gradientCache() {
+    thread_local GradientCache cache;
+    return cache;
+}
 
 /// Below this many device pixels a gradient is drawn directly: it is cheap, and the cache is kept for backdrops.
 constexpr long kCachedGradientPixels = 256 * 256;
@@ -252,8 +273,7 @@ void drawGradient(cairo_t* cr, const GradientLayer& gradient, const Rect& bounds
         cairo_restore(cr);
         return;
     }
-    thread_local GradientCache cache;
-    if (cairo_surface_t* pixels = cache.surfaceFor(key)) {
+    if (cairo_surface_t* pixels = gradientCache().surfaceFor(key)) {
         cairo_identity_matrix(cr);
         cairo_set_source_surface(cr, pixels, key.x0, key.y0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -266,6 +286,10 @@ void drawGradient(cairo_t* cr, const GradientLayer& gradient, const Rect& bounds
 }
 
 }  // namespace
+
+void beginGradientPicture() {
+    gradientCache().beginWindowPicture();
+}
 
 Rgba rgbaOf(const Color& color, double alpha) {
     const auto c = color.components();

@@ -93,15 +93,20 @@ void drawTextField(PaintState& s, const TextField& field, const Rect& local, dou
 
 // Images (RenderImages.cpp) -----------------------------------------------------------------------------------------
 
-/// The surface's pixels into `out` (its storage reused when it is the same size).
+/// The surface's pixels into `out` (its storage reused when it is the same size). The surface may draw into `out`'s
+/// own storage: each pixel is read before its bytes are written.
 void copyPixels(cairo_surface_t* surface, Bitmap& out);
 /// The image's pixels stretched over `dest`; in `tint` (keeping only their coverage) when one is given.
 void drawImage(cairo_t* cr, const Image& image, const Rect& dest, const std::optional<Color>& tint, double alpha);
 void drawImageView(PaintState& s, const ImageView& view, const Rect& local, double alpha);
 
-/// While one lives, a picture of a whole window is being drawn on this thread: the decoded artwork that neither
-/// the last picture nor this one draws is let go, and in a picture smaller than the window artwork is drawn from
-/// pixels halved to the size it is drawn at.
+/// A picture of a whole window begins on this thread: the cached gradients that neither the last picture nor this
+/// one draws go (RenderLayers.cpp).
+void beginGradientPicture();
+
+/// While one lives, a picture of a whole window is being drawn on this thread: the decoded artwork and the cached
+/// gradients that neither the last picture nor this one draws are let go, and in a picture smaller than the window
+/// artwork is drawn from pixels halved to the size it is drawn at.
 class WindowPicture {
 public:
     explicit WindowPicture(bool smallerThanWindow);
