@@ -360,10 +360,22 @@ struct Checker {
 
     static bool onOwnBackdrop(const View& view, const View& other, const Rect& area) {
         for (const View* v = view.superviewRaw(); v && !other.isDescendant(*v); v = v->superviewRaw()) {
-            const auto colour = v->backgroundColor() ? v->backgroundColor() : const_cast<View*>(v)->layer().backgroundColor();
+            if (hidesWhatIsUnder(*v)) return true;
+            const auto colour =
+                v->backgroundColor() ? v->backgroundColor() : const_cast<View*>(v)->layer().backgroundColor();
             if (colour && colour->alpha() >= 1 && v->alpha() >= 1 && within(area, v->frameInWindow())) return true;
         }
         return false;
+    }
+
+    /// A presented screen that the platform draws over its presenter's hidden or blurred (ui/render composes
+    /// presentations so): one that covers its presenter once it has appeared, or a blur over full screen.
+    static bool hidesWhatIsUnder(const View& view) {
+        const auto controller = view.owningViewController();
+        if (!controller || controller->view().get() != &view || !controller->presentingViewController()) return false;
+        return controller->modalPresentationStyle() == ModalPresentationStyle::blurOverFullScreen ||
+               (controller->coversPresenter() &&
+                controller->appearanceState() == ViewController::AppearanceState::appeared);
     }
 
     void add(LayoutFinding::Kind kind, std::string path, std::string what) {

@@ -506,6 +506,44 @@ TEST_F(LayoutCheckTest, TheFocusedViewMustLieWhollyOnScreen) {
     }
 }
 
+// A screen presented over another draws its texts over its presenter's only where the presenter still shows: over
+// full screen keeps it, a blur over full screen blurs it, a full-screen presentation takes it away.
+TEST_F(LayoutCheckTest, TextOverTheTextOfAPresenterThatStillShows) {
+    auto presenter = make<ViewController>();
+    auto heading = make<Label>(Rect{{90, 200}, {400, 40}});
+    heading->setText(std::string("Watchlist"));
+    presenter->view()->addSubview(heading);
+    h().setRoot(presenter);
+    const struct {
+        ModalPresentationStyle style;
+        bool found;
+    } cases[] = {
+        {ModalPresentationStyle::overFullScreen, true},
+        {ModalPresentationStyle::blurOverFullScreen, false},
+        {ModalPresentationStyle::fullScreen, false},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(static_cast<int>(tc.style));
+        auto presented = make<ViewController>();
+        presented->view()->setBackgroundColor(Color::clear());
+        auto title = make<Label>(Rect{{90, 210}, {400, 40}});
+        title->setText(std::string("Series 1"));
+        presented->view()->addSubview(title);
+        presented->setModalPresentationStyle(tc.style);
+        presenter->present(presented, false);
+        h().settle();
+        const auto found = layoutFindings(*h().window());
+        EXPECT_EQ(found.size(), tc.found ? 1u : 0u) << formatLayoutFindings(found);
+        if (tc.found && !found.empty()) {
+            EXPECT_EQ(found[0].kind, LayoutFinding::Kind::textOverText);
+            EXPECT_NE(found[0].message.find("\"Series 1\" drawn over the text \"Watchlist\""), std::string::npos)
+                << found[0].message;
+        }
+        presenter->dismiss(false);
+        h().settle();
+    }
+}
+
 /// A screen that asks for text with a header on the keyboard, as a profile's steps do.
 class KeyboardStep : public ViewController {
 public:
