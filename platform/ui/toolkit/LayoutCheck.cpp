@@ -323,6 +323,8 @@ struct DrawnLabel {
     std::string path;
     std::string text;
     std::vector<Rect> lines;
+    /// In the keyboard's header: drawn on the keyboard's opaque band, over whatever lies under it.
+    bool onKeyboard = false;
 };
 
 struct Checker {
@@ -330,6 +332,7 @@ struct Checker {
     std::vector<LayoutFinding> findings;
     const View* focused = nullptr;
     std::vector<DrawnLabel> drawnLabels;
+    bool walkingKeyboard = false;
 
     /// Text drawn over text: a label's drawn lines crossing those of a label drawn before it.
     void checkOverlaps() {
@@ -349,6 +352,7 @@ struct Checker {
     /// of `earlier` first (a screen presented over another, a platter): an opaque background of one of its
     /// ancestors that `earlier` is not inside.
     static std::optional<Rect> overlap(const DrawnLabel& earlier, const DrawnLabel& later) {
+        if (later.onKeyboard && !earlier.onKeyboard) return std::nullopt;
         for (const Rect& ra : earlier.lines)
             for (const Rect& rb : later.lines) {
                 const Rect both = intersection(ra, rb);
@@ -473,7 +477,7 @@ struct Checker {
             if (auto broken = labelWordBroken(*label, drawn))
                 add(LayoutFinding::Kind::wordBroken, path, text + *broken + at);
             if (frame && seen) {
-                DrawnLabel placed{&view, path, *shownText(view), {}};
+                DrawnLabel placed{&view, path, *shownText(view), {}, walkingKeyboard};
                 for (const Rect& r : drawnLineRects(*label, drawn)) {
                     const Rect inWindow = intersection(
                         intersection({{frame->minX() + r.minX(), frame->minY() + r.minY()}, r.size}, *seen),
@@ -516,14 +520,16 @@ bool isIntentionallyOffScreen(const View& view) {
 }
 
 std::vector<LayoutFinding> layoutFindings(const Window& window) {
-    Checker checker{window, {}, nullptr, {}};
+    Checker checker{window, {}, nullptr, {}, false};
     const auto focused = window.focusedView();
     checker.focused = focused.get();
     checker.walk(window, {{0, 0}, window.frame().size}, window.bounds(), kUnbounded, "", true, false);
     // The keyboard's header is hosted by the keyboard over the window, not in its tree: checked where it is drawn.
     if (const auto frame = keyboardHeaderFrame(window))
-        if (const auto header = Keyboard::shared().inputAccessoryView())
+        if (const auto header = Keyboard::shared().inputAccessoryView()) {
+            checker.walkingKeyboard = true;
             checker.walk(*header, *frame, window.bounds(), kUnbounded, window.typeName() + "/Keyboard", false, false);
+        }
     checker.checkOverlaps();
     return std::move(checker.findings);
 }

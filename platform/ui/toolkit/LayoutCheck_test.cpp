@@ -579,6 +579,12 @@ TEST_F(LayoutCheckTest, TheKeyboardsHeaderIsCheckedWhereTheKeyboardDrawsIt) {
     });
     auto field = make<TextField>();
     step->view()->addSubview(field);
+    // The screen's own heading lies under the keyboard's opaque band, the header's texts over it.
+    auto heading = make<Label>(Rect{{0, 60}, {1920, 200}});
+    heading->setFont(Font::system(48));
+    heading->setTextAlignment(TextAlignment::center);
+    heading->setText(std::string("My Account, Change profile"));
+    step->view()->addSubview(heading);
     h().setRoot(step);
     ASSERT_TRUE(field->becomeFirstResponder());
     h().settle();
