@@ -334,8 +334,25 @@ struct Checker {
     std::vector<DrawnLabel> drawnLabels;
     bool walkingKeyboard = false;
 
-    /// Text drawn over text: a label's drawn lines crossing those of a label drawn before it.
+    /// Text drawn over text: a label's drawn lines crossing those of a label drawn before it. The screens under
+    /// the top-most presentation that covers its presenter are not drawn at all.
     void checkOverlaps() {
+        const View* firstDrawn = nullptr;
+        const auto& screens = window.subviews();
+        for (std::size_t i = screens.size(); i-- > 0;)
+            if (hidesWhatIsUnder(*screens[i]) && !screens[i]->isHidden()) {
+                firstDrawn = screens[i].get();
+                break;
+            }
+        if (firstDrawn)
+            std::erase_if(drawnLabels, [&](const DrawnLabel& label) {
+                if (label.onKeyboard) return false;
+                for (const auto& screen : screens) {
+                    if (screen.get() == firstDrawn) return false;
+                    if (label.view->isDescendant(*screen)) return true;
+                }
+                return false;
+            });
         for (std::size_t later = 1; later < drawnLabels.size(); ++later)
             for (std::size_t earlier = 0; earlier < later; ++earlier)
                 if (auto where = overlap(drawnLabels[earlier], drawnLabels[later])) {

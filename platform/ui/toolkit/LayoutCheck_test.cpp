@@ -542,6 +542,21 @@ TEST_F(LayoutCheckTest, TextOverTheTextOfAPresenterThatStillShows) {
         presenter->dismiss(false);
         h().settle();
     }
+    // Under a full-screen presentation nothing is drawn, the screens it covers in turn included.
+    auto playlist = make<ViewController>();
+    playlist->view()->setBackgroundColor(Color::clear());
+    auto playAll = make<Label>(Rect{{90, 210}, {400, 40}});
+    playAll->setText(std::string("Play All"));
+    playlist->view()->addSubview(playAll);
+    playlist->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
+    presenter->present(playlist, false);
+    h().settle();
+    auto player = make<ViewController>();
+    player->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
+    playlist->present(player, false);
+    h().settle();
+    const auto found = layoutFindings(*h().window());
+    EXPECT_TRUE(found.empty()) << formatLayoutFindings(found);
 }
 
 /// A screen that asks for text with a header on the keyboard, as a profile's steps do.
