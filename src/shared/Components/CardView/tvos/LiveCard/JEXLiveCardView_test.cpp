@@ -196,7 +196,11 @@ TEST_F(JEXLiveCardViewTest, FocusLookRunsInsideTheCoordinatedAnimation) {
     card->configureCard(model(programme()));
     settle();
     h().clearRecords();
+    const auto spoken = card->accessibilityLabel();
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->rfind("Channel One,News,", 0), 0u) << "the channel's name, focused or not: " << *spoken;
     focusLook(true);
+    EXPECT_EQ(card->accessibilityLabel(), spoken) << "the card reads the same focused";
     EXPECT_FALSE(card->upNextLabel()->isHidden());
     EXPECT_FALSE(card->streamTitleLabel()->isHidden());
     EXPECT_EQ(card->imageBorderView()->layer().borderWidth(), JEXLiveCardView::circleBorderWidth);
