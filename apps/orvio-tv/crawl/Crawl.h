@@ -93,6 +93,8 @@ public:
     void setLayoutFaultsListed(bool listed) { listLayoutFaults_ = listed; }
     /// How many faults were printed so.
     int listedLayoutFaults() const { return listedLayoutFaults_; }
+    /// Whether the run held: no check failed and no layout fault was listed on the way.
+    bool held() const { return !failed_ && listedLayoutFaults_ == 0; }
 
     /// What a report says of where the run is: the heading, the route, the last steps.
     std::string describeWhere() const;

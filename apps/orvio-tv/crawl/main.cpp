@@ -180,10 +180,9 @@ int main(int argc, char** argv) {
             orvio::crawl::Crawler crawler(session, crawl, std::cout);
             held = crawler.run();
         }
-        if (session.listedLayoutFaults() > 0) {
+        if (session.listedLayoutFaults() > 0)
             std::cerr << "crawl: the layout check found " << session.listedLayoutFaults() << " fault(s) on the way\n";
-            held = false;
-        }
+        held = held && session.held();
         dispatch::setSettleFailureHandler(nullptr);
         running = nullptr;
     };

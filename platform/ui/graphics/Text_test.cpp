@@ -150,6 +150,8 @@ TEST(TextModelTest, LineHeightsWrappingAndLineLimitsOnShapedWidths) {
          24},
         {"a narrower width than one grapheme still places one per line", "ab", 10, "", 1, 0, {}, {}, {"a", "b"}, 24},
         {"newlines end lines; an empty paragraph is a line", "a\n\nbb", 10, {}, 0, 0, {}, {}, {"a", "", "bb"}, 36},
+        {"a CR LF pair ends one line, as LF does", "ab\r\ncd", 10, {}, 0, 0, {}, {}, {"ab", "cd"}, 24},
+        {"a CR alone ends a line", "ab\rcd", 10, {}, 0, 0, {}, {}, {"ab", "cd"}, 24},
         {"numberOfLines keeps the first lines", "aa aa aa aa", 10, "aa", 0.5, 2, {}, {}, {"aa", "aa"}, 24},
         {"numberOfLines 0 is unlimited", "aa aa aa", 10, "aa", 0.5, 0, {}, {}, {"aa", "aa", "aa"}, 36},
         {"kern counts when fitting", "aa aa", 10, "aa aa", 0, 0, 2.0, {}, {"aa aa"}, 12},

@@ -1,5 +1,6 @@
 #include "ui/toolkit/LayoutCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -108,29 +109,124 @@ TextLayout layoutOfLabel(const Label& label, double width) {
     return TextModel::layout(label.text().value_or(""), label.font(), options);
 }
 
-/// What cuts a label's text where the label was sized to fit it (see the header), or nothing.
-std::optional<std::string> labelTextCut(const Label& label) {
-    if (label.adjustsFontSizeToFitWidth() || label.isMarqueeEnabled()) return std::nullopt;
+Rect intersection(const Rect& a, const Rect& b) {
+    const double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    const double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    return {{x0, y0}, {std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)}};
+}
+
+/// A label's text as the platform draws it in its bounds (ui/render draws it so): laid out in the label's width to
+/// its number of lines, only the lines that fit its height (the first always), under the line-break mode and
+/// alignment of the text's paragraph style where it sets them (else the label's own).
+struct DrawnText {
+    TextLayout whole;  // in no width: one line a paragraph
+    TextLayout shown;  // the lines drawn
+    LineBreakMode mode = LineBreakMode::byTruncatingTail;
+    TextAlignment alignment = TextAlignment::natural;
+    double lineSpacing = 0;
+    /// Some of the text is not drawn: lines dropped, or a line wider than the label.
+    bool cut = false;
+    /// What is cut ends in an ellipsis.
+    bool ellipsis = false;
+};
+
+DrawnText drawnText(const Label& label) {
+    DrawnText drawn;
     const Size size = label.bounds().size;
-    if (size.width < kNoRoom || size.height < kNoRoom) return std::nullopt;  // found as text without room
-    const TextLayout whole = layoutOfLabel(label, std::numeric_limits<double>::infinity());
-    const TextLayout shown = layoutOfLabel(label, size.width);
-    const bool cut = shown.lines.size() > whole.lines.size() || (shown.truncated && !whole.truncated);
-    if (cut && whole.size.width <= size.width + kSizedToFit)
-        return "cut in a frame " + numberText(size.width) + " wide, sized to fit its " + numberText(whole.size.width);
-    if (shown.lines.size() > 1 && shown.size.height > size.height + kHeightSlack)
-        return "wraps to " + std::to_string(shown.lines.size()) + " lines, " + numberText(shown.size.height) +
+    drawn.whole = layoutOfLabel(label, std::numeric_limits<double>::infinity());
+    drawn.shown = layoutOfLabel(label, size.width);
+    drawn.mode = label.lineBreakMode();
+    drawn.alignment = label.textAlignment();
+    if (auto attributed = label.attributedText(); attributed && attributed->length() > 0)
+        if (const auto paragraph = attributed->attributes(0).paragraphStyle) {
+            if (paragraph->lineBreakMode) drawn.mode = *paragraph->lineBreakMode;
+            if (paragraph->alignment) drawn.alignment = *paragraph->alignment;
+            drawn.lineSpacing = paragraph->lineSpacing.value_or(0);
+        }
+    auto& lines = drawn.shown.lines;
+    if (lines.size() > 1 && drawn.shown.size.height > size.height + kHeightSlack) {
+        double height = lines.front().height;
+        std::size_t kept = 1;
+        while (kept < lines.size() && height + drawn.lineSpacing + lines[kept].height <= size.height + kHeightSlack) {
+            height += drawn.lineSpacing + lines[kept].height;
+            ++kept;
+        }
+        lines.resize(kept);
+        drawn.shown.size.height = height;
+        drawn.shown.truncated = true;
+    }
+    const bool overhangs =
+        std::any_of(lines.begin(), lines.end(), [&](const TextLine& l) { return l.width > size.width + kHeightSlack; });
+    drawn.cut = drawn.shown.truncated || overhangs;
+    const bool truncates = drawn.mode != LineBreakMode::byClipping && drawn.mode != LineBreakMode::byWordWrapping &&
+                           drawn.mode != LineBreakMode::byCharWrapping;
+    drawn.ellipsis = drawn.cut && truncates;
+    return drawn;
+}
+
+/// The drawn lines, joined by " / ".
+std::string linesText(const TextLayout& layout) {
+    std::string out;
+    for (const auto& line : layout.lines) out += (out.empty() ? "" : " / ") + line.text;
+    return out;
+}
+
+/// What cuts a label's text where the label was sized to fit it (see the header), or nothing.
+std::optional<std::string> labelTextCut(const Label& label, const DrawnText& drawn) {
+    if (label.adjustsFontSizeToFitWidth()) return std::nullopt;
+    const Size size = label.bounds().size;
+    const bool cut = drawn.shown.lines.size() > drawn.whole.lines.size() || (drawn.cut && !drawn.whole.truncated);
+    if (cut && drawn.whole.size.width <= size.width + kSizedToFit)
+        return "cut in a frame " + numberText(size.width) + " wide, sized to fit its " +
+               numberText(drawn.whole.size.width);
+    const TextLayout all = layoutOfLabel(label, size.width);
+    if (all.lines.size() > 1 && all.size.height > size.height + kHeightSlack)
+        return "wraps to " + std::to_string(all.lines.size()) + " lines, " + numberText(all.size.height) +
                " high, in a frame " + numberText(size.height) + " high";
+    return std::nullopt;
+}
+
+/// A line break inside a word that would fit on a line of its own: in the label's width, or in the room its
+/// container gives it (a label left narrower than one of its words by the layout). A word wider than both breaks
+/// between its letters as the platform breaks it.
+std::optional<std::string> labelWordBroken(const Label& label, const DrawnText& drawn) {
+    const auto& lines = drawn.shown.lines;
+    double room = label.bounds().width();
+    if (const View* container = label.superviewRaw())
+        room = std::max(room, container->bounds().width() - std::max(0.0, label.frame().minX()));
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].graphemes.empty() || lines[i + 1].graphemes.empty()) continue;
+        const std::size_t at = lines[i + 1].range.location;
+        if (at != lines[i].range.end()) continue;  // a space or a newline ended the line
+        // The word: the graphemes around the break up to the spaces (or the text's ends) either side of it.
+        for (const auto& paragraph : drawn.whole.lines) {
+            if (at <= paragraph.range.location || at >= paragraph.range.end()) continue;
+            const auto& g = paragraph.graphemes;
+            std::size_t k = 0;
+            while (k < g.size() && g[k].range.location < at) ++k;
+            std::size_t begin = k, end = k;
+            while (begin > 0 && g[begin - 1].text != " ") --begin;
+            while (end < g.size() && g[end].text != " ") ++end;
+            std::string word;
+            double width = 0;
+            for (std::size_t w = begin; w < end; ++w) {
+                word += g[w].text;
+                width += g[w].advance;
+            }
+            if (width <= room + kSizedToFit)
+                return "breaks \"" + word + "\" (" + numberText(width) + " wide) inside the word, drawn as \"" +
+                       linesText(drawn.shown) + "\" in a frame " + numberText(label.bounds().width()) + " wide";
+            break;
+        }
+    }
     return std::nullopt;
 }
 
 /// How much a label's text is narrower than the label's own measure of it, or nothing when it is drawn whole. A
 /// label draws a text too wide for it shorter (an ellipsis, more lines) or, when the label neither truncates nor
 /// wraps to another line, at the width of its frame: narrower than the text is.
-std::optional<std::string> labelTextSqueezed(const Label& label) {
-    if (label.isMarqueeEnabled()) return std::nullopt;
+std::optional<std::string> labelTextSqueezed(const Label& label, const DrawnText& drawn) {
     const double width = label.bounds().width();
-    if (width < kNoRoom) return std::nullopt;  // found as text without room
     const double natural = label.textSize(std::numeric_limits<double>::infinity()).width;
     if (label.adjustsFontSizeToFitWidth()) {
         // A label that shrinks its text may go down to its minimum scale (none set: as far as it must).
@@ -139,12 +235,39 @@ std::optional<std::string> labelTextSqueezed(const Label& label) {
         return "needs a scale of " + numberText(width / natural) + " to fit a frame " + numberText(width) +
                " wide, below its minimum " + numberText(scale);
     }
-    const LineBreakMode mode = label.lineBreakMode();
-    const bool drawnWhole = mode == LineBreakMode::byClipping || mode == LineBreakMode::byWordWrapping ||
-                            mode == LineBreakMode::byCharWrapping;
-    if (label.numberOfLines() != 1 || !drawnWhole) return std::nullopt;
+    if (label.numberOfLines() != 1 || drawn.ellipsis) return std::nullopt;
     if (natural <= width + kSizedToFit) return std::nullopt;
     return "drawn in a frame " + numberText(width) + " wide, narrower than its text's " + numberText(natural);
+}
+
+/// Letters cut without an ellipsis: lines dropped (or a line wider than the label) under a line-break mode that
+/// draws no ellipsis, so that a viewer cannot tell the text goes on.
+std::optional<std::string> labelTextDropped(const Label& label, const DrawnText& drawn) {
+    if (label.adjustsFontSizeToFitWidth() || !drawn.cut || drawn.ellipsis) return std::nullopt;
+    return "drawn as \"" + linesText(drawn.shown) + "\", letters dropped without an ellipsis, in a frame " +
+           numberText(label.bounds().width()) + "x" + numberText(label.bounds().height());
+}
+
+/// Where a label's drawn lines are in its own coordinates, as the platform places them: centred down its height,
+/// each line along its width by the alignment, within its bounds.
+std::vector<Rect> drawnLineRects(const Label& label, const DrawnText& drawn) {
+    std::vector<Rect> rects;
+    const Size size = label.bounds().size;
+    double top = (size.height - drawn.shown.size.height) / 2;
+    for (const auto& line : drawn.shown.lines) {
+        const double width = std::min(line.width, size.width);
+        double x = 0;
+        if (drawn.alignment == TextAlignment::center)
+            x = (size.width - width) / 2;
+        else if (drawn.alignment == TextAlignment::right)
+            x = size.width - width;
+        const Rect r = intersection({{x, top}, {width, line.height}}, {{0, 0}, size});
+        const bool blank = std::all_of(line.graphemes.begin(), line.graphemes.end(),
+                                       [](const TextGrapheme& g) { return g.text == " "; });
+        if (!r.isEmpty() && !blank) rects.push_back(r);
+        top += line.height + drawn.lineSpacing;
+    }
+    return rects;
 }
 
 /// How much an image view distorts its image, or nothing: only a content mode that fills the bounds (to fill,
@@ -178,12 +301,6 @@ bool hasContent(const View& view) {
     return false;
 }
 
-Rect intersection(const Rect& a, const Rect& b) {
-    const double x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    const double x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    return {{x0, y0}, {std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)}};
-}
-
 bool within(const Rect& inner, const Rect& outer) {
     return inner.minX() >= outer.minX() - kEdgeSlack && inner.minY() >= outer.minY() - kEdgeSlack &&
            inner.maxX() <= outer.maxX() + kEdgeSlack && inner.maxY() <= outer.maxY() + kEdgeSlack;
@@ -200,10 +317,87 @@ bool inWindow(LayoutItem* item, const Window& window) {
     return owner && (owner == &window || owner->windowRaw() == &window);
 }
 
+/// A label's drawn lines in the window (what clipping lets show), in the order the window draws them.
+struct DrawnLabel {
+    const View* view = nullptr;
+    std::string path;
+    std::string text;
+    std::vector<Rect> lines;
+    /// In the keyboard's header: drawn on the keyboard's opaque band, over whatever lies under it.
+    bool onKeyboard = false;
+};
+
 struct Checker {
     const Window& window;
     std::vector<LayoutFinding> findings;
     const View* focused = nullptr;
+    std::vector<DrawnLabel> drawnLabels;
+    bool walkingKeyboard = false;
+
+    /// Text drawn over text: a label's drawn lines crossing those of a label drawn before it. The screens under
+    /// the top-most presentation that covers its presenter are not drawn at all.
+    void checkOverlaps() {
+        const View* firstDrawn = nullptr;
+        const auto& screens = window.subviews();
+        for (std::size_t i = screens.size(); i-- > 0;)
+            if (hidesWhatIsUnder(*screens[i]) && !screens[i]->isHidden()) {
+                firstDrawn = screens[i].get();
+                break;
+            }
+        if (firstDrawn)
+            std::erase_if(drawnLabels, [&](const DrawnLabel& label) {
+                if (label.onKeyboard) return false;
+                for (const auto& screen : screens) {
+                    if (screen.get() == firstDrawn) return false;
+                    if (label.view->isDescendant(*screen)) return true;
+                }
+                return false;
+            });
+        for (std::size_t later = 1; later < drawnLabels.size(); ++later)
+            for (std::size_t earlier = 0; earlier < later; ++earlier)
+                if (auto where = overlap(drawnLabels[earlier], drawnLabels[later])) {
+                    const DrawnLabel& over = drawnLabels[later];
+                    add(LayoutFinding::Kind::textOverText, over.path,
+                        "text " + shortQuoted(over.text) + " drawn over the text " +
+                            shortQuoted(drawnLabels[earlier].text) + " of " + drawnLabels[earlier].path + " at " +
+                            rectText(*where));
+                    break;
+                }
+    }
+
+    /// Where `later` is drawn over `earlier`, unless `later` lies on a backdrop of its own that covers that part
+    /// of `earlier` first (a screen presented over another, a platter): an opaque background of one of its
+    /// ancestors that `earlier` is not inside.
+    static std::optional<Rect> overlap(const DrawnLabel& earlier, const DrawnLabel& later) {
+        if (later.onKeyboard && !earlier.onKeyboard) return std::nullopt;
+        for (const Rect& ra : earlier.lines)
+            for (const Rect& rb : later.lines) {
+                const Rect both = intersection(ra, rb);
+                if (both.width() <= kEdgeSlack || both.height() <= kEdgeSlack) continue;
+                if (!onOwnBackdrop(*later.view, *earlier.view, both)) return both;
+            }
+        return std::nullopt;
+    }
+
+    static bool onOwnBackdrop(const View& view, const View& other, const Rect& area) {
+        for (const View* v = view.superviewRaw(); v && !other.isDescendant(*v); v = v->superviewRaw()) {
+            if (hidesWhatIsUnder(*v)) return true;
+            const auto colour =
+                v->backgroundColor() ? v->backgroundColor() : const_cast<View*>(v)->layer().backgroundColor();
+            if (colour && colour->alpha() >= 1 && v->alpha() >= 1 && within(area, v->frameInWindow())) return true;
+        }
+        return false;
+    }
+
+    /// A presented screen that the platform draws over its presenter's hidden or blurred (ui/render composes
+    /// presentations so): one that covers its presenter once it has appeared, or a blur over full screen.
+    static bool hidesWhatIsUnder(const View& view) {
+        const auto controller = view.owningViewController();
+        if (!controller || controller->view().get() != &view || !controller->presentingViewController()) return false;
+        return controller->modalPresentationStyle() == ModalPresentationStyle::blurOverFullScreen ||
+               (controller->coversPresenter() &&
+                controller->appearanceState() == ViewController::AppearanceState::appeared);
+    }
 
     void add(LayoutFinding::Kind kind, std::string path, std::string what) {
         std::string message = std::move(what) + ": " + path;
@@ -239,7 +433,7 @@ struct Checker {
             checkTree(view, path);
             return;
         }
-        checkOwn(view, frame, path);
+        checkOwn(view, frame, path, seen);
         const Rect shown = intersection(frame, seen);
         if (!root && !edgeFound && hasContent(view) && !shown.isEmpty() && !within(shown, window.bounds())) {
             add(LayoutFinding::Kind::partlyOffScreen, path,
@@ -274,7 +468,8 @@ struct Checker {
             if (!child->isHidden() && child->alpha() > 0.01) checkTree(*child, path + "/" + segment(*child));
     }
 
-    void checkOwn(const View& view, std::optional<Rect> frame, const std::string& path) {
+    void checkOwn(const View& view, std::optional<Rect> frame, const std::string& path,
+                  std::optional<Rect> seen = std::nullopt) {
         checkConstraints(view, path);
         for (const auto& guide : view.layoutGuides()) checkConstraints(*guide, path + "/" + guide->layoutItemName());
         if (auto text = shownText(view)) {
@@ -284,15 +479,30 @@ struct Checker {
                     "text " + shortQuoted(*text) + " laid out " + numberText(size.width) + "x" +
                         numberText(size.height) + (frame ? " at " + rectText(*frame) : std::string()));
         }
-        if (auto* label = dynamic_cast<const Label*>(&view); label && shownText(view)) {
-            if (auto cut = labelTextCut(*label))
-                add(LayoutFinding::Kind::textCut, path,
-                    "text " + shortQuoted(*shownText(view)) + " " + *cut +
-                        (frame ? " at " + rectText(*frame) : std::string()));
-            if (auto squeezed = labelTextSqueezed(*label))
-                add(LayoutFinding::Kind::textSqueezed, path,
-                    "text " + shortQuoted(*shownText(view)) + " " + *squeezed +
-                        (frame ? " at " + rectText(*frame) : std::string()));
+        const auto* label = dynamic_cast<const Label*>(&view);
+        if (label && shownText(view) && view.bounds().width() >= kNoRoom && view.bounds().height() >= kNoRoom) {
+            const DrawnText drawn = drawnText(*label);
+            const std::string text = "text " + shortQuoted(*shownText(view)) + " ";
+            const std::string at = frame ? " at " + rectText(*frame) : std::string();
+            // One finding for what is cut: where it was sized to fit, else drawn too narrow, else cut unmarked.
+            if (auto cut = labelTextCut(*label, drawn))
+                add(LayoutFinding::Kind::textCut, path, text + *cut + at);
+            else if (auto squeezed = labelTextSqueezed(*label, drawn))
+                add(LayoutFinding::Kind::textSqueezed, path, text + *squeezed + at);
+            else if (auto dropped = labelTextDropped(*label, drawn))
+                add(LayoutFinding::Kind::textDropped, path, text + *dropped + at);
+            if (auto broken = labelWordBroken(*label, drawn))
+                add(LayoutFinding::Kind::wordBroken, path, text + *broken + at);
+            if (frame && seen) {
+                DrawnLabel placed{&view, path, *shownText(view), {}, walkingKeyboard};
+                for (const Rect& r : drawnLineRects(*label, drawn)) {
+                    const Rect inWindow = intersection(
+                        intersection({{frame->minX() + r.minX(), frame->minY() + r.minY()}, r.size}, *seen),
+                        window.bounds());
+                    if (!inWindow.isEmpty()) placed.lines.push_back(inWindow);
+                }
+                if (!placed.lines.empty()) drawnLabels.push_back(std::move(placed));
+            }
         }
         if (auto* image = dynamic_cast<const ImageView*>(&view))
             if (auto distortion = imageDistortion(*image))
@@ -327,14 +537,17 @@ bool isIntentionallyOffScreen(const View& view) {
 }
 
 std::vector<LayoutFinding> layoutFindings(const Window& window) {
-    Checker checker{window, {}};
+    Checker checker{window, {}, nullptr, {}, false};
     const auto focused = window.focusedView();
     checker.focused = focused.get();
     checker.walk(window, {{0, 0}, window.frame().size}, window.bounds(), kUnbounded, "", true, false);
     // The keyboard's header is hosted by the keyboard over the window, not in its tree: checked where it is drawn.
     if (const auto frame = keyboardHeaderFrame(window))
-        if (const auto header = Keyboard::shared().inputAccessoryView())
+        if (const auto header = Keyboard::shared().inputAccessoryView()) {
+            checker.walkingKeyboard = true;
             checker.walk(*header, *frame, window.bounds(), kUnbounded, window.typeName() + "/Keyboard", false, false);
+        }
+    checker.checkOverlaps();
     return std::move(checker.findings);
 }
 

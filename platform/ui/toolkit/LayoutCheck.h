@@ -5,14 +5,22 @@
 //   - every required constraint that does not hold once laid out: one the solver rejected as conflicting, or an
 //     inequality it could not meet (a constraint of a view or of one of its layout guides);
 //   - every label or text view with text that is laid out with no width or no height (the text cannot show);
-//   - every label whose text, laid out in its bounds, is cut where the view was sized to fit it: it wraps or is
-//     truncated though its width holds its widest line but for less than a point (a label sized to its own text;
-//     no design cuts a text by a fraction of a point), or it wraps to more lines than its height holds (the lines
-//     beyond are dropped). A single line cut in a fixed width, a label that shrinks or scrolls its text, and a text
-//     view (which scrolls) are left alone;
+//   - every label whose text, laid out in its bounds as the platform draws it (its lines, those its height holds,
+//     the line-break mode and alignment of its paragraph style over the label's own), is cut where the view was
+//     sized to fit it: it wraps or is truncated though its width holds its widest line but for less than a point
+//     (a label sized to its own text; no design cuts a text by a fraction of a point), or it wraps to more lines
+//     than its height holds (the lines beyond are dropped). A label that shrinks its text, and a text view (which
+//     scrolls), are left alone; a label that scrolls its text while focused is checked as it is drawn unfocused;
 //   - every label drawn narrower than its text, as the label itself measures it (`Label::textSize`): one line that
 //     neither truncates nor wraps in a frame narrower than the text, or a label that shrinks its text below its
 //     minimum scale to fit;
+//   - every label whose text is cut without an ellipsis (lines dropped, or a line wider than the label, under a
+//     line-break mode that draws none): a viewer cannot tell that the text goes on;
+//   - every label that breaks a line inside a word that would fit on a line of its own: in the label's width, or in
+//     the room its container gives it from the label's left edge (a label the layout left narrower than a word);
+//   - every label whose drawn lines cross those of a label drawn before it (text over text), unless it lies on a
+//     backdrop of its own that hides the other (an opaque background of an ancestor the other is not inside: a
+//     screen presented over another, a platter);
 //   - every image view whose image is drawn distorted: stretched to fill bounds of another aspect (more than 5 %
 //     off its own) where the content mode fills them; a fill or gradient a pixel or two thin, stretched along that
 //     thin direction, is drawn as made;
@@ -41,6 +49,9 @@ struct LayoutFinding {
         emptyText,
         textCut,
         textSqueezed,
+        textDropped,
+        wordBroken,
+        textOverText,
         distortedImage,
         offScreen,
         partlyOffScreen,
@@ -58,7 +69,7 @@ struct LayoutFinding {
 void setIntentionallyOffScreen(View& view, bool offScreen);
 bool isIntentionallyOffScreen(const View& view);
 
-/// The findings of `window` as it is laid out now (pending layout is not run), in tree order.
+/// The findings of `window` as it is laid out now (pending layout is not run), in tree order, text over text last.
 std::vector<LayoutFinding> layoutFindings(const Window& window);
 
 /// The findings as text, one a line.

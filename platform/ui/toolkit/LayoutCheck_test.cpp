@@ -155,6 +155,52 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsFoundAndNamedByItsPath) {
          },
          LayoutFinding::Kind::textSqueezed, "Window/View#screen/Label",
          "text \"Autoplay\" drawn in a frame 60 wide, narrower than its text's"},
+        {"a one-line label that wraps by words in a frame narrower than its text",
+         [](View& c) {
+             auto l = make<Label>(Rect{{10, 10}, {60, 40}});
+             l->setFont(Font::system(20));
+             l->setLineBreakMode(LineBreakMode::byWordWrapping);
+             l->setText(std::string("Autoplay"));
+             c.addSubview(l);
+         },
+         LayoutFinding::Kind::textSqueezed, "Window/View#screen/Label",
+         "text \"Autoplay\" drawn in a frame 60 wide, narrower than its text's"},
+        {"a scrolling title of two lines whose paragraph wraps by words, its last words dropped unmarked",
+         [](View& c) {
+             Attributes words;
+             words.font = Font::system(20);
+             ParagraphStyle wrapping;
+             wrapping.lineBreakMode = LineBreakMode::byWordWrapping;
+             words.paragraphStyle = wrapping;
+             auto l = make<Label>(Rect{{10, 10}, {120, 48}});
+             l->setNumberOfLines(2);
+             l->setMarqueeEnabled(true);
+             l->setAttributedText(AttributedString("The Last Orchard in the Glass Mountains", words));
+             c.addSubview(l);
+         },
+         LayoutFinding::Kind::textDropped, "Window/View#screen/Label", "letters dropped without an ellipsis"},
+        {"a title narrower than a word that its column has room for",
+         [](View& c) {
+             auto column = make<View>(Rect{{10, 10}, {400, 100}});
+             c.addSubview(column);
+             auto l = make<Label>(Rect{{0, 0}, {TextModel::size("Mo", Font::system(20)).width + 0.5, 48}});
+             l->setFont(Font::system(20));
+             l->setNumberOfLines(2);
+             l->setText(std::string("Moon"));
+             column->addSubview(l);
+         },
+         LayoutFinding::Kind::wordBroken, "Window/View#screen/View/Label", "breaks \"Moon\""},
+        {"a channel's name drawn over a title",
+         [](View& c) {
+             for (const auto& [text, y] : {std::pair{"Glass Mountain", 100.0}, std::pair{"Orvio", 110.0}}) {
+                 auto l = make<Label>(Rect{{10, y}, {300, 40}});
+                 l->setFont(Font::system(30));
+                 l->setText(std::string(text));
+                 c.addSubview(l);
+             }
+         },
+         LayoutFinding::Kind::textOverText, "Window/View#screen/Label[1]",
+         "text \"Orvio\" drawn over the text \"Glass Mountain\" of Window/View#screen/Label[0]"},
         {"a label shrunk below its minimum scale",
          [](View& c) {
              auto l = make<Label>(Rect{{10, 10}, {30, 40}});
@@ -177,6 +223,12 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsFoundAndNamedByItsPath) {
          },
          LayoutFinding::Kind::distortedImage, "Window/View#screen/ImageView",
          "image 40x40 drawn at 40x30, 1.33 times too wide"},
+        {"an icon stretched tall",
+         [](View& c) {
+             c.addSubview(imageView({40, 40}, {{0, 0}, {30, 40}}));
+         },
+         LayoutFinding::Kind::distortedImage, "Window/View#screen/ImageView",
+         "image 40x40 drawn at 30x40, 1.33 times too tall"},
         {"a label running past the bottom edge",
          [](View& c) {
              auto l = make<Label>(Rect{{10, 1010}, {300, 40}});
@@ -309,6 +361,29 @@ TEST_F(LayoutCheckTest, TextCutByDesignOrSizedToItsOwnWidthIsNotAFault) {
     clips->setFont(Font::system(20));
     clips->setLineBreakMode(LineBreakMode::byClipping);
 
+    // A word wider than its tile and the tile's column breaks between its letters; a title of two lines cut with
+    // an ellipsis.
+    auto tile = make<View>(Rect{{400, 0}, {120, 200}});
+    container->addSubview(tile);
+    auto longWord = make<Label>(Rect{{0, 0}, {120, 96}});
+    longWord->setFont(Font::system(20));
+    longWord->setNumberOfLines(0);
+    longWord->setText(std::string("Supercalifragilistic"));
+    tile->addSubview(longWord);
+    auto twoLines = label("The Long Road Home Through the Glass Mountains", {{0, 600}, {200, 48}});
+    twoLines->setFont(Font::system(20));
+    twoLines->setNumberOfLines(2);
+    // Lines one under the other touch without overlapping; a screen presented on its own backdrop covers the text
+    // under it.
+    label("Above", {{0, 700}, {300, 40}});
+    label("Below", {{0, 740}, {300, 40}});
+    auto presented = make<View>(Rect{{0, 690}, {600, 100}});
+    presented->setBackgroundColor(Color::grey(0.1));
+    container->addSubview(presented);
+    auto over = make<Label>(Rect{{0, 10}, {300, 40}});
+    over->setText(std::string("Presented"));
+    presented->addSubview(over);
+
     const auto found = findings();
     EXPECT_TRUE(found.empty()) << formatLayoutFindings(found);
     EXPECT_EQ(status->frame().width(), TextModel::size(*status->attributedText(), status->font()).width);
@@ -431,6 +506,59 @@ TEST_F(LayoutCheckTest, TheFocusedViewMustLieWhollyOnScreen) {
     }
 }
 
+// A screen presented over another draws its texts over its presenter's only where the presenter still shows: over
+// full screen keeps it, a blur over full screen blurs it, a full-screen presentation takes it away.
+TEST_F(LayoutCheckTest, TextOverTheTextOfAPresenterThatStillShows) {
+    auto presenter = make<ViewController>();
+    auto heading = make<Label>(Rect{{90, 200}, {400, 40}});
+    heading->setText(std::string("Watchlist"));
+    presenter->view()->addSubview(heading);
+    h().setRoot(presenter);
+    const struct {
+        ModalPresentationStyle style;
+        bool found;
+    } cases[] = {
+        {ModalPresentationStyle::overFullScreen, true},
+        {ModalPresentationStyle::blurOverFullScreen, false},
+        {ModalPresentationStyle::fullScreen, false},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(static_cast<int>(tc.style));
+        auto presented = make<ViewController>();
+        presented->view()->setBackgroundColor(Color::clear());
+        auto title = make<Label>(Rect{{90, 210}, {400, 40}});
+        title->setText(std::string("Series 1"));
+        presented->view()->addSubview(title);
+        presented->setModalPresentationStyle(tc.style);
+        presenter->present(presented, false);
+        h().settle();
+        const auto found = layoutFindings(*h().window());
+        EXPECT_EQ(found.size(), tc.found ? 1u : 0u) << formatLayoutFindings(found);
+        if (tc.found && !found.empty()) {
+            EXPECT_EQ(found[0].kind, LayoutFinding::Kind::textOverText);
+            EXPECT_NE(found[0].message.find("\"Series 1\" drawn over the text \"Watchlist\""), std::string::npos)
+                << found[0].message;
+        }
+        presenter->dismiss(false);
+        h().settle();
+    }
+    // Under a full-screen presentation nothing is drawn, the screens it covers in turn included.
+    auto playlist = make<ViewController>();
+    playlist->view()->setBackgroundColor(Color::clear());
+    auto playAll = make<Label>(Rect{{90, 210}, {400, 40}});
+    playAll->setText(std::string("Play All"));
+    playlist->view()->addSubview(playAll);
+    playlist->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
+    presenter->present(playlist, false);
+    h().settle();
+    auto player = make<ViewController>();
+    player->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
+    playlist->present(player, false);
+    h().settle();
+    const auto found = layoutFindings(*h().window());
+    EXPECT_TRUE(found.empty()) << formatLayoutFindings(found);
+}
+
 /// A screen that asks for text with a header on the keyboard, as a profile's steps do.
 class KeyboardStep : public ViewController {
 public:
@@ -466,6 +594,12 @@ TEST_F(LayoutCheckTest, TheKeyboardsHeaderIsCheckedWhereTheKeyboardDrawsIt) {
     });
     auto field = make<TextField>();
     step->view()->addSubview(field);
+    // The screen's own heading lies under the keyboard's opaque band, the header's texts over it.
+    auto heading = make<Label>(Rect{{0, 60}, {1920, 200}});
+    heading->setFont(Font::system(48));
+    heading->setTextAlignment(TextAlignment::center);
+    heading->setText(std::string("My Account, Change profile"));
+    step->view()->addSubview(heading);
     h().setRoot(step);
     ASSERT_TRUE(field->becomeFirstResponder());
     h().settle();

@@ -57,9 +57,10 @@ void SubprofileChannelSelectButton::configureCommonUI() {
 
     statusLabel_->setAttributedText(statusAttributedText(ui::ControlState::normal));
     addSubview(statusLabel_);
+    // 44 wide, or as wide as a status that needs more ("Off" in the bold face): a status is never cut.
     ui::constraints::make(*statusLabel_, [this](ui::constraints::ConstraintMaker& m) {
         m.centerY().equalToSuperview();
-        m.width().equalTo(44.0);
+        m.width().greaterThanOrEqualTo(44.0);
         m.trailing().equalTo(anchors().trailing()).offset(-15);
     });
 }

@@ -103,6 +103,21 @@ TEST_F(SubprofileChannelSelectButtonTest, EachChannelsLogoKeepsItsProportionsInI
     }
 }
 
+// Each status shows whole at the row's trailing edge: "On" in its 44 points, "Off" wider than that in the bold face.
+TEST_F(SubprofileChannelSelectButtonTest, EachStatusShowsWholeAtTheTrailingEdge) {
+    for (const std::string status : {"On", "Off"}) {
+        SCOPED_TRACE(status);
+        row->setStatus(status);
+        h().settle();
+        const auto findings = ui::layoutFindings(*h().window());
+        EXPECT_TRUE(findings.empty()) << ui::formatLayoutFindings(findings);
+        const auto frame = row->statusLabel()->frame();
+        EXPECT_GE(frame.width(), 44);
+        EXPECT_GE(frame.width() + 0.01, row->statusLabel()->textSize(1e9).width);
+        EXPECT_DOUBLE_EQ(frame.maxX(), row->bounds().width() - 15);
+    }
+}
+
 TEST_F(SubprofileChannelSelectButtonTest, SelectWhileFocusedFiresOnceAndOtherPressesGoOn) {
     int fired = 0;
     row->addAction(ui::ControlEvent::primaryActionTriggered, "count", [&](ui::Control&) { ++fired; });

@@ -15,6 +15,20 @@ namespace {
 
 using LiveViewEventType = restkit::NowNextContainer::EventType;
 
+/// The channel picture's side and the room between it and the text column.
+constexpr double kPictureSide = 216;
+constexpr double kRowSpacing = 20;
+
+/// A line of the model's text as the card draws it: wrapped between words where it has lines to wrap to, and
+/// ending in an ellipsis where it is cut.
+ui::AttributedString endingInEllipsisWhenCut(ui::AttributedString text) {
+    if (text.length() == 0) return text;
+    ui::ParagraphStyle style = text.attributes(0).paragraphStyle.value_or(ui::ParagraphStyle{});
+    style.lineBreakMode = ui::LineBreakMode::byTruncatingTail;
+    text.addAttribute(ui::AttributeKey::paragraphStyle, style, {0, text.length()});
+    return text;
+}
+
 /// Text set on a line of the card: opaque on the model's background, marquee while focused, the model's
 /// alignment.
 void liveCardStyleLine(ui::Label& label, const JEXLiveCardViewModel& model) {
@@ -118,14 +132,21 @@ void JEXLiveCardView::configureCommonUI() {
     auto row = ui::make<ui::StackView>(std::vector<std::shared_ptr<ui::View>>{pictureContainer, textStack});
     row->setAxis(ui::LayoutAxis::horizontal);
     row->setAlignment(ui::StackView::Alignment::center);
-    row->setSpacing(20);
+    row->setSpacing(kRowSpacing);
     addSubview(row);
     ui::constraints::make(*row, [](ui::constraints::ConstraintMaker& m) { m.size().equalToSuperview(); });
 
     ui::constraints::make(*pictureContainer, [](ui::constraints::ConstraintMaker& m) {
-        m.width().equalTo(216.0);
-        m.height().equalTo(216.0);
+        m.width().equalTo(kPictureSide);
+        m.height().equalTo(kPictureSide);
     });
+    // No line is wider than the text column (layoutSubviews keeps the bound at the column's width).
+    for (const auto& line : std::initializer_list<std::shared_ptr<ui::Label>>{streamTitleLabel_, statusLabel_,
+                                                                           upNextLabel_}) {
+        auto bound = line->widthAnchor().constraintLessThanOrEqualToConstant(0);
+        bound->setActive(true);
+        columnBounds_.push_back(std::move(bound));
+    }
 
     pictureContainer->addSubview(imageView_);
     ui::constraints::make(*imageView_, [](ui::constraints::ConstraintMaker& m) {
@@ -150,6 +171,16 @@ void JEXLiveCardView::configureCommonUI() {
     imageBorderView_->layer().setMasksToBounds(true);
     imageBorderView_->setClipsToBounds(true);
     imageBorderView_->setHidden(true);
+}
+
+void JEXLiveCardView::layoutSubviews() {
+    // The text column is what the row leaves beside the picture: the title wraps at its width (whole on one line
+    // where it fits) and no line is wider. A label's own width is no measure of it: it was sized for the last text.
+    const double column = std::max(0.0, bounds().width() - kPictureSide - kRowSpacing);
+    if (titleLabel_->preferredMaxLayoutWidth() != column) titleLabel_->setPreferredMaxLayoutWidth(column);
+    for (const auto& bound : columnBounds_)
+        if (bound->constant() != column) bound->setConstant(column);
+    ui::View::layoutSubviews();
 }
 
 void JEXLiveCardView::configureCard(const std::shared_ptr<JEXLiveCardViewModel>& model,
@@ -208,7 +239,7 @@ void JEXLiveCardView::configureImage(const std::shared_ptr<JEXLiveCardViewModel>
 
 void JEXLiveCardView::configureLabels(const JEXLiveCardViewModel& model) {
     if (auto stream = model.streamTitle()) {
-        streamTitleLabel_->setAttributedText(std::move(stream));
+        streamTitleLabel_->setAttributedText(endingInEllipsisWhenCut(std::move(*stream)));
         liveCardStyleLine(*streamTitleLabel_, model);
     }
     if (auto upNext = model.upNextText()) {
@@ -216,7 +247,7 @@ void JEXLiveCardView::configureLabels(const JEXLiveCardViewModel& model) {
         liveCardStyleLine(*upNextLabel_, model);
     }
     if (auto title = model.nowProgramTitle()) {
-        titleLabel_->setAttributedText(std::move(title));
+        titleLabel_->setAttributedText(endingInEllipsisWhenCut(std::move(*title)));
         liveCardStyleLine(*titleLabel_, model);
     }
     if (auto status = model.statusTextStyleItem()) {

@@ -7,12 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "design-system/common/View/VELTextStyledLabel.h"
 #include "rest-kit/orvio/NowNext/NowNext.h"
 #include "rx/Cancellable.h"
 #include "shared/Components/CardView/tvos/LiveCard/JEXLiveCardViewModel.h"
 #include "shared/Components/ProgressBar/JEXProgressBar.h"
+#include "ui/toolkit/Constraint.h"
 #include "ui/toolkit/FocusEnvironment.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Label.h"
@@ -33,6 +35,7 @@ public:
 
     explicit JEXLiveCardView(ui::Rect frame = {});
     void setUp() override;
+    void layoutSubviews() override;
     std::string typeName() const override { return "JEXLiveCardView"; }
 
     /// The title line's text; the cell speaks it when the card has no accessibility label.
@@ -86,6 +89,8 @@ private:
     std::shared_ptr<ui::Label> streamTitleLabel_;
     std::shared_ptr<JEXLiveCardViewModel> cardViewModel_;
     rx::Cancellable nowNextSubscription_;
+    /// The one-line labels' widths held within the text column.
+    std::vector<std::shared_ptr<ui::Constraint>> columnBounds_;
 };
 
 }  // namespace orvio

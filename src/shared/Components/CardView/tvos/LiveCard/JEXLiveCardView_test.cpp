@@ -12,6 +12,7 @@
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
 #include "ui/toolkit/Animation.h"
+#include "ui/graphics/TextModel.h"
 #include "ui/toolkit/LayoutCheck.h"
 
 namespace orvio {
@@ -195,7 +196,11 @@ TEST_F(JEXLiveCardViewTest, FocusLookRunsInsideTheCoordinatedAnimation) {
     card->configureCard(model(programme()));
     settle();
     h().clearRecords();
+    const auto spoken = card->accessibilityLabel();
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->rfind("Channel One,News,", 0), 0u) << "the channel's name, focused or not: " << *spoken;
     focusLook(true);
+    EXPECT_EQ(card->accessibilityLabel(), spoken) << "the card reads the same focused";
     EXPECT_FALSE(card->upNextLabel()->isHidden());
     EXPECT_FALSE(card->streamTitleLabel()->isHidden());
     EXPECT_EQ(card->imageBorderView()->layer().borderWidth(), JEXLiveCardView::circleBorderWidth);
@@ -221,6 +226,54 @@ TEST_F(JEXLiveCardViewTest, FocusLookRunsInsideTheCoordinatedAnimation) {
     focusLook(true);
     EXPECT_TRUE(card->upNextLabel()->isHidden()) << "no model: both lines stay hidden";
     EXPECT_EQ(card->imageView()->transform(), ui::AffineTransform::scale(1.1, 1.1));
+}
+
+// The title follows each programme in the text column beside the picture: whole on one line where it fits, wrapped
+// between words, ending in an ellipsis where two lines cannot hold it; the focused card's channel name above it,
+// never over it. Each programme comes after a shorter one, as the hours go by on a card that stays on screen.
+TEST_F(JEXLiveCardViewTest, TheTitleFillsTheTextColumnWhateverCameBefore) {
+    const struct {
+        const char* name;
+        ui::Size card;  // the rail's card, and the Watch Live grid's
+        bool focused;
+        std::string title;
+        std::size_t lines;
+    } cases[] = {
+        {"a title that fits, on a rail", {614, 264}, false, "The Last Orchard", 1},
+        {"a title that fits, focused in the grid", {777, 276}, true, "Glass Mountain Rescue", 1},
+        {"a title too long for one line, focused on a rail", {614, 264}, true,
+         "The Long Road Home Through the Glass Mountains at Night", 2},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        card->removeFromSuperview();
+        card = ui::make<JEXLiveCardView>(ui::Rect{{0, 0}, tc.card});
+        h().window()->addSubview(card);
+        card->configureCard(model(std::nullopt));
+        settle();
+        for (const std::string& title : {std::string("News"), tc.title}) {
+            auto now = entry(title, nowSeconds() - 900, nowSeconds() + 2700);
+            stream.send({"CH1", nowNext(now, entry("Weather", nowSeconds() + 2700, nowSeconds() + 3600))});
+            settle();
+        }
+        focusLook(tc.focused);
+        settle();
+
+        const auto findings = ui::layoutFindings(*h().window());
+        EXPECT_TRUE(findings.empty()) << ui::formatLayoutFindings(findings);
+        const auto& label = *card->titleLabel();
+        const double column = tc.card.width - 216 - 20;
+        ui::TextLayoutOptions options;
+        options.maxWidth = label.bounds().width();
+        options.numberOfLines = label.numberOfLines();
+        const auto drawn = ui::TextModel::layout(*label.attributedText(), label.font(), options);
+        EXPECT_EQ(drawn.lines.size(), tc.lines) << "drawn in a title " << label.bounds().width() << " wide";
+        EXPECT_LE(label.frame().width(), column);
+        if (tc.focused) {
+            ASSERT_FALSE(card->streamTitleLabel()->isHidden());
+            EXPECT_LE(card->streamTitleLabel()->frame().maxY(), label.frame().minY()) << "the channel's name above";
+        }
+    }
 }
 
 TEST_F(JEXLiveCardViewTest, RingColourFollowsContrastAtConstruction) {
