@@ -2,6 +2,7 @@
 
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardCell.h"
+#include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
@@ -38,6 +39,9 @@ void JEXPlaylistDetailViewController::viewDidLoad() {
     mainCV_ = ui::make<ui::CollectionView>(ui::Rect{}, layout);
     grid::installFullScreenCollectionView(*root, mainCV_, this->self<JEXPlaylistDetailViewController>());
     mainCV_->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
+    // The rails below the screen are made ahead with their cards' words, for the terminal's drawing, which reads
+    // them under the screen; their pictures load as they are displayed.
+    mainCV_->setPreparesCellsAhead(true);
     for (const auto& cell : playlistDetailMainCells()) mainCV_->registerCell(cell.make, cell.id);
 
     spinnerView_ = ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large);
@@ -85,13 +89,9 @@ void JEXPlaylistDetailViewController::emitScreenViewIfNeeded() {
 std::optional<SectionType> JEXPlaylistDetailViewController::getSectionOnMainCV(ui::CollectionView& collectionView,
                                                                                std::optional<int> section) {
     if (isMain(collectionView)) return section ? sectionTypeFromRaw(*section) : std::nullopt;
-    for (const auto& cell : mainCV_->visibleCells()) {
-        auto* rail = dynamic_cast<JEXCollectionRailCell*>(cell.get());
-        if (!rail || rail->collectionView().get() != &collectionView) continue;
-        auto indexPath = mainCV_->indexPathForCell(*cell);
-        return indexPath ? sectionTypeFromRaw(indexPath->section) : std::nullopt;
-    }
-    return std::nullopt;
+    // The rail's cell, displayed or made ahead of its display.
+    const auto indexPath = indexPathContaining(collectionView, *mainCV_);
+    return indexPath ? sectionTypeFromRaw(indexPath->section) : std::nullopt;
 }
 
 std::string JEXPlaylistDetailViewController::getReuseId(SectionType section, bool isMainCV) const {
