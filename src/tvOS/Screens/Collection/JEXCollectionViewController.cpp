@@ -8,6 +8,10 @@
 
 namespace orvio {
 
+namespace {
+constexpr double kScreensPreparedBelow = 3;
+}  // namespace
+
 JEXCollectionViewController::JEXCollectionViewController(std::optional<analytics::AnalyticsEmitter> emitter)
     : mainCV_(ui::make<ui::CollectionView>(ui::Rect{}, ui::make<ui::CollectionViewFlowLayout>())),
       spinnerView_(ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large)),
@@ -27,9 +31,9 @@ void JEXCollectionViewController::configureMainCollectionView() {
     mainCV_->setBackgroundColor(theme().backgroundColor());
     mainCV_->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::automatic);
     mainCV_->setContentInset({0, 90, 60, 90});
-    // The rows below the screen are made ahead with their cards' words, for the terminal's drawing, which reads them
+    // The rows below the screen are made ahead with their cards' words, as many as a tall terminal's drawing reads
     // under the screen; their pictures load as they are displayed.
-    mainCV_->setPreparesCellsAhead(true);
+    mainCV_->setPreparesCellsAhead(true, kScreensPreparedBelow);
     for (const auto& cell : viewModel_->classCells()) mainCV_->registerCell(cell.cellType, cell.id);
 }
 

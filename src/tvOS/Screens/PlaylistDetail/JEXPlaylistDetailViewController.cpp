@@ -13,6 +13,8 @@
 namespace orvio {
 namespace {
 
+constexpr double kScreensPreparedBelow = 3;
+
 /// The main collection view's cells: the header, the episodes' rail and the more-playlists rail.
 std::vector<JEXCellRegistration> playlistDetailMainCells() {
     return {
@@ -39,9 +41,9 @@ void JEXPlaylistDetailViewController::viewDidLoad() {
     mainCV_ = ui::make<ui::CollectionView>(ui::Rect{}, layout);
     grid::installFullScreenCollectionView(*root, mainCV_, this->self<JEXPlaylistDetailViewController>());
     mainCV_->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
-    // The rails below the screen are made ahead with their cards' words, for the terminal's drawing, which reads
-    // them under the screen; their pictures load as they are displayed.
-    mainCV_->setPreparesCellsAhead(true);
+    // The rails below the screen are made ahead with their cards' words, as many as a tall terminal's drawing reads
+    // under the screen; their pictures load as they are displayed.
+    mainCV_->setPreparesCellsAhead(true, kScreensPreparedBelow);
     for (const auto& cell : playlistDetailMainCells()) mainCV_->registerCell(cell.make, cell.id);
 
     spinnerView_ = ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large);
