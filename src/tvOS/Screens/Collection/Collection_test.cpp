@@ -211,16 +211,11 @@ TEST_F(CollectionScreenTest, TheTerminalReadsTheRowsBelowTheScreenWhosePicturesW
     std::string read;
     for (const auto& line : ui::describeForViewer(*h().window())) read += line.text + "\n";
     EXPECT_NE(read.find("Title 23"), std::string::npos) << read;
-    const auto requested = [&](const std::string& picture) {
-        for (const auto& url : imageManager->loadedURLs())
-            if (url.find(picture) != std::string::npos) return true;
-        return false;
-    };
-    EXPECT_TRUE(requested("/v0.jpg"));
-    EXPECT_FALSE(requested("/v23.jpg")) << "no picture for an unseen card";
+    EXPECT_TRUE(pictureRequested("/v0.jpg"));
+    EXPECT_FALSE(pictureRequested("/v23.jpg")) << "no picture for an unseen card";
     cv->scrollToItem({0, 23}, ui::ScrollPosition::top);
     settle();
-    EXPECT_TRUE(requested("/v23.jpg")) << "its picture loads as it comes into view";
+    EXPECT_TRUE(pictureRequested("/v23.jpg")) << "its picture loads as it comes into view";
 }
 
 TEST_F(CollectionScreenTest, OneScreenViewPerAppearanceOnceAModelHasAContext) {

@@ -368,17 +368,12 @@ TEST_F(PlaylistDetailScreenTest, TheTerminalReadsMorePlaylistsBelowTheScreenWhos
     for (const auto& line : ui::describeForViewer(*h().window())) read += line.text + "\n";
     EXPECT_NE(read.find("More Playlists"), std::string::npos) << read;
     EXPECT_NE(read.find("Playlist p3"), std::string::npos) << read;
-    const auto requested = [&](const std::string& picture) {
-        for (const auto& url : imageManager->loadedURLs())
-            if (url.find(picture) != std::string::npos) return true;
-        return false;
-    };
-    EXPECT_FALSE(requested("p1.png"));
-    EXPECT_FALSE(requested("p3.png"));
+    EXPECT_FALSE(pictureRequested("p1.png"));
+    EXPECT_FALSE(pictureRequested("p3.png"));
     screen->mainCV()->scrollToItem({2, 0}, ui::ScrollPosition::top);
     settle();
-    EXPECT_TRUE(requested("p1.png")) << "the rail's pictures load as it comes into view";
-    EXPECT_TRUE(requested("p3.png"));
+    EXPECT_TRUE(pictureRequested("p1.png")) << "the rail's pictures load as it comes into view";
+    EXPECT_TRUE(pictureRequested("p3.png"));
 }
 
 TEST_F(PlaylistDetailScreenTest, DownFromTheEpisodesToAnEmptyMorePlaylistsRailKeepsTheEpisodeInSight) {

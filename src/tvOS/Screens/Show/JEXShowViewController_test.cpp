@@ -281,17 +281,12 @@ TEST_F(ShowViewControllerTest, TheTerminalReadsTheRailsBelowTheScreenWhosePictur
     std::string read;
     for (const auto& line : ui::describeForViewer(*harness->window())) read += line.text + "\n";
     for (const char* below : {"DOCX1", "nurses", "vets"}) EXPECT_NE(read.find(below), std::string::npos) << read;
-    const auto requested = [&](const std::string& picture) {
-        for (const auto& url : imageManager->loadedURLs())
-            if (url.find(picture) != std::string::npos) return true;
-        return false;
-    };
-    for (const char* unseen : {"DOCX1", "nurses", "vets"}) EXPECT_FALSE(requested(unseen)) << unseen;
+    for (const char* unseen : {"DOCX1", "nurses", "vets"}) EXPECT_FALSE(pictureRequested(unseen)) << unseen;
     // Down to the last rail: each rail's pictures load as it comes into view.
-    for (int i = 0; i < 6 && !requested("nurses"); ++i) harness->press(PT::downArrow);
-    EXPECT_TRUE(requested("DOCX1"));
-    EXPECT_TRUE(requested("nurses"));
-    EXPECT_TRUE(requested("vets"));
+    for (int i = 0; i < 6 && !pictureRequested("nurses"); ++i) harness->press(PT::downArrow);
+    EXPECT_TRUE(pictureRequested("DOCX1"));
+    EXPECT_TRUE(pictureRequested("nurses"));
+    EXPECT_TRUE(pictureRequested("vets"));
 }
 
 TEST_F(ShowViewControllerTest, MoreLikeThisImpressionOncePerAppearance) {
