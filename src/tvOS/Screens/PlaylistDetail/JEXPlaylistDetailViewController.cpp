@@ -92,7 +92,7 @@ std::optional<SectionType> JEXPlaylistDetailViewController::getSectionOnMainCV(u
                                                                                std::optional<int> section) {
     if (isMain(collectionView)) return section ? sectionTypeFromRaw(*section) : std::nullopt;
     // The rail's cell, displayed or made ahead of its display.
-    const auto indexPath = indexPathContaining(collectionView, *mainCV_);
+    const auto indexPath = indexPathOfCellHolding(collectionView, *mainCV_);
     return indexPath ? sectionTypeFromRaw(indexPath->section) : std::nullopt;
 }
 

@@ -326,7 +326,7 @@ std::optional<JEXShowSectionType> JEXShowViewController::sectionAt(std::int64_t 
 }
 
 std::optional<JEXShowSectionType> JEXShowViewController::railSectionType(ui::CollectionView& rail) const {
-    const auto mainIndexPath = indexPathContaining(rail, *mainCV_);
+    const auto mainIndexPath = indexPathOfCellHolding(rail, *mainCV_);
     if (!mainIndexPath) return std::nullopt;
     return sectionAt(mainIndexPath->section);
 }
