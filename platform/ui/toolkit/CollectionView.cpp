@@ -1,6 +1,7 @@
 #include "ui/toolkit/CollectionView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Misuse.h"
 #include "dispatch/Queue.h"
@@ -37,6 +38,13 @@ bool CollectionViewCell::performDefaultSelect() {
 void CollectionViewCell::describeContent(DescribeInfo& info) const {
     info.cellIndexPath = displayedIndexPath();
     info.selected = selected_;
+}
+
+bool awaitsDisplay(const View& view) {
+    for (const View* v = &view; v; v = v->superviewRaw())
+        if (auto* element = dynamic_cast<const CollectionReusableView*>(v); element && element->isPrepared())
+            return true;
+    return false;
 }
 
 // Collection view -------------------------------------------------------------------------------------------------
@@ -127,12 +135,14 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueCell(const std::strin
         auto cell = std::static_pointer_cast<CollectionViewCell>(pool.back());
         pool.pop_back();
         cell->prepareForReuse();
+        markIfAhead(*cell);
         return cell;
     }
     auto cell = factory->second();
     if (!cell) return nullptr;
     cell->reuseIdentifier_ = reuseIdentifier;
     cell->poolKey_ = reuseIdentifier;
+    markIfAhead(*cell);
     return cell;
 }
 
@@ -341,10 +351,7 @@ Rect CollectionView::preparationBounds() const {
 }
 
 bool CollectionView::awaitsDisplay() const {
-    for (const View* v = superviewRaw(); v; v = v->superviewRaw())
-        if (auto* element = dynamic_cast<const CollectionReusableView*>(v); element && element->isPrepared())
-            return true;
-    return false;
+    return ui::awaitsDisplay(*this);
 }
 
 void CollectionView::insertInOrder(const std::shared_ptr<View>& view) {
@@ -364,9 +371,18 @@ void CollectionView::insertInOrder(const std::shared_ptr<View>& view) {
     insertSubview(view, index);
 }
 
+void CollectionView::markIfAhead(CollectionViewCell& cell) const {
+    if (!askingAhead_ || cell.prepared_) return;
+    cell.hiddenWhenPrepared_ = cell.isHidden();
+    cell.prepared_ = true;
+}
+
 std::shared_ptr<CollectionViewCell> CollectionView::askCell(CollectionViewDataSource& dataSource,
-                                                            const CollectionViewLayoutAttributes& attributes) {
+                                                            const CollectionViewLayoutAttributes& attributes,
+                                                            bool ahead) {
+    const bool wasAhead = std::exchange(askingAhead_, ahead);
     auto cell = dataSource.cellForItemAt(*this, attributes.indexPath);
+    askingAhead_ = wasAhead;
     if (!cell) {
         core::misuse("ui::CollectionView: the data source gave no cell for an item");
         return nullptr;
@@ -482,7 +498,7 @@ void CollectionView::updateVisibleCells() {
             it->second->setFrame(a.frame);
             continue;
         }
-        auto cell = askCell(*ds, a);
+        auto cell = askCell(*ds, a, true);
         if (!cell) continue;
         cell->hiddenWhenPrepared_ = cell->isHidden();
         cell->prepared_ = true;

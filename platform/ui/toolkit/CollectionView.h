@@ -240,8 +240,12 @@ private:
     void endDisplay(IndexPath indexPath);
     void endDisplayAll();
     /// The data source's cell for the item `attributes` lay out, set to show it (null, a misuse, when it gives none).
+    /// Asked `ahead` of its display, the cells it dequeues meanwhile are prepared ones from the start, so that the
+    /// views inside them know it while the data source configures them (`ui::awaitsDisplay`).
     std::shared_ptr<CollectionViewCell> askCell(CollectionViewDataSource& dataSource,
-                                                const CollectionViewLayoutAttributes& attributes);
+                                                const CollectionViewLayoutAttributes& attributes, bool ahead = false);
+    /// Marks a cell dequeued while the data source is asked ahead as a prepared one.
+    void markIfAhead(CollectionViewCell& cell) const;
     /// Puts the prepared cell of `indexPath` back in the pool (it was never displayed: no delegate call).
     void dropPrepared(IndexPath indexPath);
     /// Displays the item of the prepared cell `attributes` lay out: the prepared cell goes back to the pool and the
@@ -269,6 +273,8 @@ private:
     std::optional<std::vector<int>> counts_;
     bool layoutValid_ = false;
     bool inDisplayPass_ = false;
+    /// While the data source is asked for a cell made ahead of its display.
+    bool askingAhead_ = false;
     std::set<IndexPath> selected_;
     bool remembersLastFocused_ = false;
     bool preparesCellsAhead_ = false;

@@ -67,4 +67,8 @@ private:
     bool highlighted_ = false;
 };
 
+/// Whether `view` is, or lies in, a cell made ahead of its display (one the data source is still configuring
+/// counts from when it was dequeued): what it shows waits for that display, as its pictures do.
+bool awaitsDisplay(const View& view);
+
 }  // namespace ui

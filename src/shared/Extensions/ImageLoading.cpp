@@ -9,6 +9,7 @@
 #include "imagecache/ImageManager.h"
 #include "shared/Config/JEXConfig.h"
 #include "ui/toolkit/Animation.h"
+#include "ui/toolkit/CollectionViewCell.h"
 
 namespace orvio {
 
@@ -74,6 +75,12 @@ void cancelImageLoad(ui::ImageView& view) {
 void loadImagePath(ui::ImageView& view, const std::string& path, std::optional<ui::Color> tintColor, bool animated,
                    ImageCompletion completion) {
     cancelImageLoad(view);
+    // A cell made ahead of its display shows its words only: it is configured again as it is displayed, and its
+    // pictures load then, so none is fetched (or held) for a card the viewer may never scroll to.
+    if (ui::awaitsDisplay(view)) {
+        view.setImage(std::nullopt);
+        return;
+    }
     // The view is held weakly: a view gone before its picture arrives takes no image.
     std::weak_ptr<ui::Object> weakView = view.weak_from_this();
     auto operation = loadImagePath(path, [weakView, path, tintColor, animated, completion](const ImageResult& result) {

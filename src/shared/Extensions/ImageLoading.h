@@ -37,7 +37,9 @@ void cancelImageDownload(const imagecache::ImageLoadOperationPtr& operation);
 
 /// Cancels the view's previous load, starts this one and keeps its operation. On success the image is set
 /// (cross-dissolving over 0.3 seconds when `animated`), then the tint when given; on failure the error goes to the
-/// console and the view keeps what it showed. The completion, when given, gets the result afterwards.
+/// console and the view keeps what it showed. The completion, when given, gets the result afterwards. A view in a
+/// cell made ahead of its display (`ui::awaitsDisplay`) loads nothing and shows no image (no completion): the cell
+/// is configured again when it is displayed.
 void loadImagePath(ui::ImageView& view, const std::string& path, std::optional<ui::Color> tintColor = std::nullopt,
                    bool animated = false, ImageCompletion completion = {});
 /// Cancels the view's current load, if any.

@@ -142,6 +142,12 @@ protected:
     std::optional<collect::Endpoints> collectEndpoints = collect::Endpoints::defaults();
     std::shared_ptr<hostedsearch::FakeHostedSearch> searchBackend = hostedsearch::FakeHostedSearch::make();
     std::shared_ptr<imagecache::FakeImageManager> imageManager = imagecache::FakeImageManager::make();
+    /// Whether a picture whose address holds `part` was asked of the image manager.
+    bool pictureRequested(const std::string& part) const {
+        for (const auto& url : imageManager->loadedURLs())
+            if (url.find(part) != std::string::npos) return true;
+        return false;
+    }
     std::optional<firebase::FirebaseOptions> firebaseOptions;
     std::shared_ptr<firebase::Installations> installations = firebase::Installations::makeUnconfigured();
     std::shared_ptr<firebase::FakeCrashlytics> crashlytics = std::make_shared<firebase::FakeCrashlytics>();

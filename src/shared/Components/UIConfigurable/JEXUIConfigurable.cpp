@@ -264,6 +264,15 @@ std::optional<ui::IndexPath> indexPathContaining(const ui::View& view, ui::Colle
     return collectionView.indexPathForItem(corner);
 }
 
+std::optional<ui::IndexPath> indexPathOfCellHolding(const ui::View& view, const ui::CollectionView& collectionView) {
+    for (const ui::View* v = view.superviewRaw(); v; v = v->superviewRaw()) {
+        const auto* cell = dynamic_cast<const ui::CollectionViewCell*>(v);
+        if (!cell || cell->superviewRaw() != &collectionView) continue;
+        return cell->displayedIndexPath();
+    }
+    return std::nullopt;
+}
+
 std::shared_ptr<ui::CollectionViewCell> cellContaining(const ui::View& view, ui::CollectionView& collectionView) {
     const auto indexPath = indexPathContaining(view, collectionView);
     if (!indexPath) return nullptr;

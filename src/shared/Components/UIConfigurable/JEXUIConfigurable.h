@@ -164,5 +164,8 @@ std::optional<std::vector<CustomActionItem>> configureJEXLinkButtonAccessibility
 std::optional<ui::IndexPath> indexPathContaining(const ui::View& view, ui::CollectionView& collectionView);
 /// That item's cell; null without an index path or when the cell is not on screen.
 std::shared_ptr<ui::CollectionViewCell> cellContaining(const ui::View& view, ui::CollectionView& collectionView);
+/// The index path of `collectionView`'s cell that holds `view`, displayed or made ahead of its display; none while
+/// that cell is being configured for an item (it may still lie where its previous item was).
+std::optional<ui::IndexPath> indexPathOfCellHolding(const ui::View& view, const ui::CollectionView& collectionView);
 
 }  // namespace orvio

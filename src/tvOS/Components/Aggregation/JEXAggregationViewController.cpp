@@ -11,7 +11,9 @@
 namespace orvio {
 
 namespace {
-constexpr double kScreensOfRailsPreparedBelow = 3;
+/// A rail takes two rows of the terminal's drawing: twelve screens of rails fill a terminal of sixty rows and more.
+/// A rail made ahead holds its cards' words only (their pictures wait for its display), so this costs little.
+constexpr double kScreensOfRailsPreparedBelow = 12;
 }  // namespace
 
 JEXAggregationViewController::JEXAggregationViewController(bool heroCarousel)
@@ -20,8 +22,8 @@ JEXAggregationViewController::JEXAggregationViewController(bool heroCarousel)
       mainCV_(ui::make<ui::CollectionView>(ui::Rect{}, ui::make<ui::CollectionViewFlowLayout>())),
       spinnerView_(ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large)),
       spinnerContainer_(ui::make<ui::View>(ui::Rect{})) {
-    // The rails below the screen are made ahead, as many as a tall terminal's drawing reads (a rail takes two of
-    // its rows); each is asked for again when it comes into view.
+    // The rails below the screen are made ahead, as many as a tall terminal's drawing reads; each is asked for
+    // again when it comes into view.
     mainCV_->setPreparesCellsAhead(true, kScreensOfRailsPreparedBelow);
 }
 

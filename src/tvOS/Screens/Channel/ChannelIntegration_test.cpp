@@ -25,7 +25,6 @@ TEST_F(ChannelIntegrationTest, TheChannelPageFromTheServicesBecomesTheScreensRai
     const auto& vc = coordinator->channelViewController();
     ASSERT_TRUE(runUntil([&] { return vc->channelViewModel() != JEXChannelViewModel::empty(); }));
     settle();
-    EXPECT_EQ(vc->title(), "Orvio Kids");
     const auto& sections = vc->channelViewModel()->sections();
     ASSERT_EQ(sections.size(), 5u);  // the hero header and the channel's four rails
     EXPECT_TRUE(sections.front().isHeader());
@@ -34,6 +33,28 @@ TEST_F(ChannelIntegrationTest, TheChannelPageFromTheServicesBecomesTheScreensRai
         EXPECT_FALSE(sections[i].asMixedCollection()->title.empty());
     }
     EXPECT_EQ(vc->channelViewModel()->uri(), "app://screen/home/jex4wumbly");
+}
+
+TEST_F(ChannelIntegrationTest, AChildsChannelKeepsItsNameOnceItsPageFromTheServicesHasLoaded) {
+    // The tab shows the channel's name until its page has loaded, then the page's title: one name throughout, as
+    // when a child's profile is made and its channels are offered.
+    const std::pair<const char*, const char*> channels[] = {{"jex4wumbly", "JEX Wumbly"}, {"jex3", "JEX Bexil"}};
+    for (const auto& [id, name] : channels) {
+        SCOPED_TRACE(id);
+        ui::testing::Harness harness;
+        JEXChannelCoordinator::Dependencies d;
+        d.kolvo = std::make_shared<testing::ScriptedKolvo>();
+        d.nowNextUpdater = NowNextUpdater::make();
+        d.activeSubprofile = [] { return std::optional<restkit::Subprofile>(); };
+        auto coordinator = JEXChannelCoordinator::make(JEXScreenType::channel(id, name, true), nullptr, d);
+        harness.setRoot(coordinator->rootViewController());
+        coordinator->start();
+        const auto& vc = coordinator->channelViewController();
+        EXPECT_EQ(vc->title(), name);
+        ASSERT_TRUE(runUntil([&] { return vc->channelViewModel() != JEXChannelViewModel::empty(); }));
+        settle();
+        EXPECT_EQ(vc->title(), name);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tvOS/Screens/Collection/JEXCollectionCoordinator.h"
 #include "tvOS/Screens/Collection/JEXKolvoCollectionCoordinator.h"
 #include "tvOS/Testing/AppManagersTest.h"
+#include "ui/terminal/ViewerLines.h"
 
 namespace orvio {
 namespace {
@@ -190,6 +191,31 @@ TEST_F(CollectionScreenTest, GridLaysOutRowsUnderTheHeadingWithinTheInsets) {
     h().press(ui::PressType::rightArrow);
     h().press(ui::PressType::select);
     EXPECT_EQ(log->back(), "link /show/s/video/1") << "focus moves between the cards and select chooses";
+}
+
+TEST_F(CollectionScreenTest, TheTerminalReadsTheRowsBelowTheScreenWhosePicturesWaitForTheirDisplay) {
+    std::vector<Item> items;
+    for (int i = 0; i < 24; ++i) {
+        restkit::Video::Fields f;
+        f.videoId = std::to_string(i);
+        f.title = f.displayTitle = "Title " + std::to_string(i);
+        f.thumbnail = "https://img.example/i/v" + std::to_string(i) + ".jpg";
+        items.push_back(std::make_shared<const restkit::Video>(std::move(f)));
+    }
+    h().setRoot(screen);
+    screen->setViewModel(
+        std::make_shared<const JEXCollectionViewModel>(collection("/drama", nullptr, std::move(items))));
+    settle();
+    auto cv = screen->mainCV();
+    ASSERT_FALSE(cv->cellForItem({0, 23})) << "the last row lies below the screen";
+    std::string read;
+    for (const auto& line : ui::describeForViewer(*h().window())) read += line.text + "\n";
+    EXPECT_NE(read.find("Title 23"), std::string::npos) << read;
+    EXPECT_TRUE(pictureRequested("/v0.jpg"));
+    EXPECT_FALSE(pictureRequested("/v23.jpg")) << "no picture for an unseen card";
+    cv->scrollToItem({0, 23}, ui::ScrollPosition::top);
+    settle();
+    EXPECT_TRUE(pictureRequested("/v23.jpg")) << "its picture loads as it comes into view";
 }
 
 TEST_F(CollectionScreenTest, OneScreenViewPerAppearanceOnceAModelHasAContext) {

@@ -8,6 +8,10 @@
 
 namespace orvio {
 
+namespace {
+constexpr double kScreensPreparedBelow = 3;
+}  // namespace
+
 JEXCollectionViewController::JEXCollectionViewController(std::optional<analytics::AnalyticsEmitter> emitter)
     : mainCV_(ui::make<ui::CollectionView>(ui::Rect{}, ui::make<ui::CollectionViewFlowLayout>())),
       spinnerView_(ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large)),
@@ -27,6 +31,9 @@ void JEXCollectionViewController::configureMainCollectionView() {
     mainCV_->setBackgroundColor(theme().backgroundColor());
     mainCV_->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::automatic);
     mainCV_->setContentInset({0, 90, 60, 90});
+    // The rows below the screen are made ahead with their cards' words, as many as a tall terminal's drawing reads
+    // under the screen; their pictures load as they are displayed.
+    mainCV_->setPreparesCellsAhead(true, kScreensPreparedBelow);
     for (const auto& cell : viewModel_->classCells()) mainCV_->registerCell(cell.cellType, cell.id);
 }
 
@@ -97,20 +104,18 @@ int JEXCollectionViewController::numberOfItemsInSection(ui::CollectionView&, int
 
 std::shared_ptr<ui::CollectionViewCell> JEXCollectionViewController::cellForItemAt(ui::CollectionView& collectionView,
                                                                                    ui::IndexPath indexPath) {
-    return collectionView.dequeueCell(viewModel_->cellReuseIdentifier(), indexPath);
+    auto cell = collectionView.dequeueCell(viewModel_->cellReuseIdentifier(), indexPath);
+    // Configured as it is made, displayed or ahead of its display (whose pictures wait for it).
+    if (auto* cardCell = dynamic_cast<JEXCardCollectionCell*>(cell.get())) {
+        if (auto model = viewModel_->cardDataSource(indexPath.item)) cardCell->card()->configureCard(model);
+    }
+    return cell;
 }
 
 std::shared_ptr<ui::CollectionReusableView> JEXCollectionViewController::viewForSupplementaryElement(
     ui::CollectionView& collectionView, const std::string&, ui::IndexPath indexPath) {
     return collectionView.dequeueSupplementary(ui::kElementKindSectionHeader, viewModel_->headerViewIdentifier(),
                                                indexPath);
-}
-
-void JEXCollectionViewController::willDisplay(ui::CollectionView&, ui::CollectionViewCell& cell,
-                                              ui::IndexPath indexPath) {
-    auto* cardCell = dynamic_cast<JEXCardCollectionCell*>(&cell);
-    if (!cardCell) return;
-    if (auto model = viewModel_->cardDataSource(indexPath.item)) cardCell->card()->configureCard(model);
 }
 
 void JEXCollectionViewController::willDisplaySupplementaryView(ui::CollectionView&, ui::CollectionReusableView& view,

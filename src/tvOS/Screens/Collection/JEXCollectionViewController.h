@@ -59,7 +59,6 @@ public:
     std::shared_ptr<ui::CollectionReusableView> viewForSupplementaryElement(ui::CollectionView& collectionView,
                                                                             const std::string& kind,
                                                                             ui::IndexPath indexPath) override;
-    void willDisplay(ui::CollectionView&, ui::CollectionViewCell& cell, ui::IndexPath indexPath) override;
     void willDisplaySupplementaryView(ui::CollectionView&, ui::CollectionReusableView& view, const std::string& kind,
                                       ui::IndexPath indexPath) override;
     void didSelectItemAt(ui::CollectionView&, ui::IndexPath indexPath) override;

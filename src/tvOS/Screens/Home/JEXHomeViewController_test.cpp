@@ -12,6 +12,7 @@
 #include "tvOS/Components/Testing/AggregationFocus.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
 #include "tvOS/Testing/AppManagersTest.h"
+#include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/Describe.h"
 
 namespace orvio {
@@ -140,6 +141,27 @@ TEST_F(JEXHomeViewControllerTest, RailsRenderAndFocusMovesFromTheHeroAcrossRails
     // Up from the first rail returns to the carousel.
     h().press(ui::PressType::upArrow);
     EXPECT_EQ(focusedPlace(), "<hero>") << h().describe();
+}
+
+TEST_F(JEXHomeViewControllerTest, TheTerminalReadsEveryRailOfALongPageUnderTheHero) {
+    // A tall terminal has room for a page of a dozen rails and more: each is made ahead with its cards' words.
+    std::vector<std::string> rails;
+    for (int i = 1; i <= 14; ++i) {
+        const auto n = std::to_string(i);
+        rails.push_back(collectionJson("Rail " + n, std::to_string(200 + i), {videoJson("R" + n)}));
+    }
+    auto page = testing::decodeFixture<restkit::Category>(
+        pageJson("Home", "/home", collectionJson("Featured", "100", {videoJson("HERO1")}), rails));
+    auto model = JEXHomeViewModel::make(std::move(page), nullptr, NowNextUpdater::make());
+    model->update(std::nullopt, std::nullopt, nullptr, {}, std::nullopt, std::nullopt);
+    vc->setHomeViewModel(model);
+    show();
+    std::string read;
+    for (const auto& line : ui::describeForViewer(*h().window())) read += line.text + "\n";
+    for (int i = 1; i <= 14; ++i) {
+        const auto title = "Rail " + std::to_string(i) + "\n";
+        EXPECT_NE(read.find(title), std::string::npos) << title << read;
+    }
 }
 
 TEST_F(JEXHomeViewControllerTest, RailImpressionsAreSentOncePerTitleAndAgainAfterComingBack) {

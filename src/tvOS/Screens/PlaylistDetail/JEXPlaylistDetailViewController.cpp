@@ -2,6 +2,7 @@
 
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardCell.h"
+#include "shared/Components/UIConfigurable/JEXUIConfigurable.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Components/Aggregation/JEXAggregationViewModelProvider.h"
@@ -11,6 +12,8 @@
 
 namespace orvio {
 namespace {
+
+constexpr double kScreensPreparedBelow = 3;
 
 /// The main collection view's cells: the header, the episodes' rail and the more-playlists rail.
 std::vector<JEXCellRegistration> playlistDetailMainCells() {
@@ -38,6 +41,9 @@ void JEXPlaylistDetailViewController::viewDidLoad() {
     mainCV_ = ui::make<ui::CollectionView>(ui::Rect{}, layout);
     grid::installFullScreenCollectionView(*root, mainCV_, this->self<JEXPlaylistDetailViewController>());
     mainCV_->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
+    // The rails below the screen are made ahead with their cards' words, as many as a tall terminal's drawing reads
+    // under the screen; their pictures load as they are displayed.
+    mainCV_->setPreparesCellsAhead(true, kScreensPreparedBelow);
     for (const auto& cell : playlistDetailMainCells()) mainCV_->registerCell(cell.make, cell.id);
 
     spinnerView_ = ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large);
@@ -85,13 +91,9 @@ void JEXPlaylistDetailViewController::emitScreenViewIfNeeded() {
 std::optional<SectionType> JEXPlaylistDetailViewController::getSectionOnMainCV(ui::CollectionView& collectionView,
                                                                                std::optional<int> section) {
     if (isMain(collectionView)) return section ? sectionTypeFromRaw(*section) : std::nullopt;
-    for (const auto& cell : mainCV_->visibleCells()) {
-        auto* rail = dynamic_cast<JEXCollectionRailCell*>(cell.get());
-        if (!rail || rail->collectionView().get() != &collectionView) continue;
-        auto indexPath = mainCV_->indexPathForCell(*cell);
-        return indexPath ? sectionTypeFromRaw(indexPath->section) : std::nullopt;
-    }
-    return std::nullopt;
+    // The rail's cell, displayed or made ahead of its display.
+    const auto indexPath = indexPathOfCellHolding(collectionView, *mainCV_);
+    return indexPath ? sectionTypeFromRaw(indexPath->section) : std::nullopt;
 }
 
 std::string JEXPlaylistDetailViewController::getReuseId(SectionType section, bool isMainCV) const {

@@ -17,6 +17,7 @@
 #include "tvOS/Screens/PlaylistDetail/PlaylistDetailScreens.h"
 #include "tvOS/Screens/PlaylistDetail/ViewModel/JEXPlaylistEpisodeCardDataSource.h"
 #include "tvOS/Testing/AppManagersTest.h"
+#include "ui/terminal/ViewerLines.h"
 
 namespace orvio {
 namespace {
@@ -347,6 +348,32 @@ TEST_F(PlaylistDetailScreenTest, ThePageShowsTheHeaderEpisodesAndMorePlaylists) 
     auto requests = fake->requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_NE(requests[0].url().absoluteString().find("include="), std::string::npos);
+}
+
+TEST_F(PlaylistDetailScreenTest, TheTerminalReadsMorePlaylistsBelowTheScreenWhosePicturesWaitForTheirDisplay) {
+    fake->route(testing::pathEndsWith("/v3/collection/p2"), net::FakeSession::Answer::json(200, playlistJson("p2")));
+    fake->route(testing::pathEndsWith("/v3/category/kids-playlists"),
+                net::FakeSession::Answer::json(200, R"({"title":"Playlists","_links":{"self":{"href":"/category/kids-playlists"}},
+  "_embedded":{"featuredCollection":{"title":"Featured"},"collections":[
+    {"id":"p1","title":"Playlist p1","images":[{"type":"image","name":"squareThumbnail","url":"https://img.example/i/p1.png"}]},
+    {"id":"p2","title":"Playlist p2"},
+    {"id":"p3","title":"Playlist p3","images":[{"type":"image","name":"squareThumbnail","url":"https://img.example/i/p3.png"}]}]}})"));
+    auto c = open("/playlist/p2?channelid=jex4wumbly");
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(loaded(*c));
+    settle();
+    auto screen = c->playlistViewController();
+    ASSERT_FALSE(screen->mainCV()->cellForItem({2, 0})) << "More Playlists lies below the screen";
+    std::string read;
+    for (const auto& line : ui::describeForViewer(*h().window())) read += line.text + "\n";
+    EXPECT_NE(read.find("More Playlists"), std::string::npos) << read;
+    EXPECT_NE(read.find("Playlist p3"), std::string::npos) << read;
+    EXPECT_FALSE(pictureRequested("p1.png"));
+    EXPECT_FALSE(pictureRequested("p3.png"));
+    screen->mainCV()->scrollToItem({2, 0}, ui::ScrollPosition::top);
+    settle();
+    EXPECT_TRUE(pictureRequested("p1.png")) << "the rail's pictures load as it comes into view";
+    EXPECT_TRUE(pictureRequested("p3.png"));
 }
 
 TEST_F(PlaylistDetailScreenTest, DownFromTheEpisodesToAnEmptyMorePlaylistsRailKeepsTheEpisodeInSight) {

@@ -1,5 +1,7 @@
 #include "tvOS/Screens/Show/JEXShowViewController.h"
 
+#include <algorithm>
+
 #include "dispatch/Perform.h"
 #include "dispatch/Queue.h"
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr const char* kShowVideoRailPerformKey = "updateSelectedVideoRail";
 constexpr double kShowVideoRailDelay = 0.3;
 constexpr double kShowReappearDelay = 0.3;
+constexpr double kShowScreensPreparedBelow = 3;
 /// On a rail's container: which rail its panel describes (the section, and the series for a series rail).
 struct ShowPanelSource {
     JEXShowSectionType section;
@@ -48,6 +51,9 @@ void JEXShowViewController::setUp() {
     heroGradientImageView_->setFrame(ui::Rect{{0, 0}, {1920, 1080}});
     mainCV_ = ui::make<ui::CollectionView>(ui::Rect{{0, 0}, {1920, 1080}}, ui::make<ui::CollectionViewFlowLayout>());
     mainCV_->setBackgroundColor(ui::Color::clear());
+    // The rails below the screen (Extras, More like this) are made ahead with their cards' words, as many as a tall
+    // terminal's drawing reads under the screen; their pictures load as they are displayed.
+    mainCV_->setPreparesCellsAhead(true, kShowScreensPreparedBelow);
     spinnerView_ = ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large);
     spinnerView_->setFrame(ui::Rect{{910, 490}, {100, 100}});
 }
@@ -152,8 +158,16 @@ std::optional<JEXShowViewController::SummaryCellTuple> JEXShowViewController::su
 
 void JEXShowViewController::refreshSummary() {
     if (!isViewLoaded()) return;
-    if (const auto tuple = summaryCellTuple())
+    if (const auto tuple = summaryCellTuple()) {
         refreshCell(JEXShowSectionType::summary(), tuple->cell, tuple->indexPath);
+        return;
+    }
+    // A summary made ahead of its display (above the screen) is made again with the page's state.
+    const auto positions = viewModel_->sectionIndexSet({JEXShowSectionType::summary()});
+    if (positions.empty()) return;
+    const ui::IndexPath indexPath{positions.front(), 0};
+    const auto prepared = mainCV_->indexPathsForPreparedItems();
+    if (std::find(prepared.begin(), prepared.end(), indexPath) != prepared.end()) mainCV_->reloadItems({indexPath});
 }
 
 void JEXShowViewController::showSpinner(bool show) {
@@ -312,7 +326,7 @@ std::optional<JEXShowSectionType> JEXShowViewController::sectionAt(std::int64_t 
 }
 
 std::optional<JEXShowSectionType> JEXShowViewController::railSectionType(ui::CollectionView& rail) const {
-    const auto mainIndexPath = indexPathContaining(rail, *mainCV_);
+    const auto mainIndexPath = indexPathOfCellHolding(rail, *mainCV_);
     if (!mainIndexPath) return std::nullopt;
     return sectionAt(mainIndexPath->section);
 }

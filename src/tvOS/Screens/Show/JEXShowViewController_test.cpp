@@ -273,6 +273,22 @@ TEST_F(ShowViewControllerTest, EachPanelDescribesItsOwnRailAfterAReloadOrASeries
               page->viewModel()->videoInfo(JEXShowSeriesType::episodes, ui::IndexPath{2, 0}).description.value_or("?"));
 }
 
+TEST_F(ShowViewControllerTest, TheTerminalReadsTheRailsBelowTheScreenWhosePicturesWaitForTheirDisplay) {
+    showStandardPage();
+    // The screen as described without the layout check: the watchlist button's wrapped title is another matter.
+    const std::string shown = ui::describe(*harness->window());
+    ASSERT_EQ(shown.find("nurses"), std::string::npos) << "More like this lies below the screen:\n" << shown;
+    std::string read;
+    for (const auto& line : ui::describeForViewer(*harness->window())) read += line.text + "\n";
+    for (const char* below : {"DOCX1", "nurses", "vets"}) EXPECT_NE(read.find(below), std::string::npos) << read;
+    for (const char* unseen : {"DOCX1", "nurses", "vets"}) EXPECT_FALSE(pictureRequested(unseen)) << unseen;
+    // Down to the last rail: each rail's pictures load as it comes into view.
+    for (int i = 0; i < 6 && !pictureRequested("nurses"); ++i) harness->press(PT::downArrow);
+    EXPECT_TRUE(pictureRequested("DOCX1"));
+    EXPECT_TRUE(pictureRequested("nurses"));
+    EXPECT_TRUE(pictureRequested("vets"));
+}
+
 TEST_F(ShowViewControllerTest, MoreLikeThisImpressionOncePerAppearance) {
     showStandardPage();
     for (int i = 0; i < 4; ++i) harness->press(PT::downArrow);
