@@ -853,6 +853,7 @@ set(ORVIO_LISTED_FILES
   "platform/media/PlayerInfoPanel.h"
   "platform/media/PlayerItem.cpp"
   "platform/media/PlayerItem.h"
+  "platform/media/PlayerPartHost.h"
   "platform/media/PlayerProposalPresenter.cpp"
   "platform/media/PlayerProposalPresenter.h"
   "platform/media/PlayerTransportBar.cpp"
