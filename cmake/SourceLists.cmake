@@ -856,6 +856,7 @@ set(ORVIO_LISTED_FILES
   "platform/media/PlayerPartHost.h"
   "platform/media/PlayerProposalPresenter.cpp"
   "platform/media/PlayerProposalPresenter.h"
+  "platform/media/PlayerProposalPresenter_test.cpp"
   "platform/media/PlayerTransportBar.cpp"
   "platform/media/PlayerTransportBar.h"
   "platform/media/PlayerViewController.cpp"
