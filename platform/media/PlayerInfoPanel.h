@@ -1,9 +1,9 @@
 #pragma once
-// The player's info panel (the player view controller owns one, through media/PlayerPartHost.h), opened by down over the video: from version 15
-// a row of tabs (the system "Info" tab with the item's title, its description and the info-view actions when there
-// is something to show, then the custom info controllers) over the selected tab's content; before version 15 the
-// custom overlay controller alone. The panel is inset from the screen's edges and its content from the panel's.
-// Main thread.
+// The player's info panel (the player view controller owns one, through media/PlayerPartHost.h), opened by down over
+// the video: from version 15 a row of tabs (the system "Info" tab with the item's title, its description and the
+// info-view actions when there is something to show, then the custom info controllers) over the selected tab's content;
+// before version 15 the custom overlay controller alone. The panel is inset from the screen's edges and its content
+// from the panel's. Main thread.
 #include <cstddef>
 #include <memory>
 #include <optional>

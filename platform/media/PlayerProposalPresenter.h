@@ -1,7 +1,8 @@
 #pragma once
-// The player's content proposals (the player view controller owns the presenter, through media/PlayerPartHost.h): a proposal reached during
-// playback is offered to the delegate, presented over the video by the installed proposal controller, and
-// dismissed through that controller, after which the delegate hears whether it was accepted. Main thread.
+// The player's content proposals (the player view controller owns the presenter, through media/PlayerPartHost.h): a
+// proposal reached during playback is offered to the delegate, presented over the video by the installed proposal
+// controller, and dismissed through that controller, after which the delegate hears whether it was accepted. Main
+// thread.
 #include <functional>
 #include <memory>
 

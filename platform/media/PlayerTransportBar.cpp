@@ -373,7 +373,8 @@ bool PlayerTransportBar::hasButtons() const {
 
 void PlayerTransportBar::focusFirstButton() {
     if (!hasButtons()) return;
-    if (auto w = host_.hostController().focusWindow()) w->focusSystem().updateFocus(view_->buttons().front(), ui::FocusHeading::up);
+    if (auto w = host_.hostController().focusWindow())
+        w->focusSystem().updateFocus(view_->buttons().front(), ui::FocusHeading::up);
 }
 
 void PlayerTransportBar::focusButton(std::size_t index) {

@@ -1,8 +1,8 @@
 #pragma once
-// The player's transport bar (the player view controller owns one, through media/PlayerPartHost.h): its view along the bottom of the video (the
-// item's title, the elapsed and remaining time about a scrubber whose played part and playhead follow playback,
-// and the menu buttons), when it shows (the time-out after the last press), and its menus: the custom items, then
-// the system's "Subtitles" and "Audio" menus of the current item, one of them open at a time over the bar.
+// The player's transport bar (the player view controller owns one, through media/PlayerPartHost.h): its view along the
+// bottom of the video (the item's title, the elapsed and remaining time about a scrubber whose played part and playhead
+// follow playback, and the menu buttons), when it shows (the time-out after the last press), and its menus: the custom
+// items, then the system's "Subtitles" and "Audio" menus of the current item, one of them open at a time over the bar.
 // Main thread.
 #include <cstddef>
 #include <memory>

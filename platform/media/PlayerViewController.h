@@ -198,7 +198,6 @@ private:
     void proposalDismissed(const ContentProposalPtr& proposal, ContentProposalAction action) override;
     std::weak_ptr<ContentProposalPresenter> proposalPresenter() override { return weakSelf(); }
 
-
     std::weak_ptr<PlayerViewController> weakSelf() { return self<PlayerViewController>(); }
     bool controlsActive() const override { return showsPlaybackControls_ && isViewLoaded(); }
     bool takesPress(const ui::Press& press) const;
