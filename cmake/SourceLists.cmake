@@ -2090,6 +2090,8 @@ set(ORVIO_LISTED_FILES
   "src/tvOS/Screens/Player/JEXPlayerProposalModel.h"
   "src/tvOS/Screens/Player/JEXPlayerProposals.cpp"
   "src/tvOS/Screens/Player/JEXPlayerProposals.h"
+  "src/tvOS/Screens/Player/JEXPlayerProposalsHost.h"
+  "src/tvOS/Screens/Player/JEXPlayerProposals_test.cpp"
   "src/tvOS/Screens/Player/JEXPlayerTimeObservers.cpp"
   "src/tvOS/Screens/Player/JEXPlayerTimeObservers.h"
   "src/tvOS/Screens/Player/JEXPlayerViewController.cpp"

@@ -57,7 +57,7 @@ JEXPlayerViewController::JEXPlayerViewController()
       resumeVC_(ui::make<JEXResumePlaybackViewController>()),
       classificationView_(ui::make<JEXClassificationInfo>()),
       captions_(JEXPlayerCaptions::make(avPlayer_, localStorage_, notificationCenter_)),
-      proposals_(std::make_unique<JEXPlayerProposals>(*this, localStorage_)),
+      proposals_(std::make_unique<JEXPlayerProposals>(static_cast<JEXPlayerProposalsHost&>(*this), localStorage_)),
       timeObservers_(std::make_unique<JEXPlayerTimeObservers>(*this, notificationCenter_)),
       presses_(std::make_unique<JEXPlayerPresses>(*this)) {}
 
