@@ -12,7 +12,7 @@
 
 namespace orvio {
 
-JEXPlayerProposals::JEXPlayerProposals(JEXPlayerProposalsHost& screen, std::shared_ptr<JEXLocalStorage> localStorage)
+JEXPlayerProposals::JEXPlayerProposals(JEXPlayerScreenHost& screen, std::shared_ptr<JEXLocalStorage> localStorage)
     : screen_(screen),
       localStorage_(std::move(localStorage)),
       endframeViewController_(ui::make<JEXPlaylistEndFrameViewController>()) {}

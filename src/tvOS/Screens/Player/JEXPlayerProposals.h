@@ -13,7 +13,7 @@
 // - An item that ends without a proposal lets the queue move on, or closes the player after the last item; so does
 //   one whose proposal playback never reached. One whose proposal was refused stays on its end.
 //
-// The screen (`JEXPlayerViewController`) owns one and outlives it, and is reached through `JEXPlayerProposalsHost`; it
+// The screen (`JEXPlayerViewController`) owns one and outlives it, and is reached through `JEXPlayerScreenHost`; it
 // forwards the system player's proposal
 // questions and its items' ends here. Main queue.
 #include <memory>
@@ -26,7 +26,7 @@
 #include "rest-kit/orvio/Playlist/PlaylistItem.h"
 #include "rx/Cancellable.h"
 #include "shared/Storage/JEXLocalStorage.h"
-#include "tvOS/Screens/Player/JEXPlayerProposalsHost.h"
+#include "tvOS/Screens/Player/JEXPlayerScreenHost.h"
 #include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameViewController.h"
 
 namespace orvio {
@@ -36,7 +36,7 @@ public:
     using ItemType = restkit::PlaylistItem::ItemType;
     static constexpr const char* kPlaylistEndingSound = "crocSeeYaLaterAlligator.wav";
 
-    JEXPlayerProposals(JEXPlayerProposalsHost& screen, std::shared_ptr<JEXLocalStorage> localStorage);
+    JEXPlayerProposals(JEXPlayerScreenHost& screen, std::shared_ptr<JEXLocalStorage> localStorage);
 
     /// A queued programme: with autoplay on, it is given its proposal when the view model has loaded it.
     void offerNextEpisode(const media::PlayerItemPtr& item);
@@ -66,7 +66,7 @@ public:
 private:
     void contentProposalDidEnd();
 
-    JEXPlayerProposalsHost& screen_;
+    JEXPlayerScreenHost& screen_;
     std::shared_ptr<JEXLocalStorage> localStorage_;
     std::shared_ptr<JEXPlaylistEndFrameViewController> endframeViewController_;
     rx::Cancellable endframeViewControllerSubscription_;

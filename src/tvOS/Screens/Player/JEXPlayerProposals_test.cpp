@@ -15,11 +15,13 @@ namespace {
 using ::testing::ElementsAre;
 
 /// A screen without a view model, analytics or delegate; logs the moves the proposals ask of it.
-class FakeScreen : public JEXPlayerProposalsHost {
+class FakeScreen : public JEXPlayerScreenHost {
 public:
     const std::shared_ptr<JEXPlayerViewModel>& viewModel() const override { return viewModel_; }
     const std::shared_ptr<media::QueuePlayer>& avPlayer() const override { return player; }
     double currentPlaybackTime() const override { return 0; }
+    std::optional<restkit::PlaylistItem::ItemType> currentPlaylistType() const override { return std::nullopt; }
+    WatchProgressSaver::Playback watchedPlayback() const override { return {}; }
     std::shared_ptr<media::ContentProposalViewController> installedProposalController() const override {
         return nullptr;
     }
@@ -30,6 +32,8 @@ public:
     void updatePlayProgress() override { log.push_back("save progress"); }
     void stopAndClearPlayer() override { log.push_back("stop"); }
     void closePlayer() override { log.push_back("close"); }
+    void dismissScreen() override { log.push_back("dismiss"); }
+    void itemDidPlayToEnd(const media::PlayerItemPtr&) override {}
     std::shared_ptr<void> keepAlive() override { return nullptr; }
 
     std::shared_ptr<media::QueuePlayer> player = media::QueuePlayer::make();

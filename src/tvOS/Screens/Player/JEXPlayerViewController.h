@@ -55,7 +55,7 @@ class JEXPlayerViewController : public ui::ViewController,
                                 public JEXAlertDisplayable,
                                 public media::PlayerViewControllerDelegate,
                                 public JEXResumePlaybackViewControllerDelegate,
-                                private JEXPlayerProposalsHost {
+                                private JEXPlayerScreenHost {
 public:
     using ItemType = restkit::PlaylistItem::ItemType;
 
@@ -130,10 +130,10 @@ public:
     /// Saves the watch progress of the current item (the view model's saver).
     void updatePlayProgress() override;
     /// What the watch progress is saved from: the current item's type, position and loaded duration.
-    WatchProgressSaver::Playback watchedPlayback() const;
+    WatchProgressSaver::Playback watchedPlayback() const override;
 
     /// The type of the current item (from its stream URL); none without a view model or a current item.
-    std::optional<ItemType> currentPlaylistType() const;
+    std::optional<ItemType> currentPlaylistType() const override;
     /// Whether the item plays the programme or the live stream.
     bool isVideoMainItem(const media::PlayerItemPtr& item) const;
     /// The current item's time in seconds; for a live item, seconds behind the end of its seekable range.
@@ -189,7 +189,9 @@ public:
     static constexpr double kClassificationHeight = 255;
 
 private:
-    // JEXPlayerProposalsHost (the rest is public above).
+    // JEXPlayerScreenHost (the rest is public above).
+    void dismissScreen() override { dismiss(true); }
+    void itemDidPlayToEnd(const media::PlayerItemPtr& item) override { proposals_->playlistItemDidEnd(item); }
     std::shared_ptr<media::ContentProposalViewController> installedProposalController() const override {
         return playerVC_->contentProposalViewController();
     }
