@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "dispatch/Queue.h"
-#include "media/PlayerViewController.h"
 #include "media/detail/PlayerViews.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/Device.h"
@@ -38,7 +37,7 @@ bool infoTabsAvailable() {
 /// A tab of the info panel; focus moving onto it selects it.
 class InfoTabButton : public ui::Button {
 public:
-    InfoTabButton(std::weak_ptr<PlayerViewController> owner, std::size_t index)
+    InfoTabButton(std::weak_ptr<PlayerInfoPanel> owner, std::size_t index)
         : ui::Button(ui::ButtonType::plain), owner_(std::move(owner)), index_(index) {}
     std::string typeName() const override { return "InfoTab"; }
     void setUp() override {
@@ -50,12 +49,12 @@ public:
         if (!focused) return;
         // The content changes after the focus update has been delivered.
         dispatch::Queue::main().async([owner = owner_, index = index_] {
-            if (auto o = owner.lock()) o->selectInfoTab(index);
+            if (auto o = owner.lock()) o->selectTab(index);
         });
     }
 
 private:
-    std::weak_ptr<PlayerViewController> owner_;
+    std::weak_ptr<PlayerInfoPanel> owner_;
     std::size_t index_;
 };
 
@@ -137,7 +136,7 @@ private:
     std::vector<std::shared_ptr<InfoTabButton>> tabs_;
 };
 
-PlayerInfoPanel::PlayerInfoPanel(PlayerViewController& owner) : owner_(owner) {}
+PlayerInfoPanel::PlayerInfoPanel(PlayerPartHost& host) : host_(host) {}
 
 PlayerInfoPanel::~PlayerInfoPanel() = default;
 
@@ -167,7 +166,7 @@ void PlayerInfoPanel::setCustomOverlay(std::shared_ptr<ui::ViewController> contr
 
 std::vector<PlayerInfoPanel::Tab> PlayerInfoPanel::tabs() const {
     std::vector<Tab> out;
-    const PlayerPtr& player = owner_.player();
+    const PlayerPtr& player = host_.player();
     const PlayerItemPtr item = player ? player->currentItem() : nullptr;
     if (!actions_.empty() || metadataText(item, MetadataIdentifier::Title))
         out.push_back({"Info", nullptr, std::nullopt});
@@ -176,16 +175,16 @@ std::vector<PlayerInfoPanel::Tab> PlayerInfoPanel::tabs() const {
 }
 
 bool PlayerInfoPanel::isAvailable() const {
-    const PlayerPtr& player = owner_.player();
-    if (!owner_.controlsActive() || !owner_.playbackControlsIncludeInfoViews() || !player || !player->currentItem())
+    const PlayerPtr& player = host_.player();
+    if (!host_.controlsActive() || !host_.playbackControlsIncludeInfoViews() || !player || !player->currentItem())
         return false;
     return infoTabsAvailable() ? !tabs().empty() : overlay_ != nullptr;
 }
 
 bool PlayerInfoPanel::open(std::optional<std::size_t> customIndex) {
     if (!isAvailable()) return false;
-    auto keep = owner_.weakSelf().lock();
-    owner_.closeTransportMenu();
+    auto keep = host_.keepAlive();
+    host_.closeTransportMenu();
     openTabs_ = infoTabsAvailable() ? tabs() : std::vector<Tab>{Tab{"", overlay_, std::nullopt}};
     std::size_t tabIndex = 0;
     for (std::size_t i = 0; i < openTabs_.size(); ++i) {
@@ -198,16 +197,16 @@ bool PlayerInfoPanel::open(std::optional<std::size_t> customIndex) {
     view_ = ui::make<InfoPanelView>();
     if (infoTabsAvailable()) {
         for (std::size_t i = 0; i < openTabs_.size(); ++i) {
-            auto tab = ui::make<InfoTabButton>(owner_.weakSelf(), i);
+            auto tab = ui::make<InfoTabButton>(host_.weakPart(*this), i);
             tab->setTitle(openTabs_[i].title);
             view_->insertSubview(tab, i);  // the row of tabs reads before the content
             view_->tabs().push_back(tab);
         }
     }
-    owner_.view()->addSubview(view_);
-    owner_.keepProposalOnTop();
+    host_.hostController().view()->addSubview(view_);
+    host_.keepProposalOnTop();
     installContent(tabIndex);
-    owner_.focusPreferred();
+    host_.focusPreferred();
     return true;
 }
 
@@ -218,9 +217,9 @@ void PlayerInfoPanel::installContent(std::size_t tabIndex) {
     for (std::size_t i = 0; i < view_->tabs().size(); ++i) view_->tabs()[i]->setSelected(i == tabIndex);
     const Tab& tab = openTabs_[tabIndex];
     if (tab.controller) {
-        owner_.addChild(tab.controller);
+        host_.hostController().addChild(tab.controller);
         view_->content()->addSubview(tab.controller->view());
-        tab.controller->didMoveToParent(&owner_);
+        tab.controller->didMoveToParent(&host_.hostController());
         content_ = tab.controller;
         // A tab is named by its controller's title, which a controller may set only once its view has loaded.
         if (tabIndex < view_->tabs().size()) {
@@ -229,7 +228,7 @@ void PlayerInfoPanel::installContent(std::size_t tabIndex) {
         }
     } else {
         auto info = ui::make<SystemInfoView>();
-        const PlayerPtr& player = owner_.player();
+        const PlayerPtr& player = host_.player();
         const PlayerItemPtr item = player ? player->currentItem() : nullptr;
         double y = 0;
         for (auto identifier : {MetadataIdentifier::Title, MetadataIdentifier::Description}) {
@@ -247,7 +246,7 @@ void PlayerInfoPanel::installContent(std::size_t tabIndex) {
             }
         }
         double x = 0;
-        std::weak_ptr<PlayerViewController> weak = owner_.weakSelf();
+        std::weak_ptr<PlayerInfoPanel> weak = host_.weakPart(*this);
         for (std::size_t i = 0; i < actions_.size(); ++i) {
             const auto& action = actions_[i];
             if (action->isHidden()) continue;
@@ -264,7 +263,7 @@ void PlayerInfoPanel::installContent(std::size_t tabIndex) {
         }
         view_->content()->addSubview(info);
     }
-    owner_.layoutPlayerView();
+    host_.layoutPlayerView();
 }
 
 void PlayerInfoPanel::removeContent() {
@@ -288,7 +287,7 @@ bool PlayerInfoPanel::openTab(std::size_t index) {
     for (std::size_t i = 0; i < openTabs_.size(); ++i)
         if (openTabs_[i].customIndex == index) {
             if (i != openTab_) installContent(i);
-            owner_.focusPreferred();
+            host_.focusPreferred();
             return true;
         }
     return false;
@@ -305,20 +304,20 @@ bool PlayerInfoPanel::isCustomOverlayShown() const {
 
 bool PlayerInfoPanel::close() {
     if (!view_) return false;
-    auto keep = owner_.weakSelf().lock();
+    auto keep = host_.keepAlive();
     removeContent();
     view_->removeFromSuperview();
     view_.reset();
     openTabs_.clear();
     openTab_ = 0;
-    owner_.focusPreferred();
+    host_.focusPreferred();
     return true;
 }
 
 bool PlayerInfoPanel::performInfoViewAction(std::size_t index) {
     if (index >= actions_.size() || actions_[index]->isDisabled()) return false;
     auto action = actions_[index];
-    auto keep = owner_.weakSelf().lock();
+    auto keep = host_.keepAlive();
     close();
     return ui::perform(*action);
 }

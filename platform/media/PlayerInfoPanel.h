@@ -1,15 +1,16 @@
 #pragma once
-// The player's info panel (media/PlayerViewController.h owns one), opened by down over the video: from version 15
-// a row of tabs (the system "Info" tab with the item's title, its description and the info-view actions when there
-// is something to show, then the custom info controllers) over the selected tab's content; before version 15 the
-// custom overlay controller alone. The panel is inset from the screen's edges and its content from the panel's.
-// Main thread.
+// The player's info panel (the player view controller owns one, through media/PlayerPartHost.h), opened by down over
+// the video: from version 15 a row of tabs (the system "Info" tab with the item's title, its description and the
+// info-view actions when there is something to show, then the custom info controllers) over the selected tab's content;
+// before version 15 the custom overlay controller alone. The panel is inset from the screen's edges and its content
+// from the panel's. Main thread.
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "media/PlayerPartHost.h"
 #include "ui/graphics/Geometry.h"
 #include "ui/toolkit/Menu.h"
 
@@ -20,12 +21,11 @@ class ViewController;
 
 namespace media {
 
-class PlayerViewController;
 class InfoPanelView;
 
 class PlayerInfoPanel {
 public:
-    explicit PlayerInfoPanel(PlayerViewController& owner);
+    explicit PlayerInfoPanel(PlayerPartHost& host);
     ~PlayerInfoPanel();
     PlayerInfoPanel(const PlayerInfoPanel&) = delete;
     PlayerInfoPanel& operator=(const PlayerInfoPanel&) = delete;
@@ -67,7 +67,7 @@ private:
     void installContent(std::size_t tabIndex);
     void removeContent();
 
-    PlayerViewController& owner_;
+    PlayerPartHost& host_;
     std::vector<std::shared_ptr<ui::ViewController>> custom_;
     std::vector<std::shared_ptr<ui::Action>> actions_;
     std::shared_ptr<ui::ViewController> overlay_;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "dispatch/Queue.h"
-#include "media/PlayerViewController.h"
 
 namespace media {
 
@@ -17,26 +16,26 @@ void PlayerProposalPresenter::setController(std::shared_ptr<ContentProposalViewC
 void PlayerProposalPresenter::reached(const PlayerItemPtr& item, const ContentProposalPtr& proposal) {
     (void)item;
     if (presented_ || !proposal) return;
-    auto keep = owner_.weakSelf().lock();
-    auto delegate = owner_.delegate();
-    if (!delegate || !delegate->shouldPresent(owner_, proposal)) return;
+    auto keep = host_.keepAlive();
+    if (!host_.shouldPresentProposal(proposal)) return;
     if (!controller_ || presented_) return;
     present(proposal);
 }
 
 void PlayerProposalPresenter::present(const ContentProposalPtr& proposal) {
-    auto root = owner_.view();
+    ui::ViewController& owner = host_.hostController();
+    auto root = owner.view();
     auto controller = controller_;
-    owner_.closeTransportMenu();
+    host_.closeTransportMenu();
     presented_ = proposal;
-    controller->presented(std::weak_ptr<ContentProposalPresenter>(owner_.weakSelf()), proposal);
-    owner_.addChild(controller);
+    controller->presented(host_.proposalPresenter(), proposal);
+    owner.addChild(controller);
     auto proposalView = controller->view();
     proposalView->setFrame(root->bounds());
     root->addSubview(proposalView);  // will-appear now, did-appear in the next turn (when showing)
-    controller->didMoveToParent(&owner_);
-    owner_.layoutPlayerView();
-    owner_.focusPreferred();
+    controller->didMoveToParent(&owner);
+    host_.layoutPlayerView();
+    host_.focusPreferred();
 }
 
 void PlayerProposalPresenter::dismiss(ContentProposalViewController& controller, ContentProposalAction action,
@@ -46,25 +45,17 @@ void PlayerProposalPresenter::dismiss(ContentProposalViewController& controller,
         if (completion) completion();
         return;
     }
-    auto keep = owner_.weakSelf().lock();
+    auto keep = host_.keepAlive();
     auto keepController = controller_;
     auto proposal = std::exchange(presented_, nullptr);
     controller.willMoveToParent(nullptr);
     if (auto* v = controller.viewIfLoaded()) v->removeFromSuperview();  // will-disappear now, did- next turn
     controller.removeFromParent();
     controller.dismissed();
-    owner_.layoutPlayerView();
-    owner_.focusPreferred();
-    std::weak_ptr<PlayerViewController> weak = keep;
-    dispatch::Queue::main().async([weak, proposal, action, completion = std::move(completion)] {
-        if (auto owner = weak.lock()) {
-            if (auto delegate = owner->delegate()) {
-                if (action == ContentProposalAction::Accept)
-                    delegate->didAccept(*owner, proposal);
-                else
-                    delegate->didReject(*owner, proposal);
-            }
-        }
+    host_.layoutPlayerView();
+    host_.focusPreferred();
+    dispatch::Queue::main().async([weak = host_.weakPart(*this), proposal, action, completion = std::move(completion)] {
+        if (auto self = weak.lock()) self->host_.proposalDismissed(proposal, action);
         if (completion) completion();
     });
 }
@@ -84,7 +75,7 @@ void PlayerProposalPresenter::layOut(const ui::Rect& bounds) {
 
 void PlayerProposalPresenter::keepOnTop() {
     if (!isShowing() || !controller_->isViewLoaded()) return;
-    owner_.view()->bringSubviewToFront(controller_->view());
+    host_.hostController().view()->bringSubviewToFront(controller_->view());
 }
 
 }  // namespace media

@@ -1,21 +1,21 @@
 #pragma once
-// The player's content proposals (media/PlayerViewController.h owns the presenter): a proposal reached during
-// playback is offered to the delegate, presented over the video by the installed proposal controller, and
-// dismissed through that controller, after which the delegate hears whether it was accepted. Main thread.
+// The player's content proposals (the player view controller owns the presenter, through media/PlayerPartHost.h): a
+// proposal reached during playback is offered to the delegate, presented over the video by the installed proposal
+// controller, and dismissed through that controller, after which the delegate hears whether it was accepted. Main
+// thread.
 #include <functional>
 #include <memory>
 
 #include "media/ContentProposalController.h"
 #include "media/PlayerItem.h"
+#include "media/PlayerPartHost.h"
 #include "ui/graphics/Geometry.h"
 
 namespace media {
 
-class PlayerViewController;
-
 class PlayerProposalPresenter {
 public:
-    explicit PlayerProposalPresenter(PlayerViewController& owner) : owner_(owner) {}
+    explicit PlayerProposalPresenter(PlayerPartHost& host) : host_(host) {}
     PlayerProposalPresenter(const PlayerProposalPresenter&) = delete;
     PlayerProposalPresenter& operator=(const PlayerProposalPresenter&) = delete;
 
@@ -43,7 +43,7 @@ public:
 private:
     void present(const ContentProposalPtr& proposal);
 
-    PlayerViewController& owner_;
+    PlayerPartHost& host_;
     std::shared_ptr<ContentProposalViewController> controller_;
     ContentProposalPtr presented_;
 };

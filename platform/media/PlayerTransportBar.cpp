@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "media/PlayerViewController.h"
 #include "media/detail/PlayerViews.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/FocusEngine.h"
@@ -73,7 +72,7 @@ public:
     static constexpr double kPlayheadHeight = 40;
     static constexpr double kTimesTop = kTrackTop + 28;
 
-    explicit TransportBarView(std::weak_ptr<PlayerViewController> owner) : owner_(std::move(owner)) {}
+    explicit TransportBarView(std::weak_ptr<PlayerTransportBar> owner) : owner_(std::move(owner)) {}
     std::string typeName() const override { return "TransportBar"; }
 
     void setUp() override {
@@ -136,7 +135,7 @@ public:
             if (items[i]->image()) button->setImage(items[i]->image());
             button->addAction(ui::ControlEvent::primaryActionTriggered, "player.menu",
                               [owner = owner_, i](ui::Control&) {
-                                  if (auto o = owner.lock()) o->openTransportMenu(i);
+                                  if (auto o = owner.lock()) o->openMenu(i);
                               });
             addSubview(button);
             buttons_.push_back(button);
@@ -171,7 +170,7 @@ private:
                              {kPlayheadWidth, kPlayheadHeight}});
     }
 
-    std::weak_ptr<PlayerViewController> owner_;
+    std::weak_ptr<PlayerTransportBar> owner_;
     std::shared_ptr<ui::Label> title_;
     std::shared_ptr<ui::View> track_, played_, playhead_;
     std::shared_ptr<ui::Label> elapsed_, remaining_;
@@ -179,12 +178,12 @@ private:
     double fraction_ = 0;
 };
 
-PlayerTransportBar::PlayerTransportBar(PlayerViewController& owner) : owner_(owner) {}
+PlayerTransportBar::PlayerTransportBar(PlayerPartHost& host) : host_(host) {}
 
 PlayerTransportBar::~PlayerTransportBar() = default;
 
 std::shared_ptr<ui::View> PlayerTransportBar::makeView() {
-    view_ = ui::make<TransportBarView>(owner_.weakSelf());
+    view_ = ui::make<TransportBarView>(host_.weakPart(*this));
     view_->setHidden(true);
     view_->setMenuItems(items());
     return view_;
@@ -216,8 +215,8 @@ void PlayerTransportBar::show(bool visible) {
         if (visible) restartTimer();
         return;
     }
-    auto keep = owner_.weakSelf().lock();
-    if (auto delegate = owner_.delegate()) delegate->willTransitionToVisibilityOfTransportBar(owner_, visible);
+    auto keep = host_.keepAlive();
+    host_.transportBarWillChangeVisibility(visible);
     const bool focusInBar = focusIsInside();
     visible_ = visible;
     if (!visible) {
@@ -227,19 +226,19 @@ void PlayerTransportBar::show(bool visible) {
     if (view_) {
         if (visible) view_->refresh();
         view_->setHidden(!visible);
-        owner_.layoutPlayerView();
+        host_.layoutPlayerView();
     }
-    if (!visible && focusInBar) owner_.focusPreferred();  // back to the video from a hidden menu button
+    if (!visible && focusInBar) host_.focusPreferred();  // back to the video from a hidden menu button
     if (visible) restartTimer();
 }
 
 void PlayerTransportBar::restartTimer() {
     if (!visible_) return;
-    std::weak_ptr<PlayerViewController> weak = owner_.weakSelf();
-    timer_ = dispatch::Queue::main().asyncAfterCancellable(PlayerViewController::kTransportBarTimeout, [weak] {
+    std::weak_ptr<PlayerTransportBar> weak = host_.weakPart(*this);
+    timer_ = dispatch::Queue::main().asyncAfterCancellable(kTimeout, [weak] {
         auto owner = weak.lock();
         if (!owner) return;
-        PlayerTransportBar& bar = *owner->transportBar_;
+        PlayerTransportBar& bar = *owner;
         if (!bar.visible_) return;
         if (bar.menuView_) {
             bar.restartTimer();  // the bar stays while one of its menus is open
@@ -254,7 +253,7 @@ void PlayerTransportBar::setCustomMenuItems(ui::Menu::Children items) {
     customItems_ = std::move(items);
     if (view_) {
         view_->setMenuItems(this->items());
-        owner_.layoutPlayerView();
+        host_.layoutPlayerView();
     }
 }
 
@@ -265,7 +264,7 @@ ui::Menu::Children PlayerTransportBar::items() const {
 }
 
 ui::Menu::Children PlayerTransportBar::makeSystemMenuItems() const {
-    const PlayerPtr& player = owner_.player();
+    const PlayerPtr& player = host_.player();
     const PlayerItemPtr item = player ? player->currentItem() : nullptr;
     if (!item || !item->asset()) return {};
     const MediaSelection selection = item->currentMediaSelection();
@@ -307,12 +306,12 @@ void PlayerTransportBar::refreshSystemMenuItems() {
     if (!view_ || !buttonsChange) return;
     const bool focusWasInBar = focusIsInside();
     view_->setMenuItems(items());
-    owner_.layoutPlayerView();
+    host_.layoutPlayerView();
     if (focusWasInBar && !focusIsInside()) {
         if (visible_ && !view_->buttons().empty())
             focusButton(0);
         else
-            owner_.focusPreferred();
+            host_.focusPreferred();
     }
 }
 
@@ -326,7 +325,7 @@ void PlayerTransportBar::openMenu(std::size_t index) {
         return;
     }
     closeMenu();
-    std::weak_ptr<PlayerViewController> weak = owner_.weakSelf();
+    std::weak_ptr<PlayerTransportBar> weak = host_.weakPart(*this);
     menuView_ =
         ui::make<ui::MenuView>(menu->children(), [weak, title = menu->title()](const std::vector<std::string>& path) {
             auto owner = weak.lock();
@@ -336,10 +335,10 @@ void PlayerTransportBar::openMenu(std::size_t index) {
             owner->performMenuAction(full);
         });
     menuIndex_ = index;
-    owner_.view()->addSubview(menuView_);
-    owner_.keepProposalOnTop();
-    owner_.layoutPlayerView();
-    owner_.focusPreferred();
+    host_.hostController().view()->addSubview(menuView_);
+    host_.keepProposalOnTop();
+    host_.layoutPlayerView();
+    host_.focusPreferred();
 }
 
 void PlayerTransportBar::closeMenu() {
@@ -351,7 +350,7 @@ void PlayerTransportBar::closeMenu() {
     if (visible_ && index && view_ && *index < view_->buttons().size())
         focusButton(*index);
     else
-        owner_.focusPreferred();
+        host_.focusPreferred();
 }
 
 std::optional<std::string> PlayerTransportBar::openMenuTitle() const {
@@ -370,7 +369,7 @@ bool PlayerTransportBar::performMenuAction(const std::vector<std::string>& path)
     auto found = ui::findMenuElement(all, path);
     auto action = found ? std::dynamic_pointer_cast<ui::Action>(found->element) : nullptr;
     if (!action || action->isDisabled()) return false;
-    auto keep = owner_.weakSelf().lock();
+    auto keep = host_.keepAlive();
     closeMenu();
     if (visible_) restartTimer();
     const bool chosen = ui::chooseMenuAction(all, path);
@@ -385,18 +384,19 @@ bool PlayerTransportBar::hasButtons() const {
 
 void PlayerTransportBar::focusFirstButton() {
     if (!hasButtons()) return;
-    if (auto w = owner_.focusWindow()) w->focusSystem().updateFocus(view_->buttons().front(), ui::FocusHeading::up);
+    if (auto w = host_.hostController().focusWindow())
+        w->focusSystem().updateFocus(view_->buttons().front(), ui::FocusHeading::up);
 }
 
 void PlayerTransportBar::focusButton(std::size_t index) {
-    auto w = owner_.focusWindow();
+    auto w = host_.hostController().focusWindow();
     if (!w || !view_ || index >= view_->buttons().size()) return;
     w->focusSystem().runPending();
     w->focusSystem().updateFocus(view_->buttons()[index]);
 }
 
 bool PlayerTransportBar::focusIsInside() const {
-    auto w = owner_.focusWindow();
+    auto w = host_.hostController().focusWindow();
     auto focused = w ? w->focusedView() : nullptr;
     return focused && view_ && focused->isDescendant(*view_);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The player's transport bar (media/PlayerViewController.h owns one): its view along the bottom of the video (the
-// item's title, the elapsed and remaining time about a scrubber whose played part and playhead follow playback,
-// and the menu buttons), when it shows (the time-out after the last press), and its menus: the custom items, then
-// the system's "Subtitles" and "Audio" menus of the current item, one of them open at a time over the bar.
+// The player's transport bar (the player view controller owns one, through media/PlayerPartHost.h): its view along the
+// bottom of the video (the item's title, the elapsed and remaining time about a scrubber whose played part and playhead
+// follow playback, and the menu buttons), when it shows (the time-out after the last press), and its menus: the custom
+// items, then the system's "Subtitles" and "Audio" menus of the current item, one of them open at a time over the bar.
 // Main thread.
 #include <cstddef>
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "dispatch/Queue.h"
 #include "media/PlayerItem.h"
+#include "media/PlayerPartHost.h"
 #include "ui/graphics/Geometry.h"
 #include "ui/toolkit/Menu.h"
 
@@ -22,18 +23,22 @@ class View;
 
 namespace media {
 
-class PlayerViewController;
 class TransportBarView;
 
 class PlayerTransportBar {
 public:
-    explicit PlayerTransportBar(PlayerViewController& owner);
+    /// The time the bar stays up after the last press.
+    static constexpr double kTimeout = 5;
+
+    explicit PlayerTransportBar(PlayerPartHost& host);
     ~PlayerTransportBar();
     PlayerTransportBar(const PlayerTransportBar&) = delete;
     PlayerTransportBar& operator=(const PlayerTransportBar&) = delete;
 
     /// The bar's view (hidden), made when the controller's view loads.
     std::shared_ptr<ui::View> makeView();
+    /// The player whose current item and time the bar shows.
+    const PlayerPtr& player() const { return host_.player(); }
     /// Lays the bar out along the bottom of `bounds` (the controller's view), and an open menu over its button.
     void layOut(const ui::Rect& bounds);
 
@@ -74,7 +79,7 @@ private:
     ui::Menu::Children makeSystemMenuItems() const;
     void focusButton(std::size_t index);
 
-    PlayerViewController& owner_;
+    PlayerPartHost& host_;
     std::shared_ptr<TransportBarView> view_;
     std::shared_ptr<ui::MenuView> menuView_;
     std::optional<std::size_t> menuIndex_;

@@ -13,7 +13,6 @@
 #include "media/Notifications.h"
 #include "media/PlayerInfoPanel.h"
 #include "media/PlayerProposalPresenter.h"
-#include "media/PlayerTransportBar.h"
 #include "media/detail/PlayerViews.h"
 #include "ui/render/Render.h"
 #include "ui/toolkit/ContentViews.h"
@@ -210,9 +209,9 @@ private:
 };
 
 PlayerViewController::PlayerViewController()
-    : transportBar_(std::make_unique<PlayerTransportBar>(*this)),
-      infoPanel_(std::make_unique<PlayerInfoPanel>(*this)),
-      proposals_(std::make_unique<PlayerProposalPresenter>(*this)) {}
+    : transportBar_(std::make_unique<PlayerTransportBar>(static_cast<PlayerPartHost&>(*this))),
+      infoPanel_(std::make_unique<PlayerInfoPanel>(static_cast<PlayerPartHost&>(*this))),
+      proposals_(std::make_unique<PlayerProposalPresenter>(static_cast<PlayerPartHost&>(*this))) {}
 
 PlayerViewController::~PlayerViewController() = default;
 
@@ -298,10 +297,6 @@ bool PlayerViewController::closeInfoPanel() {
     return infoPanel_->close();
 }
 
-void PlayerViewController::selectInfoTab(std::size_t tabIndex) {
-    infoPanel_->selectTab(tabIndex);
-}
-
 bool PlayerViewController::performInfoViewAction(std::size_t index) {
     ui::detail::requireMainThread("media::PlayerViewController::performInfoViewAction");
     return infoPanel_->performInfoViewAction(index);
@@ -310,10 +305,6 @@ bool PlayerViewController::performInfoViewAction(std::size_t index) {
 bool PlayerViewController::performMenuAction(const std::vector<std::string>& path) {
     ui::detail::requireMainThread("media::PlayerViewController::performMenuAction");
     return transportBar_->performMenuAction(path);
-}
-
-void PlayerViewController::openTransportMenu(std::size_t itemIndex) {
-    transportBar_->openMenu(itemIndex);
 }
 
 std::optional<std::string> PlayerViewController::openTransportMenu() const {
@@ -338,6 +329,26 @@ void PlayerViewController::dismissContentProposal(ContentProposalViewController&
 
 void PlayerViewController::keepProposalOnTop() {
     proposals_->keepOnTop();
+}
+
+// What the delegate hears from the parts -----------------------------------------------------------------------------
+
+void PlayerViewController::transportBarWillChangeVisibility(bool visible) {
+    if (auto delegate = delegate_.lock()) delegate->willTransitionToVisibilityOfTransportBar(*this, visible);
+}
+
+bool PlayerViewController::shouldPresentProposal(const ContentProposalPtr& proposal) {
+    auto delegate = delegate_.lock();
+    return delegate && delegate->shouldPresent(*this, proposal);
+}
+
+void PlayerViewController::proposalDismissed(const ContentProposalPtr& proposal, ContentProposalAction action) {
+    auto delegate = delegate_.lock();
+    if (!delegate) return;
+    if (action == ContentProposalAction::Accept)
+        delegate->didAccept(*this, proposal);
+    else
+        delegate->didReject(*this, proposal);
 }
 
 // Configuration -----------------------------------------------------------------------------------------------------

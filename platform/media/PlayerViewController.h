@@ -41,7 +41,8 @@
 //
 // The controller owns the video, its subtitle and the overlay, lays out and routes presses; its parts have types
 // of their own: the transport bar (media/PlayerTransportBar.h), the info panel (media/PlayerInfoPanel.h) and the
-// proposals' presenter (media/PlayerProposalPresenter.h).
+// proposals' presenter (media/PlayerProposalPresenter.h), each driving the controller through the narrow face it
+// implements for them (media/PlayerPartHost.h) and none including this header.
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -53,6 +54,8 @@
 #include "foundation/NotificationCenter.h"
 #include "media/ContentProposalController.h"
 #include "media/Player.h"
+#include "media/PlayerPartHost.h"
+#include "media/PlayerTransportBar.h"
 #include "rx/Cancellable.h"
 #include "ui/toolkit/Menu.h"
 #include "ui/toolkit/ViewController.h"
@@ -99,28 +102,27 @@ enum class VideoGravity { resizeAspect, resizeAspectFill, resize };
 
 class VideoSurfaceView;
 class SubtitleView;
-class PlayerTransportBar;
 class PlayerInfoPanel;
 class PlayerProposalPresenter;
 
-class PlayerViewController : public ui::ViewController, public ContentProposalPresenter {
+class PlayerViewController : public ui::ViewController, public ContentProposalPresenter, private PlayerPartHost {
 public:
     PlayerViewController();
     ~PlayerViewController() override;
     std::string typeName() const override { return "PlayerViewController"; }
 
     static constexpr double kSkipSeconds = 10;
-    static constexpr double kTransportBarTimeout = 5;
+    static constexpr double kTransportBarTimeout = PlayerTransportBar::kTimeout;
 
     // Configuration ----------------------------------------------------------------------------------------
-    const PlayerPtr& player() const { return player_; }
+    const PlayerPtr& player() const override { return player_; }
     void setPlayer(PlayerPtr player);
     std::shared_ptr<PlayerViewControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<PlayerViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
     bool showsPlaybackControls() const { return showsPlaybackControls_; }
     void setShowsPlaybackControls(bool shows);
-    bool playbackControlsIncludeInfoViews() const { return includesInfoViews_; }
+    bool playbackControlsIncludeInfoViews() const override { return includesInfoViews_; }
     void setPlaybackControlsIncludeInfoViews(bool includes);
     bool requiresLinearPlayback() const { return requiresLinearPlayback_; }
     void setRequiresLinearPlayback(bool required) { requiresLinearPlayback_ = required; }
@@ -182,20 +184,22 @@ public:
     void pressesCancelled(const ui::Press& press) override;
 
     // For the views -----------------------------------------------------------------------------------------
-    void layoutPlayerView();
+    void layoutPlayerView() override;
     void remoteTouched();
-    void selectInfoTab(std::size_t tabIndex);
-    void openTransportMenu(std::size_t itemIndex);
     bool canFocusSurface() const;
 
 private:
-    friend class PlayerTransportBar;
-    friend class PlayerInfoPanel;
-    friend class PlayerProposalPresenter;
     enum class PressRoute { consumed, passed };
 
+    // PlayerPartHost ----------------------------------------------------------------------------------------
+    ui::ViewController& hostController() override { return *this; }
+    void transportBarWillChangeVisibility(bool visible) override;
+    bool shouldPresentProposal(const ContentProposalPtr& proposal) override;
+    void proposalDismissed(const ContentProposalPtr& proposal, ContentProposalAction action) override;
+    std::weak_ptr<ContentProposalPresenter> proposalPresenter() override { return weakSelf(); }
+
     std::weak_ptr<PlayerViewController> weakSelf() { return self<PlayerViewController>(); }
-    bool controlsActive() const { return showsPlaybackControls_ && isViewLoaded(); }
+    bool controlsActive() const override { return showsPlaybackControls_ && isViewLoaded(); }
     bool takesPress(const ui::Press& press) const;
     void handlePress(const ui::Press& press);
     bool focusIsOnSurface() const;
@@ -204,10 +208,10 @@ private:
     bool navigate(Time from, Time to);
     void togglePlayback();
 
-    void closeTransportMenu();
-    void focusPreferred();
+    void closeTransportMenu() override;
+    void focusPreferred() override;
     /// A panel or menu opened while a proposal shows stays under the proposal.
-    void keepProposalOnTop();
+    void keepProposalOnTop() override;
     /// The shown bar's title follows the current item and its metadata.
     void currentItemChanged(const PlayerItemPtr& item);
     /// Shows the current item's subtitle text of the moment (none: hidden).

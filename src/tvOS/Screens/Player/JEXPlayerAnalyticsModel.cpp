@@ -12,7 +12,6 @@
 #include "shared/Core/AnalyticsEventContext/MediaEventInfo.h"
 #include "shared/Core/JEXReachability.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
-#include "tvOS/Screens/Player/JEXPlayerViewModel.h"
 
 namespace orvio {
 
@@ -104,7 +103,7 @@ MediaAnalyticsData JEXPlayerAnalyticsModel::analyticsContext(
                                                                              : analytics::ConnectionType::Lan));
     if (linkReferer) dict.set(playerAnalyticsKey(PlayerInfoKey::LinkReferrer), ContextValue::typed(*linkReferer));
 
-    const bool triggeredByAutoplay = playback_.isAutoPlay.value_or(false) && !live;
+    const bool triggeredByAutoplay = playback_.autoPlays() && !live;
     MediaEventInfo::PlayerState state;
     state.mediaTitle = playback_.mediaTitle();
     state.forPlaybackItemType = forPlaybackItemType;
@@ -158,7 +157,7 @@ std::optional<MediaAnalyticsData> JEXPlayerAnalyticsModel::addPrerollTitle(
 
 bool JEXPlayerAnalyticsModel::isProgressAllowed(std::optional<ItemType> type) {
     using P = analytics::Event::MediaPlaybackTypeItem;
-    auto media = JEXPlayerViewModel::mediaPlaybackEventType(type);
+    auto media = mediaPlaybackEventType(type);
     return media == P::Feature || media == P::Preroll;
 }
 
@@ -241,6 +240,25 @@ std::optional<std::string> JEXPlayerAnalyticsModel::initialContentType() const {
     const auto queued = playback_.authVideos();
     if (queued.empty()) return std::nullopt;
     return std::string(core::toRaw(queued.front().type));
+}
+
+std::optional<analytics::Event::MediaPlaybackTypeItem> JEXPlayerAnalyticsModel::mediaPlaybackEventType(
+    std::optional<ItemType> type) {
+    using P = analytics::Event::MediaPlaybackTypeItem;
+    if (!type) return std::nullopt;
+    switch (*type) {
+        case ItemType::Program:
+        case ItemType::Livestream:
+            return P::Feature;
+        case ItemType::Rating:
+            return P::Classification;
+        case ItemType::Preroll:
+            return P::Preroll;
+        case ItemType::ViewerAdvice:
+        case ItemType::Trailer:
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace orvio

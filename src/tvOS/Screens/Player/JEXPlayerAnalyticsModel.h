@@ -1,8 +1,8 @@
 #pragma once
 // What one playback tells analytics: the media analytics pair of every media event (and the progress, seek and
 // pre-roll additions to it), the video-played unstructured event parameters and the video-quality analytics
-// context's values. Owned by the playback's `JEXPlayerViewModel`, which it reads the video, the playlist and the
-// switches from; main queue.
+// context's values. Owned by the playback's `JEXPlayerViewModel`; it reads the video, the playlist and the
+// switches through `JEXPlayerPlayback`; main queue.
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,10 +14,9 @@
 #include "analytics/Core/MediaEvents/MediaEventContext.h"
 #include "rest-kit/orvio/Playlist/PlaylistItem.h"
 #include "shared/Core/AnalyticsEventContext/MediaAnalyticsData.h"
+#include "tvOS/Screens/Player/JEXPlayerPlayback.h"
 
 namespace orvio {
-
-class JEXPlayerViewModel;
 
 class JEXPlayerAnalyticsModel {
 public:
@@ -25,7 +24,7 @@ public:
 
     /// `playback` owns this part and outlives it; `remoteConfig` (may be null) answers the news-in-navigation
     /// experiment's variant.
-    JEXPlayerAnalyticsModel(const JEXPlayerViewModel& playback,
+    JEXPlayerAnalyticsModel(const JEXPlayerPlayback& playback,
                             std::shared_ptr<const analytics::RemoteConfigService> remoteConfig)
         : playback_(playback), remoteConfig_(std::move(remoteConfig)) {}
     JEXPlayerAnalyticsModel(const JEXPlayerAnalyticsModel&) = delete;
@@ -43,6 +42,8 @@ public:
                                                  std::optional<MediaAnalyticsData> into);
     std::optional<MediaAnalyticsData> addPrerollTitle(std::optional<MediaAnalyticsData> into) const;
     static bool isProgressAllowed(std::optional<ItemType> type);
+    /// The media event type of a queue entry of this type (none for those analytics does not hear of).
+    static std::optional<analytics::Event::MediaPlaybackTypeItem> mediaPlaybackEventType(std::optional<ItemType> type);
 
     // ---- Video-played unstructured event parameters ----
 
@@ -57,7 +58,7 @@ public:
     std::optional<std::string> initialContentType() const;
 
 private:
-    const JEXPlayerViewModel& playback_;
+    const JEXPlayerPlayback& playback_;
     std::shared_ptr<const analytics::RemoteConfigService> remoteConfig_;
 };
 

@@ -14,7 +14,6 @@
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/ImagePathResizing.h"
 #include "shared/Extensions/UIImageHelpers.h"
-#include "tvOS/Screens/Player/JEXPlayerViewModel.h"
 
 namespace orvio {
 
@@ -63,7 +62,7 @@ std::string nowNextUpper(std::string text) {
 
 }  // namespace
 
-JEXPlayerNowNextModel::JEXPlayerNowNextModel(JEXPlayerViewModel& playback, std::optional<restkit::NowNext> nowNext,
+JEXPlayerNowNextModel::JEXPlayerNowNextModel(JEXPlayerPlayback& playback, std::optional<restkit::NowNext> nowNext,
                                              JEXPlayerTimeRangeFormatter formatter)
     : playback_(playback),
       nowNext_(std::move(nowNext)),

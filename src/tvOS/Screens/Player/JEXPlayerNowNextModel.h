@@ -1,8 +1,9 @@
 #pragma once
 // The live channel's now/next of one playback and what is shown of it: the current pair (from the coordinator's
 // feed), the texts and images of the now/next panel, and the Now Playing metadata of the info panel (for a live
-// channel, a playlist video or a programme). Owned by the playback's `JEXPlayerViewModel`, which it reads the
-// video, the playlist and the switches from; main queue, except the feed, which may send on any thread.
+// channel, a playlist video or a programme). Owned by the playback's `JEXPlayerViewModel`; it reads the
+// video, the playlist and the switches through `JEXPlayerPlayback`; main queue, except the feed, which may send on any
+// thread.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,11 +17,10 @@
 #include "rx/Published.h"
 #include "rx/Publisher.h"
 #include "shared/EnumsOptionsSets/JEXStatusTheme.h"
+#include "tvOS/Screens/Player/JEXPlayerPlayback.h"
 #include "ui/graphics/AttributedString.h"
 
 namespace orvio {
-
-class JEXPlayerViewModel;
 
 /// One (house number, now/next) pair of the coordinator's now/next feed.
 struct JEXPlayerNowNextUpdate {
@@ -37,7 +37,7 @@ class JEXPlayerNowNextModel {
 public:
     /// `playback` owns this part and outlives it. An empty `formatter` formats each time as "hh:mma" in the
     /// device's time zone, lower-cased, joined by " - ".
-    JEXPlayerNowNextModel(JEXPlayerViewModel& playback, std::optional<restkit::NowNext> nowNext,
+    JEXPlayerNowNextModel(JEXPlayerPlayback& playback, std::optional<restkit::NowNext> nowNext,
                           JEXPlayerTimeRangeFormatter formatter);
     JEXPlayerNowNextModel(const JEXPlayerNowNextModel&) = delete;
     JEXPlayerNowNextModel& operator=(const JEXPlayerNowNextModel&) = delete;
@@ -85,7 +85,7 @@ private:
     std::optional<std::string> nextTimeText() const;
     rx::Publisher<JEXPlayerMetadataList, rx::Never> externalMetadataWithNowNext();
 
-    JEXPlayerViewModel& playback_;
+    JEXPlayerPlayback& playback_;
     rx::Published<std::optional<restkit::NowNext>> nowNext_;
     JEXPlayerTimeRangeFormatter dateFormatter_;
     rx::Cancellable externalMetaDataCancellable_;

@@ -14,7 +14,6 @@
 #include "shared/Extensions/ImagePathResizing.h"
 #include "shared/Networking/OrvioAPIContext.h"
 #include "shared/Routing/LinkQuery.h"
-#include "tvOS/Screens/Player/JEXPlayerViewModel.h"
 
 namespace orvio {
 
@@ -107,7 +106,7 @@ void JEXPlayerProposalModel::loadVideoForContentProposal(const std::string& hous
         completion(nullptr);
         return;
     }
-    std::weak_ptr<JEXPlayerViewModel> weak = playback_.weak_from_this();
+    auto weak = playback_.weakPart(*this);
     resource->load([weak, houseNumber, title, cuePoint,
                     completion](const core::Result<restkit::Video, restkit::LoaderError>& result) {
         if (!result) {

@@ -1,8 +1,9 @@
 #pragma once
 // What follows one playback's programme: the end-of-item content proposal (the next episode, the playlist's next
 // video, the playlist end frame or a recommended show) with the loads behind it, the next playlist of the end
-// frame's category, and the links the player opens at the end. Owned by the playback's `JEXPlayerViewModel`, which
-// it reads the video, the playlist and the switches from; main queue (completions may run on any thread).
+// frame's category, and the links the player opens at the end. Owned by the playback's `JEXPlayerViewModel`; it reads
+// it reads the video, the playlist and the switches through `JEXPlayerPlayback`; main queue (completions may run on any
+// thread).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,11 +15,10 @@
 #include "rest-kit/orvio/Show/Show.h"
 #include "rx/Cancellable.h"
 #include "shared/Routing/JEXLink.h"
+#include "tvOS/Screens/Player/JEXPlayerPlayback.h"
 #include "tvOS/Screens/Player/JEXPlayerPlaylistModel.h"
 
 namespace orvio {
-
-class JEXPlayerViewModel;
 
 /// Receives the end-of-item proposal; may run on any thread, and a second time with none when the request behind
 /// an end-frame or recommendation proposal fails (the proposal is withdrawn).
@@ -27,7 +27,7 @@ using JEXPlayerProposalCompletion = std::function<void(media::ContentProposalPtr
 class JEXPlayerProposalModel {
 public:
     /// `playback` owns this part and outlives it.
-    explicit JEXPlayerProposalModel(JEXPlayerViewModel& playback) : playback_(playback) {}
+    explicit JEXPlayerProposalModel(JEXPlayerPlayback& playback) : playback_(playback) {}
     JEXPlayerProposalModel(const JEXPlayerProposalModel&) = delete;
     JEXPlayerProposalModel& operator=(const JEXPlayerProposalModel&) = delete;
 
@@ -58,7 +58,7 @@ private:
     void getRecommendedShow(const std::string& showId);
     void loadPlaylistEndframeForContentProposal(std::uint64_t cuePoint, JEXPlayerProposalCompletion completion);
 
-    JEXPlayerViewModel& playback_;
+    JEXPlayerPlayback& playback_;
     std::optional<restkit::Show> recommendedShow_;
     std::optional<restkit::Category> playlistCategory_;
     rx::Cancellable categoryLoaderCancellable_;

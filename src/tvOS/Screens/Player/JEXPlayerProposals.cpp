@@ -7,13 +7,12 @@
 #include "dispatch/Queue.h"
 #include "foundation/Bundle.h"
 #include "tvOS/Screens/Player/InPlayerRecommendation/JEXInPlayerRecommendationViewController.h"
-#include "tvOS/Screens/Player/JEXPlayerViewController.h"
 #include "tvOS/Screens/Player/UpNextContent/JEXUpNextContentViewController.h"
 #include "ui/graphics/Color.h"
 
 namespace orvio {
 
-JEXPlayerProposals::JEXPlayerProposals(JEXPlayerViewController& screen, std::shared_ptr<JEXLocalStorage> localStorage)
+JEXPlayerProposals::JEXPlayerProposals(JEXPlayerScreenHost& screen, std::shared_ptr<JEXLocalStorage> localStorage)
     : screen_(screen),
       localStorage_(std::move(localStorage)),
       endframeViewController_(ui::make<JEXPlaylistEndFrameViewController>()) {}
@@ -28,18 +27,18 @@ void JEXPlayerProposals::offerNextEpisode(const media::PlayerItemPtr& item) {
 }
 
 void JEXPlayerProposals::subscribeToPlaylistEndframe() {
-    std::weak_ptr<JEXPlayerViewController> weak = screen_.weakSelf();
+    std::weak_ptr<JEXPlayerProposals> weak = screen_.weakPart(*this);
     endframeViewControllerSubscription_ =
         endframeViewController_->playlistEndframeVCDidAppear()
             .receiveOn(dispatch::Queue::main())
             .sink([weak](const core::Void&) {
-                auto screen = weak.lock();
-                if (!screen) return;
-                auto& proposals = screen->proposals();
+                auto self = weak.lock();
+                if (!self) return;
+                auto& proposals = *self;
                 const auto bundle = foundation::Bundle::main();
                 const auto path = bundle ? bundle->url(kPlaylistEndingSound) : std::nullopt;
                 if (!path) return;
-                screen->avPlayer()->setMuted(true);
+                proposals.screen_.avPlayer()->setMuted(true);
                 proposals.playlistEndingSoundEffect_ = media::AudioPlayer::make(foundation::URL::file(path->string()));
                 if (proposals.playlistEndingSoundEffect_) proposals.playlistEndingSoundEffect_->play();
             });
@@ -79,47 +78,41 @@ bool JEXPlayerProposals::shouldPresent(media::PlayerViewController& controller,
     return true;
 }
 
-bool JEXPlayerProposals::answerComesTooLate() const {
-    // The answer arrives a turn after it was given: by then the screen may be going, or its playback cleared.
-    return screen_.isPlaybackCleared() || screen_.isBeingDismissed();
-}
-
 void JEXPlayerProposals::didAccept() {
-    if (answerComesTooLate()) return;
+    if (screen_.isLeaving()) return;  // the answer comes a turn after it was given
     userCancelledAutoPlay = false;
     contentProposalDidEnd();
 }
 
 void JEXPlayerProposals::didReject() {
-    if (answerComesTooLate()) return;
+    if (screen_.isLeaving()) return;  // the answer comes a turn after it was given
     userCancelledAutoPlay = true;
     contentProposalDidEnd();
 }
 
 void JEXPlayerProposals::contentProposalDidEnd() {
-    screen_.classificationView()->setHidden(true);
+    screen_.hideClassification();
     if (const auto& analytics = screen_.analytics()) analytics->playlistItemDidEndAnalytics();
     screen_.updatePlayProgress();
     if (userCancelledAutoPlay) {
-        screen_.removePlayerAndDismiss(true, {});
+        screen_.closePlayer();
         return;
     }
     const auto& viewModel = screen_.viewModel();
-    if (std::dynamic_pointer_cast<JEXInPlayerRecommendationViewController>(
-            screen_.playerVC()->contentProposalViewController())) {
+    if (std::dynamic_pointer_cast<JEXInPlayerRecommendationViewController>(screen_.installedProposalController())) {
         auto link = viewModel ? viewModel->recommendedShowLink() : std::nullopt;
         if (!link) {
-            screen_.removePlayerAndDismiss(true, {});
+            screen_.closePlayer();
             return;
         }
         screen_.stopAndClearPlayer();
-        if (auto d = screen_.playerVCdelegate.lock()) d->didSelectRecommendedShow(*link);
+        if (auto d = screen_.screenDelegate()) d->didSelectRecommendedShow(*link);
         return;
     }
     if (viewModel && viewModel->isLastPlaylistVideo()) {
         switch (endframeViewController_->lastAcceptedAction()) {
             case JEXPlaylistEndFrameViewController::LastAcceptedAction::home:
-                if (auto d = screen_.playerVCdelegate.lock()) d->didSelectHomeOnPlaylistEndframe();
+                if (auto d = screen_.screenDelegate()) d->didSelectHomeOnPlaylistEndframe();
                 break;
             case JEXPlaylistEndFrameViewController::LastAcceptedAction::playAgain:
                 playNextVideo();
@@ -135,13 +128,13 @@ void JEXPlayerProposals::contentProposalDidEnd() {
 }
 
 void JEXPlayerProposals::playlistItemDidEnd(const media::PlayerItemPtr& item) {
-    screen_.classificationView()->setHidden(true);
+    screen_.hideClassification();
     const auto& analytics = screen_.analytics();
     if (analytics) analytics->playlistItemDidEndAnalytics();
     screen_.updatePlayProgress();
     // The countdown runs on past the end of the programme: behind it, the ended picture gives way to black.
-    if (auto upNext = std::dynamic_pointer_cast<JEXUpNextContentViewController>(
-            screen_.playerVC()->contentProposalViewController())) {
+    if (auto upNext =
+            std::dynamic_pointer_cast<JEXUpNextContentViewController>(screen_.installedProposalController())) {
         upNext->view()->setBackgroundColor(ui::Color::black());
     }
     // An item whose proposal playback reached: the proposal, offered or refused then, decides what follows (a
@@ -151,7 +144,7 @@ void JEXPlayerProposals::playlistItemDidEnd(const media::PlayerItemPtr& item) {
     if (const auto proposal = item->nextContentProposal(); proposal && proposal == reachedProposal_.lock()) return;
     const auto items = screen_.avPlayer()->items();
     if (items.empty() || items.back() == item) {
-        screen_.removePlayerAndDismiss(true, {});
+        screen_.closePlayer();
         return;
     }
     // The queue moves on by itself: the video-quality session follows the next item's content type.
@@ -182,7 +175,7 @@ void JEXPlayerProposals::playNextVideo() {
     auto link = viewModel->nextEpisodeLink();
     if (!link) link = viewModel->episodeLinkForEndFrame();
     if (!link) return;
-    if (auto d = screen_.playerVCdelegate.lock()) d->didSelectAutoPlayNextLink(*link);
+    if (auto d = screen_.screenDelegate()) d->didSelectAutoPlayNextLink(*link);
 }
 
 }  // namespace orvio

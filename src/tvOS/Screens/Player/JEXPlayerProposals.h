@@ -13,7 +13,8 @@
 // - An item that ends without a proposal lets the queue move on, or closes the player after the last item; so does
 //   one whose proposal playback never reached. One whose proposal was refused stays on its end.
 //
-// The screen (`JEXPlayerViewController`) owns one and outlives it; it forwards the system player's proposal
+// The screen (`JEXPlayerViewController`) owns one and outlives it, and is reached through `JEXPlayerScreenHost`; it
+// forwards the system player's proposal
 // questions and its items' ends here. Main queue.
 #include <memory>
 #include <optional>
@@ -25,18 +26,17 @@
 #include "rest-kit/orvio/Playlist/PlaylistItem.h"
 #include "rx/Cancellable.h"
 #include "shared/Storage/JEXLocalStorage.h"
+#include "tvOS/Screens/Player/JEXPlayerScreenHost.h"
 #include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameViewController.h"
 
 namespace orvio {
-
-class JEXPlayerViewController;
 
 class JEXPlayerProposals {
 public:
     using ItemType = restkit::PlaylistItem::ItemType;
     static constexpr const char* kPlaylistEndingSound = "crocSeeYaLaterAlligator.wav";
 
-    JEXPlayerProposals(JEXPlayerViewController& screen, std::shared_ptr<JEXLocalStorage> localStorage);
+    JEXPlayerProposals(JEXPlayerScreenHost& screen, std::shared_ptr<JEXLocalStorage> localStorage);
 
     /// A queued programme: with autoplay on, it is given its proposal when the view model has loaded it.
     void offerNextEpisode(const media::PlayerItemPtr& item);
@@ -64,11 +64,9 @@ public:
     const std::shared_ptr<media::AudioPlayer>& playlistEndingSoundEffect() const { return playlistEndingSoundEffect_; }
 
 private:
-    /// A proposal's answer after the screen began to go, or after its playback was cleared, counts for nothing.
-    bool answerComesTooLate() const;
     void contentProposalDidEnd();
 
-    JEXPlayerViewController& screen_;
+    JEXPlayerScreenHost& screen_;
     std::shared_ptr<JEXLocalStorage> localStorage_;
     std::shared_ptr<JEXPlaylistEndFrameViewController> endframeViewController_;
     rx::Cancellable endframeViewControllerSubscription_;

@@ -4,19 +4,18 @@
 #include <string>
 
 #include "media/Notifications.h"
-#include "tvOS/Screens/Player/JEXPlayerViewController.h"
 
 namespace orvio {
 
-JEXPlayerTimeObservers::JEXPlayerTimeObservers(JEXPlayerViewController& screen,
+JEXPlayerTimeObservers::JEXPlayerTimeObservers(JEXPlayerScreenHost& screen,
                                                std::shared_ptr<foundation::NotificationCenter> notificationCenter)
     : screen_(screen), notificationCenter_(std::move(notificationCenter)) {}
 
 void JEXPlayerTimeObservers::start() {
     if (periodic_.isActive()) return;
-    std::weak_ptr<JEXPlayerViewController> weak = screen_.weakSelf();
+    std::weak_ptr<JEXPlayerTimeObservers> weak = screen_.weakPart(*this);
     periodic_ = screen_.avPlayer()->addPeriodicTimeObserver(media::Time::seconds(1.0), [weak](media::Time time) {
-        if (auto screen = weak.lock()) screen->timeObservers().tick(time);
+        if (auto self = weak.lock()) self->tick(time);
     });
 }
 
@@ -45,15 +44,15 @@ void JEXPlayerTimeObservers::tick(media::Time time) {
 }
 
 void JEXPlayerTimeObservers::observeEnd(const media::PlayerItemPtr& item) {
-    std::weak_ptr<JEXPlayerViewController> weak = screen_.weakSelf();
+    std::weak_ptr<JEXPlayerTimeObservers> weak = screen_.weakPart(*this);
     std::weak_ptr<media::PlayerItem> weakItem = item;
     itemEndObservers_.push_back(
         notificationCenter_->addObserver(std::string(media::kPlayerItemDidPlayToEndTimeNotification), item.get(),
                                          std::nullopt, [weak, weakItem](const foundation::Notification&) {
                                              // Posted on the main thread while the item is still current.
-                                             auto screen = weak.lock();
+                                             auto self = weak.lock();
                                              auto ended = weakItem.lock();
-                                             if (screen && ended) screen->proposals().playlistItemDidEnd(ended);
+                                             if (self && ended) self->screen_.itemDidPlayToEnd(ended);
                                          }));
 }
 

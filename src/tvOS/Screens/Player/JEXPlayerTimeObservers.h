@@ -7,22 +7,21 @@
 //   progress event) and to the view model's watch-progress saver (a save on whole minutes).
 // - An item that plays to its end hands over to the screen's proposals (`JEXPlayerProposals::playlistItemDidEnd`).
 //
-// The screen (`JEXPlayerViewController`) owns one and outlives it: it starts the observer when the screen appears,
-// stops it when the playback is cleared, and registers each item it queues. Every callback holds the screen weakly.
-// Main queue.
+// The screen (`JEXPlayerViewController`) owns one and outlives it (reached through `JEXPlayerScreenHost`): it starts
+// the observer when the screen appears, stops it when the playback is cleared, and registers each item it queues. Every
+// callback holds the screen weakly. Main queue.
 #include <memory>
 #include <vector>
 
 #include "foundation/NotificationCenter.h"
 #include "media/Player.h"
+#include "tvOS/Screens/Player/JEXPlayerScreenHost.h"
 
 namespace orvio {
 
-class JEXPlayerViewController;
-
 class JEXPlayerTimeObservers {
 public:
-    JEXPlayerTimeObservers(JEXPlayerViewController& screen,
+    JEXPlayerTimeObservers(JEXPlayerScreenHost& screen,
                            std::shared_ptr<foundation::NotificationCenter> notificationCenter);
 
     /// Adds the one-second observer unless it runs.
@@ -36,7 +35,7 @@ public:
     void tick(media::Time time);
 
 private:
-    JEXPlayerViewController& screen_;
+    JEXPlayerScreenHost& screen_;
     std::shared_ptr<foundation::NotificationCenter> notificationCenter_;
     media::TimeObserverToken periodic_;
     std::vector<foundation::NotificationObserver> itemEndObservers_;

@@ -57,9 +57,10 @@ JEXPlayerViewController::JEXPlayerViewController()
       resumeVC_(ui::make<JEXResumePlaybackViewController>()),
       classificationView_(ui::make<JEXClassificationInfo>()),
       captions_(JEXPlayerCaptions::make(avPlayer_, localStorage_, notificationCenter_)),
-      proposals_(std::make_unique<JEXPlayerProposals>(*this, localStorage_)),
-      timeObservers_(std::make_unique<JEXPlayerTimeObservers>(*this, notificationCenter_)),
-      presses_(std::make_unique<JEXPlayerPresses>(*this)) {}
+      proposals_(std::make_unique<JEXPlayerProposals>(static_cast<JEXPlayerScreenHost&>(*this), localStorage_)),
+      timeObservers_(
+          std::make_unique<JEXPlayerTimeObservers>(static_cast<JEXPlayerScreenHost&>(*this), notificationCenter_)),
+      presses_(std::make_unique<JEXPlayerPresses>(static_cast<JEXPlayerScreenHost&>(*this))) {}
 
 void JEXPlayerViewController::makeAnalytics() {
     auto weak = weakSelf();

@@ -54,7 +54,8 @@ class JEXPlayerViewController : public ui::ViewController,
                                 public JEXRemovablePlayer,
                                 public JEXAlertDisplayable,
                                 public media::PlayerViewControllerDelegate,
-                                public JEXResumePlaybackViewControllerDelegate {
+                                public JEXResumePlaybackViewControllerDelegate,
+                                private JEXPlayerScreenHost {
 public:
     using ItemType = restkit::PlaylistItem::ItemType;
 
@@ -65,8 +66,8 @@ public:
 
     std::weak_ptr<JEXPlayerViewControllerDelegate> playerVCdelegate;
     const std::shared_ptr<media::PlayerViewController>& playerVC() const { return playerVC_; }
-    const std::shared_ptr<media::QueuePlayer>& avPlayer() const { return avPlayer_; }
-    const std::shared_ptr<JEXPlayerViewModel>& viewModel() const { return viewModel_; }
+    const std::shared_ptr<media::QueuePlayer>& avPlayer() const override { return avPlayer_; }
+    const std::shared_ptr<JEXPlayerViewModel>& viewModel() const override { return viewModel_; }
     const std::shared_ptr<JEXWarningOverlayView>& warningOverlayView() const { return warningOverlayView_; }
     const std::shared_ptr<JEXResumePlaybackViewController>& resumeVC() const { return resumeVC_; }
     const std::shared_ptr<JEXClassificationInfo>& classificationView() const { return classificationView_; }
@@ -127,20 +128,20 @@ public:
     /// Seeks the current item to whole seconds.
     void seekTo(double time);
     /// Saves the watch progress of the current item (the view model's saver).
-    void updatePlayProgress();
+    void updatePlayProgress() override;
     /// What the watch progress is saved from: the current item's type, position and loaded duration.
-    WatchProgressSaver::Playback watchedPlayback() const;
+    WatchProgressSaver::Playback watchedPlayback() const override;
 
     /// The type of the current item (from its stream URL); none without a view model or a current item.
-    std::optional<ItemType> currentPlaylistType() const;
+    std::optional<ItemType> currentPlaylistType() const override;
     /// Whether the item plays the programme or the live stream.
     bool isVideoMainItem(const media::PlayerItemPtr& item) const;
     /// The current item's time in seconds; for a live item, seconds behind the end of its seekable range.
-    double currentPlaybackTime() const;
+    double currentPlaybackTime() const override;
     /// Live: the broadcast moment being watched, in seconds since 1970 on the server-corrected clock.
     std::optional<double> currentSeekedTime() const;
     /// The screen's reporting (media events, OzTAM, inaction timers).
-    const std::shared_ptr<JEXPlayerAnalytics>& analytics() const { return analytics_; }
+    const std::shared_ptr<JEXPlayerAnalytics>& analytics() const override { return analytics_; }
 
     // MARK: The system player's questions
 
@@ -188,6 +189,18 @@ public:
     static constexpr double kClassificationHeight = 255;
 
 private:
+    // JEXPlayerScreenHost (the rest is public above).
+    void dismissScreen() override { dismiss(true); }
+    void itemDidPlayToEnd(const media::PlayerItemPtr& item) override { proposals_->playlistItemDidEnd(item); }
+    std::shared_ptr<media::ContentProposalViewController> installedProposalController() const override {
+        return playerVC_->contentProposalViewController();
+    }
+    std::shared_ptr<JEXPlayerViewControllerDelegate> screenDelegate() const override { return playerVCdelegate.lock(); }
+    bool isLeaving() const override { return isPlaybackCleared() || isBeingDismissed(); }
+    void hideClassification() override { classificationView_->setHidden(true); }
+    void closePlayer() override { removePlayerAndDismiss(true, {}); }
+    std::shared_ptr<void> keepAlive() override { return weak_from_this().lock(); }
+
     std::optional<std::vector<media::PlayerItemPtr>> createAVPlaylistItems();
     /// The current item's duration once its asset has loaded; 0 before and without an item.
     double currentItemDuration() const;

@@ -357,25 +357,6 @@ std::optional<foundation::URL> JEXPlayerViewModel::nextQualityStreamURL(const fo
     return generatePlayableURL(next);
 }
 
-std::optional<analytics::Event::MediaPlaybackTypeItem> JEXPlayerViewModel::mediaPlaybackEventType(
-    std::optional<ItemType> type) {
-    using P = analytics::Event::MediaPlaybackTypeItem;
-    if (!type) return std::nullopt;
-    switch (*type) {
-        case ItemType::Program:
-        case ItemType::Livestream:
-            return P::Feature;
-        case ItemType::Rating:
-            return P::Classification;
-        case ItemType::Preroll:
-            return P::Preroll;
-        case ItemType::ViewerAdvice:
-        case ItemType::Trailer:
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 bool JEXPlayerViewModel::isMainPlaylist(std::optional<ItemType> type) {
     return mediaPlaybackEventType(type) == analytics::Event::MediaPlaybackTypeItem::Feature;
 }

@@ -38,6 +38,7 @@
 #include "shared/Youbora/JEXYouboraContextProvider.h"
 #include "tvOS/Screens/Player/JEXPlayerAnalyticsModel.h"
 #include "tvOS/Screens/Player/JEXPlayerNowNextModel.h"
+#include "tvOS/Screens/Player/JEXPlayerPlayback.h"
 #include "tvOS/Screens/Player/JEXPlayerPlaylistModel.h"
 #include "tvOS/Screens/Player/JEXPlayerProposalModel.h"
 #include "tvOS/Screens/Player/WatchProgressSaver.h"
@@ -48,15 +49,11 @@ namespace orvio {
 class JEXKolvoInteractable;
 
 class JEXPlayerViewModel final : public JEXYouboraContextProvider,
+                                 public JEXPlayerPlayback,
                                  public std::enable_shared_from_this<JEXPlayerViewModel> {
 public:
     using ItemType = restkit::PlaylistItem::ItemType;
-    /// A playable queue entry: the item's type, its token-bearing stream URL and the playlist item it plays.
-    struct AuthVideo {
-        ItemType type;
-        std::string path;
-        restkit::PlaylistItem item;
-    };
+    using AuthVideo = JEXPlayerAuthVideo;
     using TimeRangeFormatter = JEXPlayerTimeRangeFormatter;
     using ProposalCompletion = JEXPlayerProposalCompletion;
     using MetadataList = JEXPlayerMetadataList;
@@ -94,25 +91,20 @@ public:
     JEXPlayerViewModel(const JEXPlayerViewModel&) = delete;
     JEXPlayerViewModel& operator=(const JEXPlayerViewModel&) = delete;
 
-    /// One of this model's parts, held weakly: it expires with the model (the pointer shares the model's count).
-    template <class Part>
-    std::weak_ptr<Part> weakPart(Part& part) {
-        auto self = weak_from_this().lock();
-        if (!self) return {};
-        return std::shared_ptr<Part>(self, &part);
-    }
+    std::shared_ptr<const void> keepAlive() const override { return weak_from_this().lock(); }
 
     // ---- State ----
 
-    const restkit::Video& model() const { return model_; }
+    const restkit::Video& model() const override { return model_; }
     const std::string& token() const { return token_; }
     int mainVideoStartTime() const { return mainVideoStartTime_; }
-    const std::optional<analytics::LinkReferrer>& linkReferrer() const { return linkReferrer_; }
-    const std::optional<JEXPlayerPlaylistModel>& playlistCollection() const { return playlistCollection_; }
-    const std::optional<std::string>& playlistChannelID() const { return playlistChannelID_; }
-    const JEXConfigProvider& config() const { return *jexConfig_; }
+    const std::optional<analytics::LinkReferrer>& linkReferrer() const override { return linkReferrer_; }
+    const std::optional<JEXPlayerPlaylistModel>& playlistCollection() const override { return playlistCollection_; }
+    const std::optional<std::string>& playlistChannelID() const override { return playlistChannelID_; }
+    const JEXConfigProvider& config() const override { return *jexConfig_; }
     /// Set by the coordinator right after construction; absent counts as false.
     std::optional<bool> isAutoPlay;
+    bool autoPlays() const override { return isAutoPlay.value_or(false); }
     /// Written by the player screen as the transport bar shows and hides.
     bool isTransportBarVisible = false;
     /// The show recommended at the end of the programme, once loaded.
@@ -123,7 +115,7 @@ public:
 
     // ---- Values of the video ----
 
-    std::string videoHouseNumber() const;
+    std::string videoHouseNumber() const override;
     int mediaDuration() const;
     std::optional<std::string> channelId() const;
     std::optional<std::string> keyartImage() const;
@@ -135,28 +127,28 @@ public:
 
     // ---- Playlist items and navigation ----
 
-    bool isLiveStream() const;
-    bool isPlaylistVideo() const;
+    bool isLiveStream() const override;
+    bool isPlaylistVideo() const override;
     /// The video's first playlist entry of this type.
-    std::optional<restkit::PlaylistItem> findPlaylist(ItemType type) const;
+    std::optional<restkit::PlaylistItem> findPlaylist(ItemType type) const override;
     std::optional<std::string> playlistTitle() const;
     std::optional<std::string> playlistId() const;
     std::optional<std::string> playlistDisplayDurationAccessible() const;
-    std::vector<restkit::Video> playlistItems() const;
+    std::vector<restkit::Video> playlistItems() const override;
     std::vector<restkit::Video> playlistVideos() const { return playlistItems(); }
     /// The playlist video after this one; after a playlist switch, the new playlist's first (read once).
-    std::optional<restkit::Video> nextEpisodeInPlaylistVideo();
+    std::optional<restkit::Video> nextEpisodeInPlaylistVideo() override;
     /// Reads (and so consumes) the playlist-switch flag.
     bool isLastPlaylistVideo();
     std::optional<std::string> videoTitle() const;
     std::optional<std::string> seriesTitle() const;
     std::optional<std::string> videoDescription() const;
-    std::string mediaTitle() const;
+    std::string mediaTitle() const override;
 
     // ---- Stream URLs, stream refresh and quality fallback ----
 
     std::vector<restkit::PlaylistItem> activePlayListItems() const;
-    std::vector<AuthVideo> authVideos() const;
+    std::vector<AuthVideo> authVideos() const override;
     std::optional<ItemType> playlistItemType(const foundation::URL& url) const;
     /// The playable entry whose queue item plays `url`: the first entry with exactly that address, else (a stream
     /// refreshed with a new token or replaced by another quality) the first whose stream ladder holds its stream
@@ -168,10 +160,12 @@ public:
     void updateRetriedUnauthorisedStream(const foundation::URL& problemURL);
     std::optional<foundation::URL> nextQualityStreamURL(const foundation::URL& problemURL,
                                                         bool preferrHighQuality) const;
-    static std::optional<analytics::Event::MediaPlaybackTypeItem> mediaPlaybackEventType(std::optional<ItemType> type);
+    static std::optional<analytics::Event::MediaPlaybackTypeItem> mediaPlaybackEventType(std::optional<ItemType> type) {
+        return JEXPlayerAnalyticsModel::mediaPlaybackEventType(type);
+    }
     static bool isMainPlaylist(std::optional<ItemType> type);
     bool isMainPlaylist(const foundation::URL& url) const;
-    bool captionsEnabled() const;
+    bool captionsEnabled() const override;
 
     // ---- Playlist entries and watch progress ----
 

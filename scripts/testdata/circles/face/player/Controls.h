@@ -1,0 +1,6 @@
+#pragma once
+class Controls {
+public:
+    virtual ~Controls() = default;
+    virtual void layOut() = 0;
+};

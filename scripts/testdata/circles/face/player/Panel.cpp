@@ -1,0 +1,5 @@
+#include "player/Panel.h"
+
+void Panel::open() {
+    owner_.layOut();
+}

@@ -1,0 +1,7 @@
+#include "player/Panel.h"
+
+#include "player/Owner.h"
+
+void Panel::open() {
+    owner_.layOut();
+}

@@ -1,0 +1,2 @@
+#include "player/Owner.h"
+#include "player/Panel.h"

@@ -1,0 +1,2 @@
+#include "player/Panel.h"
+#include "player/Owner.h"

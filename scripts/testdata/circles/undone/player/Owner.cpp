@@ -1,0 +1,3 @@
+#include "player/Owner.h"
+
+#include "player/Panel.h"

@@ -1,0 +1,6 @@
+#pragma once
+#include "player/Controls.h"
+class Owner : public Controls {
+public:
+    void layOut() override {}
+};
