@@ -27,6 +27,7 @@
 #include "dispatch/Clock.h"
 #include "dispatch/Queue.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/Text.h"
 #include "ui/render/Render.h"
 #include "ui/terminal/TerminalPicture.h"
 #include "ui/terminal/ViewerLines.h"
@@ -268,25 +269,18 @@ std::string TerminalHost::screen() const {
 
 namespace {
 
-std::size_t statusColumnsOf(std::string_view text) {
-    std::size_t count = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-    return count;
-}
-
 /// `text` within `columns`: its longest word (a path, an address) gives way first, cut in its middle with "…" down
 /// to a few characters; then the end is cut.
 std::string shortenedStatus(const std::string& text, int columns) {
     if (columns <= 0) return {};
     const auto limit = static_cast<std::size_t>(columns);
-    const std::size_t count = statusColumnsOf(text);
+    const std::size_t count = foundation::text::codePointCount(text);
     if (count <= limit) return text;
     // The longest word, by characters.
     std::size_t bestAt = 0, bestLength = 0, bestCount = 0;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find(' ', at), text.size());
-        const std::size_t words = statusColumnsOf(std::string_view(text).substr(at, end - at));
+        const std::size_t words = foundation::text::codePointCount(std::string_view(text).substr(at, end - at));
         if (words > bestCount) {
             bestAt = at;
             bestLength = end - at;
@@ -299,21 +293,13 @@ std::string shortenedStatus(const std::string& text, int columns) {
     if (bestCount > kShortestWord) {
         const std::size_t keep = std::max(kShortestWord, bestCount > excess + 1 ? bestCount - excess - 1 : 0);
         const std::string_view word = std::string_view(text).substr(bestAt, bestLength);
-        auto bytesOf = [&](std::size_t characters) {
-            std::size_t seen = 0;
-            for (std::size_t i = 0; i < word.size(); ++i) {
-                if ((static_cast<unsigned char>(word[i]) & 0xC0) == 0x80) continue;
-                if (seen == characters) return i;
-                ++seen;
-            }
-            return word.size();
-        };
+        auto bytesOf = [&](std::size_t characters) { return foundation::text::codePointPrefixBytes(word, characters); };
         // The word's start and end around the "…", more of its end (a file's name) than of its start, each cut at
         // a "/" where there is one: "~/.local/share/…/orvio-tv.log".
         std::size_t tailFrom = bytesOf(bestCount - (keep - 1 - (keep - 1) / 3));
         if (const auto slash = word.find('/', tailFrom); slash != std::string_view::npos && slash + 1 < word.size())
             tailFrom = slash;
-        const std::size_t tailCount = statusColumnsOf(word.substr(tailFrom));
+        const std::size_t tailCount = foundation::text::codePointCount(word.substr(tailFrom));
         std::size_t headTo = bytesOf(keep - 1 > tailCount ? keep - 1 - tailCount : 0);
         if (const auto slash = word.substr(0, headTo).rfind('/'); slash != std::string_view::npos && slash > 0)
             headTo = slash + 1;
@@ -348,7 +334,7 @@ std::vector<std::string> TerminalHost::statusLines(const std::vector<DescribedLi
         status.push_back(hint);
     } else {
         // The hint stays: the embedder's words give way to it (shortened) where the line is too long for both.
-        const int room = columns - static_cast<int>(statusColumnsOf(separator + hint));
+        const int room = columns - static_cast<int>(foundation::text::codePointCount(separator + hint));
         status.back() = room > 0 ? shortenedStatus(status.back(), room) + separator + hint : hint;
     }
     if (!pictureNotice_.empty()) status.push_back(pictureNotice_);
