@@ -384,7 +384,7 @@ TEST_F(TerminalViewerLinesTest, ACardReadsItsTitleFirstWhereverItsTextsSit) {
 }
 
 TEST_F(TerminalViewerLinesTest, TheDescribeTheWordsAndTheLayoutCheckSeeTheSameViews) {
-    // Each unseen label is too narrow for its text: were it taken as shown, the layout check would find it cut.
+    // Each unseen label has no width: were it taken as shown, the layout check would find its text without room.
     auto root = make<ViewController>();
     auto& view = *root->view();
     label(view, std::string("Plainly shown"), {{0, 0}, {800, 60}}, 40);
@@ -392,8 +392,8 @@ TEST_F(TerminalViewerLinesTest, TheDescribeTheWordsAndTheLayoutCheckSeeTheSameVi
     hiddenParent->setFrame({{0, 100}, {800, 100}});
     hiddenParent->setHidden(true);
     view.addSubview(hiddenParent);
-    label(*hiddenParent, std::string("Under a hidden parent"), {{0, 0}, {40, 60}}, 40);
-    label(view, std::string("Wholly transparent"), {{0, 200}, {40, 60}}, 40)->setAlpha(0);
+    label(*hiddenParent, std::string("Under a hidden parent"), {{0, 0}, {0, 60}}, 40);
+    label(view, std::string("Wholly transparent"), {{0, 200}, {0, 60}}, 40)->setAlpha(0);
     auto clipping = make<View>();
     clipping->setFrame({{0, 300}, {400, 100}});
     clipping->setClipsToBounds(true);

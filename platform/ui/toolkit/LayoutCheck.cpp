@@ -298,7 +298,6 @@ struct Checker {
                 add(LayoutFinding::Kind::distortedImage, path,
                     *distortion + (frame ? " at " + rectText(*frame) : std::string()));
     }
-
 };
 
 }  // namespace
