@@ -984,6 +984,8 @@ set(ORVIO_LISTED_FILES
   "platform/ui/render/RenderText.cpp"
   "platform/ui/render/Render_test.cpp"
   "platform/ui/terminal/CMakeLists.txt"
+  "platform/ui/terminal/ScriptRunner.cpp"
+  "platform/ui/terminal/ScriptRunner.h"
   "platform/ui/terminal/TerminalCheck.cpp"
   "platform/ui/terminal/TerminalCheck.h"
   "platform/ui/terminal/TerminalCheck_test.cpp"

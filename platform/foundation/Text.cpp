@@ -206,6 +206,23 @@ std::optional<std::size_t> utf16Offset(std::string_view text, std::size_t utf8Of
     return found;
 }
 
+std::size_t codePointCount(std::string_view text) {
+    std::size_t count = 0;
+    forEachCodePoint(text, [&](char32_t, std::size_t, std::size_t) { ++count; });
+    return count;
+}
+
+std::size_t codePointPrefixBytes(std::string_view text, std::size_t codePoints) {
+    std::size_t seen = 0;
+    std::size_t bytes = 0;
+    forEachCodePoint(text, [&](char32_t, std::size_t, std::size_t end) {
+        if (seen == codePoints) return;
+        ++seen;
+        bytes = end;
+    });
+    return bytes;
+}
+
 std::optional<std::string> replaceUtf16Range(std::string_view text, std::int64_t location, std::int64_t length,
                                              std::string_view replacement) {
     if (location < 0 || length < 0) return std::nullopt;

@@ -28,6 +28,11 @@ std::size_t utf16Length(std::string_view text);
 std::optional<std::size_t> utf8Offset(std::string_view text, std::size_t utf16Offset);
 /// The UTF-16 offset of a byte offset; absent beyond the end or inside a UTF-8 sequence.
 std::optional<std::size_t> utf16Offset(std::string_view text, std::size_t utf8Offset);
+/// Code points, each ill-formed sequence counting as the one U+FFFD it reads as.
+std::size_t codePointCount(std::string_view text);
+/// The byte offset in `text` itself (not in a well-formed copy) where its first `codePoints` code points end, counted
+/// as `codePointCount` counts them; the text's size when it has fewer.
+std::size_t codePointPrefixBytes(std::string_view text, std::size_t codePoints);
 /// Replaces the UTF-16 range [location, location + length); absent when the range is negative, out of bounds
 /// or splits a surrogate pair.
 std::optional<std::string> replaceUtf16Range(std::string_view text, std::int64_t location, std::int64_t length,

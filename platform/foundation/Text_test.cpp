@@ -84,6 +84,32 @@ TEST(Text, Utf16OffsetsAroundSurrogatePairs) {
     for (std::size_t b = 0; b < std::size(unitsFor8); ++b) EXPECT_EQ(utf16Offset(text, b), unitsFor8[b]) << b;
 }
 
+TEST(Text, CodePointPrefixesAreByteOffsetsIntoTheTextItself) {
+    struct Case {
+        std::string text;
+        std::vector<std::size_t> prefixBytes;  // for 0, 1, ... code points, one past the end included
+    };
+    const Case cases[] = {
+        {"a" + kGrinning + "b", {0, 1, 5, 6, 6}},
+        {"a\x80"
+         "b",
+         {0, 1, 2, 3, 3}},  // a stray continuation byte is one
+        {"\xFF"
+         "b",
+         {0, 1, 2, 2}},  // its well-formed copy's U+FFFD would take three bytes
+        {"\xE2\x82"
+         "A",
+         {0, 2, 3, 3}},                  // a cut sequence is one
+        {"\xC3\xA9\xC3", {0, 2, 3, 3}},  // a lead byte at the end is one
+        {"", {0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(codePointCount(c.text), c.prefixBytes.size() - 2) << c.text;
+        for (std::size_t n = 0; n < c.prefixBytes.size(); ++n)
+            EXPECT_EQ(codePointPrefixBytes(c.text, n), c.prefixBytes[n]) << c.text << " " << n;
+    }
+}
+
 TEST(Text, ReplaceUtf16Range) {
     const std::string text = "a" + kGrinning + "b";
     struct Case {

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <optional>
 
+#include "foundation/Text.h"
+
 namespace ui {
 
 namespace {
@@ -12,24 +14,9 @@ bool isControllerLine(const DescribedLine& line) {
     return line.kind == LineKind::controller;
 }
 
-/// The number of characters (UTF-8 sequences) of `text`.
-std::size_t characterCount(std::string_view text) {
-    std::size_t count = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-    return count;
-}
-
-/// The byte length of the first `characters` characters of `text`.
-std::size_t prefixBytes(std::string_view text, std::size_t characters) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (seen == characters) return i;
-        ++seen;
-    }
-    return text.size();
-}
+// A character takes a column: the number of characters (code points) of a text, and the bytes of its first ones.
+using foundation::text::codePointCount;
+using foundation::text::codePointPrefixBytes;
 
 std::string indented(const DescribedLine& line) {
     return std::string(static_cast<std::size_t>(std::max(0, line.depth)) * 2, ' ') + line.text;
@@ -322,7 +309,7 @@ std::vector<std::string> wrapToColumns(std::string_view text, int columns) {
         at = end;
         // A word longer than a row is broken where the row ends.
         while (true) {
-            const std::size_t count = characterCount(word);
+            const std::size_t count = codePointCount(word);
             const std::size_t room = rowCount == 0 ? width : (rowCount + 1 < width ? width - rowCount - 1 : 0);
             if (count <= room) {
                 if (rowCount > 0) {
@@ -339,7 +326,7 @@ std::vector<std::string> wrapToColumns(std::string_view text, int columns) {
                 rowCount = 0;
                 continue;
             }
-            const std::size_t bytes = prefixBytes(word, width);
+            const std::size_t bytes = codePointPrefixBytes(word, width);
             rows.emplace_back(word.substr(0, bytes));
             word.remove_prefix(bytes);
         }
@@ -368,12 +355,12 @@ std::vector<std::string> controlRows(const DescribedLine& line, int columns, std
     for (const LinePart& part : line.parts) {
         const std::string words = controlWords(part, true);
         const std::string joined = row.empty() ? words : row + " " + words;
-        if (characterCount(joined) <= width) {
+        if (codePointCount(joined) <= width) {
             row = joined;
         } else {
             if (!row.empty()) rows.push_back(std::move(row));
             row.clear();
-            if (characterCount(words) <= width) {
+            if (codePointCount(words) <= width) {
                 row = words;
             } else {
                 auto wrapped = wrapToColumns(words, columns);
@@ -449,12 +436,12 @@ std::string cardRow(const DescribedLine& line, int columns, std::string& whole) 
             if (focus < n && first + shown <= focus) first = focus + 1 - shown;
             std::size_t needed = (shown - 1) * separator.size();
             for (std::size_t i = first; i < first + shown; ++i) {
-                const std::size_t length = characterCount(i == first ? named[i] : cards[i]);
+                const std::size_t length = codePointCount(i == first ? named[i] : cards[i]);
                 needed += focusWhole && i == focus ? length : std::min(length, focusWhole ? kNeighbour : kReadableCard);
             }
-            if (left + first > 0) needed += characterCount(leftMark(left + first)) + separator.size();
+            if (left + first > 0) needed += codePointCount(leftMark(left + first)) + separator.size();
             if (right + (n - first - shown) > 0)
-                needed += characterCount(rightMark(right + n - first - shown)) + separator.size();
+                needed += codePointCount(rightMark(right + n - first - shown)) + separator.size();
             if (needed <= width) return true;
             if (shown == 1) return false;
         }
@@ -468,7 +455,7 @@ std::string cardRow(const DescribedLine& line, int columns, std::string& whole) 
     if (first > 0 && !parts.empty()) parts.front() = named[first];  // the first shown names its show
     std::string before = left + first > 0 ? leftMark(left + first) + separator : std::string();
     std::string after = right + (n - first - shown) > 0 ? separator + rightMark(right + n - first - shown) : "";
-    const std::size_t marks = characterCount(before) + characterCount(after);
+    const std::size_t marks = codePointCount(before) + codePointCount(after);
     const std::size_t separators = shown > 0 ? (shown - 1) * separator.size() : 0;
     std::size_t budget = width > separators + marks + shown ? width - separators - marks : shown;
     // Water-filling: the cards shorter than an even share keep their length, the rest share what is left.
@@ -476,18 +463,18 @@ std::string cardRow(const DescribedLine& line, int columns, std::string& whole) 
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < shown; ++i) {
         if (focusWhole && first + i == focus) {
-            room[i] = characterCount(parts[i]);
+            room[i] = codePointCount(parts[i]);
             budget -= std::min(budget, room[i]);
         } else {
             order.push_back(i);
         }
     }
     std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return characterCount(parts[a]) < characterCount(parts[b]); });
+              [&](std::size_t a, std::size_t b) { return codePointCount(parts[a]) < codePointCount(parts[b]); });
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t i = order[k];
         const std::size_t share = std::max<std::size_t>(1, budget / (order.size() - k));
-        room[i] = std::min(characterCount(parts[i]), share);
+        room[i] = std::min(codePointCount(parts[i]), share);
         budget -= std::min(budget, room[i]);
     }
     std::string row = std::move(before);
@@ -497,7 +484,7 @@ std::string cardRow(const DescribedLine& line, int columns, std::string& whole) 
     }
     whole.clear();
     if (focus < n && focus >= first && focus < first + shown &&
-        characterCount(parts[focus - first]) > room[focus - first]) {
+        codePointCount(parts[focus - first]) > room[focus - first]) {
         // The focused card's whole reading, its show's name included.
         whole = named[focus].substr(1);
     }
@@ -592,9 +579,9 @@ std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, i
 std::string cutToColumns(std::string_view text, int columns) {
     if (columns <= 0) return {};
     const auto limit = static_cast<std::size_t>(columns);
-    if (characterCount(text) <= limit) return std::string(text);
+    if (codePointCount(text) <= limit) return std::string(text);
     if (limit == 1) return "\u2026";
-    std::string_view kept = text.substr(0, prefixBytes(text, limit - 1));
+    std::string_view kept = text.substr(0, codePointPrefixBytes(text, limit - 1));
     // No space or lone separator before the mark: "Harbour Lights…", not "Harbour Lights ·…".
     static constexpr std::string_view dot = "\u00b7";
     while (kept.size() > dot.size() && (kept.ends_with(' ') || kept.ends_with(dot)))
@@ -653,7 +640,7 @@ std::vector<std::string> terminalFrame(const std::vector<DescribedLine>& lines, 
         // A box over the screen from its second row, as wide as the longest line allows.
         const auto& keys = terminalKeyMap();
         std::size_t inner = 0;
-        for (const auto& k : keys) inner = std::max(inner, characterCount(k));
+        for (const auto& k : keys) inner = std::max(inner, codePointCount(k));
         inner = std::min(inner, static_cast<std::size_t>(std::max(0, size.columns - 6)));
         auto bar = [&](const char* left, const char* right) {
             std::string s = "  ";
@@ -665,7 +652,7 @@ std::vector<std::string> terminalFrame(const std::vector<DescribedLine>& lines, 
         box.push_back(bar("\u250c", "\u2510"));
         for (const auto& k : keys) {
             const std::string cut = cutToColumns(k, static_cast<int>(inner));
-            box.push_back("  \u2502 " + cut + std::string(inner - characterCount(cut), ' ') + " \u2502");
+            box.push_back("  \u2502 " + cut + std::string(inner - codePointCount(cut), ' ') + " \u2502");
         }
         box.push_back(bar("\u2514", "\u2518"));
         for (std::size_t i = 0; i < box.size() && 1 + i < static_cast<std::size_t>(contentRows); ++i)

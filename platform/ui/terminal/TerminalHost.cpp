@@ -27,7 +27,9 @@
 #include "dispatch/Clock.h"
 #include "dispatch/Queue.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/Text.h"
 #include "ui/render/Render.h"
+#include "ui/terminal/ScriptRunner.h"
 #include "ui/terminal/TerminalPicture.h"
 #include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/Describe.h"
@@ -40,50 +42,6 @@
 namespace ui {
 
 namespace {
-
-/// How long a scripted run waits for the background work between two lines before it gives up.
-constexpr std::chrono::milliseconds kScriptSettleGuard{30000};
-/// The most times one `press` line repeats its press.
-constexpr int kScriptMostPresses = 1000;
-
-std::string trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
-
-std::optional<PressType> pressNamed(const std::string& name) {
-    std::string n;
-    for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (n == "up") return PressType::upArrow;
-    if (n == "down") return PressType::downArrow;
-    if (n == "left") return PressType::leftArrow;
-    if (n == "right") return PressType::rightArrow;
-    if (n == "select") return PressType::select;
-    if (n == "menu") return PressType::menu;
-    if (n == "playpause" || n == "play/pause" || n == "play") return PressType::playPause;
-    return std::nullopt;
-}
-
-/// The text of `expect "..."`: the quoted text (\" and \\ escape), or the rest of the line unquoted.
-std::optional<std::string> quotedArgument(const std::string& rest) {
-    if (rest.empty()) return std::nullopt;
-    if (rest.front() != '"') return rest;
-    std::string out;
-    for (std::size_t i = 1; i < rest.size(); ++i) {
-        char c = rest[i];
-        if (c == '\\' && i + 1 < rest.size()) {
-            out += rest[++i];
-        } else if (c == '"') {
-            if (!trim(rest.substr(i + 1)).empty()) return std::nullopt;
-            return out;
-        } else {
-            out += c;
-        }
-    }
-    return std::nullopt;  // no closing quote
-}
 
 /// Restores the terminal's mode when it goes.
 class RawMode {
@@ -218,75 +176,24 @@ void TerminalHost::prepare() {
 }
 
 int TerminalHost::run(Application& application) {
-    if (options_.driver) return runDriven();
-    if (!options_.script) return runInteractive(application);
-    if (*options_.script == "-") return runScript(std::cin, "<stdin>");
-    std::ifstream file(*options_.script);
-    if (!file) {
-        err_ << "cannot read the script " << *options_.script << "\n";
-        return 2;
-    }
-    return runScript(file, *options_.script);
-}
-
-void TerminalHost::settle() {
-    // A script waits for the app's loopback traffic between its lines; under the sanitizers on a busy machine a
-    // screen's worth of image downloads can take longer than the default guard, which is for tests that hang.
-    dispatch::settle(kScriptSettleGuard);
-    dispatch::RunLoop::main().runUntilIdle();
-}
-
-void TerminalHost::reportFailure(const std::string& where, const std::string& message, const std::string& shown) {
-    err_ << where << message << "\n" << shown;
-    if (options_.failureDetails) options_.failureDetails(err_);
-    err_ << std::flush;
-}
-
-bool TerminalHost::layoutHolds(const std::string& where) {
-    if (!options_.checkLayout) return true;
-    auto window = Application::shared().keyWindow();
-    if (!window) return true;
-    std::vector<LayoutFinding> fresh;
-    for (auto& finding : layoutFindings(*window)) {
-        if (std::find(reportedFindings_.begin(), reportedFindings_.end(), finding.message) != reportedFindings_.end())
-            continue;
-        reportedFindings_.push_back(finding.message);
-        fresh.push_back(std::move(finding));
-    }
-    if (fresh.empty()) return true;
-    reportFailure(where,
-                  "the layout check found " + std::to_string(fresh.size()) + " fault(s):\n" +
-                      formatLayoutFindings(fresh) + "the screen:",
-                  describe(*window, {.frames = true}));
-    return false;
-}
-
-std::string TerminalHost::screen() const {
-    auto window = Application::shared().keyWindow();
-    return window ? describe(*window) : std::string("(no window)\n");
+    if (options_.driver || options_.script) return ScriptRunner(options_, out_, err_).run();
+    return runInteractive(application);
 }
 
 namespace {
-
-std::size_t statusColumnsOf(std::string_view text) {
-    std::size_t count = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-    return count;
-}
 
 /// `text` within `columns`: its longest word (a path, an address) gives way first, cut in its middle with "…" down
 /// to a few characters; then the end is cut.
 std::string shortenedStatus(const std::string& text, int columns) {
     if (columns <= 0) return {};
     const auto limit = static_cast<std::size_t>(columns);
-    const std::size_t count = statusColumnsOf(text);
+    const std::size_t count = foundation::text::codePointCount(text);
     if (count <= limit) return text;
     // The longest word, by characters.
     std::size_t bestAt = 0, bestLength = 0, bestCount = 0;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find(' ', at), text.size());
-        const std::size_t words = statusColumnsOf(std::string_view(text).substr(at, end - at));
+        const std::size_t words = foundation::text::codePointCount(std::string_view(text).substr(at, end - at));
         if (words > bestCount) {
             bestAt = at;
             bestLength = end - at;
@@ -299,21 +206,13 @@ std::string shortenedStatus(const std::string& text, int columns) {
     if (bestCount > kShortestWord) {
         const std::size_t keep = std::max(kShortestWord, bestCount > excess + 1 ? bestCount - excess - 1 : 0);
         const std::string_view word = std::string_view(text).substr(bestAt, bestLength);
-        auto bytesOf = [&](std::size_t characters) {
-            std::size_t seen = 0;
-            for (std::size_t i = 0; i < word.size(); ++i) {
-                if ((static_cast<unsigned char>(word[i]) & 0xC0) == 0x80) continue;
-                if (seen == characters) return i;
-                ++seen;
-            }
-            return word.size();
-        };
+        auto bytesOf = [&](std::size_t characters) { return foundation::text::codePointPrefixBytes(word, characters); };
         // The word's start and end around the "…", more of its end (a file's name) than of its start, each cut at
         // a "/" where there is one: "~/.local/share/…/orvio-tv.log".
         std::size_t tailFrom = bytesOf(bestCount - (keep - 1 - (keep - 1) / 3));
         if (const auto slash = word.find('/', tailFrom); slash != std::string_view::npos && slash + 1 < word.size())
             tailFrom = slash;
-        const std::size_t tailCount = statusColumnsOf(word.substr(tailFrom));
+        const std::size_t tailCount = foundation::text::codePointCount(word.substr(tailFrom));
         std::size_t headTo = bytesOf(keep - 1 > tailCount ? keep - 1 - tailCount : 0);
         if (const auto slash = word.substr(0, headTo).rfind('/'); slash != std::string_view::npos && slash > 0)
             headTo = slash + 1;
@@ -348,7 +247,7 @@ std::vector<std::string> TerminalHost::statusLines(const std::vector<DescribedLi
         status.push_back(hint);
     } else {
         // The hint stays: the embedder's words give way to it (shortened) where the line is too long for both.
-        const int room = columns - static_cast<int>(statusColumnsOf(separator + hint));
+        const int room = columns - static_cast<int>(foundation::text::codePointCount(separator + hint));
         status.back() = room > 0 ? shortenedStatus(status.back(), room) + separator + hint : hint;
     }
     if (!pictureNotice_.empty()) status.push_back(pictureNotice_);
@@ -356,7 +255,7 @@ std::vector<std::string> TerminalHost::statusLines(const std::vector<DescribedLi
 }
 
 std::string TerminalHost::drawing(const std::optional<TerminalSize>& size) const {
-    if (!size) return screen();
+    if (!size) return describeKeyWindow();
     auto window = Application::shared().keyWindow();
     if (pictureShown_ && window && !keyMapShown_) {  // the key map goes over the text
         const auto status = statusLines(describeForViewer(*window), size->columns);
@@ -374,37 +273,6 @@ std::string TerminalHost::drawing(const std::optional<TerminalSize>& size) const
     return renderFrame(rows, std::min(static_cast<int>(status.size()), std::max(0, size->rows - 1)));
 }
 
-namespace {
-
-/// The picture at a script's line: `<script's name>-<line, four digits>.png`.
-std::string pictureName(const std::string& script, int line) {
-    char number[24];  // room for any int
-    std::snprintf(number, sizeof number, "-%04d.png", line);
-    return std::filesystem::path(script).stem().string() + number;
-}
-
-}  // namespace
-
-bool TerminalHost::snapshotHolds(const std::string& where, const std::string& file, bool mustShowSomething) {
-    std::filesystem::path path(file);
-    if (path.is_relative() && options_.snapshotDir) path = std::filesystem::path(*options_.snapshotDir) / path;
-    auto window = Application::shared().keyWindow();
-    if (!window) {
-        reportFailure(where, "no window to take a picture of", "");
-        return false;
-    }
-    const Bitmap picture = renderWindow(*window);
-    if (auto error = writePng(picture, path)) {
-        reportFailure(where, "the picture was not written: " + *error + "; the screen:", screen());
-        return false;
-    }
-    if (mustShowSomething && isOneColour(picture)) {
-        reportFailure(where, "the picture " + path.string() + " is all one colour; the screen:", screen());
-        return false;
-    }
-    return true;
-}
-
 bool TerminalHost::handlePictureKey(const std::string& text) {
     if (text == "p") {
         pictureShown_ = !pictureShown_;
@@ -417,169 +285,6 @@ bool TerminalHost::handlePictureKey(const std::string& text) {
     const auto error = writeSnapshot(*window, file);
     pictureNotice_ = error ? "not saved: " + *error : "saved " + file.string();
     return true;
-}
-
-namespace {
-
-/// Select (and Enter) is the on-screen keyboard's return key while the keyboard is up and focus is on the field
-/// being edited, or on nothing. With focus on another view, as on a result below a search field whose keyboard
-/// stays up, select goes to that view.
-bool terminalSelectIsReturn() {
-    Keyboard& keyboard = Keyboard::shared();
-    if (!keyboard.isVisible()) return false;
-    auto window = Application::shared().keyWindow();
-    auto focused = window ? window->focusSystem().focusedView() : nullptr;
-    auto field = keyboard.field();
-    if (!focused || !field) return true;
-    const View& editing = *field;
-    return focused.get() == &editing || focused->isDescendant(editing) || editing.isDescendant(*focused);
-}
-
-}  // namespace
-
-void TerminalHost::sendPress(PressType type) {
-    auto window = Application::shared().keyWindow();
-    if (!window) return;
-    window->sendPress({type, PressPhase::began});
-    window->sendPress({type, PressPhase::ended});
-}
-
-int TerminalHost::runScript(std::istream& script, const std::string& name) {
-    int failures = 0;
-    std::string raw;
-    int lineNumber = 0;
-    while (std::getline(script, raw)) {
-        ++lineNumber;
-        const std::string line = trim(raw);
-        if (line.empty() || line.front() == '#') continue;
-        const auto result =
-            runLine(line, name + ":" + std::to_string(lineNumber) + ": ", pictureName(name, lineNumber));
-        if (result == LineResult::cannotRun) return 2;
-        if (result == LineResult::failed) ++failures;
-        if (failures > 0 && options_.stopAtFirstFailure) break;
-    }
-    settle();
-    if (options_.finalSnapshot && !snapshotHolds(name + ": at the end: ", *options_.finalSnapshot, true)) ++failures;
-    return failures == 0 ? 0 : 1;
-}
-
-int TerminalHost::runDriven() {
-    int failures = 0;
-    int lineNumber = 0;
-    bool malformed = false;
-    settle();  // the first screen, as a script's first line finds it
-    options_.driver([&](const std::string& text) {
-        if (malformed || (failures > 0 && options_.stopAtFirstFailure)) return false;
-        ++lineNumber;
-        const auto result =
-            runLine(trim(text), "<driver>:" + std::to_string(lineNumber) + ": ", pictureName("driver", lineNumber));
-        settle();
-        if (result == LineResult::cannotRun) malformed = true;
-        if (result == LineResult::failed) ++failures;
-        return result == LineResult::passed;
-    });
-    settle();
-    return malformed ? 2 : failures == 0 ? 0 : 1;
-}
-
-TerminalHost::LineResult TerminalHost::runLine(const std::string& line, const std::string& where,
-                                               const std::string& picture) {
-    int failures = 0;
-    const auto space = line.find_first_of(" \t");
-    const std::string command = line.substr(0, space);
-    const std::string rest = space == std::string::npos ? "" : trim(line.substr(space));
-    settle();
-    if (command == "press") {
-        // "press right 12": the same press twelve times, each after the loop has settled.
-        const auto countAt = rest.find_first_of(" \t");
-        const std::string name = rest.substr(0, countAt);
-        const std::string countText = countAt == std::string::npos ? "1" : trim(rest.substr(countAt));
-        auto type = pressNamed(name);
-        if (!type) {
-            err_ << where << "unknown press \"" << name << "\" (up, down, left, right, select, menu, playpause)\n";
-            return LineResult::cannotRun;
-        }
-        int count = 0;
-        auto [end, ec] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
-        if (ec != std::errc() || end != countText.data() + countText.size() || count < 1 ||
-            count > kScriptMostPresses) {
-            err_ << where << "a press repeats 1 to " << kScriptMostPresses << " times, not \"" << countText << "\"\n";
-            return LineResult::cannotRun;
-        }
-        for (int i = 0; i < count; ++i) {
-            if (i > 0) settle();
-            // As with the Enter key, select while the on-screen keyboard is up is its return key.
-            if (*type == PressType::select && terminalSelectIsReturn()) {
-                Keyboard::shared().pressReturn();
-            } else {
-                sendPress(*type);
-            }
-        }
-    } else if (command == "type") {
-        if (!Keyboard::shared().typeText(rest)) {
-            err_ << where << "cannot type \"" << rest << "\": no keyboard is up\n";
-            ++failures;
-        }
-    } else if (command == "wait") {
-        double seconds = -1;
-        auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), seconds);
-        if (ec != std::errc() || end != rest.data() + rest.size() || !std::isfinite(seconds) || seconds < 0) {
-            err_ << where << "wait needs a number of seconds, not \"" << rest << "\"\n";
-            return LineResult::cannotRun;
-        }
-        if (auto clock = dispatch::virtualClock()) {
-            clock->advance(seconds);
-        } else {
-            const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-            dispatch::RunLoop::main().runUntil(
-                [&] { return std::chrono::steady_clock::now() >= until; },
-                std::chrono::milliseconds(static_cast<long long>(seconds * 1000) + 1000));
-        }
-    } else if (command == "expect" || command == "expect-not") {
-        auto text = quotedArgument(rest);
-        if (!text) {
-            err_ << where << command << " needs a text in double quotes\n";
-            return LineResult::cannotRun;
-        }
-        if (!layoutHolds(where)) ++failures;
-        if (options_.snapshotDir && !snapshotHolds(where, picture)) ++failures;
-        const std::string shown = screen();
-        const bool present = shown.find(*text) != std::string::npos;
-        if (present != (command == "expect")) {
-            ++failures;
-            reportFailure(
-                where, std::string(present ? "did not expect \"" : "expected \"") + *text + "\" on the screen:", shown);
-        }
-    } else if (command == "describe") {
-        out_ << screen() << std::flush;
-        if (!layoutHolds(where)) ++failures;
-        if (options_.snapshotDir && !snapshotHolds(where, picture)) ++failures;
-    } else if (command == "snapshot") {
-        if (rest.size() < 5 || rest.substr(rest.size() - 4) != ".png") {
-            err_ << where << "snapshot needs a file name ending in .png, not \"" << rest << "\"\n";
-            return LineResult::cannotRun;
-        }
-        if (!layoutHolds(where)) ++failures;
-        if (!snapshotHolds(where, rest)) ++failures;
-    } else {
-        std::ostringstream reason;
-        const auto result = options_.extraCommand ? options_.extraCommand(ScriptCommand{command, rest, where}, reason)
-                                                  : ScriptCommandResult::unknown;
-        if (result == ScriptCommandResult::unknown) {
-            err_ << where << "unknown command \"" << command
-                 << "\" (press, type, wait, expect, expect-not, describe, snapshot)\n";
-            return LineResult::cannotRun;
-        }
-        if (result == ScriptCommandResult::cannotRun) {
-            err_ << where << reason.str() << "\n";
-            return LineResult::cannotRun;
-        }
-        if (result == ScriptCommandResult::failed) {
-            ++failures;
-            reportFailure(where, line + ": " + reason.str() + "; the screen:", screen());
-        }
-    }
-    return failures == 0 ? LineResult::passed : LineResult::failed;
 }
 
 std::vector<TerminalHost::Key> TerminalHost::decodeKeys(std::string_view bytes, std::string& pending, bool final) {
@@ -674,7 +379,7 @@ bool TerminalHost::handleKey(const Key& key) {
     Keyboard& keyboard = Keyboard::shared();
     // Keys type while the keyboard is up with focus on its field (or on nothing); with focus elsewhere (the tab bar
     // over a search field whose keyboard stays up), q quits and ? shows the keys as on any screen.
-    const bool typing = terminalSelectIsReturn();
+    const bool typing = selectIsKeyboardReturn();
     // Where the last screen was saved is news until the next key (the next save says its own).
     pictureNotice_.clear();
     if (keyMapShown_ && key.kind != Key::Kind::quit) {
@@ -685,22 +390,22 @@ bool TerminalHost::handleKey(const Key& key) {
         case Key::Kind::quit:
             return false;
         case Key::Kind::press:
-            sendPress(key.press);
+            sendRemotePress(key.press);
             return true;
         case Key::Kind::enter:
-            if (terminalSelectIsReturn())
+            if (selectIsKeyboardReturn())
                 keyboard.pressReturn();
             else
-                sendPress(PressType::select);
+                sendRemotePress(PressType::select);
             return true;
         case Key::Kind::backspace:
             if (typing)
                 keyboard.deleteBackward();
             else
-                sendPress(PressType::menu);
+                sendRemotePress(PressType::menu);
             return true;
         case Key::Kind::escape:
-            sendPress(PressType::menu);
+            sendRemotePress(PressType::menu);
             return true;
         case Key::Kind::text:
             if (typing) {
@@ -709,7 +414,7 @@ bool TerminalHost::handleKey(const Key& key) {
             }
             if (key.text == "q") return false;
             if (handlePictureKey(key.text)) return true;
-            if (key.text == " ") sendPress(PressType::playPause);
+            if (key.text == " ") sendRemotePress(PressType::playPause);
             if (key.text == "?") keyMapShown_ = true;
             return true;
     }
@@ -753,7 +458,7 @@ int TerminalHost::runInteractive(Application&) {
         if (loop.pendingItemCount() != 0) return;
         if (fitted) {
             draw();  // only when the frame differs
-        } else if (redrawPending || screen() != shown) {
+        } else if (redrawPending || describeKeyWindow() != shown) {
             draw();
         }
     });

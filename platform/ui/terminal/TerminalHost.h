@@ -1,7 +1,7 @@
 #pragma once
 // The screen on a terminal: a host for `Application::run` that shows the window as a viewer reads it
-// (`describeForViewer`) and takes remote presses from the keyboard, or runs a script of presses and expectations
-// against `describe(window)`.
+// (`describeForViewer`) and takes remote presses from the keyboard, or hands the run to the script runner
+// (ScriptRunner.h: the script language, the crawl's driver, an embedder's own commands).
 //
 // Interactive: the terminal goes to raw mode; arrows are the remote's arrows, Enter is select, Backspace or Esc is
 // menu, Space is play/pause; while the on-screen keyboard is up with focus on its field (or on nothing), printable
@@ -13,26 +13,6 @@
 // at the bottom: what the screen says of itself (a player's state), then the embedder's, the last one ending with "?
 // keys" (the embedder's words shortened where the line is too long for both); `?` lays the key map over the screen
 // until the next key. Drawn elsewhere (a pipe, a stream), each draw is the whole description.
-//
-// Scripted (`--script FILE`, `-` for standard input): one command a line, run in order, each after the main loop
-// has settled: `press up|down|left|right|select|menu|playpause [count]` (select is the return key while the
-// on-screen keyboard is up, as Enter is; a count repeats the press, each after the loop has settled again),
-// `type <text>`, `wait <seconds>`,
-// `expect "<text>"` (the text appears in the description), `expect-not "<text>"`, `describe` (prints it),
-// `snapshot FILE.png` (writes the screen's picture, under `snapshotDir` when relative); blank lines and lines starting
-// with # are skipped. The exit status is 0 only when every expectation held (1 otherwise,
-// with a message naming the line; 2 for a script that cannot be run). With `--virtual-clock` the run uses the
-// virtual clock and `wait` advances it after the background work has settled, so scripts are deterministic.
-//
-// Each `expect`, `expect-not` and `describe` of a script also runs the layout check (LayoutCheck.h) on the key
-// window: a finding fails the line (once per finding), with the findings' paths and the screen with its frames.
-//
-// A driver (`TerminalHostOptions::driver`) may give the lines one at a time from code, reading the settled screen
-// between them: the app's crawl and random walk do.
-//
-// An embedder may add script commands of its own (a test runner that checks the services it runs, say): a command
-// the host does not know goes to `TerminalHostOptions::extraCommand`, and a failing line's report ends with what
-// `failureDetails` adds.
 #include <chrono>
 #include <functional>
 #include <iosfwd>
@@ -151,27 +131,11 @@ public:
     std::vector<std::string> statusLines(const std::vector<DescribedLine>& lines, int columns) const;
 
 private:
-    int runScript(std::istream& script, const std::string& name);
-    int runDriven();
-    enum class LineResult { passed, failed, cannotRun };
-    /// Runs one script line (trimmed, not blank, not a comment) after the loop has settled; reports what fails.
-    /// `picture` names the picture an `expect` or `describe` writes into the snapshot folder.
-    LineResult runLine(const std::string& line, const std::string& where, const std::string& picture);
     int runInteractive(Application& application);
     /// Handles one key; false when it asks to quit.
     bool handleKey(const Key& key);
-    void settle();
-    void sendPress(PressType type);
-    std::string screen() const;
     /// The next interactive draw's output: a fitted frame when `size` is known, else the whole description.
     std::string drawing(const std::optional<TerminalSize>& size) const;
-    /// The report of a failed line: `message` (ends with ":" or a full stop), the screen, the embedder's details.
-    void reportFailure(const std::string& where, const std::string& message, const std::string& shown);
-    /// The layout check at a script line: false (and reported) when it finds what it has not reported before.
-    bool layoutHolds(const std::string& where);
-    /// Writes the key window's picture to `file` (under `snapshotDir` when relative); false (and reported) when it
-    /// cannot, or when `mustShowSomething` and it is one colour.
-    bool snapshotHolds(const std::string& where, const std::string& file, bool mustShowSomething = false);
     /// The interactive picture keys: `p` shows the picture instead of the text, `s` saves the screen.
     bool handlePictureKey(const std::string& text);
 
@@ -180,7 +144,6 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::shared_ptr<dispatch::Clock> previousClock_;
-    std::vector<std::string> reportedFindings_;
     bool keyMapShown_ = false;
     bool pictureShown_ = false;
     /// A status line after the embedder's: where the last screen was saved, until the next key.

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -22,6 +23,8 @@
 #include "dispatch/RunLoop.h"
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
+#include "testing/TestPaths.h"
+#include "ui/terminal/ScriptRunner.h"
 #include "ui/terminal/TerminalHost.h"
 #include "ui/terminal/TerminalLog.h"
 #include "ui/terminal/ViewerLines.h"
@@ -296,6 +299,47 @@ TEST_F(TerminalHostTest, AScriptThatCannotRunSaysWhy) {
     err.str("");
     EXPECT_EQ(runScript("type hello\n"), 1);
     EXPECT_NE(err.str().find("demo.script:1: cannot type \"hello\": no keyboard is up"), std::string::npos);
+}
+
+/// The language is listed where a newcomer looks for it, the runner's header and docs/running.md's Scripts section,
+/// and the two lists are the runner's own: every command listed runs (even malformed, it is not unknown).
+TEST_F(TerminalHostTest, TheScriptCommandsAreListedAlikeInTheRunnersHeaderAndTheDocs) {
+    const std::vector<std::string> known(ScriptRunner::commands().begin(), ScriptRunner::commands().end());
+    const auto root = std::filesystem::path(orvio::testing::resourcesDir()).parent_path();
+    auto firstWords = [](std::istream& in, const std::string& from, const std::string& until, const std::string& lead) {
+        std::vector<std::string> words;
+        bool inside = from.empty();
+        for (std::string line; std::getline(in, line);) {
+            if (!inside) {
+                inside = line == from;
+                continue;
+            }
+            if (!until.empty() && line.rfind(until, 0) == 0) break;
+            if (line.rfind(lead, 0) != 0) continue;
+            // The first word of each `...` span in the line's first part (a table's first cell, a list item's head).
+            const std::string head = line.substr(0, line.find(lead == "| `" ? " | " : ":", lead.size()));
+            for (std::size_t open = head.find('`'); open != std::string::npos;) {
+                const std::size_t close = head.find('`', open + 1);
+                if (close == std::string::npos) break;
+                const std::string span = head.substr(open + 1, close - open - 1);
+                words.push_back(span.substr(0, span.find(' ')));
+                open = head.find('`', close + 1);
+            }
+        }
+        return words;
+    };
+    std::ifstream header(root / "platform/ui/terminal/ScriptRunner.h");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(firstWords(header, "", "#include", "//   `"), known);
+    std::ifstream docs(root / "docs/running.md");
+    ASSERT_TRUE(docs);
+    EXPECT_EQ(firstWords(docs, "## Scripts", "## ", "| `"), known);
+    for (const auto& command : known) {
+        err.str("");
+        runScript(command + "\n");
+        EXPECT_EQ(err.str().find("unknown command"), std::string::npos) << command << ": " << err.str();
+        Application::shared().resetForTesting();
+    }
 }
 
 /// A driver gives the lines from code and reads the settled screen between them: the delayed label is there after

@@ -12,6 +12,7 @@
 #include "ui/toolkit/CollectionView.h"
 #include "ui/toolkit/CollectionViewCell.h"
 #include "ui/toolkit/Control.h"
+#include "ui/toolkit/Describe.h"
 #include "ui/toolkit/FocusEngine.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Keyboard.h"
@@ -197,6 +198,12 @@ bool isPreparedCell(const View& view) {
     return cell && cell->isPrepared() && cell->displayedIndexPath();
 }
 
+/// The words' one exception to what is shown: a cell made ahead of its display is hidden until it comes into view,
+/// and is read all the same (unless it is transparent).
+bool isPreparedCellShown(const View& view) {
+    return isPreparedCell(view) && view.alpha() > 0.01;
+}
+
 /// What of a view's subtree is left out for lying off the window.
 enum class Clip {
     none,    // nothing (inside a cell on the screen: it reads whole)
@@ -235,12 +242,11 @@ private:
     void walkView(const View& view, Point origin, bool root, Clip clip, std::vector<Node>& into) const {
         // A cell made ahead of its display, past the screen's edge, is hidden until it comes into view; it is read
         // with what a scroll view holds above or below the window.
-        if (view.isDescribeInternal() || (view.isHidden() && !isPreparedCell(view)) || view.alpha() <= 0.01) return;
-        const Rect f = view.frame();
-        const Rect frame = root ? Rect{{0, 0}, f.size} : Rect{{f.origin.x + origin.x, f.origin.y + origin.y}, f.size};
+        if (view.isDescribeInternal() || !(view.isShown() || isPreparedCellShown(view))) return;
+        const Rect frame = root ? Rect{{0, 0}, view.frame().size} : windowFrame(view, origin);
         if (!root && outside(frame, clip)) return;
         if (&view == editing_) return;  // the keyboard's lines show it
-        const Point inner{frame.origin.x - view.bounds().origin.x, frame.origin.y - view.bounds().origin.y};
+        const Point inner = innerOrigin(view, frame);
         auto controller = view.owningViewController();
         if (controller) into.emplace_back(Node::Kind::controller, controller->typeName());
         if (auto alert = dynamic_cast<const AlertController*>(controller.get()); alert && view.describeLine()) {
@@ -358,26 +364,18 @@ private:
             bounds.origin.y = std::min(bounds.minY(), r.minY());
             bounds.size.height = std::max(bounds.maxY(), r.maxY()) - bounds.origin.y + 1;
         }
-        if (r.width() <= 0 || r.height() <= 0)
-            return r.minX() < bounds.minX() || r.minX() > bounds.maxX() || r.minY() < bounds.minY() ||
-                   r.minY() > bounds.maxY();
-        return !r.intersects(bounds);
+        return isOutside(r, bounds);
     }
 
     /// Whether a cell holds something focusable other than itself (a rail of cards, even one whose cards are not
     /// made yet, a page's buttons).
     static bool holdsFocusables(const View& view, Point inner) {
-        for (const auto& child : view.subviews()) {
-            if (child->isHidden() || child->alpha() <= 0.01) continue;
-            const Rect f = child->frame();
-            if (isCell(*child) || dynamic_cast<const Control*>(child.get()) ||
-                dynamic_cast<const CollectionView*>(child.get()))
-                return true;
-            const Point next{f.origin.x + inner.x - child->bounds().origin.x,
-                             f.origin.y + inner.y - child->bounds().origin.y};
-            if (holdsFocusables(*child, next)) return true;
-        }
-        return false;
+        bool holds = false;
+        forEachShownSubview(view, inner, [&](const View& child, const Rect&, Point next) {
+            holds = holds || isCell(child) || dynamic_cast<const Control*>(&child) ||
+                    dynamic_cast<const CollectionView*>(&child) || holdsFocusables(child, next);
+        });
+        return holds;
     }
 
     /// Counts a collection's items that have no cell on the screen (scrolled past, or not reached yet): a line
@@ -594,23 +592,18 @@ private:
     static Picture largestPicture(const View& view, Point inner) {
         Picture largest;
         const auto area = [](const Rect& r) { return r.width() * r.height(); };
-        for (const auto& child : view.subviews()) {
-            if (child->isHidden() || child->alpha() <= 0.01) continue;
-            const Rect f = child->frame();
-            const Rect frame{{f.origin.x + inner.x, f.origin.y + inner.y}, f.size};
-            if (dynamic_cast<const ImageView*>(child.get()) && area(frame) > area(largest.frame))
-                largest = {frame, child.get()};
-            const Picture deeper = largestPicture(
-                *child, {frame.origin.x - child->bounds().origin.x, frame.origin.y - child->bounds().origin.y});
+        forEachShownSubview(view, inner, [&](const View& child, const Rect& frame, Point childInner) {
+            if (dynamic_cast<const ImageView*>(&child) && area(frame) > area(largest.frame)) largest = {frame, &child};
+            const Picture deeper = largestPicture(child, childInner);
             if (area(deeper.frame) > area(largest.frame)) largest = deeper;
-        }
+        });
         return largest;
     }
 
     /// The spoken label of the first accessibility element inside `view`.
     static std::optional<std::string> elementLabel(const View& view) {
         for (const auto& child : view.subviews()) {
-            if (child->isHidden() || child->alpha() <= 0.01) continue;
+            if (!child->isShown()) continue;
             if (child->isAccessibilityElement()) {
                 auto label = child->accessibilityLabel();
                 if (label && !oneLine(*label).empty()) return label;
@@ -626,9 +619,8 @@ private:
     void collectTexts(const View& view, Point inner, std::vector<std::string>& texts, bool spoken = false,
                       std::vector<Shown>* where = nullptr) const {
         for (const auto& child : view.subviews()) {
-            if (child->isDescribeInternal() || child->isHidden() || child->alpha() <= 0.01) continue;
-            const Rect f = child->frame();
-            const Rect frame{{f.origin.x + inner.x, f.origin.y + inner.y}, f.size};
+            if (child->isDescribeInternal() || !child->isShown()) continue;
+            const Rect frame = windowFrame(*child, inner);
             DescribeInfo info;
             child->describeContent(info);
             std::string text = info.text ? oneLine(*info.text) : std::string();
@@ -643,8 +635,7 @@ private:
                 if (where) where->push_back({frame, child.get()});
             }
             if (speaksForParts) continue;
-            collectTexts(*child, {frame.origin.x - child->bounds().origin.x, frame.origin.y - child->bounds().origin.y},
-                         texts, spoken, where);
+            collectTexts(*child, innerOrigin(*child, frame), texts, spoken, where);
         }
     }
 
@@ -741,7 +732,7 @@ private:
             node.children.push_back(std::move(message));
         }
         for (const auto& part : view.subviews()) {
-            if (part->isHidden() || part->alpha() <= 0.01) continue;
+            if (!part->isShown()) continue;
             Node button = nodeFor(*part, {});
             button.joins = false;  // an alert's buttons each have a line
             if (button.kind != Node::Kind::structure || button.focused) node.children.push_back(std::move(button));

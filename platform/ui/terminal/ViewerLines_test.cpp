@@ -19,6 +19,7 @@
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/LayoutCheck.h"
 #include "ui/toolkit/TabBarController.h"
 #include "ui/toolkit/TextField.h"
 #include "ui/toolkit/UiTestSupport.h"
@@ -380,6 +381,37 @@ TEST_F(TerminalViewerLinesTest, ACardReadsItsTitleFirstWhereverItsTextsSit) {
         h().setRoot(root);
         EXPECT_EQ(drawn({24, 100}), std::string("* ") + c.reads + "\n") << c.spoken;
     }
+}
+
+TEST_F(TerminalViewerLinesTest, TheDescribeTheWordsAndTheLayoutCheckSeeTheSameViews) {
+    // Each unseen label has no width: were it taken as shown, the layout check would find its text without room.
+    auto root = make<ViewController>();
+    auto& view = *root->view();
+    label(view, std::string("Plainly shown"), {{0, 0}, {800, 60}}, 40);
+    auto hiddenParent = make<View>();
+    hiddenParent->setFrame({{0, 100}, {800, 100}});
+    hiddenParent->setHidden(true);
+    view.addSubview(hiddenParent);
+    label(*hiddenParent, std::string("Under a hidden parent"), {{0, 0}, {0, 60}}, 40);
+    label(view, std::string("Wholly transparent"), {{0, 200}, {0, 60}}, 40)->setAlpha(0);
+    auto clipping = make<View>();
+    clipping->setFrame({{0, 300}, {400, 100}});
+    clipping->setClipsToBounds(true);
+    view.addSubview(clipping);
+    label(*clipping, std::string("Past the edge"), {{2000, 0}, {40, 60}}, 40);
+    h().setRoot(root);
+
+    const std::string described = describe(*h().window());
+    const std::string words = drawn({40, 120});
+    for (const std::string& shown : {described, words}) EXPECT_NE(shown.find("Plainly shown"), std::string::npos);
+    for (const char* unseen : {"Under a hidden parent", "Wholly transparent", "Past the edge"}) {
+        EXPECT_EQ(described.find(unseen), std::string::npos) << unseen << "\n" << described;
+        EXPECT_EQ(words.find(unseen), std::string::npos) << unseen << "\n" << words;
+    }
+    const auto findings = layoutFindings(*h().window());
+    ASSERT_EQ(findings.size(), 1u) << formatLayoutFindings(findings);
+    EXPECT_EQ(findings[0].kind, LayoutFinding::Kind::offScreen) << findings[0].message;
+    EXPECT_EQ(findings[0].path, "Window/@ViewController:View/View[1]/Label");
 }
 
 TEST_F(TerminalViewerLinesTest, WithNothingFocusedTheLargestTypeStaysInView) {

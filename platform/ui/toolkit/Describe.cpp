@@ -84,19 +84,12 @@ struct Printer {
         endLine();
     }
 
-    bool outside(const Rect& r) const {
-        if (!clipToWindow) return false;
-        if (r.width() <= 0 || r.height() <= 0)
-            return r.minX() < windowBounds.minX() || r.minX() > windowBounds.maxX() || r.minY() < windowBounds.minY() ||
-                   r.minY() > windowBounds.maxY();
-        return !r.intersects(windowBounds);
-    }
+    bool outside(const Rect& r) const { return clipToWindow && isOutside(r, windowBounds); }
 
     /// `origin`: the window position of `view`'s superview's coordinate space.
     void walk(const View& view, Point origin, int depth, bool root) {
-        if (view.isDescribeInternal() || view.isHidden() || view.alpha() <= 0.01) return;
-        const Rect f = view.frame();
-        const Rect frame = root ? Rect{{0, 0}, f.size} : Rect{{f.origin.x + origin.x, f.origin.y + origin.y}, f.size};
+        if (view.isDescribeInternal() || !view.isShown()) return;
+        const Rect frame = root ? Rect{{0, 0}, view.frame().size} : windowFrame(view, origin);
         if (!root && outside(frame)) return;
         auto controller = view.owningViewController();
         if (controller) {
@@ -113,12 +106,18 @@ struct Printer {
             return;
         }
         line(view, frame, depth);
-        const Point inner{frame.origin.x - view.bounds().origin.x, frame.origin.y - view.bounds().origin.y};
+        const Point inner = innerOrigin(view, frame);
         for (const auto& child : view.subviews()) walk(*child, inner, depth + 1, false);
     }
 };
 
 }  // namespace
+
+bool isOutside(const Rect& r, const Rect& reach) {
+    if (r.width() <= 0 || r.height() <= 0)
+        return r.minX() < reach.minX() || r.minX() > reach.maxX() || r.minY() < reach.minY() || r.minY() > reach.maxY();
+    return !r.intersects(reach);
+}
 
 std::string describe(const Window& window, DescribeOptions options) {
     Printer p;

@@ -8,6 +8,7 @@
 
 #include "ui/graphics/TextModel.h"
 #include "ui/toolkit/Constraint.h"
+#include "ui/toolkit/Describe.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"
@@ -420,9 +421,9 @@ struct Checker {
     /// found crossing the window's edge (what it holds is not named again).
     void walk(const View& view, const Rect& frame, const Rect& reach, const Rect& seen, const std::string& parentPath,
               bool root, bool edgeFound) {
-        if (view.isHidden() || view.alpha() <= 0.01) return;
+        if (!view.isShown()) return;
         const std::string path = root ? view.typeName() : parentPath + "/" + segment(view);
-        if (!root && !isIntentionallyOffScreen(view) && outside(frame, reach)) {
+        if (!root && !isIntentionallyOffScreen(view) && isOutside(frame, reach)) {
             add(LayoutFinding::Kind::offScreen, path,
                 "off screen at " + rectText(frame) + ", wholly outside " + rectText(reach) +
                     (reach == window.bounds() ? " (the window)" : " (what its scroll view can show)"));
@@ -445,7 +446,7 @@ struct Checker {
             add(LayoutFinding::Kind::focusOffScreen, path,
                 "focused at " + rectText(frame) + ", not wholly inside " +
                     rectText(intersection(seen, window.bounds())) + " (what is on screen of it)");
-        const Point inner{frame.origin.x - view.bounds().origin.x, frame.origin.y - view.bounds().origin.y};
+        const Point inner = innerOrigin(view, frame);
         Rect childReach = reach;
         Rect childSeen = seen;
         if (auto* scroll = dynamic_cast<const ScrollView*>(&view)) {
@@ -455,17 +456,15 @@ struct Checker {
             childReach = {{inner.x + lo.x, inner.y + lo.y}, {hi.x - lo.x + size.width, hi.y - lo.y + size.height}};
         }
         if (dynamic_cast<const ScrollView*>(&view) || view.clipsToBounds()) childSeen = intersection(seen, frame);
-        for (const auto& child : view.subviews()) {
-            const Rect f = child->frame();
-            walk(*child, {{f.origin.x + inner.x, f.origin.y + inner.y}, f.size}, childReach, childSeen, path, false,
-                 edgeFound);
-        }
+        forEachShownSubview(view, inner, [&](const View& child, const Rect& childFrame, Point) {
+            walk(child, childFrame, childReach, childSeen, path, false, edgeFound);
+        });
     }
 
     void checkTree(const View& view, const std::string& path) {
         checkOwn(view, std::nullopt, path);
         for (const auto& child : view.subviews())
-            if (!child->isHidden() && child->alpha() > 0.01) checkTree(*child, path + "/" + segment(*child));
+            if (child->isShown()) checkTree(*child, path + "/" + segment(*child));
     }
 
     void checkOwn(const View& view, std::optional<Rect> frame, const std::string& path,
@@ -508,13 +507,6 @@ struct Checker {
             if (auto distortion = imageDistortion(*image))
                 add(LayoutFinding::Kind::distortedImage, path,
                     *distortion + (frame ? " at " + rectText(*frame) : std::string()));
-    }
-
-    static bool outside(const Rect& r, const Rect& reach) {
-        if (r.width() <= 0 || r.height() <= 0)
-            return r.minX() < reach.minX() || r.minX() > reach.maxX() || r.minY() < reach.minY() ||
-                   r.minY() > reach.maxY();
-        return !r.intersects(reach);
     }
 };
 

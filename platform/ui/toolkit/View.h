@@ -156,6 +156,9 @@ public:
     virtual void setHidden(bool hidden);
     double alpha() const { return alpha_; }
     virtual void setAlpha(double alpha);
+    /// Whether the view (and what it holds) can be seen for itself: neither hidden nor all but transparent. What is
+    /// described, read in words and checked for its layout is what is shown.
+    bool isShown() const { return !hidden_ && alpha_ > 0.01; }
     AffineTransform transform() const { return transform_; }
     void setTransform(AffineTransform t);
     std::optional<Color> backgroundColor() const { return backgroundColor_; }
