@@ -353,7 +353,8 @@ TEST_F(PlaylistDetailScreenTest, ThePageShowsTheHeaderEpisodesAndMorePlaylists) 
 TEST_F(PlaylistDetailScreenTest, TheTerminalReadsMorePlaylistsBelowTheScreenWhosePicturesWaitForTheirDisplay) {
     fake->route(testing::pathEndsWith("/v3/collection/p2"), net::FakeSession::Answer::json(200, playlistJson("p2")));
     fake->route(testing::pathEndsWith("/v3/category/kids-playlists"),
-                net::FakeSession::Answer::json(200, R"({"title":"Playlists","_links":{"self":{"href":"/category/kids-playlists"}},
+                net::FakeSession::Answer::json(
+                    200, R"({"title":"Playlists","_links":{"self":{"href":"/category/kids-playlists"}},
   "_embedded":{"featuredCollection":{"title":"Featured"},"collections":[
     {"id":"p1","title":"Playlist p1","images":[{"type":"image","name":"squareThumbnail","url":"https://img.example/i/p1.png"}]},
     {"id":"p2","title":"Playlist p2"},

@@ -141,8 +141,8 @@ void JEXLiveCardView::configureCommonUI() {
         m.height().equalTo(kPictureSide);
     });
     // No line is wider than the text column (layoutSubviews keeps the bound at the column's width).
-    for (const auto& line : std::initializer_list<std::shared_ptr<ui::Label>>{streamTitleLabel_, statusLabel_,
-                                                                           upNextLabel_}) {
+    for (const auto& line :
+         std::initializer_list<std::shared_ptr<ui::Label>>{streamTitleLabel_, statusLabel_, upNextLabel_}) {
         auto bound = line->widthAnchor().constraintLessThanOrEqualToConstant(0);
         bound->setActive(true);
         columnBounds_.push_back(std::move(bound));

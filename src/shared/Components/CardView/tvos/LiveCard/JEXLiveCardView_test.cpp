@@ -11,8 +11,8 @@
 #include "shared/Components/CardView/tvos/TVCardTestSupport.h"
 #include "shared/Extensions/ImageLoading.h"
 #include "shared/Extensions/UIColorExtensions.h"
-#include "ui/toolkit/Animation.h"
 #include "ui/graphics/TextModel.h"
+#include "ui/toolkit/Animation.h"
 #include "ui/toolkit/LayoutCheck.h"
 
 namespace orvio {
@@ -241,8 +241,11 @@ TEST_F(JEXLiveCardViewTest, TheTitleFillsTheTextColumnWhateverCameBefore) {
     } cases[] = {
         {"a title that fits, on a rail", {614, 264}, false, "The Last Orchard", 1},
         {"a title that fits, focused in the grid", {777, 276}, true, "Glass Mountain Rescue", 1},
-        {"a title too long for one line, focused on a rail", {614, 264}, true,
-         "The Long Road Home Through the Glass Mountains at Night", 2},
+        {"a title too long for one line, focused on a rail",
+         {614, 264},
+         true,
+         "The Long Road Home Through the Glass Mountains at Night",
+         2},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
