@@ -31,7 +31,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/terminal/TerminalHost.h"
+#include "ui/terminal/TerminalHostOptions.h"
+#include "ui/toolkit/Application.h"
 
 namespace ui {
 

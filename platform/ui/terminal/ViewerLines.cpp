@@ -18,6 +18,7 @@
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollView.h"
+#include "ui/toolkit/ShownViews.h"
 #include "ui/toolkit/TabBarController.h"
 #include "ui/toolkit/TextField.h"
 #include "ui/toolkit/ViewController.h"

@@ -1,4 +1,5 @@
 #include "ui/toolkit/Describe.h"
+#include "ui/toolkit/ShownViews.h"
 
 #include <cmath>
 #include <cstdio>
@@ -112,12 +113,6 @@ struct Printer {
 };
 
 }  // namespace
-
-bool isOutside(const Rect& r, const Rect& reach) {
-    if (r.width() <= 0 || r.height() <= 0)
-        return r.minX() < reach.minX() || r.minX() > reach.maxX() || r.minY() < reach.minY() || r.minY() > reach.maxY();
-    return !r.intersects(reach);
-}
 
 std::string describe(const Window& window, DescribeOptions options) {
     Printer p;

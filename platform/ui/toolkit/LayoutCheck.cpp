@@ -8,12 +8,12 @@
 
 #include "ui/graphics/TextModel.h"
 #include "ui/toolkit/Constraint.h"
-#include "ui/toolkit/Describe.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Layout.h"
 #include "ui/toolkit/ScrollView.h"
+#include "ui/toolkit/ShownViews.h"
 #include "ui/toolkit/TextView.h"
 #include "ui/toolkit/View.h"
 #include "ui/toolkit/ViewController.h"
