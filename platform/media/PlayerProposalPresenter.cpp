@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dispatch/Queue.h"
+#include "ui/toolkit/View.h"
 
 namespace media {
 

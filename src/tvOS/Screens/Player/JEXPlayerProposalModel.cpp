@@ -14,6 +14,7 @@
 #include "shared/Extensions/ImagePathResizing.h"
 #include "shared/Networking/OrvioAPIContext.h"
 #include "shared/Routing/LinkQuery.h"
+#include "tvOS/Screens/Player/JEXPlayerNowNextModel.h"
 
 namespace orvio {
 
