@@ -19,6 +19,7 @@
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/toolkit/ShownViews.h"
+#include "ui/toolkit/StackView.h"
 #include "ui/toolkit/TabBarController.h"
 #include "ui/toolkit/TextField.h"
 #include "ui/toolkit/ViewController.h"
@@ -331,6 +332,14 @@ private:
                 node.phrases.clear();
                 node.saysLabel = false;
             }
+        } else if (auto row = node.kind == Node::Kind::structure && laysOutARow(view)
+                                  ? textsOnOneRow(node.children, true)
+                                  : std::nullopt) {
+            // Texts laid out in a row (a show's tags): one line, left to right.
+            node.kind = Node::Kind::text;
+            node.text = std::move(*row);
+            node.phrases = {node.text};
+            node.children.clear();
         } else if (node.untitled && !node.marks.empty()) {
             node.kind = Node::Kind::text;  // a page control: "page 2/5"
             node.joins = false;
@@ -586,6 +595,16 @@ private:
             }
         }
         titles.insert(titles.end(), badges.begin(), badges.end());
+        // A picture that names what the card is (a channel's logo, lettered with its name) leads the reading, unless
+        // the card also says the name in words (a live card draws its channel's name only while focused).
+        if (picture.view && !texts.empty())
+            if (auto name = picture.view->accessibilityLabel()) {
+                const std::string said = spokenAsShown(oneLine(*name));
+                const bool inWords = std::any_of(texts.begin(), texts.end(), [&said](const std::string& text) {
+                    return saysWords(text, said) || saysWords(said, text);
+                });
+                if (!said.empty() && !inWords) titles.insert(titles.begin(), said);
+            }
         return titles;
     }
 
@@ -743,9 +762,10 @@ private:
     }
 
     /// The texts of `nodes` (and of the containers among them) joined left to right, when they are texts alone and
-    /// lie on one row. Texts side by side in one view read as one phrase; texts in views of their own (tags in a
-    /// row, one with an icon the terminal cannot show) are set apart by " · ".
-    static std::optional<std::string> textsOnOneRow(const std::vector<Node>& nodes) {
+    /// lie on one row. Texts side by side in one view read as one phrase, unless `apart` (the parts of a row laid out
+    /// side by side); texts in views of their own (tags in a row, one with an icon the terminal cannot show) are set
+    /// apart by " · ".
+    static std::optional<std::string> textsOnOneRow(const std::vector<Node>& nodes, bool apart = false) {
         struct Placed {
             const Node* node;
             const void* holder;  // the view whose own texts these are
@@ -771,11 +791,17 @@ private:
         std::string row;
         const void* holder = nullptr;
         for (const Placed& t : texts) {
-            if (!row.empty()) row += t.holder == holder ? " " : " \u00b7 ";
+            if (!row.empty()) row += t.holder == holder && !apart ? " " : " \u00b7 ";
             row += t.node->text;
             holder = t.holder;
         }
         return row;
+    }
+
+    /// Whether `view` lays its parts out side by side (a horizontal stack).
+    static bool laysOutARow(const View& view) {
+        auto stack = dynamic_cast<const StackView*>(&view);
+        return stack && stack->axis() == LayoutAxis::horizontal;
     }
 
     static bool showsWords(const std::vector<Node>& nodes) {

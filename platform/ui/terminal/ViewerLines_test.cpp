@@ -20,6 +20,7 @@
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/LayoutCheck.h"
+#include "ui/toolkit/StackView.h"
 #include "ui/toolkit/TabBarController.h"
 #include "ui/toolkit/TextField.h"
 #include "ui/toolkit/UiTestSupport.h"
@@ -350,6 +351,7 @@ TEST_F(TerminalViewerLinesTest, ACardReadsItsTitleFirstWhereverItsTextsSit) {
         const char* spoken;
         std::vector<Text> texts;
         const char* reads;
+        const char* pictureNames = nullptr;  // the picture is a logo lettered with this name
     };
     const std::vector<Case> cases = {
         {"New Series. North Wind. Series 1. 4 episodes.",
@@ -364,6 +366,15 @@ TEST_F(TerminalViewerLinesTest, ACardReadsItsTitleFirstWhereverItsTextsSit) {
         {"Harbour Lights. 18 episodes.",
          {{"18", true}, {"Harbour Lights", false}},
          "Harbour Lights \u00b7 18 episodes"},
+        // A live card: its channel's logo, and the channel's name in words only while focused.
+        {"Orvio Plus,Market Days,09:30pm to 10:30pm",
+         {{"Market Days", false}, {"09:30pm - 10:30pm", false}},
+         "Orvio Plus \u00b7 Market Days \u00b7 09:30pm - 10:30pm",
+         "Orvio Plus"},
+        {"Orvio,The Last Orchard,09:30pm to 10:30pm",
+         {{"Orvio", false}, {"The Last Orchard", false}},
+         "Orvio \u00b7 The Last Orchard",
+         "Orvio"},
     };
     for (const auto& c : cases) {
         std::shared_ptr<ViewController> root;
@@ -371,6 +382,7 @@ TEST_F(TerminalViewerLinesTest, ACardReadsItsTitleFirstWhereverItsTextsSit) {
         card->setAccessibilityLabel(std::string(c.spoken));
         auto image = make<ImageView>();
         image->setFrame({{0, 0}, {400, 220}});
+        if (c.pictureNames) image->setAccessibilityLabel(std::string(c.pictureNames));
         card->contentView()->addSubview(image);
         double over = 0;
         double under = 230;
@@ -839,6 +851,19 @@ TEST_F(TerminalViewerLinesTest, ThingsReadInOrderOnceAndInWords) {
              }
          },
          "DRAMA \u00b7 16 episodes\n"},
+        {"tags laid out in a row, a stack of bare labels that speaks nothing: one line, set apart",
+         [&](View& page) {
+             auto row = make<StackView>();
+             row->setAxis(LayoutAxis::horizontal);
+             row->setFrame({{0, 0}, {1600, 40}});
+             page.addSubview(row);
+             double x = 0;
+             for (const char* tag : {"Orvio", "Mystery", "Coastal noir"}) {
+                 label(*row, std::string(tag), {{x, 0}, {200, 40}});
+                 x += 220;
+             }
+         },
+         "Orvio \u00b7 Mystery \u00b7 Coastal noir\n"},
         {"a line break after a space is one space",
          [&](View& page) {
              label(page, std::string("We will never ask for any payment \ndetails, including your card."),

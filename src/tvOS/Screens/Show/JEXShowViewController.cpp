@@ -185,7 +185,8 @@ void JEXShowViewController::setFullScreenGradient() {
 // MARK: Cell configuration
 
 std::shared_ptr<ui::CollectionViewCell> JEXShowViewController::refreshCell(
-    const JEXShowSectionType& sectionType, const std::shared_ptr<ui::CollectionViewCell>& cell, ui::IndexPath) {
+    const JEXShowSectionType& sectionType, const std::shared_ptr<ui::CollectionViewCell>& cell,
+    ui::IndexPath indexPath) {
     switch (sectionType.kind()) {
         case JEXShowSectionType::Kind::summary:
             if (auto summary = std::dynamic_pointer_cast<JEXShowSummaryCell>(cell))
@@ -194,6 +195,7 @@ std::shared_ptr<ui::CollectionViewCell> JEXShowViewController::refreshCell(
         case JEXShowSectionType::Kind::featureExtras:
             if (auto* container = dynamic_cast<JEXShowSeriesContainer*>(cell.get())) {
                 configureVideoContainer(*container, JEXShowSeriesType::extras);
+                if (cell->isPrepared()) fillPanelUnlessCurrent(*container, indexPath);  // read before its display
             }
             break;
         case JEXShowSectionType::Kind::moreLikeThis:
@@ -208,6 +210,7 @@ std::shared_ptr<ui::CollectionViewCell> JEXShowViewController::refreshCell(
         case JEXShowSectionType::Kind::seriesContainer:
             if (auto* container = dynamic_cast<JEXShowSeriesContainer*>(cell.get())) {
                 configureVideoContainer(*container, sectionType.seriesType());
+                if (cell->isPrepared()) fillPanelUnlessCurrent(*container, indexPath);
             }
             break;
     }
@@ -403,17 +406,19 @@ std::optional<ui::Size> JEXShowViewController::sizeForItemAt(ui::CollectionView&
 void JEXShowViewController::willDisplay(ui::CollectionView& collectionView, ui::CollectionViewCell& cell,
                                         ui::IndexPath indexPath) {
     if (&collectionView != mainCV_.get()) return;
-    auto* container = dynamic_cast<JEXShowSeriesContainer*>(&cell);
-    if (!container) return;
+    if (auto* container = dynamic_cast<JEXShowSeriesContainer*>(&cell)) fillPanelUnlessCurrent(*container, indexPath);
+}
+
+void JEXShowViewController::fillPanelUnlessCurrent(JEXShowSeriesContainer& container, ui::IndexPath indexPath) {
     const auto type = sectionAt(indexPath.section);
     if (!type) return;
     // A panel filled for another rail is as good as empty: after a reload a container may come back for another
     // section, and after a series switch the rail holds the new series' videos.
-    const auto* filledFor = container->attachment<ShowPanelSource>(&kShowPanelSourceKey);
+    const auto* filledFor = container.attachment<ShowPanelSource>(&kShowPanelSourceKey);
     const bool stale = filledFor && !(*filledFor == showPanelSource(*viewModel_, *type));
-    if (!container->isVideoInfoEmpty() && !stale) return;
+    if (!container.isVideoInfoEmpty() && !stale) return;
     // Until the focus picks a card, the panel shows the rail's first item.
-    configureVideoInfo(*container, type, ui::IndexPath{indexPath.section, 0});
+    configureVideoInfo(container, type, ui::IndexPath{indexPath.section, 0});
 }
 
 void JEXShowViewController::didSelectItemAt(ui::CollectionView& collectionView, ui::IndexPath indexPath) {

@@ -103,6 +103,8 @@ public:
                                 std::optional<JEXShowSeriesType> seriesType, std::int64_t index);
     void configureMoreLikeThisCell(JEXCardCollectionCell& cell, std::int64_t index);
     void emitCollectionViewEvent(ui::IndexPath indexPath);
+    /// Fills `container`'s panel with its rail's first item unless it already shows one of its rail's items.
+    void fillPanelUnlessCurrent(JEXShowSeriesContainer& container, ui::IndexPath indexPath);
     /// Fills the panel of the container holding the focused card.
     void updateSelectedVideoRail();
     /// Configures again the visible cards of the episodes or extras rail holding the focus.

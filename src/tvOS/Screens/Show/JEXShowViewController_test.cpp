@@ -281,6 +281,14 @@ TEST_F(ShowViewControllerTest, TheTerminalReadsTheRailsBelowTheScreenWhosePictur
     std::string read;
     for (const auto& line : ui::describeForViewer(*harness->window())) read += line.text + "\n";
     for (const char* below : {"DOCX1", "nurses", "vets"}) EXPECT_NE(read.find(below), std::string::npos) << read;
+    // Each rail made ahead reads its own panel (its first item), not the episodes' panel again.
+    const auto times = [&read](const std::string& words) {
+        int n = 0;
+        for (auto at = read.find(words); at != std::string::npos; at = read.find(words, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(times("About DOC101"), 2) << "its card and the episodes' panel\n" << read;
+    for (const char* first : {"About DOCX1", "About DOCE1"}) EXPECT_EQ(times(first), 2) << first << "\n" << read;
     for (const char* unseen : {"DOCX1", "nurses", "vets"}) EXPECT_FALSE(pictureRequested(unseen)) << unseen;
     // Down to the last rail: each rail's pictures load as it comes into view.
     for (int i = 0; i < 6 && !pictureRequested("nurses"); ++i) harness->press(PT::downArrow);

@@ -238,7 +238,11 @@ void JEXLiveCardView::configureImage(const std::shared_ptr<JEXLiveCardViewModel>
 }
 
 void JEXLiveCardView::configureLabels(const JEXLiveCardViewModel& model) {
+    // The picture is the channel's logo: it carries the channel's name for whatever reads the card's parts (the card
+    // itself speaks as one element).
+    imageView_->setAccessibilityLabel(std::nullopt);
     if (auto stream = model.streamTitle()) {
+        imageView_->setAccessibilityLabel(stream->string());
         streamTitleLabel_->setAttributedText(endingInEllipsisWhenCut(std::move(*stream)));
         liveCardStyleLine(*streamTitleLabel_, model);
     }
@@ -291,6 +295,7 @@ void JEXLiveCardView::clearCard() {
     cardViewModel_.reset();
     cancelImageLoad(*imageView_);
     imageView_->setImage(std::nullopt);
+    imageView_->setAccessibilityLabel(std::nullopt);
     imageBorderView_->setHidden(true);
     titleLabel_->setText(std::nullopt);
     statusLabel_->setHidden(true);

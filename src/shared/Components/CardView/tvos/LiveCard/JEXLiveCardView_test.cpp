@@ -75,7 +75,7 @@ TEST_F(JEXLiveCardViewTest, OnAirModelShowsProgrammeTimeBadgesAndProgress) {
     EXPECT_NE(text.find("[progress 0.25]"), std::string::npos) << text;
     EXPECT_EQ(text.find("OFF AIR"), std::string::npos) << text;
     EXPECT_EQ(text.find("\"Up next"), std::string::npos) << "up next only while focused\n" << text;
-    EXPECT_EQ(text.find("\"Channel One\""), std::string::npos) << "stream title only while focused\n" << text;
+    EXPECT_EQ(text.find("Label \"Channel One\""), std::string::npos) << "stream title only while focused\n" << text;
 
     EXPECT_FALSE(card->nowCaptionImage()->isHidden());
     EXPECT_FALSE(card->nowClassificationImage()->isHidden());
@@ -86,6 +86,7 @@ TEST_F(JEXLiveCardViewTest, OnAirModelShowsProgrammeTimeBadgesAndProgress) {
     ASSERT_TRUE(card->imageView()->image());
     EXPECT_EQ(card->imageView()->image()->size(), (ui::Size{200, 200})) << "square one while on air";
     EXPECT_FALSE(card->imageBorderView()->isHidden()) << "the ring shows once the picture has loaded";
+    EXPECT_EQ(card->imageView()->accessibilityLabel(), "Channel One") << "the logo carries the channel's name";
     EXPECT_TRUE(card->isAccessibilityElement());
     EXPECT_EQ(card->accessibilityLabel()->rfind("Channel One,News,09:58pm to 10:58pm,closed captions available", 0), 0u)
         << *card->accessibilityLabel();
@@ -101,7 +102,7 @@ TEST_F(JEXLiveCardViewTest, OffAirAfterTheFirstDelivery) {
     EXPECT_FALSE(card->statusLabel()->isHidden());
     const auto text = shown();
     EXPECT_NE(text.find("\"OFF AIR\""), std::string::npos) << text;
-    EXPECT_NE(text.find("\"Channel One\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Label \"Channel One\""), std::string::npos) << text;
     EXPECT_TRUE(card->nowTimeLabel()->isHidden());
     EXPECT_TRUE(card->nowCaptionImage()->isHidden());
     EXPECT_TRUE(card->nowClassificationImage()->isHidden());
@@ -208,7 +209,7 @@ TEST_F(JEXLiveCardViewTest, FocusLookRunsInsideTheCoordinatedAnimation) {
     EXPECT_EQ(card->imageBorderView()->transform(), ui::AffineTransform::scale(1.1, 1.1));
     const auto text = shown();
     EXPECT_NE(text.find("\"Up next: Weather\""), std::string::npos) << text;
-    EXPECT_NE(text.find("\"Channel One\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Label \"Channel One\""), std::string::npos) << text;
     const auto& recorded = h().animations();
     ASSERT_EQ(recorded.size(), 2u);
     EXPECT_EQ(recorded[0].kind, "focusing");
