@@ -195,15 +195,20 @@ bool isCell(const View& view) {
     return dynamic_cast<const CollectionViewCell*>(&view) != nullptr;
 }
 
-bool isPreparedCell(const View& view) {
-    auto cell = dynamic_cast<const CollectionViewCell*>(&view);
-    return cell && cell->isPrepared() && cell->displayedIndexPath();
+/// A cell, header or footer made ahead of its display.
+bool isPrepared(const View& view) {
+    auto element = dynamic_cast<const CollectionReusableView*>(&view);
+    return element && element->isPrepared() && element->displayedIndexPath();
 }
 
-/// The words' one exception to what is shown: a cell made ahead of its display is hidden until it comes into view,
-/// and is read all the same (unless it is transparent).
-bool isPreparedCellShown(const View& view) {
-    return isPreparedCell(view) && view.alpha() > 0.01;
+bool isPreparedCell(const View& view) {
+    return isCell(view) && isPrepared(view);
+}
+
+/// The words' one exception to what is shown: a cell (or header) made ahead of its display is hidden until it comes
+/// into view, and is read all the same (unless it is transparent).
+bool isPreparedShown(const View& view) {
+    return isPrepared(view) && view.alpha() > 0.01;
 }
 
 /// What of a view's subtree is left out for lying off the window.
@@ -242,9 +247,9 @@ private:
     }
 
     void walkView(const View& view, Point origin, bool root, Clip clip, std::vector<Node>& into) const {
-        // A cell made ahead of its display, past the screen's edge, is hidden until it comes into view; it is read
-        // with what a scroll view holds above or below the window.
-        if (view.isDescribeInternal() || !(view.isShown() || isPreparedCellShown(view))) return;
+        // A cell (or header) made ahead of its display, past the screen's edge, is hidden until it comes into view;
+        // it is read with what a scroll view holds above or below the window.
+        if (view.isDescribeInternal() || !(view.isShown() || isPreparedShown(view))) return;
         const Rect frame = root ? Rect{{0, 0}, view.frame().size} : windowFrame(view, origin);
         if (!root && outside(frame, clip)) return;
         if (&view == editing_) return;  // the keyboard's lines show it
@@ -430,7 +435,8 @@ private:
             const auto attributes =
                 collection.layoutAttributesForSupplementaryElement(kElementKindSectionHeader, header);
             if (!attributes || attributes->frame.height() <= 0 || attributes->frame.width() <= 0 ||
-                collection.supplementaryView(kElementKindSectionHeader, header))
+                collection.supplementaryView(kElementKindSectionHeader, header) ||
+                collection.preparedSupplementaryView(kElementKindSectionHeader, header))
                 continue;
             if (section <= firstSection) {
                 ++first;  // (counted before the first item shown)

@@ -163,12 +163,14 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueSupplementary(con
         auto view = pool.back();
         pool.pop_back();
         view->prepareForReuse();
+        markIfAhead(*view);
         return view;
     }
     auto view = factory->second();
     if (!view) return nullptr;
     view->reuseIdentifier_ = reuseIdentifier;
     view->poolKey_ = key;
+    markIfAhead(*view);
     return view;
 }
 
@@ -250,6 +252,8 @@ void CollectionView::reloadSections(const IndexSet& sections) {
     for (const auto& [ip, cell] : prepared_)
         if (sections.contains(ip.section)) dropped.push_back(ip);
     for (const auto& ip : dropped) dropPrepared(ip);
+    dropPreparedSupplementary(
+        [&sections](const SupplementaryKey& key) { return sections.contains(key.indexPath.section); });
     std::vector<SupplementaryKey> endedSupplementary;
     for (const auto& [key, view] : visibleSupplementary_)
         if (sections.contains(key.indexPath.section)) endedSupplementary.push_back(key);
@@ -294,6 +298,7 @@ void CollectionView::endDisplayAll() {
     std::vector<IndexPath> prepared;
     for (const auto& [ip, cell] : prepared_) prepared.push_back(ip);
     for (const auto& ip : prepared) dropPrepared(ip);
+    dropPreparedSupplementary([](const SupplementaryKey&) { return true; });
     auto supplementary = std::move(visibleSupplementary_);
     visibleSupplementary_.clear();
     for (auto& [key, view] : supplementary) {
@@ -308,6 +313,17 @@ void CollectionView::dropPrepared(IndexPath indexPath) {
     auto cell = it->second;
     prepared_.erase(it);
     recycle(cell);
+}
+
+void CollectionView::dropPreparedSupplementary(const std::function<bool(const SupplementaryKey&)>& which) {
+    std::vector<SupplementaryKey> dropped;
+    for (const auto& [key, view] : preparedSupplementary_)
+        if (which(key)) dropped.push_back(key);
+    for (const auto& key : dropped) {
+        auto view = preparedSupplementary_[key];
+        preparedSupplementary_.erase(key);
+        recycle(view);
+    }
 }
 
 namespace {
@@ -333,19 +349,25 @@ void CollectionView::displayPrepared(CollectionViewDataSource& dataSource,
     if (auto d = delegate()) d->willDisplay(*this, *cell, attributes.indexPath);
 }
 
-void CollectionView::setPreparesCellsAhead(bool prepares, double screensBelow) {
-    screensBelow = std::max(0.0, screensBelow);
-    if (preparesCellsAhead_ == prepares && screensPreparedBelow_ == screensBelow) return;
+void CollectionView::setPreparesCellsAhead(bool prepares, double screens) {
+    screens = std::max(0.0, screens);
+    if (preparesCellsAhead_ == prepares && screensPrepared_ == screens) return;
     preparesCellsAhead_ = prepares;
-    screensPreparedBelow_ = screensBelow;
+    screensPrepared_ = screens;
+    setNeedsLayout();
+}
+
+void CollectionView::setPreparesSupplementaryViewsAhead(bool prepares) {
+    if (preparesSupplementaryAhead_ == prepares) return;
+    preparesSupplementaryAhead_ = prepares;
     setNeedsLayout();
 }
 
 Rect CollectionView::preparationBounds() const {
     Rect around = bounds();
     if (preparesCellsAhead_ && contentSize().height > around.height() && around.height() > 0) {
-        around.origin.y -= around.height();
-        around.size.height *= 2 + screensPreparedBelow_;
+        around.origin.y -= around.height() * screensPrepared_;
+        around.size.height *= 1 + 2 * screensPrepared_;
     }
     return around;
 }
@@ -371,7 +393,7 @@ void CollectionView::insertInOrder(const std::shared_ptr<View>& view) {
     insertSubview(view, index);
 }
 
-void CollectionView::markIfAhead(CollectionViewCell& cell) const {
+void CollectionView::markIfAhead(CollectionReusableView& cell) const {
     if (!askingAhead_ || cell.prepared_) return;
     cell.hiddenWhenPrepared_ = cell.isHidden();
     cell.prepared_ = true;
@@ -407,6 +429,7 @@ void CollectionView::updateVisibleCells() {
     // The items just past the visible bounds, whose cells are prepared; inside a cell made ahead, the items of the
     // visible bounds (displayed with that cell).
     std::vector<CollectionViewLayoutAttributes> around;
+    std::vector<CollectionViewLayoutAttributes> aroundSupplementary;  // headers and footers just past the bounds
     if (awaitsDisplay()) {
         for (auto& a : wanted)
             if (a.category == CollectionViewLayoutAttributes::Category::cell) around.push_back(std::move(a));
@@ -414,11 +437,14 @@ void CollectionView::updateVisibleCells() {
     } else if (const Rect aroundRect = preparationBounds();
                ds && !visibleRect.isEmpty() && !(aroundRect == visibleRect)) {
         for (auto& a : layout_->layoutAttributesForElements(aroundRect)) {
-            if (a.category != CollectionViewLayoutAttributes::Category::cell) continue;
             const bool shown = std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) {
-                return w.category == CollectionViewLayoutAttributes::Category::cell && w.indexPath == a.indexPath;
+                return w.category == a.category && w.elementKind == a.elementKind && w.indexPath == a.indexPath;
             });
-            if (!shown) around.push_back(std::move(a));
+            if (shown) continue;
+            if (a.category == CollectionViewLayoutAttributes::Category::cell)
+                around.push_back(std::move(a));
+            else if (preparesSupplementaryAhead_)
+                aroundSupplementary.push_back(std::move(a));
         }
     }
     std::vector<IndexPath> unprepared;
@@ -431,6 +457,12 @@ void CollectionView::updateVisibleCells() {
             unprepared.push_back(ip);
     }
     for (const auto& ip : unprepared) dropPrepared(ip);
+    dropPreparedSupplementary([&aroundSupplementary](const SupplementaryKey& key) {
+        // (One that comes into view is asked for again below, as a prepared cell is.)
+        return std::none_of(aroundSupplementary.begin(), aroundSupplementary.end(), [&key](const auto& a) {
+            return a.elementKind == key.kind && a.indexPath == key.indexPath;
+        });
+    });
 
     // What left the visible bounds ends first, so that what arrives reuses it; the element holding focus stays
     // (a focus move from it may scroll it out of view before focus has left it).
@@ -506,6 +538,26 @@ void CollectionView::updateVisibleCells() {
         prepared_[a.indexPath] = cell;
         insertInOrder(cell);
     }
+    for (const auto& a : aroundSupplementary) {
+        const SupplementaryKey key{a.elementKind, a.indexPath};
+        if (visibleSupplementary_.count(key)) continue;  // a displayed one holding focus, scrolled out of view
+        if (auto it = preparedSupplementary_.find(key); it != preparedSupplementary_.end()) {
+            it->second->setFrame(a.frame);
+            continue;
+        }
+        const bool wasAhead = std::exchange(askingAhead_, true);
+        auto view = ds->viewForSupplementaryElement(*this, a.elementKind, a.indexPath);
+        askingAhead_ = wasAhead;
+        if (!view) continue;
+        view->indexPath_ = a.indexPath;
+        view->elementKind_ = a.elementKind;
+        view->setFrame(a.frame);
+        if (!view->prepared_) view->hiddenWhenPrepared_ = view->isHidden();  // (a view the data source made itself)
+        view->prepared_ = true;
+        view->setHidden(true);
+        preparedSupplementary_[key] = view;
+        insertInOrder(view);
+    }
     inDisplayPass_ = false;
 }
 
@@ -558,6 +610,12 @@ std::shared_ptr<CollectionReusableView> CollectionView::supplementaryView(const 
                                                                           IndexPath indexPath) const {
     auto it = visibleSupplementary_.find({kind, indexPath});
     return it == visibleSupplementary_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<CollectionReusableView> CollectionView::preparedSupplementaryView(const std::string& kind,
+                                                                                  IndexPath indexPath) const {
+    auto it = preparedSupplementary_.find({kind, indexPath});
+    return it == preparedSupplementary_.end() ? nullptr : it->second;
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItem(Point point) {

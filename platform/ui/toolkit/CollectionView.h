@@ -11,13 +11,13 @@
 // same rules. `reloadData` ends every displayed element's display and schedules a pass.
 //
 // Prepared cells: the data source is asked only for the cells displayed, unless the collection view prepares cells
-// ahead (`setPreparesCellsAhead`, for a page read below the screen by the terminal's drawing). One that does, whose
-// content runs past its bounds up or down, also makes cells for the items within one bounds' height above and below
-// them (`cellForItemAt` only), hidden (so they are not drawn, described or focused); the collection views inside
-// them make their cells for their bounds the same way. An item that comes into view is asked for again, its
-// prepared cell back in the pool: a cell is displayed as its data source has it then (leaving the view, a cell ends
-// its display as before). Reloads put prepared cells back in the pool with no delegate call. `visibleCells` and
-// `cellForItem` are the displayed ones.
+// ahead (`setPreparesCellsAhead`, for a page read past the screen by the terminal's drawing). One that does, whose
+// content runs past its bounds up or down, also makes cells (and, when asked, headers and footers) for the items
+// within one bounds' height (or as many as it is asked for) above and below them (`cellForItemAt` only), hidden (so
+// they are not drawn, described or focused); the collection views inside them make their cells for their bounds the
+// same way. An item that comes into view is asked for again, its prepared cell back in the pool: a cell is displayed as
+// its data source has it then (leaving the view, a cell ends its display as before). Reloads put prepared cells back in
+// the pool with no delegate call. `visibleCells` and `cellForItem` are the displayed ones.
 //
 // Focus: a cell can take focus when the delegate's `canFocusItemAt` allows it. The collection's preferred focus is
 // the delegate's `indexPathForPreferredFocusedView`, then the last focused index path (when it remembers it), then
@@ -173,12 +173,17 @@ public:
     std::vector<std::shared_ptr<CollectionViewCell>> visibleCells() const;
     /// The index paths of the prepared cells (made ahead of display, hidden), in order.
     std::vector<IndexPath> indexPathsForPreparedItems() const;
-    /// Whether it prepares the cells just past its visible bounds, for a reader of what lies below the screen (off
-    /// by default: the data source is asked only for the cells displayed). A page whose data source may be asked
-    /// for a cell ahead of its display turns it on: the cells a screen above its bounds and `screensBelow` screens
-    /// below them.
+    /// Whether it prepares the cells just past its visible bounds, for a reader of what lies above and below the
+    /// screen (off by default: the data source is asked only for the cells displayed). A page whose data source may
+    /// be asked for a cell ahead of its display turns it on: the cells `screens` screens above its bounds and as many
+    /// below them (a reader of a page scrolled to its end fills its rows with what lies above).
     bool preparesCellsAhead() const { return preparesCellsAhead_; }
-    void setPreparesCellsAhead(bool prepares, double screensBelow = 1);
+    void setPreparesCellsAhead(bool prepares, double screens = 1);
+    /// Whether, preparing cells ahead, it prepares the headers and footers there too (off by default). A data source
+    /// that turns it on configures each one when asked for it (`viewForSupplementaryElement`), as it does a cell: a
+    /// prepared one is never told `willDisplaySupplementaryView`, and holds nothing shown elsewhere meanwhile.
+    bool preparesSupplementaryViewsAhead() const { return preparesSupplementaryAhead_; }
+    void setPreparesSupplementaryViewsAhead(bool prepares);
     /// Whether it lies in a prepared cell of another collection view: its cells are prepared ones until that cell is
     /// displayed.
     bool awaitsDisplay() const;
@@ -188,6 +193,10 @@ public:
     std::shared_ptr<CollectionViewCell> cellForItem(IndexPath indexPath) const;
     /// The displayed supplementary view of `kind` at `indexPath`.
     std::shared_ptr<CollectionReusableView> supplementaryView(const std::string& kind, IndexPath indexPath) const;
+    /// The supplementary view of `kind` at `indexPath` made ahead of its display (a header just past the bounds),
+    /// hidden as a prepared cell is.
+    std::shared_ptr<CollectionReusableView> preparedSupplementaryView(const std::string& kind,
+                                                                      IndexPath indexPath) const;
     /// Any item whose layout frame contains `point` (content coordinates), on screen or not.
     std::optional<IndexPath> indexPathForItem(Point point);
     std::optional<CollectionViewLayoutAttributes> layoutAttributesForItem(IndexPath indexPath);
@@ -244,8 +253,10 @@ private:
     /// views inside them know it while the data source configures them (`ui::awaitsDisplay`).
     std::shared_ptr<CollectionViewCell> askCell(CollectionViewDataSource& dataSource,
                                                 const CollectionViewLayoutAttributes& attributes, bool ahead = false);
-    /// Marks a cell dequeued while the data source is asked ahead as a prepared one.
-    void markIfAhead(CollectionViewCell& cell) const;
+    /// Marks a cell or supplementary view dequeued while the data source is asked ahead as a prepared one.
+    void markIfAhead(CollectionReusableView& cell) const;
+    /// Puts the prepared supplementary views `which` picks back in the pool (never displayed: no delegate call).
+    void dropPreparedSupplementary(const std::function<bool(const SupplementaryKey&)>& which);
     /// Puts the prepared cell of `indexPath` back in the pool (it was never displayed: no delegate call).
     void dropPrepared(IndexPath indexPath);
     /// Displays the item of the prepared cell `attributes` lay out: the prepared cell goes back to the pool and the
@@ -270,6 +281,7 @@ private:
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> prepared_;
     std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> visibleSupplementary_;
+    std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> preparedSupplementary_;
     std::optional<std::vector<int>> counts_;
     bool layoutValid_ = false;
     bool inDisplayPass_ = false;
@@ -278,7 +290,8 @@ private:
     std::set<IndexPath> selected_;
     bool remembersLastFocused_ = false;
     bool preparesCellsAhead_ = false;
-    double screensPreparedBelow_ = 1;
+    bool preparesSupplementaryAhead_ = false;
+    double screensPrepared_ = 1;
     std::optional<IndexPath> lastFocused_;
 };
 

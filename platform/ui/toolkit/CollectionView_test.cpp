@@ -2,6 +2,7 @@
 // queries, scrolling to items, selection, remembered focus, and focus moves across rails and into off-screen items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -416,6 +417,55 @@ TEST_F(DisplayPassTest, HeadersAreDisplayedAndEndedLikeCells) {
     EXPECT_EQ(order, (std::vector<std::string>{"0,1", "h1,0", "1,0", "1,1"}));
 }
 
+TEST_F(DisplayPassTest, AskedToItPreparesTheHeadersJustPastItsBoundsAsItDoesCells) {
+    // Four sections of a 50-high header and two 100-high items: 250 each, 1000 in all, 300 on the screen.
+    auto source = std::make_shared<Source>();
+    source->counts = {2, 2, 2, 2};
+    auto cv = makeCollection({{0, 0}, {500, 300}}, source, [](CollectionViewFlowLayout& l) {
+        l.setItemSize({500, 100});
+        l.setMinimumLineSpacing(0);
+        l.setHeaderReferenceSize({0, 50});
+    });
+    cv->setPreparesCellsAhead(true);
+    cv->setPreparesSupplementaryViewsAhead(true);
+    h().window()->addSubview(cv);
+    h().settle();
+    // 700..1000 on the screen, 400..700 prepared: section 2's header (500..550) is made, hidden, never displayed.
+    cv->setContentOffset({0, 700});
+    h().settle();
+    const IndexPath second{2, 0};
+    auto header = cv->preparedSupplementaryView(kElementKindSectionHeader, second);
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->isPrepared());
+    EXPECT_TRUE(header->isHidden());
+    EXPECT_FALSE(cv->supplementaryView(kElementKindSectionHeader, second));
+    EXPECT_FALSE(cv->preparedSupplementaryView(kElementKindSectionHeader, {1, 0})) << "250..300 lies past 400";
+    // Back to 400..700: it comes into view, asked for again and displayed.
+    source->log->clear();
+    cv->setContentOffset({0, 400});
+    h().settle();
+    EXPECT_NE(std::find(source->log->begin(), source->log->end(), "display header 2,0"), source->log->end());
+    EXPECT_FALSE(cv->preparedSupplementaryView(kElementKindSectionHeader, second));
+    auto shown = cv->supplementaryView(kElementKindSectionHeader, second);
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->isHidden());
+    EXPECT_FALSE(shown->isPrepared());
+    // Not asked to, it prepares none.
+    ASSERT_TRUE(cv->preparedSupplementaryView(kElementKindSectionHeader, {1, 0}));
+    cv->setPreparesSupplementaryViewsAhead(false);
+    h().settle();
+    EXPECT_FALSE(cv->preparedSupplementaryView(kElementKindSectionHeader, {1, 0}));
+    cv->setPreparesSupplementaryViewsAhead(true);
+    h().settle();
+    // A reload puts the prepared headers back in the pool, shown.
+    ASSERT_TRUE(cv->preparedSupplementaryView(kElementKindSectionHeader, {1, 0}));
+    auto above = cv->preparedSupplementaryView(kElementKindSectionHeader, {1, 0});
+    cv->reloadData();
+    EXPECT_FALSE(cv->preparedSupplementaryView(kElementKindSectionHeader, {1, 0}));
+    EXPECT_FALSE(above->isHidden());
+    EXPECT_EQ(above->superview(), nullptr);
+}
+
 /// A column of `counts` items 100 high in a 500 x 300 collection view: three on the screen.
 std::shared_ptr<CollectionView> column(const std::shared_ptr<Source>& source, int items) {
     source->counts = {items};
@@ -516,6 +566,23 @@ public:
         return Size{500, 100};
     }
 };
+
+TEST_F(DisplayPassTest, ItPreparesAsManyScreensAboveItsBoundsAsBelowThem) {
+    // Twenty items, three on a screen, two screens prepared: at the top the six below; scrolled to the end, the six
+    // above (a reader of the page's last screen fills its rows with them).
+    auto source = std::make_shared<Source>();
+    auto cv = column(source, 20);
+    cv->setPreparesCellsAhead(true, 2);
+    h().window()->addSubview(cv);
+    h().settle();
+    EXPECT_EQ(cv->indexPathsForPreparedItems(),
+              (std::vector<IndexPath>{{0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}}));
+    cv->setContentOffset({0, 1700});
+    h().settle();
+    EXPECT_EQ(cv->indexPathsForVisibleItems(), (std::vector<IndexPath>{{0, 17}, {0, 18}, {0, 19}}));
+    EXPECT_EQ(cv->indexPathsForPreparedItems(),
+              (std::vector<IndexPath>{{0, 11}, {0, 12}, {0, 13}, {0, 14}, {0, 15}, {0, 16}}));
+}
 
 TEST_F(DisplayPassTest, ACollectionInAPreparedCellPreparesItsCellsUntilItsCellIsDisplayed) {
     auto nesting = std::make_shared<Nesting>();

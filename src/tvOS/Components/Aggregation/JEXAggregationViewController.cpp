@@ -11,9 +11,10 @@
 namespace orvio {
 
 namespace {
-/// A rail takes two rows of the terminal's drawing: twelve screens of rails fill a terminal of sixty rows and more.
-/// A rail made ahead holds its cards' words only (their pictures wait for its display), so this costs little.
-constexpr double kScreensOfRailsPreparedBelow = 12;
+/// A rail takes two rows of the terminal's drawing: twelve screens of rails above and below fill a terminal of sixty
+/// rows and more, wherever the page is scrolled. A rail made ahead holds its cards' words only (their pictures wait
+/// for its display), so this costs little.
+constexpr double kScreensOfRailsPrepared = 12;
 }  // namespace
 
 JEXAggregationViewController::JEXAggregationViewController(bool heroCarousel)
@@ -24,7 +25,7 @@ JEXAggregationViewController::JEXAggregationViewController(bool heroCarousel)
       spinnerContainer_(ui::make<ui::View>(ui::Rect{})) {
     // The rails below the screen are made ahead, as many as a tall terminal's drawing reads; each is asked for
     // again when it comes into view.
-    mainCV_->setPreparesCellsAhead(true, kScreensOfRailsPreparedBelow);
+    mainCV_->setPreparesCellsAhead(true, kScreensOfRailsPrepared);
 }
 
 void JEXAggregationViewController::refreshAll() {

@@ -325,6 +325,14 @@ TEST_F(ChannelsCategoriesScreenTest, TheTerminalReadsTheTilesBelowTheScreenWhose
     EXPECT_NE(read.find("Genre 16"), std::string::npos) << read;
     for (const auto& request : fake->requests())
         EXPECT_EQ(request.url().absoluteString().find("g16.png"), std::string::npos) << "no picture for an unseen tile";
+
+    // Scrolled to its end, the section titles scrolled away still read over their tiles (made ahead, as tiles are).
+    for (int row = 0; row < 6; ++row) h().press(ui::PressType::downArrow);
+    settle();
+    ASSERT_EQ(h().describe().find("\"Channels\""), std::string::npos) << "the channels' title lies above the screen";
+    read.clear();
+    for (const auto& line : ui::describeForViewer(*h().window())) read += line.text + "\n";
+    EXPECT_NE(read.find("Channels\n"), std::string::npos) << read;
 }
 
 TEST_F(ChannelsCategoriesScreenTest, AFailedListShowsTheGenericAlertAndTheNextFetchRecovers) {

@@ -32,8 +32,10 @@ void JEXChannelsCategoryViewController::configureCollectionView() {
     // Back from a channel or a category, focus returns to the tile that opened it, as the platform does after a
     // transition, instead of starting over at the first channel.
     mainCV_->setRemembersLastFocusedIndexPath(true);
-    // The tiles below the screen are made ahead for the terminal's drawing, which reads them under the screen.
-    mainCV_->setPreparesCellsAhead(true);
+    // The tiles and section titles past the screen are made ahead for the terminal's drawing, which reads them above
+    // and below the screen (three screens of rows fill a terminal of seventy rows).
+    mainCV_->setPreparesCellsAhead(true, 3);
+    mainCV_->setPreparesSupplementaryViewsAhead(true);  // a section's title reads above its rows when scrolled away
     for (const auto& cell : viewModel_->classCells()) mainCV_->registerCell(cell.cellName, cell.id);
     for (const auto& header : viewModel_->reusableClassViews()) {
         mainCV_->registerSupplementary(ui::kElementKindSectionHeader, header.viewName, header.id);
@@ -106,6 +108,9 @@ std::shared_ptr<ui::CollectionReusableView> JEXChannelsCategoryViewController::v
     if (auto logo = std::dynamic_pointer_cast<JEXLogoHeadingView>(header)) {
         logo->refreshUI(JEXLogoHeadingView::AlignRight{collectionView.contentInset()});
     }
+    // Titled when made, so that one made ahead of its display reads as it will show.
+    if (auto* title = dynamic_cast<JEXChannelsCategoryTitleView*>(header.get()))
+        title->refreshTitle(viewModel_->sectionTitle(indexPath.section));
     return header;
 }
 

@@ -9,7 +9,7 @@
 namespace orvio {
 
 namespace {
-constexpr double kScreensPreparedBelow = 3;
+constexpr double kScreensPrepared = 3;
 }  // namespace
 
 JEXCollectionViewController::JEXCollectionViewController(std::optional<analytics::AnalyticsEmitter> emitter)
@@ -33,7 +33,7 @@ void JEXCollectionViewController::configureMainCollectionView() {
     mainCV_->setContentInset({0, 90, 60, 90});
     // The rows below the screen are made ahead with their cards' words, as many as a tall terminal's drawing reads
     // under the screen; their pictures load as they are displayed.
-    mainCV_->setPreparesCellsAhead(true, kScreensPreparedBelow);
+    mainCV_->setPreparesCellsAhead(true, kScreensPrepared);
     for (const auto& cell : viewModel_->classCells()) mainCV_->registerCell(cell.cellType, cell.id);
 }
 

@@ -13,7 +13,7 @@
 namespace orvio {
 namespace {
 
-constexpr double kScreensPreparedBelow = 3;
+constexpr double kScreensPrepared = 3;
 
 /// The main collection view's cells: the header, the episodes' rail and the more-playlists rail.
 std::vector<JEXCellRegistration> playlistDetailMainCells() {
@@ -43,7 +43,7 @@ void JEXPlaylistDetailViewController::viewDidLoad() {
     mainCV_->setContentInsetAdjustmentBehavior(ui::ContentInsetAdjustmentBehavior::never);
     // The rails below the screen are made ahead with their cards' words, as many as a tall terminal's drawing reads
     // under the screen; their pictures load as they are displayed.
-    mainCV_->setPreparesCellsAhead(true, kScreensPreparedBelow);
+    mainCV_->setPreparesCellsAhead(true, kScreensPrepared);
     for (const auto& cell : playlistDetailMainCells()) mainCV_->registerCell(cell.make, cell.id);
 
     spinnerView_ = ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large);

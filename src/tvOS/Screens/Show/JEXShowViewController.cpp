@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kShowVideoRailPerformKey = "updateSelectedVideoRail";
 constexpr double kShowVideoRailDelay = 0.3;
 constexpr double kShowReappearDelay = 0.3;
-constexpr double kShowScreensPreparedBelow = 3;
+constexpr double kShowScreensPrepared = 3;
 /// On a rail's container: which rail its panel describes (the section, and the series for a series rail).
 struct ShowPanelSource {
     JEXShowSectionType section;
@@ -53,7 +53,7 @@ void JEXShowViewController::setUp() {
     mainCV_->setBackgroundColor(ui::Color::clear());
     // The rails below the screen (Extras, More like this) are made ahead with their cards' words, as many as a tall
     // terminal's drawing reads under the screen; their pictures load as they are displayed.
-    mainCV_->setPreparesCellsAhead(true, kShowScreensPreparedBelow);
+    mainCV_->setPreparesCellsAhead(true, kShowScreensPrepared);
     spinnerView_ = ui::make<ui::ActivityIndicatorView>(ui::ActivityIndicatorView::Style::large);
     spinnerView_->setFrame(ui::Rect{{910, 490}, {100, 100}});
 }
