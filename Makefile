@@ -29,8 +29,9 @@ configure: build/$(PRESET)/build.ninja
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-# CI also compiles the sources and headers the last 30 commits changed each on its own (the presets build in unity
-# batches, which hide a missing include: scripts/check-alone), replays the fuzz targets' kept inputs and fuzzes each briefly, so a decoder that regresses fails it (the
+# CI also compiles the sources and headers the last 15 commits changed each on its own (the presets build in unity
+# batches, which hide a missing include: scripts/check-alone; about 7 CPU-s a file, so the window is about a round's
+# own commits, and a round runs it over all of its commits before it stops), replays the fuzz targets' kept inputs and fuzzes each briefly, so a decoder that regresses fails it (the
 # ci preset builds them beside the tests), and runs the race detector over the threaded libraries below the app
 # (before CTest, whose summary closes the run).
 #
@@ -41,7 +42,7 @@ test: configure
 	build/$(PRESET)/bin/orvio-tv --check-bundle
 	cmake --build --preset $(PRESET) -j $(JOBS)
 ifdef CI
-	scripts/check-alone --build build/$(PRESET) --commits 30
+	scripts/check-alone --build build/$(PRESET) --commits 15
 	FUZZ_BUILD=build/$(PRESET) scripts/fuzz replay
 	$(MAKE) tsan-ci
 endif

@@ -50,9 +50,14 @@ std::optional<int> smallNumber(std::string_view text) {
 }
 
 std::optional<std::string> readPng(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one call at its size (a byte at a time costs more than drawing it again under the sanitizers).
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
     // A file cut short by a run that stopped while writing it is drawn again.
     if (bytes.size() < 20 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
         bytes.compare(bytes.size() - 8, 4, "IEND") != 0)

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <random>
 #include <sstream>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/URL.h"
@@ -180,15 +181,22 @@ void installAbortReport() {
 
 namespace {
 
-/// The screen as read since the last step (steps are the only way the crawl changes it).
-std::optional<Screen> lastRead;
-
-Screen readWindow() {
+/// The screen as read since the last step (steps are the only way the crawl changes it), and the lines a viewer
+/// reads of it.
+struct Reading {
     Screen screen;
+    std::vector<ui::DescribedLine> lines;
+};
+std::optional<Reading> lastRead;
+
+Reading readWindow() {
+    Reading reading;
+    Screen& screen = reading.screen;
     auto window = ui::Application::shared().keyWindow();
-    if (!window) return screen;
+    if (!window) return reading;
     screen.text = ui::describe(*window);
-    for (const auto& line : ui::describeForViewer(*window)) {
+    reading.lines = ui::describeForViewer(*window);
+    for (const auto& line : reading.lines) {
         if (startsWith(line.text, "@") || startsWith(line.text, "* @")) {
             const std::string name = line.text.substr(line.text.find('@'));
             screen.key += (screen.key.empty() ? "" : " ") + name.substr(0, name.find(' '));
@@ -202,7 +210,12 @@ Screen readWindow() {
     screen.keyboard = ui::Keyboard::shared().isVisible();
     if (screen.keyboard) screen.key += " Keyboard";
     if (auto focused = window->focusedView()) screen.focus = ui::layoutPath(*focused);
-    return screen;
+    return reading;
+}
+
+const Reading& readNow() {
+    if (!lastRead) lastRead = readWindow();
+    return *lastRead;
 }
 
 void screenChanged() {
@@ -211,14 +224,29 @@ void screenChanged() {
 
 }  // namespace
 
-Screen readScreen() {
-    if (!lastRead) lastRead = readWindow();
-    return *lastRead;
+const Screen& readScreen() {
+    return readNow().screen;
 }
 
 // Session
 
-Session::Session(RunLine run, std::ostream& err) : run_(std::move(run)), err_(err) {}
+struct Session::CheckedReadings {
+    /// By a hash of the lines' words (a cheap key), each reading in full.
+    std::unordered_map<std::size_t, std::vector<std::vector<ui::DescribedLine>>> readings;
+
+    /// Whether `lines` was met before; remembers it.
+    bool seen(const std::vector<ui::DescribedLine>& lines) {
+        std::size_t key = lines.size();
+        for (const auto& line : lines) key = key * 1099511628211u ^ std::hash<std::string>{}(line.text);
+        auto& same = readings[key];
+        if (std::find(same.begin(), same.end(), lines) != same.end()) return true;
+        same.push_back(lines);
+        return false;
+    }
+};
+
+Session::Session(RunLine run, std::ostream& err)
+    : run_(std::move(run)), err_(err), checkedReadings_(std::make_unique<CheckedReadings>()) {}
 
 Session::~Session() = default;
 
@@ -325,8 +353,10 @@ bool Session::check() {
     // not failing the run.)
     std::vector<std::string> terminalFaults;
     std::string frames;  // the frames with faults, as the terminal shows them
-    const auto viewerLines = ui::describeForViewer(*window);
+    const auto& viewerLines = readNow().lines;
+    const bool drawnBefore = checkedReadings_->seen(viewerLines);
     for (const ui::TerminalSize size : {ui::TerminalSize{24, 80}, ui::TerminalSize{40, 120}}) {
+        if (drawnBefore) break;
         const std::vector<std::string> frame = ui::terminalFrame(viewerLines, size, {"(status)"}, false);
         bool fresh = false;
         for (auto& finding : ui::terminalFindings(viewerLines, size, frame, 1))

@@ -28,6 +28,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,8 +52,8 @@ struct Screen {
     bool alert = false;
 };
 
-/// The key window now.
-Screen readScreen();
+/// The key window now (read once a step: a step drops it).
+const Screen& readScreen();
 
 /// What the process prints if it dies (an abort, a fatal signal, a sanitizer's report) before it ends: set before
 /// each step to where the run is. `installAbortReport` sets the handlers (SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
@@ -120,6 +121,10 @@ private:
     std::vector<std::string> recent_;
     std::set<std::string> reportedFindings_;
     std::set<std::string> reached_;
+    /// The viewer's readings whose terminal frames were checked already: the frames and what the check finds in
+    /// them follow from the reading alone, so a screen met again is not drawn again.
+    struct CheckedReadings;
+    std::unique_ptr<CheckedReadings> checkedReadings_;
 };
 
 /// The crawl of one profile's tabs.

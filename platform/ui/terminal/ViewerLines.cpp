@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -876,7 +877,7 @@ void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, 
             }
             if (node.cell)
                 for (Flat& line : inner) line.inCell = true;
-            out.insert(out.end(), inner.begin(), inner.end());
+            out.insert(out.end(), std::make_move_iterator(inner.begin()), std::make_move_iterator(inner.end()));
             continue;
         }
         Flat flat;
