@@ -199,8 +199,9 @@ std::vector<std::string> windowAround(const std::vector<DescribedLine>& lines, s
         const std::size_t wanted = focused > (width - 1) / 3 ? focused - (width - 1) / 3 : 0;
         std::size_t first = std::min(wanted, total - width);
         if (first + width < focusEnd) first = std::min(focused, focusEnd - width);
-        // A count line at the window's top edge joins the count there (the window moving down a line for it).
-        while (first > 0 && first < focused && countOf(lines[first])) ++first;
+        // A count line at the window's top edge joins the count there (the window moving down a line for it), unless
+        // the window's last row would then be left blank (at the end of the lines).
+        while (first > 0 && first < focused && countOf(lines[first]) && first + width < total) ++first;
         std::size_t end = std::min(total, first + width);
         while (end < total && end > focusEnd && countOf(lines[end - 1])) --end;
         // A heading whose lines the window leaves out goes with them (no heading over nothing at the bottom), unless

@@ -151,6 +151,23 @@ TEST(TerminalFrameTest, EveryFocusedLineStaysOnScreenUnderItsHeadingsAndTheCount
     }
 }
 
+TEST(TerminalFrameTest, ACountLineAtTheWindowsTopEdgeLeavesNoRowBlankAtTheEnd) {
+    // A carousel scrolled away above the rails (its cards past the edge counted), the focus on the last line: at
+    // every height the window fills the rows, and the lines shown and counted are all the lines.
+    const auto lines =
+        linesOf("@Home\nHero\n\u2026 3 more\npage 1/7\nRail 1\nRail 2\nRail 3\nRail 4\nRail 5\nRail 6\n* Rail 7\n");
+    for (int rows = 3; rows < static_cast<int>(lines.size()); ++rows) {
+        const auto shown = fitLines(lines, rows);
+        EXPECT_EQ(shown.size(), static_cast<std::size_t>(rows)) << rows << " rows:\n" << textOf(shown);
+        std::size_t counted = 0;
+        for (const auto& r : shown) {
+            std::size_t n = 0;
+            counted += std::sscanf(r.c_str() + r.find_first_not_of(' '), "\u2026 %zu more", &n) == 1 ? n : 1;
+        }
+        EXPECT_EQ(counted, lines.size() - 1 + 3) << rows << " rows:\n" << textOf(shown);
+    }
+}
+
 TEST(TerminalFrameTest, WithoutFocusTheTopShows) {
     auto lines = longScreen(3, 10, -1, -1);
     // (The rails' container stays over the count of its rails rather than leave its row blank.)

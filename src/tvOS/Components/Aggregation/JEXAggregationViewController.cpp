@@ -26,6 +26,7 @@ JEXAggregationViewController::JEXAggregationViewController(bool heroCarousel)
     // The rails below the screen are made ahead, as many as a tall terminal's drawing reads; each is asked for
     // again when it comes into view.
     mainCV_->setPreparesCellsAhead(true, kScreensOfRailsPrepared);
+    mainCV_->setPreparesSupplementaryViewsAhead(true);
 }
 
 void JEXAggregationViewController::refreshAll() {
@@ -146,9 +147,15 @@ void JEXAggregationViewController::didUpdateFocusIn(ui::CollectionView& view,
     aggDidUpdateFocusIn(view, context);
 }
 
-void JEXAggregationViewController::didEndDisplayingSupplementaryView(ui::CollectionView&, ui::CollectionReusableView&,
+void JEXAggregationViewController::didEndDisplayingSupplementaryView(ui::CollectionView& view,
+                                                                     ui::CollectionReusableView& header,
                                                                      const std::string&, ui::IndexPath) {
-    if (featuredRailView_) featuredRailView_->didEndDisplaying();
+    if (!featuredRailView_) return;
+    // (A reload ends it where it stands.)
+    if (header.frame().intersects(view.bounds()))
+        featuredRailView_->didEndDisplaying();
+    else
+        featuredRailView_->didScrollOutOfView();
 }
 
 void JEXAggregationViewController::screenViewDue() {

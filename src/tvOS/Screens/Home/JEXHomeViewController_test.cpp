@@ -164,6 +164,31 @@ TEST_F(JEXHomeViewControllerTest, TheTerminalReadsEveryRailOfALongPageUnderTheHe
     }
 }
 
+TEST_F(JEXHomeViewControllerTest, TheHeroScrolledAwayIsReadAboveTheRailsWithNoRowLeftBlank) {
+    // Focus on the last rail of a short page: the carousel above the screen, wholly scrolled away, is made and its
+    // words read there (not counted, over rows the terminal would leave blank), and focus goes back up to it.
+    std::vector<std::string> rails;
+    for (int i = 1; i <= 6; ++i) {
+        const auto n = std::to_string(i);
+        rails.push_back(collectionJson("Rail " + n, std::to_string(200 + i), {videoJson("R" + n)}));
+    }
+    auto page = testing::decodeFixture<restkit::Category>(
+        pageJson("Home", "/home", collectionJson("Featured", "100", {videoJson("HERO1")}), rails));
+    auto model = JEXHomeViewModel::make(std::move(page), nullptr, NowNextUpdater::make());
+    model->update(std::nullopt, std::nullopt, nullptr, {}, std::nullopt, std::nullopt);
+    vc->setHomeViewModel(model);
+    show();
+    for (int i = 0; i < 6; ++i) h().press(ui::PressType::downArrow);
+    ASSERT_EQ(focusedPlace(), "Rail 6") << h().describe();
+    const auto lines = ui::describeForViewer(*h().window());
+    std::string read;
+    for (const auto& line : lines) read += line.text + "\n";
+    EXPECT_NE(read.find("[Play]"), std::string::npos) << read;
+    EXPECT_EQ(read.find("more above"), std::string::npos) << read;
+    for (int i = 0; i < 6; ++i) h().press(ui::PressType::upArrow);
+    EXPECT_EQ(focusedPlace(), "<hero>") << h().describe();
+}
+
 TEST_F(JEXHomeViewControllerTest, RailImpressionsAreSentOncePerTitleAndAgainAfterComingBack) {
     vc->setHomeViewModel(loadedModel());
     show();

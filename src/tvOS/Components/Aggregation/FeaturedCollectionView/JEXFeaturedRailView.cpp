@@ -142,6 +142,14 @@ void JEXFeaturedRailView::didEndDisplaying() {
     for (const auto& hero : carouselVisibleHeroCells(*collectionView_)) hero->stopVideo();
 }
 
+void JEXFeaturedRailView::didScrollOutOfView() {
+    didEndDisplaying();
+    viewVisibility_ = 0;
+    for (const auto& subview : collectionView_->subviews())
+        if (auto hero = std::dynamic_pointer_cast<JEXFeaturedRailViewCell>(subview)) hero->setContentAlpha(1.0);
+    pageControl_->setAlpha(1.0);
+}
+
 void JEXFeaturedRailView::emitCollectionViewEvent(ui::IndexPath indexPath) {
     if (!viewModel_ || !viewModel_->aggViewModel()) return;
     const auto event = viewModel_->aggViewModel()->collectionEventContext(indexPath.section);

@@ -72,6 +72,10 @@ public:
     /// The screen went away (or the host header stopped being displayed): cancels the pending preview and stops
     /// every visible hero cell's preview.
     void didEndDisplaying();
+    /// The host header scrolled wholly out of the screen: as `didEndDisplaying`, and the heroes' words, which the
+    /// scroll faded, show again (nothing of them is seen; what reads the page above the screen reads them), to fade
+    /// again as the page scrolls back.
+    void didScrollOutOfView();
     /// Reports the featured collection's impression for an index path of the carousel, once per title.
     void emitCollectionViewEvent(ui::IndexPath indexPath);
 
