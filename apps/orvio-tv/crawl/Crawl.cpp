@@ -349,8 +349,6 @@ bool Session::check() {
         return false;
     }
     // The terminal's frame of the screen, as a viewer reads it at 80×24 and 120×40.
-    // (Rows left blank under items a screen has made no cells for are the screen's: listed with the layout faults,
-    // not failing the run.)
     std::vector<std::string> terminalFaults;
     std::string frames;  // the frames with faults, as the terminal shows them
     const auto& viewerLines = readNow().lines;
@@ -360,7 +358,7 @@ bool Session::check() {
         const std::vector<std::string> frame = ui::terminalFrame(viewerLines, size, {"(status)"}, false);
         bool fresh = false;
         for (auto& finding : ui::terminalFindings(viewerLines, size, frame, 1))
-            if ((!finding.screen || listLayoutFaults_) && reportedFindings_.insert(finding.message).second) {
+            if (reportedFindings_.insert(finding.message).second) {
                 terminalFaults.push_back(std::move(finding.message));
                 fresh = true;
             }
