@@ -64,6 +64,20 @@ protected:
         h().settle();
         settle();
     }
+    /// A page of a carousel of one video and `count` rails of one video each ("Rail 1"...), shown.
+    void showPageOfRails(int count) {
+        std::vector<std::string> rails;
+        for (int i = 1; i <= count; ++i) {
+            const auto n = std::to_string(i);
+            rails.push_back(collectionJson("Rail " + n, std::to_string(200 + i), {videoJson("R" + n)}));
+        }
+        auto page = testing::decodeFixture<restkit::Category>(
+            pageJson("Home", "/home", collectionJson("Featured", "100", {videoJson("HERO1")}), rails));
+        auto model = JEXHomeViewModel::make(std::move(page), nullptr, NowNextUpdater::make());
+        model->update(std::nullopt, std::nullopt, nullptr, {}, std::nullopt, std::nullopt);
+        vc->setHomeViewModel(model);
+        show();
+    }
     /// Where focus is: "<hero>" for the carousel, else the title of the rail holding the focused card.
     std::string focusedPlace() {
         for (auto v = h().focusedItem(); v; v = v->superview()) {
@@ -145,17 +159,7 @@ TEST_F(JEXHomeViewControllerTest, RailsRenderAndFocusMovesFromTheHeroAcrossRails
 
 TEST_F(JEXHomeViewControllerTest, TheTerminalReadsEveryRailOfALongPageUnderTheHero) {
     // A tall terminal has room for a page of a dozen rails and more: each is made ahead with its cards' words.
-    std::vector<std::string> rails;
-    for (int i = 1; i <= 14; ++i) {
-        const auto n = std::to_string(i);
-        rails.push_back(collectionJson("Rail " + n, std::to_string(200 + i), {videoJson("R" + n)}));
-    }
-    auto page = testing::decodeFixture<restkit::Category>(
-        pageJson("Home", "/home", collectionJson("Featured", "100", {videoJson("HERO1")}), rails));
-    auto model = JEXHomeViewModel::make(std::move(page), nullptr, NowNextUpdater::make());
-    model->update(std::nullopt, std::nullopt, nullptr, {}, std::nullopt, std::nullopt);
-    vc->setHomeViewModel(model);
-    show();
+    showPageOfRails(14);
     std::string read;
     for (const auto& line : ui::describeForViewer(*h().window())) read += line.text + "\n";
     for (int i = 1; i <= 14; ++i) {
@@ -167,17 +171,7 @@ TEST_F(JEXHomeViewControllerTest, TheTerminalReadsEveryRailOfALongPageUnderTheHe
 TEST_F(JEXHomeViewControllerTest, TheHeroScrolledAwayIsReadAboveTheRailsWithNoRowLeftBlank) {
     // Focus on the last rail of a short page: the carousel above the screen, wholly scrolled away, is made and its
     // words read there (not counted, over rows the terminal would leave blank), and focus goes back up to it.
-    std::vector<std::string> rails;
-    for (int i = 1; i <= 6; ++i) {
-        const auto n = std::to_string(i);
-        rails.push_back(collectionJson("Rail " + n, std::to_string(200 + i), {videoJson("R" + n)}));
-    }
-    auto page = testing::decodeFixture<restkit::Category>(
-        pageJson("Home", "/home", collectionJson("Featured", "100", {videoJson("HERO1")}), rails));
-    auto model = JEXHomeViewModel::make(std::move(page), nullptr, NowNextUpdater::make());
-    model->update(std::nullopt, std::nullopt, nullptr, {}, std::nullopt, std::nullopt);
-    vc->setHomeViewModel(model);
-    show();
+    showPageOfRails(6);
     for (int i = 0; i < 6; ++i) h().press(ui::PressType::downArrow);
     ASSERT_EQ(focusedPlace(), "Rail 6") << h().describe();
     const auto lines = ui::describeForViewer(*h().window());
