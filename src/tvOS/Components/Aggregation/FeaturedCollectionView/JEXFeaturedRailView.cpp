@@ -31,6 +31,14 @@ std::vector<std::shared_ptr<JEXFeaturedRailViewCell>> carouselVisibleHeroCells(c
     return heroes;
 }
 
+/// Every hero cell the carousel holds: those displayed, and those made ahead while its header is off the screen.
+std::vector<std::shared_ptr<JEXFeaturedRailViewCell>> carouselHeroCells(const ui::CollectionView& view) {
+    std::vector<std::shared_ptr<JEXFeaturedRailViewCell>> heroes;
+    for (const auto& subview : view.subviews())
+        if (auto hero = std::dynamic_pointer_cast<JEXFeaturedRailViewCell>(subview)) heroes.push_back(hero);
+    return heroes;
+}
+
 }  // namespace
 
 std::shared_ptr<JEXFeaturedRailView> JEXFeaturedRailView::make(analytics::AnalyticsEmitter emitter) {
@@ -145,8 +153,7 @@ void JEXFeaturedRailView::didEndDisplaying() {
 void JEXFeaturedRailView::didScrollOutOfView() {
     didEndDisplaying();
     viewVisibility_ = 0;
-    for (const auto& subview : collectionView_->subviews())
-        if (auto hero = std::dynamic_pointer_cast<JEXFeaturedRailViewCell>(subview)) hero->setContentAlpha(1.0);
+    for (const auto& hero : carouselHeroCells(*collectionView_)) hero->setContentAlpha(1.0);
     pageControl_->setAlpha(1.0);
 }
 

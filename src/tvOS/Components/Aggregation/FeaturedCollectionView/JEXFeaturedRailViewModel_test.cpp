@@ -405,6 +405,13 @@ TEST_F(HeroCarouselTest, VisibilityFadesAndGatesPreviews) {
         EXPECT_NEAR(cell->contentAlpha(), alpha, 0.01) << visibility;
         EXPECT_NEAR(view->pageControl()->alpha(), alpha, 0.01) << visibility;
     }
+    // Scrolled wholly out of the screen its words show again (nothing of it is seen, what reads the page above the
+    // screen reads them); back in view, they fade with the page again.
+    view->didScrollOutOfView();
+    EXPECT_EQ(cell->contentAlpha(), 1.0);
+    EXPECT_EQ(view->pageControl()->alpha(), 1.0);
+    view->setViewVisibility(0.5);
+    EXPECT_NEAR(cell->contentAlpha(), 0.23, 0.01);
 
     view->setViewVisibility(0.6);
     view->willDisplay(*view->collectionView(), *cell, {0, 0});
