@@ -531,11 +531,13 @@ foundation::Data encodePng(const Bitmap& bitmap) {
     image.width = static_cast<png_uint_32>(bitmap.width);
     image.height = static_cast<png_uint_32>(bitmap.height);
     image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, bitmap.rgba.data(), 0, nullptr)) return {};
-    foundation::Data out(size);
+    // One pass into a buffer of the largest size the encoder can produce: asking for the size first (a null
+    // buffer) compresses the whole picture once only to measure it.
+    foundation::Data out(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = out.size();
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, bitmap.rgba.data(), 0, nullptr)) return {};
     out.resize(size);
+    out.shrink_to_fit();
     return out;
 }
 
