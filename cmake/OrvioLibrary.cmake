@@ -203,9 +203,8 @@ function(orvio_library)
       endif()
     endforeach()
     target_link_libraries(${L_NAME}_test PRIVATE ${L_NAME} ${L_PRIVATE_LIBS} ${L_TEST_LIBS} ${test_support} orvio_testing)
-    if(NOT ORVIO_TEST_LINE_TABLES)
-      target_compile_options(${L_NAME}_test PRIVATE -g0)
-    endif()
+    orvio_test_compile_options(${L_NAME}_test)
+    target_precompile_headers(${L_NAME}_test REUSE_FROM orvio_test_pch)
     add_test(NAME ${L_NAME} COMMAND ${L_NAME}_test)
     set_tests_properties(${L_NAME} PROPERTIES
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ORVIO_SYMBOLIZER_ENV}")
@@ -215,12 +214,22 @@ function(orvio_library)
       if(L_NAME IN_LIST ORVIO_TSAN_CI_LIBRARIES)
         list(APPEND labels tsan_ci)
       endif()
-      # The tests' own code at -O0: the races are in the libraries, which stay at the preset's -O1, and a test
-      # executable compiles in a third of the time (the analytics tests: 23 instead of 67 CPU-s).
-      target_compile_options(${L_NAME}_test PRIVATE -O0)
       set_tests_properties(${L_NAME} PROPERTIES LABELS "${labels}" ENVIRONMENT
         "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:history_size=4:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp${ORVIO_TSAN_SYMBOLIZER}")
     endif()
+  endif()
+endfunction()
+
+# orvio_test_compile_options(<target>): the flags a test executable's own code is compiled with, which the shared
+# precompiled header of the tests (testing/CMakeLists.txt) is compiled with too.
+function(orvio_test_compile_options target)
+  if(NOT ORVIO_TEST_LINE_TABLES)
+    target_compile_options(${target} PRIVATE -g0)
+  endif()
+  # Under ThreadSanitizer the tests' own code is at -O0: the races are in the libraries, which stay at the preset's
+  # -O1, and a test executable compiles in a third of the time (the analytics tests: 23 instead of 67 CPU-s).
+  if(ORVIO_TSAN)
+    target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()
 

@@ -2339,6 +2339,7 @@ set(ORVIO_LISTED_FILES
   "testing/LocalServices.h"
   "testing/MainLoopTest.cpp"
   "testing/MainLoopTest.h"
+  "testing/PrecompiledTestHeader.cpp"
   "testing/TempDir.cpp"
   "testing/TempDir.h"
   "testing/TestMain.cpp"
