@@ -531,11 +531,18 @@ foundation::Data encodePng(const Bitmap& bitmap) {
     image.width = static_cast<png_uint_32>(bitmap.width);
     image.height = static_cast<png_uint_32>(bitmap.height);
     image.format = PNG_FORMAT_RGBA;
-    // One pass into a buffer of the largest size the encoder can produce: asking for the size first (a null
-    // buffer) compresses the whole picture once only to measure it.
-    foundation::Data out(PNG_IMAGE_PNG_SIZE_MAX(image));
-    png_alloc_size_t size = out.size();
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, bitmap.rgba.data(), 0, nullptr)) return {};
+    // One pass into a buffer of a quarter of the pixels' bytes, which the flat areas of the app's pictures compress
+    // well within; a picture that needs more is written again into a buffer of the size the first pass reported.
+    // (Asking for the size first, with no buffer, would compress every picture twice; a buffer of the largest size
+    // possible would hold the pixels' bytes a second time while it is written.)
+    const png_alloc_size_t guess = PNG_IMAGE_SIZE(image) / 4 + 4096;
+    foundation::Data out(guess);
+    png_alloc_size_t size = guess;
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, bitmap.rgba.data(), 0, nullptr)) {
+        if (size <= guess) return {};  // a failure of the encoder, not of the buffer's size
+        out.assign(size, 0);
+        if (!png_image_write_to_memory(&image, out.data(), &size, 0, bitmap.rgba.data(), 0, nullptr)) return {};
+    }
     out.resize(size);
     out.shrink_to_fit();
     return out;

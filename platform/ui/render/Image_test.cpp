@@ -77,16 +77,40 @@ foundation::Data withClaimedSize(foundation::Data png, std::uint32_t width, std:
     return png;
 }
 
+// Pixels that do not compress: every byte from a fixed pseudo-random sequence.
+Bitmap noise(int width, int height) {
+    Bitmap b;
+    b.width = width;
+    b.height = height;
+    b.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::uint32_t state = 2463534242u;
+    for (auto& byte : b.rgba) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<std::uint8_t>(state);
+    }
+    return b;
+}
+
 TEST(ImageTest, PngRoundTripsItsPixelsAndScale) {
-    const Bitmap pixels = checkerboard(6, 4);
-    const auto png = encodePng(pixels);
-    auto image = Image::fromData(png, 2.0);
-    ASSERT_TRUE(image.has_value()) << describe(image.error());
-    ASSERT_NE(image->bitmap(), nullptr);
-    EXPECT_EQ(*image->bitmap(), pixels);
-    EXPECT_EQ(image->size(), (Size{3, 2}));
-    EXPECT_EQ(image->scale(), 2.0);
-    EXPECT_EQ(image->pngData(), png) << "fixed encoder settings: equal pixels, equal bytes";
+    // A picture that compresses well, and one larger than its pixels' bytes once encoded (the encoder's first
+    // buffer is too small for it).
+    const struct {
+        const char* name;
+        Bitmap pixels;
+    } cases[] = {{"checkerboard", checkerboard(6, 4)}, {"noise", noise(64, 48)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto png = encodePng(c.pixels);
+        auto image = Image::fromData(png, 2.0);
+        ASSERT_TRUE(image.has_value()) << describe(image.error());
+        ASSERT_NE(image->bitmap(), nullptr);
+        EXPECT_EQ(*image->bitmap(), c.pixels);
+        EXPECT_EQ(image->size(), (Size{c.pixels.width / 2.0, c.pixels.height / 2.0}));
+        EXPECT_EQ(image->scale(), 2.0);
+        EXPECT_EQ(image->pngData(), png) << "fixed encoder settings: equal pixels, equal bytes";
+    }
 }
 
 TEST(ImageTest, JpegDecodesToItsSizeAndColour) {
