@@ -1,6 +1,8 @@
 #include "services/Server.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/pem.h>
 #include <sys/socket.h>
 
@@ -324,10 +326,13 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     };
 
     // Plain SO_REUSEADDR: the library's default adds SO_REUSEPORT, which would let a second server share a taken
-    // port instead of failing.
+    // port instead of failing. TCP_NODELAY (the accepted connections inherit it): an answer's body, written after
+    // its headers, goes out at once instead of waiting for the client's delayed acknowledgement of the headers
+    // (40 ms on Linux, each answer).
     auto socketOptions = [](socket_t sock) {
         int yes = 1;
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     };
     s.https->set_socket_options(socketOptions);
     auto port = bindTo(*s.https, s.options.port, "HTTPS");
