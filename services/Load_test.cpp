@@ -137,11 +137,13 @@ int rawExchange(int port, const std::string& bytes) {
 /// The suite's server also listens for plain HTTP (the hostile input is sent raw) and knows a recommendations key.
 class ServicesLoadTest : public ServerTest {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite() { startServer(plainListenerOptions()); }
+
+    static Options plainListenerOptions() {
         Options options = serverOptions();
         options.httpPort = 0;
         options.settings.values = {{"recommendationsApiKey", "load-recs-key"}};
-        startServer(std::move(options));
+        return options;
     }
 
     int plainPort() const {
@@ -203,12 +205,26 @@ TEST_F(ServicesLoadTest, SixteenClientsGetCorrectAnswersAndMemoryStaysFlat) {
     EXPECT_EQ(server_->control().requests().size(), std::min<std::size_t>(5000, (perClient + 40) * kLoadClients));
 }
 
-TEST_F(ServicesLoadTest, HostileInputGetsA4xxAndTheServicesKeepAnswering) {
+/// Hostile input has a server of its own with a short read time-out: a request cut short (a body shorter than
+/// announced, a length it never reaches) is refused once the server stops waiting for the rest, which need not
+/// take the usual five seconds each. Short, yet long enough that a 9 MB body sent on a loaded machine never
+/// stalls that long.
+class ServicesHostileInputTest : public ServicesLoadTest {
+protected:
+    static void SetUpTestSuite() {
+        Options options = plainListenerOptions();
+        options.readTimeout = std::chrono::milliseconds(500);
+        startServer(std::move(options));
+    }
+};
+
+TEST_F(ServicesHostileInputTest, HostileInputGetsA4xxAndTheServicesKeepAnswering) {
     const std::string longSegment(6000, 'a');
     std::string manySegments;
     for (int i = 0; i < 1500; ++i) manySegments += "/s";
     // Refused: a 4xx. Answered: a well-formed request with an odd but harmless part (the part is ignored). Closed:
     // bytes that are not HTTP at all may also get the connection closed without an answer.
+    using namespace std::string_literals;  // the garbage holds NUL bytes
     enum class Expect { refused, answered, refusedOrClosed };
     struct Hostile {
         const char* name;
@@ -255,7 +271,7 @@ TEST_F(ServicesLoadTest, HostileInputGetsA4xxAndTheServicesKeepAnswering) {
                  return h;
              }()),
          Expect::answered},
-        {"garbage request line", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03 nonsense\r\n\r\n"),
+        {"garbage request line", "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03 nonsense\r\n\r\n"s,
          Expect::refusedOrClosed},
         {"unknown method", "BREW /catalogue/v2/home HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"},
         {"absolute-form elsewhere", get("http://elsewhere.example/catalogue/v2/home")},

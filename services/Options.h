@@ -1,5 +1,6 @@
 #pragma once
 // How the stand-in services are started, in-process or by the orvio-services executable.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +46,9 @@ struct Options {
     /// included; when a connection waits with all of them taken, the HTTPS connections idling between two
     /// requests are ended to free theirs. Absent: `kManyClientsWorkerThreads`.
     std::optional<std::size_t> workerThreads;
+    /// How long a request may stall part-way (its line, headers or body unfinished) before the server gives up
+    /// waiting and refuses it. Tests of requests cut short set it short.
+    std::chrono::milliseconds readTimeout{5000};
 
     /// For many clients at once (the orvio-services executable, load tests).
     static constexpr std::size_t kManyClientsWorkerThreads = 32;

@@ -221,7 +221,7 @@ struct Server::Impl {
             });
         }
         server.set_keep_alive_timeout(keepAliveSeconds);
-        server.set_read_timeout(5);
+        server.set_read_timeout(options.readTimeout);
         server.set_payload_max_length(maxBodyBytes);
         auto handler = [this, origin](const httplib::Request& in, httplib::Response& out) { handle(in, out, origin); };
         const std::string any = "[\\s\\S]*";
