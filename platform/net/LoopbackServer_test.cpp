@@ -184,6 +184,9 @@ struct LoopbackServer::Impl {
         server->Patch(".*", handler);
         server->Delete(".*", handler);
         server->Options(".*", handler);
+        // An answer's body, written after its headers, goes out at once instead of waiting for the client's
+        // delayed acknowledgement of the headers (40 ms on Linux).
+        server->set_tcp_nodelay(true);
         port = server->bind_to_any_port("127.0.0.1");
         if (port <= 0) throw std::runtime_error("loopback server: bind failed");
         // The socket already listens: connections wait in its backlog until the accept loop runs.

@@ -290,6 +290,8 @@ TEST_F(URLSessionTest, DefaultHeadersGoOutUnlessTheRequestSetsItsOwn) {
     plain.setHTTPBody(foundation::dataFromText("payload"));
     fetch(plain);
 
+    // The second answer ends the connection, so the server's stop need not wait out its keep-alive.
+    server.on("PUT", "/h", [](const auto&) { return reply(201, {}, {{"Connection", "close"}}); });
     auto custom = plain;
     custom.setValue("application/json", "accept");
     custom.setValue("Custom/2", "User-Agent");
