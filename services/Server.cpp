@@ -28,6 +28,9 @@ constexpr std::size_t maxBodyBytes = 8 * 1024 * 1024;
 /// meet a server closing a connection they are about to reuse as rarely as they would in the field. (stop() waits
 /// for a connection a client keeps open this long.)
 constexpr time_t keepAliveSeconds = 5;
+/// How many requests one connection carries before the server closes it: as many as common web servers allow (the
+/// library's own limit of five made a client open a new TLS connection for every fifth request).
+constexpr std::size_t keepAliveRequests = 100;
 
 /// The user-data service's tokens of the state document as one list: {token, kind ("access" or "refresh"),
 /// account, expiry}, access tokens first, each kind in token order.
@@ -221,6 +224,7 @@ struct Server::Impl {
             });
         }
         server.set_keep_alive_timeout(keepAliveSeconds);
+        server.set_keep_alive_max_count(keepAliveRequests);
         server.set_read_timeout(options.readTimeout);
         server.set_payload_max_length(maxBodyBytes);
         auto handler = [this, origin](const httplib::Request& in, httplib::Response& out) { handle(in, out, origin); };
