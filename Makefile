@@ -74,7 +74,7 @@ LOAD_REQUESTS ?= 2000
 
 load: configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target orvio_services_test
-	ORVIO_LOAD_REQUESTS=$(LOAD_REQUESTS) build/$(PRESET)/bin/orvio_services_test --gtest_filter='ServicesLoadTest.*'
+	ORVIO_LOAD_REQUESTS=$(LOAD_REQUESTS) build/$(PRESET)/bin/orvio_services_test --gtest_filter='ServicesLoadTest.*:ServicesHostileInputTest.*'
 
 # The random walk of the app (apps/orvio-tv/crawl): WALK_PRESSES seeded random presses from a fresh device for each
 # seed of WALK_SEEDS, one device each; CTest runs three seeds of 1,000. A failure names its seed and press.

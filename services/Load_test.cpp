@@ -4,7 +4,8 @@
 // malformed bodies, bad headers and request lines, sent raw to the plain listener): each gets a 4xx and the
 // services keep answering.
 //
-// ORVIO_LOAD_REQUESTS sets the requests per client (default 100, what CTest runs; `make load` runs 2,000).
+// ORVIO_LOAD_REQUESTS sets the requests per client (default 100, 40 under a sanitizer: what CTest runs; `make
+// load` runs 2,000).
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -34,12 +35,30 @@ constexpr int kLoadClients = 16;
 /// 5,000 exchanges, each with its headers, about 1 KB) fills during the run, plus the allocator's slack.
 constexpr double kLoadMemoryMarginMB = 32;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kLoadUnderSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kLoadUnderSanitizer = true;
+#else
+constexpr bool kLoadUnderSanitizer = false;
+#endif
+#else
+constexpr bool kLoadUnderSanitizer = false;
+#endif
+
+/// Requests each client sends in the warm-up. It only sets the baseline of the memory bound, which the sanitized
+/// builds do not check (see the test), so there it is a short first round.
+constexpr std::size_t kWarmUpRequests = kLoadUnderSanitizer ? 10 : 40;
+
+/// Under a sanitizer the run checks every answer while 16 clients send at once, which needs no long run; the plain
+/// builds run long enough for the memory bound to mean something.
 std::size_t loadRequestsPerClient() {
     if (const char* text = std::getenv("ORVIO_LOAD_REQUESTS")) {
         const long value = std::strtol(text, nullptr, 10);
         if (value > 0) return static_cast<std::size_t>(value);
     }
-    return 100;
+    return kLoadUnderSanitizer ? 40 : 100;
 }
 
 double residentMB() {
@@ -169,22 +188,10 @@ protected:
     }
 };
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kLoadUnderSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kLoadUnderSanitizer = true;
-#else
-constexpr bool kLoadUnderSanitizer = false;
-#endif
-#else
-constexpr bool kLoadUnderSanitizer = false;
-#endif
-
 TEST_F(ServicesLoadTest, SixteenClientsGetCorrectAnswersAndMemoryStaysFlat) {
     const std::size_t perClient = loadRequestsPerClient();
     // The warm-up starts the worker threads and fills the picture cache and the rendered records once.
-    const auto warmUpFailures = runClients(40);
+    const auto warmUpFailures = runClients(kWarmUpRequests);
     ASSERT_TRUE(warmUpFailures.empty()) << warmUpFailures.size() << " failures, first: " << warmUpFailures.front();
     const double before = residentMB();
     const auto started = std::chrono::steady_clock::now();
@@ -202,7 +209,8 @@ TEST_F(ServicesLoadTest, SixteenClientsGetCorrectAnswersAndMemoryStaysFlat) {
     std::printf("load: %d clients x %zu requests in %.2f s (%.0f requests/s), resident %.1f MB -> %.1f MB\n",
                 kLoadClients, perClient, seconds, total / seconds, before, after);
     // The services kept their books: the log holds every exchange, up to its last 5,000.
-    EXPECT_EQ(server_->control().requests().size(), std::min<std::size_t>(5000, (perClient + 40) * kLoadClients));
+    EXPECT_EQ(server_->control().requests().size(),
+              std::min<std::size_t>(5000, (perClient + kWarmUpRequests) * kLoadClients));
 }
 
 /// Hostile input has a server of its own with a short read time-out: a request cut short (a body shorter than
