@@ -507,10 +507,51 @@ void Image::setDecodedCacheLimit(std::size_t bytes) {
     DecodedCache::shared().setLimit(bytes);
 }
 
+namespace {
+
+// The PNG of the image asked for last. Callers ask again for the same picture: the player hands the same artwork to
+// each item of its playlist (rating, preroll, programme), and a full-HD picture's PNG takes tens of milliseconds to
+// compress. One entry, held by the source it was made from, so nothing outlives its image by more than a call.
+class LastPng {
+public:
+    static LastPng& shared() {
+        static auto* last = new LastPng();  // never destroyed: images in static storage outlive main
+        return *last;
+    }
+
+    std::shared_ptr<const foundation::Data> find(const std::shared_ptr<const void>& source) {
+        std::lock_guard lock(mutex_);
+        if (source_.expired()) {
+            png_.reset();  // its image is gone
+            return nullptr;
+        }
+        const bool same = !source_.owner_before(source) && !source.owner_before(source_);
+        return same ? png_ : nullptr;
+    }
+
+    void keep(const std::shared_ptr<const void>& source, std::shared_ptr<const foundation::Data> png) {
+        std::lock_guard lock(mutex_);
+        source_ = source;
+        png_ = std::move(png);
+    }
+
+private:
+    std::mutex mutex_;
+    std::weak_ptr<const void> source_;
+    std::shared_ptr<const foundation::Data> png_;
+};
+
+}  // namespace
+
 std::optional<foundation::Data> Image::pngData() const {
+    if (!source_) return std::nullopt;
+    auto& last = LastPng::shared();
+    if (auto png = last.find(source_)) return *png;
     const auto pixels = bitmapForCopying();  // the PNG is the copy kept
     if (!pixels || pixels->width == 0 || pixels->height == 0) return std::nullopt;
-    return encodePng(*pixels);
+    auto png = std::make_shared<const foundation::Data>(encodePng(*pixels));
+    last.keep(source_, png);
+    return *png;
 }
 
 bool operator==(const Image& a, const Image& b) {

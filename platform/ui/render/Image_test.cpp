@@ -208,6 +208,32 @@ TEST(ImageTest, ImagesFromDataReadTheHeaderAndDecodeWhenThePixelsAreAskedFor) {
     }
 }
 
+/// The last PNG made is kept for its image: asking again, or for a copy, gives it; another image, a tinted one of
+/// the same pixels, or a new image made where a gone one lived, gets its own.
+TEST(ImageTest, PngDataIsAlwaysThatOfTheImageAsked) {
+    const Bitmap first = checkerboard(6, 4);
+    const auto image = Image::fromData(encodePng(first));
+    ASSERT_TRUE(image.has_value());
+    const auto png = image->pngData();
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(*png, encodePng(first));
+    EXPECT_EQ(Image(*image).pngData(), png) << "a copy shares its pixels";
+
+    const Image red = image->withTint(Color::rgb(1, 0, 0));
+    const auto redPixels = red.bitmap();
+    ASSERT_NE(redPixels, nullptr);
+    EXPECT_EQ(red.pngData(), encodePng(*redPixels)) << "a tinted image is not its base";
+    EXPECT_EQ(image->pngData(), png) << "the base again after the tinted one";
+
+    for (int seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        const Bitmap pixels = noise(8 + seed, 8);
+        const auto next = Image::fromData(encodePng(pixels));
+        ASSERT_TRUE(next.has_value());
+        EXPECT_EQ(next->pngData(), encodePng(pixels)) << "each image made after the last is gone";
+    }
+}
+
 /// What keeps a copy of the pixels of its own (the renderer's surface, a PNG) decodes without leaving the pixels in
 /// the cache too, and takes pixels already at hand from there.
 TEST(ImageTest, WhatKeepsACopyOfThePixelsLeavesNoDecodedCopyBehind) {
