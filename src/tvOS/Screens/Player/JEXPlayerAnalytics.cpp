@@ -61,10 +61,11 @@ void JEXPlayerAnalytics::emitEvent(Media event, std::optional<MediaAnalyticsData
     if (event == Media::Progress && rate() == 0.0) return;
     if (data) handleJEXAnalyticsEvent(event, *data);
     if (isOztamInactive_) return;
-    const analytics::ContextDict dictionary =
-        oztamAnalyticsData ? oztamAnalyticsData->dictionary : (data ? data->dictionary : analytics::ContextDict{});
+    analytics::ContextDict dictionary = oztamAnalyticsData
+                                            ? std::move(oztamAnalyticsData->dictionary)
+                                            : (data ? std::move(data->dictionary) : analytics::ContextDict{});
     analytics::MediaEventContext context(houseNumber, analytics::MediaType::Video, analytics::ContentSource::Orvio,
-                                         dictionary, std::nullopt, std::nullopt, 0.0);
+                                         std::move(dictionary), std::nullopt, std::nullopt, 0.0);
     if (oztam_) oztam_->report(core::toRaw(event), context.contextInfo());
 }
 
@@ -146,10 +147,11 @@ void JEXPlayerAnalytics::handlePlayerResumed(std::optional<MediaAnalyticsData> o
 
 void JEXPlayerAnalytics::updateAnalyticsPlayProgress(double time) {
     if (!viewModel_ || !JEXPlayerViewModel::isProgressAllowed(currentPlaylistType())) return;
-    auto main = JEXPlayerViewModel::addProgress(time, analyticData());
+    if (rate() == 0.0) return;  // no progress while paused (emitEvent drops it): build no context for it
+    auto data = analyticData();
     std::optional<MediaAnalyticsData> oztamData;
-    if (viewModel_->isLiveStream()) oztamData = JEXPlayerViewModel::addProgress(currentSeekedTime(), analyticData());
-    emitEvent(Media::Progress, std::move(main), std::move(oztamData));
+    if (viewModel_->isLiveStream()) oztamData = JEXPlayerViewModel::addProgress(currentSeekedTime(), data);
+    emitEvent(Media::Progress, JEXPlayerViewModel::addProgress(time, std::move(data)), std::move(oztamData));
 }
 
 void JEXPlayerAnalytics::emitFinishedEvent(std::optional<MediaAnalyticsData> preferredAnalytics) {

@@ -42,6 +42,12 @@ std::optional<std::vector<std::string>> playerModuleContextPieces(
     return pieces;
 }
 
+/// The elapsed seconds of a media context, in its dictionary and its event info alike.
+void stampProgress(analytics::ContextDict& dictionary, MediaEventInfo& info, double seconds) {
+    dictionary.set(playerAnalyticsKey(PlayerInfoKey::MediaElapsedSeconds), analytics::ContextValue::number(seconds));
+    info.fields().elapsedSeconds = seconds;
+}
+
 std::string playerLowerCased(std::string text) {
     for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -56,7 +62,7 @@ MediaAnalyticsData JEXPlayerAnalyticsModel::analyticsContext(
     const analytics::MediaEventContext::MediaPlaybackRoute& playbackRoute,
     const std::optional<analytics::LinkReferrer>& linkReferer) const {
     using analytics::ContextValue;
-    const restkit::Video video = playback_.model();
+    const restkit::Video& video = playback_.model();
     const auto& f = video.fields();
     auto block = [&f](std::optional<std::string> restkit::VideoAnalytics::*member) {
         if (!f.analytics) return std::string();
@@ -112,23 +118,25 @@ MediaAnalyticsData JEXPlayerAnalyticsModel::analyticsContext(
     state.isLiveStream = live;
     state.captionsEnabled = captions;
     state.triggeredByAutoplay = triggeredByAutoplay;
-    auto info = std::make_shared<const MediaEventInfo>(video, *config, state, playbackRoute, linkReferer);
+    auto info = std::make_shared<MediaEventInfo>(video, *config, state, playbackRoute, linkReferer);
 
     dict = SubprofilesManager::shared()->userConsent().addUserContext(std::move(dict));
-    MediaAnalyticsData pair{std::move(dict), std::move(info)};
-    auto withProgress = addProgress(currentTime.value_or(0), pair);
-    return withProgress ? std::move(*withProgress) : pair;
+    // The progress as addProgress sets it, on the context just made (the player builds one a second).
+    stampProgress(dict, *info, currentTime.value_or(0));
+    return MediaAnalyticsData{std::move(dict), std::move(info)};
 }
 
 std::optional<MediaAnalyticsData> JEXPlayerAnalyticsModel::addProgress(std::optional<double> time,
                                                                        std::optional<MediaAnalyticsData> into) {
     if (!into) return std::nullopt;
     const double t = time.value_or(0);
-    into->dictionary.set(playerAnalyticsKey(PlayerInfoKey::MediaElapsedSeconds), analytics::ContextValue::number(t));
     if (auto info = std::dynamic_pointer_cast<const MediaEventInfo>(into->jexAnalyticsContext)) {
         auto copy = std::make_shared<MediaEventInfo>(*info);
-        copy->fields().elapsedSeconds = t;
+        stampProgress(into->dictionary, *copy, t);
         into->jexAnalyticsContext = std::move(copy);
+    } else {
+        into->dictionary.set(playerAnalyticsKey(PlayerInfoKey::MediaElapsedSeconds),
+                             analytics::ContextValue::number(t));
     }
     return into;
 }
