@@ -129,6 +129,10 @@ struct DrawnText {
     bool cut = false;
     /// What is cut ends in an ellipsis.
     bool ellipsis = false;
+    /// The lines of the text laid out in the label's width to its number of lines, and their height, before those
+    /// that do not fit its height are dropped.
+    std::size_t linesInWidth = 0;
+    double heightInWidth = 0;
 };
 
 DrawnText drawnText(const Label& label) {
@@ -145,6 +149,8 @@ DrawnText drawnText(const Label& label) {
             drawn.lineSpacing = paragraph->lineSpacing.value_or(0);
         }
     auto& lines = drawn.shown.lines;
+    drawn.linesInWidth = lines.size();
+    drawn.heightInWidth = drawn.shown.size.height;
     if (lines.size() > 1 && drawn.shown.size.height > size.height + kHeightSlack) {
         double height = lines.front().height;
         std::size_t kept = 1;
@@ -180,9 +186,8 @@ std::optional<std::string> labelTextCut(const Label& label, const DrawnText& dra
     if (cut && drawn.whole.size.width <= size.width + kSizedToFit)
         return "cut in a frame " + numberText(size.width) + " wide, sized to fit its " +
                numberText(drawn.whole.size.width);
-    const TextLayout all = layoutOfLabel(label, size.width);
-    if (all.lines.size() > 1 && all.size.height > size.height + kHeightSlack)
-        return "wraps to " + std::to_string(all.lines.size()) + " lines, " + numberText(all.size.height) +
+    if (drawn.linesInWidth > 1 && drawn.heightInWidth > size.height + kHeightSlack)
+        return "wraps to " + std::to_string(drawn.linesInWidth) + " lines, " + numberText(drawn.heightInWidth) +
                " high, in a frame " + numberText(size.height) + " high";
     return std::nullopt;
 }
