@@ -510,8 +510,8 @@ void Image::setDecodedCacheLimit(std::size_t bytes) {
 namespace {
 
 // The PNG of the image asked for last. Callers ask again for the same picture: the player hands the same artwork to
-// each item of its playlist (rating, preroll, programme), and a full-HD picture's PNG takes tens of milliseconds to
-// compress. One entry, held by the source it was made from, so nothing outlives its image by more than a call.
+// each item of its playlist (rating, preroll, programme), and a 1280-wide picture's PNG takes tens of milliseconds to
+// compress. One entry, held by its source through a weak reference: an image gone is never answered for.
 class LastPng {
 public:
     static LastPng& shared() {
