@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 #include "foundation/Text.h"
 #include "ui/graphics/TextShaper.h"
@@ -217,50 +219,124 @@ double TextModel::lineHeight(const Font& font, const std::optional<ParagraphStyl
 
 namespace {
 
-TextLayout layoutPlain(const std::string& text, const Font& font, TextLayoutOptions options, std::optional<double> kern,
-                       const std::optional<ParagraphStyle>& paragraph, bool glyphs) {
-    auto clusters = clustersOf(text, {Span{0, text.size(), font, kern}}, glyphs);
-    return finish(LineBuilder(clusters, options.maxWidth, paragraph, font.pointSize()).build(), options, paragraph);
+/// Everything a layout is made from: the text; its runs (attributed text) or its one font, kern and paragraph style
+/// (plain text, no runs); the default font; the face file each run's font is drawn with (a face registered later
+/// changes the layout, and a file once shaped lives as long as the process: TextShaper.cpp); the width, the number
+/// of lines, and whether the glyphs are wanted.
+struct LayoutKey {
+    std::string text;
+    std::vector<AttributedString::Run> runs;
+    Font font;
+    std::optional<double> kern;
+    std::optional<ParagraphStyle> paragraph;
+    std::vector<const foundation::Data*> files;
+    double maxWidth = 0;
+    std::size_t numberOfLines = 0;
+    bool glyphs = false;
+    friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+};
+
+struct LayoutKeyHash {
+    std::size_t operator()(const LayoutKey& key) const {
+        std::size_t hash = std::hash<std::string>()(key.text);
+        for (const std::size_t part : {std::hash<double>()(key.maxWidth), key.numberOfLines, key.runs.size(),
+                                       std::hash<double>()(key.font.pointSize()), std::size_t{key.glyphs}})
+            hash = hash * 1099511628211u ^ part;
+        return hash;
+    }
+};
+
+/// The layouts made last on this thread, by what they were made from: a view's text is measured, laid out, drawn
+/// and checked again and again while it stays the same. Emptied when full (a screen's texts number in the hundreds).
+template <class Value, std::size_t kMaxEntries>
+class LayoutMemo {
+public:
+    const Value* find(const LayoutKey& key) const {
+        const auto it = entries_.find(key);
+        return it == entries_.end() ? nullptr : &it->second;
+    }
+    void keep(LayoutKey key, Value value) {
+        if (entries_.size() >= kMaxEntries) entries_.clear();
+        entries_.emplace(std::move(key), std::move(value));
+    }
+
+private:
+    std::unordered_map<LayoutKey, Value, LayoutKeyHash> entries_;
+};
+
+thread_local LayoutMemo<TextLayout, 256> layouts;
+thread_local LayoutMemo<Size, 1024> sizes;
+
+const foundation::Data* fileOf(const Font& font) {
+    return fontFileFor(font).get();
 }
 
-TextLayout layoutAttributed(const AttributedString& text, const Font& defaultFont, TextLayoutOptions options,
-                            bool glyphs) {
-    const auto runs = text.runs();
+LayoutKey plainKey(const std::string& text, const Font& font, TextLayoutOptions options, std::optional<double> kern,
+                   const std::optional<ParagraphStyle>& paragraph, bool glyphs) {
+    return LayoutKey{text, {}, font, kern, paragraph, {fileOf(font)}, options.maxWidth, options.numberOfLines, glyphs};
+}
+
+LayoutKey attributedKey(const AttributedString& text, const Font& defaultFont, TextLayoutOptions options, bool glyphs) {
+    LayoutKey key{text.string(), text.runs(), defaultFont, {}, {}, {}, options.maxWidth, options.numberOfLines, glyphs};
+    key.files.reserve(key.runs.size());
+    for (const auto& run : key.runs) key.files.push_back(fileOf(run.attributes.font.value_or(defaultFont)));
+    return key;
+}
+
+TextLayout layoutPlain(const LayoutKey& key) {
+    auto clusters = clustersOf(key.text, {Span{0, key.text.size(), key.font, key.kern}}, key.glyphs);
+    return finish(LineBuilder(clusters, key.maxWidth, key.paragraph, key.font.pointSize()).build(),
+                  {key.maxWidth, key.numberOfLines}, key.paragraph);
+}
+
+TextLayout layoutAttributed(const LayoutKey& key) {
+    const auto& runs = key.runs;
     std::optional<ParagraphStyle> paragraph;
     if (!runs.empty()) paragraph = runs.front().attributes.paragraphStyle;
     std::vector<std::size_t> starts;
     starts.reserve(runs.size());
     for (const auto& run : runs) starts.push_back(run.range.location);
-    const auto bytes = byteOffsets(text.string(), starts);
+    const auto bytes = byteOffsets(key.text, starts);
     std::vector<Span> spans;
     spans.reserve(runs.size());
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const Attributes& attributes = runs[r].attributes;
-        const std::size_t end = r + 1 < runs.size() ? bytes[r + 1] : text.string().size();
-        spans.push_back(Span{bytes[r], end, attributes.font.value_or(defaultFont), attributes.kern});
+        const std::size_t end = r + 1 < runs.size() ? bytes[r + 1] : key.text.size();
+        spans.push_back(Span{bytes[r], end, attributes.font.value_or(key.font), attributes.kern});
     }
-    auto clusters = clustersOf(text.string(), spans, glyphs);
-    return finish(LineBuilder(clusters, options.maxWidth, paragraph, defaultFont.pointSize()).build(), options,
-                  paragraph);
+    auto clusters = clustersOf(key.text, spans, key.glyphs);
+    return finish(LineBuilder(clusters, key.maxWidth, paragraph, key.font.pointSize()).build(),
+                  {key.maxWidth, key.numberOfLines}, paragraph);
+}
+
+/// The layout `key` describes, from this thread's memo or made and kept there.
+template <class Value, std::size_t kMaxEntries, class Make>
+Value remembered(LayoutMemo<Value, kMaxEntries>& memo, LayoutKey key, Make make) {
+    if (const Value* found = memo.find(key)) return *found;
+    Value made = make(key);
+    memo.keep(std::move(key), made);
+    return made;
 }
 
 }  // namespace
 
 TextLayout TextModel::layout(const std::string& text, const Font& font, TextLayoutOptions options,
                              std::optional<double> kern, const std::optional<ParagraphStyle>& paragraph) {
-    return layoutPlain(text, font, options, kern, paragraph, true);
+    return remembered(layouts, plainKey(text, font, options, kern, paragraph, true), layoutPlain);
 }
 
 TextLayout TextModel::layout(const AttributedString& text, const Font& defaultFont, TextLayoutOptions options) {
-    return layoutAttributed(text, defaultFont, options, true);
+    return remembered(layouts, attributedKey(text, defaultFont, options, true), layoutAttributed);
 }
 
 Size TextModel::size(const std::string& text, const Font& font, TextLayoutOptions options) {
-    return layoutPlain(text, font, options, std::nullopt, std::nullopt, false).size;
+    return remembered(sizes, plainKey(text, font, options, std::nullopt, std::nullopt, false),
+                      [](const LayoutKey& key) { return layoutPlain(key).size; });
 }
 
 Size TextModel::size(const AttributedString& text, const Font& defaultFont, TextLayoutOptions options) {
-    return layoutAttributed(text, defaultFont, options, false).size;
+    return remembered(sizes, attributedKey(text, defaultFont, options, false),
+                      [](const LayoutKey& key) { return layoutAttributed(key).size; });
 }
 
 }  // namespace ui

@@ -9,7 +9,7 @@
 //     graphemes; "\n" ends a line;
 //   - at most `numberOfLines` lines are kept (0 = no limit); the kept text is what a view shows.
 // The measured width is that of the widest line; an empty text measures 0 × 0. Safe from any thread (the shaping
-// underneath is; see TextShaper.h).
+// underneath is; see TextShaper.h); each thread remembers the layouts it made last, by all they are made from.
 #include <cstddef>
 #include <cstdint>
 #include <limits>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -263,6 +264,48 @@ TEST(TextModelTest, AttributedTextUsesEachRunsFontAndKernAndTheFirstParagraphSty
     AttributedString styled("a b");
     styled.addAttribute(AttributeKey::paragraphStyle, heights(20, {}), TextRange{0, 1});
     EXPECT_EQ(TextModel::size(styled, Font::system(10), TextLayoutOptions{widthOf("a", 10), 0}).height, 40);
+}
+
+bool sameLayout(const TextLayout& a, const TextLayout& b) {
+    return a.lines == b.lines && a.size == b.size && a.truncated == b.truncated;
+}
+
+// Layouts are remembered by everything they are made from: each input changed alone gives a layout of its own, the
+// size alone agrees with the whole layout, and the first layout comes back unchanged after the others.
+TEST(TextModelTest, EachInputChangedAloneGivesItsOwnLayout) {
+    const std::string text = "Harbour Lights";
+    const Font font = Font::system(20);
+    const TextLayoutOptions wraps{widthOf("Harbour", 20) + 1, 0};
+    const TextLayoutOptions oneLine{wraps.maxWidth, 1};
+    const auto withRun = [&](AttributeKey key, const AttributeValue& value) {
+        AttributedString attributed(text);
+        attributed.addAttribute(key, value, TextRange{0, 7});
+        return TextModel::layout(attributed, font, wraps);
+    };
+    ParagraphStyle spaced;
+    spaced.lineSpacing = 4;
+    using Layout = std::function<TextLayout()>;
+    const std::vector<std::pair<const char*, Layout>> variants = {
+        {"text", [&] { return TextModel::layout("Harbour Light", font, wraps); }},
+        {"size", [&] { return TextModel::layout(text, Font::system(21), wraps); }},
+        {"weight", [&] { return TextModel::layout(text, Font::boldSystem(20), wraps); }},
+        {"width", [&] { return TextModel::layout(text, font); }},
+        {"lines", [&] { return TextModel::layout(text, font, oneLine); }},
+        {"kern", [&] { return TextModel::layout(text, font, wraps, 1.0); }},
+        {"paragraph", [&] { return TextModel::layout(text, font, wraps, {}, spaced); }},
+        {"a run's font", [&] { return withRun(AttributeKey::font, Font::system(30)); }},
+        {"a run's kern", [&] { return withRun(AttributeKey::kern, 2.0); }},
+        {"the paragraph of the first run", [&] { return withRun(AttributeKey::paragraphStyle, spaced); }},
+    };
+    const TextLayout first = TextModel::layout(text, font, wraps);
+    ASSERT_EQ(first.lines.size(), 2u);
+    for (const auto& [name, layout] : variants) EXPECT_FALSE(sameLayout(layout(), first)) << name;
+    EXPECT_TRUE(sameLayout(TextModel::layout(text, font, wraps), first));
+    EXPECT_EQ(TextModel::size(text, font, wraps), first.size);
+    EXPECT_EQ(TextModel::size(text, font, oneLine).height, first.lines.front().height);
+    const AttributedString plain(text);
+    EXPECT_TRUE(sameLayout(TextModel::layout(plain, font, wraps), first));
+    EXPECT_EQ(TextModel::size(plain, Font::system(40)).height, 48) << "the default font of an attributed text";
 }
 
 }  // namespace

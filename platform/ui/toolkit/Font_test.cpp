@@ -77,11 +77,13 @@ TEST(FontTest, TheSystemFaceMeasuresWithItsFileAndWithoutOneFallsBackToHalfAnEm)
     EXPECT_DOUBLE_EQ(width, TextModel::size(text, *registered).width);
     EXPECT_NE(width, 0.5 * 30 * 12);
 
+    const double shapedWidth = TextModel::layout(text, Font::boldSystem(30), {}, 2.0).size.width;
     const auto missing = testing_support::TempDir();
     const std::string previous = setSystemFontDirectory(missing.path().string());
     const auto layout = TextModel::layout(text, Font::boldSystem(30), {}, 2.0);
     setSystemFontDirectory(previous);
-    EXPECT_DOUBLE_EQ(layout.size.width, 12 * (15 + 2));
+    EXPECT_DOUBLE_EQ(layout.size.width, 12 * (15 + 2)) << "not the layout made with the file";
+    EXPECT_NE(shapedWidth, layout.size.width);
     ASSERT_EQ(layout.lines.size(), 1u);
     for (const auto& g : layout.lines.front().graphemes) {
         EXPECT_TRUE(g.fallback) << g.text;
