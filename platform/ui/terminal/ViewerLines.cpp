@@ -5,6 +5,7 @@
 #include <cctype>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -837,7 +838,7 @@ bool readsAsHeading(const std::string& text) {
 }
 
 /// `pending`: a status whose view left no line (a video surface without focus), for the next line.
-void flatten(const std::vector<Node>& nodes, int depth, std::vector<Flat>& out, std::string& pending) {
+void flatten(std::span<const Node> nodes, int depth, std::vector<Flat>& out, std::string& pending) {
     for (const Node& node : nodes) {
         if (node.kind == Node::Kind::structure && !node.focused) {
             if (pending.empty()) pending = node.status;
@@ -1037,7 +1038,7 @@ std::vector<DescribedLine> describeForViewer(const Window& window) {
             flat.push_back(std::move(line));
         } else {
             std::string pending;
-            viewer_lines::flatten({node}, 2, flat, pending);
+            viewer_lines::flatten({&node, 1}, 2, flat, pending);
             if (!pending.empty() && flat.back().line.status.empty()) flat.back().line.status = pending;
         }
     }
