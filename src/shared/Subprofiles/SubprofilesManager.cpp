@@ -467,6 +467,24 @@ void SubprofilesManager::eligibleToPlay(const JEXLink& link, std::function<void(
 
 // MARK: Analytics: the user context
 
+namespace {
+
+/// A profile as the analytics know it; `accountUid`: the linked account's, whose own profile is the main user.
+analytics::SubProfileUser subProfileUser(const restkit::Subprofile& subprofile, const std::string& accountUid) {
+    using analytics::SubProfileUser;
+    const auto year = subprofile.birthYear();
+    return SubProfileUser{
+        .id = subprofile.uid(),
+        .isMainUser = accountUid == subprofile.uid(),
+        .isChild = subprofile.isChild(),
+        .yearOfBirth =
+            year ? SubProfileUser::YearOfBirth::available(*year) : SubProfileUser::YearOfBirth::unavailable(),
+        .displayName = subprofile.displayName().value_or(""),
+    };
+}
+
+}  // namespace
+
 analytics::UserConsent SubprofilesManager::userConsent() const {
     return consent(true);
 }
@@ -478,25 +496,21 @@ analytics::UserConsent SubprofilesManager::consent(bool mainProfileFallback) con
     const auto uid = provider->uid();
     if (!uid) return UserConsent::guest();
 
-    std::optional<Profiles> cached;
-    std::optional<restkit::Subprofile> active;
+    // Read in place under the lock: the profiles are not copied for each event's context.
+    std::vector<SubProfileUser> profiles;
+    std::optional<SubProfileUser> currentOperator;
     {
         std::lock_guard lock(mutex_);
-        cached = cachedSubprofiles_;
-        active = activeSubprofile_;
-    }
-    std::vector<SubProfileUser> profiles;
-    for (const auto& profile : cached.value_or(Profiles{})) profiles.push_back(*analyticsSubprofileUser(profile));
-
-    std::optional<SubProfileUser> currentOperator;
-    if (active) {
-        currentOperator = analyticsSubprofileUser(active);
-    } else if (mainProfileFallback && cached && !cached->empty()) {
-        for (const auto& profile : *cached) {
-            if (profile.uid() == *uid) {
-                currentOperator = analyticsSubprofileUser(profile);
-                break;
-            }
+        if (cachedSubprofiles_) {
+            profiles.reserve(cachedSubprofiles_->size());
+            for (const auto& profile : *cachedSubprofiles_) profiles.push_back(subProfileUser(profile, *uid));
+        }
+        if (activeSubprofile_) {
+            currentOperator = subProfileUser(*activeSubprofile_, *uid);
+        } else if (mainProfileFallback && cachedSubprofiles_) {
+            const auto main = std::find_if(cachedSubprofiles_->begin(), cachedSubprofiles_->end(),
+                                           [&](const restkit::Subprofile& profile) { return profile.uid() == *uid; });
+            if (main != cachedSubprofiles_->end()) currentOperator = subProfileUser(*main, *uid);
         }
     }
     return UserConsent::allowTracking(AccountDetails::withGigyaId(
@@ -507,21 +521,6 @@ analytics::AccountDetails::AccountType SubprofilesManager::analyticsAccountTYpe(
     const auto text = gigyaUserContextProvider_ ? gigyaUserContextProvider_->accountType() : std::nullopt;
     if (!text) return AccountDetails::AccountType::Standard;
     return core::fromRaw<AccountDetails::AccountType>(*text).value_or(AccountDetails::AccountType::Standard);
-}
-
-std::optional<analytics::SubProfileUser> SubprofilesManager::analyticsSubprofileUser(
-    const std::optional<restkit::Subprofile>& subprofile) const {
-    if (!subprofile) return std::nullopt;
-    const auto accountUid = gigyaUserContextProvider_ ? gigyaUserContextProvider_->uid() : std::nullopt;
-    const auto year = subprofile->birthYear();
-    return SubProfileUser{
-        .id = subprofile->uid(),
-        .isMainUser = accountUid && *accountUid == subprofile->uid(),
-        .isChild = subprofile->isChild(),
-        .yearOfBirth =
-            year ? SubProfileUser::YearOfBirth::available(*year) : SubProfileUser::YearOfBirth::unavailable(),
-        .displayName = subprofile->displayName().value_or(""),
-    };
 }
 
 analytics::ContextDict SubprofilesManager::addUserAnalyticContext(analytics::ContextDict analyticsContext) const {

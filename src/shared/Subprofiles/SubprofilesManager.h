@@ -243,8 +243,6 @@ private:
     void removeSubprofileFromCache(const restkit::Subprofile& removedSubprofile);
 
     analytics::UserConsent consent(bool mainProfileFallback) const;
-    std::optional<analytics::SubProfileUser> analyticsSubprofileUser(
-        const std::optional<restkit::Subprofile>& subprofile) const;
     void emitSubprofileModuleEvent(const restkit::Subprofile& subprofile, const char* action, const char* title,
                                    const analytics::UserConsent& consent) const;
     void emitSubprofileCreationModuleEvent(const restkit::Subprofile& createdSubprofile) const;
