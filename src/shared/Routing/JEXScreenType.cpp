@@ -56,6 +56,13 @@ static_assert(tagNames<T::show, JEXScreenType::Show> && tagNames<T::player, JEXS
 
 }  // namespace
 
+JEXScreenType::JEXScreenType(const JEXScreenType& other) = default;
+JEXScreenType::JEXScreenType(JEXScreenType&& other) noexcept(std::is_nothrow_move_constructible_v<Case>) = default;
+JEXScreenType& JEXScreenType::operator=(const JEXScreenType& other) = default;
+JEXScreenType& JEXScreenType::operator=(JEXScreenType&& other) noexcept(std::is_nothrow_move_assignable_v<Case>) =
+    default;
+JEXScreenType::~JEXScreenType() = default;
+
 bool operator==(const JEXScreenType& a, const JEXScreenType& b) {
     if (a.value_.index() != b.value_.index()) return false;
     using S = JEXScreenType;

@@ -137,6 +137,14 @@ public:
     template <class C, class = std::enable_if_t<std::is_constructible_v<Case, C&&>>>
     JEXScreenType(C&& value) : value_(std::forward<C>(value)) {}  // NOLINT: implicit from a case record
 
+    // Copied, moved and destroyed in one place: the 25 cases' copy, move and destruction are compiled once, not in
+    // every file that passes a screen type along.
+    JEXScreenType(const JEXScreenType& other);
+    JEXScreenType(JEXScreenType&& other) noexcept(std::is_nothrow_move_constructible_v<Case>);
+    JEXScreenType& operator=(const JEXScreenType& other);
+    JEXScreenType& operator=(JEXScreenType&& other) noexcept(std::is_nothrow_move_assignable_v<Case>);
+    ~JEXScreenType();
+
     // MARK: Factories (lowerCamel, one per case with a payload)
 
     static JEXScreenType show(std::vector<std::string> components,
