@@ -140,7 +140,10 @@ TEST_F(SubprofilesUpdateTest, AnUncachedProfileLeavesTheCacheAndTheModificationE
     ASSERT_EQ(events().size(), 1u);
     // The main profile is cached, but the modification event reports no profile watching.
     EXPECT_EQ(*get_as<bool>(events()[0].context, "hasSubprofile"), false);
-    EXPECT_EQ(manager->userConsent().addUserContext({}).count("subProfileId"), 1u) << "userConsent falls back";
+    // With no active profile, the analytics' user is the account holder's own profile, the main one.
+    const auto user = manager->userConsent().addUserContext({});
+    EXPECT_EQ(*get_as<std::string>(user, "subProfileId"), "acct-family");
+    EXPECT_EQ(*get_as<std::string>(user, "subProfileType"), "main profile");
 }
 
 TEST_F(SubprofilesUpdateTest, AFailedSaveReachesTheHandlerUnchangedAndChangesNothing) {
