@@ -187,9 +187,19 @@ TEST_F(ImageCacheTest, AScreenOfArtworkHoldsNoDecodedPixelsUntilSomethingDrawsIt
 
 TEST_F(ImageCacheTest, LoadsOfOneURLShareOneDownload) {
     const auto url = imageURL("32/avatars/fox.png");
+    // The download is held until all three loads have started: a download done in between (a busy machine) would
+    // rightly serve the later loads from memory.
+    svc::FaultRule rule;
+    rule.path = "/images/";
+    rule.match = svc::PathMatch::prefix;
+    rule.hold = true;
+    rule.times = 1;
+    const auto held = addFault(rule);
     auto manager = makeManager();
     std::vector<Delivery> deliveries;
     for (int i = 0; i < 3; ++i) start(*manager, url, deliveries);
+    ASSERT_TRUE(server_->control().waitUntilHeld(held, 1));
+    server_->control().releaseFault(held);
     ASSERT_TRUE(runUntil([&] { return deliveries.size() == 3; }));
     settle();
     EXPECT_EQ(imageRequests(), 1u);
