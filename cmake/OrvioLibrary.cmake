@@ -226,6 +226,12 @@ function(orvio_test_compile_options target)
   if(NOT ORVIO_TEST_LINE_TABLES)
     target_compile_options(${target} PRIVATE -g0)
   endif()
+  # GCC 12 at -O2 reports a copy past the largest object inside libstdc++'s own `"k" + std::to_string(i)` (as
+  # -Wstringop-overflow, and as -Warray-bounds once that is off), a known false positive of that release which only
+  # the tests' string building meets. The sanitizers of the dev and ci builds check the tests' real bounds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-array-bounds)
+  endif()
   # Under ThreadSanitizer the tests' own code is at -O0: the races are in the libraries, which stay at the preset's
   # -O1, and a test executable compiles in a third of the time (the analytics tests: 23 instead of 67 CPU-s).
   if(ORVIO_TSAN)

@@ -55,9 +55,13 @@ TEST_F(CaptionsTest, ALiveFileListsTheProgrammeOnAirToItsEndOnThePlayersTimeLine
     std::size_t live = 0;  // the cue at the live position
     for (std::size_t i = 0; i < cues.size(); ++i) {
         if (cues[i].start == "02:00:00.000") live = i;
-        if (i > 0) EXPECT_EQ(cues[i].start, cues[i - 1].end) << i;
+        if (i > 0) {
+            EXPECT_EQ(cues[i].start, cues[i - 1].end) << i;
+        }
         // Texts grow word by word, each holding its predecessor, as the app's live detection needs.
-        if (i > 0 && cues[i].text != "The") EXPECT_THAT(cues[i].text, ::testing::StartsWith(cues[i - 1].text + " "));
+        if (i > 0 && cues[i].text != "The") {
+            EXPECT_THAT(cues[i].text, ::testing::StartsWith(cues[i - 1].text + " "));
+        }
     }
     ASSERT_GT(live, 0u);
     EXPECT_EQ(cues[live].text, "The");
@@ -106,7 +110,9 @@ TEST(LiveCaptionFile, StartsNoEarlierThanTheWindowNorOffTheTwoSecondGrid) {
     for (const auto& c : cases) {
         const auto cues = cuesOf(vtt::live(c.timelineStart, c.from, c.until));
         EXPECT_EQ(cues.size(), c.count) << c.from;
-        if (!cues.empty()) EXPECT_EQ(cues.front().start + " --> " + cues.front().end, c.first) << c.from;
+        if (!cues.empty()) {
+            EXPECT_EQ(cues.front().start + " --> " + cues.front().end, c.first) << c.from;
+        }
     }
 }
 

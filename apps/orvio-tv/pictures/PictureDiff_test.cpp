@@ -103,10 +103,16 @@ TEST(PictureDiffTest, AnyChangeFailsTheComparisonEvenTheSmallest) {
     // A looser tolerance, where a caller asks for one, lets exactly that much through.
     Picture shifted = screen(kScreen);
     for (int y = 100; y < 120; ++y) shifted.pixel(199, y)[1] -= 2;
-    EXPECT_TRUE(compare(reference, shifted, {.channelTolerance = 2}).matches);
-    EXPECT_FALSE(compare(reference, shifted, {.channelTolerance = 1}).matches);
-    EXPECT_TRUE(compare(reference, shifted, {.changedPixelsAllowed = 20}).matches);
-    EXPECT_FALSE(compare(reference, shifted, {.changedPixelsAllowed = 19}).matches);
+    const auto tolerance = [](int channels, long pixels) {
+        Tolerance t;
+        t.channelTolerance = channels;
+        t.changedPixelsAllowed = pixels;
+        return t;
+    };
+    EXPECT_TRUE(compare(reference, shifted, tolerance(2, 0)).matches);
+    EXPECT_FALSE(compare(reference, shifted, tolerance(1, 0)).matches);
+    EXPECT_TRUE(compare(reference, shifted, tolerance(0, 20)).matches);
+    EXPECT_FALSE(compare(reference, shifted, tolerance(0, 19)).matches);
 }
 
 TEST(PictureDiffTest, TheDifferenceNamesWhereThePicturesDifferAndMarksIt) {

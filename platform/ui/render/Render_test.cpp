@@ -313,10 +313,15 @@ TEST(RenderTest, ALabelsInkStaysInsideItsFrameInItsColour) {
             EXPECT_GT(any.minY, c.frame.minY() + 1) << c.name << ": the top line is whole";
             EXPECT_LT(any.maxY, c.frame.maxY() - 1) << c.name << ": the bottom line is whole";
         }
-        if (c.alignment == TextAlignment::center)
+        if (c.alignment == TextAlignment::center) {
             EXPECT_NEAR((any.minX + any.maxX) / 2.0, c.frame.midX(), 4) << c.name << ": centred";
-        if (c.alignment == TextAlignment::right) EXPECT_GE(any.maxX, c.frame.maxX() - 6) << c.name << ": right";
-        if (c.alignment == TextAlignment::left) EXPECT_LE(any.minX, c.frame.minX() + 6) << c.name << ": left";
+        }
+        if (c.alignment == TextAlignment::right) {
+            EXPECT_GE(any.maxX, c.frame.maxX() - 6) << c.name << ": right";
+        }
+        if (c.alignment == TextAlignment::left) {
+            EXPECT_LE(any.minX, c.frame.minX() + 6) << c.name << ": left";
+        }
     }
 }
 

@@ -288,8 +288,9 @@ TEST_F(ShowCoordinatorTest, SeriesSwitchingLoadsTheHrefAndKeepsThePageOnFailure)
     // Nothing it shows touches the screen's top edge: the heading keeps the television's top margin.
     std::function<void(const ui::View&)> visit = [&](const ui::View& view) {
         if (view.isHidden()) return;
-        if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && !label->text().value_or("").empty())
+        if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && !label->text().value_or("").empty()) {
             EXPECT_GE(label->frameInWindow().minY(), 60) << *label->text();
+        }
         for (const auto& sub : view.subviews()) visit(*sub);
     };
     visit(*selector->view());
