@@ -111,6 +111,14 @@ TEST(TerminalCheckTest, EachCheckFindsItsPlantedFault) {
         {"headings of one level at two indents", 12,
          [&](auto&, auto& frame) { rowWith(frame, "Rail 1") = "    Rail 1"; },
          "headings of one level at 2 indents at 80\u00d724: \"Rail 0\", \"Rail 1\"", false},
+        {"a card whose title reads as the count past the row's end: more cards read than the row holds", 12,
+         [&](auto& lines, auto& frame) {
+             auto row = std::find_if(lines.begin(), lines.end(),
+                                     [](const DescribedLine& l) { return l.kind == LineKind::cards; });
+             row->parts[2].text = "12 more \u203a";
+             frame = terminalFrame(lines, {24, 80}, {"status"}, false);
+         },
+         "a row of 7 cards reads as 18 at 80\u00d724", false},
     };
     for (const auto& c : cases) {
         auto lines = page(c.rails);

@@ -291,6 +291,80 @@ TEST(TerminalFrameTest, AGridsRowStaysOneLineTheFocusedCardWholeAndTheOthersShor
         for (const auto& r : rows)
             EXPECT_EQ(cutToColumns(r.text, c.columns - 2 * r.depth), r.text) << "no wider than the terminal";
     }
+    // Each card focused in turn, at every width: it reads whole, on its row or on the rows under it, even when the
+    // row would cut it by a single column.
+    const std::vector<std::string> cards = {row.parts[0].text, row.parts[1].text, row.parts[2].text, row.parts[3].text};
+    for (std::size_t focused = 0; focused < cards.size(); ++focused) {
+        std::vector<std::string> marked = cards;
+        marked[focused] = "*" + marked[focused];
+        for (int columns = 12; columns <= 160; ++columns) {
+            const auto rows = viewerRows({cardsRow(0, marked)}, columns);
+            ASSERT_GE(rows.size(), 1u);
+            std::string under;
+            for (std::size_t i = 1; i < rows.size(); ++i) under += (under.empty() ? "" : " ") + rows[i].text;
+            const std::string where = std::to_string(columns) + " columns:\n" + textOf(rows);
+            EXPECT_TRUE(rows[0].text.find("*" + cards[focused]) != std::string::npos || under == cards[focused])
+                << where;
+        }
+    }
+}
+
+TEST(TerminalFrameTest, CardsOfOneShowInARowLeaveTheShowsNameToTheFirstOfThem) {
+    // A rail of a series' episodes among other shows' (home's New Episodes): a card after one of the same show drops
+    // the name they share, so that what tells them apart shows; the first card shown names it, and so does a card
+    // after another show's; the focused one cut on the row reads whole under it, its show's name included.
+    const std::string te = "Tiny Engineers \u00b7 ";
+    const std::string gm = "Glass Mountain \u00b7 ";
+    struct Case {
+        const char* name;
+        std::vector<std::string> cards;
+        int columns;
+        int after;  // cards past the row's right end
+        std::string drawn;
+        std::string whole;
+    };
+    const Case cases[] = {
+        {"three episodes of one show, the second focused",
+         {te + "Episode 1 \u00b7 27 min", "*" + te + "Episode 2 \u00b7 27 min", te + "Episode 3 \u00b7 27 min"},
+         160,
+         0,
+         te + "Episode 1 \u00b7 27 min | *Episode 2 \u00b7 27 min | Episode 3 \u00b7 27 min",
+         ""},
+        {"three episodes of one show, the first focused",
+         {"*" + te + "Episode 1 \u00b7 27 min", te + "Episode 2 \u00b7 27 min", te + "Episode 3 \u00b7 27 min"},
+         160,
+         0,
+         "*" + te + "Episode 1 \u00b7 27 min | Episode 2 \u00b7 27 min | Episode 3 \u00b7 27 min",
+         ""},
+        {"another show's card between two of one show: each names its show",
+         {te + "Episode 1", gm + "Episode 1", "*" + te + "Episode 2", gm + "Episode 2"},
+         160,
+         0,
+         te + "Episode 1 | " + gm + "Episode 1 | *" + te + "Episode 2 | " + gm + "Episode 2",
+         ""},
+        {"the row starting past its first cards: the first shown names its show",
+         {te + "Episode 1 \u00b7 27 min", te + "Episode 2 \u00b7 27 min", "*" + te + "Episode 3 \u00b7 27 min",
+          te + "Episode 4 \u00b7 27 min"},
+         60,
+         6,
+         "\u2039 1 more | Tiny Engineers\u2026 | *Episode 3 \u00b7 27 min | 7 more \u203a",
+         ""},
+        {"the focused episode cut on a narrow row: whole under it with its show's name",
+         {te + "Episode 1 \u00b7 The Big Bridge \u00b7 27 min",
+          "*" + te + "Episode 2 \u00b7 The Long Tunnel \u00b7 27 min"},
+         45,
+         0,
+         "Tiny Engineers \u00b7 Epi\u2026 | *Episode 2 \u00b7 The Lon\u2026",
+         te + "Episode 2 \u00b7 The Long Tunnel \u00b7 27 min"},
+    };
+    for (const auto& c : cases) {
+        const auto rows = viewerRows({cardsRow(0, c.cards, 0, c.after)}, c.columns);
+        ASSERT_GE(rows.size(), 1u) << c.name;
+        EXPECT_EQ(rows[0].text, c.drawn) << c.name;
+        std::string whole;
+        for (std::size_t i = 1; i < rows.size(); ++i) whole += (whole.empty() ? "" : " ") + rows[i].text;
+        EXPECT_EQ(whole, c.whole) << c.name;
+    }
 }
 
 TEST(TerminalFrameTest, ARailIsOneLineTheArrowsWalkItsCardsPastTheEdgesCounted) {

@@ -125,6 +125,11 @@ TEST_F(TerminalViewerLinesTest, TheDrawingReadsAsWordsNotTypes) {
               "  Rail 1\n"
               "    Show 1.0 \u00b7 Series 1\n"
               "    * Show 1.1 \u00b7 Series 1\n");
+    // The page's title heads at the outermost level, each rail's heading one level in, the two rails' at one level.
+    std::string levels;
+    for (const auto& line : describeForViewer(*h().window()))
+        if (line.kind == LineKind::heading) levels += line.text + " " + std::to_string(line.level) + "\n";
+    EXPECT_EQ(levels, "Home 0\nRail 0 1\nRail 1 1\n");
     ASSERT_TRUE(h().focus(search, true));
     EXPECT_NE(drawn({24, 80}).find("  [Home] *[Search]\n"), std::string::npos) << drawn({24, 80});
     // What scripts and tests read stays as it was.
