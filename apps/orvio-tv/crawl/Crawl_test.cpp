@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "ui/toolkit/CollectionView.h"
+#include "ui/toolkit/CollectionViewCell.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/UiTestSupport.h"
 
@@ -44,6 +46,49 @@ TEST_F(CrawlSessionTest, ALayoutFaultFailsTheRunAtItsStepOrWhenListedAtItsEnd) {
         EXPECT_EQ(session.listedLayoutFaults(), listed ? 1 : 0);
         EXPECT_FALSE(session.held()) << "a fault fails the run, listed or not";
     }
+}
+
+/// A list of `items` one a row, 30 points apart, whose cells are made only for the rows on the screen: the rest
+/// counted below them.
+class List : public ui::CollectionViewDataSource {
+public:
+    explicit List(int items) : items_(items) {}
+    int numberOfItemsInSection(ui::CollectionView&, int) override { return items_; }
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAt(ui::CollectionView& view, ui::IndexPath at) override {
+        auto cell = view.dequeueCell("item", at);
+        if (cell->contentView()->subviews().empty()) {
+            auto title = ui::make<ui::Label>(ui::Rect{{0, 0}, {600, 28}});
+            cell->contentView()->addSubview(title);
+        }
+        std::static_pointer_cast<ui::Label>(cell->contentView()->subviews()[0])
+            ->setText("Item " + std::to_string(at.item));
+        return cell;
+    }
+
+private:
+    int items_;
+};
+
+TEST_F(CrawlSessionTest, ATerminalFaultOnlyTheLargerTerminalShowsFailsTheRun) {
+    // 36 rows on the screen and 24 more counted below: the smaller terminal shows a window of them, the larger one
+    // shows all with rows left blank under the count of items that have no cells (the screen's to mend).
+    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    layout->setItemSize({1800, 28});
+    layout->setMinimumLineSpacing(2);
+    auto list = ui::make<ui::CollectionView>(ui::Rect{{0, 0}, {1920, 1080}}, layout);
+    list->registerCell([] { return ui::make<ui::CollectionViewCell>(); }, "item");
+    auto items = std::make_shared<List>(60);
+    list->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(items));
+    h().window()->addSubview(list);
+    std::ostringstream err;
+    Session session(settles(), err);
+    session.setFocusRequired(false);
+    EXPECT_FALSE(session.step("wait 0"));
+    EXPECT_TRUE(session.failed());
+    EXPECT_NE(err.str().find("row(s) blank at 120\u00d740 while \"\u2026 24 more below\""), std::string::npos)
+        << err.str();
+    EXPECT_EQ(err.str().find("at 80\u00d724"), std::string::npos) << "the smaller terminal shows no fault:\n"
+                                                                  << err.str();
 }
 
 }  // namespace
