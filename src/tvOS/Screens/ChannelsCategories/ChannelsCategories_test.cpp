@@ -267,6 +267,18 @@ protected:
         h().setRoot(c->rootViewController());
         return c;
     }
+    /// 16 categories, "Genre 1" to "Genre 16", each with its picture and spoken name: the last rows lie below the
+    /// screen.
+    static std::string manyCategoriesJson() {
+        std::string categories = R"({"_links":{"self":{"href":"/v2/navigation/categories"}},"items":[)";
+        for (int i = 1; i <= 16; ++i) {
+            const std::string n = std::to_string(i);
+            categories += std::string(i > 1 ? "," : "") + R"({"title":"Genre )" + n +
+                          R"(","_links":{"self":{"href":"/category/g)" + n + R"("}},"images":[{"id":"thumb","url":)" +
+                          R"("https://img.example/i/g)" + n + R"(.png","accessibilityText":"Genre )" + n + R"("}]})";
+        }
+        return categories + "]}";
+    }
     void startAndWait(JEXChannelsCategoryCoordinator& c) {
         c.start();
         ASSERT_TRUE(runUntil([&] { return !c.channelsViewController()->spinnerView()->isAnimating(); }));
@@ -307,15 +319,8 @@ TEST_F(ChannelsCategoriesScreenTest, BothListsBuildTheGridWithTilesUnderTheirTit
 }
 
 TEST_F(ChannelsCategoriesScreenTest, TheTerminalReadsTheTilesBelowTheScreenWhosePicturesWaitForTheirDisplay) {
-    std::string categories = R"({"_links":{"self":{"href":"/v2/navigation/categories"}},"items":[)";
-    for (int i = 1; i <= 16; ++i) {
-        const std::string n = std::to_string(i);
-        categories += std::string(i > 1 ? "," : "") + R"({"title":"Genre )" + n +
-                      R"(","_links":{"self":{"href":"/category/g)" + n + R"("}},"images":[{"id":"thumb","url":)" +
-                      R"("https://img.example/i/g)" + n + R"(.png","accessibilityText":"Genre )" + n + R"("}]})";
-    }
-    categories += "]}";
-    routeLists(net::FakeSession::Answer::json(200, kChannelsJson), net::FakeSession::Answer::json(200, categories));
+    routeLists(net::FakeSession::Answer::json(200, kChannelsJson),
+               net::FakeSession::Answer::json(200, manyCategoriesJson()));
     auto c = showTab();
     startAndWait(*c);
     const std::string shown = h().describe();
@@ -333,6 +338,24 @@ TEST_F(ChannelsCategoriesScreenTest, TheTerminalReadsTheTilesBelowTheScreenWhose
     read.clear();
     for (const auto& line : ui::describeForViewer(*h().window())) read += line.text + "\n";
     EXPECT_NE(read.find("Channels\n"), std::string::npos) << read;
+}
+
+TEST_F(ChannelsCategoriesScreenTest, ATileMadeAheadWithAReusedCellReadsItsOwnItemsWords) {
+    // The tab selected again loads its lists again, and the grid makes its tiles anew from the ones it had: a tile
+    // made ahead of the screen in a cell that showed another category reads its own title, not that one's name.
+    routeLists(net::FakeSession::Answer::json(200, kChannelsJson),
+               net::FakeSession::Answer::json(200, manyCategoriesJson()));
+    auto c = showTab();
+    startAndWait(*c);
+    startAndWait(*c);
+    std::vector<std::string> tiles;
+    for (const auto& line : ui::describeForViewer(*h().window()))
+        if (line.kind == ui::LineKind::cards)
+            for (const auto& card : line.parts)
+                if (card.text.find("Genre") != std::string::npos) tiles.push_back(card.text);
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 16; ++i) expected.push_back("Genre " + std::to_string(i));
+    EXPECT_EQ(tiles, expected);
 }
 
 TEST_F(ChannelsCategoriesScreenTest, AFailedListShowsTheGenericAlertAndTheNextFetchRecovers) {

@@ -75,6 +75,9 @@ void JEXChannelCategoryCell::cleanCell() {
     titleLabel_->setHidden(true);
     imageView_->setImage(std::nullopt);
     imageView_->setHidden(true);
+    // The spoken name is the item's, set with its pictures once it is displayed: a reused tile made ahead for another
+    // item would speak the one it showed before.
+    setAccessibilityLabel(std::nullopt);
 }
 
 void JEXChannelCategoryCell::refreshTitle(const std::optional<TextStyleItem>& item) {
