@@ -33,8 +33,8 @@
 //   - the focused view, when it is not wholly on screen: inside the window and inside what the scroll views
 //     above it show.
 //
-// The app's scripts and journeys run it at each `describe`, `expect` and `expect-not` (TerminalHost), the UI
-// test harness at each `describe`: a finding fails them, naming the view by its path in the window.
+// The app's scripts and journeys run it at each `describe`, `expect` and `expect-not` (ScriptRunner), the crawl at
+// each step, the UI test harness at each `describe`: a finding fails them, naming the view by its path in the window.
 #include <string>
 #include <vector>
 
