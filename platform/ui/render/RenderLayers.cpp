@@ -344,8 +344,7 @@ void drawLayerContent(cairo_t* cr, const Layer& layer, const Rect& bounds, doubl
             cairo_fill_preserve(cr);
         }
         if (auto stroke = shape->strokeColor(); stroke && shape->lineWidth() > 0 && stroke->alpha() > 0) {
-            if (shape->strokeStart() > 0 || shape->strokeEnd() < 1)
-                trimPath(cr, shape->strokeStart(), shape->strokeEnd());
+            if (shape->strokeEnd() < 1) trimPath(cr, 0, shape->strokeEnd());
             cairo_set_line_width(cr, shape->lineWidth());
             cairo_set_line_cap(cr, shape->lineCap() == LineCap::round    ? CAIRO_LINE_CAP_ROUND
                                    : shape->lineCap() == LineCap::square ? CAIRO_LINE_CAP_SQUARE

@@ -6,6 +6,7 @@
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/LayoutCheck.h"
+#include "ui/toolkit/OffScreen.h"
 #include "ui/toolkit/UiTestSupport.h"
 
 namespace ui {

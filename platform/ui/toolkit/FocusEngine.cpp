@@ -29,7 +29,7 @@ constexpr double kEpsilon = 1e-9;
 constexpr int kMaxResolveDepth = 64;
 
 bool visibleAndInteractive(const View& v) {
-    return !v.isHidden() && v.alpha() > 0.01 && v.isUserInteractionEnabled();
+    return v.isShown() && v.isUserInteractionEnabled();
 }
 
 /// A collection view a directional move has already asked, and its element (cell or supplementary view) that holds
@@ -90,7 +90,7 @@ std::shared_ptr<View> resolveIn(const FocusSystem& system, FocusEnvironment& env
     if (auto* guide = dynamic_cast<FocusGuide*>(&environment)) {
         if (!guide->isEnabled()) return nullptr;
     } else if (auto* view = dynamic_cast<View*>(&environment)) {
-        if (view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled()) return nullptr;
+        if (!view->isShown() || !view->isUserInteractionEnabled()) return nullptr;
         auto controller = view->owningViewController();
         if (controller && controller.get() != from) return resolveIn(system, *controller, view, depth + 1);
         if (system.isFocusable(*view)) return std::static_pointer_cast<View>(view->shared_from_this());

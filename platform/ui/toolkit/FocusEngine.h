@@ -1,7 +1,7 @@
 #pragma once
 // The focus engine of one window.
 //
-// Focusable: the view can become focused, is visible up the chain (not hidden, alpha > 0.01), interaction-enabled
+// Focusable: the view can become focused, is visible up the chain (`View::isShown`), interaction-enabled
 // up the chain, in the window and inside the front-most presented controller. Resolution goes depth-first through
 // preferred environments until a focusable view (enabled focus guides through their own preferences).
 //

@@ -140,7 +140,7 @@ void Harness::checkLayout() const {
 
 namespace {
 void readingOrder(const View& view, std::vector<std::string>& out) {
-    if (view.isHidden() || view.alpha() <= 0.01 || view.accessibilityElementsHidden()) return;
+    if (!view.isShown() || view.accessibilityElementsHidden()) return;
     if (view.isAccessibilityElement()) {
         out.push_back(view.accessibilityLabel().value_or(""));
         return;

@@ -218,11 +218,6 @@ public:
         detail::requireMainThread("ui::Layer::setLineCap");
         lineCap_ = c;
     }
-    double strokeStart() const { return strokeStart_; }
-    void setStrokeStart(double s) {
-        detail::requireMainThread("ui::Layer::setStrokeStart");
-        strokeStart_ = s;
-    }
     double strokeEnd() const { return strokeEnd_; }
     void setStrokeEnd(double e) {
         detail::requireMainThread("ui::Layer::setStrokeEnd");
@@ -236,7 +231,6 @@ private:
     std::optional<Color> fillColor_ = Color::black();
     double lineWidth_ = 1;
     LineCap lineCap_ = LineCap::butt;
-    double strokeStart_ = 0;
     double strokeEnd_ = 1;
 };
 

@@ -12,6 +12,7 @@
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Layout.h"
+#include "ui/toolkit/OffScreen.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/toolkit/ShownViews.h"
 #include "ui/toolkit/TextView.h"
@@ -24,11 +25,6 @@ namespace ui {
 namespace {
 
 /// The views marked as off screen on purpose (few: weak references, scanned).
-std::vector<std::weak_ptr<Object>>& offScreenOnPurpose() {
-    static std::vector<std::weak_ptr<Object>> views;
-    return views;
-}
-
 /// Less than this is no room at all for text.
 constexpr double kNoRoom = 0.5;
 /// A text wider than its label by less than this was sized to fit it: the cut is a fault, not a design.
@@ -516,22 +512,6 @@ struct Checker {
 };
 
 }  // namespace
-
-void setIntentionallyOffScreen(View& view, bool offScreen) {
-    detail::requireMainThread("ui::setIntentionallyOffScreen");
-    auto& views = offScreenOnPurpose();
-    std::erase_if(views, [&](const auto& weak) {
-        auto object = weak.lock();
-        return !object || object.get() == static_cast<Object*>(&view);
-    });
-    if (offScreen) views.push_back(view.shared_from_this());
-}
-
-bool isIntentionallyOffScreen(const View& view) {
-    for (const auto& weak : offScreenOnPurpose())
-        if (auto object = weak.lock(); object && object.get() == static_cast<const Object*>(&view)) return true;
-    return false;
-}
 
 std::vector<LayoutFinding> layoutFindings(const Window& window) {
     Checker checker{window, {}, nullptr, {}, false};

@@ -26,15 +26,15 @@
 //     thin direction, is drawn as made;
 //   - every view that lies wholly outside its window (`describe` leaves those out). A view inside a scroll view
 //     counts as outside only when it lies outside what scrolling can bring into sight. A view parked outside on
-//     purpose says so with `setIntentionallyOffScreen(view, true)`, which covers what it holds;
+//     purpose says so with `setIntentionallyOffScreen(view, true)` (OffScreen.h), which covers what it holds;
 //   - every view with content of its own (a text, an image) whose shown part crosses an edge of the window: the
 //     part a scroll view or a clipping view above it lets show (what is scrolled out of sight is not shown), the
 //     outermost such view of a subtree;
 //   - the focused view, when it is not wholly on screen: inside the window and inside what the scroll views
 //     above it show.
 //
-// The app's scripts and journeys run it at each `describe`, `expect` and `expect-not` (TerminalHost), the UI
-// test harness at each `describe`: a finding fails them, naming the view by its path in the window.
+// The app's scripts and journeys run it at each `describe`, `expect` and `expect-not` (ScriptRunner), the crawl at
+// each step, the UI test harness at each `describe`: a finding fails them, naming the view by its path in the window.
 #include <string>
 #include <vector>
 
@@ -63,11 +63,6 @@ struct LayoutFinding {
     /// One line: what is wrong, the numbers, the path.
     std::string message;
 };
-
-/// Marks `view` (and what it holds) as lying outside its window on purpose, e.g. parked beyond an edge for an
-/// animation that brings it in: the check does not report it as off screen. Main thread only.
-void setIntentionallyOffScreen(View& view, bool offScreen);
-bool isIntentionallyOffScreen(const View& view);
 
 /// The findings of `window` as it is laid out now (pending layout is not run), in tree order, text over text last.
 std::vector<LayoutFinding> layoutFindings(const Window& window);

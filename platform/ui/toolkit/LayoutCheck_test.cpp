@@ -1,4 +1,5 @@
 #include "ui/toolkit/LayoutCheck.h"
+#include "ui/toolkit/OffScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "ui/toolkit/Control.h"
 #include "ui/toolkit/FocusEngine.h"
 #include "ui/toolkit/Label.h"
-#include "ui/toolkit/LayoutCheck.h"
+#include "ui/toolkit/OffScreen.h"
 #include "ui/toolkit/ScrollView.h"
 #include "ui/toolkit/Window.h"
 

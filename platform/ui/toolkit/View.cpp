@@ -11,12 +11,6 @@
 
 namespace ui {
 
-namespace detail {
-void requireMainThread(const char* what) {
-    dispatch::assertMainThread(what);
-}
-}  // namespace detail
-
 namespace {
 
 /// The point `p` (in `v`'s bounds coordinates) in the bounds coordinates of `v`'s top-most ancestor: at each step

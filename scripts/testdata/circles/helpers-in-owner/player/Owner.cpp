@@ -1,0 +1,14 @@
+#include "player/Owner.h"
+
+#include "player/Bar.h"
+#include "player/Views.h"
+
+namespace player {
+
+std::string detail::positionText(double seconds) {
+    return std::to_string(seconds);
+}
+
+}  // namespace player
+
+void Owner::layOut() {}

@@ -1,0 +1,9 @@
+#include "draw/Painting.h"
+
+namespace draw {
+
+void drawLayer() {
+    drawLabel();
+}
+
+}  // namespace draw

@@ -1,0 +1,9 @@
+#include "draw/Painting.h"
+
+namespace draw {
+
+void drawLabel() {
+    drawLayer();
+}
+
+}  // namespace draw
