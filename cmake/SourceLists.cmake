@@ -1303,6 +1303,8 @@ set(ORVIO_LISTED_FILES
   "services/HitStore.h"
   "services/JsonBodies.cpp"
   "services/JsonBodies.h"
+  "services/LiveAnchors.cpp"
+  "services/LiveAnchors.h"
   "services/Load_test.cpp"
   "services/Options.h"
   "services/README.md"
