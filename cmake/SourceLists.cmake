@@ -110,6 +110,7 @@ set(ORVIO_LISTED_FILES
   "apps/orvio-tv/scripts/journey-topshelf.script"
   "apps/orvio-tv/scripts/linked-cold-start.script"
   "apps/orvio-tv/scripts/live-captions.script"
+  "apps/orvio-tv/scripts/live-rewind.script"
   "apps/orvio-tv/scripts/pictures.script"
   "apps/orvio-tv/scripts/profile-create.script"
   "apps/orvio-tv/scripts/profiles-pick-edit.script"
