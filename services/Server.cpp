@@ -16,6 +16,7 @@
 
 #include "services/Certificate.h"
 #include "services/Fixtures.h"
+#include "services/LiveAnchors.h"
 #include "services/ServiceRegistry.h"
 #include "services/Workers.h"
 
@@ -72,6 +73,7 @@ struct Server::Impl {
     std::unique_ptr<Fixtures> fixtures;
     AccountBook accounts;
     UserDataDirectory userData;
+    LiveAnchors liveAnchors;
     std::unique_ptr<StateStore> state;
     std::unique_ptr<ServiceContext> context;
     std::vector<std::unique_ptr<ServiceModule>> modules;
@@ -244,6 +246,7 @@ struct Server::Impl {
 
     void resetModules() {
         for (auto& module : modules) module->reset();
+        liveAnchors.reset();
         state->removeFile();
     }
 };
@@ -272,7 +275,8 @@ core::Result<std::unique_ptr<Server>, StartError> Server::start(Options options)
     s.state =
         std::make_unique<StateStore>(stateDirectory ? std::optional(*stateDirectory / "state.json") : std::nullopt);
     s.context = std::make_unique<ServiceContext>(ServiceContext{s.clock, s.options.settings, *s.fixtures, s.hits,
-                                                                stateDirectory, s.accounts, *s.state, s.userData});
+                                                                stateDirectory, s.accounts, *s.state, s.userData,
+                                                                s.liveAnchors});
     s.modules = makeServiceModules(*s.context);
     // The clock offset is kept with the user-visible state.
     s.state->addSection({"clock",

@@ -17,6 +17,7 @@
 namespace orvio::services {
 
 class Fixtures;
+class LiveAnchors;
 
 /// What a module may use. Handlers never call into the embedder: only the clock function is shared.
 struct ServiceContext {
@@ -32,6 +33,8 @@ struct ServiceContext {
     StateStore& state;
     /// The user-data service's live tokens and profile owners, for the modules that accept its tokens.
     UserDataDirectory& userData;
+    /// Where the live streams count their segments from, for their playlists and live captions alike.
+    LiveAnchors& liveAnchors;
 };
 
 class ServiceModule {

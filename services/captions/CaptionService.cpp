@@ -1,6 +1,7 @@
 #include "services/captions/CaptionService.h"
 
 #include "services/Fixtures.h"
+#include "services/LiveAnchors.h"
 #include "services/captions/WebVtt.h"
 #include "services/streams/Playlists.h"
 
@@ -54,9 +55,10 @@ std::optional<Response> CaptionService::handle(const Request& request, const std
         // window holds, to its end, timed as the stream's media playlist lays out a player's time line (0 at its
         // first segment, the live position at its last segment's end).
         const Schedule* schedule = fixtures.schedule(*name);
-        const double anchor = schedule ? schedule->anchor : 0;
         const int windowSeconds = static_cast<int>(numberMember(*ref->video, "dvrWindowSeconds").value_or(60));
-        const hls::LiveWindow window = hls::liveWindow(anchor, context_.clock.now(), windowSeconds);
+        const double now = context_.clock.now();
+        const double anchor = schedule ? context_.liveAnchors.anchor(*schedule, now, windowSeconds) : 0;
+        const hls::LiveWindow window = hls::liveWindow(anchor, now, windowSeconds);
         const double live = window.firstStart + static_cast<double>(window.count * hls::segmentSeconds);
         const auto airing = schedule ? schedule->airingAt(live) : std::nullopt;
         const double from = airing ? airing->start : window.firstStart;

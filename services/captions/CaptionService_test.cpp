@@ -84,11 +84,13 @@ TEST_F(CaptionsTest, ALiveFileListsTheProgrammeOnAirToItsEndOnThePlayersTimeLine
     EXPECT_EQ(next.front().start, "02:00:00.000");
     EXPECT_EQ(next.back().end, "02:30:00.000");
 
-    // Before the stream's anchor its window is one segment from the anchor on, and so is the file.
+    // A day before the schedules' date (2024-01-01) the stream runs as on any other day, its window two hours
+    // long: Wild Coasts, 15 minutes into its 45, from 01:45 on the time line of a player joining then.
     setNow(1704067200 - 86400);
     const auto early = cuesOf(get("/captions/live/LIVEMAIN.vtt").body);
     ASSERT_EQ(early.size(), 45u * 60 / 2);
-    EXPECT_EQ(early.front().start, "00:00:00.000");
+    EXPECT_EQ(early.front().start, "01:45:00.000");
+    EXPECT_EQ(early.back().end, "02:30:00.000");
 
     EXPECT_EQ(get("/captions/live/LIVEPLUS.vtt").status, 404);  // no live captions there
     EXPECT_EQ(get("/captions/live/HRBL0103.vtt").status, 404);  // not a live stream

@@ -1,6 +1,7 @@
 #include "services/streams/StreamService.h"
 
 #include "services/Fixtures.h"
+#include "services/LiveAnchors.h"
 #include "services/captions/CaptionService.h"
 #include "services/streams/Playlists.h"
 #include "services/streams/StreamToken.h"
@@ -101,8 +102,8 @@ std::optional<Response> StreamService::handle(const Request& request, const std:
     const char* stem = file == "index.m3u8" ? "seg" : "aud";
     if (live) {
         const Schedule* schedule = fixtures.schedule(hn);
-        double anchor = schedule ? schedule->anchor : 0;
         int window = static_cast<int>(numberMember(record, "dvrWindowSeconds").value_or(60));
+        double anchor = schedule ? context_.liveAnchors.anchor(*schedule, now, window) : 0;
         return Response::text(200, playlistType, hls::liveMedia(hls::liveWindow(anchor, now, window), stem, query));
     }
     double duration = numberMember(record, "duration").value_or(1800);

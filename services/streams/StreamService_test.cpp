@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <sstream>
+
+#include "services/Dates.h"
+#include "services/Fixtures.h"
 #include "services/ServicesTestSupport.h"
 #include "services/streams/Playlists.h"
 #include "services/streams/StreamToken.h"
@@ -179,6 +183,67 @@ TEST_F(StreamsTest, LivePlaylistWindowMovesWithTheClock) {
     auto lineCount = lines(longWindow);
     EXPECT_EQ(std::count_if(lineCount.begin(), lineCount.end(), [](auto& l) { return l.rfind("#EXTINF", 0) == 0; }),
               1200);
+}
+
+// The clock the services run on may read earlier than the schedules' date (2024-01-01): the app starts them on the
+// system clock, then runs on its virtual one from 2023-11-14. There the streams run as on any other day: the
+// rewindable channel holds its whole two hours, the start of the programme on air lies inside them, and the window
+// moves on with the clock, its numbering growing one segment every 6 s.
+TEST_F(StreamsTest, ClocksBeforeTheSchedulesDateFindWholeWindows) {
+    const double schedulesDate = 1704067200;
+    struct Window {
+        long long sequence = -1, segments = 0;
+        double firstStart = 0;
+    };
+    auto window = [&] {
+        const auto body = get("/streams/live/LIVEMAIN/1080/index.m3u8?hdnea=" + token("LIVEMAIN")).body;
+        Window w;
+        std::istringstream lines(body);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("#EXT-X-MEDIA-SEQUENCE:", 0) == 0) w.sequence = std::stoll(line.substr(22));
+            if (line.rfind("#EXT-X-PROGRAM-DATE-TIME:", 0) == 0)
+                w.firstStart = dates::parse(line.substr(25)).value_or(0);
+            if (line.rfind("#EXTINF:", 0) == 0) ++w.segments;
+        }
+        return w;
+    };
+    // Where the clock never read earlier, the segments count from the schedules' date.
+    auto countsFromTheDate = [&] {
+        setNow(startNow);
+        const Window w = window();
+        EXPECT_EQ(w.firstStart, schedulesDate + 6.0 * static_cast<double>(w.sequence));
+    };
+    countsFromTheDate();
+
+    // The clock moved back, each time further.
+    const double clocks[] = {
+        schedulesDate + 3600,  // an hour after the date: less than the window
+        schedulesDate - 60,    // a minute before it
+        1'700'000'000,         // the app's virtual clock: 2023-11-14 22:13:20
+    };
+    for (const double clock : clocks) {
+        SCOPED_TRACE(dates::isoMillis(clock));
+        setNow(clock);
+        const Window first = window();
+        EXPECT_EQ(first.segments, 7200 / 6);
+        const double windowEnd = first.firstStart + 6.0 * static_cast<double>(first.segments);
+        EXPECT_LE(windowEnd, clock);
+        EXPECT_GT(windowEnd, clock - 6);
+        const auto nowNext = get("/catalogue/v2/nownext/LIVEMAIN").json();
+        const double programmeStart = numberOf(at(nowNext, "now.start")).value_or(0);
+        EXPECT_GE(programmeStart, first.firstStart);
+        EXPECT_LE(programmeStart, clock);
+
+        // A cycle of the schedule later (4.5 h), the numbering has gone on from where it was.
+        setNow(clock + 16200);
+        const Window later = window();
+        EXPECT_EQ(later.sequence, first.sequence + 16200 / 6);
+        EXPECT_EQ(later.segments, first.segments);
+    }
+
+    // A reset takes the schedules back to their date.
+    server().control().reset();
+    countsFromTheDate();
 }
 
 TEST_F(StreamsTest, LiveStreamIsGoneDuringItsNoStreamHour) {
