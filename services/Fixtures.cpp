@@ -474,4 +474,11 @@ const std::string* Fixtures::xmlCaptions(const std::string& name) const {
     return it == xml_.end() ? nullptr : &it->second;
 }
 
+bool servesVttCaptions(const Fixtures& fixtures, const std::string& name) {
+    if (fixtures.vttCaptions(name)) return true;
+    const VideoRef* ref = fixtures.video(name);
+    if (!ref || ref->kind == VideoRef::Kind::livestream || !boolMember(*ref->video, "captions", true)) return false;
+    return numberMember(*ref->video, "duration").value_or(0) > 0;
+}
+
 }  // namespace orvio::services

@@ -143,4 +143,8 @@ bool boolMember(const json::Value& value, std::string_view key, bool fallback = 
 /// A number or text member as text ("1001" for 1001).
 std::optional<std::string> idText(const json::Value* value);
 
+/// Whether /captions/vtt/{name}.vtt answers: hand-written captions of that name, or a video (not a live stream)
+/// with captions and a duration, whose captions are generated. The streams' master playlists offer subtitles by it.
+bool servesVttCaptions(const Fixtures& fixtures, const std::string& name);
+
 }  // namespace orvio::services

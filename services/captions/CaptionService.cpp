@@ -20,13 +20,6 @@ std::optional<std::string> stem(const std::string& file, std::string_view extens
 
 }  // namespace
 
-bool servesVttCaptions(const Fixtures& fixtures, const std::string& name) {
-    if (fixtures.vttCaptions(name)) return true;
-    const VideoRef* ref = fixtures.video(name);
-    if (!ref || ref->kind == VideoRef::Kind::livestream || !boolMember(*ref->video, "captions", true)) return false;
-    return numberMember(*ref->video, "duration").value_or(0) > 0;
-}
-
 std::optional<Response> CaptionService::handle(const Request& request, const std::vector<std::string>& rest) {
     if (request.method != "GET" && request.method != "HEAD") return Response::empty(405);
     const Fixtures& fixtures = context_.fixtures;

@@ -5,12 +5,6 @@
 
 namespace orvio::services {
 
-class Fixtures;
-
-/// Whether /captions/vtt/{name}.vtt answers: hand-written captions of that name, or a video (not a live stream)
-/// with captions and a duration, whose captions are generated.
-bool servesVttCaptions(const Fixtures& fixtures, const std::string& name);
-
 class CaptionService : public ServiceModule {
 public:
     explicit CaptionService(const ServiceContext& context) : context_(context) {}

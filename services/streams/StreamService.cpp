@@ -2,7 +2,6 @@
 
 #include "services/Fixtures.h"
 #include "services/LiveAnchors.h"
-#include "services/captions/CaptionService.h"
 #include "services/streams/Playlists.h"
 #include "services/streams/StreamToken.h"
 
