@@ -174,6 +174,30 @@ TEST_F(OZTamReporterTest, WithoutAServiceNothingIsReported) {
     EXPECT_EQ(r->getMediaPosition(), 1799);
 }
 
+TEST_F(OZTamReporterTest, TheSessionAndThePlaybackCarryTheStreamsType) {
+    struct Case {
+        std::optional<analytics::StreamType> stream;
+        std::string text;
+        ::oztam::MediaType reported;
+    };
+    const Case cases[] = {
+        {analytics::StreamType::Live, "live", ::oztam::MediaType::Live},
+        {analytics::StreamType::Vod, "vod", ::oztam::MediaType::Vod},
+        {std::nullopt, "", ::oztam::MediaType::Vod},
+    };
+    for (const auto& c : cases) {
+        auto context = playerContext(0, P::Feature, c.stream.value_or(analytics::StreamType::Vod));
+        if (!c.stream) context.erase(key(Key::StreamType));
+        EXPECT_EQ(OZTamContextMapper().streamType(context), c.text);
+        auto r = reporter();
+        r->report("Media.PlayerLoaded", context);
+        r->report("Media.Played", context);
+        ASSERT_EQ(service().callNames(), (std::vector<std::string>{"startSession", "beginPlayback"})) << c.text;
+        EXPECT_EQ(service().calls()[0].mediaType, c.reported) << c.text;
+        EXPECT_EQ(service().calls()[1].mediaType, c.reported) << c.text;
+    }
+}
+
 TEST(OZTamContextMapperTest, ElapsedAndEndOfMedia) {
     OZTamContextMapper mapper;
     ContextDict d;

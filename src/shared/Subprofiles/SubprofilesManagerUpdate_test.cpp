@@ -1,6 +1,7 @@
 // Saving an edited profile.
 #include <gtest/gtest.h>
 
+#include "analytics/Core/Context/ContextReaders.h"
 #include "shared/Subprofiles/EditedSubprofile.h"
 #include "shared/Subprofiles/SubprofilesTestSupport.h"
 
@@ -8,7 +9,7 @@ namespace orvio {
 namespace {
 
 using Answer = net::FakeSession::Answer;
-using analytics::get_as;
+namespace readers = analytics::readers;
 using testing::envelope;
 using testing::profile;
 using testing::profileJson;
@@ -118,9 +119,8 @@ TEST_F(SubprofilesUpdateTest, SavingTheActiveProfileReplacesItAndAnnouncesTheEdi
         EXPECT_TRUE(manager->subprofileListHasChangedSinceLastLoad());
         EXPECT_EQ(names(), c.posted);
         ASSERT_EQ(events().size(), eventsBefore + 1);
-        EXPECT_EQ(*get_as<std::string>(events().back().context, "ModuleRichLabelKey"),
-                  "app: accounts - app://subprofile/kid");
-        EXPECT_EQ(*get_as<std::string>(events().back().context, "subProfileId"), "p-kid");
+        EXPECT_EQ(readers::text(events().back().context, "ModuleRichLabelKey"), "app: accounts - app://subprofile/kid");
+        EXPECT_EQ(readers::text(events().back().context, "subProfileId"), "p-kid");
     }
 }
 
@@ -139,11 +139,11 @@ TEST_F(SubprofilesUpdateTest, AnUncachedProfileLeavesTheCacheAndTheModificationE
     EXPECT_TRUE(notifications().empty()) << "not the active profile";
     ASSERT_EQ(events().size(), 1u);
     // The main profile is cached, but the modification event reports no profile watching.
-    EXPECT_EQ(*get_as<bool>(events()[0].context, "hasSubprofile"), false);
+    EXPECT_EQ(readers::value<bool>(events()[0].context, "hasSubprofile"), false);
     // With no active profile, the analytics' user is the account holder's own profile, the main one.
     const auto user = manager->userConsent().addUserContext({});
-    EXPECT_EQ(*get_as<std::string>(user, "subProfileId"), "acct-family");
-    EXPECT_EQ(*get_as<std::string>(user, "subProfileType"), "main profile");
+    EXPECT_EQ(readers::text(user, "subProfileId"), "acct-family");
+    EXPECT_EQ(readers::text(user, "subProfileType"), "main profile");
 }
 
 TEST_F(SubprofilesUpdateTest, AFailedSaveReachesTheHandlerUnchangedAndChangesNothing) {

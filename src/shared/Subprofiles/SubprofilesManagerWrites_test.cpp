@@ -1,6 +1,7 @@
 // Creating and deleting profiles, and the analytics user context.
 #include <gtest/gtest.h>
 
+#include "analytics/Core/Context/ContextReaders.h"
 #include "shared/Subprofiles/SubprofilesTestSupport.h"
 
 namespace orvio {
@@ -8,7 +9,7 @@ namespace {
 
 using Answer = net::FakeSession::Answer;
 using analytics::ContextDict;
-using analytics::get_as;
+namespace readers = analytics::readers;
 using testing::envelope;
 using testing::profile;
 using testing::profileJson;
@@ -30,8 +31,7 @@ protected:
     }
     std::string eventLabel(std::size_t i) const {
         const auto posted = events();
-        const auto* label = get_as<std::string>(posted.at(i).context, "ModuleRichLabelKey");
-        return label ? *label : "";
+        return readers::text(posted.at(i).context, "ModuleRichLabelKey").value_or("");
     }
 };
 
@@ -75,10 +75,7 @@ TEST_F(SubprofilesWritesTest, ACreatedProfileIsCachedMarkedAnnouncedAndSelectedW
     EXPECT_EQ(events()[0].event, "Module.Interact");
     EXPECT_EQ(eventLabel(0), "app: accounts - app://subprofile/kid");
     // The event sees the new profile already active.
-    EXPECT_EQ(get_as<std::string>(events()[0].context, "subProfileId")
-                  ? *get_as<std::string>(events()[0].context, "subProfileId")
-                  : "",
-              "p-new");
+    EXPECT_EQ(readers::text(events()[0].context, "subProfileId"), "p-new");
 
     routeProfiles(Answer::json(200, envelope({profileJson("p-two", "Two")})), "POST");
     subscribe(manager->createSubprofile({.displayName = "Two", .autoSelect = false}));
@@ -141,7 +138,7 @@ TEST_F(SubprofilesWritesTest, TheMainProfileIsRefusedWithoutTrafficAndEveryAnswe
     ASSERT_EQ(events().size(), 2u);
     EXPECT_EQ(eventLabel(1), "app: accounts - app://subprofile/adult");
     // The deletion event still sees the deleted profile active.
-    EXPECT_EQ(*get_as<std::string>(events()[1].context, "subProfileId"), "p-robin");
+    EXPECT_EQ(readers::text(events()[1].context, "subProfileId"), "p-robin");
 }
 
 TEST_F(SubprofilesWritesTest, AFailedDeleteChangesNothingAndWithoutAccountUidAnyProfileMayGo) {
@@ -209,21 +206,18 @@ TEST_F(SubprofilesWritesTest, UserConsentFollowsTheLinkedAccountAndTheProfiles) 
 
 TEST_F(SubprofilesWritesTest, TheCurrentOperatorIsTheActiveProfileElseTheCachedMainProfile) {
     const auto context = [&] { return manager->addUserAnalyticContext({}); };
-    const auto subId = [](const ContextDict& c) {
-        const auto* id = get_as<std::string>(c, "subProfileId");
-        return id ? std::optional<std::string>(*id) : std::nullopt;
-    };
+    const auto subId = [](const ContextDict& c) { return readers::text(c, "subProfileId"); };
 
     // An active profile while nothing is cached: reported as the operator, with the empty profile list.
     manager->setActiveSubprofile(profile("p-robin", "Robin", R"(,"isChild":true,"birthYear":2019)"));
     auto c = context();
     EXPECT_EQ(subId(c), "p-robin");
-    EXPECT_EQ(*get_as<std::int64_t>(c, "subProfileTotalCount"), 0);
-    EXPECT_EQ(*get_as<std::string>(c, "subProfileType"), "kid");
-    EXPECT_EQ(*get_as<std::int64_t>(c, "subProfileYOB"), 2019);
-    EXPECT_EQ(*get_as<analytics::AccountDetails::AccountType>(c, "accountType"),
+    EXPECT_EQ(readers::value<std::int64_t>(c, "subProfileTotalCount"), 0);
+    EXPECT_EQ(readers::text(c, "subProfileType"), "kid");
+    EXPECT_EQ(readers::value<std::int64_t>(c, "subProfileYOB"), 2019);
+    EXPECT_EQ(readers::value<analytics::AccountDetails::AccountType>(c, "accountType"),
               analytics::AccountDetails::AccountType::Standard);
-    EXPECT_EQ(*get_as<std::string>(c, "accountId"), "acct-family");
+    EXPECT_EQ(readers::text(c, "accountId"), "acct-family");
 
     // Nothing active: the cached main profile, or nobody when the list lacks it.
     manager->setActiveSubprofile(std::nullopt);
@@ -231,15 +225,15 @@ TEST_F(SubprofilesWritesTest, TheCurrentOperatorIsTheActiveProfileElseTheCachedM
         {profileJson("p-kim", "Kim", "2024-03-02T08:00:00Z"), profileJson("acct-family", "", "2024-03-03T08:00:00Z")});
     c = context();
     EXPECT_EQ(subId(c), "acct-family");
-    EXPECT_EQ(*get_as<std::string>(c, "subProfileType"), "main profile");
-    EXPECT_EQ(*get_as<std::string>(c, "subProfileDisplayName"), "");
-    EXPECT_EQ(get_as<std::int64_t>(c, "subProfileYOB"), nullptr) << "no year: left out";
-    EXPECT_EQ(*get_as<std::int64_t>(c, "subProfileTotalCount"), 2);
+    EXPECT_EQ(readers::text(c, "subProfileType"), "main profile");
+    EXPECT_EQ(readers::text(c, "subProfileDisplayName"), "");
+    EXPECT_EQ(readers::value<std::int64_t>(c, "subProfileYOB"), std::nullopt) << "no year: left out";
+    EXPECT_EQ(readers::value<std::int64_t>(c, "subProfileTotalCount"), 2);
 
     gigya->accountUid = "acct-other";
     c = context();
     EXPECT_EQ(subId(c), std::nullopt);
-    EXPECT_EQ(*get_as<bool>(c, "hasSubprofile"), false);
+    EXPECT_EQ(readers::value<bool>(c, "hasSubprofile"), false);
 }
 
 }  // namespace

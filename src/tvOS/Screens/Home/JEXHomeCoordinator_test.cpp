@@ -280,6 +280,38 @@ TEST_F(JEXHomeCoordinatorTest, ASelectedPageLinkIsPushedOntoTheTabsOwnStack) {
     EXPECT_EQ(built.front().lock()->starts, 1);
 }
 
+TEST_F(JEXHomeCoordinatorTest, ASelectedShowOfALiveChannelOpensTheChannelsStreamInThePlayer) {
+    // The catalogue's live channels play from their video links.
+    route("GET", "https://catalogue.orvio.example/v2/livestreams",
+          Answer::json(200, std::string(R"({"items":[)") +
+                                videoJson("LIVEMAIN", "livestream", "/video/LIVEMAIN", "/show/main-live") + "]}"));
+    addRow(JEXScreenType::Tag::show, "show");
+    addRow(JEXScreenType::Tag::category, "category");
+    addRow(JEXScreenType::Tag::player, "player");
+    coordinator = make();
+    ASSERT_TRUE(runUntil([&] { return coordinator->findLivestreamDeeplinkHref("main-live").has_value(); }));
+    struct Case {
+        const char* selected;
+        const char* row;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"/category/drama", "category#", "/category/drama"},
+        {"/show/harbour-lights", "show#", "/show/harbour-lights"},
+        {"/show/main-live", "player#", "/video/LIVEMAIN"},
+    };
+    for (const auto& c : cases) {
+        const auto before = built.size();
+        coordinator->didSelectNavigationLink(JEXLink(c.selected));
+        h().settle();
+        ASSERT_EQ(built.size(), before + 1) << c.selected;
+        const auto opened = built.back().lock();
+        ASSERT_TRUE(opened) << c.selected;
+        EXPECT_TRUE(opened->name().starts_with(c.row)) << c.selected << " opened " << opened->name();
+        EXPECT_TRUE(opened->screenType() == coordinator->resolveLinkToScreenType(JEXLink(c.opened))) << c.selected;
+    }
+}
+
 TEST_F(JEXHomeCoordinatorTest, ShowLinksOfLiveChannelsAreRewrittenToTheStreamWithWholeSegmentMatches) {
     coordinator = make();
     struct Case {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
+#include "shared/Components/CardView/JEXCardCollectionCell.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "shared/Testing/RoutingTestSupport.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
@@ -412,6 +413,53 @@ TEST_F(ShowCoordinatorTest, PlaysTheHandedOverLinkOnceTheShowHasLoaded) {
     settle();
     EXPECT_EQ(built.back().lock()->screenType().tag(), JEXScreenType::Tag::player);
     EXPECT_NE(built.back().lock(), player);
+}
+
+TEST_F(ShowCoordinatorTest, ThePlayerClosingGivesTheWatchedCardItsBarAndItsSpokenProgressTogether) {
+    // Opened to play an episode; the episode is watched to its end while the player is in front, then the player
+    // closes with the focus back on the summary's buttons: the page reloads, and the card speaks the progress
+    // and draws it.
+    routeStandardPage();
+    routeCatalogue("v2/show/doctors/video/doc101", Answer::json(200, standardShowJson()));
+    open({"doctors", "video", "doc101"}, JEXLink("/video/DOC101?play=1"));
+    ASSERT_TRUE(rendered());
+    ASSERT_TRUE(runUntil([&] { return kolvo->calls().size() == 2; }));
+    settle();
+    const auto player = built.back().lock();
+    ASSERT_TRUE(player && player->screen()->presentingViewController() == coordinator->showViewController());
+    const auto firstCard = [&]() -> std::shared_ptr<JEXCardViewStandard> {
+        const auto sections =
+            model().sectionIndexSet({JEXShowSectionType::seriesContainer(JEXShowSeriesType::episodes)});
+        if (sections.empty()) return nullptr;
+        auto container =
+            std::dynamic_pointer_cast<JEXShowSeriesContainer>(page().mainCV()->cellForItem({sections.front(), 0}));
+        auto cell =
+            container
+                ? std::dynamic_pointer_cast<JEXCardCollectionCell>(container->collectionView()->cellForItem({0, 0}))
+                : nullptr;
+        return cell ? cell->card() : nullptr;
+    };
+    const auto spoken = [&] { return firstCard() ? firstCard()->accessibilityLabel().value_or("") : ""; };
+    ASSERT_TRUE(firstCard());
+    EXPECT_EQ(spoken().find("progress"), std::string::npos) << spoken();
+    EXPECT_TRUE(firstCard()->progressBar()->isHidden());
+
+    kolvo->clearCalls();
+    kolvo->progress = JEXProgressValuesModel({{"DOC101", ProgressValue{1800, true}}}, std::nullopt);
+    player->screen()->dismiss(false);
+    settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<JEXCaptionButtonView>(h().focusedItem())) << h().describe();
+    advance(0.8);  // the page asks 0.3 s after it has appeared, the coordinator reads 0.5 s later
+    ASSERT_TRUE(
+        runUntil([&] { return model().progressProvider()->progressIsDone(std::string("DOC101")).value_or(false); }));
+    settle();
+    EXPECT_EQ(kolvo->calls(), std::vector<std::string>{"progress 345"});
+    EXPECT_NE(spoken().find("progress, 30 minutes"), std::string::npos) << spoken();
+    const auto bar = firstCard()->progressBar();
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_FLOAT_EQ(bar->progress(), 1.0F);
+    EXPECT_GT(bar->frame().width(), 0.0);
+    EXPECT_DOUBLE_EQ(bar->fillWidth(), bar->frame().width()) << "the fill laid out over the whole bar";
 }
 
 TEST_F(ShowCoordinatorTest, AHandedOverLinkThatIsNoPlayerStaysUnrouted) {
