@@ -23,6 +23,17 @@ std::string sharedTo(const ContextDict& context) {
     return {};
 }
 
+/// The play type the collector names each stream type by; a new stream type must be named here.
+const char* playType(StreamType stream) {
+    switch (stream) {
+        case StreamType::Live:
+            return "live";
+        case StreamType::Vod:
+            return "on-demand";
+    }
+    return "on-demand";
+}
+
 }  // namespace
 
 void analyticsDiagnostic(std::string_view message) {
@@ -303,7 +314,7 @@ std::optional<tracker::MediaContext> SnowPlowContextMapper::mediaContextInfo(con
     tracker::MediaContext context;
     context.audioDescriptionOn = *enabled;
     context.mediaType = std::string(toRaw(*type));
-    context.playType = *stream == StreamType::Vod ? "on-demand" : "live";
+    context.playType = playType(*stream);
     return context;
 }
 

@@ -192,6 +192,9 @@ TEST(SnowPlowContextMapper, ExperimentsAndAudioDescription) {
                             {"MediaType", ContextValue::typed(MediaType::InlineVideo)},
                             {"StreamType", ContextValue::typed(StreamType::Vod)}};
     EXPECT_EQ(mapper.mediaContextInfo(media), (tracker::MediaContext{false, "InlineVideo", "on-demand"}));
+    ContextDict live = media;
+    live.insert_or_assign("StreamType", ContextValue::typed(StreamType::Live));
+    EXPECT_EQ(mapper.mediaContextInfo(live), (tracker::MediaContext{false, "InlineVideo", "live"}));
     ContextDict noFlag = media;
     noFlag.erase("AudioDescTrackEnabled");
     EXPECT_FALSE(mapper.mediaContextInfo(noFlag));
