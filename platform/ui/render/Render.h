@@ -12,10 +12,10 @@
 // system buttons without a background of their own (a translucent grey platter, white with a dark title and image
 // and a little larger when focused), of table rows (a white rounded background lifted by a shadow, the built-in
 // title dark), of segments (`setPlatformSegment`) and of the controls that show only their focus
-// (`setPlatformFocusPlatter`); a system button's automatic image as a template; an image with
-// the focus effect cut to its view's bounds; the on-screen keyboard over the top of the screen with the header its
-// screen gives it (the input accessory view, laid out at the width it asks for and the height its content needs),
-// what is typed and its keys (digits for a number pad).
+// (`setPlatformFocusPlatter`); a system button's automatic image as a template; an image with the focus effect cut
+// to its view's bounds; the on-screen keyboard over the top of the screen with the header its screen gives it (the
+// input accessory view, laid out at the width it asks for and the height its content needs), what is typed and its
+// keys (digits for a number pad).
 //
 // Main thread (it reads the views). The engine is Cairo; `ImageRenderer` draws with the same one.
 #include <filesystem>
@@ -55,9 +55,8 @@ void setVideoFrameSource(const std::string& typeName, std::function<std::optiona
 void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double cornerRadius, double outset = 0);
 
 /// Buttons of the type named `typeName` draw nothing of their own until focused, then the platform's light platter
-/// (rounded by `cornerRadius`, at most half its height) under their title and image drawn
-/// dark (the player's transport-bar menus, the entries of an open menu); an image that asks for its own colours keeps
-/// them.
+/// (rounded by `cornerRadius`, at most half its height) under their title and image drawn dark (the player's
+/// transport-bar menus, the entries of an open menu); an image that asks for its own colours keeps them.
 void setPlatformFocusPlatter(const std::string& typeName, double cornerRadius);
 
 /// Buttons of the type named `typeName` draw as segments of one of the platform's segmented controls (the player's
