@@ -16,8 +16,8 @@ using detail::kBarBottom;
 using detail::kBarHeight;
 using detail::kButtonGap;
 using detail::kButtonHeight;
-using detail::kButtonWidth;
 using detail::kEdge;
+using detail::kMenuPanelPadding;
 
 namespace {
 
@@ -43,8 +43,10 @@ std::vector<std::string> menuTitles(const ui::Menu::Children& menus) {
 
 /// The room between a menu button's icon and its title.
 constexpr double kMenuButtonImagePadding = 12;
+/// The room on either side of a menu button's title and icon: its platter's ends when it is focused.
+constexpr double kMenuButtonSidePadding = 30;
 
-/// A custom menu of the transport bar.
+/// A menu of the transport bar: its title (after its icon), on the platform's light platter while focused.
 class TransportMenuButton : public ui::Button {
 public:
     TransportMenuButton() : ui::Button(ui::ButtonType::plain) {}
@@ -52,9 +54,11 @@ public:
     void setUp() override {
         ui::Button::setUp();
         setImagePadding(kMenuButtonImagePadding);
+        setContentEdgeInsets({0, kMenuButtonSidePadding, 0, kMenuButtonSidePadding});
     }
-    /// The button's width in the bar: the common width, or as wide as a title and icon that need more.
-    double barWidth() const { return std::max(kButtonWidth, intrinsicContentSize().width); }
+    /// The button's width in the bar: its title and icon with the room either side, so that the last one's title
+    /// stands as far from the bar's right edge whatever its length.
+    double barWidth() const { return intrinsicContentSize().width; }
 };
 
 }  // namespace
@@ -194,10 +198,14 @@ void PlayerTransportBar::layOut(const ui::Rect& b) {
     view_->setFrame({{kEdge, b.height() - kBarBottom - kBarHeight}, {b.width() - 2 * kEdge, kBarHeight}});
     view_->layout();
     if (menuView_ && menuIndex_ && *menuIndex_ < view_->buttons().size()) {
+        // The menu's panel (its rows and the padding round them) stands over its button, from the button's left
+        // and inside the bar's right margin.
         const ui::Rect button = view_->buttons()[*menuIndex_]->frame();
         const double height = menuView_->frame().height();
-        const double x = std::min(view_->frame().minX() + button.minX(), b.width() - kEdge - ui::MenuView::kWidth);
-        menuView_->setFrame({{x, view_->frame().minY() - kButtonGap - height}, {ui::MenuView::kWidth, height}});
+        const double x = std::min(view_->frame().minX() + button.minX() + kMenuPanelPadding,
+                                  b.width() - kEdge - kMenuPanelPadding - ui::MenuView::kWidth);
+        menuView_->setFrame(
+            {{x, view_->frame().minY() - kButtonGap - kMenuPanelPadding - height}, {ui::MenuView::kWidth, height}});
     }
 }
 

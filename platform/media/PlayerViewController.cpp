@@ -400,6 +400,10 @@ void PlayerViewController::loadView() {
         });
         ui::setPlatformPanel("InfoPanel", ui::BlurEffectStyle::regular, 28);
         ui::setPlatformSegment("InfoTab");
+        // The transport bar's menus show only their focus; an open one is a panel whose focused entry is marked.
+        ui::setPlatformFocusPlatter("MenuButton", detail::kButtonHeight / 2);
+        ui::setPlatformPanel("MenuView", ui::BlurEffectStyle::prominent, 28, detail::kMenuPanelPadding);
+        ui::setPlatformFocusPlatter("MenuItem", 14);
     });
     std::weak_ptr<PlayerViewController> weak = self<PlayerViewController>();
     auto root = ui::make<PlayerRootView>(weak);

@@ -24,6 +24,7 @@
 #include "ui/toolkit/FocusEngine.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/Menu.h"
 #include "ui/toolkit/TestSeams.h"
 #include "ui/toolkit/UiTestSupport.h"
 
@@ -706,7 +707,7 @@ TEST_F(PlayerViewControllerTest, TransportMenusAreChosenWithTheRemote) {
     EXPECT_EQ(focusedType(), "VideoSurface");
 }
 
-TEST_F(PlayerViewControllerTest, TheBarsMenuButtonsKeepItsMarginsAndSpaceTheirIconFromTheirTitle) {
+TEST_F(PlayerViewControllerTest, TheBarsMenuButtonsKeepItsMarginsSpaceTheirIconFromTheirTitleAndEndAlike) {
     const auto icon = ui::Image::withSize({38, 38});
     const struct {
         const char* name;
@@ -717,7 +718,12 @@ TEST_F(PlayerViewControllerTest, TheBarsMenuButtonsKeepItsMarginsAndSpaceTheirIc
         {"a short title beside it",
          {ui::Action::make("Restart"),
           ui::Menu::make("Live Stream", icon, std::nullopt, 0, {ui::Action::make("Watch Live")})}},
+        {"an episode's short menus, no icon",
+         {ui::Menu::make("Subtitles", std::nullopt, std::nullopt, 0, {ui::Action::make("Off")}),
+          ui::Menu::make("Audio", std::nullopt, std::nullopt, 0, {ui::Action::make("English")})}},
     };
+    // How far the last menu's title stands from the bar's right edge: the same whatever the title's length.
+    std::optional<double> lastTitleInset;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         pvc = ui::make<PlayerViewController>();
@@ -750,6 +756,10 @@ TEST_F(PlayerViewControllerTest, TheBarsMenuButtonsKeepItsMarginsAndSpaceTheirIc
             EXPECT_LE(content.maxX(), frame.maxX()) << button.currentTitle().value_or("") << ": inside its button";
         }
         EXPECT_EQ(right, bar.maxX()) << "the last button ends at the bar's right margin";
+        const double inset =
+            bar.maxX() - static_cast<const ui::Button&>(*buttons.back()).titleLabel()->frameInWindow().maxX();
+        if (!lastTitleInset) lastTitleInset = inset;
+        EXPECT_EQ(inset, *lastTitleInset) << "the last title ends as far from the bar's edge as the first case's";
     }
 }
 
@@ -901,6 +911,160 @@ TEST_F(PlayerViewControllerTest, PickingASubtitleOrSoundtrackSelectsItOnTheItem)
     EXPECT_FALSE(pvc->performMenuAction({"Audio", "English"}));
     EXPECT_EQ(focusedType(), "MenuButton");
     EXPECT_EQ(posts, 4);
+}
+
+// MARK: - How the bar's menus draw their focus
+
+/// The share of `area`'s pixels (window points, the picture at the window's size) that are white, and how many are
+/// dark (a title or icon drawn dark on a light platter).
+struct AreaInk {
+    double whiteShare = 0;
+    int dark = 0;
+};
+AreaInk inkIn(const ui::Bitmap& picture, const ui::Rect& area) {
+    AreaInk ink;
+    int all = 0;
+    const int x0 = std::max(0, static_cast<int>(area.minX())), y0 = std::max(0, static_cast<int>(area.minY()));
+    const int x1 = std::min(picture.width, static_cast<int>(area.maxX()));
+    const int y1 = std::min(picture.height, static_cast<int>(area.maxY()));
+    int white = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all) {
+            const std::uint8_t* p = picture.pixel(x, y);
+            const int least = std::min({p[0], p[1], p[2]}), most = std::max({p[0], p[1], p[2]});
+            if (least >= 245) ++white;
+            if (most <= 80) ++ink.dark;
+        }
+    ink.whiteShare = all > 0 ? static_cast<double>(white) / all : 0;
+    return ink;
+}
+
+/// An icon as the app hands the bar one: white pixels of automatic rendering.
+ui::Image whiteIcon() {
+    return ui::Image::fromBitmap(ui::Bitmap{38, 38, std::vector<std::uint8_t>(38 * 38 * 4, 255)});
+}
+
+TEST_F(PlayerViewControllerTest, TheFocusedMenuOfTheBarStandsOnALightPlatterWithItsTitleAndIconDark) {
+    auto script = StreamScript::onDemand(60);
+    script.renditions = {groupRendition("AUDIO", "English"), groupRendition("AUDIO", "English (described)"),
+                         groupRendition("SUBTITLES", "English")};
+    scripts_->set(kVod, script);
+    pvc->setTransportBarCustomMenuItems(
+        {ui::Menu::make("Live Stream", whiteIcon(), std::nullopt, 0, {ui::Action::make("Watch Live")})});
+    start(kVod);
+    h().press(PressType::playPause);  // paused, the bar up, the focus on the video
+    const auto buttons = viewsOfType(*pvc->view(), "MenuButton");
+    ASSERT_EQ(buttons.size(), 3u);
+    const auto& icon = static_cast<const ui::Button&>(*buttons[0]).imageView();
+
+    struct Case {
+        const char* name;
+        std::vector<PressType> presses;
+        std::optional<std::size_t> focused;  // the menu button with the focus
+    };
+    const Case cases[] = {
+        {"the video", {}, std::nullopt},
+        {"Live Stream", {PressType::upArrow}, 0},
+        {"Subtitles", {PressType::rightArrow}, 1},
+        {"Audio", {PressType::rightArrow}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto press : c.presses) h().press(press);
+        ASSERT_TRUE(pvc->isTransportBarVisible());
+        ASSERT_EQ(focusedType(), c.focused ? "MenuButton" : "VideoSurface");
+        const ui::Bitmap picture = ui::renderWindow(*h().window());
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const auto& button = static_cast<const ui::Button&>(*buttons[i]);
+            const AreaInk ink = inkIn(picture, button.frameInWindow());
+            if (c.focused == i) {
+                EXPECT_GT(ink.whiteShare, 0.6) << i << ": the focused menu lies on a light platter";
+                EXPECT_GT(inkIn(picture, button.titleLabel()->frameInWindow()).dark, 100) << i << ": its title dark";
+            } else {
+                EXPECT_LT(ink.whiteShare, 0.15) << i << ": an unfocused menu shows its title alone";
+            }
+        }
+        const ui::Rect iconFrame = icon->frameInWindow();
+        const std::uint8_t* middle =
+            picture.pixel(static_cast<int>(iconFrame.midX()), static_cast<int>(iconFrame.midY()));
+        if (c.focused == 0u)
+            EXPECT_LE(middle[0], 80) << "the icon turns dark on the platter";
+        else
+            EXPECT_GE(middle[0], 245) << "the icon in its own white";
+    }
+}
+
+TEST_F(PlayerViewControllerTest, AnOpenMenuIsAPanelOverTheBarWithItsFocusedEntryMarked) {
+    auto script = StreamScript::onDemand(60);
+    script.renditions = {groupRendition("AUDIO", "English"), groupRendition("AUDIO", "English (described)")};
+    scripts_->set(kVod, script);
+    auto inner = ui::Menu::make("Live Stream", std::nullopt, std::nullopt,
+                                ui::MenuOptions::displayInline | ui::MenuOptions::singleSelection,
+                                {ui::Action::make("Watch Live", whiteIcon()), ui::Action::make("Watch From Start")});
+    pvc->setTransportBarCustomMenuItems({ui::Menu::make("Live Stream", whiteIcon(), std::nullopt, 0, {inner})});
+    start(kVod);
+    h().press(PressType::playPause);
+    h().press(PressType::upArrow);
+    const ui::Bitmap closed = ui::renderWindow(*h().window());
+    const ui::Rect bar = viewsOfType(*pvc->view(), "TransportBar").front()->frameInWindow();
+
+    struct Case {
+        const char* name;
+        std::vector<PressType> presses;  // from the bar's first button, its menu closed
+        std::string menu;
+        std::size_t focusedRow;
+    };
+    const Case cases[] = {
+        {"Live Stream, on its first entry", {PressType::select}, "Live Stream", 0},
+        {"Live Stream, down to its second", {PressType::select, PressType::downArrow}, "Live Stream", 1},
+        {"Audio, on its first entry", {PressType::rightArrow, PressType::select}, "Audio", 0},
+        {"Audio, down to its second", {PressType::rightArrow, PressType::select, PressType::downArrow}, "Audio", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto press : c.presses) h().press(press);
+        ASSERT_EQ(pvc->openTransportMenu(), c.menu);
+        const auto menus = viewsOfType(*pvc->view(), "MenuView");
+        ASSERT_EQ(menus.size(), 1u);
+        const auto rows = std::static_pointer_cast<ui::MenuView>(menus.front())->rows();
+        ASSERT_EQ(rows.size(), 2u);
+        ASSERT_EQ(h().focusedItem(), rows[c.focusedRow]);
+        const ui::Bitmap picture = ui::renderWindow(*h().window());
+
+        // The panel: round the rows, over what lay there, above the bar and inside its right margin.
+        const ui::Rect list = menus.front()->frameInWindow();
+        const double pad = 10;  // inside the panel, beside and above and below the rows
+        const ui::Point ring[] = {{list.minX() - pad, list.midY()},
+                                  {list.maxX() + pad, list.midY()},
+                                  {list.midX(), list.minY() - pad},
+                                  {list.midX(), list.maxY() + pad}};
+        for (const auto& p : ring) {
+            const int was = closed.pixel(static_cast<int>(p.x), static_cast<int>(p.y))[0];
+            const int now = picture.pixel(static_cast<int>(p.x), static_cast<int>(p.y))[0];
+            EXPECT_GT(std::abs(now - was), 30) << "the panel at " << p.x << "," << p.y << ": " << was << " -> " << now;
+        }
+        // Clear of the bar below it and of the bar's right margin beside it.
+        const ui::Point clear[] = {{list.midX(), bar.minY() - 4}, {bar.maxX() + 4, list.midY()}};
+        for (const auto& p : clear) {
+            const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+            EXPECT_EQ(picture.pixel(x, y)[0], closed.pixel(x, y)[0]) << "nothing drawn at " << x << "," << y;
+        }
+
+        // The focused entry on a light platter with its title dark; the other one not.
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const AreaInk ink = inkIn(picture, rows[i]->frameInWindow());
+            if (i == c.focusedRow) {
+                EXPECT_GT(ink.whiteShare, 0.6) << i << ": the focused entry is marked";
+                EXPECT_GT(inkIn(picture, rows[i]->titleLabel()->frameInWindow()).dark, 100) << i << ": its title dark";
+            } else {
+                EXPECT_LT(ink.whiteShare, 0.15) << i << ": the other entry is not";
+            }
+        }
+        h().press(PressType::menu);  // closes the menu, the focus back on its button
+        ASSERT_FALSE(pvc->openTransportMenu());
+        if (c.menu == "Audio") h().press(PressType::leftArrow);
+        ASSERT_EQ(h().focusedItem(), viewsOfType(*pvc->view(), "MenuButton").front());
+    }
 }
 
 // MARK: - Proposals

@@ -36,12 +36,21 @@ namespace ui::painting {
 
 namespace {
 
-/// What the app registers by a view's type name (Render.h): video surfaces, the platform's panels, segments.
+/// One of the platform's panels (Render.h): its blur, corner radius, and how far it reaches past its view.
+struct PanelLook {
+    BlurEffectStyle style;
+    double cornerRadius = 0;
+    double outset = 0;
+};
+
+/// What the app registers by a view's type name (Render.h): video surfaces, the platform's panels, segments, the
+/// controls that show only their focus.
 struct VideoSources {
     std::mutex mutex;
     std::map<std::string, std::function<std::optional<VideoFrame>(const View&)>> byType;
-    std::map<std::string, std::pair<BlurEffectStyle, double>> panels;  // type name → blur and corner radius
-    std::set<std::string> segments;                                    // type names drawn as segments
+    std::map<std::string, PanelLook> panels;
+    std::set<std::string> segments;               // type names drawn as segments
+    std::map<std::string, double> focusPlatters;  // type name → the focused platter's corner radius
 };
 
 VideoSources& videoSources() {
@@ -207,6 +216,14 @@ private:
         return sources.segments.count(type) > 0;
     }
 
+    /// The corner radius of the platter a control of `type` shows only when focused; none when it is not one.
+    static std::optional<double> focusPlatterRadius(const std::string& type) {
+        auto& sources = videoSources();
+        std::lock_guard lock(sources.mutex);
+        const auto it = sources.focusPlatters.find(type);
+        return it != sources.focusPlatters.end() ? std::optional<double>(it->second) : std::nullopt;
+    }
+
     /// The platform's focus growth for what it draws itself (1 for none): an alert's focused button, a focused
     /// system button, a focused table row (a little, as it spans the table), an image that adjusts when an
     /// ancestor is focused.
@@ -242,7 +259,9 @@ private:
                 drawImage(s_.cr, *background, local, std::nullopt, alpha);
             else if (isSegment(type))
                 drawSegment(s_, *button, local, alpha);
-            else if (hasSystemPlatter(*button))
+            else if (const auto radius = focusPlatterRadius(type)) {
+                if (&view == s_.focused) drawFocusPlatter(s_, *button, local, *radius, alpha);
+            } else if (hasSystemPlatter(*button))
                 drawSystemPlatter(s_, *button, local, alpha);
             return;
         }
@@ -253,14 +272,16 @@ private:
         if (type == "AlertButton") return drawAlertButton(s_, view, local, alpha);
         if (type == "TabBarItem") return drawTabBarItem(s_, view, local, alpha);
         std::function<std::optional<VideoFrame>(const View&)> source;
-        std::optional<std::pair<BlurEffectStyle, double>> panel;
+        std::optional<PanelLook> panel;
         {
             auto& sources = videoSources();
             std::lock_guard lock(sources.mutex);
             if (auto it = sources.byType.find(type); it != sources.byType.end()) source = it->second;
             if (auto it = sources.panels.find(type); it != sources.panels.end()) panel = it->second;
         }
-        if (panel) drawBlur(s_.cr, local, panel->second, panel->first, alpha);
+        if (panel) {
+            drawBlur(s_.cr, local.insetBy(-panel->outset, -panel->outset), panel->cornerRadius, panel->style, alpha);
+        }
         if (source) {
             if (auto frame = source(view)) drawVideoTestPicture(s_.cr, local, *frame, alpha);
         }
@@ -315,16 +336,22 @@ void setVideoFrameSource(const std::string& typeName, std::function<std::optiona
         sources.byType.erase(typeName);
 }
 
-void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double cornerRadius) {
+void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double cornerRadius, double outset) {
     auto& sources = painting::videoSources();
     std::lock_guard lock(sources.mutex);
-    sources.panels[typeName] = {style, cornerRadius};
+    sources.panels[typeName] = {style, cornerRadius, std::max(0.0, outset)};
 }
 
 void setPlatformSegment(const std::string& typeName) {
     auto& sources = painting::videoSources();
     std::lock_guard lock(sources.mutex);
     sources.segments.insert(typeName);
+}
+
+void setPlatformFocusPlatter(const std::string& typeName, double cornerRadius) {
+    auto& sources = painting::videoSources();
+    std::lock_guard lock(sources.mutex);
+    sources.focusPlatters[typeName] = std::max(0.0, cornerRadius);
 }
 
 void renderWindow(const Window& window, Bitmap& into, int width, int height) {

@@ -11,10 +11,11 @@
 // everything under it; over full screen keeps it; blur over full screen blurs and dims it); the focused looks of
 // system buttons without a background of their own (a translucent grey platter, white with a dark title and image
 // and a little larger when focused), of table rows (a white rounded background lifted by a shadow, the built-in
-// title dark) and of segments (`setPlatformSegment`); a system button's automatic image as a template; an image with
-// the focus effect cut to its view's bounds; the on-screen keyboard over the top of the screen with the header its
-// screen gives it (the input accessory view, laid out at the width it asks for and the height its content needs),
-// what is typed and its keys (digits for a number pad).
+// title dark), of segments (`setPlatformSegment`) and of the controls that show only their focus
+// (`setPlatformFocusPlatter`); a system button's automatic image as a template; an image with the focus effect cut
+// to its view's bounds; the on-screen keyboard over the top of the screen with the header its screen gives it (the
+// input accessory view, laid out at the width it asks for and the height its content needs), what is typed and its
+// keys (digits for a number pad).
 //
 // Main thread (it reads the views). The engine is Cairo; `ImageRenderer` draws with the same one.
 #include <filesystem>
@@ -48,9 +49,15 @@ struct VideoFrame {
 /// nothing). The player registers its video surface.
 void setVideoFrameSource(const std::string& typeName, std::function<std::optional<VideoFrame>(const View&)> source);
 
-/// Views of the type named `typeName` draw as one of the platform's own panels (the player's info panel): a blur
-/// of `style` with rounded corners under their subviews.
-void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double cornerRadius);
+/// Views of the type named `typeName` draw as one of the platform's own panels (the player's info panel, an open
+/// menu of its transport bar): a blur of `style` with rounded corners under their subviews, reaching `outset` points
+/// past their bounds on every side (a menu's panel holds its rows that far in from its edges).
+void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double cornerRadius, double outset = 0);
+
+/// Buttons of the type named `typeName` draw nothing of their own until focused, then the platform's light platter
+/// (rounded by `cornerRadius`, at most half its height) under their title and image drawn dark (the player's
+/// transport-bar menus, the entries of an open menu); an image that asks for its own colours keeps them.
+void setPlatformFocusPlatter(const std::string& typeName, double cornerRadius);
 
 /// Buttons of the type named `typeName` draw as segments of one of the platform's segmented controls (the player's
 /// info tabs): the focused one white with a dark title, the selected one on a faint pill.

@@ -1,5 +1,5 @@
-// What the platform draws itself for its controls: the system button's platter, segments, focused table
-// rows, progress bars, spinners, page dots, the tab bar's tabs, and alerts.
+// What the platform draws itself for its controls: the system button's platter, the platter of a control that shows
+// only its focus, segments, focused table rows, progress bars, spinners, page dots, the tab bar's tabs, and alerts.
 #include "ui/render/RenderPainting.h"
 
 #include <cairo.h>
@@ -68,6 +68,15 @@ void drawSystemPlatter(PaintState& s, const Button& button, const Rect& local, d
     }
     roundedRectPath(s.cr, local, radius);
     setSource(s.cr, focused ? Color::white() : Color::grey(1, button.isEnabled() ? 0.16 : 0.08), alpha);
+    cairo_fill(s.cr);
+}
+
+/// A control that shows only its focus, focused: a light platter under its title and image drawn dark.
+void drawFocusPlatter(PaintState& s, const Button& button, const Rect& local, double cornerRadius, double alpha) {
+    const double radius = std::min(cornerRadius, local.height() / 2);
+    darkenContent(s, button);
+    roundedRectPath(s.cr, local, radius);
+    setSource(s.cr, Color::white(), alpha);
     cairo_fill(s.cr);
 }
 

@@ -209,8 +209,8 @@ int artworkHalvings(cairo_t* cr, const Image& image, const Rect& dest) {
 }
 
 /// A template image draws its coverage in the tint; an automatic one does so in a system button, as the
-/// platform draws a system button's image.
-bool drawsAsTemplate(const ImageView& view, const Image& image) {
+/// platform draws a system button's image, and on a platter the platform draws (`onPlatter`: in its colour).
+bool drawsAsTemplate(const ImageView& view, const Image& image, bool onPlatter) {
     if (image.tintColor()) return false;  // already drawn in its colour
     switch (image.renderingMode()) {
         case ImageRenderingMode::alwaysTemplate:
@@ -220,6 +220,7 @@ bool drawsAsTemplate(const ImageView& view, const Image& image) {
         case ImageRenderingMode::automatic:
             break;
     }
+    if (onPlatter) return true;
     const auto* button = dynamic_cast<const Button*>(view.superviewRaw());
     return button && button->buttonType() == ButtonType::system && button->imageView().get() == &view;
 }
@@ -289,10 +290,9 @@ void drawImageView(PaintState& s, const ImageView& view, const Rect& local, doub
     const auto& image = view.image();
     if (!image) return;
     std::optional<Color> tint;
-    if (drawsAsTemplate(view, *image)) {
-        auto it = s.imageTints.find(&view);
-        tint = it != s.imageTints.end() ? it->second : view.tintColor();
-    }
+    const auto platter = s.imageTints.find(&view);
+    if (drawsAsTemplate(view, *image, platter != s.imageTints.end()))
+        tint = platter != s.imageTints.end() ? platter->second : view.tintColor();
     const Rect dest = imageRect(view.contentMode(), image->size(), local);
     // The platform draws an image with the focus effect in a layer of its own, cut to the view's bounds.
     if (view.adjustsImageWhenAncestorFocused())

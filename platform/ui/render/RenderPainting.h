@@ -40,7 +40,8 @@ enum class BlurEffectStyle;
 namespace painting {
 
 /// One picture being painted: its Cairo context, the focused view, and the colours the platform gives the labels
-/// and template images it draws on its own platters (a focused button's title turns dark), for this picture only.
+/// and the template and automatic images it draws on its own platters (a focused button's title turns dark), for
+/// this picture only.
 struct PaintState {
     cairo_t* cr = nullptr;
     const View* focused = nullptr;
@@ -120,6 +121,8 @@ public:
 /// A button of the system type without a background of its own: the platform draws its rounded platter.
 bool hasSystemPlatter(const Button& button);
 void drawSystemPlatter(PaintState& s, const Button& button, const Rect& local, double alpha);
+/// A focused button of a type registered with `setPlatformFocusPlatter` (Render.h).
+void drawFocusPlatter(PaintState& s, const Button& button, const Rect& local, double cornerRadius, double alpha);
 void drawSegment(PaintState& s, const Button& segment, const Rect& local, double alpha);
 void drawFocusedRow(PaintState& s, const TableViewCell& cell, const Rect& local, double alpha);
 void drawProgress(PaintState& s, const ProgressView& view, const Rect& local, double alpha);

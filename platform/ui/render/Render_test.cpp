@@ -471,6 +471,37 @@ TEST(RenderTest, TheBlurPanelIsDarkerThanWhatItCovers) {
     EXPECT_NE(edgeUnder[2], at(b, 300, 10)[2]) << "under the panel the stripe's colour spreads past its edge";
 }
 
+/// A view drawn as one of the platform's panels (an open menu of the player's transport bar).
+class TestPanel : public View {
+public:
+    std::string typeName() const override { return "TestPanel"; }
+};
+
+TEST(RenderTest, APlatformPanelReachesItsOutsetPastItsView) {
+    setPlatformPanel("TestPanel", BlurEffectStyle::dark, 0, 20);
+    auto root = box({{0, 0}, {400, 200}}, Color::white());
+    auto panel = make<TestPanel>();
+    panel->setFrame({{100, 50}, {200, 100}});
+    root->addSubview(panel);
+
+    const Bitmap b = renderView(*root);
+    const struct {
+        const char* where;
+        int x, y;
+        bool covered;
+    } probes[] = {
+        {"inside the view", 200, 100, true},
+        {"left of it, within the outset", 85, 100, true},
+        {"below it, within the outset", 200, 165, true},
+        {"past the outset on the left", 75, 100, false},
+        {"past the outset above", 200, 25, false},
+    };
+    for (const auto& p : probes) {
+        const Pixel px = at(b, p.x, p.y);
+        EXPECT_EQ(px[0] < 200, p.covered) << p.where << ": " << show(px);
+    }
+}
+
 class RenderWindowTest : public test::UiTest {};
 
 /// A card: a focusable button holding an image that grows when an ancestor has focus.
@@ -631,6 +662,13 @@ public:
     std::string typeName() const override { return "TestSegment"; }
 };
 
+/// A control that shows only its focus (a menu of the player's transport bar).
+class TestFocusPlatter : public Button {
+public:
+    TestFocusPlatter() : Button(ButtonType::plain) {}
+    std::string typeName() const override { return "TestFocusPlatter"; }
+};
+
 /// Table rows titled "Row n".
 class Rows : public TableViewDataSource {
 public:
@@ -642,8 +680,9 @@ public:
     }
 };
 
-TEST_F(RenderWindowTest, TheFocusedSystemButtonRowAndSegmentAreWhiteWithDarkTitles) {
+TEST_F(RenderWindowTest, TheFocusedSystemButtonRowSegmentAndFocusPlatterAreWhiteWithDarkTitles) {
     setPlatformSegment("TestSegment");
+    setPlatformFocusPlatter("TestFocusPlatter", 35);
     auto root = make<ViewController>();
     root->view()->setBackgroundColor(Color::black());
     auto add = [&](const std::shared_ptr<Button>& button, Rect frame) {
@@ -659,6 +698,8 @@ TEST_F(RenderWindowTest, TheFocusedSystemButtonRowAndSegmentAreWhiteWithDarkTitl
     auto selectedSegment = add(make<TestSegment>(), {{400, 300}, {240, 70}});
     selectedSegment->setSelected(true);
     auto otherSegment = add(make<TestSegment>(), {{700, 300}, {240, 70}});
+    auto platter = add(make<TestFocusPlatter>(), {{1000, 300}, {240, 70}});
+    auto otherPlatter = add(make<TestFocusPlatter>(), {{1300, 300}, {240, 70}});
     auto rows = std::make_shared<Rows>();
     auto table = make<TableView>(Rect{{100, 500}, {800, 300}});
     table->registerCell([] { return make<TableViewCell>(); }, "Row");
@@ -676,6 +717,7 @@ TEST_F(RenderWindowTest, TheFocusedSystemButtonRowAndSegmentAreWhiteWithDarkTitl
     const std::vector<Probe> probes = {
         {"system button", system, system->frame(), {otherSystem->frame(), custom->frame()}},
         {"segment", segment, segment->frame(), {selectedSegment->frame(), otherSegment->frame()}},
+        {"focus platter", platter, platter->frame(), {otherPlatter->frame()}},
         {"table row", row0(), {{100, 500}, {800, 66}}, {{{100, 566}, {800, 66}}}},
     };
     for (const auto& p : probes) {
@@ -698,13 +740,15 @@ TEST_F(RenderWindowTest, TheFocusedSystemButtonRowAndSegmentAreWhiteWithDarkTitl
                 << p.what << ": the unfocused one beside it is not white";
         }
     }
-    // The unfocused system button lies on a faint grey platter; the custom one on nothing; the selected segment on
-    // a faint pill.
+    // The unfocused system button lies on a faint grey platter; the custom one and the unfocused focus platter on
+    // nothing; the selected segment on a faint pill.
     const Bitmap b = renderWindow(*h().window());
-    const Pixel platter = at(b, 510, 106), bare = at(b, 910, 106), selected = at(b, 520, 335);
-    EXPECT_GT(platter[0], 20) << show(platter);
-    EXPECT_LT(platter[0], 90) << show(platter);
+    const Pixel faint = at(b, 510, 106), bare = at(b, 910, 106), selected = at(b, 520, 335);
+    const Pixel unfocusedPlatter = at(b, 1320, 335);
+    EXPECT_GT(faint[0], 20) << show(faint);
+    EXPECT_LT(faint[0], 90) << show(faint);
     EXPECT_TRUE(near(bare, {0, 0, 0, 255})) << show(bare);
+    EXPECT_TRUE(near(unfocusedPlatter, {0, 0, 0, 255})) << show(unfocusedPlatter);
     EXPECT_GT(selected[0], 20) << show(selected);
 }
 
