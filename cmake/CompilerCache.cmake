@@ -1,17 +1,24 @@
-# ccache as the compiler launcher, set up so that one build folder's objects serve another: a second folder of the
-# same preset, or a clone at another path. The unity batches are sources generated inside each build folder and
-# every path on the command line is absolute, which ccache hashes as it stands; the objects carry line tables, for
-# which ccache hashes the folder the compiler runs in; and it refuses a compile that uses a precompiled header unless
-# it is told to. So the launcher, a script the configure writes into the build folder, runs ccache with
-#   CCACHE_BASEDIR=<the clone>       absolute paths under the clone are hashed (and compiled) relative to the folder,
-#   CCACHE_NOHASHDIR=1               the folder itself is not hashed: a reused object's line tables name the folder
-#                                    that compiled it first (a hit from another clone names that clone's sources),
-#   CCACHE_SLOPPINESS=pch_defines,time_macros   what ccache needs to cache compiles that use a precompiled header,
+# ccache as the compiler launcher, set up so that what one build folder compiled serves another folder of the same
+# preset. ccache hashes a compile's command line as it stands, and the paths on it are absolute (the unity batches
+# are sources generated inside each build folder); for a compile that writes line tables it also hashes the folder
+# the compiler runs in; and it refuses the compiles that build or use a precompiled header unless told they may be
+# cached. So the launcher, a script the configure writes into the build folder, runs ccache with
+#   CCACHE_BASEDIR=<the clone>     paths under the clone are hashed, and given to the compiler, relative to the folder
+#   CCACHE_NOHASHDIR=1             the folder is not hashed: an object served from another folder names that folder
+#                                  as its compile directory in its line tables (its sources' paths are right)
+#   CCACHE_SLOPPINESS=pch_defines,time_macros   the compiles that build or use a precompiled header are cached
 # and clang compiles the precompiled header and its users with -fno-pch-timestamp (orvio_cached_pch below).
+#
+# What another folder gets: every compile, except with clang the tests' precompiled header and its users. Clang's
+# header names its folder's generated files by their absolute paths and is refused once they are gone, and ccache
+# 4.7 hashes the absolute path CMake gives clang for them (`-Xclang -include`): those compiles are served within
+# their own folder (after a clean, or a branch switched and back). GCC's header is served to every folder. A clone
+# at another path gets the libraries' batches; a batch of tests names its sources' paths (GoogleTest's failure
+# messages, `__FILE__`) and is compiled again there.
+#
 # A setting of the user's own wins: one made in the environment when the build runs, or in a ccache.conf when the
-# folder is configured (`ccache --show-config` names where each setting comes from; configure again after changing
-# the file). A sloppiness of one's own without pch_defines,time_macros leaves the precompiled header's users
-# uncached.
+# folder is configured (`ccache --show-config` says where each setting comes from: configure again after changing
+# the file). A sloppiness of one's own without pch_defines,time_macros leaves the precompiled header uncached.
 
 # orvio_compiler_cache(<ccache>): writes <build folder>/ccache-launcher and sets CMAKE_CXX_COMPILER_LAUNCHER to it.
 function(orvio_compiler_cache ccache)
@@ -19,8 +26,11 @@ function(orvio_compiler_cache ccache)
   string(REPLACE "\n" ";" config "${config}")
   set(from_file "")
   foreach(line IN LISTS config)
-    if(line MATCHES "^\\(([^)]*)\\) (base_dir|hash_dir|sloppiness) = " AND NOT CMAKE_MATCH_1 MATCHES "^(default|environment)$")
-      list(APPEND from_file ${CMAKE_MATCH_2})
+    if(line MATCHES "^\\(([^)]*)\\) (base_dir|hash_dir|sloppiness) = ")
+      set(key ${CMAKE_MATCH_2})
+      if(NOT CMAKE_MATCH_1 MATCHES "^(default|environment)$")
+        list(APPEND from_file ${key})
+      endif()
     endif()
   endforeach()
 
@@ -44,8 +54,10 @@ function(orvio_compiler_cache ccache)
   set(ORVIO_COMPILER_CACHE ON PARENT_SCOPE)
 endfunction()
 
-# orvio_cached_pch(<target>): the options a target that builds or uses a precompiled header needs for ccache to
-# cache it (clang: no timestamp in the header, which ccache would otherwise have to trust; GCC needs none).
+# orvio_cached_pch(<target>): what a target that builds or uses a precompiled header needs for ccache to serve it.
+# Clang: the header keeps no timestamps of the files it was made from, so it comes out the same when a configure
+# writes the folder's generated header again, and the compiles that use it, which ccache hashes with the header's
+# contents, are served. GCC needs nothing.
 function(orvio_cached_pch target)
   if(ORVIO_COMPILER_CACHE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
