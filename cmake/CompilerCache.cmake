@@ -5,7 +5,8 @@
 # cached. So the launcher, a script the configure writes into the build folder, runs ccache with
 #   CCACHE_BASEDIR=<the clone>     paths under the clone are hashed, and given to the compiler, relative to the folder
 #   CCACHE_NOHASHDIR=1             the folder is not hashed: an object served from another folder names that folder
-#                                  as its compile directory in its line tables (its sources' paths are right)
+#                                  as its compile directory in its line tables, and one served from another clone
+#                                  names that clone's sources
 #   CCACHE_SLOPPINESS=pch_defines,time_macros   the compiles that build or use a precompiled header are cached
 # and clang compiles the precompiled header and its users with -fno-pch-timestamp (orvio_cached_pch below).
 #
@@ -47,9 +48,10 @@ function(orvio_compiler_cache ccache)
     string(APPEND settings "[ -n \"\${CCACHE_SLOPPINESS+set}\" ] || export CCACHE_SLOPPINESS=pch_defines,time_macros\n")
   endif()
   set(launcher "${CMAKE_BINARY_DIR}/ccache-launcher")
-  file(CONFIGURE OUTPUT "${launcher}" CONTENT
-    "#!/bin/sh\n# Written by the configure (cmake/CompilerCache.cmake): ccache, set up to share objects between build folders.\n${settings}exec '${program}' \"$@\"\n" @ONLY)
-  file(CHMOD "${launcher}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(header "# Written by the configure (cmake/CompilerCache.cmake): ccache, set up to share objects between folders.")
+  file(CONFIGURE OUTPUT "${launcher}" CONTENT "#!/bin/sh\n${header}\n${settings}exec '${program}' \"$@\"\n" @ONLY)
+  file(CHMOD "${launcher}"
+       PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set(CMAKE_CXX_COMPILER_LAUNCHER "${launcher}" PARENT_SCOPE)
   set(ORVIO_COMPILER_CACHE ON PARENT_SCOPE)
 endfunction()
