@@ -223,6 +223,7 @@ endfunction()
 # orvio_test_compile_options(<target>): the flags a test executable's own code is compiled with, which the shared
 # precompiled header of the tests (orvio_test_pch, the top CMakeLists.txt) is compiled with too.
 function(orvio_test_compile_options target)
+  orvio_cached_pch(${target})
   if(NOT ORVIO_TEST_LINE_TABLES)
     target_compile_options(${target} PRIVATE -g0)
   endif()
