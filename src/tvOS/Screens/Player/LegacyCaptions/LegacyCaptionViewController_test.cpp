@@ -26,7 +26,8 @@ TEST(LegacyCaptionBand, ALongerCueBreaksOnlyAtItsOwnLineFeeds) {
     const auto twoLines = laidOut("The tide is turning so get the boats in\nbefore the storm");
     EXPECT_GT(twoLines.height, oneLine.height * 1.5);
     EXPECT_EQ(twoLines.width, longer.width);
-    EXPECT_EQ(laidOut("The tide"), label->sizeThatFits({0, 0})) << "and narrower again";
+    const auto shorter = laidOut("The tide");  // before the label measures what it then shows
+    EXPECT_EQ(shorter, label->sizeThatFits({0, 0})) << "and narrower again";
 }
 
 }  // namespace
