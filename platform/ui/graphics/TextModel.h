@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ struct TextGrapheme {
     std::vector<TextGlyph> glyphs;
     /// No face file could be read: the grapheme is drawn from its text, at its advance.
     bool fallback = false;
+    /// The face file its glyphs are from when its font's own lacks them (TextShaper.h); null: its font's own.
+    std::shared_ptr<const foundation::Data> face;
     friend bool operator==(const TextGrapheme&, const TextGrapheme&) = default;
 };
 

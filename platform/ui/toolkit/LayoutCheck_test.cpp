@@ -220,12 +220,12 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsFoundAndNamedByItsPath) {
         // A platter hides the text under it only when nothing shows through: neither its colour nor the platter
         // itself may be translucent.
         {"a caption drawn over a title through a translucent platter",
-         [](View& c) { coverATitleWithAPlatter(c, Color::grey(0, 0.6), 1); },
-         LayoutFinding::Kind::textOverText, "Window/View#screen/View/Label",
+         [](View& c) { coverATitleWithAPlatter(c, Color::grey(0, 0.6), 1); }, LayoutFinding::Kind::textOverText,
+         "Window/View#screen/View/Label",
          "text \"The tide\" drawn over the text \"Glass Mountain\" of Window/View#screen/Label"},
         {"a caption drawn over a title through an opaque platter faded out",
-         [](View& c) { coverATitleWithAPlatter(c, Color::grey(0), 0.5); },
-         LayoutFinding::Kind::textOverText, "Window/View#screen/View/Label",
+         [](View& c) { coverATitleWithAPlatter(c, Color::grey(0), 0.5); }, LayoutFinding::Kind::textOverText,
+         "Window/View#screen/View/Label",
          "text \"The tide\" drawn over the text \"Glass Mountain\" of Window/View#screen/Label"},
         {"a label shrunk below its minimum scale",
          [](View& c) {

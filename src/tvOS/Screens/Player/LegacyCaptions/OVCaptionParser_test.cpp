@@ -294,12 +294,15 @@ TEST_F(OVCaptionServiceTest, LiveCuesShowTwoSecondsEarlyAndStayASecondLonger) {
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {37.5, {"hide  at 37.500000", "show Gulls cry over the at 38.000000", "hide Gulls cry over the at 43.000000",
-                "show Gulls cry over the harbour at 48.000000"}},
-        {38.5, {"show Gulls cry over the at 38.500000", "hide Gulls cry over the at 43.000000",
-                "show Gulls cry over the harbour at 48.000000"}},
-        {42.5, {"show Gulls cry over the at 42.500000", "hide Gulls cry over the at 43.000000",
-                "show Gulls cry over the harbour at 48.000000"}},
+        {37.5,
+         {"hide  at 37.500000", "show Gulls cry over the at 38.000000", "hide Gulls cry over the at 43.000000",
+          "show Gulls cry over the harbour at 48.000000"}},
+        {38.5,
+         {"show Gulls cry over the at 38.500000", "hide Gulls cry over the at 43.000000",
+          "show Gulls cry over the harbour at 48.000000"}},
+        {42.5,
+         {"show Gulls cry over the at 42.500000", "hide Gulls cry over the at 43.000000",
+          "show Gulls cry over the harbour at 48.000000"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
