@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -17,8 +18,9 @@ struct Registry {
     std::mutex mutex;
     std::map<std::string, FontWeight> faces;                                     // PostScript name → declared weight
     std::map<std::string, std::shared_ptr<const foundation::Data>> files;        // PostScript name → the font file
-    std::map<std::string, std::shared_ptr<const foundation::Data>> systemFiles;  // DejaVu file name → bytes
+    std::map<std::string, std::shared_ptr<const foundation::Data>> systemFiles;  // file path → bytes (or none)
     std::string systemDirectory = "/usr/share/fonts/truetype/dejavu/";
+    std::string symbolDirectory = "/usr/share/fonts/opentype/stix/";
 };
 
 Registry& registry() {
@@ -151,36 +153,82 @@ std::optional<FontWeight> FontRegistry::weightOf(const std::string& postScriptNa
     return it->second;
 }
 
-std::shared_ptr<const foundation::Data> fontFileFor(const Font& font) {
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    if (auto it = r.files.find(font.postScriptName()); it != r.files.end()) return it->second;
-    const char* file = "DejaVuSans.ttf";
-    switch (font.weight()) {
+namespace {
+
+/// The DejaVu Sans file of the weight nearest `weight`.
+const char* systemFileName(FontWeight weight) {
+    switch (weight) {
         case FontWeight::ultraLight:
         case FontWeight::thin:
         case FontWeight::light:
-            file = "DejaVuSans-ExtraLight.ttf";
-            break;
+            return "DejaVuSans-ExtraLight.ttf";
         case FontWeight::regular:
         case FontWeight::medium:
-            break;
+            return "DejaVuSans.ttf";
         case FontWeight::semibold:
         case FontWeight::bold:
         case FontWeight::heavy:
         case FontWeight::black:
-            file = "DejaVuSans-Bold.ttf";
-            break;
+            return "DejaVuSans-Bold.ttf";
     }
-    auto& cached = r.systemFiles[file];
+    return "DejaVuSans.ttf";
+}
+
+/// The STIX General file of the weight nearest `weight` (it comes in regular and bold).
+const char* symbolFileName(FontWeight weight) {
+    switch (weight) {
+        case FontWeight::ultraLight:
+        case FontWeight::thin:
+        case FontWeight::light:
+        case FontWeight::regular:
+        case FontWeight::medium:
+            return "STIXGeneral-Regular.otf";
+        case FontWeight::semibold:
+        case FontWeight::bold:
+        case FontWeight::heavy:
+        case FontWeight::black:
+            return "STIXGeneral-Bold.otf";
+    }
+    return "STIXGeneral-Regular.otf";
+}
+
+/// The bytes of the file at `path`, read once; null when it cannot be read. The registry's mutex is held.
+std::shared_ptr<const foundation::Data> systemFile(Registry& r, const std::string& path) {
+    auto& cached = r.systemFiles[path];
     if (!cached) {
         // A missing file is remembered as empty: measuring asks for the file of every text it shapes.
-        std::ifstream in(r.systemDirectory + file, std::ios::binary);
+        std::ifstream in(path, std::ios::binary);
         cached = in ? std::make_shared<const foundation::Data>(std::istreambuf_iterator<char>(in),
                                                                std::istreambuf_iterator<char>())
                     : std::make_shared<const foundation::Data>();
     }
     return cached->empty() ? nullptr : cached;
+}
+
+}  // namespace
+
+std::shared_ptr<const foundation::Data> fontFileFor(const Font& font) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (auto it = r.files.find(font.postScriptName()); it != r.files.end()) return it->second;
+    return systemFile(r, r.systemDirectory + systemFileName(font.weight()));
+}
+
+std::vector<std::shared_ptr<const foundation::Data>> fallbackFontFilesFor(const Font& font) {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    const std::string paths[] = {
+        r.systemDirectory + systemFileName(font.weight()),
+        r.systemDirectory + systemFileName(FontWeight::regular),
+        r.symbolDirectory + symbolFileName(font.weight()),
+        r.symbolDirectory + symbolFileName(FontWeight::regular),
+    };
+    std::vector<std::shared_ptr<const foundation::Data>> files;
+    for (const auto& path : paths) {
+        auto file = systemFile(r, path);
+        if (file && std::find(files.begin(), files.end(), file) == files.end()) files.push_back(std::move(file));
+    }
+    return files;
 }
 
 std::string setSystemFontDirectory(std::string directory) {

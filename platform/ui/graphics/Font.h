@@ -65,6 +65,11 @@ public:
 /// missing). Safe from any thread.
 std::shared_ptr<const foundation::Data> fontFileFor(const Font& font);
 
+/// The files tried in turn for a character the file `font` is drawn with lacks: DejaVu Sans in the font's weight
+/// and in its regular weight, then STIX General (the mathematical signs DejaVu lacks) in the font's weight and in
+/// its regular weight; each file once, those that cannot be read left out. Safe from any thread.
+std::vector<std::shared_ptr<const foundation::Data>> fallbackFontFilesFor(const Font& font);
+
 /// Where the system face's DejaVu files are read from (tests point it at a folder without them); answers the
 /// folder it replaces.
 std::string setSystemFontDirectory(std::string directory);

@@ -22,6 +22,7 @@ struct Cluster {
     bool newline = false;
     bool fallback = false;
     std::vector<TextGlyph> glyphs;
+    std::shared_ptr<const foundation::Data> face;
 };
 
 /// Widths are sums of advances, added in another order when a line is measured than when a word is fitted: a text
@@ -104,8 +105,8 @@ private:
             Cluster& c = clusters_[k];
             line.text += c.text;
             pointSize = std::max(pointSize, c.pointSize);
-            line.graphemes.push_back(
-                TextGrapheme{c.text, TextRange{c.location, c.units}, c.advance, std::move(c.glyphs), c.fallback});
+            line.graphemes.push_back(TextGrapheme{c.text, TextRange{c.location, c.units}, c.advance,
+                                                  std::move(c.glyphs), c.fallback, c.face});
         }
         if (!current_.empty()) {
             line.range.location = clusters_[current_.front()].location;
@@ -178,6 +179,7 @@ std::vector<Cluster> clustersOf(const std::string& text, const std::vector<Span>
             if (!c.newline) {
                 c.advance = g.advance * size + span.kern.value_or(0);
                 if (glyphs) {
+                    c.face = g.face;
                     c.glyphs.reserve(g.glyphs.size());
                     for (const ShapedGlyph& glyph : g.glyphs)
                         c.glyphs.push_back({glyph.id, glyph.x * size, glyph.y * size});

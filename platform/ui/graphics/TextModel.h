@@ -1,8 +1,8 @@
 #pragma once
 // The text model every view sizes its text with, and the renderer draws from:
-//   - text is shaped in the face file its font is drawn with (TextShaper.h): each grapheme cluster advances by its
-//     glyphs' advances (the face's kerning included) plus the kern in force; with no face file, 0.5 × the point
-//     size plus the kern;
+//   - text is shaped in the face file its font is drawn with (TextShaper.h; a grapheme that file lacks, in a
+//     fallback file that has it): each grapheme cluster advances by its glyphs' advances (the face's kerning
+//     included) plus the kern in force; with no face file, 0.5 × the point size plus the kern;
 //   - a line is 1.2 × the largest point size on it, raised to the paragraph's minimum line height and capped by
 //     its maximum line height (0 or unset means no bound); the paragraph's line spacing separates lines;
 //   - lines wrap at spaces (the space at a break takes no room); a word longer than the width breaks between
@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ struct TextGrapheme {
     std::vector<TextGlyph> glyphs;
     /// No face file could be read: the grapheme is drawn from its text, at its advance.
     bool fallback = false;
+    /// The face file its glyphs are from when its font's own lacks them (TextShaper.h); null: its font's own.
+    std::shared_ptr<const foundation::Data> face;
     friend bool operator==(const TextGrapheme&, const TextGrapheme&) = default;
 };
 

@@ -111,25 +111,19 @@ std::vector<ShapedGrapheme> graphemeRanges(const std::string& text) {
     return out;
 }
 
-std::shared_ptr<const ShapedText> shapeWith(const std::string& text, const ShapingFace* face) {
-    auto shaped = std::make_shared<ShapedText>();
-    shaped->graphemes = graphemeRanges(text);
-    auto& graphemes = shaped->graphemes;
-    if (!face) {
-        for (auto& g : graphemes) g.advance = fallbackAdvance(1);
-        return shaped;
-    }
-    shaped->shaped = true;
+/// Shapes the bytes [begin, end) of `text` (the rest is context) in `face` and gives each glyph to the grapheme of
+/// `graphemes` holding its cluster's first byte, its offset counted from that grapheme's pen position.
+void shapeInto(const std::string& text, std::size_t begin, std::size_t end, const ShapingFace& face,
+               std::vector<ShapedGrapheme>& graphemes) {
     hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
+    hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(begin),
+                       static_cast<int>(end - begin));
     hb_buffer_guess_segment_properties(buffer);
-    hb_shape(face->font, buffer, nullptr, 0);
+    hb_shape(face.font, buffer, nullptr, 0);
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    const double em = 1.0 / face->unitsPerEm;
-    // Each glyph belongs to the grapheme holding its cluster's first byte; its offset counts from that grapheme's
-    // pen position.
+    const double em = 1.0 / face.unitsPerEm;
     std::vector<double> pens(graphemes.size(), 0.0);
     for (unsigned i = 0; i < count; ++i) {
         const std::size_t cluster = infos[i].cluster;
@@ -143,7 +137,42 @@ std::shared_ptr<const ShapedText> shapeWith(const std::string& text, const Shapi
         g.advance += positions[i].x_advance * em;
     }
     hb_buffer_destroy(buffer);
+}
+
+/// Glyph 0 is the face's .notdef: the box drawn for a character it has no glyph for.
+bool lacksAGlyph(const ShapedGrapheme& g) {
+    return std::any_of(g.glyphs.begin(), g.glyphs.end(), [](const ShapedGlyph& glyph) { return glyph.id == 0; });
+}
+
+std::shared_ptr<ShapedText> shapeWith(const std::string& text, const ShapingFace* face) {
+    auto shaped = std::make_shared<ShapedText>();
+    shaped->graphemes = graphemeRanges(text);
+    auto& graphemes = shaped->graphemes;
+    if (!face) {
+        for (auto& g : graphemes) g.advance = fallbackAdvance(1);
+        return shaped;
+    }
+    shaped->shaped = true;
+    shapeInto(text, 0, text.size(), *face, graphemes);
     return shaped;
+}
+
+/// Each grapheme of `shaped` that its face lacks a glyph for, shaped again alone in the first of `fallbacks` that
+/// has glyphs for all of it.
+void fillMissingGlyphs(const std::string& text, ShapedText& shaped,
+                       const std::vector<std::shared_ptr<const ShapingFace>>& fallbacks) {
+    for (ShapedGrapheme& g : shaped.graphemes) {
+        if (!lacksAGlyph(g)) continue;
+        for (const auto& fallback : fallbacks) {
+            std::vector<ShapedGrapheme> alone{ShapedGrapheme{g.begin, g.end, 0, {}, nullptr}};
+            shapeInto(text, g.begin, g.end, *fallback, alone);
+            if (alone.front().glyphs.empty() || lacksAGlyph(alone.front())) continue;
+            g.advance = alone.front().advance;
+            g.glyphs = std::move(alone.front().glyphs);
+            g.face = fallback->file;
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -156,6 +185,12 @@ std::shared_ptr<const ShapedText> TextShaper::shape(const std::string& text, con
     std::shared_ptr<const ShapingFace> face;
     if (file && !file->empty()) face = cache.faceFor(file);
     auto shaped = shapeWith(text, face.get());
+    if (face && std::any_of(shaped->graphemes.begin(), shaped->graphemes.end(), lacksAGlyph)) {
+        std::vector<std::shared_ptr<const ShapingFace>> fallbacks;
+        for (const auto& other : fallbackFontFilesFor(font))
+            if (other != file) fallbacks.push_back(cache.faceFor(other));
+        fillMissingGlyphs(text, *shaped, fallbacks);
+    }
     cache.keep(std::move(key), shaped);
     return shaped;
 }

@@ -5,6 +5,10 @@
 // glyph advances; the renderer draws the same glyphs at the same positions, so a text is drawn exactly as wide as it
 // was measured.
 //
+// A grapheme that file has no glyph for (it would draw the face's .notdef box) is shaped alone in the first of the
+// font's fallback files (fallbackFontFilesFor, Font.h) that has glyphs for all of it, and drawn from that file;
+// one that no file has keeps the box.
+//
 // When no file can be read (the DejaVu fonts are missing), shaping falls back to a fixed advance of 0.5 em per
 // grapheme and no glyphs: sizes stay deterministic and the renderer draws the graphemes' text at those advances.
 #include <cstddef>
@@ -37,6 +41,8 @@ struct ShapedGrapheme {
     std::size_t end = 0;
     double advance = 0;
     std::vector<ShapedGlyph> glyphs;
+    /// The file its glyphs are from when the font's own lacks them; null: the font's own.
+    std::shared_ptr<const foundation::Data> face;
 };
 
 struct ShapedText {

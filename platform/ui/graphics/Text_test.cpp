@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -306,6 +308,82 @@ TEST(TextModelTest, EachInputChangedAloneGivesItsOwnLayout) {
     const AttributedString plain(text);
     EXPECT_TRUE(sameLayout(TextModel::layout(plain, font, wraps), first));
     EXPECT_EQ(TextModel::size(plain, Font::system(40)).height, 48) << "the default font of an attributed text";
+}
+
+/// A face file of the system's font packages (scripts/install-deps installs them), registered under its own name.
+Font registered(const std::string& path, double size) {
+    std::ifstream in(path, std::ios::binary);
+    const foundation::Data bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto name = FontRegistry::registerFont(bytes);
+    if (!name) {
+        ADD_FAILURE() << path << " cannot be read (scripts/install-deps)";
+        return Font::system(size);
+    }
+    return *Font::named(*name, size);
+}
+
+const std::string kInter = "/usr/share/fonts/opentype/inter/Inter-Regular.otf";
+const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kStix = "/usr/share/fonts/opentype/stix/STIXGeneral-Regular.otf";
+const std::string kStixBold = "/usr/share/fonts/opentype/stix/STIXGeneral-Bold.otf";
+
+std::vector<std::uint32_t> glyphIds(const TextGrapheme& g) {
+    std::vector<std::uint32_t> ids;
+    for (const auto& glyph : g.glyphs) ids.push_back(glyph.id);
+    return ids;
+}
+
+// A grapheme the font's face has no glyph for (which would draw the face's .notdef box) is drawn from the first
+// face that has it, at that face's advance; the graphemes around it keep their own face. One that no face has keeps
+// the box.
+TEST(TextModelTest, AGraphemeTheFaceLacksIsDrawnFromAFaceThatHasIt) {
+    const double size = 48;
+    const Font caption = registered(kInter, size);  // the caption face is made from Inter
+    struct Case {
+        const char* what;
+        Font font;
+        std::string grapheme;
+        std::string drawnFrom;
+    };
+    const Case cases[] = {
+        {"a sign neither Inter nor DejaVu has", caption, "\u2AC5", kStix},
+        {"the same sign struck through (two code points)", caption, "\u2AC5\u0338", kStix},
+        {"a sign Inter lacks and DejaVu has", caption, "\u266B", kDejaVu},
+        {"the system face", Font::system(size), "\u2AC5", kStix},
+        {"the bold system face, from the bold file", Font::boldSystem(size), "\u2AC5", kStixBold},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto own = TextModel::layout("Tide ", c.font);
+        const auto layout = TextModel::layout("Tide " + c.grapheme + " Tide", c.font);
+        ASSERT_EQ(layout.lines.size(), 1u);
+        const auto& graphemes = layout.lines.front().graphemes;
+        ASSERT_EQ(graphemes.size(), 11u);
+        for (std::size_t i : {0u, 1u, 2u, 3u, 4u}) {
+            EXPECT_EQ(graphemes[i].face, nullptr) << graphemes[i].text << ": the font's own face";
+            EXPECT_EQ(glyphIds(graphemes[i]), glyphIds(own.lines.front().graphemes[i])) << graphemes[i].text;
+            EXPECT_EQ(graphemes[i + 6].face, nullptr) << graphemes[i + 6].text;
+        }
+
+        const TextGrapheme& sign = graphemes[5];
+        EXPECT_EQ(sign.text, c.grapheme);
+        ASSERT_NE(sign.face, nullptr);
+        const Font drawnFrom = registered(c.drawnFrom, size);
+        EXPECT_TRUE(*sign.face == *fontFileFor(drawnFrom)) << "not drawn from " << c.drawnFrom;
+        const auto alone = TextModel::layout(c.grapheme, drawnFrom);
+        ASSERT_EQ(alone.lines.size(), 1u);
+        const TextGrapheme& there = alone.lines.front().graphemes.front();
+        EXPECT_EQ(glyphIds(sign), glyphIds(there));
+        EXPECT_DOUBLE_EQ(sign.advance, there.advance);
+        for (const auto id : glyphIds(sign)) EXPECT_NE(id, 0u) << "the .notdef box";
+    }
+
+    // A character no face has (one Unicode leaves unassigned): the caption face's own box.
+    const auto unknown = TextModel::layout("\u0378", caption);
+    ASSERT_EQ(unknown.lines.size(), 1u);
+    const TextGrapheme& box = unknown.lines.front().graphemes.front();
+    EXPECT_EQ(box.face, nullptr);
+    EXPECT_EQ(glyphIds(box), std::vector<std::uint32_t>{0});
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ namespace {
 /// Cairo faces over the font files, one per file, kept for the process.
 class FaceCache {
 public:
-    cairo_font_face_t* faceFor(const Font& font) {
-        auto file = fontFileFor(font);
+    cairo_font_face_t* faceFor(const Font& font) { return faceFor(fontFileFor(font)); }
+
+    cairo_font_face_t* faceFor(const std::shared_ptr<const foundation::Data>& file) {
         std::lock_guard lock(mutex_);
         if (!file) return fallback();
         if (auto it = faces_.find(file.get()); it != faces_.end()) return it->second.face;
@@ -149,13 +150,16 @@ void drawTextLayout(cairo_t* cr, const TextLayout& layout, const std::function<T
         else if (box.alignment == TextAlignment::right)
             x += box.width - drawn;
         const double baseline = lineTop + (line.height - (ascent + descent)) / 2 + ascent;
-        // Runs of one style drawn at once.
+        // Runs of one style drawn at once, each from one face file (a grapheme its font's face lacks is drawn from
+        // the file that has it).
         for (std::size_t i = 0; i < graphemes.size();) {
             const TextStyle& style = graphemes[i].style;
+            const auto& face = graphemes[i].shaped->face;
             useFont(cr, style.font);
+            if (face) cairo_set_font_face(cr, faceCache().faceFor(face));
             setSource(cr, style.color, alpha);
             glyphs.clear();
-            for (; i < graphemes.size() && graphemes[i].style.sameAs(style); ++i) {
+            for (; i < graphemes.size() && graphemes[i].style.sameAs(style) && graphemes[i].shaped->face == face; ++i) {
                 const TextGrapheme& g = *graphemes[i].shaped;
                 if (g.fallback && g.text != " ") {
                     cairo_move_to(cr, x, baseline);

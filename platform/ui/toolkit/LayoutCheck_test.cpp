@@ -68,6 +68,22 @@ struct FindingCase {
     std::string inMessage;
 };
 
+/// A title, and over it a platter of `colour` at `alpha` holding a caption whose line crosses the title's.
+void coverATitleWithAPlatter(View& container, Color colour, double alpha) {
+    auto title = make<Label>(Rect{{10, 100}, {300, 40}});
+    title->setFont(Font::system(30));
+    title->setText(std::string("Glass Mountain"));
+    container.addSubview(title);
+    auto platter = make<View>(Rect{{0, 90}, {400, 60}});
+    platter->setBackgroundColor(colour);
+    platter->setAlpha(alpha);
+    container.addSubview(platter);
+    auto caption = make<Label>(Rect{{10, 15}, {300, 40}});
+    caption->setFont(Font::system(30));
+    caption->setText(std::string("The tide"));
+    platter->addSubview(caption);
+}
+
 TEST_F(LayoutCheckTest, EachKindOfFaultIsFoundAndNamedByItsPath) {
     const FindingCase cases[] = {
         {"an equality the solver rejected as conflicting",
@@ -202,6 +218,16 @@ TEST_F(LayoutCheckTest, EachKindOfFaultIsFoundAndNamedByItsPath) {
          },
          LayoutFinding::Kind::textOverText, "Window/View#screen/Label[1]",
          "text \"Orvio\" drawn over the text \"Glass Mountain\" of Window/View#screen/Label[0]"},
+        // A platter hides the text under it only when nothing shows through: neither its colour nor the platter
+        // itself may be translucent.
+        {"a caption drawn over a title through a translucent platter",
+         [](View& c) { coverATitleWithAPlatter(c, Color::grey(0, 0.6), 1); }, LayoutFinding::Kind::textOverText,
+         "Window/View#screen/View/Label",
+         "text \"The tide\" drawn over the text \"Glass Mountain\" of Window/View#screen/Label"},
+        {"a caption drawn over a title through an opaque platter faded out",
+         [](View& c) { coverATitleWithAPlatter(c, Color::grey(0), 0.5); }, LayoutFinding::Kind::textOverText,
+         "Window/View#screen/View/Label",
+         "text \"The tide\" drawn over the text \"Glass Mountain\" of Window/View#screen/Label"},
         {"a label shrunk below its minimum scale",
          [](View& c) {
              auto l = make<Label>(Rect{{10, 10}, {30, 40}});

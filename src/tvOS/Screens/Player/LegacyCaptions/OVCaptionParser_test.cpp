@@ -214,14 +214,16 @@ protected:
                                                         const std::optional<foundation::URL>&) override {
         reports.push_back(exist);
     }
+    // Playback starts at 0 when the test does and runs with the clock, moved by `seek`: the delegate hands the
+    // service the playback position, as the player screen does.
+    double position() { return now().timeIntervalSince1970() - kStartSeconds + seekedBy; }
+    void seek(double to) { seekedBy += to - position(); }
     void displayCaption(const OVCaption& caption) override {
-        events.push_back("show " + caption.text.value_or("") + " at " +
-                         std::to_string(now().timeIntervalSince1970() - kStartSeconds));
-        if (service) service->scheduleNextCaptionFromInterval(caption.startTime);
+        events.push_back("show " + caption.text.value_or("") + " at " + std::to_string(position()));
+        if (service) service->scheduleNextCaptionFromInterval(position());
     }
     void hideCaption(const OVCaption& caption) override {
-        events.push_back("hide " + caption.text.value_or("") + " at " +
-                         std::to_string(now().timeIntervalSince1970() - kStartSeconds));
+        events.push_back("hide " + caption.text.value_or("") + " at " + std::to_string(position()));
     }
     std::shared_ptr<OVCaptionServiceDelegate> self() {
         return std::shared_ptr<OVCaptionServiceDelegate>(this, [](OVCaptionServiceDelegate*) {});
@@ -230,6 +232,7 @@ protected:
     std::shared_ptr<OVCaptionService> service;
     std::vector<bool> reports;
     std::vector<std::string> events;
+    double seekedBy = 0;
 };
 
 TEST_F(OVCaptionServiceTest, ShowsEachCueForItsLengthUntilStopped) {
@@ -262,6 +265,54 @@ TEST_F(OVCaptionServiceTest, ShowsEachCueForItsLengthUntilStopped) {
     missing->loadCaptionsForUrl(foundation::URL::parse("https://cdn.example/c/ep.srt"));
     settle();
     EXPECT_EQ(reports.size(), 2u);
+}
+
+// A live, rolling file: each cue shows 2 seconds before its start and stays until 1 second after its end, whether
+// the schedule reaches it or the playhead lands inside that time.
+TEST_F(OVCaptionServiceTest, LiveCuesShowTwoSecondsEarlyAndStayASecondLonger) {
+    route("GET", "https://cdn.example/live/news.vtt",
+          Answer::status(200,
+                         "WEBVTT\n\n00:00:10.000 --> 00:00:12.000\nGulls\n\n"
+                         "00:00:20.000 --> 00:00:21.500\nGulls cry\n\n"
+                         "00:00:30.000 --> 00:00:32.000\nGulls cry over\n\n"
+                         "00:00:40.000 --> 00:00:42.000\nGulls cry over the\n\n"
+                         "00:00:50.000 --> 00:00:52.000\nGulls cry over the harbour\n"));
+    auto delegate = self();
+    service = OVCaptionService::make("https://web.example/captions/");
+    service->delegate = delegate;
+    service->loadCaptionsForUrl(foundation::URL::parse("https://cdn.example/live/news.vtt"));
+    ASSERT_TRUE(runUntil([&] { return !reports.empty(); }));
+    ASSERT_TRUE(service->isLive());
+    service->scheduleNextCaptionFromInterval(0);
+    advance(25);
+    EXPECT_THAT(events, ::testing::ElementsAre("show Gulls at 8.000000", "hide Gulls at 13.000000",
+                                               "show Gulls cry at 18.000000", "hide Gulls cry at 22.500000"));
+
+    // The playhead moved before a cue's early show, into it, and into the second after the cue's end.
+    struct Case {
+        double to;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {37.5,
+         {"hide  at 37.500000", "show Gulls cry over the at 38.000000", "hide Gulls cry over the at 43.000000",
+          "show Gulls cry over the harbour at 48.000000"}},
+        {38.5,
+         {"show Gulls cry over the at 38.500000", "hide Gulls cry over the at 43.000000",
+          "show Gulls cry over the harbour at 48.000000"}},
+        {42.5,
+         {"show Gulls cry over the at 42.500000", "hide Gulls cry over the at 43.000000",
+          "show Gulls cry over the harbour at 48.000000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        events.clear();
+        seek(c.to);
+        service->followPlayhead(position(), true);
+        advance(48.5 - c.to);
+        EXPECT_EQ(events, c.events);
+    }
+    service->stopCaptions();
 }
 
 }  // namespace
