@@ -1082,6 +1082,7 @@ set(ORVIO_LISTED_FILES
   "platform/ui/toolkit/SearchController.h"
   "platform/ui/toolkit/ShownViews.cpp"
   "platform/ui/toolkit/ShownViews.h"
+  "platform/ui/toolkit/ShownViews_test.cpp"
   "platform/ui/toolkit/StackView.cpp"
   "platform/ui/toolkit/StackView.h"
   "platform/ui/toolkit/TabBarController.cpp"
