@@ -1007,6 +1007,7 @@ set(ORVIO_LISTED_FILES
   "platform/ui/terminal/TerminalLog.h"
   "platform/ui/terminal/TerminalMarks.cpp"
   "platform/ui/terminal/TerminalMarks.h"
+  "platform/ui/terminal/TerminalMarks_test.cpp"
   "platform/ui/terminal/TerminalPicture.cpp"
   "platform/ui/terminal/TerminalPicture.h"
   "platform/ui/terminal/TerminalPicture_test.cpp"
