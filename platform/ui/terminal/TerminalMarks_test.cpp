@@ -49,7 +49,7 @@ TEST(TerminalMarksTest, TheCountsAtARowsEndsReadBackAndACardDoesNot) {
 
 TEST(TerminalMarksTest, MarkedWordsReadBackWithoutTheirMarks) {
     EXPECT_EQ(withoutFocusMark(focusedWords("Play")), "Play");
-    EXPECT_EQ(withoutFocusMark("[Home] *[Search]"), "[Home] *[Search]") << "a row keeps its focused part's mark";
+    EXPECT_EQ(withoutFocusMark("*[Home] [Search]"), "*[Home] [Search]") << "a row keeps its focused part's mark";
     EXPECT_EQ(controllerTypeIn(controllerWords("HomeViewController")), "HomeViewController");
     EXPECT_FALSE(controllerTypeIn("Home"));
     // A card's own line between two words draws as another bar, so that the row still reads as its cards.

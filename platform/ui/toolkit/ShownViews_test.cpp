@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/LayoutCheck.h"
 #include "ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/ViewController.h"
 #include "ui/toolkit/Window.h"
@@ -84,13 +86,13 @@ TEST_F(ShownViewsTest, AScreenNotShownAndAChildsScreenCoverNothing) {
     over->view()->addSubview(child->view());
     child->didMoveToParent(over.get());
     h().settle();
-    ASSERT_EQ(coverOf(*over->view()), ScreenCover::hides);
-    EXPECT_EQ(coverOf(*child->view()), ScreenCover::none) << "a child's screen lies inside its container's";
+    ASSERT_STREQ(nameOf(coverOf(*over->view())), "hides");
+    EXPECT_STREQ(nameOf(coverOf(*child->view())), "none") << "a child's screen lies inside its container's";
     over->view()->setHidden(true);
-    EXPECT_EQ(coverOf(*over->view()), ScreenCover::none) << "hidden";
+    EXPECT_STREQ(nameOf(coverOf(*over->view())), "none") << "hidden";
     over->view()->setHidden(false);
     over->view()->setAlpha(0);
-    EXPECT_EQ(coverOf(*over->view()), ScreenCover::none) << "transparent";
+    EXPECT_STREQ(nameOf(coverOf(*over->view())), "none") << "transparent";
 }
 
 TEST_F(ShownViewsTest, TheFirstScreenLeftInSight) {
@@ -120,6 +122,39 @@ TEST_F(ShownViewsTest, TheFirstScreenLeftInSight) {
     full->view()->setHidden(true);
     EXPECT_EQ(firstScreenLeft(window, ScreenCover::hides), 0u);
     EXPECT_EQ(firstScreenLeft(window, ScreenCover::blurs), 2u);
+}
+
+// The layout check reads the texts a viewer can read: two texts of a screen drawn over each other are a fault while
+// the screen shows, and none under a blur or a full-screen presentation.
+TEST_F(ShownViewsTest, TheLayoutCheckReadsNoTextUnderABlur) {
+    auto under = root();
+    for (const auto& [text, y] : {std::pair{"Watchlist", 200.0}, std::pair{"Series 1", 210.0}}) {
+        auto label = make<Label>(Rect{{90, y}, {400, 40}});
+        label->setText(std::string(text));
+        under->view()->addSubview(label);
+    }
+    const auto overlaps = [&] {
+        int count = 0;
+        for (const auto& finding : layoutFindings(*h().window()))
+            count += finding.kind == LayoutFinding::Kind::textOverText ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(overlaps(), 1);
+    const struct {
+        ModalPresentationStyle style;
+        int overlaps;
+    } cases[] = {
+        {ModalPresentationStyle::overFullScreen, 1},
+        {ModalPresentationStyle::blurOverFullScreen, 0},
+        {ModalPresentationStyle::fullScreen, 0},
+    };
+    for (const auto& tc : cases) {
+        auto over = presented(*under, tc.style, true);
+        over->view()->setBackgroundColor(Color::clear());
+        EXPECT_EQ(overlaps(), tc.overlaps) << "style " << static_cast<int>(tc.style);
+        under->dismiss(false);
+        h().settle();
+    }
 }
 
 }  // namespace shown_views_test
