@@ -17,6 +17,7 @@
 
 #include "foundation/URL.h"
 #include "ui/terminal/TerminalCheck.h"
+#include "ui/terminal/TerminalMarks.h"
 #include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/Application.h"
 #include "ui/toolkit/Describe.h"
@@ -89,13 +90,23 @@ int cellItem(const std::string& path) {
     }
 }
 
+/// A controller as describe names it in its text ("@JEXShowViewController").
+std::string describedController(const std::string& typeName) {
+    return "@" + typeName;  // not the terminal's mark: describe's own
+}
+
+/// Whether a screen's key names the controller of type `typeName`.
+bool shows(const std::string& key, const char* typeName) {
+    return contains(key, ui::controllerWords(typeName));
+}
+
 /// Screens whose every card is opened: each channel and category of Channels & Categories, each season of the series
 /// selector.
-constexpr const char* kEveryCellOpened[] = {"@JEXChannelsCategoryViewController", "@JEXSeriesSelectorViewController"};
+constexpr const char* kEveryCellOpened[] = {"JEXChannelsCategoryViewController", "JEXSeriesSelectorViewController"};
 
 bool opensEveryCell(const std::string& key) {
     for (const char* controller : kEveryCellOpened)
-        if (contains(key, controller)) return true;
+        if (shows(key, controller)) return true;
     return false;
 }
 
@@ -103,7 +114,7 @@ bool onLoginPrompt(const Screen& screen) {
     return contains(screen.text, "EASY, GET STARTED");
 }
 bool onLinkScreen(const Screen& screen) {
-    return contains(screen.text, "@JEXLinkAccountViewController");
+    return contains(screen.text, describedController("JEXLinkAccountViewController"));
 }
 bool onProfilePicker(const Screen& screen) {
     return contains(screen.text, "Who's watching");
@@ -112,7 +123,7 @@ bool onTabBar(const Screen& screen) {
     return contains(screen.focus, "/TabBar/TabBarItem[");
 }
 bool inPlayer(const Screen& screen) {
-    return contains(screen.key, "@JEXPlayerViewController");
+    return shows(screen.key, "JEXPlayerViewController");
 }
 
 /// The programme a player's transport line names ("Playing 0:48 / 29:34 · Series 3 - Episode 2" → "Series 3 -
@@ -120,8 +131,8 @@ bool inPlayer(const Screen& screen) {
 std::string programme(const Screen& screen) {
     if (!inPlayer(screen) || !(startsWith(screen.focusLine, "Playing ") || startsWith(screen.focusLine, "Paused ")))
         return "";
-    const auto dot = screen.focusLine.find(" \u00b7 ");
-    return dot == std::string::npos ? "" : screen.focusLine.substr(dot + 4);
+    const auto dot = screen.focusLine.find(ui::marks::kPhrases);
+    return dot == std::string::npos ? "" : screen.focusLine.substr(dot + ui::marks::kPhrases.size());
 }
 
 /// The seconds a player's transport line has left to play ("Playing 1:29:10 / 1:30:00 · ..." → 50); -1 without one.
@@ -145,7 +156,7 @@ int secondsLeft(const Screen& screen) {
 
 /// The front-most controller of a screen's key ("@TabBarController @JEXShowViewController" → "@JEXShowViewController").
 std::string frontController(const std::string& key) {
-    const auto at = key.rfind('@');
+    const auto at = key.rfind(ui::marks::kController);
     return at == std::string::npos ? std::string() : key.substr(at);
 }
 
@@ -197,15 +208,14 @@ Reading readWindow() {
     screen.text = ui::describe(*window);
     reading.lines = ui::describeForViewer(*window);
     for (const auto& line : reading.lines) {
-        if (startsWith(line.text, "@") || startsWith(line.text, "* @")) {
-            const std::string name = line.text.substr(line.text.find('@'));
-            screen.key += (screen.key.empty() ? "" : " ") + name.substr(0, name.find(' '));
-        } else if (startsWith(line.text, "Alert ") || startsWith(line.text, "* Alert ")) {
+        if (line.kind == ui::LineKind::controller) {
+            screen.key += (screen.key.empty() ? "" : " ") + line.text;
+        } else if (startsWith(std::string(ui::withoutFocusMark(line.text)), "Alert ")) {
             screen.alert = true;
             screen.key += " Alert";
         }
-        // The focused line: "* " before a view's, "*[" before the focused control in a row of them.
-        if (line.focused) screen.focusLine = startsWith(line.text, "* ") ? line.text.substr(2) : line.text;
+        // The focused line, without the mark before a focused view's (a row's focused part keeps its own).
+        if (line.focused) screen.focusLine = ui::withoutFocusMark(line.text);
     }
     screen.keyboard = ui::Keyboard::shared().isVisible();
     if (screen.keyboard) screen.key += " Keyboard";
@@ -322,7 +332,7 @@ void Session::fail(const std::string& what) {
 void Session::trace(const std::string& line) {
     if (!trace_) return;
     const Screen screen = readScreen();
-    *trace_ << steps_ << " " << line << " -> " << screen.key << " | " << screen.focusLine << "\n";
+    *trace_ << steps_ << " " << line << " -> " << screen.key << ", focus: " << screen.focusLine << "\n";
 }
 
 bool Session::check() {
@@ -334,7 +344,7 @@ bool Session::check() {
     {
         std::istringstream names(readScreen().key);
         for (std::string name; names >> name;)
-            if (startsWith(name, "@")) reached_.insert(name.substr(1));
+            if (auto type = ui::controllerTypeIn(name)) reached_.insert(std::move(*type));
     }
     std::vector<ui::LayoutFinding> fresh;
     for (auto& finding : ui::layoutFindings(*window))
@@ -419,7 +429,7 @@ bool Crawler::linkAndPick() {
             out_ << "crawl: exploring the profile picker (step " << session_.steps() << ")\n";
             explore("the profile picker", 1);
             while (!session_.failed() && !onProfilePicker(readScreen()) && !onLoginPrompt(readScreen()) &&
-                   !contains(readScreen().key, "@TabBarController") && session_.steps() < options_.totalBudget)
+                   !shows(readScreen().key, "TabBarController") && session_.steps() < options_.totalBudget)
                 session_.press("menu");
         } else if (onProfilePicker(screen)) {
             // The picker: the profiles' buttons one under the other, then the creation entry. Focus on the profile
@@ -431,7 +441,7 @@ bool Crawler::linkAndPick() {
             pickedLine_ = readScreen().focusLine;
             session_.press("select");
             if (session_.failed()) return false;
-            if (!contains(readScreen().key, "@TabBarController")) {
+            if (!shows(readScreen().key, "TabBarController")) {
                 session_.fail("picking profile " + std::to_string(options_.profile) + " did not lead to the tabs");
                 return false;
             }
@@ -470,7 +480,7 @@ bool Crawler::goToTab(int index) {
     // Menu takes focus up to the tab bar from a tab's root screen.
     for (int i = 0; i < 8 && !onTabBar(readScreen()) && budgetLeft(); ++i) {
         const Screen screen = readScreen();
-        if (screen.keyboard || screen.alert || !contains(screen.key, "@TabBarController"))
+        if (screen.keyboard || screen.alert || !shows(screen.key, "TabBarController"))
             session_.press("menu");
         else
             session_.press(i % 2 ? "up" : "menu");
@@ -490,7 +500,7 @@ bool Crawler::recover() {
         out_ << "crawl: back at " << (onProfilePicker(screen) ? "the profile picker" : "the login prompt")
              << "; linking and picking the profile again\n";
         if (!linkAndPick()) return false;
-    } else if (const std::string last = lastTabName(); contains(screen.key, "@TabBarController") && !last.empty() &&
+    } else if (const std::string last = lastTabName(); shows(screen.key, "TabBarController") && !last.empty() &&
                                                        !profileTab_.empty() && last != profileTab_ &&
                                                        last != kTypedName) {
         // (No tab named: the bar is away while focus is in the content; it says nothing of the profile.)
@@ -593,7 +603,7 @@ std::string Crawler::route(const Level& level, const std::string& focus) const {
     } else {
         keys.push_back("(focus moved on its own)");
     }
-    std::string text = level.routeTo.empty() ? "" : level.routeTo + " \u203a ";
+    std::string text = level.routeTo.empty() ? "" : level.routeTo + " \u203a ";  // not the terminal's mark: a route's
     text += level.name + ": " + (keys.empty() ? "(where focus starts)" : compressKeys(keys));
     return text;
 }
@@ -758,8 +768,9 @@ void Crawler::openedScreen(int depth) {
     // A screen is explored once for each title it shows (each show's page, each category), else only checked.
     // Its title: the first text under the front-most controller.
     std::string title;
-    const std::string front = screen.key.substr(screen.key.rfind('@'));
-    const auto at = screen.text.rfind(front.substr(0, front.find(' ')));
+    const std::string front = frontController(screen.key);
+    const auto type = ui::controllerTypeIn(front.substr(0, front.find(' ')));
+    const auto at = type ? screen.text.rfind(describedController(*type)) : std::string::npos;
     if (at != std::string::npos) {
         std::istringstream lines(screen.text.substr(at));
         for (std::string line; std::getline(lines, line);) {
@@ -781,7 +792,7 @@ void Crawler::openedScreen(int depth) {
     }
     out_ << "crawl: exploring " << screen.key << " " << title << " (depth " << depth << ", step " << session_.steps()
          << ")\n";
-    explore(screen.key.substr(screen.key.rfind('@')) + " " + title, depth);
+    explore(front + " " + title, depth);
 }
 
 void Crawler::searchWords() {
@@ -826,7 +837,7 @@ void Crawler::player() {
     // Near the end, shorter waits: what the player offers at its end (up next, the recommendation) shows then.
     for (int seconds = 0; seconds < options_.minutesToTheEnd * 60 && budgetLeft() && inPlayer(readScreen());) {
         // A playlist's end frame waits for the viewer: its focused choice (the next playlist) is taken.
-        if (contains(readScreen().key, "@JEXPlaylistEndFrameViewController")) {
+        if (shows(readScreen().key, "JEXPlaylistEndFrameViewController")) {
             session_.press("select");
             continue;
         }

@@ -25,6 +25,7 @@
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/ShownViews.h"
 #include "ui/toolkit/TabBarController.h"
 #include "ui/toolkit/TableView.h"
 #include "ui/toolkit/TextField.h"
@@ -178,36 +179,18 @@ public:
     }
 
 private:
-    /// The screens at the window's top level, as the platform composes presentations: a full-screen presentation
-    /// that has appeared hides everything under it (its presenter's screen is taken away, so a clear background
-    /// shows black); over full screen keeps what lies under it; blur over full screen draws it blurred and dimmed
-    /// first.
+    /// The screens at the window's top level, as the platform composes presentations (ui/toolkit/ShownViews.h): from
+    /// the first that a full-screen presentation once appeared leaves (its presenter's screen is taken away, so a clear
+    /// background shows black); over full screen keeps what lies under it; blur over full screen draws it blurred and
+    /// dimmed first.
     void drawPresentations(const View& window, double alpha) {
         const auto& subviews = window.subviews();
-        std::size_t first = 0;
-        for (std::size_t i = subviews.size(); i-- > 0;) {
-            const auto controller = presentedControllerOf(*subviews[i]);
-            if (controller && controller->coversPresenter() &&
-                controller->appearanceState() == ViewController::AppearanceState::appeared) {
-                first = i;
-                break;
-            }
-        }
-        for (std::size_t i = first; i < subviews.size(); ++i) {
+        for (std::size_t i = firstScreenLeft(window, ScreenCover::hides); i < subviews.size(); ++i) {
             const View& screen = *subviews[i];
-            const auto controller = presentedControllerOf(screen);
-            if (controller && !screen.isHidden() &&
-                controller->modalPresentationStyle() == ModalPresentationStyle::blurOverFullScreen)
+            if (coverOf(screen) == ScreenCover::blurs)
                 drawBlur(s_.cr, window.bounds(), 0, BlurEffectStyle::dark, alpha, kFullScreenBlurDownscale);
             drawView(screen, alpha);
         }
-    }
-
-    /// The presented controller whose view `view` is, else null.
-    static std::shared_ptr<ViewController> presentedControllerOf(const View& view) {
-        auto controller = view.owningViewController();
-        if (!controller || controller->view().get() != &view || !controller->presentingViewController()) return nullptr;
-        return controller;
     }
 
     static bool isSegment(const std::string& type) {

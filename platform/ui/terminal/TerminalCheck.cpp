@@ -1,10 +1,12 @@
 #include "ui/terminal/TerminalCheck.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
+
+#include "ui/terminal/TerminalMarks.h"
+#include "ui/terminal/ViewerWords.h"
 
 namespace ui {
 
@@ -24,41 +26,18 @@ std::string trimmed(const std::string& row) {
     return from == std::string::npos ? std::string() : row.substr(from);
 }
 
-/// The number a row of the screen counts as hidden, as a viewer reads it ("… 12 more below"); none for another row.
-std::optional<std::size_t> countedOn(const std::string& row) {
-    static constexpr std::string_view mark = "\u2026 ";
-    const std::string text = trimmed(row);
-    if (text.rfind(mark, 0) != 0) return std::nullopt;
-    std::size_t at = mark.size();
-    std::size_t count = 0;
-    const std::size_t digits = at;
-    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0; ++at)
-        count = count * 10 + static_cast<std::size_t>(text[at] - '0');
-    if (at == digits || text.compare(at, 5, " more") != 0) return std::nullopt;
-    return count;
-}
-
 /// A row of cards' pieces between " | " as a viewer reads them: its cards, and the counts at its ends ("‹ 2 more",
 /// "6 more ›") as that many cards.
-std::size_t cardsReadOn(const std::string& row) {
+std::size_t cardsReadOn(std::string_view row) {
     std::size_t total = 0;
     std::size_t from = 0;
     while (true) {
-        const std::size_t at = row.find(" | ", from);
-        const std::string piece = row.substr(from, at == std::string::npos ? std::string::npos : at - from);
-        std::size_t count = 0;
-        int used = 0;
-        if (std::sscanf(piece.c_str(), "\u2039 %zu more%n", &count, &used) == 1 &&
-            static_cast<std::size_t>(used) == piece.size()) {
-            total += count;
-        } else if (std::sscanf(piece.c_str(), "%zu more \u203a%n", &count, &used) == 1 &&
-                   static_cast<std::size_t>(used) == piece.size()) {
-            total += count;
-        } else {
-            ++total;
-        }
-        if (at == std::string::npos) return total;
-        from = at + 3;
+        const std::size_t at = row.find(marks::kCards, from);
+        const std::string_view piece =
+            row.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        total += moreAtAnEnd(piece).value_or(1);
+        if (at == std::string_view::npos) return total;
+        from = at + marks::kCards.size();
     }
 }
 
@@ -74,17 +53,18 @@ std::optional<std::string> focusedReading(const std::vector<DescribedLine>& fron
                 for (std::size_t i = 0; i < line.parts.size(); ++i) {
                     const LinePart& part = line.parts[i];
                     if (!part.focused) continue;
-                    if (line.kind == LineKind::controls) return "[" + part.text + "]";
+                    if (line.kind == LineKind::controls) return controlWords(part.text);
                     if (i > 0 && !part.lead.empty() && part.lead == line.parts[i - 1].lead)
-                        shortened = part.text.substr(std::min(part.text.size(), part.lead.size() + 4));  // " · "
+                        shortened =
+                            part.text.substr(std::min(part.text.size(), part.lead.size() + marks::kPhrases.size()));
                     return part.text;
                 }
                 return std::nullopt;
             case LineKind::text: {
                 std::string words;
                 for (const auto& part : line.parts) words += part.text;
-                if (words.empty()) words = line.text.rfind("* ", 0) == 0 ? line.text.substr(2) : line.text;
-                if (words == "\u2026") return std::nullopt;  // a focused view with no words
+                if (words.empty()) words = withoutFocusMark(line.text);
+                if (words == marks::kNoWords) return std::nullopt;
                 return words;
             }
             default:
@@ -94,37 +74,34 @@ std::optional<std::string> focusedReading(const std::vector<DescribedLine>& fron
     return std::nullopt;
 }
 
-}  // namespace
+/// What the check reads of one frame: the lines of the front-most screen, the frame's rows above its status lines,
+/// and where (" at 80×24") for its messages.
+struct Frame {
+    std::vector<DescribedLine> front;
+    std::vector<std::string> content;
+    TerminalSize size;
+    std::string at;
+};
 
-std::vector<TerminalFinding> terminalFindings(const std::vector<DescribedLine>& lines, TerminalSize size,
-                                              const std::vector<std::string>& frame, int statusRows) {
-    std::vector<TerminalFinding> findings;
-    const std::string at = " at " + std::to_string(size.columns) + "\u00d7" + std::to_string(size.rows);
-    const std::vector<DescribedLine> front = frontMostLines(lines);
-    const std::size_t contentRows =
-        frame.size() - std::min(frame.size(), static_cast<std::size_t>(std::max(0, statusRows)));
-    const std::vector<std::string> content(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(contentRows));
-
-    // The focused item reads whole.
-    std::string screen;
-    for (const auto& row : content) screen += withoutSpaces(row);
+/// The focused item reads whole (a card's own " | " drawn as " ¦ ").
+void checkFocusedReadsWhole(const Frame& frame, std::vector<TerminalFinding>& findings) {
     std::string shortened;
-    if (auto reading = focusedReading(front, shortened)) {
-        // (A card's own " | " draws as " ¦ ", so as not to read as two cards.)
-        const auto drawn = [](std::string words) {
-            for (auto bar = words.find(" | "); bar != std::string::npos; bar = words.find(" | ", bar + 1))
-                words.replace(bar, 3, " \u00a6 ");
-            return withoutSpaces(words);
-        };
-        const bool fits = reading->size() < contentRows * static_cast<std::size_t>(std::max(1, size.columns)) / 2;
-        const bool shown = screen.find(drawn(*reading)) != std::string::npos ||
-                           (!shortened.empty() && screen.find(drawn(shortened)) != std::string::npos);
-        if (fits && !shown)
-            findings.push_back({"the focused item does not read whole" + at + ": \"" + *reading + "\""});
-    }
+    const auto reading = focusedReading(frame.front, shortened);
+    if (!reading) return;
+    std::string screen;
+    for (const auto& row : frame.content) screen += withoutSpaces(row);
+    const auto drawn = [](const std::string& words) { return withoutSpaces(barsInCard(words)); };
+    const bool fits =
+        reading->size() < frame.content.size() * static_cast<std::size_t>(std::max(1, frame.size.columns)) / 2;
+    const bool shown = screen.find(drawn(*reading)) != std::string::npos ||
+                       (!shortened.empty() && screen.find(drawn(shortened)) != std::string::npos);
+    if (fits && !shown)
+        findings.push_back({"the focused item does not read whole" + frame.at + ": \"" + *reading + "\""});
+}
 
-    // What is hidden is counted, and while something is, no row is blank.
-    const std::vector<DescribedLine> rows = viewerRows(front, size.columns);
+/// What is hidden is counted, and while something is, no row is blank.
+void checkHiddenIsCounted(const Frame& frame, std::vector<TerminalFinding>& findings) {
+    const std::vector<DescribedLine> rows = viewerRows(frame.front, frame.size.columns);
     // (A text's own empty line, between its paragraphs, is no row left blank.)
     std::size_t all = 0;
     std::size_t given = 0;  // the rows the drawing was given
@@ -137,17 +114,17 @@ std::vector<TerminalFinding> terminalFindings(const std::vector<DescribedLine>& 
     std::size_t shownOrCounted = 0;
     std::optional<std::string> countRow;
     std::size_t blank = 0;  // the rows left blank at the bottom
-    for (const auto& row : content) {
+    for (const auto& row : frame.content) {
         if (trimmed(row).empty()) {
             ++blank;
             continue;
         }
         blank = 0;
         ++drawnRows;
-        if (auto count = countedOn(row)) {
-            shownOrCounted += *count;
+        if (auto counted = countedOn(row)) {
+            shownOrCounted += counted->count;
             // (What a row of cards or a carousel holds past its ends is not what blank rows could show.)
-            const bool across = row.ends_with(" to the left") || row.ends_with(" to the right");
+            const bool across = counted->where == HiddenWhere::left || counted->where == HiddenWhere::right;
             if (!countRow && !across) countRow = trimmed(row);
         } else {
             ++shownOrCounted;
@@ -156,53 +133,77 @@ std::vector<TerminalFinding> terminalFindings(const std::vector<DescribedLine>& 
     if (countRow && blank > 0) {
         // Every line the drawing was given is on the screen: what is counted hidden has no cells to draw yet.
         const bool screen = drawnRows == given;
-        findings.push_back({std::to_string(blank) + " row(s) blank" + at + " while \"" + *countRow +
+        findings.push_back({std::to_string(blank) + " row(s) blank" + frame.at + " while \"" + *countRow +
                                 "\" is counted hidden" + (screen ? " (items with no cells made)" : ""),
                             screen});
     }
     if (shownOrCounted < all)
-        findings.push_back({std::to_string(all - shownOrCounted) + " line(s) hidden" + at +
+        findings.push_back({std::to_string(all - shownOrCounted) + " line(s) hidden" + frame.at +
                             " with nothing counting them (" + std::to_string(all) + " lines, " +
                             std::to_string(shownOrCounted) + " shown or counted)"});
+}
 
-    // Nothing said only to a listener shows.
-    for (const auto& line : front)
+/// Nothing said only to a listener shows.
+void checkNothingSaidOnlyToListeners(const Frame& frame, std::vector<TerminalFinding>& findings) {
+    for (const auto& line : frame.front)
         if (line.spoken && !line.focused && saidOnlyToListeners(line.text))
-            for (const auto& row : content)
+            for (const auto& row : frame.content)
                 if (trimmed(row) == line.text) {
                     findings.push_back(
-                        {"a form said only to a listener is on the screen" + at + ": \"" + line.text + "\""});
+                        {"a form said only to a listener is on the screen" + frame.at + ": \"" + line.text + "\""});
                     break;
                 }
+}
 
-    // Headings of one level stand at one indent.
+/// Headings of one level stand at one indent.
+void checkHeadingIndents(const Frame& frame, std::vector<TerminalFinding>& findings) {
     std::map<int, std::set<std::size_t>> indents;
     std::map<int, std::string> examples;
-    for (const auto& line : front) {
+    for (const auto& line : frame.front) {
         if (line.kind != LineKind::heading) continue;
-        for (const auto& row : content)
+        for (const auto& row : frame.content)
             if (!trimmed(row).empty() && trimmed(row) == line.text) {
                 indents[line.level].insert(row.size() - trimmed(row).size());
                 examples[line.level] += (examples[line.level].empty() ? "\"" : ", \"") + line.text + "\"";
             }
     }
-    for (const auto& [level, at_] : indents)
-        if (at_.size() > 1)
-            findings.push_back(
-                {"headings of one level at " + std::to_string(at_.size()) + " indents" + at + ": " + examples[level]});
+    for (const auto& [level, at] : indents)
+        if (at.size() > 1)
+            findings.push_back({"headings of one level at " + std::to_string(at.size()) + " indents" + frame.at + ": " +
+                                examples[level]});
+}
 
-    // Each row of cards reads as its cards.
-    for (const auto& line : front) {
+/// Each row of cards reads as its cards.
+void checkCardRows(const Frame& frame, std::vector<TerminalFinding>& findings) {
+    for (const auto& line : frame.front) {
         if (line.kind != LineKind::cards || (line.parts.size() < 2 && line.hiddenBefore + line.hiddenAfter == 0))
             continue;
         const std::size_t cards = line.parts.size() + static_cast<std::size_t>(line.hiddenBefore + line.hiddenAfter);
-        const auto drawn = viewerRows({line}, size.columns);
+        const auto drawn = viewerRows({line}, frame.size.columns);
         if (drawn.empty()) continue;
         const std::size_t read = cardsReadOn(drawn.front().text);
         if (read != cards)
-            findings.push_back({"a row of " + std::to_string(cards) + " cards reads as " + std::to_string(read) + at +
-                                ": " + drawn.front().text});
+            findings.push_back({"a row of " + std::to_string(cards) + " cards reads as " + std::to_string(read) +
+                                frame.at + ": " + drawn.front().text});
     }
+}
+
+}  // namespace
+
+std::vector<TerminalFinding> terminalFindings(const std::vector<DescribedLine>& lines, TerminalSize size,
+                                              const std::vector<std::string>& frame, int statusRows) {
+    const std::size_t contentRows =
+        frame.size() - std::min(frame.size(), static_cast<std::size_t>(std::max(0, statusRows)));
+    const Frame read{frontMostLines(lines),
+                     {frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(contentRows)},
+                     size,
+                     " at " + std::to_string(size.columns) + "\u00d7" + std::to_string(size.rows)};
+    std::vector<TerminalFinding> findings;
+    checkFocusedReadsWhole(read, findings);
+    checkHiddenIsCounted(read, findings);
+    checkNothingSaidOnlyToListeners(read, findings);
+    checkHeadingIndents(read, findings);
+    checkCardRows(read, findings);
     return findings;
 }
 

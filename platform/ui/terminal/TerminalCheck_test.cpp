@@ -157,5 +157,23 @@ TEST(TerminalCheckTest, ACardWhoseTitleHoldsARowsMarksReadsAsOneCard) {
     }
 }
 
+TEST(TerminalCheckTest, AnEpisodeAfterOneOfItsShowReadsWholeWithoutTheShowsName) {
+    // The row leaves the show's name to the first of its episodes: the focused one reads whole without it.
+    const std::vector<DescribedLine> lines = {
+        DescribedLine::controllerLine(1, "Show"), heading(2, "Episodes", 0),
+        DescribedLine::row(
+            3, LineKind::cards,
+            {card("Harbour Lights \u00b7 Series 1 - Episode 1", false, "Harbour Lights"),
+             card("Harbour Lights \u00b7 Series 1 - Episode 2", true, "Harbour Lights"), card("Glass Mountain")})};
+    for (const TerminalSize size : {TerminalSize{24, 80}, TerminalSize{40, 120}}) {
+        const auto frame = terminalFrame(lines, size, {"status"}, false);
+        ASSERT_EQ(textOf(frame).find("Harbour Lights \u00b7 Series 1 - Episode 2"), std::string::npos)
+            << "the show's name is left to the first episode:\n"
+            << textOf(frame);
+        EXPECT_TRUE(terminalFindings(lines, size).empty())
+            << textOf(frame) << textOf(messages(terminalFindings(lines, size)));
+    }
+}
+
 }  // namespace terminal_check_test
 }  // namespace ui

@@ -338,11 +338,11 @@ std::vector<std::string> wrapToColumns(std::string_view text, int columns) {
 
 namespace {
 
-/// A control as drawn: its title in brackets and its marks, "*" before the focused one in a row.
-std::string controlWords(const LinePart& part, bool inRow) {
-    const std::string words = "[" + part.text + "]" + part.marks;
+/// A control as drawn: its title in brackets and its marks, the focus mark before the focused one.
+std::string drawnControl(const LinePart& part, bool inRow) {
+    const std::string words = controlWords(part.text, part.marks);
     if (!part.focused) return words;
-    return (inRow ? "*" : "* ") + words;
+    return inRow ? focusedInRow(words) : focusedWords(words);
 }
 
 /// A row of controls broken between its parts into rows of at most `columns` characters (a part too long for a row
@@ -354,7 +354,7 @@ std::vector<std::string> controlRows(const DescribedLine& line, int columns, std
     focusedRow = 0;
     bool focusInRow = false;
     for (const LinePart& part : line.parts) {
-        const std::string words = controlWords(part, true);
+        const std::string words = drawnControl(part, true);
         const std::string joined = row.empty() ? words : row + " " + words;
         if (codePointCount(joined) <= width) {
             row = joined;
@@ -379,17 +379,6 @@ std::vector<std::string> controlRows(const DescribedLine& line, int columns, std
     return rows;
 }
 
-/// A card's reading as drawn in a row: a " | " of its own would read as the line between two cards.
-std::string cardWords(const std::string& reading) {
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at = reading.find(" | "); at != std::string::npos; at = reading.find(" | ", from)) {
-        out += reading.substr(from, at - from) + " \u00a6 ";
-        from = at + 3;
-    }
-    return out + reading.substr(from);
-}
-
 /// A row of cards on one line of `columns` characters, as the arrows walk it: as many cards as fit around the focused
 /// card (else from the first), the rest counted at the ends ("‹ 2 more" before the first card shown, "6 more ›" after
 /// the last); the focused card whole with its neighbours at `kReadableCard` characters or fewer, else all of them at
@@ -397,24 +386,24 @@ std::string cardWords(const std::string& reading) {
 /// A row that shows its last card ends with it. When the focused card could not be whole on the row, its whole
 /// reading is `whole` (else that is empty).
 std::string cardRow(const DescribedLine& line, int columns, std::string& whole) {
-    static const std::string separator = " | ";
-    static const std::string dot = " \u00b7 ";
+    static const std::string separator(marks::kCards);
+    static const std::string dot(marks::kPhrases);
     std::vector<std::string> cards;
     std::vector<std::string> named;
     std::size_t focus = line.parts.size();
     for (std::size_t i = 0; i < line.parts.size(); ++i) {
         const LinePart& part = line.parts[i];
-        named.push_back(cardWords(part.text));
+        named.push_back(barsInCard(part.text));
         std::string card = named.back();
         // A card after one of the same show (a series' episodes) leaves the show's name to that one, so that what
         // tells them apart shows.
         if (i > 0 && !part.lead.empty() && part.lead == line.parts[i - 1].lead &&
-            card.rfind(cardWords(part.lead) + dot, 0) == 0)
-            card.erase(0, cardWords(part.lead).size() + dot.size());
+            card.rfind(barsInCard(part.lead) + dot, 0) == 0)
+            card.erase(0, barsInCard(part.lead).size() + dot.size());
         if (part.focused) {
             focus = i;
-            named.back() = "*" + named.back();
-            card = "*" + card;
+            named.back() = focusedInRow(named.back());
+            card = focusedInRow(card);
         }
         cards.push_back(std::move(card));
     }
@@ -424,8 +413,6 @@ std::string cardRow(const DescribedLine& line, int columns, std::string& whole) 
     const std::size_t width = static_cast<std::size_t>(std::max(1, columns));
     constexpr std::size_t kReadableCard = 20;
     constexpr std::size_t kNeighbour = 12;
-    const auto leftMark = [](std::size_t count) { return "\u2039 " + std::to_string(count) + " more"; };
-    const auto rightMark = [](std::size_t count) { return std::to_string(count) + " more \u203a"; };
     std::vector<std::string> parts;
     std::size_t first = 0;
     std::size_t shown = n;
@@ -440,9 +427,9 @@ std::string cardRow(const DescribedLine& line, int columns, std::string& whole) 
                 const std::size_t length = codePointCount(i == first ? named[i] : cards[i]);
                 needed += focusWhole && i == focus ? length : std::min(length, focusWhole ? kNeighbour : kReadableCard);
             }
-            if (left + first > 0) needed += codePointCount(leftMark(left + first)) + separator.size();
+            if (left + first > 0) needed += codePointCount(moreBefore(left + first)) + separator.size();
             if (right + (n - first - shown) > 0)
-                needed += codePointCount(rightMark(right + n - first - shown)) + separator.size();
+                needed += codePointCount(moreAfter(right + n - first - shown)) + separator.size();
             if (needed <= width) return true;
             if (shown == 1) return false;
         }
@@ -454,8 +441,8 @@ std::string cardRow(const DescribedLine& line, int columns, std::string& whole) 
     parts.assign(cards.begin() + static_cast<std::ptrdiff_t>(first),
                  cards.begin() + static_cast<std::ptrdiff_t>(first + shown));
     if (first > 0 && !parts.empty()) parts.front() = named[first];  // the first shown names its show
-    std::string before = left + first > 0 ? leftMark(left + first) + separator : std::string();
-    std::string after = right + (n - first - shown) > 0 ? separator + rightMark(right + n - first - shown) : "";
+    std::string before = left + first > 0 ? moreBefore(left + first) + separator : std::string();
+    std::string after = right + (n - first - shown) > 0 ? separator + moreAfter(right + n - first - shown) : "";
     const std::size_t marks = codePointCount(before) + codePointCount(after);
     const std::size_t separators = shown > 0 ? (shown - 1) * separator.size() : 0;
     std::size_t budget = width > separators + marks + shown ? width - separators - marks : shown;
@@ -487,7 +474,7 @@ std::string cardRow(const DescribedLine& line, int columns, std::string& whole) 
     if (focus < n && focus >= first && focus < first + shown &&
         codePointCount(parts[focus - first]) > room[focus - first]) {
         // The focused card's whole reading, its show's name included.
-        whole = named[focus].substr(1);
+        whole = named[focus].substr(marks::kFocusedInRow.size());
     }
     return row + after;
 }
@@ -527,7 +514,7 @@ std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, i
                     continue;
                 }
                 if (!line.parts.empty()) {
-                    add(line, controlWords(line.parts.front(), false), line.focused, depth);
+                    add(line, drawnControl(line.parts.front(), false), line.focused, depth);
                     continue;
                 }
                 break;
@@ -542,7 +529,8 @@ std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, i
                 }
                 if (!line.parts.empty()) {
                     // A card alone: read whole when focused, else cut at the width.
-                    const std::string words = (line.focused ? "* " : "") + line.parts.front().text;
+                    const std::string words =
+                        line.focused ? focusedWords(line.parts.front().text) : line.parts.front().text;
                     if (!line.focused) {
                         add(line, words, false, depth);
                     } else {
@@ -560,7 +548,7 @@ std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, i
                     if (line.parts.empty()) {
                         words = line.text;
                     } else if (line.focused) {
-                        words = "* " + words;
+                        words = focusedWords(words);
                     }
                     // Every row of a focused text is kept in view, so that it reads whole.
                     for (auto& part : wrapToColumns(words, width)) add(line, std::move(part), line.focused, depth);
@@ -581,13 +569,13 @@ std::string cutToColumns(std::string_view text, int columns) {
     if (columns <= 0) return {};
     const auto limit = static_cast<std::size_t>(columns);
     if (codePointCount(text) <= limit) return std::string(text);
-    if (limit == 1) return "\u2026";
+    if (limit == 1) return std::string(marks::kCut);
     std::string_view kept = text.substr(0, codePointPrefixBytes(text, limit - 1));
     // No space or lone separator before the mark: "Harbour Lights…", not "Harbour Lights ·…".
-    static constexpr std::string_view dot = "\u00b7";
+    constexpr std::string_view dot = marks::kPhraseDot;
     while (kept.size() > dot.size() && (kept.ends_with(' ') || kept.ends_with(dot)))
         kept.remove_suffix(kept.ends_with(' ') ? 1 : dot.size());
-    return std::string(kept) + "\u2026";
+    return std::string(kept) + std::string(marks::kCut);
 }
 
 const std::vector<std::string>& terminalKeyMap() {

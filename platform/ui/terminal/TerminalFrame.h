@@ -24,7 +24,9 @@ struct TerminalSize {
 };
 
 /// The front-most controller's lines: from the last `@Controller` line at the window's top level to the end (a
-/// keyboard that is up included), one level less deep; the lines under the window when no controller is shown.
+/// keyboard that is up included), one level less deep; the lines under the window when no controller is shown. The
+/// viewer's lines end with the front-most screen's (`firstScreenLeft(window, ScreenCover::none)`,
+/// ui/toolkit/ShownViews.h).
 std::vector<DescribedLine> frontMostLines(const std::vector<DescribedLine>& lines);
 
 /// At most `rows` lines, indented two spaces a level: all of them when they fit; else a window around the focused

@@ -30,6 +30,7 @@
 #include "foundation/Text.h"
 #include "ui/render/Render.h"
 #include "ui/terminal/ScriptRunner.h"
+#include "ui/terminal/TerminalMarks.h"
 #include "ui/terminal/TerminalPicture.h"
 #include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/Describe.h"
@@ -217,7 +218,7 @@ std::string shortenedStatus(const std::string& text, int columns) {
         if (const auto slash = word.substr(0, headTo).rfind('/'); slash != std::string_view::npos && slash > 0)
             headTo = slash + 1;
         const std::string shortWord =
-            std::string(word.substr(0, headTo)) + "\u2026" + std::string(word.substr(tailFrom));
+            std::string(word.substr(0, headTo)) + std::string(marks::kCut) + std::string(word.substr(tailFrom));
         const std::string shorter = text.substr(0, bestAt) + shortWord + text.substr(bestAt + bestLength);
         return cutToColumns(shorter, columns);
     }
@@ -234,7 +235,7 @@ std::vector<std::string> TerminalHost::statusLines(const std::vector<DescribedLi
     for (const auto& line : front)
         if (!line.status.empty()) {
             const bool said = std::any_of(front.begin(), front.end(), [&](const DescribedLine& other) {
-                return other.focused && other.text == "* " + line.status;
+                return other.focused && other.text == focusedWords(line.status);
             });
             if (!said) status.push_back(line.status);
             break;
@@ -242,7 +243,7 @@ std::vector<std::string> TerminalHost::statusLines(const std::vector<DescribedLi
     if (options_.statusLines)
         for (auto& line : options_.statusLines(lines)) status.push_back(std::move(line));
     const std::string hint = "? keys";
-    const std::string separator = " \u00b7 ";
+    const std::string separator(marks::kPhrases);
     if (status.empty() || status.back().empty()) {
         status.push_back(hint);
     } else {

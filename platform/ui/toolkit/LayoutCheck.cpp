@@ -337,24 +337,17 @@ struct Checker {
     bool walkingKeyboard = false;
 
     /// Text drawn over text: a label's drawn lines crossing those of a label drawn before it. The screens under
-    /// the top-most presentation that covers its presenter are not drawn at all.
+    /// the top-most presentation that hides or blurs what is under it are not drawn, or drawn blurred: their texts
+    /// are read by nobody.
     void checkOverlaps() {
-        const View* firstDrawn = nullptr;
         const auto& screens = window.subviews();
-        for (std::size_t i = screens.size(); i-- > 0;)
-            if (hidesWhatIsUnder(*screens[i]) && !screens[i]->isHidden()) {
-                firstDrawn = screens[i].get();
-                break;
-            }
-        if (firstDrawn)
-            std::erase_if(drawnLabels, [&](const DrawnLabel& label) {
-                if (label.onKeyboard) return false;
-                for (const auto& screen : screens) {
-                    if (screen.get() == firstDrawn) return false;
-                    if (label.view->isDescendant(*screen)) return true;
-                }
-                return false;
-            });
+        const std::size_t firstClear = firstScreenLeft(window, ScreenCover::blurs);
+        std::erase_if(drawnLabels, [&](const DrawnLabel& label) {
+            if (label.onKeyboard) return false;
+            for (std::size_t i = 0; i < firstClear; ++i)
+                if (label.view->isDescendant(*screens[i])) return true;
+            return false;
+        });
         for (std::size_t later = 1; later < drawnLabels.size(); ++later)
             for (std::size_t earlier = 0; earlier < later; ++earlier)
                 if (auto where = overlap(drawnLabels[earlier], drawnLabels[later])) {
@@ -391,15 +384,9 @@ struct Checker {
         return false;
     }
 
-    /// A presented screen that the platform draws over its presenter's hidden or blurred (ui/render composes
-    /// presentations so): one that covers its presenter once it has appeared, or a blur over full screen.
-    static bool hidesWhatIsUnder(const View& view) {
-        const auto controller = view.owningViewController();
-        if (!controller || controller->view().get() != &view || !controller->presentingViewController()) return false;
-        return controller->modalPresentationStyle() == ModalPresentationStyle::blurOverFullScreen ||
-               (controller->coversPresenter() &&
-                controller->appearanceState() == ViewController::AppearanceState::appeared);
-    }
+    /// A presented screen that the platform draws over its presenter's screen hidden or blurred
+    /// (ui/toolkit/ShownViews.h).
+    static bool hidesWhatIsUnder(const View& view) { return coverOf(view) != ScreenCover::none; }
 
     void add(LayoutFinding::Kind kind, std::string path, std::string what) {
         std::string message = std::move(what) + ": " + path;

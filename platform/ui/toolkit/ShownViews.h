@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "ui/graphics/Geometry.h"
 #include "ui/toolkit/View.h"
 
@@ -30,5 +32,24 @@ void forEachShownSubview(const View& view, Point inner, Visit&& visit) {
         visit(*child, frame, innerOrigin(*child, frame));
     }
 }
+
+/// What a screen at the window's top level (one of its subviews: the root's screen or a presented controller's) does
+/// to the screens under it, as the platform composes presentations. Each does what those before it do, and more.
+enum class ScreenCover {
+    none,   // leaves them drawn as they are: the root's screen, a presentation over full screen (an alert), a
+            // full-screen presentation still appearing or going, a screen not shown
+    blurs,  // draws them blurred and dimmed under it: a blur over full screen
+    hides,  // takes them away, so that they are not drawn at all: a full-screen presentation once it has appeared
+};
+
+/// What `screen`, one of a window's subviews, does to the screens under it.
+ScreenCover coverOf(const View& screen);
+
+/// The first of `window`'s screens (its subviews, bottom first) that those over it leave in sight when each does
+/// `cover` or more to the screens under it: the top-most shown screen whose cover is at least `cover`, else the first.
+/// The picture draws from the first that `ScreenCover::hides` leaves; the layout check reads texts from the first that
+/// `ScreenCover::blurs` leaves (a blurred text is read by nobody); the terminal reads from the front-most screen
+/// (`ScreenCover::none`), since the focus is in it: what it leaves drawn under it is out of the focus's reach.
+std::size_t firstScreenLeft(const View& window, ScreenCover cover);
 
 }  // namespace ui

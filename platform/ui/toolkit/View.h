@@ -158,7 +158,9 @@ public:
     virtual void setAlpha(double alpha);
     /// Whether the view (and what it holds) can be seen for itself: neither hidden nor all but transparent. What is
     /// described, read in words and checked for its layout is what is shown.
-    bool isShown() const { return !hidden_ && alpha_ > 0.01; }
+    bool isShown() const { return !hidden_ && !isAllButTransparent(); }
+    /// Whether its alpha leaves it all but transparent (what `isShown` asks besides its being hidden).
+    bool isAllButTransparent() const { return alpha_ <= 0.01; }
     AffineTransform transform() const { return transform_; }
     void setTransform(AffineTransform t);
     std::optional<Color> backgroundColor() const { return backgroundColor_; }

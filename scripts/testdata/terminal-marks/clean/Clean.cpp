@@ -1,0 +1,14 @@
+// The marks only in comments ("A | *B", "… 3 more below", "‹ 2 more", "@HomeViewController"), their names used, and
+// literals that only look like them: none is a slip.
+#include <string>
+
+#include "ui/terminal/TerminalMarks.h"
+
+/* A block comment may show them too: "Harbour Lights · 2024", "* [Play]". */
+std::string clean(const std::string& a, const std::string& b, int n) {
+    std::string out = a + std::string(ui::marks::kPhrases) + b;
+    out += ui::moreBefore(static_cast<std::size_t>(n)) + "https://example.test/a|b";  // "//" in a string is no comment
+    out += a + " * " + b + "[" + b + "]" + "a*b" + "e-mail@host";
+    out += "@" + b;  // not the terminal's mark: describe's own
+    return out + std::to_string(1'000) + '\'';
+}

@@ -1,0 +1,16 @@
+// Each marked line spells out a mark of the terminal's words again (a slip scripts/terminal-marks must name).
+#include <string>
+
+std::string slips(const std::string& a, const std::string& b, int n) {
+    std::string out = a + " \u00b7 " + b;                  // slip: the phrases' mark
+    out += a + " | " + b;                                  // slip: the line between two cards
+    out += "\u2039 " + std::to_string(n) + " more";        // slip: a count before a row's first card
+    out += std::to_string(n) + " more ›";                  // slip: a count after a row's last card, written as such
+    out += "\u2026 " + std::to_string(n) + " more below";  // slip: a count line's mark
+    out += u8" \u00a6 ";                                   // slip: a card's own bar
+    if (a.rfind("* ", 0) == 0) out += a.substr(2);         // slip: the focus mark looked for in text
+    out += "*" + b;                                        // slip: the focus mark in a row
+    if (b.rfind('@') != std::string::npos) out += b;       // slip: the controller mark looked for in text
+    if (a.rfind("@TabBarController", 0) == 0) out += a;    // slip: a controller's line spelt out
+    return out + R"(·)";                                   // slip: the phrases' mark in a raw string
+}
