@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/toolkit/View.h"
+#include "ui/toolkit/Object.h"
 
 namespace ui {
 
@@ -17,19 +17,19 @@ std::vector<std::weak_ptr<Object>>& offScreenOnPurpose() {
 
 }  // namespace
 
-void setIntentionallyOffScreen(View& view, bool offScreen) {
+void setIntentionallyOffScreen(Object& view, bool offScreen) {
     detail::requireMainThread("ui::setIntentionallyOffScreen");
     auto& views = offScreenOnPurpose();
     std::erase_if(views, [&](const auto& weak) {
         auto object = weak.lock();
-        return !object || object.get() == static_cast<Object*>(&view);
+        return !object || object.get() == &view;
     });
     if (offScreen) views.push_back(view.shared_from_this());
 }
 
-bool isIntentionallyOffScreen(const View& view) {
+bool isIntentionallyOffScreen(const Object& view) {
     for (const auto& weak : offScreenOnPurpose())
-        if (auto object = weak.lock(); object && object.get() == static_cast<const Object*>(&view)) return true;
+        if (auto object = weak.lock(); object && object.get() == &view) return true;
     return false;
 }
 

@@ -4,11 +4,12 @@
 
 namespace ui {
 
-class View;
+class Object;
 
 /// Marks `view` (and what it holds) as lying outside its window on purpose, e.g. parked beyond an edge for an
-/// animation that brings it in: the layout check does not report it as off screen. Main thread only.
-void setIntentionallyOffScreen(View& view, bool offScreen);
-bool isIntentionallyOffScreen(const View& view);
+/// animation that brings it in: the layout check does not report it as off screen. Main thread only. It takes the
+/// view as the object it is, so that this mark needs nothing of the view classes.
+void setIntentionallyOffScreen(Object& view, bool offScreen);
+bool isIntentionallyOffScreen(const Object& view);
 
 }  // namespace ui
