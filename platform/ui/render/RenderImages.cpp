@@ -86,11 +86,21 @@ public:
             return cairo_surface_reference(it->second.surface);
         }
         if (it != entries_.end()) drop(it);
-        // Decodes an image made from data; the surface is the copy kept, so the decoded pixels are not kept too.
-        const auto bitmap = image.bitmapForCopying();
-        if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return nullptr;
-        cairo_surface_t* surface = surfaceOf(*bitmap);
+        cairo_surface_t* surface = nullptr;
+        // Halved pixels come from the whole ones when a picture of another size keeps them (a saved screen's among
+        // the terminal's): the same pixels, without decoding the image again beside them.
+        if (auto whole = entries_.find({key.get(), 0}); halvings > 0 && whole != entries_.end() &&
+                                                        whole->second.owner.lock() == key) {
+            surface = cairo_surface_reference(whole->second.surface);
+        } else {
+            // Decodes an image made from data; the surface is the copy kept, so the decoded pixels are not kept
+            // too: they go as soon as they are copied, before any halving.
+            auto bitmap = image.bitmapForCopying();
+            if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return nullptr;
+            surface = surfaceOf(*bitmap);
+        }
         if (halvings > 0) surface = halvedSurface(surface, halvings);
+        if (!keepsWhatItDraws()) return surface;
         const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
                                   static_cast<std::size_t>(cairo_image_surface_get_height(surface));
         if (bytes > kMostBytes) return surface;  // drawn once, not kept
@@ -110,6 +120,11 @@ public:
             it = next;
         }
         lastPictureStart_ = clock_;
+    }
+
+    std::size_t bytes() {
+        std::lock_guard lock(mutex_);
+        return bytes_;
     }
 
 private:
@@ -193,6 +208,8 @@ Rect imageRect(ContentMode mode, Size image, const Rect& b) {
 /// Whether the window picture being drawn on this thread is smaller than the window: its artwork then need not
 /// keep every pixel (pictures at the window's own size draw from all of them).
 thread_local bool smallPicture = false;
+/// Whether a picture taken on its own is being drawn on this thread (WindowPicture).
+thread_local bool singlePicture = false;
 
 /// How often the image's pixels can be halved and still cover `dest` as drawn on the device: none but in a
 /// small picture.
@@ -301,14 +318,22 @@ void drawImageView(PaintState& s, const ImageView& view, const Rect& local, doub
         drawImage(s.cr, *image, dest, tint, alpha);
 }
 
-WindowPicture::WindowPicture(bool smallerThanWindow) {
-    surfaceCache().beginWindowPicture();
-    beginGradientPicture();
+bool keepsWhatItDraws() {
+    return !singlePicture;
+}
+
+WindowPicture::WindowPicture(bool smallerThanWindow, bool single) {
+    if (!single) {
+        surfaceCache().beginWindowPicture();
+        beginGradientPicture();
+    }
     smallPicture = smallerThanWindow;
+    singlePicture = single;
 }
 
 WindowPicture::~WindowPicture() {
     smallPicture = false;
+    singlePicture = false;
 }
 
 }  // namespace ui::painting
@@ -326,6 +351,10 @@ std::optional<std::string> writePng(const Bitmap& bitmap, const std::filesystem:
     out.close();
     if (!out) return "cannot write " + file.string();
     return std::nullopt;
+}
+
+std::size_t keptPictureBytes() {
+    return painting::surfaceCache().bytes() + painting::keptGradientBytes();
 }
 
 bool isOneColour(const Bitmap& bitmap) {

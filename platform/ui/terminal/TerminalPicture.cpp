@@ -179,7 +179,7 @@ std::filesystem::path nextScreenFile(const std::filesystem::path& dir) {
 }
 
 std::optional<std::string> writeSnapshot(const Window& window, const std::filesystem::path& file) {
-    return writePng(renderWindow(window), file);
+    return writePng(renderSnapshot(window), file);
 }
 
 }  // namespace ui
