@@ -45,6 +45,38 @@ cairo_surface_t* surfaceOf(const Bitmap& bitmap) {
     return surface;
 }
 
+/// A surface over `bitmap`'s own storage, its pixels made premultiplied ARGB in place (the same pixels as
+/// `surfaceOf`): decoded artwork is held once, not also as a copy while the surface is made. The surface owns the
+/// bitmap; null when Cairo cannot take it.
+cairo_surface_t* surfaceOver(Bitmap bitmap) {
+    const int stride = bitmap.width * 4;
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, bitmap.width) != stride) {
+        cairo_surface_t* copied = surfaceOf(bitmap);
+        if (cairo_surface_status(copied) == CAIRO_STATUS_SUCCESS) return copied;
+        cairo_surface_destroy(copied);
+        return nullptr;
+    }
+    auto owned = std::make_unique<Bitmap>(std::move(bitmap));
+    for (std::size_t i = 0; i + 3 < owned->rgba.size(); i += 4) {
+        std::uint8_t* p = owned->rgba.data() + i;
+        const std::uint32_t a = p[3];
+        auto pre = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+        const std::uint32_t argb = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+        std::memcpy(p, &argb, 4);
+    }
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(owned->rgba.data(), CAIRO_FORMAT_ARGB32,
+                                                                   owned->width, owned->height, stride);
+    static const cairo_user_data_key_t kOwnedPixels{};
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kOwnedPixels, owned.get(),
+                                    [](void* pixels) { delete static_cast<Bitmap*>(pixels); }) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    owned.release();  // the surface's now
+    return surface;
+}
+
 Bitmap bitmapOf(cairo_surface_t* surface) {
     Bitmap out;
     copyPixels(surface, out);
@@ -93,11 +125,12 @@ public:
                                                         whole->second.owner.lock() == key) {
             surface = cairo_surface_reference(whole->second.surface);
         } else {
-            // Decodes an image made from data; the surface is the copy kept, so the decoded pixels are not kept
-            // too: they go as soon as they are copied, before any halving.
-            auto bitmap = image.bitmapForCopying();
-            if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return nullptr;
-            surface = surfaceOf(*bitmap);
+            // Decodes an image made from data into pixels of its own, which become the surface: they are not
+            // kept in the image's cache too.
+            auto pixels = image.ownedBitmap();
+            if (!pixels || pixels->width == 0 || pixels->height == 0) return nullptr;
+            surface = surfaceOver(std::move(*pixels));
+            if (!surface) return nullptr;
         }
         if (halvings > 0) surface = halvedSurface(surface, halvings);
         if (!keepsWhatItDraws()) return surface;
