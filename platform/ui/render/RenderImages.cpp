@@ -68,8 +68,9 @@ cairo_surface_t* surfaceOver(Bitmap bitmap) {
                                                                    owned->width, owned->height, stride);
     static const cairo_user_data_key_t kOwnedPixels{};
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(surface, &kOwnedPixels, owned.get(),
-                                    [](void* pixels) { delete static_cast<Bitmap*>(pixels); }) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_set_user_data(surface, &kOwnedPixels, owned.get(), [](void* pixels) {
+            delete static_cast<Bitmap*>(pixels);
+        }) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
@@ -121,8 +122,8 @@ public:
         cairo_surface_t* surface = nullptr;
         // Halved pixels come from the whole ones when a picture of another size keeps them (a saved screen's among
         // the terminal's): the same pixels, without decoding the image again beside them.
-        if (auto whole = entries_.find({key.get(), 0}); halvings > 0 && whole != entries_.end() &&
-                                                        whole->second.owner.lock() == key) {
+        if (auto whole = entries_.find({key.get(), 0});
+            halvings > 0 && whole != entries_.end() && whole->second.owner.lock() == key) {
             surface = cairo_surface_reference(whole->second.surface);
         } else {
             // Decodes an image made from data into pixels of its own, which become the surface: they are not
