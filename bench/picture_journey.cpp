@@ -10,8 +10,8 @@
 // 70 when the app cannot start.
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -51,8 +51,9 @@ int main(int argc, char** argv) {
     int columns = 0, rows = 0, cellWidth = 0, cellHeight = 0;
     if (argc % 2 == 0 || dataDir.empty() || script.empty() || !parseSize(terminal, columns, rows) ||
         !parseSize(cell, cellWidth, cellHeight) || rows < 2) {
-        std::fprintf(stderr,
-                     "usage: picture_journey --data-dir DIR --script FILE --terminal COLUMNSxROWS --cell WIDTHxHEIGHT\n");
+        std::fprintf(
+            stderr,
+            "usage: picture_journey --data-dir DIR --script FILE --terminal COLUMNSxROWS --cell WIDTHxHEIGHT\n");
         return orvio::AppLaunchError::kUsage;
     }
     std::ifstream in(script);
