@@ -8,6 +8,9 @@
 //  - peak memory with pictures: the same through tab-pictures.journey, which takes the full-size picture of each
 //    of an adult's tabs (home, Search, Watch Live, Channels & Categories, a channel, settings) and of a show page,
 //    as `s` does. Target: 100 MiB.
+//  - peak memory with pictures on a terminal of 120x40: the same journey, run by picture_journey, which also draws
+//    the screen after every line as the terminal shows it with the picture on (`p`): block symbols on 120 columns
+//    and 39 rows (the status line keeps the last), cells of 16 x 32 pixels as tmux tells them. Target: 100 MiB.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,12 +84,10 @@ void BM_ColdStartToFirstScreen(benchmark::State& state) {
 BENCHMARK(BM_ColdStartToFirstScreen)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 #ifdef ORVIO_JOURNEYS_EXECUTABLE
-/// Runs `journey` with orvio_journeys from a fresh data directory in `work`, once an iteration, and reports the
-/// child's peak resident set: the highest (`peak_rss_MiB`) and the median (`median_peak_rss_MiB`).
-void measurePeakOfJourney(benchmark::State& state, const benchsupport::ScratchDir& work,
-                          const std::filesystem::path& journey) {
-    const std::vector<std::string> argv{ORVIO_JOURNEYS_EXECUTABLE,       "--fresh",  "--data-dir",
-                                        (work.path() / "data").string(), "--script", journey.string()};
+/// Runs `argv` (a journey from a fresh data directory), once an iteration, and reports the child's peak resident
+/// set: the highest (`peak_rss_MiB`) and the median (`median_peak_rss_MiB`).
+void measurePeakOfChild(benchmark::State& state, const benchsupport::ScratchDir& work,
+                        const std::vector<std::string>& argv) {
     long peakKiB = 0;
     std::vector<double> peaks;
     for (auto _ : state) {
@@ -102,6 +103,14 @@ void measurePeakOfJourney(benchmark::State& state, const benchsupport::ScratchDi
     if (peaks.empty()) return;
     state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
     state.counters["median_peak_rss_MiB"] = medianOf(peaks) / 1024.0;
+}
+
+/// Runs `journey` with orvio_journeys from a fresh data directory in `work` (see measurePeakOfChild).
+void measurePeakOfJourney(benchmark::State& state, const benchsupport::ScratchDir& work,
+                          const std::filesystem::path& journey) {
+    measurePeakOfChild(state, work,
+                       {ORVIO_JOURNEYS_EXECUTABLE, "--fresh", "--data-dir", (work.path() / "data").string(), "--script",
+                        journey.string()});
 }
 
 void BM_PeakMemoryThroughWatchJourney(benchmark::State& state) {
@@ -143,6 +152,28 @@ void BM_PeakMemoryThroughTabPictures(benchmark::State& state) {
     measurePeakOfJourney(state, work, journey);
 }
 BENCHMARK(BM_PeakMemoryThroughTabPictures)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemoryThroughTabPicturesOnTerminal(benchmark::State& state) {
+    benchsupport::ScratchDir work("orvio-bench-terminal-pictures");
+    if (!work.ok()) {
+        state.SkipWithError("cannot make a scratch directory");
+        return;
+    }
+    const auto journey = work.path() / "tab-pictures.journey";
+    if (auto failed = writePicturesJourney(journey, work.path() / "pictures")) {
+        state.SkipWithError(failed->c_str());
+        return;
+    }
+    const std::string terminal = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+    measurePeakOfChild(state, work,
+                       {ORVIO_PICTURE_JOURNEY_EXECUTABLE, "--data-dir", (work.path() / "data").string(), "--script",
+                        journey.string(), "--terminal", terminal, "--cell", "16x32"});
+}
+BENCHMARK(BM_PeakMemoryThroughTabPicturesOnTerminal)
+    ->Args({120, 40})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

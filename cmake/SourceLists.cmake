@@ -142,6 +142,7 @@ set(ORVIO_LISTED_FILES
   "bench/imagecache_bench.cpp"
   "bench/json_decode_bench.cpp"
   "bench/media_bench.cpp"
+  "bench/picture_journey.cpp"
   "bench/tab-pictures.journey"
   "bench/ui_bench.cpp"
   "bench/ui_collection_bench.cpp"

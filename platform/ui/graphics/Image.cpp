@@ -311,6 +311,28 @@ struct Image::Source {
         }
         auto& cache = DecodedCache::shared();
         if (auto hit = cache.find(id)) return hit;
+        auto decoded = decodeNow(keep);
+        if (!decoded) return core::fail(decoded.error());
+        auto bitmap = std::make_shared<const Bitmap>(std::move(*decoded));
+        return keep ? cache.insert(id, std::move(bitmap)) : bitmap;
+    }
+
+    /// The pixels as a bitmap of the caller's own: a copy of those at hand, else decoded now and not kept.
+    core::Result<Bitmap, ImageError> decodeOwned() const {
+        if (kind == Kind::pixels) return *pixels;
+        if (const int failed = failure.load(std::memory_order_acquire)) {
+            return core::fail(static_cast<ImageError>(failed - 1));
+        }
+        if (auto hit = DecodedCache::shared().find(id)) return *hit;
+        return decodeNow(false);
+    }
+
+    bool hasDecodedPixels() const { return kind == Kind::pixels || DecodedCache::shared().contains(id); }
+
+private:
+    /// Decodes the data, or tints the base image's pixels (`keep`: for the base's decoding); a failure is
+    /// remembered.
+    core::Result<Bitmap, ImageError> decodeNow(bool keep) const {
         core::Result<Bitmap, ImageError> decoded = core::fail(ImageError::damaged);
         if (kind == Kind::png) {
             decoded = decodePng(*data);
@@ -324,17 +346,10 @@ struct Image::Source {
                 decoded = tinted(**original);
             }
         }
-        if (!decoded) {
-            failure.store(static_cast<int>(decoded.error()) + 1, std::memory_order_release);
-            return core::fail(decoded.error());
-        }
-        auto bitmap = std::make_shared<const Bitmap>(std::move(*decoded));
-        return keep ? cache.insert(id, std::move(bitmap)) : bitmap;
+        if (!decoded) failure.store(static_cast<int>(decoded.error()) + 1, std::memory_order_release);
+        return decoded;
     }
 
-    bool hasDecodedPixels() const { return kind == Kind::pixels || DecodedCache::shared().contains(id); }
-
-private:
     Bitmap tinted(const Bitmap& original) const {
         Bitmap out = original;
         for (std::size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
@@ -476,6 +491,13 @@ std::shared_ptr<const Bitmap> Image::bitmapForCopying() const {
     if (!source_) return nullptr;
     auto decoded = source_->decode(false);
     return decoded ? *decoded : nullptr;
+}
+
+std::optional<Bitmap> Image::ownedBitmap() const {
+    if (!source_) return std::nullopt;
+    auto decoded = source_->decodeOwned();
+    if (!decoded) return std::nullopt;
+    return std::move(*decoded);
 }
 
 core::Result<std::shared_ptr<const Bitmap>, ImageError> Image::decode() const {

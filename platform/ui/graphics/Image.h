@@ -78,6 +78,10 @@ public:
     /// The pixels for a caller that keeps a copy of its own (the renderer's surfaces, `pngData`): as `bitmap`, but
     /// pixels decoded now are not kept in the cache as well.
     std::shared_ptr<const Bitmap> bitmapForCopying() const;
+    /// The pixels as a bitmap of the caller's own, to change in place (the renderer makes its surface of it): pixels
+    /// decoded now, not kept in the cache; a copy of those at hand (made from pixels, or in the cache); none for
+    /// an image without pixels or whose data does not decode.
+    std::optional<Bitmap> ownedBitmap() const;
     /// The same as `bitmap`, with the reason when the data does not decode (`empty` for an image without pixels).
     core::Result<std::shared_ptr<const Bitmap>, ImageError> decode() const;
     /// Whether the pixels are at hand without decoding: made from pixels, or decoded and still in the cache.

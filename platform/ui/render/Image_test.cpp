@@ -249,11 +249,24 @@ TEST(ImageTest, WhatKeepsACopyOfThePixelsLeavesNoDecodedCopyBehind) {
     const auto copied = image->bitmapForCopying();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(*copied, pixels);
+    const auto owned = image->ownedBitmap();
+    ASSERT_TRUE(owned.has_value());
+    EXPECT_EQ(*owned, pixels);
     EXPECT_FALSE(image->hasDecodedPixels());
     EXPECT_EQ(Image::decodedCacheSize(), cachedBefore);
 
     const auto kept = image->bitmap();
     EXPECT_EQ(image->bitmapForCopying(), kept) << "pixels at hand are handed out, not decoded again";
+
+    // Pixels of one's own are a copy of those at hand: changing them changes no image.
+    const Image fromPixels = Image::fromBitmap(pixels);
+    for (const Image* holder : {&*image, &fromPixels}) {
+        auto mine = holder->ownedBitmap();
+        ASSERT_TRUE(mine.has_value());
+        mine->rgba[0] ^= 0xff;
+        EXPECT_EQ(*holder->bitmap(), pixels) << (holder == &fromPixels ? "made from pixels" : "decoded and kept");
+    }
+    EXPECT_FALSE(Image::withSize({4, 4}).ownedBitmap().has_value()) << "no pixels";
 }
 
 TEST(ImageTest, TheDecodedPixelsCacheIsBoundedAndLetsGoOfImagesThatAreGone) {

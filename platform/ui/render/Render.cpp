@@ -337,7 +337,9 @@ void setPlatformFocusPlatter(const std::string& typeName, double cornerRadius) {
     sources.focusPlatters[typeName] = std::max(0.0, cornerRadius);
 }
 
-void renderWindow(const Window& window, Bitmap& into, int width, int height) {
+namespace {
+
+void drawWindow(const Window& window, Bitmap& into, int width, int height, bool single) {
     width = std::clamp(width, 1, 16384);
     height = std::clamp(height, 1, 16384);
     const Size size = window.bounds().size;
@@ -345,13 +347,25 @@ void renderWindow(const Window& window, Bitmap& into, int width, int height) {
     const Point origin{(width - size.width * scale) / 2, (height - size.height * scale) / 2};
     // The window sits at its frame's origin: undo it so its bounds fill the picture.
     const Point at{origin.x - window.frame().minX() * scale, origin.y - window.frame().minY() * scale};
-    const painting::WindowPicture picture(scale < 1);
+    const painting::WindowPicture picture(scale < 1, single);
     painting::paint(window, width, height, scale, at, true, into);
+}
+
+}  // namespace
+
+void renderWindow(const Window& window, Bitmap& into, int width, int height) {
+    drawWindow(window, into, width, height, false);
 }
 
 Bitmap renderWindow(const Window& window, int width, int height) {
     Bitmap out;
     renderWindow(window, out, width, height);
+    return out;
+}
+
+Bitmap renderSnapshot(const Window& window) {
+    Bitmap out;
+    drawWindow(window, out, kSnapshotWidth, kSnapshotHeight, true);
     return out;
 }
 

@@ -18,6 +18,7 @@
 // keys (digits for a number pad).
 //
 // Main thread (it reads the views). The engine is Cairo; `ImageRenderer` draws with the same one.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -71,8 +72,16 @@ inline constexpr int kSnapshotHeight = 1080;
 Bitmap renderWindow(const Window& window, int width = kSnapshotWidth, int height = kSnapshotHeight);
 /// The same into `into`, whose storage is reused when it has the size already (a picture a frame).
 void renderWindow(const Window& window, Bitmap& into, int width = kSnapshotWidth, int height = kSnapshotHeight);
+/// The window at the snapshot size as a picture taken on its own (a saved screen, a script's snapshot), between the
+/// frames of a picture of another size (the terminal's): the same pixels as `renderWindow`, but the artwork and
+/// backdrops it draws are let go once drawn and what the frames keep stays, so that it adds only while it is drawn.
+Bitmap renderSnapshot(const Window& window);
 /// One view and its subtree at its own bounds' size × `scale` (transparent where nothing is drawn).
 Bitmap renderView(const View& view, double scale = 1.0);
+
+/// The bytes the renderer keeps between pictures of the window: the artwork's pixels as drawn (for every thread)
+/// and the large gradients drawn on this thread (tests read it).
+std::size_t keptPictureBytes();
 
 /// Writes `bitmap` as PNG to `file` (its folder is made); the reason when it could not.
 std::optional<std::string> writePng(const Bitmap& bitmap, const std::filesystem::path& file);

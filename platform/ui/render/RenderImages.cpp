@@ -45,6 +45,39 @@ cairo_surface_t* surfaceOf(const Bitmap& bitmap) {
     return surface;
 }
 
+/// A surface over `bitmap`'s own storage, its pixels made premultiplied ARGB in place (the same pixels as
+/// `surfaceOf`): decoded artwork is held once, not also as a copy while the surface is made. The surface owns the
+/// bitmap; null when Cairo cannot take it.
+cairo_surface_t* surfaceOver(Bitmap bitmap) {
+    const int stride = bitmap.width * 4;
+    if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, bitmap.width) != stride) {
+        cairo_surface_t* copied = surfaceOf(bitmap);
+        if (cairo_surface_status(copied) == CAIRO_STATUS_SUCCESS) return copied;
+        cairo_surface_destroy(copied);
+        return nullptr;
+    }
+    auto owned = std::make_unique<Bitmap>(std::move(bitmap));
+    for (std::size_t i = 0; i + 3 < owned->rgba.size(); i += 4) {
+        std::uint8_t* p = owned->rgba.data() + i;
+        const std::uint32_t a = p[3];
+        auto pre = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+        const std::uint32_t argb = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+        std::memcpy(p, &argb, 4);
+    }
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(owned->rgba.data(), CAIRO_FORMAT_ARGB32,
+                                                                   owned->width, owned->height, stride);
+    static const cairo_user_data_key_t kOwnedPixels{};
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kOwnedPixels, owned.get(), [](void* pixels) {
+            delete static_cast<Bitmap*>(pixels);
+        }) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    owned.release();  // the surface's now
+    return surface;
+}
+
 Bitmap bitmapOf(cairo_surface_t* surface) {
     Bitmap out;
     copyPixels(surface, out);
@@ -86,11 +119,22 @@ public:
             return cairo_surface_reference(it->second.surface);
         }
         if (it != entries_.end()) drop(it);
-        // Decodes an image made from data; the surface is the copy kept, so the decoded pixels are not kept too.
-        const auto bitmap = image.bitmapForCopying();
-        if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return nullptr;
-        cairo_surface_t* surface = surfaceOf(*bitmap);
+        cairo_surface_t* surface = nullptr;
+        // Halved pixels come from the whole ones when a picture of another size keeps them (a saved screen's among
+        // the terminal's): the same pixels, without decoding the image again beside them.
+        if (auto whole = entries_.find({key.get(), 0});
+            halvings > 0 && whole != entries_.end() && whole->second.owner.lock() == key) {
+            surface = cairo_surface_reference(whole->second.surface);
+        } else {
+            // Decodes an image made from data into pixels of its own, which become the surface: they are not
+            // kept in the image's cache too.
+            auto pixels = image.ownedBitmap();
+            if (!pixels || pixels->width == 0 || pixels->height == 0) return nullptr;
+            surface = surfaceOver(std::move(*pixels));
+            if (!surface) return nullptr;
+        }
         if (halvings > 0) surface = halvedSurface(surface, halvings);
+        if (!keepsWhatItDraws()) return surface;
         const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
                                   static_cast<std::size_t>(cairo_image_surface_get_height(surface));
         if (bytes > kMostBytes) return surface;  // drawn once, not kept
@@ -110,6 +154,11 @@ public:
             it = next;
         }
         lastPictureStart_ = clock_;
+    }
+
+    std::size_t bytes() {
+        std::lock_guard lock(mutex_);
+        return bytes_;
     }
 
 private:
@@ -193,6 +242,8 @@ Rect imageRect(ContentMode mode, Size image, const Rect& b) {
 /// Whether the window picture being drawn on this thread is smaller than the window: its artwork then need not
 /// keep every pixel (pictures at the window's own size draw from all of them).
 thread_local bool smallPicture = false;
+/// Whether a picture taken on its own is being drawn on this thread (WindowPicture).
+thread_local bool singlePicture = false;
 
 /// How often the image's pixels can be halved and still cover `dest` as drawn on the device: none but in a
 /// small picture.
@@ -301,14 +352,22 @@ void drawImageView(PaintState& s, const ImageView& view, const Rect& local, doub
         drawImage(s.cr, *image, dest, tint, alpha);
 }
 
-WindowPicture::WindowPicture(bool smallerThanWindow) {
-    surfaceCache().beginWindowPicture();
-    beginGradientPicture();
+bool keepsWhatItDraws() {
+    return !singlePicture;
+}
+
+WindowPicture::WindowPicture(bool smallerThanWindow, bool single) {
+    if (!single) {
+        surfaceCache().beginWindowPicture();
+        beginGradientPicture();
+    }
     smallPicture = smallerThanWindow;
+    singlePicture = single;
 }
 
 WindowPicture::~WindowPicture() {
     smallPicture = false;
+    singlePicture = false;
 }
 
 }  // namespace ui::painting
@@ -326,6 +385,10 @@ std::optional<std::string> writePng(const Bitmap& bitmap, const std::filesystem:
     out.close();
     if (!out) return "cannot write " + file.string();
     return std::nullopt;
+}
+
+std::size_t keptPictureBytes() {
+    return painting::surfaceCache().bytes() + painting::keptGradientBytes();
 }
 
 bool isOneColour(const Bitmap& bitmap) {

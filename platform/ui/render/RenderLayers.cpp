@@ -172,13 +172,13 @@ public:
         lastPictureStart_ = clock_;
     }
 
-    /// The pixels of the key's fill over (x0, y0)–(x1, y1) of the device; a borrowed reference.
+    /// The pixels of the key's fill over (x0, y0)–(x1, y1) of the device; a reference the caller releases.
     cairo_surface_t* surfaceFor(const GradientKey& key) {
         ++clock_;
         for (auto& entry : entries_) {
             if (entry.key == key) {
                 entry.lastUse = clock_;
-                return entry.surface;
+                return cairo_surface_reference(entry.surface);
             }
         }
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, key.x1 - key.x0, key.y1 - key.y0);
@@ -194,6 +194,7 @@ public:
         fillGradient(cr, key);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
+        if (!keepsWhatItDraws()) return surface;
         const std::size_t bytes = static_cast<std::size_t>(key.x1 - key.x0) * (key.y1 - key.y0) * 4;
         while (!entries_.empty() && bytes_ + bytes > kMostBytes) {
             auto oldest = std::min_element(entries_.begin(), entries_.end(),
@@ -204,8 +205,10 @@ public:
         }
         entries_.push_back(Entry{key, surface, clock_, bytes});
         bytes_ += bytes;
-        return surface;
+        return cairo_surface_reference(surface);
     }
+
+    std::size_t bytes() const { return bytes_; }
 
 private:
     /// Two full 1080p backdrops.
@@ -279,6 +282,7 @@ void drawGradient(cairo_t* cr, const GradientLayer& gradient, const Rect& bounds
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_rectangle(cr, key.x0, key.y0, key.x1 - key.x0, key.y1 - key.y0);
         cairo_fill(cr);
+        cairo_surface_destroy(pixels);
     } else {
         fillGradient(cr, key);
     }
@@ -289,6 +293,10 @@ void drawGradient(cairo_t* cr, const GradientLayer& gradient, const Rect& bounds
 
 void beginGradientPicture() {
     gradientCache().beginWindowPicture();
+}
+
+std::size_t keptGradientBytes() {
+    return gradientCache().bytes();
 }
 
 Rgba rgbaOf(const Color& color, double alpha) {

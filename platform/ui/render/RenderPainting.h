@@ -104,13 +104,20 @@ void drawImageView(PaintState& s, const ImageView& view, const Rect& local, doub
 /// A picture of a whole window begins on this thread: the cached gradients that neither the last picture nor this
 /// one draws go (RenderLayers.cpp).
 void beginGradientPicture();
+/// Whether the artwork and gradients drawn now on this thread may be kept for the pictures that follow: not while a
+/// picture taken on its own is drawn (WindowPicture).
+bool keepsWhatItDraws();
+/// The bytes of the gradients kept for this thread's pictures.
+std::size_t keptGradientBytes();
 
 /// While one lives, a picture of a whole window is being drawn on this thread: the decoded artwork and the cached
 /// gradients that neither the last picture nor this one draws are let go, and in a picture smaller than the window
-/// artwork is drawn from pixels halved to the size it is drawn at.
+/// artwork is drawn from pixels halved to the size it is drawn at. A picture taken on its own (`single`: a saved
+/// screen between the terminal's frames) lets nothing go and keeps nothing: what it finds kept it draws from, what
+/// it makes is let go once drawn, so that the frames keep what they draw and nothing of another size.
 class WindowPicture {
 public:
-    explicit WindowPicture(bool smallerThanWindow);
+    WindowPicture(bool smallerThanWindow, bool single);
     ~WindowPicture();
     WindowPicture(const WindowPicture&) = delete;
     WindowPicture& operator=(const WindowPicture&) = delete;

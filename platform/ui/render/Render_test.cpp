@@ -580,6 +580,45 @@ TEST_F(RenderWindowTest, ASmallPictureDrawsLargeArtworkWhereAndAsTheFullOneDoes)
     }
 }
 
+TEST_F(RenderWindowTest, ASavedScreenAmongSmallPicturesKeepsNothingAndChangesNoPixel) {
+    // The terminal's picture (half the window's size) drawn again and again, a saved screen at full size between:
+    // artwork decoded from PNG data, in fine detail so that pixels drawn another way differ, over a backdrop.
+    Bitmap detail{1600, 900, {}};
+    detail.rgba.resize(std::size_t{1600} * 900 * 4);
+    std::uint32_t noise = 12345;
+    for (auto& channel : detail.rgba) {
+        noise = noise * 1103515245 + 12345;
+        channel = static_cast<std::uint8_t>(noise >> 16);
+    }
+    for (std::size_t i = 3; i < detail.rgba.size(); i += 4) detail.rgba[i] = 255;
+    auto artwork = Image::fromData(encodePng(detail));
+    ASSERT_TRUE(artwork.has_value());
+    auto root = make<ViewController>();
+    auto backdrop = std::make_shared<GradientLayer>();
+    backdrop->setFrame({{0, 0}, {1920, 1080}});
+    backdrop->setColors({Color::rgb(0.1, 0.2, 0.5), Color::rgb(0.6, 0.1, 0.2)});
+    root->view()->layer().addSublayer(backdrop);
+    auto art = make<ImageView>(Rect{{400, 300}, {800, 450}});
+    art->setImage(*artwork);
+    root->view()->addSubview(art);
+    h().setRoot(root);
+    const int smallWidth = kSnapshotWidth / 2, smallHeight = kSnapshotHeight / 2;
+
+    const Bitmap first = renderWindow(*h().window(), smallWidth, smallHeight);
+    const std::size_t keptBySmall = keptPictureBytes();
+    const Bitmap saved = renderSnapshot(*h().window());
+    EXPECT_EQ(keptPictureBytes(), keptBySmall) << "the saved screen's whole artwork and backdrop are not kept";
+    EXPECT_EQ(renderWindow(*h().window(), smallWidth, smallHeight).rgba, first.rgba) << "after the saved screen";
+    const std::size_t keptBySecondSmall = keptPictureBytes();
+
+    const Bitmap full = renderWindow(*h().window());
+    EXPECT_EQ(saved.rgba, full.rgba) << "a saved screen has the pixels of a picture at its size";
+    EXPECT_GE(keptPictureBytes(), keptBySecondSmall + std::size_t{1600} * 900 * 4 + std::size_t{1920} * 1080 * 4)
+        << "a picture at full size that is not a saved screen keeps its whole artwork and backdrop";
+    EXPECT_EQ(renderWindow(*h().window(), smallWidth, smallHeight).rgba, first.rgba)
+        << "the small picture's artwork halved from the whole artwork kept";
+}
+
 TEST_F(RenderWindowTest, AnAlertDimsTheScreenAndShowsItsFocusedButton) {
     auto root = make<ViewController>();
     root->view()->setBackgroundColor(Color::white());

@@ -167,7 +167,7 @@ bool ScriptRunner::snapshotHolds(const std::string& where, const std::string& fi
         reportFailure(where, "no window to take a picture of", "");
         return false;
     }
-    const Bitmap picture = renderWindow(*window);
+    const Bitmap picture = renderSnapshot(*window);
     if (auto error = writePng(picture, path)) {
         reportFailure(where, "the picture was not written: " + *error + "; the screen:", describeKeyWindow());
         return false;

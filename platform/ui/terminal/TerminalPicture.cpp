@@ -136,10 +136,15 @@ std::string terminalPicture(const Bitmap& bitmap, const PictureArea& area, Pictu
     return out;
 }
 
+int windowPictureWidth(const PictureArea& area, PictureMode mode) {
+    // A symbol is 8 pixels wide, whatever the terminal's cells measure; graphics show the terminal's own pixels.
+    const int cell = mode != PictureMode::symbols && area.cellWidth > 0 ? area.cellWidth : 8;
+    return std::clamp(area.columns * cell, 320, kSnapshotWidth);
+}
+
 std::string windowPicture(const Window& window, const PictureArea& area, PictureMode mode) {
-    // Drawn no larger than the terminal shows it (8 pixels a cell for symbols), so libchafa has little to shrink.
-    const int cell = area.cellWidth > 0 ? area.cellWidth : 8;
-    const int width = std::clamp(area.columns * cell, 320, kSnapshotWidth);
+    // Drawn no larger than the terminal shows it, so libchafa has little to shrink.
+    const int width = windowPictureWidth(area, mode);
     thread_local Bitmap picture;
     renderWindow(window, picture, width, width * kSnapshotHeight / kSnapshotWidth);
     return terminalPicture(picture, area, mode);
@@ -174,7 +179,7 @@ std::filesystem::path nextScreenFile(const std::filesystem::path& dir) {
 }
 
 std::optional<std::string> writeSnapshot(const Window& window, const std::filesystem::path& file) {
-    return writePng(renderWindow(window), file);
+    return writePng(renderSnapshot(window), file);
 }
 
 }  // namespace ui

@@ -36,6 +36,10 @@ PictureArea pictureAreaOf(int fd, int columns, int rows);
 /// the last row. Empty for an empty bitmap or area.
 std::string terminalPicture(const Bitmap& bitmap, const PictureArea& area, PictureMode mode);
 
+/// The width in pixels `windowPicture` draws the window at: 8 pixels a column for symbols (a symbol's own width),
+/// the terminal's cell width for graphics when it tells it (else 8), within 320 and the snapshot's width.
+int windowPictureWidth(const PictureArea& area, PictureMode mode);
+
 /// The window drawn for `area` (no larger than the terminal shows it) and put there by `terminalPicture`.
 std::string windowPicture(const Window& window, const PictureArea& area, PictureMode mode);
 

@@ -199,5 +199,24 @@ TEST(TerminalPictureTest, SymbolsFitTheAreaKeepingTheAspect) {
     EXPECT_EQ(terminalPicture(Bitmap{}, {80, 24, 0, 0}, PictureMode::symbols), "");
 }
 
+TEST(TerminalPictureTest, TheWindowIsDrawnAtTheWidthTheTerminalShows) {
+    // Symbols show 8 pixels a column whatever a cell measures (tmux tells 16 x 32); graphics show the cells' pixels.
+    struct Case {
+        PictureArea area;
+        PictureMode mode;
+        int width;
+    };
+    const Case cases[] = {
+        {{120, 39, 16, 32}, PictureMode::symbols, 960}, {{120, 39, 0, 0}, PictureMode::symbols, 960},
+        {{80, 23, 10, 20}, PictureMode::symbols, 640},  {{120, 39, 16, 32}, PictureMode::sixels, 1920},
+        {{80, 23, 10, 20}, PictureMode::kitty, 800},    {{80, 23, 0, 0}, PictureMode::kitty, 640},
+        {{20, 10, 0, 0}, PictureMode::symbols, 320},    {{300, 80, 10, 20}, PictureMode::sixels, kSnapshotWidth},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(windowPictureWidth(c.area, c.mode), c.width)
+            << c.area.columns << "x" << c.area.rows << " cells of " << c.area.cellWidth << " pixels, mode "
+            << static_cast<int>(c.mode);
+}
+
 }  // namespace terminal_picture_test
 }  // namespace ui
