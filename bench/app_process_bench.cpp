@@ -138,36 +138,34 @@ std::optional<std::string> writePicturesJourney(const std::filesystem::path& jou
     return std::nullopt;
 }
 
-void BM_PeakMemoryThroughTabPictures(benchmark::State& state) {
-    benchsupport::ScratchDir work("orvio-bench-pictures");
+/// The pictures journey written into `work` (its pictures under it); none, with the benchmark skipped, on failure.
+std::optional<std::filesystem::path> picturesJourneyIn(benchmark::State& state, const benchsupport::ScratchDir& work) {
     if (!work.ok()) {
         state.SkipWithError("cannot make a scratch directory");
-        return;
+        return std::nullopt;
     }
-    const auto journey = work.path() / "tab-pictures.journey";
+    auto journey = work.path() / "tab-pictures.journey";
     if (auto failed = writePicturesJourney(journey, work.path() / "pictures")) {
         state.SkipWithError(failed->c_str());
-        return;
+        return std::nullopt;
     }
-    measurePeakOfJourney(state, work, journey);
+    return journey;
+}
+
+void BM_PeakMemoryThroughTabPictures(benchmark::State& state) {
+    benchsupport::ScratchDir work("orvio-bench-pictures");
+    if (const auto journey = picturesJourneyIn(state, work)) measurePeakOfJourney(state, work, *journey);
 }
 BENCHMARK(BM_PeakMemoryThroughTabPictures)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemoryThroughTabPicturesOnTerminal(benchmark::State& state) {
     benchsupport::ScratchDir work("orvio-bench-terminal-pictures");
-    if (!work.ok()) {
-        state.SkipWithError("cannot make a scratch directory");
-        return;
-    }
-    const auto journey = work.path() / "tab-pictures.journey";
-    if (auto failed = writePicturesJourney(journey, work.path() / "pictures")) {
-        state.SkipWithError(failed->c_str());
-        return;
-    }
+    const auto journey = picturesJourneyIn(state, work);
+    if (!journey) return;
     const std::string terminal = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
     measurePeakOfChild(state, work,
                        {ORVIO_PICTURE_JOURNEY_EXECUTABLE, "--data-dir", (work.path() / "data").string(), "--script",
-                        journey.string(), "--terminal", terminal, "--cell", "16x32"});
+                        journey->string(), "--terminal", terminal, "--cell", "16x32"});
 }
 BENCHMARK(BM_PeakMemoryThroughTabPicturesOnTerminal)
     ->Args({120, 40})
