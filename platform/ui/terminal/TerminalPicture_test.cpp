@@ -272,5 +272,35 @@ TEST_F(WindowPictureMemoryTest, ThePictureKeepsTheArtworkAtTheSizeItIsDrawn) {
             << static_cast<int>(c.mode);
 }
 
+TEST_F(WindowPictureMemoryTest, TheSaveKeyBetweenFramesKeepsNothingMore) {
+    // The terminal's frames at tmux's cells, then `s` pressed (a saved screen at the television's size): what the
+    // frames keep stays, and the saved screen's whole artwork and backdrop are let go once written.
+    const PictureArea tmux{120, 39, 16, 32};
+    const std::size_t keptByFrames = keptAfterPictures(tmux, PictureMode::symbols);
+    int keys[2];
+    ASSERT_EQ(pipe(keys), 0);
+    ASSERT_EQ(write(keys[1], "s", 1), 1);
+    close(keys[1]);
+    TerminalHostOptions options;
+    options.screensDir = (dir.path() / "screens").string();
+    std::ostringstream out, err;
+    {
+        TerminalHost host(options, keys[0], out, err);
+        EXPECT_EQ(Application::shared().run(std::make_shared<ApplicationDelegate>(), {}, &host), 0) << err.str();
+        EXPECT_NE(host.statusLines({}, 200).back().find("saved "), std::string::npos) << "the key saved the screen";
+    }
+    close(keys[0]);
+    Application::shared().resetForTesting();
+    const auto saved = Image::fromData([&] {
+        std::ifstream in(dir.path() / "screens" / "0001.png", std::ios::binary);
+        return foundation::Data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->size(), (Size{kSnapshotWidth, kSnapshotHeight}));
+    EXPECT_EQ(keptPictureBytes(), keptByFrames) << "after the saved screen";
+    EXPECT_FALSE(windowPicture(*h().window(), tmux, PictureMode::symbols).empty());
+    EXPECT_EQ(keptPictureBytes(), keptByFrames) << "the next frame";
+}
+
 }  // namespace terminal_picture_test
 }  // namespace ui
