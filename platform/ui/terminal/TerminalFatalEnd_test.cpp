@@ -260,9 +260,8 @@ TEST_F(TerminalFatalEndTest, EachFatalEndGivesTheTerminalBack) {
         child.readRest();
         EXPECT_NE(child.output().find("\x1b[?25h", drawn), std::string::npos) << "no cursor shown after the end:\n"
                                                                               << child.output().substr(drawn);
-        EXPECT_NE(child.output().find("\x1b[?1049l", drawn), std::string::npos)
-            << "the alternate screen is not left:\n"
-            << child.output().substr(drawn);
+        EXPECT_NE(child.output().find("\x1b[?1049l", drawn), std::string::npos) << "the alternate screen is not left:\n"
+                                                                                << child.output().substr(drawn);
 
         std::ifstream logFile(logPath);
         std::stringstream logged;
@@ -308,7 +307,7 @@ TEST_F(TerminalFatalEndTest, EachWayOutLeavesTheAlternateScreen) {
         const auto left = out.rfind(leave);
         ASSERT_NE(left, std::string::npos) << "the alternate screen is not left:\n" << out;
         EXPECT_EQ(out.find('\x1b', left + leave.size()), std::string::npos) << "drawn after leaving:\n"
-                                                                           << out.substr(left);
+                                                                            << out.substr(left);
         EXPECT_EQ(out.find("\x1b[?1049h", entered + 1), std::string::npos) << "entered twice";
     }
 }

@@ -14,10 +14,10 @@
 #include "testing/TempDir.h"
 #include "ui/render/Render.h"
 #include "ui/terminal/TerminalHost.h"
-#include "ui/toolkit/Layer.h"
 #include "ui/toolkit/Application.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/Layer.h"
 #include "ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/Window.h"
 
