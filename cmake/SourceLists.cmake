@@ -999,6 +999,8 @@ set(ORVIO_LISTED_FILES
   "platform/ui/terminal/FlatLines.h"
   "platform/ui/terminal/ScriptRunner.cpp"
   "platform/ui/terminal/ScriptRunner.h"
+  "platform/ui/terminal/StopSignals.cpp"
+  "platform/ui/terminal/StopSignals.h"
   "platform/ui/terminal/TerminalCheck.cpp"
   "platform/ui/terminal/TerminalCheck.h"
   "platform/ui/terminal/TerminalCheck_test.cpp"

@@ -6,27 +6,26 @@
 // environment. The screen is drawn on the terminal and driven by keys, or by a script (`--script FILE`,
 // `--virtual-clock`). Interactive, what the app and the services print goes to `<data directory>/orvio-tv.log`,
 // named in the status line under the screen with the services' address. Quitting (q, Ctrl-C, the end of input,
-// SIGINT, SIGTERM) stops the services, writes their state and restores the terminal.
+// SIGINT, SIGTERM) stops the services, writes their state and gives the terminal back as it was (the screen is drawn
+// on its alternate screen).
 //
 // Exit status: the terminal host's (0, or 1 when a script's expectation failed, 2 for a script that cannot run),
 // 64 for bad arguments, 70 when the services or the configuration cannot start.
-#include <pthread.h>
 #include <CLI/CLI.hpp>
 
 #include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AppLaunch.h"
 #include "BundleCheck.h"
-#include "dispatch/Queue.h"
 #include "foundation/ProcessInfo.h"
 #include "media/MediaSelection.h"
 #include "media/SystemPreferences.h"
 #include "services/Server.h"
+#include "ui/terminal/StopSignals.h"
 #include "ui/terminal/TerminalHost.h"
 #include "ui/terminal/TerminalLog.h"
 #include "ui/toolkit/Application.h"
@@ -34,36 +33,6 @@
 namespace {
 
 constexpr int kUsageError = orvio::AppLaunchError::kUsage;
-
-/// Ends the main loop on SIGINT or SIGTERM (blocked everywhere else, so that only this thread takes them).
-class StopSignals {
-public:
-    StopSignals() {
-        sigemptyset(&set_);
-        sigaddset(&set_, SIGINT);
-        sigaddset(&set_, SIGTERM);
-        sigaddset(&set_, SIGUSR1);
-        pthread_sigmask(SIG_BLOCK, &set_, nullptr);
-    }
-    void start() {
-        thread_ = std::thread([this] {
-            int received = 0;
-            sigwait(&set_, &received);
-            if (received == SIGUSR1) return;  // the app ended on its own
-            dispatch::Queue::main().async([] { ui::Application::shared().terminate(); });
-        });
-    }
-    ~StopSignals() {
-        if (thread_.joinable()) {
-            pthread_kill(thread_.native_handle(), SIGUSR1);
-            thread_.join();
-        }
-    }
-
-private:
-    sigset_t set_{};
-    std::thread thread_;
-};
 
 /// The log's path as a viewer reads it: under the home directory as `~/...`.
 std::string shownPath(const std::filesystem::path& path) {
@@ -99,7 +68,7 @@ std::vector<std::string> statusLines(const orvio::AppLaunch& launch, const std::
 }  // namespace
 
 int main(int argc, char** argv) {
-    StopSignals signals;  // before any thread starts
+    ui::StopSignals signals;  // before any thread starts
     std::signal(SIGPIPE, SIG_IGN);
 
     CLI::App cli{"orvio-tv: the Orvio TV app on the terminal"};

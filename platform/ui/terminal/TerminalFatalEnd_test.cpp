@@ -1,5 +1,6 @@
-// An interactive run that dies (core::fatal, an uncaught exception, a fatal signal) gives the terminal back: run in a
-// child process on a pseudo-terminal, whose mode and output the test reads after the child is gone.
+// An interactive run gives the terminal back on every way out: quitting (q, Ctrl-C, Ctrl-D, SIGTERM, SIGINT) and dying
+// (core::fatal, an uncaught exception, a fatal signal). Each runs in a child process on a pseudo-terminal, whose mode
+// and output the test reads after the child is gone.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -23,6 +24,7 @@
 #include "core/Misuse.h"
 #include "testing/MainLoopTest.h"
 #include "testing/TempDir.h"
+#include "ui/terminal/StopSignals.h"
 #include "ui/terminal/TerminalHost.h"
 #include "ui/terminal/TerminalLog.h"
 #include "ui/toolkit/Application.h"
@@ -100,17 +102,35 @@ TEST_F(TerminalFatalEndTest, DISABLED_Child) {
     ADD_FAILURE() << "the run ended without dying";
 }
 
-/// A child on a fresh pseudo-terminal running DISABLED_Child; the test keeps the terminal's side of both ends.
+/// Run by EachWayOutLeavesTheAlternateScreen in a child process on the pseudo-terminal: the interactive host as the
+/// app runs it (its output in the log, the stop signals waited for), until it is asked to quit.
+TEST_F(TerminalFatalEndTest, DISABLED_QuittingChild) {
+    const char* logPath = std::getenv(kFatalLogVariable);
+    if (!logPath) GTEST_SKIP() << "run by EachWayOutLeavesTheAlternateScreen";
+    StopSignals signals;  // blocked from the start: the parent started the child with them blocked
+    auto log = TerminalLog::open(logPath);
+    ASSERT_TRUE(log) << log.error();
+    TerminalHostOptions options;
+    options.drawFd = (*log)->terminalFd();
+    TerminalHost host(options, STDIN_FILENO);
+    auto delegate = std::make_shared<EndingDelegate>("none");
+    signals.start();
+    EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
+    delegate->window.reset();
+}
+
+/// A child on a fresh pseudo-terminal running `test` (DISABLED_Child by default); the test keeps the terminal's side
+/// of both ends.
 class FatalEndChild {
 public:
     static constexpr std::chrono::seconds kLimit{30};
 
-    FatalEndChild(const std::string& route, const std::string& logPath) {
+    FatalEndChild(const std::string& route, const std::string& logPath,
+                  const char* test = "TerminalFatalEndTest.DISABLED_Child") {
         // An exception the app throws must reach std::terminate: GoogleTest does not catch it.
         test::ChildTestCommand command(
-            "TerminalFatalEndTest.DISABLED_Child",
-            {std::string(kFatalRouteVariable) + "=" + route, std::string(kFatalLogVariable) + "=" + logPath},
-            {"--gtest_catch_exceptions=0"});
+            test, {std::string(kFatalRouteVariable) + "=" + route, std::string(kFatalLogVariable) + "=" + logPath},
+            {"--gtest_catch_exceptions=0", "--gtest_color=no"});
         if (!command.found()) return;
         winsize size{};
         size.ws_row = 24;
@@ -120,6 +140,13 @@ public:
         if (child_ == 0) {
             const rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);
+            // The stop signals blocked in every thread of the child, as the app's main blocks them before any
+            // thread starts, so that only the thread waiting for them takes them.
+            sigset_t stop;
+            sigemptyset(&stop);
+            sigaddset(&stop, SIGINT);
+            sigaddset(&stop, SIGTERM);
+            sigprocmask(SIG_BLOCK, &stop, nullptr);
             close(master_);
             if (login_tty(slave_) != 0) _exit(126);
             execve(command.exe(), command.argv(), command.envp());
@@ -136,6 +163,7 @@ public:
     }
 
     bool started() const { return child_ > 0 && master_ >= 0 && slave_ >= 0; }
+    pid_t pid() const { return child_; }
     const std::string& output() const { return output_; }
     void send(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
     /// The terminal's mode as the child left it.
@@ -232,11 +260,55 @@ TEST_F(TerminalFatalEndTest, EachFatalEndGivesTheTerminalBack) {
         child.readRest();
         EXPECT_NE(child.output().find("\x1b[?25h", drawn), std::string::npos) << "no cursor shown after the end:\n"
                                                                               << child.output().substr(drawn);
+        EXPECT_NE(child.output().find("\x1b[?1049l", drawn), std::string::npos) << "the alternate screen is not left:\n"
+                                                                                << child.output().substr(drawn);
 
         std::ifstream logFile(logPath);
         std::stringstream logged;
         logged << logFile.rdbuf();
         EXPECT_NE(logged.str().find(c.why), std::string::npos) << "the log:\n" << logged.str();
+    }
+}
+
+TEST_F(TerminalFatalEndTest, EachWayOutLeavesTheAlternateScreen) {
+    // The screen is drawn on the terminal's alternate screen and left at the end, so that the shell's lines come back
+    // (the terminal keeps them meanwhile), the cursor shown and the mode as it was.
+    struct Case {
+        const char* name;
+        std::string keys;  // sent, or
+        int signal;        // sent to the child
+    };
+    const Case cases[] = {
+        {"q", "q", 0}, {"Ctrl-C", "\x03", 0}, {"Ctrl-D", "\x04", 0}, {"SIGTERM", "", SIGTERM}, {"SIGINT", "", SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto logPath = dir / "quit.log";
+        FatalEndChild child("none", logPath.string(), "TerminalFatalEndTest.DISABLED_QuittingChild");
+        ASSERT_TRUE(child.started());
+        ASSERT_TRUE(child.readUntil("[End it]")) << child.output();
+        const std::string& out = child.output();
+        const auto entered = out.find("\x1b[?1049h");
+        ASSERT_NE(entered, std::string::npos) << "not drawn on the alternate screen:\n" << out;
+        EXPECT_LT(entered, out.find("[End it]")) << "the first frame is drawn before the alternate screen";
+
+        if (c.signal != 0)
+            ASSERT_EQ(kill(child.pid(), c.signal), 0);
+        else
+            child.send(c.keys);
+        const auto status = child.waitForEnd();
+        ASSERT_TRUE(status) << "the child did not end:\n" << child.output();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+        EXPECT_EQ(child.mode().c_lflag & (ECHO | ICANON), tcflag_t(ECHO | ICANON));
+        child.readRest();
+        // The end leaves the alternate screen with the cursor shown, and draws nothing after it (what follows is the
+        // test runner's own report, uncoloured).
+        const std::string leave = "\x1b[?25h\x1b[?1049l";
+        const auto left = out.rfind(leave);
+        ASSERT_NE(left, std::string::npos) << "the alternate screen is not left:\n" << out;
+        EXPECT_EQ(out.find('\x1b', left + leave.size()), std::string::npos) << "drawn after leaving:\n"
+                                                                            << out.substr(left);
+        EXPECT_EQ(out.find("\x1b[?1049h", entered + 1), std::string::npos) << "entered twice";
     }
 }
 

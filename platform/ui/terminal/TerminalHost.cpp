@@ -44,6 +44,11 @@ namespace ui {
 
 namespace {
 
+/// A full-screen program's screen on a terminal: the alternate one (the terminal keeps what it showed and the cursor
+/// meanwhile), then back to what it showed, with the cursor shown again.
+constexpr std::string_view kEnterScreen = "\x1b[?1049h";
+constexpr std::string_view kLeaveScreen = "\x1b[?25h\x1b[?1049l";
+
 /// Restores the terminal's mode when it goes.
 class RawMode {
 public:
@@ -425,13 +430,15 @@ bool TerminalHost::handleKey(const Key& key) {
 int TerminalHost::runInteractive(Application&) {
     core::TerminalRestore restoreOnFatalEnd(inputFd_);  // the mode as it is now; a crash puts it back too
     RawMode raw(inputFd_);
-    const bool tty = isatty(inputFd_) != 0;
     const int drawFd = options_.drawFd;
-    // On a terminal that knows its size, each draw is a frame fitted to it.
-    const bool fitted = terminalSizeOf(drawFd).has_value();
+    // Drawn on a terminal, the screen is the terminal's alternate one, left on every way out so that what was on the
+    // terminal before comes back; a pipe or a file gets the descriptions alone, no escapes. On a terminal that knows
+    // its size, each draw is a frame fitted to it.
+    const bool terminal = drawFd >= 0 && isatty(drawFd) != 0;
+    const bool fitted = terminal && terminalSizeOf(drawFd).has_value();
     std::optional<ResizeWatch> resizes;
     if (fitted) resizes.emplace();
-    auto write = [&](const std::string& bytes) {
+    auto write = [&](std::string_view bytes) {
         if (drawFd >= 0)
             writeAll(drawFd, bytes);
         else
@@ -446,11 +453,14 @@ int TerminalHost::runInteractive(Application&) {
         const std::string next = drawing(fitted ? terminalSizeOf(drawFd) : std::nullopt);
         if (fitted && next == shown) return;
         shown = next;
-        if (tty && !fitted) write("\x1b[H\x1b[2J");
+        if (terminal && !fitted) write("\x1b[H\x1b[2J");
         write(shown);
     };
-    if (fitted) write("\x1b[?25l\x1b[H\x1b[2J");  // no cursor over the drawing; a clean screen to start
-    if (fitted) restoreOnFatalEnd.setUndo(drawFd, "\x1b[?25h\r\n");  // as the end below
+    if (terminal) {
+        // The alternate screen, with no cursor over the drawing; a fatal end leaves it too.
+        write(std::string(kEnterScreen) + (fitted ? "\x1b[?25l\x1b[H\x1b[2J" : ""));
+        restoreOnFatalEnd.setUndo(drawFd, kLeaveScreen);
+    }
     loop.runUntilIdle();
     draw();
     // Drawn again once the loop is idle after keys, and whenever the screen changed on its own (an answer came,
@@ -518,11 +528,10 @@ int TerminalHost::runInteractive(Application&) {
     loop.removeEndOfTurnHook(hook);
     loop.runUntilIdle();
     keyMapShown_ = false;
-    if (fitted || redrawPending) draw();  // the last keys' effect, so the final state stays on the terminal
-    if (fitted)
-        write("\x1b[?25h\r\n");
-    else if (tty)
-        write("\n");
+    if (terminal)
+        write(kLeaveScreen);  // the terminal as it was before the run: the shell's lines, the cursor where it was
+    else if (redrawPending)
+        draw();  // the last keys' effect, so that a pipe or a log ends with the final state
     if (drawFd < 0) out_ << std::flush;
     return 0;
 }

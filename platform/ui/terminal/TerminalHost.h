@@ -6,7 +6,9 @@
 // Interactive: the terminal goes to raw mode; arrows are the remote's arrows, Enter is select, Backspace or Esc is
 // menu, Space is play/pause; while the on-screen keyboard is up with focus on its field (or on nothing), printable
 // keys type into it (Enter is its return key, Backspace deletes, Esc ends editing). q, Ctrl-C, Ctrl-D or the end of
-// input quit and restore the terminal. After each key, once the main loop is idle, the screen is drawn again; so is a
+// input quit and restore the terminal. Drawn on a terminal, the screen is the terminal's alternate screen, left on
+// every way out (a quit, `Application::terminate`, a fatal end) so that what the terminal showed before comes back; a
+// pipe or a file gets no escapes. After each key, once the main loop is idle, the screen is drawn again; so is a
 // screen that changed on its own (an answer arrived, a timer fired). Drawn on a terminal (`drawFd`), each draw fits the
 // terminal's rows and columns and is drawn again when the terminal is resized (see TerminalFrame.h): the front-most
 // controller's lines as a viewer reads them, a window of them that keeps the focused line in view, and the status lines

@@ -595,6 +595,38 @@ TEST_F(TerminalHostTest, InteractiveKeysDriveTheScreenUntilTheInputEnds) {
     delegate->window.reset();
 }
 
+TEST_F(TerminalHostTest, KeysFromATerminalDrawnIntoAPipeWriteNoEscapes) {
+    // Input from a terminal, the drawing into a pipe (`orvio-tv | tee run.txt`): the pipe gets the descriptions, with
+    // no alternate screen, no clearing and no cursor, which would be bytes in a file.
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    int drawn[2];
+    ASSERT_EQ(pipe(drawn), 0);
+    // The keys go once the first screen is drawn: the terminal is in raw mode by then, so that none is flushed.
+    std::string piped;
+    std::thread reader([&] {
+        char buffer[4096];
+        bool sent = false;
+        for (ssize_t n; (n = read(drawn[0], buffer, sizeof buffer)) > 0;) {
+            piped.append(buffer, static_cast<std::size_t>(n));
+            if (!sent && piped.find("Settings") != std::string::npos) {
+                sent = write(master, "\x1b[Cq", 4) == 4;
+            }
+        }
+    });
+    TerminalHostOptions options;
+    options.drawFd = drawn[1];
+    TerminalHost host(options, slave, out, err);
+    auto delegate = std::make_shared<DemoDelegate>();
+    EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
+    close(drawn[1]);
+    reader.join();
+    for (int fd : {drawn[0], master, slave}) close(fd);
+    delegate->window.reset();
+    EXPECT_NE(piped.rfind("* Button \"Settings\""), std::string::npos) << "the last key's screen ends the output";
+    EXPECT_EQ(piped.find('\x1b'), std::string::npos) << piped;
+}
+
 /// A screen that counts the menu presses it is sent, and answers the first by typing `q` into `answerFd`.
 class MenuCountingController : public ViewController {
 public:

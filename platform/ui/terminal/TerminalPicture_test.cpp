@@ -15,7 +15,9 @@
 #include "ui/render/Render.h"
 #include "ui/terminal/TerminalHost.h"
 #include "ui/toolkit/Application.h"
+#include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/Layer.h"
 #include "ui/toolkit/UiTestSupport.h"
 #include "ui/toolkit/Window.h"
 
@@ -216,6 +218,88 @@ TEST(TerminalPictureTest, TheWindowIsDrawnAtTheWidthTheTerminalShows) {
         EXPECT_EQ(windowPictureWidth(c.area, c.mode), c.width)
             << c.area.columns << "x" << c.area.rows << " cells of " << c.area.cellWidth << " pixels, mode "
             << static_cast<int>(c.mode);
+}
+
+/// The terminal's window picture and the screens saved between its frames: large artwork (1600 x 900 pixels shown at
+/// 800 x 450 points) over a backdrop, and what the renderer keeps of them.
+class WindowPictureMemoryTest : public test::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Bitmap art{1600, 900, std::vector<std::uint8_t>(std::size_t{1600} * 900 * 4, 255)};
+        for (std::size_t i = 0; i < art.rgba.size(); i += 4) art.rgba[i] = static_cast<std::uint8_t>(i / 4 % 251);
+        auto artwork = Image::fromData(encodePng(art));
+        ASSERT_TRUE(artwork.has_value());
+        root = make<ViewController>();
+        backdrop = std::make_shared<GradientLayer>();
+        backdrop->setFrame({{0, 0}, {1920, 1080}});
+        backdrop->setColors({Color::rgb(0.1, 0.2, 0.5), Color::rgb(0.6, 0.1, 0.2)});
+        root->view()->layer().addSublayer(backdrop);
+        auto view = make<ImageView>(Rect{{400, 300}, {800, 450}});
+        view->setImage(*artwork);
+        root->view()->addSubview(view);
+        h().setRoot(root);
+    }
+    /// The bytes kept once the window picture has been drawn for `area` (twice: what other tests' pictures left goes).
+    std::size_t keptAfterPictures(const PictureArea& area, PictureMode mode) {
+        EXPECT_FALSE(windowPicture(*h().window(), area, mode).empty());
+        EXPECT_FALSE(windowPicture(*h().window(), area, mode).empty());
+        return keptPictureBytes();
+    }
+    std::shared_ptr<ViewController> root;
+    std::shared_ptr<GradientLayer> backdrop;
+    testing_support::TempDir dir;
+};
+
+TEST_F(WindowPictureMemoryTest, ThePictureKeepsTheArtworkAtTheSizeItIsDrawn) {
+    // tmux tells cells of 16 x 32 pixels: symbols are still drawn 8 pixels a column, so 120 columns draw the window
+    // at 960 pixels and keep the artwork halved twice (400 x 225), not whole, and the backdrop at 960 x 540.
+    struct Case {
+        PictureArea area;
+        PictureMode mode;
+        std::size_t kept;
+    };
+    constexpr std::size_t kHalfSize = std::size_t{400} * 225 * 4 + std::size_t{960} * 540 * 4;
+    const Case cases[] = {
+        {{120, 39, 16, 32}, PictureMode::symbols, kHalfSize},
+        {{120, 39, 0, 0}, PictureMode::symbols, kHalfSize},
+        // Graphics show the terminal's pixels: 120 cells of 16 are the whole window.
+        {{120, 39, 16, 32}, PictureMode::sixels, std::size_t{1600} * 900 * 4 + std::size_t{1920} * 1080 * 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keptAfterPictures(c.area, c.mode), c.kept)
+            << c.area.columns << "x" << c.area.rows << " cells of " << c.area.cellWidth << " pixels, mode "
+            << static_cast<int>(c.mode);
+}
+
+TEST_F(WindowPictureMemoryTest, TheSaveKeyBetweenFramesKeepsNothingMore) {
+    // The terminal's frames at tmux's cells, then `s` pressed (a saved screen at the television's size): what the
+    // frames keep stays, and the saved screen's whole artwork and backdrop are let go once written.
+    const PictureArea tmux{120, 39, 16, 32};
+    const std::size_t keptByFrames = keptAfterPictures(tmux, PictureMode::symbols);
+    int keys[2];
+    ASSERT_EQ(pipe(keys), 0);
+    ASSERT_EQ(write(keys[1], "s", 1), 1);
+    close(keys[1]);
+    TerminalHostOptions options;
+    options.screensDir = (dir.path() / "screens").string();
+    std::ostringstream out, err;
+    {
+        TerminalHost host(options, keys[0], out, err);
+        EXPECT_EQ(Application::shared().run(std::make_shared<ApplicationDelegate>(), {}, &host), 0) << err.str();
+        EXPECT_NE(host.statusLines({}, 200).back().find("saved "), std::string::npos) << "the key saved the screen";
+    }
+    close(keys[0]);
+    Application::shared().resetForTesting();
+    const auto saved = Image::fromData([&] {
+        std::ifstream in(dir.path() / "screens" / "0001.png", std::ios::binary);
+        return foundation::Data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->size(), (Size{kSnapshotWidth, kSnapshotHeight}));
+    EXPECT_EQ(keptPictureBytes(), keptByFrames) << "after the saved screen";
+    EXPECT_FALSE(windowPicture(*h().window(), tmux, PictureMode::symbols).empty());
+    EXPECT_EQ(keptPictureBytes(), keptByFrames) << "the next frame";
 }
 
 }  // namespace terminal_picture_test
