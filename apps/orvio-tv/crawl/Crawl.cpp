@@ -745,10 +745,12 @@ void Crawler::selectHere(Level& level, int depth) {
         return;
     }
     // An alert: each of its buttons in turn, the alert opened again from the same view for the next one, and the
-    // screen a button opens explored as one a view opens.
+    // screen a button opens explored as one a view opens. The last first: an alert's cancel stands last, and leaves
+    // the screen there for the others (its destructive choice may not: a profile deleted, the device unlinked).
     const std::vector<std::string> buttons = opened.alertButtons;
-    for (std::size_t button = 0; button < buttons.size() && budgetLeft(); ++button) {
-        if (button > 0) {
+    for (std::size_t done = 0; done < buttons.size() && budgetLeft(); ++done) {
+        const std::size_t button = buttons.size() - 1 - done;
+        if (done > 0) {
             if (!returnTo(level)) break;
             if (readScreen().focus != origin.focus)
                 for (int direction : pathWhere(level, readScreen().focus,

@@ -105,25 +105,33 @@ TEST_F(CrawlSessionTest, ATerminalFaultOnlyTheLargerTerminalShowsFailsTheRun) {
 }
 
 TEST_F(CrawlSessionTest, AnAlertAViewOpensHasEachOfItsButtonsPressed) {
-    // The settings' confirmation: "Unlink account" opens an alert whose Cancel and Unlink each close it; focus
-    // starts on Unlink, the one preferred.
+    // The settings' confirmation: "Unlink account" opens an alert whose Unlink takes the view away (the device
+    // unlinked) and whose Cancel leaves it; focus starts on Unlink, the one preferred. The crawl presses each once.
     auto root = ui::make<ui::ViewController>();
     std::vector<std::string> pressed;
     auto open = ui::make<ui::Button>();
     open->setTitle(std::string("Unlink account"));
     open->setFrame({{80, 200}, {400, 80}});
     std::weak_ptr<ui::ViewController> weakRoot = root;
-    open->addAction(ui::ControlEvent::primaryActionTriggered, "open", [&pressed, weakRoot](ui::Control&) {
+    std::weak_ptr<ui::Button> weakOpen = open;
+    open->addAction(ui::ControlEvent::primaryActionTriggered, "open", [&pressed, weakRoot, weakOpen](ui::Control&) {
         auto alert = ui::make<ui::AlertController>(std::string("Unlink account"), std::string("Unlink this TV?"));
+        auto unlink = ui::AlertAction::make("Unlink", ui::AlertAction::Style::destructive,
+                                            [&pressed, weakOpen](ui::AlertAction&) {
+                                                pressed.push_back("Unlink");
+                                                if (auto button = weakOpen.lock()) button->setHidden(true);
+                                            });
+        alert->addAction(unlink);
         alert->addAction(ui::AlertAction::make("Cancel", ui::AlertAction::Style::cancel,
                                                [&pressed](ui::AlertAction&) { pressed.push_back("Cancel"); }));
-        auto unlink = ui::AlertAction::make("Unlink", ui::AlertAction::Style::destructive,
-                                            [&pressed](ui::AlertAction&) { pressed.push_back("Unlink"); });
-        alert->addAction(unlink);
         alert->setPreferredAction(unlink);
         if (auto presenter = weakRoot.lock()) presenter->present(alert, true);
     });
     root->view()->addSubview(open);
+    auto other = ui::make<ui::Button>();  // what the screen keeps once the view is away
+    other->setTitle(std::string("Video settings"));
+    other->setFrame({{80, 400}, {400, 80}});
+    root->view()->addSubview(other);
     h().setRoot(root);
     h().settle();
 
