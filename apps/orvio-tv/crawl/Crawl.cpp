@@ -207,12 +207,20 @@ Reading readWindow() {
     if (!window) return reading;
     screen.text = ui::describe(*window);
     reading.lines = ui::describeForViewer(*window);
+    const std::string alertLine = ui::controllerWords("AlertController");
+    int alertDepth = -1;  // the depth of the alert's controller line while its lines are read
     for (const auto& line : reading.lines) {
+        if (alertDepth >= 0 && line.depth <= alertDepth) alertDepth = -1;
         if (line.kind == ui::LineKind::controller) {
             screen.key += (screen.key.empty() ? "" : " ") + line.text;
-        } else if (startsWith(std::string(ui::withoutFocusMark(line.text)), "Alert ")) {
-            screen.alert = true;
-            screen.key += " Alert";
+            if (line.text == alertLine) {
+                // An alert: its title, its message and a line for each button; the last alert is the one in front.
+                screen.alert = true;
+                screen.alertButtons.clear();
+                alertDepth = line.depth;
+            }
+        } else if (alertDepth >= 0 && line.kind == ui::LineKind::controls) {
+            screen.alertButtons.push_back(line.focused ? std::string(ui::withoutFocusMark(line.text)) : line.text);
         }
         // The focused line, without the mark before a focused view's (a row's focused part keeps its own).
         if (line.focused) screen.focusLine = ui::withoutFocusMark(line.text);
@@ -256,7 +264,9 @@ struct Session::CheckedReadings {
 };
 
 Session::Session(RunLine run, std::ostream& err)
-    : run_(std::move(run)), err_(err), checkedReadings_(std::make_unique<CheckedReadings>()) {}
+    : run_(std::move(run)), err_(err), checkedReadings_(std::make_unique<CheckedReadings>()) {
+    screenChanged();  // a reading an earlier session kept is none of this one's
+}
 
 Session::~Session() = default;
 
@@ -734,26 +744,48 @@ void Crawler::selectHere(Level& level, int depth) {
         returnTo(level);
         return;
     }
-    // An alert: each of its buttons in turn, the alert opened again from the same view for the next one.
-    int buttons = 0;
-    if (auto window = ui::Application::shared().keyWindow())
-        for (const auto& line : ui::describeForViewer(*window))
-            if (contains(line.text, "AlertButton")) ++buttons;
-    for (int button = 0; button < buttons && budgetLeft(); ++button) {
-        if (button > 0) {
-            if (!returnTo(level) || readScreen().focus != origin.focus || !session_.press("select")) break;
-            if (!readScreen().alert) break;
+    // An alert: each of its buttons in turn, the alert opened again from the same view for the next one, and the
+    // screen a button opens explored as one a view opens. The last first: an alert's cancel stands last, and leaves
+    // the screen there for the others (its destructive choice may not: a profile deleted, the device unlinked).
+    const std::vector<std::string> buttons = opened.alertButtons;
+    for (std::size_t done = 0; done < buttons.size() && budgetLeft(); ++done) {
+        const std::size_t button = buttons.size() - 1 - done;
+        if (done > 0) {
+            if (!returnTo(level)) break;
+            if (readScreen().focus != origin.focus)
+                for (int direction : pathWhere(level, readScreen().focus,
+                                               [&](const std::string& focus) { return focus == origin.focus; }))
+                    session_.press(kDirections[direction]);
+            if (readScreen().focus != origin.focus || !session_.press("select")) break;
+            if (readScreen().alertButtons != buttons) break;
         }
-        for (int i = 0; i < button; ++i) {
-            const std::string before = readScreen().focus;
-            session_.press("down");
-            if (readScreen().focus == before) session_.press("right");
+        if (!focusAlertButton(buttons, button)) {
+            out_ << "crawl: the alert's " << buttons[button] << " takes no focus (" << route(level, origin.focus)
+                 << ")\n";
+            continue;
         }
         session_.press("select");
         opened = readScreen();
         if (opened.key != level.entry && !opened.alert) openedScreen(depth + 1);
     }
     returnTo(level);
+}
+
+bool Crawler::focusAlertButton(const std::vector<std::string>& buttons, std::size_t button) {
+    // The arrows, from the button focused towards the one wanted: down (or right) for a later one, up (or left) for
+    // an earlier one.
+    const auto focused = [&]() -> std::size_t {
+        const auto at = std::find(buttons.begin(), buttons.end(), readScreen().focusLine);
+        return static_cast<std::size_t>(at - buttons.begin());
+    };
+    for (std::size_t tries = 0; tries < 2 * buttons.size() && budgetLeft(); ++tries) {
+        const std::size_t at = focused();
+        if (at == button || at == buttons.size() || !readScreen().alert) break;
+        const std::string before = readScreen().focus;
+        session_.press(at < button ? "down" : "up");
+        if (readScreen().focus == before) session_.press(at < button ? "right" : "left");
+    }
+    return readScreen().alert && focused() == button;
 }
 
 void Crawler::openedScreen(int depth) {
@@ -850,6 +882,11 @@ void Crawler::player() {
         if (++programmes > options_.programmesToTheEnd) break;
         playing = now;
     }
+}
+
+bool Crawler::exploreScreen(const std::string& name) {
+    explore(name, 0);
+    return !session_.failed();
 }
 
 bool Crawler::run() {

@@ -50,6 +50,8 @@ struct Screen {
     std::string text;
     bool keyboard = false;
     bool alert = false;
+    /// The buttons of the alert in front, as their lines read ("[Cancel]"), in their order.
+    std::vector<std::string> alertButtons;
 };
 
 /// The key window now (read once a step: a step drops it).
@@ -163,6 +165,9 @@ public:
     Crawler(Session& session, CrawlOptions options, std::ostream& out);
     /// From a fresh device: links it, picks the profile, crawls the tabs. True when every check held.
     bool run();
+    /// Explores the screen in front as a tab's (named `name` in routes): its views, and the screens and alerts they
+    /// open, with no device linked or profile picked. True when every check held.
+    bool exploreScreen(const std::string& name);
 
 private:
     struct Node {
@@ -188,6 +193,8 @@ private:
     std::string lastTabName();
     void explore(const std::string& name, int depth);
     void selectHere(Level& level, int depth);
+    /// Moves focus onto the `button`th of an alert's `buttons`; whether it is there.
+    bool focusAlertButton(const std::vector<std::string>& buttons, std::size_t button);
     void openedScreen(int depth);
     void searchWords();
     void player();

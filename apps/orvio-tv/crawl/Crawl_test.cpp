@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "ui/toolkit/AlertController.h"
+#include "ui/toolkit/Button.h"
 #include "ui/toolkit/CollectionView.h"
 #include "ui/toolkit/CollectionViewCell.h"
 #include "ui/toolkit/Label.h"
@@ -19,6 +21,17 @@ protected:
     /// A step that only lets the window settle, as the terminal host runs "wait 0".
     RunLine settles() {
         return [this](const std::string&) {
+            h().settle();
+            return true;
+        };
+    }
+    /// A step as the terminal host runs it: "press <key>" presses the key, then the window settles.
+    RunLine presses() {
+        return [this](const std::string& line) {
+            const std::string key = line.substr(line.find(' ') + 1);
+            for (const ui::PressType type : {ui::PressType::upArrow, ui::PressType::downArrow, ui::PressType::leftArrow,
+                                             ui::PressType::rightArrow, ui::PressType::select, ui::PressType::menu})
+                if (line.rfind("press ", 0) == 0 && ui::toString(type) == key) h().press(type);
             h().settle();
             return true;
         };
@@ -89,6 +102,45 @@ TEST_F(CrawlSessionTest, ATerminalFaultOnlyTheLargerTerminalShowsFailsTheRun) {
         << err.str();
     EXPECT_EQ(err.str().find("at 80\u00d724"), std::string::npos) << "the smaller terminal shows no fault:\n"
                                                                   << err.str();
+}
+
+TEST_F(CrawlSessionTest, AnAlertAViewOpensHasEachOfItsButtonsPressed) {
+    // The settings' confirmation: "Unlink account" opens an alert whose Unlink takes the view away (the device
+    // unlinked) and whose Cancel leaves it; focus starts on Unlink, the one preferred. The crawl presses each once.
+    auto root = ui::make<ui::ViewController>();
+    std::vector<std::string> pressed;
+    auto open = ui::make<ui::Button>();
+    open->setTitle(std::string("Unlink account"));
+    open->setFrame({{80, 200}, {400, 80}});
+    std::weak_ptr<ui::ViewController> weakRoot = root;
+    std::weak_ptr<ui::Button> weakOpen = open;
+    open->addAction(ui::ControlEvent::primaryActionTriggered, "open", [&pressed, weakRoot, weakOpen](ui::Control&) {
+        auto alert = ui::make<ui::AlertController>(std::string("Unlink account"), std::string("Unlink this TV?"));
+        auto unlink = ui::AlertAction::make("Unlink", ui::AlertAction::Style::destructive,
+                                            [&pressed, weakOpen](ui::AlertAction&) {
+                                                pressed.push_back("Unlink");
+                                                if (auto button = weakOpen.lock()) button->setHidden(true);
+                                            });
+        alert->addAction(unlink);
+        alert->addAction(ui::AlertAction::make("Cancel", ui::AlertAction::Style::cancel,
+                                               [&pressed](ui::AlertAction&) { pressed.push_back("Cancel"); }));
+        alert->setPreferredAction(unlink);
+        if (auto presenter = weakRoot.lock()) presenter->present(alert, true);
+    });
+    root->view()->addSubview(open);
+    auto other = ui::make<ui::Button>();  // what the screen keeps once the view is away
+    other->setTitle(std::string("Video settings"));
+    other->setFrame({{80, 400}, {400, 80}});
+    root->view()->addSubview(other);
+    h().setRoot(root);
+    h().settle();
+
+    std::ostringstream err, out;
+    Session session(presses(), err);
+    Crawler crawler(session, CrawlOptions{}, out);
+    EXPECT_TRUE(crawler.exploreScreen("settings")) << err.str() << out.str();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Cancel", "Unlink"})) << out.str();
+    EXPECT_FALSE(readScreen().alert) << "the crawl leaves the screen as it found it";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ std::string clean(const std::string& a, const std::string& b, int n) {
     std::string out = a + std::string(ui::marks::kPhrases) + b;
     out += ui::moreBefore(static_cast<std::size_t>(n)) + "https://example.test/a|b";  // "//" in a string is no comment
     out += a + " * " + b + "[" + b + "]" + "a*b" + "e-mail@host";
-    out += "@" + b;  // not the terminal's mark: describe's own
+    out += "@" + b;                     // not the terminal's mark: describe's own
+    out += "\\xc2\\xb7 \x41\102 \xb7";  // a backslash and words, letters by number, a byte that is no character alone
     return out + std::to_string(1'000) + '\'';
 }

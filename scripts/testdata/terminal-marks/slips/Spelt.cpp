@@ -12,5 +12,9 @@ std::string slips(const std::string& a, const std::string& b, int n) {
     out += "*" + b;                                        // slip: the focus mark in a row
     if (b.rfind('@') != std::string::npos) out += b;       // slip: the controller mark looked for in text
     if (a.rfind("@TabBarController", 0) == 0) out += a;    // slip: a controller's line spelt out
+    out += " \xc2\xb7 ";                                   // slip: the phrases' mark as its UTF-8 bytes
+    out += "\342\200\246 more below";                      // slip: a count line's mark as octal bytes
+    const std::u16string wide = u" \xb7 ";                 // slip: the phrases' mark as a wide literal's unit
+    out += "\u00A6";                                       // slip: a card's own bar, a capital escape
     return out + R"(·)";                                   // slip: the phrases' mark in a raw string
 }

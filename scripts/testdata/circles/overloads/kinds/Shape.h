@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+namespace kinds {
+
+enum class Shape { round, square };
+std::string toRaw(Shape shape);
+
+}  // namespace kinds

@@ -1,0 +1,9 @@
+#pragma once
+namespace draw {
+
+class Canvas {
+public:
+    void fill();
+};
+
+}  // namespace draw
