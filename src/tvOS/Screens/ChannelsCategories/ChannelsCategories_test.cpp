@@ -397,16 +397,15 @@ protected:
     std::vector<net::FakeSession::PendingRequest> heldLists(std::size_t heldBefore) {
         EXPECT_TRUE(runUntil([&] { return fake->pending().size() == heldBefore + 2; }));
         auto held = fake->pending();
-        held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(heldBefore));
-        std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) {
-            return a.request.url().absoluteString() < b.request.url().absoluteString();  // "categories" < "channels"
-        });
-        std::swap(held[0], held[1]);
+        held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(std::min(heldBefore, held.size())));
+        if (held.size() == 2 && !held[0].request.url().absoluteString().ends_with("/channels"))
+            std::swap(held[0], held[1]);
         return held;
     }
     /// Answers a fetch's two requests and waits until both answers are on the main queue, without running it.
     void answer(const std::vector<net::FakeSession::PendingRequest>& held, net::FakeSession::Answer channels,
                 net::FakeSession::Answer categories) {
+        ASSERT_EQ(held.size(), 2u);
         ASSERT_TRUE(fake->respond(held[0].id, std::move(channels)));
         ASSERT_TRUE(fake->respond(held[1].id, std::move(categories)));
         fake->callbackQueue().sync([] {});
