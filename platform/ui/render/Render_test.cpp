@@ -240,6 +240,56 @@ TEST(RenderTest, ImagesFollowTheirViewsContentModeAndTemplatesTakeTheTint) {
         EXPECT_TRUE(near(at(t, x, 50), {255, 128, 0, 255}, 3)) << "a template image is drawn in the tint at " << x;
 }
 
+TEST(RenderTest, TranslucentArtworkDecodedFromPngBlendsOverWhatLiesBeneathByItsAlpha) {
+    // Artwork as it arrives: PNG data whose translucent pixels keep their colour (straight alpha), decoded as the
+    // renderer decodes artwork and drawn over a known backdrop. A pixel of colour c and alpha a over the backdrop b
+    // comes out as c·a + b·(1 − a); artwork handed to the drawing unpremultiplied comes out as c + b·(1 − a).
+    struct Case {
+        const char* name;
+        Pixel straight;  // the PNG's pixel
+    };
+    const Case cases[] = {
+        {"half-transparent red", {255, 0, 0, 128}},      {"quarter-opaque green", {0, 255, 0, 64}},
+        {"three-quarter white", {255, 255, 255, 192}},   {"barely there orange", {200, 100, 50, 8}},
+        {"fully transparent magenta", {255, 0, 255, 0}}, {"opaque azure", {0, 128, 255, 255}},
+    };
+    const int n = static_cast<int>(std::size(cases));
+    constexpr int kBlock = 10;
+    Bitmap art{n * kBlock, kBlock, {}};
+    art.rgba.resize(static_cast<std::size_t>(n) * kBlock * kBlock * 4);
+    for (int y = 0; y < kBlock; ++y)
+        for (int x = 0; x < n * kBlock; ++x)
+            for (int c = 0; c < 4; ++c) art.pixel(x, y)[c] = static_cast<std::uint8_t>(cases[x / kBlock].straight[c]);
+    auto artwork = Image::fromData(encodePng(art));
+    ASSERT_TRUE(artwork.has_value());
+    const auto decoded = artwork->ownedBitmap();
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(at(*decoded, (n - 2) * kBlock, 0), cases[n - 2].straight) << "the PNG keeps a clear pixel's colour";
+    const Pixel backdrop{51, 102, 153, 255};
+    auto root = box({{0, 0}, {double(n * kBlock), double(kBlock)}}, Color::rgb(0.2, 0.4, 0.6));
+    auto view = make<ImageView>(Rect{{0, 0}, {double(n * kBlock), double(kBlock)}});
+    view->setImage(*artwork);
+    root->addSubview(view);
+    const Bitmap b = renderView(*root);
+
+    for (int i = 0; i < n; ++i) {
+        const Pixel& s = cases[i].straight;
+        const double a = s[3] / 255.0;
+        Pixel blended{0, 0, 0, 255}, unweighted{0, 0, 0, 255};
+        for (int c = 0; c < 3; ++c) {
+            blended[c] = static_cast<int>(std::lround(s[c] * a + backdrop[c] * (1 - a)));
+            unweighted[c] = std::min(255, static_cast<int>(std::lround(s[c] + backdrop[c] * (1 - a))));
+        }
+        const Pixel got = at(b, i * kBlock + kBlock / 2, kBlock / 2);
+        EXPECT_TRUE(near(got, blended, 2))
+            << cases[i].name << " " << show(s) << " over " << show(backdrop) << ": " << show(got) << ", expected "
+            << show(blended)
+            << (near(got, unweighted, 2) && !near(blended, unweighted, 2)
+                    ? " - the colour was not weighted by its alpha: decoded artwork was left unpremultiplied"
+                    : "");
+    }
+}
+
 /// The bounding box of the pixels whose colour is near `colour` (by red, green and blue), and how many.
 struct Ink {
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1, count = 0;

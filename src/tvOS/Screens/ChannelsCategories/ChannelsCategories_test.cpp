@@ -2,6 +2,7 @@
 // loads answered late), the screen's analytics and choices, and the coordinator's loads on the fake session.
 #include <gtest/gtest.h>
 
+#include "dispatch/RunLoop.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/ReconsentCheckController.h"
@@ -378,6 +379,102 @@ TEST_F(ChannelsCategoriesScreenTest, AFailedListShowsTheGenericAlertAndTheNextFe
     startAndWait(*c);
     EXPECT_FALSE(h().presentedAlert()) << "the kept error is not read when both lists arrive";
     EXPECT_NE(c->channelsViewController()->viewModel(), VM::empty());
+}
+
+// The tab selected again replaces the fetch in flight: the replaced fetch reports nothing, not even when its
+// notification is already queued (both its answers in) as the new fetch clears the lists, and the newest fetch
+// alone shows its grid or its own failure.
+class ChannelsCategoriesRefetchTest : public ChannelsCategoriesScreenTest {
+protected:
+    static constexpr const char* kFreshChannelsJson = R"({"_links":{"self":{"href":"/v2/navigation/channels"}},"items":[
+      {"title":"Fresh","_links":{"self":{"href":"/channel/fresh"}},"images":[]}]})";
+
+    void SetUp() override {
+        ChannelsCategoriesScreenTest::SetUp();
+        fake->setHoldMode(true);
+    }
+    /// The held requests of one fetch once both are sent, channels first.
+    std::vector<net::FakeSession::PendingRequest> heldLists(std::size_t heldBefore) {
+        EXPECT_TRUE(runUntil([&] { return fake->pending().size() == heldBefore + 2; }));
+        auto held = fake->pending();
+        held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(std::min(heldBefore, held.size())));
+        if (held.size() == 2 && !held[0].request.url().absoluteString().ends_with("/channels"))
+            std::swap(held[0], held[1]);
+        return held;
+    }
+    /// Answers a fetch's two requests and waits until both answers are on the main queue, without running it.
+    void answer(const std::vector<net::FakeSession::PendingRequest>& held, net::FakeSession::Answer channels,
+                net::FakeSession::Answer categories) {
+        ASSERT_EQ(held.size(), 2u);
+        ASSERT_TRUE(fake->respond(held[0].id, std::move(channels)));
+        ASSERT_TRUE(fake->respond(held[1].id, std::move(categories)));
+        fake->callbackQueue().sync([] {});
+    }
+    std::vector<std::string> channelTitles(const JEXChannelsCategoryCoordinator& c) {
+        const auto& model = *c.channelsViewController()->viewModel();
+        std::vector<std::string> titles;
+        if (model.sectionCount() < 2) return titles;
+        for (int item = 0; item < model.itemCount(1); ++item)
+            titles.push_back(model.itemTitle({1, item}) ? model.itemTitle({1, item})->text : "");
+        return titles;
+    }
+};
+
+TEST_F(ChannelsCategoriesRefetchTest, AReplacedFetchWhoseNotificationIsQueuedReportsNothing) {
+    struct Case {
+        const char* name;
+        int newestCategoriesStatus;
+        const char* alertTitle;  // null: no alert, the newest grid
+    };
+    const Case cases[] = {
+        {"the newest fetch loads", 200, nullptr},
+        {"the newest fetch's categories fail", 500, "Something went wrong"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto c = showTab();
+        c->start();
+        answer(heldLists(0), Answer::json(200, kChannelsJson), Answer::json(200, kCategoriesJson));
+        dispatch::RunLoop::main().runOnce();  // both answers stored; the group's notification is queued
+        c->start();                           // the tab selected again before that notification runs
+        const auto newest = heldLists(0);     // ran the first fetch's notification
+        EXPECT_FALSE(h().presentedAlert()) << "the replaced fetch alerted: "
+                                           << (h().presentedAlert() ? h().presentedAlert()->title().value_or("") : "");
+        EXPECT_EQ(c->channelsViewController()->viewModel(), VM::empty()) << "the replaced fetch built a grid";
+        EXPECT_TRUE(c->channelsViewController()->spinnerView()->isAnimating()) << "the newest fetch is loading";
+
+        answer(newest, Answer::json(200, kFreshChannelsJson),
+               test.newestCategoriesStatus == 200 ? Answer::json(200, kCategoriesJson) : Answer::status(500));
+        ASSERT_TRUE(settle());
+        EXPECT_FALSE(c->channelsViewController()->spinnerView()->isAnimating());
+        auto alert = h().presentedAlert();
+        if (test.alertTitle) {
+            ASSERT_TRUE(alert) << "the newest fetch's failure is reported";
+            EXPECT_EQ(alert->title(), std::string(test.alertTitle));
+            EXPECT_EQ(c->channelsViewController()->viewModel(), VM::empty());
+            ASSERT_TRUE(h().tapAction("OK"));
+            settle();
+        } else {
+            EXPECT_FALSE(alert) << alert->title().value_or("");
+            EXPECT_EQ(channelTitles(*c), std::vector<std::string>{"Fresh"});
+        }
+    }
+}
+
+TEST_F(ChannelsCategoriesRefetchTest, AReplacedFetchsLateAnswersAreDropped) {
+    // The replaced fetch's answers come in after the newest fetch's: only the newest lists make the grid, once.
+    auto c = showTab();
+    c->start();
+    const auto replaced = heldLists(0);
+    c->start();
+    const auto newest = heldLists(2);
+    answer(newest, Answer::json(200, kFreshChannelsJson), Answer::json(200, kCategoriesJson));
+    answer(replaced, Answer::json(200, kChannelsJson), Answer::status(500));
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(h().presentedAlert()) << "the replaced fetch's failure was reported";
+    EXPECT_FALSE(c->error()) << "the replaced fetch's failure was kept";
+    EXPECT_EQ(channelTitles(*c), std::vector<std::string>{"Fresh"});
+    EXPECT_FALSE(c->channelsViewController()->spinnerView()->isAnimating());
 }
 
 TEST_F(ChannelsCategoriesScreenTest, ScreenViewIsOwedUntilALoadedModelArrives) {

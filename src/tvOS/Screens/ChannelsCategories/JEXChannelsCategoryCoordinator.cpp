@@ -38,14 +38,18 @@ void JEXChannelsCategoryCoordinator::fetchNetworkEndpoints() {
     vc_->showSpinner(true);
     channelsModel_.reset();
     categoriesModel_.reset();
-    performModelFetch(restkit::NavigationType::Channels);
-    performModelFetch(restkit::NavigationType::Categories);
+    // Every fetch shares the group, so the notification of a fetch that this one replaces may already be queued
+    // (both its answers in): numbering the fetches lets that notification, and any answer still on its way, see
+    // that it is stale instead of reading this fetch's cleared lists as a list that could not be requested.
+    const std::uint64_t fetch = ++currentFetch_;
+    performModelFetch(restkit::NavigationType::Channels, fetch);
+    performModelFetch(restkit::NavigationType::Categories, fetch);
     std::weak_ptr<JEXChannelsCategoryCoordinator> weak =
         std::static_pointer_cast<JEXChannelsCategoryCoordinator>(shared_from_this());
-    dispatchGroup_.notify(dispatch::Queue::main(), weak, &JEXChannelsCategoryCoordinator::didFinishFetch);
+    dispatchGroup_.notify(dispatch::Queue::main(), weak, &JEXChannelsCategoryCoordinator::didFinishFetch, fetch);
 }
 
-void JEXChannelsCategoryCoordinator::performModelFetch(restkit::NavigationType type) {
+void JEXChannelsCategoryCoordinator::performModelFetch(restkit::NavigationType type, std::uint64_t fetch) {
     dispatchGroup_.enter();
     auto resource = restkit::Endpoint::navigation(type, OrvioAPIContext(std::nullopt));
     if (!resource) {
@@ -55,11 +59,12 @@ void JEXChannelsCategoryCoordinator::performModelFetch(restkit::NavigationType t
     std::weak_ptr<JEXChannelsCategoryCoordinator> weak =
         std::static_pointer_cast<JEXChannelsCategoryCoordinator>(shared_from_this());
     auto group = dispatchGroup_;
-    resource->load([weak, type, group](const core::Result<restkit::NavigationList, restkit::LoaderError>& result) {
+    resource->load([weak, type, group,
+                    fetch](const core::Result<restkit::NavigationList, restkit::LoaderError>& result) {
         // The answer arrives on the session's callback queue: it is stored on the main queue, and only then does
-        // the load leave the group, so the group's notification sees it.
-        dispatch::Queue::main().asyncAlways(weak, [type, group, result](JEXChannelsCategoryCoordinator* self) {
-            if (self) {
+        // the load leave the group, so the group's notification sees it. A replaced fetch's answer is dropped.
+        dispatch::Queue::main().asyncAlways(weak, [type, group, fetch, result](JEXChannelsCategoryCoordinator* self) {
+            if (self && fetch == self->currentFetch_) {
                 if (result) {
                     (type == restkit::NavigationType::Channels ? self->channelsModel_ : self->categoriesModel_) =
                         *result;
@@ -72,7 +77,8 @@ void JEXChannelsCategoryCoordinator::performModelFetch(restkit::NavigationType t
     });
 }
 
-void JEXChannelsCategoryCoordinator::didFinishFetch() {
+void JEXChannelsCategoryCoordinator::didFinishFetch(std::uint64_t fetch) {
+    if (fetch != currentFetch_) return;  // a newer fetch shows its own result
     vc_->showSpinner(false);
     if (channelsModel_ && categoriesModel_) {
         vc_->setViewModel(std::make_shared<const JEXChannelsCategoryViewModel>(*channelsModel_, *categoriesModel_,

@@ -2,7 +2,9 @@
 // The Channels & Categories tab: every `start()` loads the catalogue's channels and categories lists together and,
 // once both have answered, shows the grid built from them or an alert; a chosen tile's page opens full screen in
 // its own navigation stack. It presents the re-consent screen when consent is asked for while it is in front.
-// Main thread; each list's answer hops to the main queue before it is stored.
+// Main thread; each list's answer hops to the main queue before it is stored. A fetch that a newer `start()` replaced
+// reports nothing: its answers are dropped and its group notification neither hides the spinner nor alerts.
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -39,21 +41,23 @@ public:
         reconsentDidRequestDismiss(*this, coordinator);
     }
 
-    /// The failure of the most recent list load that failed; kept from fetch to fetch.
+    /// The failure of the most recent list load that failed, a replaced fetch's aside; kept from fetch to fetch.
     const foundation::ErrorPtr& error() const { return error_; }
 
     explicit JEXChannelsCategoryCoordinator(JEXScreenType screenType);
 
 private:
     void fetchNetworkEndpoints();
-    void performModelFetch(restkit::NavigationType type);
-    void didFinishFetch();
+    void performModelFetch(restkit::NavigationType type, std::uint64_t fetch);
+    void didFinishFetch(std::uint64_t fetch);
 
     std::shared_ptr<JEXChannelsCategoryViewController> vc_;
     dispatch::Group dispatchGroup_;
     std::optional<restkit::NavigationList> channelsModel_;
     std::optional<restkit::NavigationList> categoriesModel_;
     foundation::ErrorPtr error_;
+    /// The number of the newest fetch; answers and notifications of an older one are stale.
+    std::uint64_t currentFetch_ = 0;
 };
 
 }  // namespace orvio
