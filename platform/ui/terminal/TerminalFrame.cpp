@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "foundation/Text.h"
+#include "ui/terminal/CardRow.h"
 
 namespace ui {
 
@@ -387,19 +388,13 @@ std::vector<std::string> controlRows(const DescribedLine& line, int columns, std
 /// reading is `whole` (else that is empty).
 std::string cardRow(const DescribedLine& line, int columns, std::string& whole) {
     static const std::string separator(marks::kCards);
-    static const std::string dot(marks::kPhrases);
     std::vector<std::string> cards;
     std::vector<std::string> named;
     std::size_t focus = line.parts.size();
     for (std::size_t i = 0; i < line.parts.size(); ++i) {
         const LinePart& part = line.parts[i];
         named.push_back(barsInCard(part.text));
-        std::string card = named.back();
-        // A card after one of the same show (a series' episodes) leaves the show's name to that one, so that what
-        // tells them apart shows.
-        if (i > 0 && !part.lead.empty() && part.lead == line.parts[i - 1].lead &&
-            card.rfind(barsInCard(part.lead) + dot, 0) == 0)
-            card.erase(0, barsInCard(part.lead).size() + dot.size());
+        std::string card = barsInCard(afterItsShow(line.parts, i));
         if (part.focused) {
             focus = i;
             named.back() = focusedInRow(named.back());
