@@ -205,18 +205,33 @@ std::vector<std::string> windowAround(const std::vector<DescribedLine>& lines, s
         while (first > 0 && first < focused && countOf(lines[first]) && first + width < total) ++first;
         std::size_t end = std::min(total, first + width);
         while (end < total && end > focusEnd && countOf(lines[end - 1])) --end;
-        // A heading whose lines the window leaves out goes with them (no heading over nothing at the bottom), unless
-        // that would leave its row blank: then it stands over the count of what follows it.
+        // A heading goes with its lines: one whose lines the window leaves out is left out and counted with them
+        // (no heading over nothing at the bottom, however many rows that frees).
         const std::size_t full = end;
         while (end < total && end > focusEnd && lines[end].depth > lines[end - 1].depth) --end;
         std::vector<std::size_t> shownHeadings;
-        for (std::size_t h : headings)
-            if (h < first) shownHeadings.push_back(h);
-        std::size_t above = first - shownHeadings.size();
+        std::size_t above = 0;
+        const auto startAt = [&](std::size_t from) {
+            first = from;
+            shownHeadings.clear();
+            for (std::size_t h : headings)
+                if (h < first) shownHeadings.push_back(h);
+            above = first - shownHeadings.size();
+        };
+        startAt(first);
         const auto neededFor = [&](std::size_t to) {
             return shownHeadings.size() + (above > 0) + (to - first) + (to < total);
         };
-        if (end < full && neededFor(end) < budget) end = std::min(full, end + budget - neededFor(end));
+        // The rows a heading left go to the lines above the window, as many as they hold (a count line with the
+        // line above it, else it would join the count above).
+        while (end < full && first > 0 && neededFor(end) < budget) {
+            const std::size_t from = first;
+            startAt(from > 1 && countOf(lines[from - 1]) ? from - 2 : from - 1);
+            if (neededFor(end) > budget) {
+                startAt(from);
+                break;
+            }
+        }
         const std::size_t below = total - end;
         std::size_t needed = neededFor(end);
         if (needed > budget) {
@@ -236,7 +251,12 @@ std::vector<std::string> windowAround(const std::vector<DescribedLine>& lines, s
             out.push_back(countLine(count, HiddenWhere::above));
         }
         for (std::size_t i = first; i < end; ++i) out.push_back(indented(lines[i]));
-        if (below > 0) out.push_back(countLine(weight(end, total), HiddenWhere::below));
+        if (below > 0) {
+            // Rows nothing above could take stay blank over the count, which stays at the bottom edge.
+            if (end < full)
+                for (; needed < budget; ++needed) out.emplace_back();
+            out.push_back(countLine(weight(end, total), HiddenWhere::below));
+        }
         return out;
     }
     return out;

@@ -139,7 +139,8 @@ TEST(TerminalFrameTest, EveryFocusedLineStaysOnScreenUnderItsHeadingsAndTheCount
                 // The lines shown and the counted ones are all the lines, each once.
                 std::size_t counted = 0;
                 for (const auto& r : shown) {
-                    std::size_t n = 0;  // a count line, at the left edge or in a shortened list
+                    if (r.empty()) continue;  // a row a heading left, over the count of what follows
+                    std::size_t n = 0;        // a count line, at the left edge or in a shortened list
                     if (std::sscanf(r.c_str() + r.find_first_not_of(' '), "\u2026 %zu more", &n) == 1)
                         counted += n;
                     else
@@ -168,14 +169,77 @@ TEST(TerminalFrameTest, ACountLineAtTheWindowsTopEdgeLeavesNoRowBlankAtTheEnd) {
     }
 }
 
+TEST(TerminalFrameTest, AHeadingNeverEndsTheWindowWithoutItsRailItIsCountedWithIt) {
+    // Home as the viewer's lines give it: the hero over rails, each a heading over its row of cards, one level in.
+    std::string home = "@Home\nNew Series\n  Harbour Lights\n  [Play]\n\u2026 6 more to the right\npage 1/7\n";
+    for (int r = 1; r <= 9; ++r) home += "Rail " + std::to_string(r) + "\n  R" + std::to_string(r) + " cards\n";
+    // The rows a dropped heading leaves go to the lines above the window when there are any; at the top they stay
+    // blank over the count, which counts the heading with its rail.
+    struct Case {
+        const char* name;
+        int rows;
+        int focusedRail;  // its row of cards focused
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"nothing above to take the row: it stays blank", 10, 1,
+         "\u2026 10 more above\npage 1/7\nRail 1\n  * R1 cards\nRail 2\n  R2 cards\nRail 3\n  R3 cards\n\n"
+         "\u2026 12 more below\n"},
+        {"the row goes to the line above the window", 10, 2,
+         "\u2026 11 more above\nRail 1\n  R1 cards\nRail 2\n  * R2 cards\nRail 3\n  R3 cards\nRail 4\n"
+         "  R4 cards\n\u2026 10 more below\n"},
+    };
+    for (const auto& c : cases) {
+        auto lines = linesOf(home);
+        for (auto& line : lines)
+            if (line.text == "R" + std::to_string(c.focusedRail) + " cards") {
+                line.focused = true;
+                line.text = "* " + line.text;
+            }
+        EXPECT_EQ(textOf(fitLines(lines, c.rows)), c.shown) << c.name;
+    }
+    // At every height and focus: no heading over the count below (nor over the rows left blank above it), blank rows
+    // only there, and the lines shown and counted are all the lines.
+    for (int rows = 4; rows <= 24; ++rows) {
+        for (int focusedRail = 1; focusedRail <= 9; ++focusedRail) {
+            auto lines = linesOf(home);
+            std::size_t all = 0;
+            for (auto& line : lines) {
+                all += line.kind == LineKind::count ? static_cast<std::size_t>(line.hidden) : 1;
+                if (line.text == "R" + std::to_string(focusedRail) + " cards") line.focused = true;
+            }
+            const auto shown = fitLines(lines, rows);
+            const std::string where =
+                std::to_string(rows) + " rows, rail " + std::to_string(focusedRail) + ":\n" + textOf(shown);
+            ASSERT_LE(shown.size(), static_cast<std::size_t>(rows)) << where;
+            std::size_t counted = 0;
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                std::size_t n = 0;
+                const bool count = std::sscanf(shown[i].c_str(), "\u2026 %zu more", &n) == 1;
+                counted += count ? n : shown[i].empty() ? 0 : 1;
+                if (!shown[i].empty()) continue;
+                const auto next = std::find_if(shown.begin() + static_cast<std::ptrdiff_t>(i), shown.end(),
+                                               [](const std::string& r) { return !r.empty(); });
+                ASSERT_NE(next, shown.end()) << "a blank row at the bottom: " << where;
+                EXPECT_NE(next->find("more below"), std::string::npos) << "a blank row over a line: " << where;
+            }
+            for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+                const bool overCount = shown[i + 1].empty() || shown[i + 1].find("more below") != std::string::npos;
+                EXPECT_FALSE(shown[i].rfind("Rail ", 0) == 0 && overCount) << "a heading without its rail: " << where;
+            }
+            EXPECT_EQ(counted, all) << where;
+        }
+    }
+}
+
 TEST(TerminalFrameTest, WithoutFocusTheTopShows) {
     auto lines = longScreen(3, 10, -1, -1);
-    // (The rails' container stays over the count of its rails rather than leave its row blank.)
+    // (The rails' container goes with its rails, counted with them, and leaves its row blank.)
     EXPECT_EQ(textOf(fitLines(lines, 4)),
               "@HomeViewController\n"
               "  Label \"Home\"\n"
-              "  CollectionView #rails\n"
-              "\u2026 36 more below\n");
+              "\n"
+              "\u2026 37 more below\n");
     lines.resize(3);
     EXPECT_EQ(fitLines(lines, 24).size(), 3u) << "lines that fit all show, with no counts";
 }
