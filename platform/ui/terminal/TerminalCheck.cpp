@@ -7,6 +7,7 @@
 
 #include "ui/terminal/CardRow.h"
 #include "ui/terminal/TerminalMarks.h"
+#include "ui/terminal/ViewerRows.h"
 #include "ui/terminal/ViewerWords.h"
 
 namespace ui {

@@ -753,10 +753,12 @@ TEST_F(TerminalViewerLinesTest, WithTheFocusOnTheTabBarThePageShowsFromItsTopAnd
         const auto lastPageLine = shown.rfind('\n', shown.find_last_not_of('\n', count - 1) - 1) + 1;
         EXPECT_EQ(shown.compare(lastPageLine, 2, "  "), 0) << "a heading over nothing: " << shown;
         const auto frame = terminalFrame(describeForViewer(*h().window()), size, {"status"}, false);
-        for (std::size_t i = 0; i + 1 < frame.size(); ++i)
-            if (frame[i].empty())
+        for (std::size_t i = 0; i + 1 < frame.size(); ++i) {
+            if (frame[i].empty()) {
                 EXPECT_TRUE(frame[i + 1].empty() || countedOn(frame[i + 1]))
                     << "a row blank over anything but the count: " << shown;
+            }
+        }
         EXPECT_NE(shown.find("more below\n*[Home] (selected) [Search]\n"), std::string::npos) << shown;
     }
     // With the focus on the page, the window follows it as before, the bar read with the page.
