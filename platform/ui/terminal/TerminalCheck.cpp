@@ -5,7 +5,9 @@
 #include <optional>
 #include <set>
 
+#include "ui/terminal/CardRow.h"
 #include "ui/terminal/TerminalMarks.h"
+#include "ui/terminal/ViewerRows.h"
 #include "ui/terminal/ViewerWords.h"
 
 namespace ui {
@@ -54,9 +56,8 @@ std::optional<std::string> focusedReading(const std::vector<DescribedLine>& fron
                     const LinePart& part = line.parts[i];
                     if (!part.focused) continue;
                     if (line.kind == LineKind::controls) return controlWords(part.text);
-                    if (i > 0 && !part.lead.empty() && part.lead == line.parts[i - 1].lead)
-                        shortened =
-                            part.text.substr(std::min(part.text.size(), part.lead.size() + marks::kPhrases.size()));
+                    if (const std::string_view after = afterItsShow(line.parts, i); after.size() < part.text.size())
+                        shortened = after;
                     return part.text;
                 }
                 return std::nullopt;

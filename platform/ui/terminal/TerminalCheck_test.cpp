@@ -75,6 +75,18 @@ TEST(TerminalCheckTest, EachCheckFindsItsPlantedFault) {
                  if (row.find("Up next") != std::string::npos) row = "    cut";
          },
          "the focused item does not read whole at 80\u00d724: \"Orvio \u00b7 The Last Orchard", false},
+        {"the focused card drawn without its first words, after a card of its show it does not start with", 12,
+         [&](auto& lines, auto& frame) {
+             // Its show's name is not at its start: it reads whole only with every word.
+             auto& row = *std::find_if(lines.begin(), lines.end(),
+                                       [](const DescribedLine& l) { return l.kind == LineKind::cards && l.focused; });
+             row.parts[0] = card("Orvio \u00b7 The Lighthouse", false, "Orvio");
+             row.parts[1] =
+                 card("The Last Orchard \u00b7 03:30am - 04:30am \u00b7 Up next: Harbour Lights", true, "Orvio");
+             frame = terminalFrame(lines, {24, 80}, {"status"}, false);
+             rowWith(frame, "Up next") = "    Orchard \u00b7 03:30am - 04:30am \u00b7 Up next: Harbour Lights";
+         },
+         "the focused item does not read whole at 80\u00d724: \"The Last Orchard", false},
         {"a row left blank by the drawing while lines are counted", 12,
          [&](auto&, auto& frame) {
              frame.erase(std::find(frame.begin(), frame.end(), rowWith(frame, "Rail 3")));

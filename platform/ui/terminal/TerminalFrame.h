@@ -7,12 +7,14 @@
 // the viewer's words, without the `@Controller` lines. When that is longer than the rows, it shows a window of
 // lines that keeps the focused line in view (with nothing focused, the line in the largest type), preceded by the
 // headings of its parents (the lines it is nested in: a rail's heading, a page's title), with "… N more above" and
-// "… N more below" counting the lines left out. Lines wider than the terminal are cut with a "…", except the ones
-// that wrap (an alert's message). The status lines close the frame at the bottom; `?` lays the key map over it.
+// "… N more below" counting the lines left out (FitLines.h). Lines wider than the terminal are cut with a "…", except
+// the ones that wrap (an alert's message), and a row of cards stays one line (ViewerRows.h, CardRow.h). The status
+// lines close the frame at the bottom; `?` lays the key map over it.
 #include <string>
-#include <string_view>
 #include <vector>
 
+// (What draws beside the frame, the host's status and the picture's, cuts its rows to the columns as the frame does.)
+#include "ui/terminal/ColumnText.h"
 #include "ui/terminal/ViewerLines.h"
 
 namespace ui {
@@ -28,26 +30,6 @@ struct TerminalSize {
 /// viewer's lines end with the front-most screen's (`firstScreenLeft(window, ScreenCover::none)`,
 /// ui/toolkit/ShownViews.h).
 std::vector<DescribedLine> frontMostLines(const std::vector<DescribedLine>& lines);
-
-/// At most `rows` lines, indented two spaces a level: all of them when they fit; else a window around the focused
-/// line (with none focused, the first line in the largest type; the top when no line knows its type's size) after the
-/// headings of its parents above the window, with "… N more above" and "… N more below" counting the lines left out.
-std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int rows);
-
-/// The rows the drawing shows for the front-most lines: no `@Controller` lines (they are for the host), the
-/// shallowest line at depth 0, and a line that wraps (a text, an alert's message) broken at spaces into rows of at
-/// most `columns` characters with its indentation, each at the line's depth (a focused one's rows all focused); a row
-/// of controls (`[A] *[B]`) is broken between them, the row that holds the focused one focused; a row of cards
-/// (`A | *B`) stays one line, its cards shortened to fit, the focused one whole on it or, when it cannot be, whole on
-/// rows of its own under it. Each is laid out from the line's kind and parts, never from its words.
-std::vector<DescribedLine> viewerRows(const std::vector<DescribedLine>& lines, int columns);
-
-/// `text` broken at spaces into rows of at most `columns` characters (a longer word is broken where a row ends);
-/// a line break starts a row, so "a\n\nb" is three rows, the middle one empty.
-std::vector<std::string> wrapToColumns(std::string_view text, int columns);
-
-/// `text` cut to `columns` characters (a UTF-8 sequence is one), its last one "…" when something was cut.
-std::string cutToColumns(std::string_view text, int columns);
 
 /// The key map `?` shows.
 const std::vector<std::string>& terminalKeyMap();

@@ -728,8 +728,8 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
 
 TEST_F(TerminalViewerLinesTest, WithTheFocusOnTheTabBarThePageShowsFromItsTopAndTheBarAfterIt) {
     // A tab's page of a hero and ten rails, the focus on the tab bar (read after the page): the page as the TV shows it
-    // then, from its hero down as far as the rows hold, no heading left over nothing (a heading last stands over the
-    // count of what follows, rather than leave its row blank), then the bar.
+    // then, from its hero down as far as the rows hold, no heading left over nothing (a heading goes with its rail,
+    // counted with it, its row left blank over the count when nothing above can take it), then the bar.
     auto rails = std::make_shared<Rails>(10, 20, 760);
     rails->self_ = rails;
     auto page = make<ViewController>();
@@ -750,11 +750,15 @@ TEST_F(TerminalViewerLinesTest, WithTheFocusOnTheTabBarThePageShowsFromItsTopAnd
         EXPECT_NE(shown.find("[Play]\nRail 0\n"), std::string::npos) << shown;
         const auto count = shown.find("\u2026 ");
         ASSERT_NE(count, std::string::npos) << shown;
-        const auto lastPageLine = shown.rfind('\n', count - 2) + 1;
-        EXPECT_TRUE(shown.compare(lastPageLine, 2, "  ") == 0 || shown.find("\u2026 9 more below", count) == count)
-            << "a heading over nothing: " << shown;
+        const auto lastPageLine = shown.rfind('\n', shown.find_last_not_of('\n', count - 1) - 1) + 1;
+        EXPECT_EQ(shown.compare(lastPageLine, 2, "  "), 0) << "a heading over nothing: " << shown;
         const auto frame = terminalFrame(describeForViewer(*h().window()), size, {"status"}, false);
-        EXPECT_EQ(std::count(frame.begin(), frame.end(), std::string()), 0) << "no row blank: " << shown;
+        for (std::size_t i = 0; i + 1 < frame.size(); ++i) {
+            if (frame[i].empty()) {
+                EXPECT_TRUE(frame[i + 1].empty() || countedOn(frame[i + 1]))
+                    << "a row blank over anything but the count: " << shown;
+            }
+        }
         EXPECT_NE(shown.find("more below\n*[Home] (selected) [Search]\n"), std::string::npos) << shown;
     }
     // With the focus on the page, the window follows it as before, the bar read with the page.
