@@ -899,6 +899,7 @@ set(ORVIO_LISTED_FILES
   "platform/media/detail/StreamLoader_test.cpp"
   "platform/net/CMakeLists.txt"
   "platform/net/CompletionRecorder.h"
+  "platform/net/ConnectionLimit_test.cpp"
   "platform/net/FakeSession.cpp"
   "platform/net/FakeSession.h"
   "platform/net/FakeSession_test.cpp"
