@@ -143,6 +143,7 @@ set(ORVIO_LISTED_FILES
   "bench/json_decode_bench.cpp"
   "bench/media_bench.cpp"
   "bench/picture_journey.cpp"
+  "bench/seek_burst_bench.cpp"
   "bench/tab-pictures.journey"
   "bench/ui_bench.cpp"
   "bench/ui_collection_bench.cpp"
