@@ -387,8 +387,7 @@ struct CurlDriver::Impl {
         }
         for (const auto& [transfer, quiet] : states) {
             bool held = quiet;
-            if (!transfer->started.load() && transfer->waiting.load() && !working &&
-                transfer->deadline() > nowClock) {
+            if (!transfer->started.load() && transfer->waiting.load() && !working && transfer->deadline() > nowClock) {
                 const auto host = hostQuiet.find(transfer->hostKey);
                 held = host != hostQuiet.end() && host->second.any && host->second.all;
             }
