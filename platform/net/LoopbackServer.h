@@ -73,6 +73,8 @@ public:
     bool waitForHeld(std::size_t count, std::chrono::milliseconds guard = std::chrono::milliseconds(30000));
 
     std::vector<ReceivedRequest> received() const;
+    /// Connections the server has accepted so far.
+    std::size_t connectionsAccepted() const;
     int port() const;
     /// "http[s]://127.0.0.1:<port>" + pathAndQuery.
     std::string url(std::string_view pathAndQuery) const;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -62,6 +63,23 @@ std::string encode(std::string_view bytes, int windowBits) {
     out.resize(stream.total_out);
     return out;
 }
+
+/// The server's connection threads, counting the connections the server accepts (each accepted connection becomes
+/// one job).
+class CountingQueue final : public httplib::TaskQueue {
+public:
+    explicit CountingQueue(std::atomic<std::size_t>& accepted) : accepted_(accepted) {}
+
+    void enqueue(std::function<void()> job) override {
+        accepted_.fetch_add(1);
+        pool_.enqueue(std::move(job));
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+private:
+    std::atomic<std::size_t>& accepted_;
+    httplib::ThreadPool pool_{CPPHTTPLIB_THREAD_POOL_COUNT};
+};
 
 }  // namespace
 
@@ -126,6 +144,7 @@ struct LoopbackServer::Impl {
     std::uint64_t releases = 0;
     bool stopping = false;
     std::vector<ReceivedRequest> received;
+    std::atomic<std::size_t> accepted{0};
 
     void handle(const httplib::Request& request, httplib::Response& response) {
         ReceivedRequest r;
@@ -178,6 +197,7 @@ struct LoopbackServer::Impl {
         auto handler = [this](const httplib::Request& request, httplib::Response& response) {
             handle(request, response);
         };
+        server->new_task_queue = [this] { return new CountingQueue(accepted); };
         server->Get(".*", handler);
         server->Post(".*", handler);
         server->Put(".*", handler);
@@ -256,6 +276,10 @@ bool LoopbackServer::waitForHeld(std::size_t count, std::chrono::milliseconds gu
 std::vector<ReceivedRequest> LoopbackServer::received() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->received;
+}
+
+std::size_t LoopbackServer::connectionsAccepted() const {
+    return impl_->accepted.load();
 }
 
 int LoopbackServer::port() const {

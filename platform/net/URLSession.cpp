@@ -18,6 +18,11 @@ namespace {
 
 using foundation::URLErrorCode;
 
+std::uint64_t nextPoolIdentifier() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1);
+}
+
 std::string nextQueueLabel() {
     static std::atomic<int> next{1};
     return "net.session." + std::to_string(next.fetch_add(1));
@@ -46,6 +51,8 @@ public:
             .request = request,
             .idleSeconds = Session::effectiveRequestTimeout(request, session_->configuration()),
             .resourceSeconds = session_->configuration().timeoutIntervalForResource,
+            .pool = session_->poolIdentifier(),
+            .maximumConnectionsPerHost = session_->configuration().httpMaximumConnectionsPerHost,
             .finish = [self = shared_from_this()](detail::TransferOutcome outcome) {
                 self->deliver({std::move(outcome.data), std::move(outcome.response), std::move(outcome.error)});
             }};
@@ -75,7 +82,10 @@ private:
 }  // namespace
 
 URLSession::URLSession(SessionConfiguration configuration, dispatch::Queue queue, bool neverInvalidate)
-    : configuration_(std::move(configuration)), queue_(std::move(queue)), neverInvalidate_(neverInvalidate) {}
+    : configuration_(std::move(configuration)),
+      queue_(std::move(queue)),
+      neverInvalidate_(neverInvalidate),
+      poolIdentifier_(nextPoolIdentifier()) {}
 
 std::shared_ptr<URLSession> URLSession::make(SessionConfiguration configuration,
                                              std::optional<dispatch::Queue> delegateQueue) {
@@ -113,7 +123,8 @@ core::Result<foundation::Data, foundation::ErrorPtr> contentsOf(const foundation
     if (!scheme || (*scheme != "http" && *scheme != "https") || !url.host()) {
         return core::fail(foundation::makeURLError(URLErrorCode::UnsupportedURL, url));
     }
-    // The outcome is taken on the network thread itself: no queue is needed, so a caller on a pool thread cannot
+    // A pool of its own (0, no session's), with the default number of connections to a host. The outcome is taken
+    // on the network thread itself: no queue is needed, so a caller on a pool thread cannot
     // starve the delivery.
     struct Wait {
         std::mutex mutex;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -86,9 +87,12 @@ struct Transfer {
     std::string urlText;
     std::int64_t idleNanos = kNever;
     std::int64_t resourceNanos = kNever;
+    /// The pool and the host (scheme, host, port) whose places the transfer counts against.
+    std::string hostKey;
 
     // Read by the activity source from other threads.
     std::atomic<bool> started{false};
+    std::atomic<bool> waiting{false};  // queued for one of its host's places
     std::atomic<std::int64_t> startClock{0};
     std::atomic<std::int64_t> lastActivityClock{0};
     std::atomic<std::int64_t> lastByteSteady{0};
@@ -104,6 +108,7 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool answerBegan = false;  // a byte of the answer (status line, field or body) arrived
     bool resent = false;       // already sent once more on a fresh connection
+    bool holdsPlace = false;   // counted among its host's exchanges under way
 
     std::int64_t deadline() const {
         const auto idle = addSaturating(lastActivityClock.load(), idleNanos);
@@ -188,6 +193,22 @@ bool shouldResend(const Transfer& transfer, CURLcode result) {
     if (curl_easy_getinfo(transfer.easy, CURLINFO_NUM_CONNECTS, &newConnections) != CURLE_OK || newConnections != 0)
         return false;
     return isIdempotent(transfer.job.request.httpMethod());
+}
+
+/// Where the transfer's exchange counts against its pool's limit: "<pool> <scheme>://<host>:<port>".
+std::string hostKeyOf(std::uint64_t pool, const foundation::URL& url) {
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    const std::string scheme = lower(url.scheme().value_or(""));
+    const int port = url.port().value_or(scheme == "https" ? 443 : 80);
+    return std::to_string(pool) + " " + scheme + "://" + lower(url.host().value_or("")) + ":" + std::to_string(port);
+}
+
+int placesPerHost(const TransferJob& job) {
+    return std::max(1, job.maximumConnectionsPerHost);
 }
 
 URLErrorCode errorCodeFor(CURLcode code) {
@@ -296,6 +317,12 @@ struct CurlDriver::Impl {
 
     // Network thread only.
     std::map<CURL*, std::shared_ptr<Transfer>> running;
+    /// A host's exchanges under way (places taken) and the transfers waiting for a place, first started first.
+    struct Host {
+        int active = 0;
+        std::deque<std::shared_ptr<Transfer>> waiting;
+    };
+    std::map<std::string, Host> hosts;
 
     dispatch::ActivityRegistration activity;
     std::thread thread;
@@ -338,11 +365,33 @@ struct CurlDriver::Impl {
         const auto heldAfter = kHeldAfterMillis * 1'000'000;
         std::vector<dispatch::PendingRequest> requests;
         std::lock_guard lock(mutex);
+        // A transfer waiting for a place is as quiet as its host's exchanges: it moves when one of them ends.
+        struct HostQuiet {
+            bool any = false;
+            bool all = true;
+        };
+        std::map<std::string, HostQuiet> hostQuiet;
+        std::vector<std::pair<const Transfer*, bool>> states;
         for (const auto& [id, transfer] : live) {
-            const bool waitingToStart = !transfer->started.load() || working;
+            const bool started = transfer->started.load();
+            const bool waitingToStart = !started || working;
             const bool receivingLately = transfer->silenceNanos(nowSteady) < heldAfter;
-            const bool dueToTimeOut = transfer->started.load() && transfer->deadline() <= nowClock;
-            requests.push_back({transfer->label, !(waitingToStart || receivingLately || dueToTimeOut)});
+            const bool dueToTimeOut = transfer->deadline() <= nowClock;
+            const bool quiet = !(waitingToStart || receivingLately || dueToTimeOut);
+            if (started) {
+                auto& host = hostQuiet[transfer->hostKey];
+                host.any = true;
+                host.all = host.all && quiet;
+            }
+            states.emplace_back(transfer.get(), quiet);
+        }
+        for (const auto& [transfer, quiet] : states) {
+            bool held = quiet;
+            if (!transfer->started.load() && transfer->waiting.load() && !working && transfer->deadline() > nowClock) {
+                const auto host = hostQuiet.find(transfer->hostKey);
+                held = host != hostQuiet.end() && host->second.any && host->second.all;
+            }
+            requests.push_back({transfer->label, held});
         }
         return requests;
     }
@@ -362,6 +411,7 @@ struct CurlDriver::Impl {
             gWorking.store(true);
             for (auto& transfer : incoming) begin(transfer);
             for (const auto id : cancelled) drop(id);
+            admitWaiting();
 
             int stillRunning = 0;
             curl_multi_perform(multi, &stillRunning);
@@ -374,9 +424,11 @@ struct CurlDriver::Impl {
                 complete(transfer, message->data.result);
             }
             expireDeadlines();
+            // Transfers that took a freed place start at once rather than after the next wait.
+            const bool admitted = admitWaiting();
             gBusyNanos.fetch_add(steadyNanos() - workStart);
             gWorking.store(false);
-            curl_multi_poll(multi, nullptr, 0, pollMillis(), nullptr);
+            curl_multi_poll(multi, nullptr, 0, admitted ? 0 : pollMillis(), nullptr);
         }
         std::lock_guard lock(stopMutex);
         stopped = true;
@@ -384,38 +436,85 @@ struct CurlDriver::Impl {
     }
 
     int pollMillis() const {
-        if (running.empty()) return kMaxPollMillis;
+        if (running.empty() && hosts.empty()) return kMaxPollMillis;
         const auto clock = dispatch::currentClock();
         if (clock->isVirtual()) return kVirtualClockPollMillis;
         const auto now = clock->monotonicNanos();
         std::int64_t nearest = kNever;
         for (const auto& [easy, transfer] : running) nearest = std::min(nearest, transfer->deadline());
+        for (const auto& [key, host] : hosts) {
+            for (const auto& transfer : host.waiting) nearest = std::min(nearest, transfer->deadline());
+        }
         if (nearest == kNever) return kMaxPollMillis;
         const auto millis = (nearest - now) / 1'000'000 + 1;
         return static_cast<int>(std::clamp<std::int64_t>(millis, 0, kMaxPollMillis));
     }
 
+    /// Ends the transfers whose time-out has come, those waiting for a place too (a task's time-outs run from its
+    /// resume, as the platform's do: a request that waits behind its host's other exchanges for longer than its
+    /// time-out fails as timed out without having been sent).
     void expireDeadlines() {
-        if (running.empty()) return;
+        if (running.empty() && hosts.empty()) return;
         const auto now = clockNanos();
         std::vector<std::shared_ptr<Transfer>> expired;
         for (const auto& [easy, transfer] : running) {
             if (transfer->deadline() <= now) expired.push_back(transfer);
         }
+        std::vector<std::shared_ptr<Transfer>> expiredWaiting;
+        for (auto& [key, host] : hosts) {
+            std::erase_if(host.waiting, [&](const std::shared_ptr<Transfer>& transfer) {
+                if (transfer->deadline() > now) return false;
+                expiredWaiting.push_back(transfer);
+                return true;
+            });
+        }
         for (auto& transfer : expired) {
             end(transfer,
                 TransferOutcome{std::nullopt, nullptr, transportError(URLErrorCode::TimedOut, transfer->job.request)});
         }
+        for (auto& transfer : expiredWaiting) {
+            transfer->waiting.store(false);
+            finishOutside(transfer, TransferOutcome{std::nullopt, nullptr,
+                                                    transportError(URLErrorCode::TimedOut, transfer->job.request)});
+        }
     }
 
+    /// Starts the transfer when its host has a free place, else queues it behind the host's other waiting ones.
     void begin(const std::shared_ptr<Transfer>& transfer) {
         {
             std::lock_guard lock(mutex);
             if (!live.contains(transfer->id)) return;  // cancelled before it started
         }
-        const auto now = clockNanos();
-        transfer->startClock.store(now);
-        transfer->lastActivityClock.store(now);
+        auto& host = hosts[transfer->hostKey];
+        if (host.active >= placesPerHost(transfer->job) || !host.waiting.empty()) {
+            transfer->waiting.store(true);
+            host.waiting.push_back(transfer);
+            return;
+        }
+        launch(transfer, host);
+    }
+
+    /// Starts waiting transfers on the places their hosts have free, in the order they were started; true when
+    /// one started. Forgets hosts with nothing under way and nothing waiting.
+    bool admitWaiting() {
+        bool admitted = false;
+        for (auto it = hosts.begin(); it != hosts.end();) {
+            auto& host = it->second;
+            while (!host.waiting.empty() && host.active < placesPerHost(host.waiting.front()->job)) {
+                auto transfer = std::move(host.waiting.front());
+                host.waiting.pop_front();
+                transfer->waiting.store(false);
+                launch(transfer, host);
+                admitted = true;
+            }
+            it = host.active == 0 && host.waiting.empty() ? hosts.erase(it) : std::next(it);
+        }
+        return admitted;
+    }
+
+    void launch(const std::shared_ptr<Transfer>& transfer, Host& host) {
+        ++host.active;
+        transfer->holdsPlace = true;
         transfer->busyAtLastByte.store(gBusyNanos.load());
         transfer->lastByteSteady.store(steadyNanos());
         CURL* easy = curl_easy_init();
@@ -469,7 +568,8 @@ struct CurlDriver::Impl {
         const std::string method = request.httpMethod();
         // curl sends a request once more by itself when a reused connection dies before any answer, whatever the
         // method; a request that must not reach the server twice therefore never goes out on a reused connection,
-        // and its connection is closed after it (it would otherwise sit idle, holding a server's worker).
+        // and its connection is closed after it (it would otherwise sit idle, holding a server's worker). Such a
+        // connection still takes one of its host's places while the exchange lasts (see begin).
         if (!isIdempotent(method)) {
             curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
             curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
@@ -562,7 +662,9 @@ struct CurlDriver::Impl {
         forget(transfer->id);
     }
 
+    /// Ends a transfer that has no exchange with curl (it never got one, or it was waiting for a place).
     void finishOutside(const std::shared_ptr<Transfer>& transfer, TransferOutcome outcome) {
+        freePlace(*transfer);
         if (transfer->job.finish) transfer->job.finish(std::move(outcome));
         forget(transfer->id);
     }
@@ -573,10 +675,21 @@ struct CurlDriver::Impl {
             if (candidate->id == id) transfer = candidate;
         }
         if (transfer) release(*transfer);
+        for (auto& [key, host] : hosts) {
+            std::erase_if(host.waiting, [id](const std::shared_ptr<Transfer>& waiting) { return waiting->id == id; });
+        }
         forget(id);
     }
 
+    /// Gives the transfer's place back to its host (the next waiting transfer takes it in admitWaiting).
+    void freePlace(Transfer& transfer) {
+        if (!transfer.holdsPlace) return;
+        transfer.holdsPlace = false;
+        if (auto it = hosts.find(transfer.hostKey); it != hosts.end()) --it->second.active;
+    }
+
     void release(Transfer& transfer) {
+        freePlace(transfer);
         if (!transfer.easy) return;
         running.erase(transfer.easy);
         curl_multi_remove_handle(multi, transfer.easy);
@@ -617,6 +730,11 @@ std::uint64_t CurlDriver::start(TransferJob job) {
     transfer->urlText = transfer->job.request.url().absoluteString();
     transfer->idleNanos = timeoutNanos(transfer->job.idleSeconds);
     if (transfer->job.resourceSeconds) transfer->resourceNanos = timeoutNanos(*transfer->job.resourceSeconds);
+    transfer->hostKey = hostKeyOf(transfer->job.pool, transfer->job.request.url());
+    // Both time-outs run from here, while the transfer waits for a place too.
+    const auto now = clockNanos();
+    transfer->startClock.store(now);
+    transfer->lastActivityClock.store(now);
     transfer->busyAtLastByte.store(gBusyNanos.load());
     transfer->lastByteSteady.store(steadyNanos());
     std::uint64_t id = 0;

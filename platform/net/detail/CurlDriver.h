@@ -26,6 +26,10 @@ struct TransferJob {
     double idleSeconds = 60;
     /// Seconds on the installed clock for the whole exchange.
     std::optional<double> resourceSeconds;
+    /// The transfers of one pool (a session) have at most `maximumConnectionsPerHost` exchanges under way with
+    /// one host at a time; the others wait in the order they were started. Their time-outs run while they wait.
+    std::uint64_t pool = 0;
+    int maximumConnectionsPerHost = 4;
     /// Called once on the network thread when the transfer ends, unless it was cancelled first.
     std::function<void(TransferOutcome)> finish;
 };
@@ -34,9 +38,10 @@ class CurlDriver {
 public:
     static CurlDriver& shared();
 
-    /// Queues the transfer (the request must already be valid) and returns its id.
+    /// Queues the transfer (the request must already be valid) and returns its id. Its time-outs count from now.
     std::uint64_t start(TransferJob job);
-    /// Drops the transfer without calling its `finish`. Unknown or finished ids are ignored.
+    /// Drops the transfer without calling its `finish`, freeing its place for the next transfer to its host.
+    /// Unknown or finished ids are ignored.
     void cancel(std::uint64_t id);
 
     /// Real time a transfer may go without receiving anything before settle() reports it as quiet: one a server
