@@ -1,5 +1,6 @@
 #include "net/TLSTrust.h"
 
+#include <curl/curl.h>
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -117,6 +118,20 @@ void TLSTrust::removeAddedCertificates() {
 }
 
 namespace detail {
+
+std::filesystem::path defaultSystemBundle() {
+    static const std::filesystem::path bundle = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        std::filesystem::path path;
+        if (CURL* easy = curl_easy_init()) {
+            char* info = nullptr;
+            if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &info) == CURLE_OK && info) path = info;
+            curl_easy_cleanup(easy);
+        }
+        return path;
+    }();
+    return bundle;
+}
 
 void addTrustedCertificates(void* sslContext) {
     auto* ctx = static_cast<SSL_CTX*>(sslContext);

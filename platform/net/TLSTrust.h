@@ -40,7 +40,7 @@ namespace detail {
 /// Gives an OpenSSL SSL_CTX the trust store: the system bundle and the added certificates, built once and shared
 /// by every context until an addition or removal (called by the transport for each new TLS connection).
 void addTrustedCertificates(void* sslContext);
-/// libcurl's built-in CA bundle path (empty when it has none); defined by the transport.
+/// libcurl's built-in CA bundle path (empty when it has none).
 std::filesystem::path defaultSystemBundle();
 }  // namespace detail
 

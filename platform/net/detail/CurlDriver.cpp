@@ -280,20 +280,6 @@ URLErrorCode errorCodeFor(const Transfer& transfer, CURLcode code) {
 
 }  // namespace
 
-std::filesystem::path defaultSystemBundle() {
-    static const std::filesystem::path bundle = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        std::filesystem::path path;
-        if (CURL* easy = curl_easy_init()) {
-            char* info = nullptr;
-            if (curl_easy_getinfo(easy, CURLINFO_CAINFO, &info) == CURLE_OK && info) path = info;
-            curl_easy_cleanup(easy);
-        }
-        return path;
-    }();
-    return bundle;
-}
-
 std::string transferLabel(const foundation::URLRequest& request) {
     std::string url = request.url().absoluteString();
     if (const auto cut = url.find_first_of("?#"); cut != std::string::npos) url.resize(cut);
