@@ -1110,11 +1110,11 @@ TEST_F(PlayerViewControllerTest, AnOpenMenuIsAPanelOverItsButtonWithItsFocusedEn
         h().press(PressType::menu);  // closes the menu, the focus back on its button
         ASSERT_FALSE(pvc->openTransportMenu());
         ASSERT_EQ(h().focusedItem(), buttons[c.button]);
-        EXPECT_LT(inkIn(ui::renderWindow(*h().window()), buttons[c.button == 0 ? 1 : 0]->frameInWindow()).whiteShare,
-                  0.15)
-            << "closed, no button but the focused one on a platter";
         for (std::size_t i = 0; i < c.button; ++i) h().press(PressType::leftArrow);
         ASSERT_EQ(h().focusedItem(), buttons.front());
+        const ui::Bitmap after = ui::renderWindow(*h().window());
+        for (std::size_t i = 1; i < buttons.size(); ++i)
+            EXPECT_LT(inkIn(after, buttons[i]->frameInWindow()).whiteShare, 0.15) << i << ": closed, on no platter";
     }
 }
 
