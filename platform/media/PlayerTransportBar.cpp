@@ -21,13 +21,13 @@ using detail::kMenuPanelPadding;
 
 namespace {
 
-/// What the bar's menus offer: each one's title, then its entries' titles, one a line (which of them is on aside).
-std::string menuOffer(const ui::Menu::Children& menus) {
+/// What the bar's menus offer: each one's title, then its entries' titles (and theirs, for a menu among them), one
+/// a line, indented by depth (which of them is on aside).
+std::string menuOffer(const ui::Menu::Children& menus, const std::string& indent = "") {
     std::string out;
     for (const auto& element : menus) {
-        out += element->title() + "\n";
-        if (auto menu = std::dynamic_pointer_cast<ui::Menu>(element))
-            for (const auto& child : menu->children()) out += "  " + child->title() + "\n";
+        out += indent + element->title() + "\n";
+        if (auto menu = std::dynamic_pointer_cast<ui::Menu>(element)) out += menuOffer(menu->children(), indent + "  ");
     }
     return out;
 }
@@ -281,12 +281,30 @@ void PlayerTransportBar::restartTimer() {
 }
 
 void PlayerTransportBar::setCustomMenuItems(ui::Menu::Children items) {
-    closeMenu();
+    // The app sets its items again whenever what is on changes, mostly the same ones: while they offer the same
+    // entries every item keeps its place, and an open menu stays open.
+    if (menuOffer(items) != menuOffer(customItems_)) closeMenu();
     customItems_ = std::move(items);
-    if (view_) {
-        view_->setMenuItems(this->items());
-        host_.layoutPlayerView();
-    }
+    if (menuView_) markOpenMenuStates();
+    if (view_) rebuildButtons();
+}
+
+void PlayerTransportBar::rebuildButtons() {
+    std::optional<std::size_t> focused;
+    auto w = host_.hostController().focusWindow();
+    auto focusedView = w ? w->focusedView() : nullptr;
+    for (std::size_t i = 0; focusedView && i < view_->buttons().size(); ++i)
+        if (focusedView->isDescendant(*view_->buttons()[i])) focused = i;
+    view_->setMenuItems(items());
+    markOpenButton();
+    host_.layoutPlayerView();
+    // The focus stays on the button at the same place (the last one when there are fewer), or goes back to the video
+    // when the bar hides or has none left.
+    if (!focused || focusIsInside()) return;
+    if (visible_ && !view_->buttons().empty())
+        focusButton(std::min(*focused, view_->buttons().size() - 1));
+    else
+        host_.focusPreferred();
 }
 
 ui::Menu::Children PlayerTransportBar::items() const {
@@ -338,17 +356,7 @@ void PlayerTransportBar::refreshSystemMenuItems() {
     // The new menus act on the item current now, even where they read as the old ones did.
     systemItems_ = std::move(menus);
     if (!offerChanges && systemMenuOpen) markOpenMenuStates();
-    if (!view_ || !buttonsChange) return;
-    const bool focusWasInBar = focusIsInside();
-    view_->setMenuItems(items());
-    markOpenButton();
-    host_.layoutPlayerView();
-    if (focusWasInBar && !focusIsInside()) {
-        if (visible_ && !view_->buttons().empty())
-            focusButton(0);
-        else
-            host_.focusPreferred();
-    }
+    if (view_ && buttonsChange) rebuildButtons();
 }
 
 void PlayerTransportBar::markOpenMenuStates() {

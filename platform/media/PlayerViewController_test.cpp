@@ -1278,6 +1278,60 @@ TEST_F(PlayerViewControllerTest, AnOpenSystemMenuClosesOnlyWhenItOffersOtherEntr
     EXPECT_THAT(h().describe(), HasSubstr("MenuItem \"Français\"\n"));
 }
 
+TEST_F(PlayerViewControllerTest, TheAppsMenusSetAgainLeaveAnOpenMenuOpenUntilTheyOfferOtherEntries) {
+    // The app sets its menus again whenever what is on now and next comes in, mostly the same ones.
+    const auto liveMenu = [](std::vector<std::string> titles) {
+        ui::Menu::Children actions;
+        for (auto& title : titles) actions.push_back(ui::Action::make(std::move(title)));
+        auto inner = ui::Menu::make("Live Stream", std::nullopt, std::nullopt,
+                                    ui::MenuOptions::displayInline | ui::MenuOptions::singleSelection, actions);
+        return ui::Menu::Children{ui::Menu::make("Live Stream", whiteIcon(), std::nullopt, 0, {inner})};
+    };
+    pvc->setTransportBarCustomMenuItems(liveMenu({"Watch Live", "Watch From Start"}));
+    start(kLiveStream);
+    h().press(PressType::select);
+    h().press(PressType::upArrow);
+    const auto focused = [&] {
+        auto control = std::dynamic_pointer_cast<ui::Button>(h().focusedItem());
+        return control ? control->typeName() + " " + control->currentTitle().value_or("") : focusedType();
+    };
+    ASSERT_EQ(focused(), "MenuButton Live Stream");
+
+    struct Case {
+        const char* name;
+        std::vector<PressType> presses;  // before the menus are set again
+        std::vector<std::string> entries;
+        std::optional<std::string> open;
+        std::string focused;
+    };
+    const Case cases[] = {
+        {"on the button, the same entries",
+         {},
+         {"Watch Live", "Watch From Start"},
+         std::nullopt,
+         "MenuButton Live Stream"},
+        {"the menu open on its second entry, the same entries",
+         {PressType::select, PressType::downArrow},
+         {"Watch Live", "Watch From Start"},
+         "Live Stream",
+         "MenuItem Watch From Start"},
+        {"the menu open, other entries", {}, {"Watch From Start"}, std::nullopt, "MenuButton Live Stream"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto press : c.presses) h().press(press);
+        pvc->setTransportBarCustomMenuItems(liveMenu(c.entries));
+        h().settle();
+        EXPECT_EQ(pvc->openTransportMenu(), c.open);
+        EXPECT_EQ(focused(), c.focused);
+    }
+    // The menu offered now is the one set last.
+    h().press(PressType::select);
+    const std::string screen = h().describe();
+    EXPECT_THAT(screen, HasSubstr("MenuView\n      Label \"Live Stream\"\n      * MenuItem \"Watch From Start\"\n"));
+    EXPECT_THAT(screen, Not(HasSubstr("Watch Live")));
+}
+
 // MARK: - Proposals
 
 TEST_F(PlayerViewControllerTest, AProposalIsOfferedOnceAtItsTransitionAndShownOverTheVideo) {
