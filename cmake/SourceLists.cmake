@@ -75,6 +75,7 @@ set(ORVIO_LISTED_FILES
   "apps/orvio-tv/pictures/reference/player/player-audio-menu.png"
   "apps/orvio-tv/pictures/reference/player/player-captions.png"
   "apps/orvio-tv/pictures/reference/player/player-info.png"
+  "apps/orvio-tv/pictures/reference/player/player-subtitles-menu.png"
   "apps/orvio-tv/pictures/reference/player/player-transport-audio.png"
   "apps/orvio-tv/pictures/reference/player/player-transport-subtitles.png"
   "apps/orvio-tv/pictures/reference/player/player-transport.png"

@@ -21,16 +21,13 @@ using detail::kMenuPanelPadding;
 
 namespace {
 
-/// What a bar's menu shows: its title, then each entry's title and state, one a line.
-std::string menuSignature(const ui::Menu::Children& menus) {
+/// What the bar's menus offer: each one's title, then its entries' titles (and theirs, for a menu among them), one
+/// a line, indented by depth (which of them is on aside).
+std::string menuOffer(const ui::Menu::Children& menus, const std::string& indent = "") {
     std::string out;
     for (const auto& element : menus) {
-        out += element->title() + "\n";
-        if (auto menu = std::dynamic_pointer_cast<ui::Menu>(element))
-            for (const auto& child : menu->children()) {
-                auto action = std::dynamic_pointer_cast<ui::Action>(child);
-                out += "  " + child->title() + (action && action->state() == ui::MenuElementState::on ? " on\n" : "\n");
-            }
+        out += indent + element->title() + "\n";
+        if (auto menu = std::dynamic_pointer_cast<ui::Menu>(element)) out += menuOffer(menu->children(), indent + "  ");
     }
     return out;
 }
@@ -45,8 +42,12 @@ std::vector<std::string> menuTitles(const ui::Menu::Children& menus) {
 constexpr double kMenuButtonImagePadding = 12;
 /// The room on either side of a menu button's title and icon: its platter's ends when it is focused.
 constexpr double kMenuButtonSidePadding = 30;
+/// The room between an open menu's entry's icon and its title: the entries' icons are smaller than the buttons' and
+/// come with less room of their own, so this shows as much room as the buttons show.
+constexpr double kMenuRowImagePadding = 16;
 
-/// A menu of the transport bar: its title (after its icon), on the platform's light platter while focused.
+/// A menu of the transport bar: its title (after its icon), on the platform's light platter while focused and while
+/// its menu is open (the focus then in the menu).
 class TransportMenuButton : public ui::Button {
 public:
     TransportMenuButton() : ui::Button(ui::ButtonType::plain) {}
@@ -59,6 +60,29 @@ public:
     /// The button's width in the bar: its title and icon with the room either side, so that the last one's title
     /// stands as far from the bar's right edge whatever its length.
     double barWidth() const { return intrinsicContentSize().width; }
+    /// Its menu opened or closed: the button stays highlighted while it is open.
+    void setMenuOpen(bool open) {
+        menuOpen_ = open;
+        ui::Button::setHighlighted(open);
+    }
+    void setHighlighted(bool highlighted) override { ui::Button::setHighlighted(highlighted || menuOpen_); }
+
+private:
+    bool menuOpen_ = false;
+};
+
+/// An open menu of the bar: its entries' icons stand as far from their titles as the buttons' do, and in their
+/// titles' colour (dark with the title on the focused entry's platter).
+class TransportMenuView : public ui::MenuView {
+public:
+    using ui::MenuView::MenuView;
+    void didAddSubview(ui::View& view) override {
+        ui::MenuView::didAddSubview(view);
+        auto* row = dynamic_cast<ui::MenuItemButton*>(&view);
+        if (!row) return;
+        row->setImagePadding(kMenuRowImagePadding);
+        if (auto title = row->titleLabel()) row->setTintColor(title->textColor());
+    }
 };
 
 }  // namespace
@@ -198,12 +222,12 @@ void PlayerTransportBar::layOut(const ui::Rect& b) {
     view_->setFrame({{kEdge, b.height() - kBarBottom - kBarHeight}, {b.width() - 2 * kEdge, kBarHeight}});
     view_->layout();
     if (menuView_ && menuIndex_ && *menuIndex_ < view_->buttons().size()) {
-        // The menu's panel (its rows and the padding round them) stands over its button, from the button's left
-        // and inside the bar's right margin.
+        // The menu's panel (its rows and the padding round them) stands over its own button: it ends where the
+        // button ends and reaches left from there (the buttons sit at the bar's right end), inside the left margin.
         const ui::Rect button = view_->buttons()[*menuIndex_]->frame();
         const double height = menuView_->frame().height();
-        const double x = std::min(view_->frame().minX() + button.minX() + kMenuPanelPadding,
-                                  b.width() - kEdge - kMenuPanelPadding - ui::MenuView::kWidth);
+        const double x = std::max(view_->frame().minX() + button.maxX() - kMenuPanelPadding - ui::MenuView::kWidth,
+                                  kEdge + kMenuPanelPadding);
         menuView_->setFrame(
             {{x, view_->frame().minY() - kButtonGap - kMenuPanelPadding - height}, {ui::MenuView::kWidth, height}});
     }
@@ -257,12 +281,30 @@ void PlayerTransportBar::restartTimer() {
 }
 
 void PlayerTransportBar::setCustomMenuItems(ui::Menu::Children items) {
-    closeMenu();
+    // The app sets its items again whenever what is on changes, mostly the same ones: while they offer the same
+    // entries every item keeps its place, and an open menu stays open.
+    if (menuOffer(items) != menuOffer(customItems_)) closeMenu();
     customItems_ = std::move(items);
-    if (view_) {
-        view_->setMenuItems(this->items());
-        host_.layoutPlayerView();
-    }
+    if (menuView_) markOpenMenuStates();
+    if (view_) rebuildButtons();
+}
+
+void PlayerTransportBar::rebuildButtons() {
+    std::optional<std::size_t> focused;
+    auto w = host_.hostController().focusWindow();
+    auto focusedView = w ? w->focusedView() : nullptr;
+    for (std::size_t i = 0; focusedView && i < view_->buttons().size(); ++i)
+        if (focusedView->isDescendant(*view_->buttons()[i])) focused = i;
+    view_->setMenuItems(items());
+    markOpenButton();
+    host_.layoutPlayerView();
+    // The focus stays on the button at the same place (the last one when there are fewer), or goes back to the video
+    // when the bar hides or has none left.
+    if (!focused || focusIsInside()) return;
+    if (visible_ && !view_->buttons().empty())
+        focusButton(std::min(*focused, view_->buttons().size() - 1));
+    else
+        host_.focusPreferred();
 }
 
 ui::Menu::Children PlayerTransportBar::items() const {
@@ -305,22 +347,38 @@ ui::Menu::Children PlayerTransportBar::makeSystemMenuItems() const {
 
 void PlayerTransportBar::refreshSystemMenuItems() {
     auto menus = makeSystemMenuItems();
-    const bool changed = menuSignature(menus) != menuSignature(systemItems_);
+    const bool offerChanges = menuOffer(menus) != menuOffer(systemItems_);
     const bool buttonsChange = menuTitles(menus) != menuTitles(systemItems_);
-    // An open system menu shows the old entries; it closes when they change.
-    if (changed && menuView_ && menuIndex_ && *menuIndex_ >= customItems_.size()) closeMenu();
+    const bool systemMenuOpen = menuView_ && menuIndex_ && *menuIndex_ >= customItems_.size();
+    // An open system menu shows the old entries: it closes when they are others, and otherwise stays open with the
+    // entry in use marked as it is now.
+    if (offerChanges && systemMenuOpen) closeMenu();
     // The new menus act on the item current now, even where they read as the old ones did.
     systemItems_ = std::move(menus);
-    if (!view_ || !buttonsChange) return;
-    const bool focusWasInBar = focusIsInside();
-    view_->setMenuItems(items());
-    host_.layoutPlayerView();
-    if (focusWasInBar && !focusIsInside()) {
-        if (visible_ && !view_->buttons().empty())
-            focusButton(0);
-        else
-            host_.focusPreferred();
+    if (!offerChanges && systemMenuOpen) markOpenMenuStates();
+    if (view_ && buttonsChange) rebuildButtons();
+}
+
+void PlayerTransportBar::markOpenMenuStates() {
+    const ui::Menu::Children all = items();
+    if (!menuView_ || !menuIndex_ || *menuIndex_ >= all.size()) return;
+    std::vector<std::string> path{all[*menuIndex_]->title()};
+    const auto& opened = menuView_->openedPath();
+    path.insert(path.end(), opened.begin(), opened.end());
+    for (const auto& row : menuView_->rows()) {
+        auto shown = std::dynamic_pointer_cast<ui::Action>(row->element());
+        path.push_back(row->element()->title());
+        const auto found = ui::findMenuElement(all, path);
+        path.pop_back();
+        auto now = found ? std::dynamic_pointer_cast<ui::Action>(found->element) : nullptr;
+        if (shown && now) shown->setState(now->state());
     }
+}
+
+void PlayerTransportBar::markOpenButton() {
+    if (!view_) return;
+    const auto& buttons = view_->buttons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i]->setMenuOpen(menuView_ && menuIndex_ == i);
 }
 
 void PlayerTransportBar::openMenu(std::size_t index) {
@@ -334,15 +392,16 @@ void PlayerTransportBar::openMenu(std::size_t index) {
     }
     closeMenu();
     std::weak_ptr<PlayerTransportBar> weak = host_.weakPart(*this);
-    menuView_ =
-        ui::make<ui::MenuView>(menu->children(), [weak, title = menu->title()](const std::vector<std::string>& path) {
-            auto owner = weak.lock();
-            if (!owner) return;
-            std::vector<std::string> full{title};
-            full.insert(full.end(), path.begin(), path.end());
-            owner->performMenuAction(full);
-        });
+    menuView_ = ui::make<TransportMenuView>(menu->children(),
+                                            [weak, title = menu->title()](const std::vector<std::string>& path) {
+                                                auto owner = weak.lock();
+                                                if (!owner) return;
+                                                std::vector<std::string> full{title};
+                                                full.insert(full.end(), path.begin(), path.end());
+                                                owner->performMenuAction(full);
+                                            });
     menuIndex_ = index;
+    markOpenButton();
     host_.hostController().view()->addSubview(menuView_);
     host_.keepProposalOnTop();
     host_.layoutPlayerView();
@@ -355,6 +414,7 @@ void PlayerTransportBar::closeMenu() {
     menuView_->removeFromSuperview();
     menuView_.reset();
     menuIndex_.reset();
+    markOpenButton();
     if (visible_ && index && view_ && *index < view_->buttons().size())
         focusButton(*index);
     else

@@ -53,9 +53,11 @@ public:
     void refresh();
 
     const ui::Menu::Children& customMenuItems() const { return customItems_; }
+    /// The app's items, before the system menus. An open menu closes when they offer other entries than before.
     void setCustomMenuItems(ui::Menu::Children items);
     const ui::Menu::Children& systemMenuItems() const { return systemItems_; }
-    /// Rebuilds the system menus from the current item (an open one of them closes when its entries change).
+    /// Rebuilds the system menus from the current item. An open one of them closes when it offers other entries;
+    /// offering the same ones, it stays open and marks the entry in use now.
     void refreshSystemMenuItems();
 
     /// Opens the menu of bar item `index` (a bare action acts at once).
@@ -78,6 +80,12 @@ private:
     ui::Menu::Children items() const;
     ui::Menu::Children makeSystemMenuItems() const;
     void focusButton(std::size_t index);
+    /// The open menu's entries take the states of the same entries of the bar's items now.
+    void markOpenMenuStates();
+    /// The buttons made again for the bar's items, the focus kept on the button at the same place.
+    void rebuildButtons();
+    /// The button of the open menu keeps its focused look; the others not.
+    void markOpenButton();
 
     PlayerPartHost& host_;
     std::shared_ptr<TransportBarView> view_;

@@ -712,15 +712,19 @@ TEST_F(PlayerViewControllerTest, TheBarsMenuButtonsKeepItsMarginsSpaceTheirIconF
     const struct {
         const char* name;
         ui::Menu::Children items;
+        double sideRoom;  // between each button's ends and its title and icon
     } cases[] = {
         {"a live stream's menu, wider than the common width",
-         {ui::Menu::make("Live Stream", icon, std::nullopt, 0, {ui::Action::make("Watch Live")})}},
+         {ui::Menu::make("Live Stream", icon, std::nullopt, 0, {ui::Action::make("Watch Live")})},
+         30},
         {"a short title beside it",
          {ui::Action::make("Restart"),
-          ui::Menu::make("Live Stream", icon, std::nullopt, 0, {ui::Action::make("Watch Live")})}},
+          ui::Menu::make("Live Stream", icon, std::nullopt, 0, {ui::Action::make("Watch Live")})},
+         30},
         {"an episode's short menus, no icon",
          {ui::Menu::make("Subtitles", std::nullopt, std::nullopt, 0, {ui::Action::make("Off")}),
-          ui::Menu::make("Audio", std::nullopt, std::nullopt, 0, {ui::Action::make("English")})}},
+          ui::Menu::make("Audio", std::nullopt, std::nullopt, 0, {ui::Action::make("English")})},
+         30},
     };
     // How far the last menu's title stands from the bar's right edge: the same whatever the title's length.
     std::optional<double> lastTitleInset;
@@ -752,8 +756,9 @@ TEST_F(PlayerViewControllerTest, TheBarsMenuButtonsKeepItsMarginsSpaceTheirIconF
                 content = {{image.minX(), std::min(image.minY(), title.minY())},
                            {title.maxX() - image.minX(), std::max(image.height(), title.height())}};
             }
-            EXPECT_GE(content.minX(), frame.minX()) << button.currentTitle().value_or("") << ": inside its button";
-            EXPECT_LE(content.maxX(), frame.maxX()) << button.currentTitle().value_or("") << ": inside its button";
+            // The platter reaches as far either side of the title and icon, the room the bar keeps for it.
+            EXPECT_DOUBLE_EQ(content.minX() - frame.minX(), c.sideRoom) << button.currentTitle().value_or("");
+            EXPECT_DOUBLE_EQ(frame.maxX() - content.maxX(), c.sideRoom) << button.currentTitle().value_or("");
         }
         EXPECT_EQ(right, bar.maxX()) << "the last button ends at the bar's right margin";
         const double inset =
@@ -994,31 +999,48 @@ TEST_F(PlayerViewControllerTest, TheFocusedMenuOfTheBarStandsOnALightPlatterWith
     }
 }
 
-TEST_F(PlayerViewControllerTest, AnOpenMenuIsAPanelOverTheBarWithItsFocusedEntryMarked) {
+/// An icon as the app hands a menu entry one: its artwork to be drawn in the colour it is shown in.
+ui::Image templateIcon() {
+    return whiteIcon().withRenderingMode(ui::ImageRenderingMode::alwaysTemplate);
+}
+
+TEST_F(PlayerViewControllerTest, AnOpenMenuIsAPanelOverItsButtonWithItsFocusedEntryMarked) {
     auto script = StreamScript::onDemand(60);
-    script.renditions = {groupRendition("AUDIO", "English"), groupRendition("AUDIO", "English (described)")};
+    script.renditions = {groupRendition("AUDIO", "English"), groupRendition("AUDIO", "English (described)"),
+                         groupRendition("SUBTITLES", "English")};
     scripts_->set(kVod, script);
-    auto inner = ui::Menu::make("Live Stream", std::nullopt, std::nullopt,
-                                ui::MenuOptions::displayInline | ui::MenuOptions::singleSelection,
-                                {ui::Action::make("Watch Live", whiteIcon()), ui::Action::make("Watch From Start")});
+    auto inner = ui::Menu::make(
+        "Live Stream", std::nullopt, std::nullopt, ui::MenuOptions::displayInline | ui::MenuOptions::singleSelection,
+        {ui::Action::make("Watch Live", templateIcon()), ui::Action::make("Watch From Start", whiteIcon())});
     pvc->setTransportBarCustomMenuItems({ui::Menu::make("Live Stream", whiteIcon(), std::nullopt, 0, {inner})});
     start(kVod);
     h().press(PressType::playPause);
     h().press(PressType::upArrow);
     const ui::Bitmap closed = ui::renderWindow(*h().window());
     const ui::Rect bar = viewsOfType(*pvc->view(), "TransportBar").front()->frameInWindow();
+    const auto buttons = viewsOfType(*pvc->view(), "MenuButton");
+    ASSERT_EQ(buttons.size(), 3u);
+    const auto& liveButton = static_cast<const ui::Button&>(*buttons[0]);
+    const double barIconGap =
+        liveButton.titleLabel()->frameInWindow().minX() - liveButton.imageView()->frameInWindow().maxX();
 
     struct Case {
         const char* name;
         std::vector<PressType> presses;  // from the bar's first button, its menu closed
         std::string menu;
+        std::size_t button;  // the open menu's
         std::size_t focusedRow;
     };
     const Case cases[] = {
-        {"Live Stream, on its first entry", {PressType::select}, "Live Stream", 0},
-        {"Live Stream, down to its second", {PressType::select, PressType::downArrow}, "Live Stream", 1},
-        {"Audio, on its first entry", {PressType::rightArrow, PressType::select}, "Audio", 0},
-        {"Audio, down to its second", {PressType::rightArrow, PressType::select, PressType::downArrow}, "Audio", 1},
+        {"Live Stream, on its first entry", {PressType::select}, "Live Stream", 0, 0},
+        {"Live Stream, down to its second", {PressType::select, PressType::downArrow}, "Live Stream", 0, 1},
+        {"Subtitles, on its first entry", {PressType::rightArrow, PressType::select}, "Subtitles", 1, 0},
+        {"Audio, on its first entry", {PressType::rightArrow, PressType::rightArrow, PressType::select}, "Audio", 2, 0},
+        {"Audio, down to its second",
+         {PressType::rightArrow, PressType::rightArrow, PressType::select, PressType::downArrow},
+         "Audio",
+         2,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1049,8 +1071,25 @@ TEST_F(PlayerViewControllerTest, AnOpenMenuIsAPanelOverTheBarWithItsFocusedEntry
             const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
             EXPECT_EQ(picture.pixel(x, y)[0], closed.pixel(x, y)[0]) << "nothing drawn at " << x << "," << y;
         }
+        // Over its own button: the panel ends where the button ends, short of the buttons after it.
+        const ui::Rect own = buttons[c.button]->frameInWindow();
+        const double panelEnd = list.maxX() + 20;
+        EXPECT_GT(panelEnd, own.minX()) << "the panel stands over its button";
+        EXPECT_LE(panelEnd, own.maxX()) << "the panel stands over its button, not the next";
+        // The open menu's button keeps its focused look, the others show their titles alone.
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const auto& button = static_cast<const ui::Button&>(*buttons[i]);
+            const AreaInk ink = inkIn(picture, button.frameInWindow());
+            if (i == c.button) {
+                EXPECT_GT(ink.whiteShare, 0.6) << i << ": the open menu's button stays on its light platter";
+                EXPECT_GT(inkIn(picture, button.titleLabel()->frameInWindow()).dark, 100) << i << ": its title dark";
+            } else {
+                EXPECT_LT(ink.whiteShare, 0.15) << i << ": another button shows its title alone";
+            }
+        }
 
-        // The focused entry on a light platter with its title dark; the other one not.
+        // The focused entry on a light platter with its title dark; the other one not. An entry's icon stands as
+        // far from its title as the bar's, in the title's colour: white, or dark on the platter.
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const AreaInk ink = inkIn(picture, rows[i]->frameInWindow());
             if (i == c.focusedRow) {
@@ -1059,12 +1098,238 @@ TEST_F(PlayerViewControllerTest, AnOpenMenuIsAPanelOverTheBarWithItsFocusedEntry
             } else {
                 EXPECT_LT(ink.whiteShare, 0.15) << i << ": the other entry is not";
             }
+            if (!rows[i]->currentImage()) continue;
+            const ui::Rect icon = rows[i]->imageView()->frameInWindow();
+            EXPECT_GE(rows[i]->titleLabel()->frameInWindow().minX() - icon.maxX(), barIconGap) << i;
+            const std::uint8_t* middle = picture.pixel(static_cast<int>(icon.midX()), static_cast<int>(icon.midY()));
+            if (i == c.focusedRow)
+                EXPECT_LE(std::max({middle[0], middle[1], middle[2]}), 80) << i << ": the icon dark on the platter";
+            else
+                EXPECT_GE(std::min({middle[0], middle[1], middle[2]}), 245) << i << ": the icon white as its title";
         }
         h().press(PressType::menu);  // closes the menu, the focus back on its button
         ASSERT_FALSE(pvc->openTransportMenu());
-        if (c.menu == "Audio") h().press(PressType::leftArrow);
+        ASSERT_EQ(h().focusedItem(), buttons[c.button]);
+        for (std::size_t i = 0; i < c.button; ++i) h().press(PressType::leftArrow);
+        ASSERT_EQ(h().focusedItem(), buttons.front());
+        const ui::Bitmap after = ui::renderWindow(*h().window());
+        for (std::size_t i = 1; i < buttons.size(); ++i)
+            EXPECT_LT(inkIn(after, buttons[i]->frameInWindow()).whiteShare, 0.15) << i << ": closed, on no platter";
+    }
+}
+
+/// How many pixels of `area` are light (a white mark on the panel) and how many dark (a dark one on the platter).
+struct MarkInk {
+    int light = 0;
+    int dark = 0;
+};
+MarkInk markIn(const ui::Bitmap& picture, const ui::Rect& area) {
+    MarkInk ink;
+    for (int y = std::max(0, static_cast<int>(area.minY()));
+         y < std::min(picture.height, static_cast<int>(area.maxY())); ++y)
+        for (int x = std::max(0, static_cast<int>(area.minX()));
+             x < std::min(picture.width, static_cast<int>(area.maxX())); ++x) {
+            const std::uint8_t* p = picture.pixel(x, y);
+            if (std::min({p[0], p[1], p[2]}) >= 200) ++ink.light;
+            if (std::max({p[0], p[1], p[2]}) <= 80) ++ink.dark;
+        }
+    return ink;
+}
+
+TEST_F(PlayerViewControllerTest, TheSubtitlesAndAudioMenusMarkTheEntryInUseWithACheckMark) {
+    auto script = StreamScript::onDemand(60);
+    script.renditions = {groupRendition("AUDIO", "English"), groupRendition("AUDIO", "English (described)", true),
+                         groupRendition("SUBTITLES", "English")};
+    scripts_->set(kVod, script);
+    // The live stream's menu is single-selection too, but its actions set no state.
+    auto inner = ui::Menu::make("Live Stream", std::nullopt, std::nullopt,
+                                ui::MenuOptions::displayInline | ui::MenuOptions::singleSelection,
+                                {ui::Action::make("Watch Live"), ui::Action::make("Watch From Start")});
+    pvc->setTransportBarCustomMenuItems({ui::Menu::make("Live Stream", std::nullopt, std::nullopt, 0, {inner})});
+    start(kVod);
+    auto legible = item->asset()->mediaSelectionGroup(kMediaCharacteristicLegible);
+    item->select(legible->options()[0], legible);  // captions on, as the app turns them on
+    ASSERT_THAT(systemMenus(*pvc),
+                ElementsAre("Subtitles: Off | English [selected]", "Audio: English | English (described) [selected]"));
+    h().press(PressType::playPause);
+    h().press(PressType::upArrow);
+
+    struct Case {
+        const char* name;
+        std::vector<PressType> presses;  // from the bar's first button, its menu closed
+        std::size_t button;
+        std::size_t focusedRow;
+        std::vector<bool> marked;  // by row
+    };
+    const Case cases[] = {
+        {"Live Stream: nothing in use", {PressType::select}, 0, 0, {false, false}},
+        {"Subtitles: Off focused, English in use", {PressType::rightArrow, PressType::select}, 1, 0, {false, true}},
+        {"Subtitles: down onto English",
+         {PressType::rightArrow, PressType::select, PressType::downArrow},
+         1,
+         1,
+         {false, true}},
+        {"Audio: the described soundtrack in use",
+         {PressType::rightArrow, PressType::rightArrow, PressType::select},
+         2,
+         0,
+         {false, true}},
+        {"Audio: down onto it",
+         {PressType::rightArrow, PressType::rightArrow, PressType::select, PressType::downArrow},
+         2,
+         1,
+         {false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto press : c.presses) h().press(press);
+        const auto menus = viewsOfType(*pvc->view(), "MenuView");
+        ASSERT_EQ(menus.size(), 1u);
+        const auto rows = std::static_pointer_cast<ui::MenuView>(menus.front())->rows();
+        ASSERT_EQ(rows.size(), c.marked.size());
+        ASSERT_EQ(h().focusedItem(), rows[c.focusedRow]);
+        const ui::Bitmap picture = ui::renderWindow(*h().window());
+        std::string words;  // the rows as the terminal reads them
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            // Before the title, inside the row: the mark, white on the panel, dark on the focused entry's platter.
+            const ui::Rect row = rows[i]->frameInWindow();
+            const ui::Rect title = rows[i]->titleLabel()->frameInWindow();
+            const MarkInk ink = markIn(
+                picture, {{row.minX() + 16, row.minY() + 8}, {title.minX() - row.minX() - 18, row.height() - 16}});
+            const int mark = i == c.focusedRow ? ink.dark : ink.light;
+            if (c.marked[i])
+                EXPECT_GT(mark, 40) << i << ": a check mark beside its title";
+            else
+                EXPECT_EQ(mark, 0) << i << ": nothing beside its title";
+            words += "MenuItem \"" + rows[i]->currentTitle().value_or("") + "\"" + (c.marked[i] ? " [selected]" : "");
+            words += "\n";
+        }
+        std::string screen = h().describe();
+        screen.erase(std::remove(screen.begin(), screen.end(), '*'), screen.end());
+        std::string shown;
+        std::istringstream lines(screen);
+        for (std::string line; std::getline(lines, line);)
+            if (auto at = line.find("MenuItem"); at != std::string::npos) shown += line.substr(at) + "\n";
+        EXPECT_EQ(shown, words) << "the words say which entry is in use";
+        h().press(PressType::menu);
+        for (std::size_t i = 0; i < c.button; ++i) h().press(PressType::leftArrow);
         ASSERT_EQ(h().focusedItem(), viewsOfType(*pvc->view(), "MenuButton").front());
     }
+}
+
+TEST_F(PlayerViewControllerTest, AnOpenSystemMenuClosesOnlyWhenItOffersOtherEntries) {
+    auto script = StreamScript::onDemand(60);
+    script.renditions = {groupRendition("AUDIO", "English"), groupRendition("AUDIO", "English (described)"),
+                         groupRendition("SUBTITLES", "English"), groupRendition("SUBTITLES", "Deutsch")};
+    scripts_->set(kVod, script);
+    const std::string other = "https://cdn.example/vod/B/720.m3u8";
+    auto otherScript = StreamScript::onDemand(60);
+    otherScript.renditions = {groupRendition("SUBTITLES", "Français")};
+    scripts_->set(other, otherScript);
+    start(kVod);
+    auto legible = item->asset()->mediaSelectionGroup(kMediaCharacteristicLegible);
+    h().press(PressType::playPause);
+    h().press(PressType::upArrow);
+    h().press(PressType::select);
+    ASSERT_EQ(pvc->openTransportMenu(), "Subtitles");
+    const auto focusedTitle = [&] {
+        auto row = std::dynamic_pointer_cast<ui::Button>(h().focusedItem());
+        return row ? row->typeName() + " " + row->currentTitle().value_or("") : focusedType();
+    };
+    ASSERT_EQ(focusedTitle(), "MenuItem Off");
+
+    struct Case {
+        const char* name;
+        std::function<void()> happen;
+        std::optional<std::string> open;  // the menu open after it
+        std::string focused;              // (not looked at when empty)
+        std::string selectedRow;          // the open menu's entry marked as in use
+    };
+    const Case cases[] = {
+        {"the same entries set again",
+         [&] {
+             foundation::NotificationCenter::defaultCenter()->post(
+                 std::string(kPlayerItemMediaSelectionDidChangeNotification), std::any(item), {}, item.get());
+         },
+         "Subtitles", "MenuItem Off", "MenuItem \"Off\" [selected]"},
+        {"the app turns captions on while it is open", [&] { item->select(legible->options()[0], legible); },
+         "Subtitles", "MenuItem Off", "MenuItem \"English\" [selected]"},
+        {"and off again", [&] { item->select(nullptr, legible); }, "Subtitles", "MenuItem Off",
+         "MenuItem \"Off\" [selected]"},
+        {"another item, other subtitles",
+         [&] {
+             player->replaceCurrentItem(PlayerItem::make(*foundation::URL::parse(other)));
+             h().settle();
+         },
+         std::nullopt, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.happen();
+        h().settle();
+        EXPECT_EQ(pvc->openTransportMenu(), c.open);
+        if (!c.focused.empty()) EXPECT_EQ(focusedTitle(), c.focused);
+        if (!c.selectedRow.empty()) EXPECT_THAT(h().describe(), HasSubstr(c.selectedRow + "\n"));
+    }
+    // The menu offered now is the item's playing now.
+    if (focusedType() != "MenuButton") h().press(PressType::upArrow);
+    h().press(PressType::select);
+    ASSERT_EQ(pvc->openTransportMenu(), "Subtitles");
+    EXPECT_THAT(h().describe(), HasSubstr("MenuItem \"Français\"\n"));
+}
+
+TEST_F(PlayerViewControllerTest, TheAppsMenusSetAgainLeaveAnOpenMenuOpenUntilTheyOfferOtherEntries) {
+    // The app sets its menus again whenever what is on now and next comes in, mostly the same ones.
+    const auto liveMenu = [](std::vector<std::string> titles) {
+        ui::Menu::Children actions;
+        for (auto& title : titles) actions.push_back(ui::Action::make(std::move(title)));
+        auto inner = ui::Menu::make("Live Stream", std::nullopt, std::nullopt,
+                                    ui::MenuOptions::displayInline | ui::MenuOptions::singleSelection, actions);
+        return ui::Menu::Children{ui::Menu::make("Live Stream", whiteIcon(), std::nullopt, 0, {inner})};
+    };
+    pvc->setTransportBarCustomMenuItems(liveMenu({"Watch Live", "Watch From Start"}));
+    start(kLiveStream);
+    h().press(PressType::select);
+    h().press(PressType::upArrow);
+    const auto focused = [&] {
+        auto control = std::dynamic_pointer_cast<ui::Button>(h().focusedItem());
+        return control ? control->typeName() + " " + control->currentTitle().value_or("") : focusedType();
+    };
+    ASSERT_EQ(focused(), "MenuButton Live Stream");
+
+    struct Case {
+        const char* name;
+        std::vector<PressType> presses;  // before the menus are set again
+        std::vector<std::string> entries;
+        std::optional<std::string> open;
+        std::string focused;
+    };
+    const Case cases[] = {
+        {"on the button, the same entries",
+         {},
+         {"Watch Live", "Watch From Start"},
+         std::nullopt,
+         "MenuButton Live Stream"},
+        {"the menu open on its second entry, the same entries",
+         {PressType::select, PressType::downArrow},
+         {"Watch Live", "Watch From Start"},
+         "Live Stream",
+         "MenuItem Watch From Start"},
+        {"the menu open, other entries", {}, {"Watch From Start"}, std::nullopt, "MenuButton Live Stream"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto press : c.presses) h().press(press);
+        pvc->setTransportBarCustomMenuItems(liveMenu(c.entries));
+        h().settle();
+        EXPECT_EQ(pvc->openTransportMenu(), c.open);
+        EXPECT_EQ(focused(), c.focused);
+    }
+    // The menu offered now is the one set last.
+    h().press(PressType::select);
+    const std::string screen = h().describe();
+    EXPECT_THAT(screen, HasSubstr("MenuView\n      Label \"Live Stream\"\n      * MenuItem \"Watch From Start\"\n"));
+    EXPECT_THAT(screen, Not(HasSubstr("Watch Live")));
 }
 
 // MARK: - Proposals

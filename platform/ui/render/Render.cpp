@@ -25,6 +25,7 @@
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/Menu.h"
 #include "ui/toolkit/ShownViews.h"
 #include "ui/toolkit/TabBarController.h"
 #include "ui/toolkit/TableView.h"
@@ -243,9 +244,11 @@ private:
             else if (isSegment(type))
                 drawSegment(s_, *button, local, alpha);
             else if (const auto radius = focusPlatterRadius(type)) {
-                if (&view == s_.focused) drawFocusPlatter(s_, *button, local, *radius, alpha);
+                if (&view == s_.focused || button->isHighlighted())
+                    drawFocusPlatter(s_, *button, local, *radius, alpha);
             } else if (hasSystemPlatter(*button))
                 drawSystemPlatter(s_, *button, local, alpha);
+            if (const auto* row = dynamic_cast<const MenuItemButton*>(button)) drawMenuCheckMark(s_, *row, alpha);
             return;
         }
         if (const auto* cell = dynamic_cast<const TableViewCell*>(&view)) {

@@ -12,7 +12,8 @@
 // system buttons without a background of their own (a translucent grey platter, white with a dark title and image
 // and a little larger when focused), of table rows (a white rounded background lifted by a shadow, the built-in
 // title dark), of segments (`setPlatformSegment`) and of the controls that show only their focus
-// (`setPlatformFocusPlatter`); a system button's automatic image as a template; an image with the focus effect cut
+// (`setPlatformFocusPlatter`); the check mark before the title of a menu entry that is on (`MenuItemButton`, in the
+// title's colour); a system button's automatic image as a template; an image with the focus effect cut
 // to its view's bounds; the on-screen keyboard over the top of the screen with the header its screen gives it (the
 // input accessory view, laid out at the width it asks for and the height its content needs), what is typed and its
 // keys (digits for a number pad).
@@ -55,9 +56,10 @@ void setVideoFrameSource(const std::string& typeName, std::function<std::optiona
 /// past their bounds on every side (a menu's panel holds its rows that far in from its edges).
 void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double cornerRadius, double outset = 0);
 
-/// Buttons of the type named `typeName` draw nothing of their own until focused, then the platform's light platter
-/// (rounded by `cornerRadius`, at most half its height) under their title and image drawn dark (the player's
-/// transport-bar menus, the entries of an open menu); an image that asks for its own colours keeps them.
+/// Buttons of the type named `typeName` draw nothing of their own until focused (or highlighted: held down, or a
+/// menu's button while its menu is open), then the platform's light platter (rounded by `cornerRadius`, at most half
+/// its height) under their title and image drawn dark (the player's transport-bar menus, the entries of an open
+/// menu); an image that asks for its own colours keeps them.
 void setPlatformFocusPlatter(const std::string& typeName, double cornerRadius);
 
 /// Buttons of the type named `typeName` draw as segments of one of the platform's segmented controls (the player's

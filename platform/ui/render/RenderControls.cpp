@@ -1,5 +1,6 @@
 // What the platform draws itself for its controls: the system button's platter, the platter of a control that shows
-// only its focus, segments, focused table rows, progress bars, spinners, page dots, the tab bar's tabs, and alerts.
+// only its focus, the check mark of a menu entry that is on, segments, focused table rows, progress bars, spinners,
+// page dots, the tab bar's tabs, and alerts.
 #include "ui/render/RenderPainting.h"
 
 #include <cairo.h>
@@ -17,6 +18,7 @@
 #include "ui/toolkit/Control.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/Menu.h"
 #include "ui/toolkit/TabBarController.h"
 #include "ui/toolkit/TableView.h"
 
@@ -78,6 +80,32 @@ void drawFocusPlatter(PaintState& s, const Button& button, const Rect& local, do
     roundedRectPath(s.cr, local, radius);
     setSource(s.cr, Color::white(), alpha);
     cairo_fill(s.cr);
+}
+
+/// A menu entry whose state is on: a check mark before its title (and before its icon, when it has one), in the
+/// title's colour (dark on the focused entry's platter), its size following the title's.
+void drawMenuCheckMark(PaintState& s, const MenuItemButton& row, double alpha) {
+    const auto action = std::dynamic_pointer_cast<Action>(row.element());
+    const auto title = row.titleLabel();
+    if (!action || action->state() != MenuElementState::on || !title || title->isHidden()) return;
+    const Rect text = title->frame();
+    double lead = text.minX();
+    if (const auto image = row.imageView(); image && !image->isHidden() && image->image() && image->frame().width() > 0)
+        lead = std::min(lead, image->frame().minX());
+    const double size = title->font().pointSize();
+    const double width = size * 0.6, height = size * 0.5, gap = size * 0.4, stroke = size * 0.11;
+    const double right = lead - gap;
+    const double left = std::max(stroke / 2, right - width);
+    const double top = text.midY() - height / 2 + size * 0.06;
+    const auto colour = s.labelColours.find(title.get());
+    setSource(s.cr, colour != s.labelColours.end() ? colour->second : title->textColor(), alpha);
+    cairo_set_line_width(s.cr, stroke);
+    cairo_set_line_cap(s.cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(s.cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(s.cr, left, top + height * 0.55);
+    cairo_line_to(s.cr, left + (right - left) * 0.36, top + height);
+    cairo_line_to(s.cr, right, top);
+    cairo_stroke(s.cr);
 }
 
 /// A segment of the platform's segmented control: the focused one white with dark text, the selected one on

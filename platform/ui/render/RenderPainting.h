@@ -4,8 +4,8 @@
 // Render.cpp paints the window and its presentations (the view tree, focus growth, the video's test picture) and
 // hands each view's content to the part that paints it: RenderLayers.cpp (colours, paths, layers' contents and
 // gradients, borders, blur), RenderText.cpp (text in its faces), RenderImages.cpp (images, their pixels,
-// the plain canvas of ImageRenderer), RenderControls.cpp (the platform's own looks of controls, table rows, tabs and
-// alerts) and RenderKeyboard.cpp (the on-screen keyboard).
+// the plain canvas of ImageRenderer), RenderControls.cpp (the platform's own looks of controls, menu entries, table
+// rows, tabs and alerts) and RenderKeyboard.cpp (the on-screen keyboard).
 #include <cairo.h>
 
 #include <cstddef>
@@ -29,6 +29,7 @@ class Button;
 class ImageView;
 class Label;
 class Layer;
+class MenuItemButton;
 class PageControl;
 class ProgressView;
 class TableViewCell;
@@ -130,6 +131,8 @@ bool hasSystemPlatter(const Button& button);
 void drawSystemPlatter(PaintState& s, const Button& button, const Rect& local, double alpha);
 /// A focused button of a type registered with `setPlatformFocusPlatter` (Render.h).
 void drawFocusPlatter(PaintState& s, const Button& button, const Rect& local, double cornerRadius, double alpha);
+/// The check mark of a menu entry whose state is on (nothing for any other entry).
+void drawMenuCheckMark(PaintState& s, const MenuItemButton& row, double alpha);
 void drawSegment(PaintState& s, const Button& segment, const Rect& local, double alpha);
 void drawFocusedRow(PaintState& s, const TableViewCell& cell, const Rect& local, double alpha);
 void drawProgress(PaintState& s, const ProgressView& view, const Rect& local, double alpha);
