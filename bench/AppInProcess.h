@@ -65,6 +65,13 @@ inline std::string appScreen() {
     return window ? ui::describe(*window) : std::string();
 }
 
+/// Home on the screen with its rails' cards made (what the app benchmarks wait for before they start).
+inline bool homeWithCardsShown() {
+    const auto screen = appScreen();
+    return screen.find("@JEXHomeViewController") != std::string::npos &&
+           screen.find("JEXCardCollectionCell") != std::string::npos;
+}
+
 inline void pressOnce(ui::Window& window, ui::PressType type) {
     window.sendPress({type, ui::PressPhase::began});
     window.sendPress({type, ui::PressPhase::ended});

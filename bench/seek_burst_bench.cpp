@@ -13,43 +13,14 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "AppInProcess.h"
+#include "ProcessMemory.h"
 
 namespace {
-
-bool homeReady() {
-    const auto screen = benchsupport::appScreen();
-    return screen.find("@JEXHomeViewController") != std::string::npos &&
-           screen.find("JEXCardCollectionCell") != std::string::npos;
-}
-
-/// A `Vm…:` line of /proc/self/status in MiB (0 when it cannot be read).
-double statusMiB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) != 0) continue;
-        std::istringstream value(line.substr(field.size() + 1));
-        double kiB = 0;
-        value >> kiB;
-        return kiB / 1024.0;
-    }
-    return 0;
-}
-
-/// Starts the high-water mark of the resident set again from the current size; false when the kernel refuses.
-bool resetPeakRss() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return static_cast<bool>(clear);
-}
 
 /// The process's open sockets.
 int openSockets() {
@@ -125,8 +96,8 @@ void BM_SeekBurstInThePlayer(benchmark::State& state) {
     for (auto _ : state) {
         Player player(state);
         benchsupport::settleApp();
-        const double start = statusMiB("VmRSS");
-        if (!resetPeakRss()) {
+        const double start = benchsupport::statusMiB("VmRSS");
+        if (!benchsupport::resetPeakRss()) {
             state.SkipWithError("the resident set's high-water mark cannot be reset");
             return;
         }
@@ -147,14 +118,14 @@ void BM_SeekBurstInThePlayer(benchmark::State& state) {
             mostSockets = sockets.most();
         }
         if (!player.expect("@JEXPlayerViewController")) return;
-        const double settled = statusMiB("VmRSS");
+        const double settled = benchsupport::statusMiB("VmRSS");
         player.press(ui::PressType::menu, 1, 2);
         if (!player.expect("@JEXShowViewController")) return;
         if (!player.expect("Series 3 Episode 1")) return;
         state.counters["start_rss_MiB"] = start;
-        state.counters["peak_rss_MiB"] = statusMiB("VmHWM");
+        state.counters["peak_rss_MiB"] = benchsupport::statusMiB("VmHWM");
         state.counters["settled_rss_MiB"] = settled;
-        state.counters["closed_rss_MiB"] = statusMiB("VmRSS");
+        state.counters["closed_rss_MiB"] = benchsupport::statusMiB("VmRSS");
         state.counters["most_sockets"] = mostSockets;
     }
 }
@@ -164,5 +135,6 @@ BENCHMARK(BM_SeekBurstInThePlayer)->Iterations(1)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchsupport::runBenchmarksOnHome(argc, argv, benchsupport::AppClock::virtualTime, homeReady);
+    return benchsupport::runBenchmarksOnHome(argc, argv, benchsupport::AppClock::virtualTime,
+                                             benchsupport::homeWithCardsShown);
 }

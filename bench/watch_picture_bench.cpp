@@ -10,42 +10,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "AppInProcess.h"
+#include "ProcessMemory.h"
 #include "ui/terminal/TerminalPicture.h"
 
 namespace {
-
-bool homeReady() {
-    const auto screen = benchsupport::appScreen();
-    return screen.find("@JEXHomeViewController") != std::string::npos &&
-           screen.find("JEXCardCollectionCell") != std::string::npos;
-}
-
-/// A `Vm…:` line of /proc/self/status in MiB (0 when it cannot be read).
-double statusMiB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) != 0) continue;
-        std::istringstream value(line.substr(field.size() + 1));
-        double kiB = 0;
-        value >> kiB;
-        return kiB / 1024.0;
-    }
-    return 0;
-}
-
-/// Starts the high-water mark of the resident set again from the current size; false when the kernel refuses.
-bool resetPeakRss() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return static_cast<bool>(clear);
-}
 
 class PictureJourney {
 public:
@@ -95,8 +66,8 @@ void BM_WatchJourneyWithPictures(benchmark::State& state) {
         PictureJourney journey(state);
         journey.draw();
         benchsupport::settleApp();
-        const double start = statusMiB("VmRSS");
-        if (!resetPeakRss()) {
+        const double start = benchsupport::statusMiB("VmRSS");
+        if (!benchsupport::resetPeakRss()) {
             state.SkipWithError("the resident set's high-water mark cannot be reset");
             return;
         }
@@ -116,8 +87,8 @@ void BM_WatchJourneyWithPictures(benchmark::State& state) {
         if (!journey.expect("@JEXShowViewController")) return;
         journey.press(ui::PressType::menu, 1, 2);
         if (!journey.expect("@JEXHomeViewController")) return;
-        const double peak = statusMiB("VmHWM");
-        const double after = statusMiB("VmRSS");
+        const double peak = benchsupport::statusMiB("VmHWM");
+        const double after = benchsupport::statusMiB("VmRSS");
         state.counters["start_rss_MiB"] = start;
         state.counters["peak_rss_MiB"] = peak;
         state.counters["after_rss_MiB"] = after;
@@ -131,5 +102,6 @@ BENCHMARK(BM_WatchJourneyWithPictures)->Iterations(1)->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchsupport::runBenchmarksOnHome(argc, argv, benchsupport::AppClock::virtualTime, homeReady);
+    return benchsupport::runBenchmarksOnHome(argc, argv, benchsupport::AppClock::virtualTime,
+                                             benchsupport::homeWithCardsShown);
 }
