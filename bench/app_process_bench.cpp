@@ -143,8 +143,9 @@ std::optional<std::string> writePicturesJourney(const std::filesystem::path& sou
 
 /// The pictures journey `source` written into `work` (its pictures under it); none, with the benchmark skipped, on
 /// failure.
-std::optional<std::filesystem::path> picturesJourneyIn(benchmark::State& state, const benchsupport::ScratchDir& work,
-                                                       const std::filesystem::path& source = ORVIO_TAB_PICTURES_JOURNEY) {
+std::optional<std::filesystem::path> picturesJourneyIn(
+    benchmark::State& state, const benchsupport::ScratchDir& work,
+    const std::filesystem::path& source = ORVIO_TAB_PICTURES_JOURNEY) {
     if (!work.ok()) {
         state.SkipWithError("cannot make a scratch directory");
         return std::nullopt;

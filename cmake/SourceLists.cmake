@@ -133,6 +133,7 @@ set(ORVIO_LISTED_FILES
   "bench/ChildProcess.h"
   "bench/FailingRuns.h"
   "bench/Percentiles.h"
+  "bench/adult-pictures.journey"
   "bench/analytics_bus_bench.cpp"
   "bench/app_process_bench.cpp"
   "bench/catalogue_decode_bench.cpp"

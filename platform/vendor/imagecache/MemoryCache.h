@@ -3,8 +3,8 @@
 // what the platform's image cache counts for it: the bytes of its pixels (width × height × 4 at its scale), whether
 // it holds them or only its compressed data (a downloaded image, whose pixels are decoded only when drawn). The limit
 // the app sets is a budget of pixels; counted in compressed bytes, a few times smaller than the pixels, it would keep
-// every image a long session shows. With the weak layer on, images pushed out while something else still holds their pixels stay
-// findable until nothing else does. Thread-safe.
+// every image a long session shows. With the weak layer on, images pushed out while something else still holds their
+// pixels stay findable until nothing else does. Thread-safe.
 #include <cstdint>
 #include <list>
 #include <memory>
