@@ -11,6 +11,8 @@
 //  - peak memory with pictures on a terminal of 120x40: the same journey, run by picture_journey, which also draws
 //    the screen after every line as the terminal shows it with the picture on (`p`): block symbols on 120 columns
 //    and 39 rows (the status line keeps the last), cells of 16 x 32 pixels as tmux tells them. Target: 100 MiB.
+//  - the same through adult-pictures.journey: an adult's profile made and browsed (shows opened, films played, the
+//    rails walked, the tabs saved), meeting more artwork than the image cache's memory budget. Target: 100 MiB.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -123,11 +125,12 @@ void BM_PeakMemoryThroughWatchJourney(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryThroughWatchJourney)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-/// The pictures journey with each `snapshot NAME` writing into `dir` (the journey names files only).
-std::optional<std::string> writePicturesJourney(const std::filesystem::path& journey,
+/// The pictures journey `source` with each `snapshot NAME` writing into `dir` (the journey names files only).
+std::optional<std::string> writePicturesJourney(const std::filesystem::path& source,
+                                                const std::filesystem::path& journey,
                                                 const std::filesystem::path& dir) {
-    std::ifstream in(ORVIO_TAB_PICTURES_JOURNEY);
-    if (!in) return std::string("cannot read ") + ORVIO_TAB_PICTURES_JOURNEY;
+    std::ifstream in(source);
+    if (!in) return "cannot read " + source.string();
     std::string text, line;
     const std::string command = "snapshot ";
     while (std::getline(in, line)) {
@@ -138,14 +141,17 @@ std::optional<std::string> writePicturesJourney(const std::filesystem::path& jou
     return std::nullopt;
 }
 
-/// The pictures journey written into `work` (its pictures under it); none, with the benchmark skipped, on failure.
-std::optional<std::filesystem::path> picturesJourneyIn(benchmark::State& state, const benchsupport::ScratchDir& work) {
+/// The pictures journey `source` written into `work` (its pictures under it); none, with the benchmark skipped, on
+/// failure.
+std::optional<std::filesystem::path> picturesJourneyIn(
+    benchmark::State& state, const benchsupport::ScratchDir& work,
+    const std::filesystem::path& source = ORVIO_TAB_PICTURES_JOURNEY) {
     if (!work.ok()) {
         state.SkipWithError("cannot make a scratch directory");
         return std::nullopt;
     }
-    auto journey = work.path() / "tab-pictures.journey";
-    if (auto failed = writePicturesJourney(journey, work.path() / "pictures")) {
+    auto journey = work.path() / source.filename();
+    if (auto failed = writePicturesJourney(source, journey, work.path() / "pictures")) {
         state.SkipWithError(failed->c_str());
         return std::nullopt;
     }
@@ -158,16 +164,32 @@ void BM_PeakMemoryThroughTabPictures(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryThroughTabPictures)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void BM_PeakMemoryThroughTabPicturesOnTerminal(benchmark::State& state) {
-    benchsupport::ScratchDir work("orvio-bench-terminal-pictures");
-    const auto journey = picturesJourneyIn(state, work);
+/// Runs the pictures journey `source` with picture_journey on a terminal of the benchmark's two arguments.
+void measurePeakOnTerminal(benchmark::State& state, const benchsupport::ScratchDir& work,
+                           const std::filesystem::path& source) {
+    const auto journey = picturesJourneyIn(state, work, source);
     if (!journey) return;
     const std::string terminal = std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
     measurePeakOfChild(state, work,
                        {ORVIO_PICTURE_JOURNEY_EXECUTABLE, "--data-dir", (work.path() / "data").string(), "--script",
                         journey->string(), "--terminal", terminal, "--cell", "16x32"});
 }
+
+void BM_PeakMemoryThroughTabPicturesOnTerminal(benchmark::State& state) {
+    benchsupport::ScratchDir work("orvio-bench-terminal-pictures");
+    measurePeakOnTerminal(state, work, ORVIO_TAB_PICTURES_JOURNEY);
+}
 BENCHMARK(BM_PeakMemoryThroughTabPicturesOnTerminal)
+    ->Args({120, 40})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemoryThroughAdultPicturesOnTerminal(benchmark::State& state) {
+    benchsupport::ScratchDir work("orvio-bench-adult-pictures");
+    measurePeakOnTerminal(state, work, ORVIO_ADULT_PICTURES_JOURNEY);
+}
+BENCHMARK(BM_PeakMemoryThroughAdultPicturesOnTerminal)
     ->Args({120, 40})
     ->UseManualTime()
     ->Iterations(3)

@@ -135,6 +135,7 @@ set(ORVIO_LISTED_FILES
   "bench/FailingRuns.h"
   "bench/Percentiles.h"
   "bench/ProcessMemory.h"
+  "bench/adult-pictures.journey"
   "bench/analytics_bus_bench.cpp"
   "bench/app_process_bench.cpp"
   "bench/catalogue_decode_bench.cpp"

@@ -174,8 +174,8 @@ TEST_F(ImageCacheTest, AScreenOfArtworkHoldsNoDecodedPixelsUntilSomethingDrawsIt
     EXPECT_EQ(screen[1].size(), (ui::Size{640, 360})) << "the size comes from the header";
     manager->clearMemory();
     for (const auto& path : paths) load(*manager, imageURL(path));
-    EXPECT_EQ(manager->memoryCache().totalCost(), compressed);
-    EXPECT_LT(compressed * 4, pixels) << "the memory cache counts what it holds, far less than the pixels";
+    EXPECT_EQ(manager->memoryCache().totalCost(), pixels) << "the memory cache counts the pixels, as the platform's";
+    EXPECT_LT(compressed * 4, pixels) << "though it holds only the compressed bytes, far fewer";
 
     auto canvas = ui::ImageRenderer::make({64, 36});
     canvas->draw(screen[1], {{0, 0}, {64, 36}});
@@ -425,7 +425,8 @@ TEST_F(ImageCacheTest, TheConfigurationIsRecordedAndApplied) {
         const Delivery delivery = load(*manager, imageURL(path));
         ASSERT_NE(delivery.data, nullptr);
         costs.push_back(MemoryCache::costOf(*delivery.image));
-        EXPECT_EQ(costs.back(), delivery.data->size()) << path << ": the compressed bytes, not the pixels";
+        EXPECT_EQ(costs.back(), std::max<std::uint64_t>(20 * 10 * 4, delivery.data->size()))
+            << path << ": its pixels, or the compressed bytes it holds where they are more";
     }
     EXPECT_EQ(manager->memoryCache().totalCost(), costs[0] + costs[1] + costs[2]);
 

@@ -32,8 +32,8 @@ struct Configuration {
     /// Seconds a disk entry is kept after it was written; older entries are dropped when the cache starts (and
     /// when this changes) and never served. Negative: kept for ever; 0: dropped at the next start.
     double maxDiskAge = 7 * 24 * 3600;
-    /// The most the memory cache holds, in bytes of compressed image data (least recently used out first); 0: no
-    /// limit.
+    /// The most the memory cache holds, counted in bytes of the images' pixels as the platform counts them (least
+    /// recently used out first; see MemoryCache); 0: no limit.
     std::uint64_t maxMemoryCost = 0;
     /// Images pushed out of the memory cache but still held elsewhere (on screen) are found again in memory.
     bool shouldUseWeakMemoryCache = true;

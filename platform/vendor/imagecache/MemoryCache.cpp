@@ -1,6 +1,7 @@
 #include "imagecache/MemoryCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace imagecache {
 namespace {
@@ -16,7 +17,10 @@ bool heldElsewhere(const ui::Image& cached) {
 MemoryCache::MemoryCache(std::uint64_t costLimit, bool weakLayer) : limit_(costLimit), weakLayer_(weakLayer) {}
 
 std::uint64_t MemoryCache::costOf(const ui::Image& image) {
-    return std::max<std::uint64_t>(1, image.storageSize());
+    if (!image.storage()) return 1;
+    const auto side = [&](double points) { return static_cast<std::uint64_t>(std::llround(points * image.scale())); };
+    const std::uint64_t pixels = side(image.size().width) * side(image.size().height) * 4;
+    return std::max<std::uint64_t>({1, pixels, image.storageSize()});
 }
 
 void MemoryCache::insert(const std::string& key, ui::Image image) {

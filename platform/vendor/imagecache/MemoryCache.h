@@ -1,8 +1,10 @@
 #pragma once
-// The image cache's memory layer: images by key, limited by cost (the bytes an image holds: the compressed data
-// of a downloaded image, whose pixels are decoded only when drawn; the pixels of one made from pixels), the least
-// recently used out first. With the weak layer on, images pushed out while something else still holds their pixels stay
-// findable until nothing else does. Thread-safe.
+// The image cache's memory layer: images by key, limited by cost, the least recently used out first. An image costs
+// what the platform's image cache counts for it: the bytes of its pixels (width × height × 4 at its scale), whether
+// it holds them or only its compressed data (a downloaded image, whose pixels are decoded only when drawn). The limit
+// the app sets is a budget of pixels; counted in compressed bytes, a few times smaller than the pixels, it would keep
+// every image a long session shows. With the weak layer on, images pushed out while something else still holds their
+// pixels stay findable until nothing else does. Thread-safe.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -21,7 +23,8 @@ public:
     /// `costLimit` 0: no limit.
     explicit MemoryCache(std::uint64_t costLimit = 0, bool weakLayer = false);
 
-    /// What an image costs: `ui::Image::storageSize` (at least 1).
+    /// What an image costs: the bytes of its pixels, at least what it holds for itself (`ui::Image::storageSize`);
+    /// 1 for an image with neither pixels nor data.
     static std::uint64_t costOf(const ui::Image& image);
 
     /// Stores the image as the most recently used, then pushes out the least recently used ones while over the

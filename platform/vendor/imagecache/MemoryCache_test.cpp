@@ -1,4 +1,4 @@
-// The memory layer: cost accounting, least recently used out first, the weak layer.
+// The memory layer: cost accounting (an image's pixels), least recently used out first, the weak layer.
 #include "imagecache/MemoryCache.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +84,53 @@ TEST(MemoryCache, ALowerLimitTrimsAtOnceAndRemovalsFreeTheirCost) {
     cache.removeAll();
     EXPECT_EQ(cache.totalCost(), 0u);
     EXPECT_FALSE(cache.find("d"));
+}
+
+// A downloaded picture: PNG bytes of `width` × `height` pixels of one colour (a few hundred bytes for pixels of
+// many kilobytes), at `scale`.
+ui::Image downloadedOf(int width, int height, double scale = 1.0) {
+    ui::Bitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0x40);
+    auto image = ui::Image::fromData(ui::encodePng(bitmap), scale);
+    EXPECT_TRUE(image);
+    return image ? *image : ui::Image::empty();
+}
+
+TEST(MemoryCache, AnImageCostsItsPixelsWhetherItHoldsThemOrItsCompressedData) {
+    struct Case {
+        const char* what;
+        ui::Image image;
+        std::uint64_t cost;
+    };
+    const std::vector<Case> cases = {
+        {"made from pixels", imageOf(100), 400},
+        {"downloaded, its pixels not decoded", downloadedOf(640, 360), 640 * 360 * 4},
+        {"downloaded at scale 2: its pixels, not its points", downloadedOf(640, 360, 2.0), 640 * 360 * 4},
+        {"a placeholder holds nothing", ui::Image::withSize({640, 360}), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MemoryCache::costOf(c.image), c.cost);
+    }
+    EXPECT_LT(downloadedOf(640, 360).storageSize() * 100, MemoryCache::costOf(downloadedOf(640, 360)))
+        << "the compressed bytes are far fewer than the pixels";
+}
+
+TEST(MemoryCache, ABudgetOfPixelsBoundsHowManyDownloadedImagesAreKept) {
+    // The app's budget in pictures' pixels: four full-HD pictures' worth. Counted in compressed bytes, every one of
+    // a long session's pictures would fit in it.
+    constexpr std::uint64_t kPicture = 1920 * 1080 * 4;
+    MemoryCache cache(4 * kPicture);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 12; ++i) {
+        keys.push_back("hero" + std::to_string(i));
+        cache.insert(keys.back(), downloadedOf(1920, 1080));
+    }
+    EXPECT_EQ(cache.count(), 4u);
+    EXPECT_EQ(cache.totalCost(), 4 * kPicture);
+    EXPECT_EQ(keysIn(cache, keys), (std::vector<std::string>{"hero8", "hero9", "hero10", "hero11"}));
 }
 
 TEST(MemoryCache, TheWeakLayerFindsImagesStillHeldElsewhere) {
