@@ -588,12 +588,22 @@ bool operator==(const Image& a, const Image& b) {
     return pixelsA && pixelsB && *pixelsA == *pixelsB;
 }
 
-foundation::Data encodePng(const Bitmap& bitmap) {
+namespace {
+
+/// The encoder's description of a bitmap's pixels (straight RGBA rows of four bytes a pixel).
+png_image pngImageOf(const Bitmap& bitmap) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(bitmap.width);
     image.height = static_cast<png_uint_32>(bitmap.height);
     image.format = PNG_FORMAT_RGBA;
+    return image;
+}
+
+}  // namespace
+
+foundation::Data encodePng(const Bitmap& bitmap) {
+    png_image image = pngImageOf(bitmap);
     // One pass into a buffer of a quarter of the pixels' bytes, which the flat areas of the app's pictures compress
     // well within; a picture that needs more is written again into a buffer of the size the first pass reported.
     // (Asking for the size first, with no buffer, would compress every picture twice; a buffer of the largest size
@@ -609,6 +619,11 @@ foundation::Data encodePng(const Bitmap& bitmap) {
     out.resize(size);
     out.shrink_to_fit();
     return out;
+}
+
+bool writePngFile(const Bitmap& bitmap, const std::filesystem::path& file) {
+    png_image image = pngImageOf(bitmap);
+    return png_image_write_to_file(&image, file.c_str(), 0, bitmap.rgba.data(), 0, nullptr) != 0;
 }
 
 }  // namespace ui

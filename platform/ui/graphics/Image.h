@@ -128,5 +128,8 @@ private:
 
 /// PNG bytes of a bitmap at the fixed settings `Image::pngData` uses.
 foundation::Data encodePng(const Bitmap& bitmap);
+/// The same PNG bytes written to `file` as they are made, with no copy of them held in memory (a full-screen
+/// picture's would be megabytes); false when the file cannot be written (the encoder then removes what it wrote).
+bool writePngFile(const Bitmap& bitmap, const std::filesystem::path& file);
 
 }  // namespace ui

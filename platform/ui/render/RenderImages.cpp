@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -378,12 +377,8 @@ std::optional<std::string> writePng(const Bitmap& bitmap, const std::filesystem:
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return "cannot make " + file.parent_path().string() + ": " + ec.message();
-    const foundation::Data png = encodePng(bitmap);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot write " + file.string();
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) return "cannot write " + file.string();
+    // Straight to the file: a saved screen's PNG is not held in memory beside its pixels.
+    if (!writePngFile(bitmap, file)) return "cannot write " + file.string();
     return std::nullopt;
 }
 

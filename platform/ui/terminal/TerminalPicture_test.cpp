@@ -40,7 +40,9 @@ TEST(RenderFilesTest, SnapshotsAreWrittenAsPngAndScreensNumberedOnFromTheHighest
     auto back = Image::fromData(bytes);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back->bitmap(), two);
+    EXPECT_EQ(bytes, encodePng(two)) << "a saved screen is the PNG every other picture is encoded as";
 
+    EXPECT_TRUE(writePng(two, dir.path() / "screens").has_value()) << "a folder where the file would go";
     const auto refused = writePng(two, dir.path() / "screens" / "0007.png" / "under-a-file.png");
     ASSERT_TRUE(refused.has_value()) << "a folder that cannot be made";
     EXPECT_TRUE(isOneColour(Bitmap{2, 1, {1, 2, 3, 4, 1, 2, 3, 4}}));
