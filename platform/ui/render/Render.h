@@ -84,6 +84,8 @@ Bitmap renderView(const View& view, double scale = 1.0);
 /// The bytes the renderer keeps between pictures of the window: the artwork's pixels as drawn (for every thread)
 /// and the large gradients drawn on this thread (tests read it).
 std::size_t keptPictureBytes();
+/// Lets go of all of that (`keptPictureBytes()` is then 0): the next picture of the window draws it afresh.
+void releaseKeptPictures();
 
 /// Writes `bitmap` as PNG to `file` (its folder is made); the reason when it could not.
 std::optional<std::string> writePng(const Bitmap& bitmap, const std::filesystem::path& file);

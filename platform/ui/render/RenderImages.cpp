@@ -160,6 +160,12 @@ public:
         return bytes_;
     }
 
+    /// Lets every surface go (the next picture decodes what it draws again).
+    void clear() {
+        std::lock_guard lock(mutex_);
+        while (!entries_.empty()) drop(entries_.begin());
+    }
+
 private:
     /// A few screens' worth of artwork.
     static constexpr std::size_t kMostBytes = 64 * 1024 * 1024;
@@ -384,6 +390,11 @@ std::optional<std::string> writePng(const Bitmap& bitmap, const std::filesystem:
 
 std::size_t keptPictureBytes() {
     return painting::surfaceCache().bytes() + painting::keptGradientBytes();
+}
+
+void releaseKeptPictures() {
+    painting::surfaceCache().clear();
+    painting::forgetGradients();
 }
 
 bool isOneColour(const Bitmap& bitmap) {

@@ -172,6 +172,13 @@ public:
         lastPictureStart_ = clock_;
     }
 
+    /// Lets every gradient go.
+    void clear() {
+        for (auto& entry : entries_) cairo_surface_destroy(entry.surface);
+        entries_.clear();
+        bytes_ = 0;
+    }
+
     /// The pixels of the key's fill over (x0, y0)–(x1, y1) of the device; a reference the caller releases.
     cairo_surface_t* surfaceFor(const GradientKey& key) {
         ++clock_;
@@ -297,6 +304,10 @@ void beginGradientPicture() {
 
 std::size_t keptGradientBytes() {
     return gradientCache().bytes();
+}
+
+void forgetGradients() {
+    gradientCache().clear();
 }
 
 Rgba rgbaOf(const Color& color, double alpha) {

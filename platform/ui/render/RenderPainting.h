@@ -110,6 +110,8 @@ void beginGradientPicture();
 bool keepsWhatItDraws();
 /// The bytes of the gradients kept for this thread's pictures.
 std::size_t keptGradientBytes();
+/// Lets go of the gradients this thread keeps.
+void forgetGradients();
 
 /// While one lives, a picture of a whole window is being drawn on this thread: the decoded artwork and the cached
 /// gradients that neither the last picture nor this one draws are let go, and in a picture smaller than the window

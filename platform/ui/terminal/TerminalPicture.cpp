@@ -142,10 +142,20 @@ int windowPictureWidth(const PictureArea& area, PictureMode mode) {
     return std::clamp(area.columns * cell, 320, kSnapshotWidth);
 }
 
+namespace {
+
+/// The window picture's pixels, reused from frame to frame (a picture of the same size each time).
+Bitmap& windowPictureCanvas() {
+    thread_local Bitmap picture;
+    return picture;
+}
+
+}  // namespace
+
 std::string windowPicture(const Window& window, const PictureArea& area, PictureMode mode) {
     // Drawn no larger than the terminal shows it, so libchafa has little to shrink.
     const int width = windowPictureWidth(area, mode);
-    thread_local Bitmap picture;
+    Bitmap& picture = windowPictureCanvas();
     renderWindow(window, picture, width, width * kSnapshotHeight / kSnapshotWidth);
     return terminalPicture(picture, area, mode);
 }
@@ -179,6 +189,10 @@ std::filesystem::path nextScreenFile(const std::filesystem::path& dir) {
 }
 
 std::optional<std::string> writeSnapshot(const Window& window, const std::filesystem::path& file) {
+    // A saved screen needs room for its own pixels and its whole artwork while it is drawn: what the terminal's
+    // pictures keep from frame to frame goes first, and the next of them draws it again.
+    windowPictureCanvas() = Bitmap{};
+    releaseKeptPictures();
     return writePng(renderSnapshot(window), file);
 }
 

@@ -50,7 +50,8 @@ std::string pictureFrame(const std::string& picture, int rows, int columns, cons
 /// The file name after the highest `NNNN.png` in `dir` (0001.png in an empty or missing folder).
 std::filesystem::path nextScreenFile(const std::filesystem::path& dir);
 
-/// Writes the window at the snapshot size to `file`; the reason when it could not.
+/// Writes the window at the snapshot size to `file` (the `s` key); the reason when it could not. What the window's
+/// pictures keep is let go first (the next window picture draws it again), so the saved screen has room.
 std::optional<std::string> writeSnapshot(const Window& window, const std::filesystem::path& file);
 
 }  // namespace ui

@@ -276,7 +276,8 @@ TEST_F(WindowPictureMemoryTest, ThePictureKeepsTheArtworkAtTheSizeItIsDrawn) {
 
 TEST_F(WindowPictureMemoryTest, TheSaveKeyBetweenFramesKeepsNothingMore) {
     // The terminal's frames at tmux's cells, then `s` pressed (a saved screen at the television's size): what the
-    // frames keep stays, and the saved screen's whole artwork and backdrop are let go once written.
+    // frames keep is let go while the screen is saved, the saved screen keeps none of its whole artwork and
+    // backdrop, and the next frame keeps what the frames kept.
     const PictureArea tmux{120, 39, 16, 32};
     const std::size_t keptByFrames = keptAfterPictures(tmux, PictureMode::symbols);
     int keys[2];
@@ -299,7 +300,8 @@ TEST_F(WindowPictureMemoryTest, TheSaveKeyBetweenFramesKeepsNothingMore) {
     }());
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->size(), (Size{kSnapshotWidth, kSnapshotHeight}));
-    EXPECT_EQ(keptPictureBytes(), keptByFrames) << "after the saved screen";
+    ASSERT_GT(keptByFrames, 0u);
+    EXPECT_EQ(keptPictureBytes(), 0u) << "after the saved screen";
     EXPECT_FALSE(windowPicture(*h().window(), tmux, PictureMode::symbols).empty());
     EXPECT_EQ(keptPictureBytes(), keptByFrames) << "the next frame";
 }
