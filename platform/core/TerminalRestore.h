@@ -9,10 +9,10 @@
 // as it would have: a fatal signal goes to the handler that was there before (the default action, so the exit
 // status stays the signal's, or a sanitizer's report).
 //
-//   core::TerminalRestore restore(inputFd);          // before the mode changes: keeps it
-//   ... raw mode; write(out, "\x1b[?25l") ...
-//   restore.setUndo(out, "\x1b[?25h\r\n");          // what the normal way out writes too
-//   ...                                              // destroyed on the normal way out: nothing more to do
+//   core::TerminalRestore restore(inputFd);              // before the mode changes: keeps it
+//   ... raw mode; write(out, "\x1b[?1049h\x1b[?25l") ...  // the alternate screen, no cursor
+//   restore.setUndo(out, "\x1b[?25h\x1b[?1049l");       // what the normal way out writes too
+//   ...                                                  // destroyed on the normal way out: nothing more to do
 //
 // Restoring from a signal handler only calls tcsetattr(3) and write(2) on what was prepared beforehand.
 #include <cstddef>
