@@ -35,6 +35,8 @@ std::string slips(const std::string& a, const std::string& b, int n) {
     out +=
         " \u007c"  // slip: the line between two cards, by number and split
         " ";
+    out += R"( |)"  // slip: the line between two cards split, a raw string and a plain one
+           " ";
     out +=
         "*"  // slip: the focus mark split over two lines, a comment between
         " ";
