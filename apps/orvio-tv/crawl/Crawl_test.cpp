@@ -1,11 +1,11 @@
 // The crawl's session on a window of its own: a layout fault after a step fails the run there, or, when faults are
 // listed, is printed and fails the run at its end.
-#include "Crawl.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "Crawler.h"
+#include "Session.h"
 #include "ui/toolkit/AlertController.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/CollectionView.h"

@@ -1,5 +1,6 @@
 // orvio_crawl: the app, started as `orvio-tv --virtual-clock` starts it (AppLaunch, the services in this process),
-// driven from a fresh device by the crawl or the random walk (Crawl.h) through the terminal host's presses.
+// driven from a fresh device by the crawl (Crawler.h) or the random walk (RandomWalk.h) through the terminal host's
+// presses, each step a Session's (Session.h).
 //
 //   orvio_crawl --data-dir DIR [--profile N] [--tabs 0,2,3]        the crawl of profile N's tabs (default: all)
 //   orvio_crawl --data-dir DIR --walk --seed S [--presses N]       the random walk (1,000 presses by default)
@@ -25,7 +26,9 @@
 #include <vector>
 
 #include "AppLaunch.h"
-#include "Crawl.h"
+#include "Crawler.h"
+#include "RandomWalk.h"
+#include "Session.h"
 #include "dispatch/Activity.h"
 #include "foundation/ProcessInfo.h"
 #include "json/Parse.h"

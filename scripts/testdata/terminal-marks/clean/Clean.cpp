@@ -11,5 +11,12 @@ std::string clean(const std::string& a, const std::string& b, int n) {
     out += a + " * " + b + "[" + b + "]" + "a*b" + "e-mail@host";
     out += "@" + b;                     // not the terminal's mark: describe's own
     out += "\\xc2\\xb7 \x41\102 \xb7";  // a backslash and words, letters by number, a byte that is no character alone
+    out +=
+        "\xc"  // each literal's escapes end in it: a form feed, a 2, a lone byte
+        "2\xb7";
+    out +=
+        "@"
+        "TabBarController";  // not the terminal's mark: a waiver on a joined literal's last line
+    out += " |" + b + " ";   // not adjacent: code between
     return out + std::to_string(1'000) + '\'';
 }

@@ -16,5 +16,32 @@ std::string slips(const std::string& a, const std::string& b, int n) {
     out += "\342\200\246 more below";                      // slip: a count line's mark as octal bytes
     const std::u16string wide = u" \xb7 ";                 // slip: the phrases' mark as a wide literal's unit
     out += "\u00A6";                                       // slip: a card's own bar, a capital escape
-    return out + R"(·)";                                   // slip: the phrases' mark in a raw string
+    out +=
+        " \xc2"  // slip: the phrases' mark split over two literals
+        "\xb7 ";
+    out +=
+        "\342\200"  // slip: a count line's mark split, as octal bytes
+        "\246 more below";
+    out +=
+        u8" \xc2"  // slip: the phrases' mark split, u8 and plain
+        "\xb7 ";
+    const std::u16string cards =
+        u" |"  // slip: the line between two cards split, wide
+        u" ";
+    const std::u16string dot =
+        " "  // slip: a plain piece joined to a wide one is wide
+        "\xb7"
+        u" ";
+    out +=
+        " \u007c"  // slip: the line between two cards, by number and split
+        " ";
+    out += R"( |)"  // slip: the line between two cards split, a raw string and a plain one
+           " ";
+    out +=
+        "*"  // slip: the focus mark split over two lines, a comment between
+        " ";
+    out +=
+        "@"  // slip: a controller's line split over two lines
+        "HomeViewController";
+    return out + R"(·)";  // slip: the phrases' mark in a raw string
 }

@@ -1,11 +1,12 @@
 #include "kinds/Colour.h"
 
+#include "kinds/Raw.h"
 #include "kinds/Shape.h"
 
 namespace kinds {
 
 std::string toRaw(Colour colour) {
-    return colour == Colour::red ? "red" : toRaw(Shape::round);
+    return colour == Colour::red ? quoted("red") : toRaw(Shape::round);
 }
 
 }  // namespace kinds

@@ -1,9 +1,11 @@
 #include "kinds/Shape.h"
 
+#include "kinds/Raw.h"
+
 namespace kinds {
 
 std::string toRaw(Shape shape) {
-    return shape == Shape::round ? "round" : "square";
+    return quoted(shape == Shape::round ? "round" : "square");
 }
 
 }  // namespace kinds
