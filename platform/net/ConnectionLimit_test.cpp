@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "dispatch/Activity.h"
 #include "foundation/HTTPURLResponse.h"
@@ -180,34 +182,133 @@ TEST_F(ConnectionLimitTest, CancellingAWaitingOrRunningTaskEndsItAndTheNextStart
     EXPECT_EQ(running.count(), 1u);
 }
 
-// The request time-out runs from the task's resume, as the platform's does: a task that waits for a place longer
-// than its time-out fails as timed out without having been sent.
-TEST_F(ConnectionLimitTest, AWaitingTaskTimesOutFromItsResume) {
+TEST_F(ConnectionLimitTest, WaitingTasksGoOutInTheOrderTheyWereResumed) {
     const auto session = sessionWithLimit(1);
     server_.on("GET", "/held", gate_.handler());
-    server_.on("GET", "/quick", [](const auto&) { return reply(200, "quick"); });
-    CompletionRecorder running;
-    CompletionRecorder waiting;
-    session->dataTask(request(server_.url("/held")), running.completion())->resume();
+    const std::vector<std::string> waitingPaths = {"/1", "/2", "/3", "/4", "/5"};
+    for (const auto& path : waitingPaths) server_.on("GET", path, [](const auto&) { return reply(200, "quick"); });
+    CompletionRecorder recorder;
+    session->dataTask(request(server_.url("/held")), recorder.completion())->resume();
     ASSERT_TRUE(gate_.waitForArrivals(1));
-    auto quick = request(server_.url("/quick"));
-    quick.setTimeoutInterval(5);
-    session->dataTask(quick, waiting.completion())->resume();
+    for (const auto& path : waitingPaths)
+        session->dataTask(request(server_.url(path)), recorder.completion())->resume();
+    gate_.open();
+    ASSERT_TRUE(runUntil([&] { return recorder.count() == waitingPaths.size() + 1; }));
+    std::vector<std::string> sent;
+    for (const auto& received : server_.received()) sent.push_back(received.path);
+    std::vector<std::string> expected = {"/held"};
+    expected.insert(expected.end(), waitingPaths.begin(), waitingPaths.end());
+    EXPECT_EQ(sent, expected);
+}
+
+// An exchange that times out gives its place back as any other end does: after as many time-outs as the limit, the
+// host's task that waited behind them and a task resumed afterwards both go out.
+TEST_F(ConnectionLimitTest, ExchangesThatTimeOutGiveTheirPlacesBack) {
+    const auto session = Session::make();
+    const auto limit = static_cast<std::size_t>(session->configuration().httpMaximumConnectionsPerHost);
+    server_.on("GET", "/held", gate_.handler());
+    server_.on("GET", "/quick", [](const auto&) { return reply(200, "quick"); });
+    CompletionRecorder timedOut;
+    CompletionRecorder waited;
+    for (std::size_t i = 0; i < limit; ++i) {
+        auto held = request(server_.url("/held"));
+        held.setTimeoutInterval(5);
+        session->dataTask(held, timedOut.completion())->resume();
+    }
+    ASSERT_TRUE(gate_.waitForArrivals(static_cast<int>(limit)));
+    session->dataTask(request(server_.url("/quick")), waited.completion())->resume();
     {
-        // The held request and the one waiting behind it.
-        const dispatch::ExpectHeldRequests parked(2);
+        const dispatch::ExpectHeldRequests parked(limit + 1);
         advance(4.5);
+        EXPECT_EQ(timedOut.count(), 0u);
+        advance(1);
+        ASSERT_EQ(timedOut.count(), limit);
+        for (const auto& delivery : timedOut.deliveries()) EXPECT_EQ(errorCode(delivery.error), -1001);
+        ASSERT_EQ(waited.count(), 1u);
+        EXPECT_EQ(httpStatus(waited.single()->response), 200);
+    }
+    CompletionRecorder later;
+    session->dataTask(request(server_.url("/quick")), later.completion())->resume();
+    ASSERT_TRUE(runUntil([&] { return later.count() == 1; }));
+    EXPECT_EQ(httpStatus(later.single()->response), 200);
+}
+
+// The limit is each session's own: two sessions to one host have as many exchanges under way there each. (A limit
+// of 2: the loopback server's listen backlog of 5 would make more connections at once wait for a SYN resent.)
+TEST_F(ConnectionLimitTest, EachSessionHasPlacesOfItsOwnAtAHost) {
+    constexpr int limit = 2;
+    const std::shared_ptr<Session> sessions[] = {sessionWithLimit(limit), sessionWithLimit(limit)};
+    server_.on("GET", "/held", gate_.handler());
+    CompletionRecorder recorder;
+    for (const auto& session : sessions) {
+        for (int i = 0; i <= limit; ++i)
+            session->dataTask(request(server_.url("/held")), recorder.completion())->resume();
+    }
+    ASSERT_TRUE(gate_.waitForArrivals(2 * limit));
+    EXPECT_EQ(server_.connectionsAccepted(), static_cast<std::size_t>(2 * limit));  // the last of each waits
+    gate_.open();
+    ASSERT_TRUE(runUntil([&] { return recorder.count() == static_cast<std::size_t>(2 * (limit + 1)); }));
+    for (const auto& delivery : recorder.deliveries()) EXPECT_EQ(httpStatus(delivery.response), 200);
+    EXPECT_LE(gate_.mostInside(), 2 * limit);
+}
+
+// The request time-out runs from the task's resume, as the platform's does, however long the task waits for a place:
+// one that waits past its time-out fails as timed out without having been sent, and one that goes out after waiting
+// a while still times out when its time-out from the resume is up (not a whole time-out after it went out).
+TEST_F(ConnectionLimitTest, AWaitingTaskTimesOutFromItsResume) {
+    struct Case {
+        const char* name;
+        /// The time-out of the exchange ahead of it, which the server holds: when it ends, the waiting task goes out.
+        double aheadTimeout;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"goes out after 3 s of its 5", 3, true},
+        {"waits past its time-out", 8, false},
+    };
+    constexpr double kWaitingTimeout = 5;
+    server_.on("GET", "/held", gate_.handler());
+    int arrivals = 0;
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        const auto& c = cases[row];
+        SCOPED_TRACE(c.name);
+        const auto session = sessionWithLimit(1);
+        const std::string waitingPath = "/waiting/" + std::to_string(row);
+        server_.on("GET", waitingPath, gate_.handler());
+        CompletionRecorder ahead;
+        CompletionRecorder waiting;
+        auto aheadRequest = request(server_.url("/held"));
+        aheadRequest.setTimeoutInterval(c.aheadTimeout);
+        session->dataTask(aheadRequest, ahead.completion())->resume();
+        ASSERT_TRUE(gate_.waitForArrivals(++arrivals));
+        auto waitingRequest = request(server_.url(waitingPath));
+        waitingRequest.setTimeoutInterval(kWaitingTimeout);
+        session->dataTask(waitingRequest, waiting.completion())->resume();
+
+        // The exchange ahead and the task behind it, waiting or held by the server in its turn.
+        const dispatch::ExpectHeldRequests parked(2);
+        double elapsed = 0;
+        if (c.sent) {
+            elapsed = c.aheadTimeout + 0.5;
+            advance(elapsed);
+            ASSERT_EQ(ahead.count(), 1u);
+            EXPECT_EQ(errorCode(ahead.single()->error), -1001);
+            ASSERT_TRUE(gate_.waitForArrivals(++arrivals));  // it went out in the place freed
+        }
+        advance(kWaitingTimeout - 0.5 - elapsed);
         EXPECT_EQ(waiting.count(), 0u);
         advance(1);
         ASSERT_EQ(waiting.count(), 1u);
         EXPECT_EQ(errorCode(waiting.single()->error), -1001);
-        EXPECT_EQ(running.count(), 0u);
+        EXPECT_EQ(requestsFor(server_, waitingPath), c.sent ? 1u : 0u);
+        if (!c.sent) {
+            // What is ahead ends in its turn; the next row starts with nothing under way.
+            EXPECT_EQ(ahead.count(), 0u);
+            advance(c.aheadTimeout - kWaitingTimeout);
+            ASSERT_EQ(ahead.count(), 1u);
+            EXPECT_EQ(errorCode(ahead.single()->error), -1001);
+        }
     }
-    gate_.open();
-    ASSERT_TRUE(runUntil([&] { return running.count() == 1; }));
-    EXPECT_EQ(httpStatus(running.single()->response), 200);
-    settle();
-    EXPECT_EQ(requestsFor(server_, "/quick"), 0u);
 }
 
 TEST_F(ConnectionLimitTest, InvalidationLetsWaitingTasksRunToo) {

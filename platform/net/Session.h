@@ -34,8 +34,8 @@ struct SessionConfiguration {
     std::optional<double> timeoutIntervalForResource;
     /// Recorded only: there is no HTTP cache.
     foundation::URLRequestCachePolicy requestCachePolicy = foundation::URLRequestCachePolicy::UseProtocolCachePolicy;
-    /// Connections the session has open to one host (scheme, host and port) at a time; tasks resumed beyond it
-    /// wait, in the order they were resumed, until one of that host's exchanges ends. Every method counts, those
+    /// Exchanges the session has under way with one host (scheme, host and port) at a time; tasks resumed beyond
+    /// it wait, in the order they were resumed, until one of that host's exchanges ends. Every method counts, those
     /// that take a connection of their own (see the transport) too. Values below 1 count as 1.
     int httpMaximumConnectionsPerHost = 4;
 

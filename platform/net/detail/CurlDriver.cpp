@@ -8,13 +8,13 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,6 +25,7 @@
 #include "foundation/URLError.h"
 #include "net/TLSTrust.h"
 #include "net/UserAgent.h"
+#include "net/detail/HostQueue.h"
 
 namespace net::detail {
 
@@ -88,7 +89,7 @@ struct Transfer {
     std::int64_t idleNanos = kNever;
     std::int64_t resourceNanos = kNever;
     /// The pool and the host (scheme, host, port) whose places the transfer counts against.
-    std::string hostKey;
+    HostKey hostKey;
 
     // Read by the activity source from other threads.
     std::atomic<bool> started{false};
@@ -108,7 +109,6 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool answerBegan = false;  // a byte of the answer (status line, field or body) arrived
     bool resent = false;       // already sent once more on a fresh connection
-    bool holdsPlace = false;   // counted among its host's exchanges under way
 
     std::int64_t deadline() const {
         const auto idle = addSaturating(lastActivityClock.load(), idleNanos);
@@ -193,22 +193,6 @@ bool shouldResend(const Transfer& transfer, CURLcode result) {
     if (curl_easy_getinfo(transfer.easy, CURLINFO_NUM_CONNECTS, &newConnections) != CURLE_OK || newConnections != 0)
         return false;
     return isIdempotent(transfer.job.request.httpMethod());
-}
-
-/// Where the transfer's exchange counts against its pool's limit: "<pool> <scheme>://<host>:<port>".
-std::string hostKeyOf(std::uint64_t pool, const foundation::URL& url) {
-    auto lower = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return text;
-    };
-    const std::string scheme = lower(url.scheme().value_or(""));
-    const int port = url.port().value_or(scheme == "https" ? 443 : 80);
-    return std::to_string(pool) + " " + scheme + "://" + lower(url.host().value_or("")) + ":" + std::to_string(port);
-}
-
-int placesPerHost(const TransferJob& job) {
-    return std::max(1, job.maximumConnectionsPerHost);
 }
 
 URLErrorCode errorCodeFor(CURLcode code) {
@@ -303,12 +287,8 @@ struct CurlDriver::Impl {
 
     // Network thread only.
     std::map<CURL*, std::shared_ptr<Transfer>> running;
-    /// A host's exchanges under way (places taken) and the transfers waiting for a place, first started first.
-    struct Host {
-        int active = 0;
-        std::deque<std::shared_ptr<Transfer>> waiting;
-    };
-    std::map<std::string, Host> hosts;
+    /// Each pool's places at each host: the transfers under way and those waiting for a place.
+    HostQueue hostQueue;
 
     dispatch::ActivityRegistration activity;
     std::thread thread;
@@ -356,7 +336,7 @@ struct CurlDriver::Impl {
             bool any = false;
             bool all = true;
         };
-        std::map<std::string, HostQuiet> hostQuiet;
+        std::unordered_map<HostKey, HostQuiet, HostKeyHash> hostQuiet;
         std::vector<std::pair<const Transfer*, bool>> states;
         for (const auto& [id, transfer] : live) {
             const bool started = transfer->started.load();
@@ -422,15 +402,12 @@ struct CurlDriver::Impl {
     }
 
     int pollMillis() const {
-        if (running.empty() && hosts.empty()) return kMaxPollMillis;
+        if (running.empty() && hostQueue.empty()) return kMaxPollMillis;
         const auto clock = dispatch::currentClock();
         if (clock->isVirtual()) return kVirtualClockPollMillis;
         const auto now = clock->monotonicNanos();
-        std::int64_t nearest = kNever;
+        std::int64_t nearest = hostQueue.nearestDeadline();
         for (const auto& [easy, transfer] : running) nearest = std::min(nearest, transfer->deadline());
-        for (const auto& [key, host] : hosts) {
-            for (const auto& transfer : host.waiting) nearest = std::min(nearest, transfer->deadline());
-        }
         if (nearest == kNever) return kMaxPollMillis;
         const auto millis = (nearest - now) / 1'000'000 + 1;
         return static_cast<int>(std::clamp<std::int64_t>(millis, 0, kMaxPollMillis));
@@ -440,25 +417,18 @@ struct CurlDriver::Impl {
     /// resume, as the platform's do: a request that waits behind its host's other exchanges for longer than its
     /// time-out fails as timed out without having been sent).
     void expireDeadlines() {
-        if (running.empty() && hosts.empty()) return;
+        if (running.empty() && hostQueue.empty()) return;
         const auto now = clockNanos();
         std::vector<std::shared_ptr<Transfer>> expired;
         for (const auto& [easy, transfer] : running) {
             if (transfer->deadline() <= now) expired.push_back(transfer);
         }
-        std::vector<std::shared_ptr<Transfer>> expiredWaiting;
-        for (auto& [key, host] : hosts) {
-            std::erase_if(host.waiting, [&](const std::shared_ptr<Transfer>& transfer) {
-                if (transfer->deadline() > now) return false;
-                expiredWaiting.push_back(transfer);
-                return true;
-            });
-        }
+        const auto expiredWaiting = liveTransfers(hostQueue.expire(now));
         for (auto& transfer : expired) {
             end(transfer,
                 TransferOutcome{std::nullopt, nullptr, transportError(URLErrorCode::TimedOut, transfer->job.request)});
         }
-        for (auto& transfer : expiredWaiting) {
+        for (const auto& transfer : expiredWaiting) {
             transfer->waiting.store(false);
             finishOutside(transfer, TransferOutcome{std::nullopt, nullptr,
                                                     transportError(URLErrorCode::TimedOut, transfer->job.request)});
@@ -471,36 +441,47 @@ struct CurlDriver::Impl {
             std::lock_guard lock(mutex);
             if (!live.contains(transfer->id)) return;  // cancelled before it started
         }
-        auto& host = hosts[transfer->hostKey];
-        if (host.active >= placesPerHost(transfer->job) || !host.waiting.empty()) {
+        if (hostQueue.enter(transfer->id, transfer->hostKey, transfer->job.maximumConnectionsPerHost,
+                            transfer->deadline())) {
+            launch(transfer);
+        } else {
             transfer->waiting.store(true);
-            host.waiting.push_back(transfer);
-            return;
         }
-        launch(transfer, host);
     }
 
     /// Starts waiting transfers on the places their hosts have free, in the order they were started; true when
-    /// one started. Forgets hosts with nothing under way and nothing waiting.
+    /// one started.
     bool admitWaiting() {
-        bool admitted = false;
-        for (auto it = hosts.begin(); it != hosts.end();) {
-            auto& host = it->second;
-            while (!host.waiting.empty() && host.active < placesPerHost(host.waiting.front()->job)) {
-                auto transfer = std::move(host.waiting.front());
-                host.waiting.pop_front();
-                transfer->waiting.store(false);
-                launch(transfer, host);
-                admitted = true;
-            }
-            it = host.active == 0 && host.waiting.empty() ? hosts.erase(it) : std::next(it);
+        const auto admitted = liveTransfers(hostQueue.admit());
+        for (const auto& transfer : admitted) {
+            transfer->waiting.store(false);
+            launch(transfer);
         }
-        return admitted;
+        return !admitted.empty();
     }
 
-    void launch(const std::shared_ptr<Transfer>& transfer, Host& host) {
-        ++host.active;
-        transfer->holdsPlace = true;
+    /// The transfers of ids the queue answered. Each is live (a transfer leaves the queue before it is forgotten);
+    /// one that was not would give back the place it was admitted to.
+    std::vector<std::shared_ptr<Transfer>> liveTransfers(const std::vector<HostQueue::Id>& ids) {
+        std::vector<std::shared_ptr<Transfer>> transfers;
+        if (ids.empty()) return transfers;
+        std::vector<HostQueue::Id> gone;
+        {
+            std::lock_guard lock(mutex);
+            for (const auto id : ids) {
+                if (const auto it = live.find(id); it != live.end()) {
+                    transfers.push_back(it->second);
+                } else {
+                    gone.push_back(id);
+                }
+            }
+        }
+        for (const auto id : gone) hostQueue.leave(id);
+        return transfers;
+    }
+
+    /// Starts the exchange of a transfer that holds one of its host's places.
+    void launch(const std::shared_ptr<Transfer>& transfer) {
         transfer->busyAtLastByte.store(gBusyNanos.load());
         transfer->lastByteSteady.store(steadyNanos());
         CURL* easy = curl_easy_init();
@@ -661,18 +642,12 @@ struct CurlDriver::Impl {
             if (candidate->id == id) transfer = candidate;
         }
         if (transfer) release(*transfer);
-        for (auto& [key, host] : hosts) {
-            std::erase_if(host.waiting, [id](const std::shared_ptr<Transfer>& waiting) { return waiting->id == id; });
-        }
+        hostQueue.leave(id);  // a waiting transfer leaves its line
         forget(id);
     }
 
     /// Gives the transfer's place back to its host (the next waiting transfer takes it in admitWaiting).
-    void freePlace(Transfer& transfer) {
-        if (!transfer.holdsPlace) return;
-        transfer.holdsPlace = false;
-        if (auto it = hosts.find(transfer.hostKey); it != hosts.end()) --it->second.active;
-    }
+    void freePlace(const Transfer& transfer) { hostQueue.leave(transfer.id); }
 
     void release(Transfer& transfer) {
         freePlace(transfer);
@@ -716,7 +691,7 @@ std::uint64_t CurlDriver::start(TransferJob job) {
     transfer->urlText = transfer->job.request.url().absoluteString();
     transfer->idleNanos = timeoutNanos(transfer->job.idleSeconds);
     if (transfer->job.resourceSeconds) transfer->resourceNanos = timeoutNanos(*transfer->job.resourceSeconds);
-    transfer->hostKey = hostKeyOf(transfer->job.pool, transfer->job.request.url());
+    transfer->hostKey = HostKey::of(transfer->job.pool, transfer->job.request.url());
     // Both time-outs run from here, while the transfer waits for a place too.
     const auto now = clockNanos();
     transfer->startClock.store(now);
