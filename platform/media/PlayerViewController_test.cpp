@@ -1077,11 +1077,17 @@ TEST_F(PlayerViewControllerTest, AnOpenMenuIsAPanelOverItsButtonWithItsFocusedEn
             const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
             EXPECT_EQ(picture.pixel(x, y)[0], closed.pixel(x, y)[0]) << "nothing drawn at " << x << "," << y;
         }
-        // Over its own button: the panel ends where the button ends, short of the buttons after it.
+        // Over its own button: the panel ends where the button ends, to a fraction of a pixel (its last column drawn
+        // whole, then how much of the next one it covers), at the rows' height, beside them.
         const ui::Rect own = buttons[c.button]->frameInWindow();
-        const double panelEnd = list.maxX() + 20;
-        EXPECT_GT(panelEnd, own.minX()) << "the panel stands over its button";
-        EXPECT_LE(panelEnd, own.maxX()) << "the panel stands over its button, not the next";
+        const int y = static_cast<int>(list.midY());
+        const auto cover = [&](int x) { return std::abs(picture.pixel(x, y)[0] - closed.pixel(x, y)[0]); };
+        const int whole = cover(static_cast<int>(list.maxX()) + 5);
+        ASSERT_GT(whole, 30) << "the panel beside the rows";
+        int last = static_cast<int>(list.maxX()) + 5;
+        while (last + 1 < picture.width && cover(last + 1) >= whole - 2) ++last;
+        const double panelEnd = last + 1 + static_cast<double>(cover(last + 1)) / whole;
+        EXPECT_NEAR(panelEnd, own.maxX(), 0.05) << "the panel ends where its button ends";
         // The open menu's button keeps its focused look, the others show their titles alone.
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             const auto& button = static_cast<const ui::Button&>(*buttons[i]);
