@@ -994,6 +994,7 @@ set(ORVIO_LISTED_FILES
   "platform/ui/render/ImageRenderer.cpp"
   "platform/ui/render/ImageRenderer.h"
   "platform/ui/render/Image_test.cpp"
+  "platform/ui/render/MenuCheckMark_test.cpp"
   "platform/ui/render/Render.cpp"
   "platform/ui/render/Render.h"
   "platform/ui/render/RenderCanvas.h"

@@ -470,6 +470,8 @@ bool PlayerViewController::takesPress(const ui::Press& press) const {
     if (proposalShown || !controlsActive()) return false;
     if (press.type == ui::PressType::menu)
         return infoPanel_->isOpen() || transportBar_->isMenuOpen() || transportBar_->isVisible();
+    // Play/pause toggles playback wherever the focus is in the player (what lies under it had the press first).
+    if (press.type == ui::PressType::playPause) return player_ != nullptr;
     if (infoPanel_->isOpen()) return press.type == ui::PressType::upArrow;
     if (transportBar_->isMenuOpen()) return false;
     if (transportBar_->focusIsInside()) return press.type == ui::PressType::downArrow;
@@ -478,14 +480,13 @@ bool PlayerViewController::takesPress(const ui::Press& press) const {
         case ui::PressType::leftArrow:
         case ui::PressType::rightArrow:
             return !requiresLinearPlayback_ && player_ && player_->currentItem();
-        case ui::PressType::playPause:
-            return player_ != nullptr;
         case ui::PressType::select:
             return true;
         case ui::PressType::downArrow:
             return infoPanel_->isAvailable();
         case ui::PressType::upArrow:
             return transportBar_->isVisible() && transportBar_->hasButtons();
+        case ui::PressType::playPause:
         case ui::PressType::menu:
             break;
     }
@@ -542,7 +543,7 @@ void PlayerViewController::handlePress(const ui::Press& press) {
             return;
         case ui::PressType::playPause:
             togglePlayback();
-            transportBar_->show(true);  // the bar says what happened: paused, or playing on
+            transportBar_->show(true);  // the bar says what happened: paused, or playing on (an open menu stays)
             return;
         case ui::PressType::select:
             transportBar_->show(true);  // or, showing, stays for another time-out

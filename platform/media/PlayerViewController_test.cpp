@@ -178,6 +178,12 @@ protected:
         auto f = h().focusedItem();
         return f ? f->typeName() : "none";
     }
+    /// The focused item as the words name it: `MenuItem "Off"`.
+    std::string focusedName() {
+        auto f = h().focusedItem();
+        const auto* button = dynamic_cast<const ui::Button*>(f.get());
+        return button ? f->typeName() + " \"" + button->currentTitle().value_or("") + "\"" : focusedType();
+    }
     int backgroundRequests() const { return ui::Application::shared().backgroundRequests(); }
 
     ScopedStreamScripts scripts_;
@@ -1071,11 +1077,17 @@ TEST_F(PlayerViewControllerTest, AnOpenMenuIsAPanelOverItsButtonWithItsFocusedEn
             const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
             EXPECT_EQ(picture.pixel(x, y)[0], closed.pixel(x, y)[0]) << "nothing drawn at " << x << "," << y;
         }
-        // Over its own button: the panel ends where the button ends, short of the buttons after it.
+        // Over its own button: the panel ends where the button ends, to a fraction of a pixel (its last column drawn
+        // whole, then how much of the next one it covers), at the rows' height, beside them.
         const ui::Rect own = buttons[c.button]->frameInWindow();
-        const double panelEnd = list.maxX() + 20;
-        EXPECT_GT(panelEnd, own.minX()) << "the panel stands over its button";
-        EXPECT_LE(panelEnd, own.maxX()) << "the panel stands over its button, not the next";
+        const int y = static_cast<int>(list.midY());
+        const auto cover = [&](int x) { return std::abs(picture.pixel(x, y)[0] - closed.pixel(x, y)[0]); };
+        const int whole = cover(static_cast<int>(list.maxX()) + 5);
+        ASSERT_GT(whole, 30) << "the panel beside the rows";
+        int last = static_cast<int>(list.maxX()) + 5;
+        while (last + 1 < picture.width && cover(last + 1) >= whole - 2) ++last;
+        const double panelEnd = last + 1 + static_cast<double>(cover(last + 1)) / whole;
+        EXPECT_NEAR(panelEnd, own.maxX(), 0.05) << "the panel ends where its button ends";
         // The open menu's button keeps its focused look, the others show their titles alone.
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             const auto& button = static_cast<const ui::Button&>(*buttons[i]);
@@ -1214,6 +1226,167 @@ TEST_F(PlayerViewControllerTest, TheSubtitlesAndAudioMenusMarkTheEntryInUseWithA
         h().press(PressType::menu);
         for (std::size_t i = 0; i < c.button; ++i) h().press(PressType::leftArrow);
         ASSERT_EQ(h().focusedItem(), viewsOfType(*pvc->view(), "MenuButton").front());
+    }
+}
+
+// MARK: - The focus in an open menu
+
+/// The live player's menu as the app builds it: the actions the programme offers now, in an inline menu.
+ui::Menu::Children liveStreamMenu(const std::vector<std::string>& actions) {
+    ui::Menu::Children children;
+    for (const auto& title : actions) children.push_back(ui::Action::make(title));
+    auto inner = ui::Menu::make("Live Stream", std::nullopt, std::nullopt,
+                                ui::MenuOptions::displayInline | ui::MenuOptions::singleSelection, children);
+    return {ui::Menu::make("Live Stream", whiteIcon(), std::nullopt, 0, {inner})};
+}
+
+TEST_F(PlayerViewControllerTest, WhileAMenuIsOpenTheArrowsKeepTheFocusAmongItsEntries) {
+    struct Player {
+        const char* name;
+        std::string source;
+        std::vector<hls::Rendition> renditions;
+        ui::Menu::Children custom;
+        std::vector<std::pair<std::string, std::size_t>> menus;  // each menu's title and its number of entries
+    };
+    const std::vector<Player> players = {
+        {"an episode: its Subtitles (three entries) and Audio (two)",
+         kVod,
+         {groupRendition("SUBTITLES", "English"), groupRendition("SUBTITLES", "Deutsch"),
+          groupRendition("AUDIO", "English"), groupRendition("AUDIO", "English (described)")},
+         {},
+         {{"Subtitles", 3}, {"Audio", 2}}},
+        {"a live channel behind its live edge",
+         kLiveStream,
+         {},
+         liveStreamMenu({"Watch Live", "Watch From Start"}),
+         {{"Live Stream", 2}}},
+        {"a live channel at its live edge",
+         kLiveStream,
+         {},
+         liveStreamMenu({"Watch From Start"}),
+         {{"Live Stream", 1}}},
+    };
+    for (const auto& p : players) {
+        SCOPED_TRACE(p.name);
+        auto script = p.source == kVod ? StreamScript::onDemand(60) : StreamScript::live(120);
+        script.renditions = p.renditions;
+        scripts_->set(p.source, script);
+        pvc = ui::make<PlayerViewController>();
+        pvc->setDelegate(delegate);
+        pvc->setTransportBarCustomMenuItems(p.custom);
+        start(p.source, false);
+        h().press(PressType::select);
+        const auto buttons = viewsOfType(*pvc->view(), "MenuButton");
+        ASSERT_EQ(buttons.size(), p.menus.size());
+        for (std::size_t b = 0; b < p.menus.size(); ++b) {
+            const auto& [title, entries] = p.menus[b];
+            // Each direction from the first entry, a middle one and the last: up and down move one entry while one
+            // lies that way, and the focus stays where it is past either end and on either side.
+            std::vector<std::size_t> starts{0};
+            if (entries > 2) starts.push_back(entries / 2);
+            if (entries > 1) starts.push_back(entries - 1);
+            for (const std::size_t from : starts) {
+                const struct {
+                    PressType press;
+                    const char* name;
+                    std::size_t to;
+                } moves[] = {
+                    {PressType::upArrow, "up", from > 0 ? from - 1 : from},
+                    {PressType::downArrow, "down", from + 1 < entries ? from + 1 : from},
+                    {PressType::leftArrow, "left", from},
+                    {PressType::rightArrow, "right", from},
+                };
+                for (const auto& move : moves) {
+                    SCOPED_TRACE(title + ", entry " + std::to_string(from) + ", " + move.name);
+                    ASSERT_TRUE(h().focus(buttons[b]));
+                    h().press(PressType::select);
+                    ASSERT_EQ(pvc->openTransportMenu(), title);
+                    const auto menus = viewsOfType(*pvc->view(), "MenuView");
+                    ASSERT_EQ(menus.size(), 1u);
+                    const auto rows = std::static_pointer_cast<ui::MenuView>(menus.front())->rows();
+                    ASSERT_EQ(rows.size(), entries);
+                    for (std::size_t i = 0; i < from; ++i) h().press(PressType::downArrow);
+                    ASSERT_EQ(h().focusedItem(), rows[from]);
+
+                    h().press(move.press);
+                    EXPECT_EQ(pvc->openTransportMenu(), title) << "the menu stays open";
+                    const std::string entry = "MenuItem \"" + rows[move.to]->currentTitle().value_or("") + "\"";
+                    EXPECT_EQ(focusedName(), entry);
+                    EXPECT_THAT(h().describe(), HasSubstr("* " + entry)) << "the words say where the focus is";
+
+                    // Back closes the menu and gives the focus to its button.
+                    h().press(PressType::menu);
+                    EXPECT_EQ(pvc->openTransportMenu(), std::nullopt);
+                    EXPECT_TRUE(pvc->isTransportBarVisible());
+                    EXPECT_EQ(focusedName(), "MenuButton \"" + title + "\"");
+                }
+            }
+            // A pick closes it and gives the focus to its button too.
+            ASSERT_TRUE(h().focus(buttons[b]));
+            h().press(PressType::select);
+            h().press(PressType::downArrow);
+            h().press(PressType::select);
+            EXPECT_EQ(pvc->openTransportMenu(), std::nullopt) << title << ": picked";
+            EXPECT_EQ(focusedName(), "MenuButton \"" + title + "\"") << title << ": picked";
+        }
+    }
+}
+
+TEST_F(PlayerViewControllerTest, PlayPauseTogglesPlaybackWhereverTheFocusIsInThePlayer) {
+    ui::testing::ScopedSystemVersion version("15.0");
+    auto script = StreamScript::onDemand(60);
+    script.renditions = {groupRendition("SUBTITLES", "English"), groupRendition("AUDIO", "English"),
+                         groupRendition("AUDIO", "English (described)")};
+    scripts_->set(kVod, script);
+    auto upNext = ui::make<PanelController>("Up Next", log);
+    pvc->setCustomInfoViewControllers({upNext});
+    start(kVod, false);
+    const auto barSays = [&] {
+        std::istringstream screen(h().describe());
+        for (std::string line; std::getline(screen, line);)
+            if (auto at = line.find("TransportBar"); at != std::string::npos) return line.substr(at);
+        return std::string("(no bar)");
+    };
+    struct Case {
+        const char* name;
+        std::vector<PressType> presses;  // from the video, paused, the bar up
+        std::string focused;             // the focused item's name
+        std::optional<std::string> menu;
+        bool panel = false;
+    };
+    const Case cases[] = {
+        {"the video", {}, "VideoSurface", std::nullopt},
+        {"the Subtitles menu's button", {PressType::upArrow}, "MenuButton \"Subtitles\"", std::nullopt},
+        {"the Audio menu's button", {PressType::upArrow, PressType::rightArrow}, "MenuButton \"Audio\"", std::nullopt},
+        {"the open Subtitles menu", {PressType::upArrow, PressType::select}, "MenuItem \"Off\"", "Subtitles"},
+        {"the open Audio menu, on its second entry",
+         {PressType::upArrow, PressType::rightArrow, PressType::select, PressType::downArrow},
+         "MenuItem \"English (described)\"",
+         "Audio"},
+        {"the info panel", {PressType::downArrow}, "Button \"Up Next button\"", std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h().press(PressType::select);
+        ASSERT_TRUE(pvc->isTransportBarVisible());
+        ASSERT_EQ(focusedType(), "VideoSurface");
+        ASSERT_EQ(player->rate(), 0.0F);
+        for (const auto press : c.presses) h().press(press);
+        ASSERT_EQ(focusedName(), c.focused);
+        for (const float rate : {1.0F, 0.0F}) {
+            h().press(PressType::playPause);
+            EXPECT_EQ(player->rate(), rate);
+            EXPECT_EQ(focusedName(), c.focused) << "the focus stays";
+            EXPECT_EQ(pvc->openTransportMenu(), c.menu) << "an open menu stays open";
+            EXPECT_EQ(pvc->isInfoPanelOpen(), c.panel);
+            EXPECT_TRUE(pvc->isTransportBarVisible());
+            EXPECT_EQ(barSays(),
+                      rate == 0.0F ? "TransportBar \"0:00 / 1:00\" [paused]" : "TransportBar \"0:00 / 1:00\"");
+        }
+        // Back to the video, the bar hidden.
+        while (pvc->openTransportMenu() || pvc->isInfoPanelOpen() || pvc->isTransportBarVisible())
+            h().press(PressType::menu);
+        ASSERT_EQ(focusedType(), "VideoSurface");
     }
 }
 

@@ -9,7 +9,8 @@
 //
 // `MenuView` shows a list of elements as focusable rows (`MenuItem "title" image=name [selected] [disabled]`, an
 // inline menu's title as a header label, a submenu's row marked `[menu]`); select on an action's row chooses it,
-// select on a submenu's row opens it, menu goes back out of an opened submenu.
+// select on a submenu's row opens it, menu goes back out of an opened submenu. While it shows it holds the focus:
+// the arrows move it among its rows only, and past the first or the last row, or to either side, nowhere.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -167,6 +168,7 @@ public:
     std::vector<std::shared_ptr<MenuItemButton>> rows() const;
 
     std::vector<std::shared_ptr<FocusEnvironment>> preferredFocusEnvironments() const override;
+    bool holdsFocus() const override { return true; }
     void pressesEnded(const Press& press) override;
     void pressesBegan(const Press& press) override;
 

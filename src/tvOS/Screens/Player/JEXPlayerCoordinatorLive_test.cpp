@@ -9,8 +9,13 @@
 #include <vector>
 
 #include "tvOS/Screens/Player/PlayerCoordinatorTestSupport.h"
+#include "ui/render/Render.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/Menu.h"
 #include "ui/toolkit/TestSeams.h"
+#include "ui/toolkit/Window.h"
 
 namespace orvio {
 namespace {
@@ -168,6 +173,86 @@ TEST_F(JEXPlayerLiveMenuTest, TheLiveStreamMenuAndInfoActionsCarryTheirIcons) {
     ASSERT_TRUE(advanceUntil([&] { return nowNextRequests.size() > polls; }, 90));
     settle();
     check({"Watch Live radio/32", "Watch From Start play_from_beginning/32"});
+    player->vc()->removePlayerAndDismiss(false, {});
+}
+
+/// The views under `root` whose type is `type`, in tree order.
+std::vector<std::shared_ptr<ui::View>> viewsNamed(const ui::View& root, const std::string& type) {
+    std::vector<std::shared_ptr<ui::View>> out;
+    for (const auto& sub : root.subviews()) {
+        if (sub->typeName() == type) out.push_back(sub);
+        auto deeper = viewsNamed(*sub, type);
+        out.insert(out.end(), deeper.begin(), deeper.end());
+    }
+    return out;
+}
+
+/// The runs of columns of `area` (window points, the picture at the window's size) that hold ink: any pixel that is
+/// not the white of the light platter under a focused control.
+std::vector<std::pair<int, int>> inkRuns(const ui::Bitmap& picture, const ui::Rect& area) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = static_cast<int>(area.minX()); x < static_cast<int>(area.maxX()); ++x) {
+        bool ink = false;
+        for (int y = static_cast<int>(area.minY()); y < static_cast<int>(area.maxY()) && !ink; ++y) {
+            const std::uint8_t* p = picture.pixel(x, y);
+            ink = std::min({p[0], p[1], p[2]}) < 240;
+        }
+        if (!ink) continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    return runs;
+}
+
+/// The columns of blank platter between a button's icon and its title as drawn: from the icon's last ink to the
+/// title's first.
+int inkGapAfterIcon(const ui::Bitmap& picture, const ui::Button& button) {
+    const ui::Rect icon = button.imageView()->frameInWindow();
+    const ui::Rect title = button.titleLabel()->frameInWindow();
+    const double top = std::min(icon.minY(), title.minY()), bottom = std::max(icon.maxY(), title.maxY());
+    const auto runs = inkRuns(picture, {{icon.minX(), top}, {title.maxX() - icon.minX(), bottom - top}});
+    if (runs.size() < 2) return -1;
+    return runs[1].first - runs[0].second - 1;
+}
+
+TEST_F(JEXPlayerLiveMenuTest, TheOpenMenusIconStandsAsFarFromItsTitleAsTheBarsAndItsPanelEndsWithItsButton) {
+    ui::testing::ScopedSystemVersion version("17.0");
+    auto player = open("/video/live1?play=1");
+    ASSERT_TRUE(player);
+    const auto& playerVC = player->vc()->playerVC();
+    ASSERT_TRUE(advanceUntil([&] { return playing(*player) && !playerVC->transportBarCustomMenuItems().empty(); }));
+    h().press(ui::PressType::select);
+    h().press(ui::PressType::upArrow);
+    const auto buttons = viewsNamed(*playerVC->view(), "MenuButton");
+    ASSERT_EQ(buttons.size(), 1U);
+    const auto& button = static_cast<const ui::Button&>(*buttons.front());
+    ASSERT_EQ(h().focusedItem(), buttons.front());
+    const ui::Bitmap closed = ui::renderWindow(*h().window());
+    h().press(ui::PressType::select);
+    ASSERT_EQ(playerVC->openTransportMenu(), "Live Stream");
+    const auto menus = viewsNamed(*playerVC->view(), "MenuView");
+    ASSERT_EQ(menus.size(), 1U);
+    const auto rows = std::static_pointer_cast<ui::MenuView>(menus.front())->rows();
+    ASSERT_EQ(rows.size(), 1U);
+    ASSERT_EQ(rows.front()->currentTitle(), "Watch From Start");
+    ASSERT_EQ(h().focusedItem(), rows.front());
+    const ui::Bitmap open = ui::renderWindow(*h().window());
+
+    // Both on their light platters: the entry focused, the button its menu's. The entry's icon is the smaller one,
+    // with less room round its artwork: its padding makes up for it, to the pixel.
+    EXPECT_EQ(inkGapAfterIcon(closed, button), 21) << "the bar's button";
+    EXPECT_EQ(inkGapAfterIcon(open, button), 21) << "the bar's button, its menu open";
+    EXPECT_EQ(inkGapAfterIcon(open, *rows.front()), 21) << "the menu's entry";
+
+    // The panel's last column at the entry's height is the button's last column.
+    const ui::Rect list = menus.front()->frameInWindow();
+    const int y = static_cast<int>(list.midY());
+    int last = -1;
+    for (int x = static_cast<int>(list.midX()); x < open.width; ++x)
+        if (std::abs(open.pixel(x, y)[0] - closed.pixel(x, y)[0]) > 30) last = x;
+    EXPECT_EQ(last + 1, static_cast<int>(button.frameInWindow().maxX())) << "the panel ends where its button ends";
     player->vc()->removePlayerAndDismiss(false, {});
 }
 
