@@ -59,8 +59,8 @@ std::vector<std::string> terminalFrame(const std::vector<DescribedLine>& lines, 
     std::vector<DescribedLine> front = frontMostLines(lines);
     std::vector<std::string> frame;
     // With the focus in the tab bar beside the page, the page shows from its top (as the TV shows it then: no line of
-    // it kept in view, not even one in the largest type) and the bar after it; a bar that would take more than half
-    // the rows is read with the page as one.
+    // it kept in view, not even one in the largest type, so that it moves down only where a row would be left blank)
+    // and the bar after it; a bar that would take more than half the rows is read with the page as one.
     const bool focusBesidePage =
         std::any_of(front.begin(), front.end(), [](const auto& line) { return line.focused && line.besidePage; });
     std::vector<DescribedLine> page;
