@@ -13,6 +13,7 @@ set(ORVIO_LISTED_FILES
   "apps/orvio-tv/ScreenFamilies.cpp"
   "apps/orvio-tv/ScreenFamilies.h"
   "apps/orvio-tv/ScreenFamilies_test.cpp"
+  "apps/orvio-tv/StopSignal_test.cpp"
   "apps/orvio-tv/TabsReconsent_test.cpp"
   "apps/orvio-tv/crawl/CMakeLists.txt"
   "apps/orvio-tv/crawl/Crawler.cpp"

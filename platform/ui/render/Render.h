@@ -81,8 +81,12 @@ Bitmap renderSnapshot(const Window& window);
 /// One view and its subtree at its own bounds' size × `scale` (transparent where nothing is drawn).
 Bitmap renderView(const View& view, double scale = 1.0);
 
-/// The bytes the renderer keeps between pictures of the window: the artwork's pixels as drawn (for every thread)
-/// and the large gradients drawn on this thread (tests read it).
+/// The window drawn into a canvas the renderer keeps for pictures drawn again and again (the terminal's frames), its
+/// storage reused while the size stays: valid until the next call on this thread.
+const Bitmap& renderWindowFrame(const Window& window, int width, int height);
+
+/// The bytes the renderer keeps between pictures of the window: the artwork's pixels as drawn (for every thread),
+/// and the large gradients and the frames' canvas drawn on this thread (tests read it).
 std::size_t keptPictureBytes();
 /// Lets go of all of that (`keptPictureBytes()` is then 0): the next picture of the window draws it afresh.
 void releaseKeptPictures();

@@ -388,13 +388,32 @@ std::optional<std::string> writePng(const Bitmap& bitmap, const std::filesystem:
     return std::nullopt;
 }
 
+namespace {
+
+/// The canvas `renderWindowFrame` draws into on this thread.
+Bitmap& frameCanvas() {
+    thread_local Bitmap canvas;
+    return canvas;
+}
+
+}  // namespace
+
+const Bitmap& renderWindowFrame(const Window& window, int width, int height) {
+    Bitmap& canvas = frameCanvas();
+    // At another size (a terminal resized), storage of its own rather than the larger storage kept.
+    if (canvas.width != width || canvas.height != height) canvas = Bitmap{};
+    renderWindow(window, canvas, width, height);
+    return canvas;
+}
+
 std::size_t keptPictureBytes() {
-    return painting::surfaceCache().bytes() + painting::keptGradientBytes();
+    return painting::surfaceCache().bytes() + painting::keptGradientBytes() + frameCanvas().rgba.capacity();
 }
 
 void releaseKeptPictures() {
     painting::surfaceCache().clear();
     painting::forgetGradients();
+    frameCanvas() = Bitmap{};
 }
 
 bool isOneColour(const Bitmap& bitmap) {

@@ -138,93 +138,182 @@ std::optional<std::size_t> lineKeptInView(const std::vector<DescribedLine>& line
     return kept;
 }
 
-/// A window of `lines` that keeps `focused` in view under its headings, the lines left out counted.
+/// What the lines from `from` to `to` stand for: a count line its count.
+std::size_t weightOf(const std::vector<DescribedLine>& lines, std::size_t from, std::size_t to) {
+    std::size_t sum = 0;
+    for (std::size_t i = from; i < to; ++i) sum += countOf(lines[i]).value_or(1);
+    return sum;
+}
+
+/// What a window is fitted around: the lines, the rows, and the line kept in view with its headings.
+struct WindowFit {
+    const std::vector<DescribedLine>& lines;
+    std::size_t budget;
+    bool kept;                          // whether a line is kept in view (else the window is placed from the top)
+    std::size_t focused;                // the line kept in view (0 with none)
+    std::size_t focusEnd;               // the end of its rows, which stay in view together
+    std::vector<std::size_t> headings;  // the lines it is nested in, top first
+
+    std::size_t total() const { return lines.size(); }
+};
+
+/// A window of the lines: those from `first` to `end`, under the kept line's headings above `first`, the other lines
+/// above `first` counted on a row of their own ("… N more above"), those from `end` on another ("… N more below").
+struct LineWindow {
+    std::size_t first = 0;
+    std::size_t end = 0;
+    std::vector<std::size_t> headings;
+    std::size_t above = 0;  // the lines above `first` not shown as headings
+};
+
+/// The kept line's rows: it and the focused lines just after it (a text wrapped, a card read whole under its row),
+/// no more than the rows hold.
+std::size_t focusRowsEnd(const std::vector<DescribedLine>& lines, std::size_t budget, std::optional<std::size_t> kept) {
+    const std::size_t focused = kept.value_or(0);
+    std::size_t end = focused + 1;
+    while (kept && end < lines.size() && lines[end].focused && end - focused < budget) ++end;
+    return end;
+}
+
+/// The window of the lines from `first` to `end`, with the kept line's headings above `first` shown over it.
+LineWindow windowOf(const WindowFit& fit, std::size_t first, std::size_t end) {
+    LineWindow window{first, end, {}, 0};
+    for (std::size_t h : fit.headings)
+        if (h < first) window.headings.push_back(h);
+    window.above = first - window.headings.size();
+    return window;
+}
+
+/// The rows `window` takes: its headings, the count above, its lines and the count below.
+std::size_t rowsOf(const WindowFit& fit, const LineWindow& window) {
+    return window.headings.size() + (window.above > 0) + (window.end - window.first) + (window.end < fit.total());
+}
+
+/// Where a window of `width` lines starts: the kept line a third of the way down it, so that more of what follows
+/// shows, and all its rows in it; a count line at the top edge joins the count there (the window moving down a line
+/// for it), unless the window's last row would then be left blank (at the end of the lines).
+std::size_t firstLineFor(const WindowFit& fit, std::size_t width) {
+    const std::size_t total = fit.total();
+    const std::size_t wanted = fit.focused > (width - 1) / 3 ? fit.focused - (width - 1) / 3 : 0;
+    std::size_t first = std::min(wanted, total - width);
+    if (first + width < fit.focusEnd) first = std::min(fit.focused, fit.focusEnd - width);
+    while (first > 0 && first < fit.focused && countOf(fit.lines[first]) && first + width < total) ++first;
+    return first;
+}
+
+/// Where a window from `first` ends with at most `width` lines: not on a count line, which joins the count below.
+std::size_t lastLineFor(const WindowFit& fit, std::size_t first, std::size_t width) {
+    std::size_t end = std::min(fit.total(), first + width);
+    while (end < fit.total() && end > fit.focusEnd && countOf(fit.lines[end - 1])) --end;
+    return end;
+}
+
+/// `end` moved up past the headings whose lines the window leaves out, each heading level's (a section's heading
+/// over its rail's): they are counted with their lines below (no heading over nothing at the bottom).
+std::size_t endWithoutHeadingsOverNothing(const WindowFit& fit, std::size_t end) {
+    while (end < fit.total() && end > fit.focusEnd && fit.lines[end].depth > fit.lines[end - 1].depth) --end;
+    return end;
+}
+
+/// The rows the headings left at the bottom go to the lines above the window, as many as they hold (a count line
+/// with the line above it, else it would join the count above): the window's top moves up while they fit.
+void giveLeftRowsToTheLinesAbove(const WindowFit& fit, LineWindow& window, std::size_t full) {
+    while (window.end < full && window.first > 0 && rowsOf(fit, window) < fit.budget) {
+        const std::size_t from = window.first;
+        const std::size_t up = from > 1 && countOf(fit.lines[from - 1]) ? from - 2 : from - 1;
+        const LineWindow taller = windowOf(fit, up, window.end);
+        if (rowsOf(fit, taller) > fit.budget) break;
+        window = taller;
+    }
+}
+
+/// The rows the headings left that nothing above could take: the window moves down instead, as little as lets it
+/// end on a heading's lines (or at the end of the lines) with every row used, its top lines counted above, the kept
+/// line and its rows staying in view under its headings. Unchanged when no such window is.
+void moveDownForTheLeftRows(const WindowFit& fit, LineWindow& window, std::size_t full) {
+    if (window.end >= full || rowsOf(fit, window) >= fit.budget) return;
+    const std::size_t lastFirst = fit.kept ? fit.focused : fit.total() - 1;
+    for (std::size_t first = window.first + 1; first <= lastFirst; ++first) {
+        if (countOf(fit.lines[first])) continue;  // it would join the count above
+        LineWindow lower = windowOf(fit, first, first);
+        const std::size_t taken = rowsOf(fit, lower);  // its headings, the count above and the count below
+        if (taken >= fit.budget) return;
+        lower.end = first + fit.budget - taken;
+        if (lower.end >= fit.total()) {
+            // At the end of the lines, with no count below: it fills the rows, or no window lower does.
+            lower.end = fit.total();
+            if (rowsOf(fit, lower) == fit.budget) window = lower;
+            return;
+        }
+        if (lower.end < fit.focusEnd) continue;
+        // It ends neither on a count line nor on a heading over lines it leaves out.
+        if (endWithoutHeadingsOverNothing(fit, lastLineFor(fit, first, lower.end - first)) == lower.end) {
+            window = lower;
+            return;
+        }
+    }
+}
+
+/// With rows too few even for the kept line alone under its headings: the innermost headings stay, as many as fit.
+/// False when not even the kept line does with none.
+bool keepInnermostHeadings(const WindowFit& fit, LineWindow& window) {
+    std::size_t needed = rowsOf(fit, window);
+    while (!window.headings.empty() && needed > fit.budget) {
+        window.headings.erase(window.headings.begin());
+        if (window.above++ == 0) continue;  // the count line replaces the first heading dropped
+        --needed;
+    }
+    return needed <= fit.budget;
+}
+
+/// The rows a fitted window draws: its headings, the count above, its lines, and the count below at the bottom edge
+/// (rows nothing could take, over it, staying blank).
+std::vector<std::string> rowsDrawn(const WindowFit& fit, const LineWindow& window, std::size_t full) {
+    std::vector<std::string> out;
+    for (std::size_t h : window.headings) out.push_back(indented(fit.lines[h]));
+    if (window.above > 0) {
+        std::size_t count = weightOf(fit.lines, 0, window.first);
+        for (std::size_t h : window.headings) count -= countOf(fit.lines[h]).value_or(1);
+        out.push_back(countLine(count, HiddenWhere::above));
+    }
+    for (std::size_t i = window.first; i < window.end; ++i) out.push_back(indented(fit.lines[i]));
+    if (window.end < fit.total()) {
+        if (window.end < full)
+            for (std::size_t needed = rowsOf(fit, window); needed < fit.budget; ++needed) out.emplace_back();
+        out.push_back(countLine(weightOf(fit.lines, window.end, fit.total()), HiddenWhere::below));
+    }
+    return out;
+}
+
+/// A window of `lines` that keeps `kept` in view under its headings, the lines left out counted: the widest that
+/// fits with its headings and counts.
 std::vector<std::string> windowAround(const std::vector<DescribedLine>& lines, std::size_t budget,
                                       std::optional<std::size_t> kept) {
-    std::vector<std::string> out;
-    const std::size_t total = lines.size();
-    if (total <= budget) {
+    if (lines.size() <= budget) {
+        std::vector<std::string> out;
         for (const auto& line : lines) out.push_back(indented(line));
         return out;
     }
     const std::size_t focused = kept.value_or(0);
-    // The focused line's rows (a text wrapped, a card read whole under its row) stay in view together.
-    std::size_t focusEnd = focused + 1;
-    while (kept && focusEnd < total && lines[focusEnd].focused && focusEnd - focused < budget) ++focusEnd;
-    const std::vector<std::size_t> headings = kept ? headingsOf(lines, focused) : std::vector<std::size_t>{};
-    // What the lines from `from` to `to` stand for: a count line its count.
-    auto weight = [&](std::size_t from, std::size_t to) {
-        std::size_t sum = 0;
-        for (std::size_t i = from; i < to; ++i) sum += countOf(lines[i]).value_or(1);
-        return sum;
-    };
-
-    // The widest window that fits with the headings above it and the two counts: the focused line a third of the
-    // way down it, so that more of what follows shows.
+    const WindowFit fit{lines,
+                        budget,
+                        kept.has_value(),
+                        focused,
+                        focusRowsEnd(lines, budget, kept),
+                        kept ? headingsOf(lines, focused) : std::vector<std::size_t>{}};
     for (std::size_t width = budget; width >= 1; --width) {
-        const std::size_t wanted = focused > (width - 1) / 3 ? focused - (width - 1) / 3 : 0;
-        std::size_t first = std::min(wanted, total - width);
-        if (first + width < focusEnd) first = std::min(focused, focusEnd - width);
-        // A count line at the window's top edge joins the count there (the window moving down a line for it), unless
-        // the window's last row would then be left blank (at the end of the lines).
-        while (first > 0 && first < focused && countOf(lines[first]) && first + width < total) ++first;
-        std::size_t end = std::min(total, first + width);
-        while (end < total && end > focusEnd && countOf(lines[end - 1])) --end;
-        // A heading goes with its lines: one whose lines the window leaves out is left out and counted with them
-        // (no heading over nothing at the bottom, however many rows that frees).
-        const std::size_t full = end;
-        while (end < total && end > focusEnd && lines[end].depth > lines[end - 1].depth) --end;
-        std::vector<std::size_t> shownHeadings;
-        std::size_t above = 0;
-        const auto startAt = [&](std::size_t from) {
-            first = from;
-            shownHeadings.clear();
-            for (std::size_t h : headings)
-                if (h < first) shownHeadings.push_back(h);
-            above = first - shownHeadings.size();
-        };
-        startAt(first);
-        const auto neededFor = [&](std::size_t to) {
-            return shownHeadings.size() + (above > 0) + (to - first) + (to < total);
-        };
-        // The rows a heading left go to the lines above the window, as many as they hold (a count line with the
-        // line above it, else it would join the count above).
-        while (end < full && first > 0 && neededFor(end) < budget) {
-            const std::size_t from = first;
-            startAt(from > 1 && countOf(lines[from - 1]) ? from - 2 : from - 1);
-            if (neededFor(end) > budget) {
-                startAt(from);
-                break;
-            }
-        }
-        const std::size_t below = total - end;
-        std::size_t needed = neededFor(end);
-        if (needed > budget) {
+        const std::size_t first = firstLineFor(fit, width);
+        const std::size_t full = lastLineFor(fit, first, width);
+        LineWindow window = windowOf(fit, first, endWithoutHeadingsOverNothing(fit, full));
+        giveLeftRowsToTheLinesAbove(fit, window, full);
+        moveDownForTheLeftRows(fit, window, full);
+        if (rowsOf(fit, window) > budget) {
             if (width > 1) continue;
-            // Too deep for the rows even with the focused line alone: keep the innermost headings.
-            while (!shownHeadings.empty() && needed > budget) {
-                shownHeadings.erase(shownHeadings.begin());
-                if (above++ == 0) continue;  // the count line replaces the first heading dropped
-                --needed;
-            }
-            if (needed > budget) return {indented(lines[focused])};
+            if (!keepInnermostHeadings(fit, window)) return {indented(lines[focused])};
         }
-        for (std::size_t h : shownHeadings) out.push_back(indented(lines[h]));
-        if (above > 0) {
-            std::size_t count = weight(0, first);
-            for (std::size_t h : shownHeadings) count -= countOf(lines[h]).value_or(1);
-            out.push_back(countLine(count, HiddenWhere::above));
-        }
-        for (std::size_t i = first; i < end; ++i) out.push_back(indented(lines[i]));
-        if (below > 0) {
-            // Rows nothing above could take stay blank over the count, which stays at the bottom edge.
-            if (end < full)
-                for (; needed < budget; ++needed) out.emplace_back();
-            out.push_back(countLine(weight(end, total), HiddenWhere::below));
-        }
-        return out;
+        return rowsDrawn(fit, window, full);
     }
-    return out;
+    return {};
 }
 
 }  // namespace
@@ -258,7 +347,7 @@ std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int r
         focused = kept ? std::optional(at) : std::nullopt;
         return result;
     };
-    std::optional<std::size_t> focused;
+    std::optional<std::size_t> focused = kept;
     std::vector<DescribedLine> fitted = lines;
     for (std::size_t shown = longest; !lists.empty() && shown-- > 1;) {
         fitted = shortened(shown, focusedLength, focused);
@@ -270,7 +359,6 @@ std::vector<std::string> fitLines(const std::vector<DescribedLine>& lines, int r
         fitted = shortened(1, shownFocused, focused);
         if (fitted.size() <= budget) return windowAround(fitted, budget, focused);
     }
-    if (lists.empty()) focused = kept;
     return windowAround(fitted, budget, focused);
 }
 

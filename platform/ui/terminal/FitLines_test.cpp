@@ -115,35 +115,51 @@ TEST(FitLinesTest, ACountLineAtTheWindowsTopEdgeLeavesNoRowBlankAtTheEnd) {
     }
 }
 
+/// `text` as `linesOf` reads it, with the line `focused` (if any) marked focused.
+std::vector<DescribedLine> linesFocusedOn(const std::string& text, const std::string& focused) {
+    auto lines = linesOf(text);
+    for (auto& line : lines)
+        if (!focused.empty() && line.text == focused) {
+            line.focused = true;
+            line.text = "* " + line.text;
+        }
+    return lines;
+}
+
 TEST(FitLinesTest, AHeadingNeverEndsTheWindowWithoutItsRailItIsCountedWithIt) {
     // Home as the viewer's lines give it: the hero over rails, each a heading over its row of cards, one level in.
     std::string home = "@Home\nNew Series\n  Harbour Lights\n  [Play]\n\u2026 6 more to the right\npage 1/7\n";
     for (int r = 1; r <= 9; ++r) home += "Rail " + std::to_string(r) + "\n  R" + std::to_string(r) + " cards\n";
-    // The rows a dropped heading leaves go to the lines above the window when there are any; at the top they stay
-    // blank over the count, which counts the heading with its rail.
+    // The rows a dropped heading leaves go to the lines above the window when there are any; else the window moves
+    // down, its top lines counted, so that the heading shows with its rail. Only where neither can be done without
+    // leaving out the focused line's headings do they stay blank over the count, which counts the heading with its
+    // rail.
     struct Case {
         const char* name;
         int rows;
-        int focusedRail;  // its row of cards focused
+        std::string focused;  // none: the page from its top
         std::string shown;
     };
     const Case cases[] = {
-        {"nothing above to take the row: it stays blank", 10, 1,
-         "\u2026 10 more above\npage 1/7\nRail 1\n  * R1 cards\nRail 2\n  R2 cards\nRail 3\n  R3 cards\n\n"
-         "\u2026 12 more below\n"},
-        {"the row goes to the line above the window", 10, 2,
+        {"the row goes to the line above the window", 10, "R2 cards",
          "\u2026 11 more above\nRail 1\n  R1 cards\nRail 2\n  * R2 cards\nRail 3\n  R3 cards\nRail 4\n"
          "  R4 cards\n\u2026 10 more below\n"},
+        {"nothing above can take the row (a count line there, with the line above it, takes two): the window moves "
+         "down",
+         10, "R1 cards",
+         "\u2026 11 more above\nRail 1\n  * R1 cards\nRail 2\n  R2 cards\nRail 3\n  R3 cards\nRail 4\n"
+         "  R4 cards\n\u2026 10 more below\n"},
+        {"nothing focused, at the top: the window moves down", 10, "",
+         "\u2026 2 more above\n  Harbour Lights\n  [Play]\n\u2026 6 more\npage 1/7\nRail 1\n  R1 cards\nRail 2\n"
+         "  R2 cards\n\u2026 14 more below\n"},
+        {"nothing focused, the rows filled from the top", 11, "",
+         "@Home\nNew Series\n  Harbour Lights\n  [Play]\n\u2026 6 more\npage 1/7\nRail 1\n  R1 cards\nRail 2\n"
+         "  R2 cards\n\u2026 14 more below\n"},
+        {"the focused line's headings hold the window at the top: the row stays blank", 10, "[Play]",
+         "@Home\nNew Series\n  Harbour Lights\n  * [Play]\n\u2026 6 more\npage 1/7\nRail 1\n  R1 cards\n\n"
+         "\u2026 16 more below\n"},
     };
-    for (const auto& c : cases) {
-        auto lines = linesOf(home);
-        for (auto& line : lines)
-            if (line.text == "R" + std::to_string(c.focusedRail) + " cards") {
-                line.focused = true;
-                line.text = "* " + line.text;
-            }
-        EXPECT_EQ(textOf(fitLines(lines, c.rows)), c.shown) << c.name;
-    }
+    for (const auto& c : cases) EXPECT_EQ(textOf(fitLines(linesFocusedOn(home, c.focused), c.rows)), c.shown) << c.name;
     // At every height and focus: no heading over the count below (nor over the rows left blank above it), blank rows
     // only there, and the lines shown and counted are all the lines.
     for (int rows = 4; rows <= 24; ++rows) {
@@ -178,14 +194,88 @@ TEST(FitLinesTest, AHeadingNeverEndsTheWindowWithoutItsRailItIsCountedWithIt) {
     }
 }
 
+TEST(FitLinesTest, HeadingsNestedInHeadingsTheWindowWouldEndOnAreCountedWithTheirRail) {
+    // Sections of rails: a section's heading over its rails' headings, each over its row of cards. A window that
+    // would end on a section's heading and its first rail's leaves out both, counted with the rail.
+    std::string shows = "@Shows\n";
+    for (int s = 1; s <= 4; ++s) {
+        shows += "Section " + std::to_string(s) + "\n";
+        for (int r = 1; r <= 2; ++r) {
+            const std::string n = std::to_string(s) + "." + std::to_string(r);
+            shows += "  Rail " + n + "\n    R" + n + " cards\n";
+        }
+    }
+    struct Case {
+        const char* name;
+        int rows;
+        std::string focused;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"both headings' rows go to the lines above the window", 7, "R2.2 cards",
+         "Section 2\n\u2026 6 more above\n  Rail 2.1\n    R2.1 cards\n  Rail 2.2\n    * R2.2 cards\n"
+         "\u2026 10 more below\n"},
+        {"the window moves down for them, ending on the next section's rails", 11, "R1.2 cards",
+         "@Shows\nSection 1\n\u2026 2 more above\n  Rail 1.2\n    * R1.2 cards\nSection 2\n  Rail 2.1\n"
+         "    R2.1 cards\n  Rail 2.2\n    R2.2 cards\n\u2026 10 more below\n"},
+        {"the focused line's headings hold the window at the top: both rows stay blank", 9, "R1.1 cards",
+         "@Shows\nSection 1\n  Rail 1.1\n    * R1.1 cards\n  Rail 1.2\n    R1.2 cards\n\n\n\u2026 15 more below\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textOf(fitLines(linesFocusedOn(shows, c.focused), c.rows)), c.shown) << c.name;
+    // At every height and focus: no heading of either level over the count below or a blank row, blank rows only
+    // over the count, and the lines shown and counted are all the lines.
+    for (int rows = 5; rows <= 20; ++rows) {
+        for (int s = 1; s <= 4; ++s) {
+            for (int r = 1; r <= 2; ++r) {
+                const auto lines = linesFocusedOn(shows, "R" + std::to_string(s) + "." + std::to_string(r) + " cards");
+                const auto shown = fitLines(lines, rows);
+                const std::string where = std::to_string(rows) + " rows, rail " + std::to_string(s) + "." +
+                                          std::to_string(r) + ":\n" + textOf(shown);
+                ASSERT_LE(shown.size(), static_cast<std::size_t>(rows)) << where;
+                std::size_t counted = 0;
+                for (std::size_t i = 0; i < shown.size(); ++i) {
+                    const std::string row = shown[i].substr(std::min(shown[i].size(), shown[i].find_first_not_of(' ')));
+                    std::size_t n = 0;
+                    counted += std::sscanf(row.c_str(), "\u2026 %zu more", &n) == 1 ? n : row.empty() ? 0 : 1;
+                    if (i + 1 == shown.size()) continue;
+                    const bool overCount = shown[i + 1].empty() || shown[i + 1].find("more below") != std::string::npos;
+                    const bool heading = row.rfind("Section ", 0) == 0 || row.rfind("Rail ", 0) == 0;
+                    EXPECT_FALSE(heading && overCount) << "a heading without its rail: " << where;
+                    EXPECT_FALSE(row.empty() && !overCount) << "a blank row over a line: " << where;
+                }
+                EXPECT_EQ(counted, lines.size()) << where;
+            }
+        }
+    }
+}
+
+TEST(FitLinesTest, AFocusedLineInTheOnlyListStaysInView) {
+    // The focused line in a short list (a heading over two lines, too short to be shortened) at the end of a long
+    // screen with no other list: the window goes down to it.
+    std::string text;
+    for (int i = 0; i < 30; ++i) text += "Line " + std::to_string(i) + "\n";
+    text += "Heading\n  First\n  * Second\n";
+    EXPECT_EQ(textOf(fitLines(linesOf(text), 6)),
+              "\u2026 28 more above\nLine 28\nLine 29\nHeading\n  First\n  * Second\n");
+}
+
 TEST(FitLinesTest, WithoutFocusTheTopShows) {
     auto lines = longScreen(3, 10, -1, -1);
-    // (The rails' container goes with its rails, counted with them, and leaves its row blank.)
-    EXPECT_EQ(textOf(fitLines(lines, 4)),
+    EXPECT_EQ(textOf(fitLines(lines, 6)),
               "@HomeViewController\n"
               "  Label \"Home\"\n"
-              "\n"
-              "\u2026 37 more below\n");
+              "  CollectionView #rails\n"
+              "    RailCell [0,0]\n"
+              "      Label \"Rail 0\"\n"
+              "\u2026 34 more below\n");
+    // (The rails' container goes with its rails: rather than a row left blank over their count, the window moves
+    // down as little as shows the first rail with its heading.)
+    EXPECT_EQ(textOf(fitLines(lines, 4)),
+              "\u2026 3 more above\n"
+              "    RailCell [0,0]\n"
+              "      Label \"Rail 0\"\n"
+              "\u2026 34 more below\n");
     lines.resize(3);
     EXPECT_EQ(fitLines(lines, 24).size(), 3u) << "lines that fit all show, with no counts";
 }

@@ -273,13 +273,25 @@ TEST_F(TerminalFatalEndTest, EachFatalEndGivesTheTerminalBack) {
 TEST_F(TerminalFatalEndTest, EachWayOutLeavesTheAlternateScreen) {
     // The screen is drawn on the terminal's alternate screen and left at the end, so that the shell's lines come back
     // (the terminal keeps them meanwhile), the cursor shown and the mode as it was.
+    // Each way out from a screen drawn, from one with the key map laid over it (the frame to come back to differs
+    // from the one drawn), and right after a key whose frame is not drawn yet.
+    constexpr const char* kKeyMap = "Backspace, Esc   menu (back)";
     struct Case {
         const char* name;
-        std::string keys;  // sent, or
-        int signal;        // sent to the child
+        std::string before;  // sent first, the frame drawn once it shows the key map
+        std::string keys;    // then sent, or
+        int signal;          // sent to the child
     };
     const Case cases[] = {
-        {"q", "q", 0}, {"Ctrl-C", "\x03", 0}, {"Ctrl-D", "\x04", 0}, {"SIGTERM", "", SIGTERM}, {"SIGINT", "", SIGINT},
+        {"q", "", "q", 0},
+        {"Ctrl-C", "", "\x03", 0},
+        {"Ctrl-D", "", "\x04", 0},
+        {"SIGTERM", "", "", SIGTERM},
+        {"SIGINT", "", "", SIGINT},
+        {"Ctrl-C with the key map up", "?", "\x03", 0},
+        {"Ctrl-D with the key map up", "?", "\x04", 0},
+        {"SIGTERM with the key map up", "?", "", SIGTERM},
+        {"Ctrl-C right after the key map's key", "", "?\x03", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,6 +303,10 @@ TEST_F(TerminalFatalEndTest, EachWayOutLeavesTheAlternateScreen) {
         const auto entered = out.find("\x1b[?1049h");
         ASSERT_NE(entered, std::string::npos) << "not drawn on the alternate screen:\n" << out;
         EXPECT_LT(entered, out.find("[End it]")) << "the first frame is drawn before the alternate screen";
+        if (!c.before.empty()) {
+            child.send(c.before);
+            ASSERT_TRUE(child.readUntil(kKeyMap)) << out;
+        }
 
         if (c.signal != 0)
             ASSERT_EQ(kill(child.pid(), c.signal), 0);
@@ -308,6 +324,8 @@ TEST_F(TerminalFatalEndTest, EachWayOutLeavesTheAlternateScreen) {
         ASSERT_NE(left, std::string::npos) << "the alternate screen is not left:\n" << out;
         EXPECT_EQ(out.find('\x1b', left + leave.size()), std::string::npos) << "drawn after leaving:\n"
                                                                             << out.substr(left);
+        for (const char* drawn : {"[End it]", kKeyMap, "? keys"})
+            EXPECT_EQ(out.find(drawn, left), std::string::npos) << drawn << " after leaving:\n" << out.substr(left);
         EXPECT_EQ(out.find("\x1b[?1049h", entered + 1), std::string::npos) << "entered twice";
     }
 }

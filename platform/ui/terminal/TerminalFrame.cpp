@@ -58,13 +58,21 @@ std::vector<std::string> terminalFrame(const std::vector<DescribedLine>& lines, 
 
     std::vector<DescribedLine> front = frontMostLines(lines);
     std::vector<std::string> frame;
-    // With the focus in the tab bar beside the page, the page shows from its top (as the TV shows it then) and the bar
-    // after it; a bar that would take more than half the rows is read with the page as one.
+    // With the focus in the tab bar beside the page, the page shows from its top (as the TV shows it then: no line of
+    // it kept in view, not even one in the largest type, so that it moves down only where a row would be left blank)
+    // and the bar after it; a bar that would take more than half the rows is read with the page as one.
     const bool focusBesidePage =
         std::any_of(front.begin(), front.end(), [](const auto& line) { return line.focused && line.besidePage; });
     std::vector<DescribedLine> page;
     std::vector<DescribedLine> bar;
-    for (const auto& line : front) (focusBesidePage && line.besidePage ? bar : page).push_back(line);
+    for (const auto& line : front) {
+        if (focusBesidePage && line.besidePage) {
+            bar.push_back(line);
+        } else {
+            page.push_back(line);
+            if (focusBesidePage) page.back().textSize = 0;
+        }
+    }
     const std::vector<DescribedLine> barRows = viewerRows(bar, size.columns);
     if (!barRows.empty() && barRows.size() * 2 <= static_cast<std::size_t>(contentRows)) {
         frame = fitLines(viewerRows(page, size.columns), contentRows - static_cast<int>(barRows.size()));

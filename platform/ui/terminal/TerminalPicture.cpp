@@ -142,22 +142,11 @@ int windowPictureWidth(const PictureArea& area, PictureMode mode) {
     return std::clamp(area.columns * cell, 320, kSnapshotWidth);
 }
 
-namespace {
-
-/// The window picture's pixels, reused from frame to frame (a picture of the same size each time).
-Bitmap& windowPictureCanvas() {
-    thread_local Bitmap picture;
-    return picture;
-}
-
-}  // namespace
-
 std::string windowPicture(const Window& window, const PictureArea& area, PictureMode mode) {
-    // Drawn no larger than the terminal shows it, so libchafa has little to shrink.
+    // Drawn no larger than the terminal shows it, so libchafa has little to shrink; into the renderer's frame canvas,
+    // reused from frame to frame (a picture of the same size each time).
     const int width = windowPictureWidth(area, mode);
-    Bitmap& picture = windowPictureCanvas();
-    renderWindow(window, picture, width, width * kSnapshotHeight / kSnapshotWidth);
-    return terminalPicture(picture, area, mode);
+    return terminalPicture(renderWindowFrame(window, width, width * kSnapshotHeight / kSnapshotWidth), area, mode);
 }
 
 std::string pictureFrame(const std::string& picture, int rows, int columns, const std::vector<std::string>& status) {
@@ -190,8 +179,7 @@ std::filesystem::path nextScreenFile(const std::filesystem::path& dir) {
 
 std::optional<std::string> writeSnapshot(const Window& window, const std::filesystem::path& file) {
     // A saved screen needs room for its own pixels and its whole artwork while it is drawn: what the terminal's
-    // pictures keep from frame to frame goes first, and the next of them draws it again.
-    windowPictureCanvas() = Bitmap{};
+    // pictures keep from frame to frame (their canvas too) goes first, and the next of them draws it again.
     releaseKeptPictures();
     return writePng(renderSnapshot(window), file);
 }

@@ -255,18 +255,20 @@ protected:
 
 TEST_F(WindowPictureMemoryTest, ThePictureKeepsTheArtworkAtTheSizeItIsDrawn) {
     // tmux tells cells of 16 x 32 pixels: symbols are still drawn 8 pixels a column, so 120 columns draw the window
-    // at 960 pixels and keep the artwork halved twice (400 x 225), not whole, and the backdrop at 960 x 540.
+    // at 960 pixels and keep the artwork halved twice (400 x 225), not whole, the backdrop at 960 x 540 and the frames'
+    // canvas at that size; back at the smaller size, the larger canvas is not kept.
     struct Case {
         PictureArea area;
         PictureMode mode;
         std::size_t kept;
     };
-    constexpr std::size_t kHalfSize = std::size_t{400} * 225 * 4 + std::size_t{960} * 540 * 4;
+    constexpr std::size_t kHalfSize = std::size_t{400} * 225 * 4 + std::size_t{960} * 540 * 4 * 2;
     const Case cases[] = {
         {{120, 39, 16, 32}, PictureMode::symbols, kHalfSize},
         {{120, 39, 0, 0}, PictureMode::symbols, kHalfSize},
         // Graphics show the terminal's pixels: 120 cells of 16 are the whole window.
-        {{120, 39, 16, 32}, PictureMode::sixels, std::size_t{1600} * 900 * 4 + std::size_t{1920} * 1080 * 4},
+        {{120, 39, 16, 32}, PictureMode::sixels, std::size_t{1600} * 900 * 4 + std::size_t{1920} * 1080 * 4 * 2},
+        {{120, 39, 16, 32}, PictureMode::symbols, kHalfSize},
     };
     for (const auto& c : cases)
         EXPECT_EQ(keptAfterPictures(c.area, c.mode), c.kept)

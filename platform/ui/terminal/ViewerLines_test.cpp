@@ -729,7 +729,8 @@ TEST_F(TerminalViewerLinesTest, HomeShowsAsManyRailsAsTheTerminalHoldsAndCountsT
 TEST_F(TerminalViewerLinesTest, WithTheFocusOnTheTabBarThePageShowsFromItsTopAndTheBarAfterIt) {
     // A tab's page of a hero and ten rails, the focus on the tab bar (read after the page): the page as the TV shows it
     // then, from its hero down as far as the rows hold, no heading left over nothing (a heading goes with its rail,
-    // counted with it, its row left blank over the count when nothing above can take it), then the bar.
+    // counted with it); where that would leave a row blank over the count, the page shows from its first rail
+    // instead, the hero counted above it.
     auto rails = std::make_shared<Rails>(10, 20, 760);
     rails->self_ = rails;
     auto page = make<ViewController>();
@@ -744,21 +745,26 @@ TEST_F(TerminalViewerLinesTest, WithTheFocusOnTheTabBarThePageShowsFromItsTopAnd
     h().settle();
     ASSERT_TRUE(h().focus(tabs->tabItemView(0), true));
     // (Terminals too short for the rails made: the page is windowed.)
-    for (const TerminalSize size : {TerminalSize{10, 80}, TerminalSize{13, 120}}) {
-        const std::string shown = drawn(size);
-        EXPECT_EQ(shown.rfind("Featured\n", 0), 0u) << shown;
-        EXPECT_NE(shown.find("[Play]\nRail 0\n"), std::string::npos) << shown;
-        const auto count = shown.find("\u2026 ");
+    struct Case {
+        TerminalSize size;
+        const char* top;  // the page's first row
+    };
+    const Case cases[] = {
+        {{9, 80}, "Featured\n  [Play]\nRail 0\n"},
+        {{13, 120}, "Featured\n  [Play]\nRail 0\n"},
+        {{10, 80}, "\u2026 2 more above\nRail 0\n"},
+        {{12, 80}, "\u2026 2 more above\nRail 0\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = drawn(c.size);
+        EXPECT_EQ(shown.rfind(c.top, 0), 0u) << shown;
+        const auto count = shown.find("more below");
         ASSERT_NE(count, std::string::npos) << shown;
-        const auto lastPageLine = shown.rfind('\n', shown.find_last_not_of('\n', count - 1) - 1) + 1;
-        EXPECT_EQ(shown.compare(lastPageLine, 2, "  "), 0) << "a heading over nothing: " << shown;
-        const auto frame = terminalFrame(describeForViewer(*h().window()), size, {"status"}, false);
-        for (std::size_t i = 0; i + 1 < frame.size(); ++i) {
-            if (frame[i].empty()) {
-                EXPECT_TRUE(frame[i + 1].empty() || countedOn(frame[i + 1]))
-                    << "a row blank over anything but the count: " << shown;
-            }
-        }
+        const auto lastPageLine = shown.rfind('\n', shown.rfind('\n', count) - 1) + 1;
+        EXPECT_EQ(shown.compare(lastPageLine, 2, "  "), 0) << "a heading over nothing, or a row left blank: " << shown;
+        const auto frame = terminalFrame(describeForViewer(*h().window()), c.size, {"status"}, false);
+        for (std::size_t i = 0; i + 1 < frame.size(); ++i)
+            EXPECT_FALSE(frame[i].empty() && countedOn(frame[i + 1])) << "a row left blank over the count: " << shown;
         EXPECT_NE(shown.find("more below\n*[Home] (selected) [Search]\n"), std::string::npos) << shown;
     }
     // With the focus on the page, the window follows it as before, the bar read with the page.
