@@ -90,12 +90,13 @@ protected:
         d.nowNextUpdater = NowNextUpdater::make();
         d.notificationCenter = notificationCenter;
         coordinator = JEXHomeCoordinator::make(JEXScreenType(JEXScreenType::Home{}), std::move(d));
-        harness.setRoot(coordinator->rootViewController());
+        harness.emplace();
+        harness->setRoot(coordinator->rootViewController());
         coordinator->start();
         ASSERT_TRUE(
             runUntil([&] { return coordinator->homeViewController()->homeViewModel() != JEXHomeViewModel::empty(); }));
         settle();
-        harness.settle();
+        harness->settle();
     }
     std::vector<std::string> railTitles() const {
         std::vector<std::string> titles;
@@ -110,16 +111,17 @@ protected:
     }
     std::string terminalWords() const {
         std::string read;
-        for (const auto& line : ui::describeForViewer(*harness.window())) read += line.text + "\n";
+        for (const auto& line : ui::describeForViewer(*harness->window())) read += line.text + "\n";
         return read;
     }
     void TearDown() override {
         coordinator.reset();
+        harness.reset();
         WithAppManagers::TearDown();
     }
 
     testing_support::TempDir kept;
-    ui::testing::Harness harness;
+    std::optional<ui::testing::Harness> harness;
     std::shared_ptr<JEXHomeCoordinator> coordinator;
 };
 
@@ -134,7 +136,7 @@ TEST_F(HomeRemoteConfigTest, AHomeBuiltOnTheDefaultsLosesTheBlockedRailWhenTheFe
     advance(JEXFirebaseRemoteConfig::kFetchDelay);
     ASSERT_TRUE(runUntil([&] { return !showsRail("Hidden Rail"); }, std::chrono::seconds(20))) << terminalWords();
     settle();
-    harness.settle();
+    harness->settle();
     EXPECT_EQ(fetches(), 1u);
     EXPECT_EQ(railTitles().size(), railsBefore - 1);
     EXPECT_EQ(terminalWords().find("Hidden Rail"), std::string::npos) << terminalWords();
