@@ -160,6 +160,9 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
     configDependencies.bundle = bundle;
     configDependencies.environments = environments;
     configDependencies.unitTestHost = false;
+    // The remote configuration's activated values, kept for the next launch as the platform keeps them.
+    configDependencies.remoteConfigStore =
+        foundation::KeyValueStore::open(process->dataDirectory() / "firebase", "RemoteConfig");
     e.configuration = JEXConfig::make(std::move(configDependencies));
     if (auto host = e.configuration->environmentValue("catalogueHost")) {
         (void)e.groupStore->set("orvio-api-base-url", foundation::PlistValue(*host));

@@ -7,6 +7,7 @@
 #include "firebase/RestInstallations.h"
 #include "firebase/detail/Wire.h"
 #include "foundation/Bundle.h"
+#include "foundation/Console.h"
 #include "foundation/Locale.h"
 #include "foundation/PercentEncoding.h"
 #include "foundation/ProcessInfo.h"
@@ -59,7 +60,9 @@ ClientInfo ClientInfo::current() {
 
 std::shared_ptr<RemoteConfig> RemoteConfig::make(foundation::URL endpoint, FirebaseOptions options,
                                                  Configuration configuration) {
-    return std::make_shared<RemoteConfig>(std::move(endpoint), std::move(options), std::move(configuration));
+    auto config = std::make_shared<RemoteConfig>(std::move(endpoint), std::move(options), std::move(configuration));
+    config->restoreActivated();
+    return config;
 }
 
 RemoteConfig::RemoteConfig(foundation::URL endpoint, FirebaseOptions options, Configuration configuration)
@@ -222,13 +225,56 @@ core::Result<std::optional<std::map<std::string, std::string>>, foundation::Erro
     return std::optional<std::map<std::string, std::string>>(std::move(out));
 }
 
+void RemoteConfig::restoreActivated() {
+    const auto& store = configuration_.store;
+    if (!store) return;
+    const auto kept = store->object(kActivatedEntriesKey);
+    if (!kept) return;
+    const auto passOver = [](const std::string& why) {
+        foundation::console::print("The remote configuration's kept values are not used: " + why +
+                                   "; the defaults answer until a fetch");
+    };
+    const auto* dictionary = kept->dictionary();
+    if (!dictionary) {
+        passOver("\"" + std::string(kActivatedEntriesKey) + "\" is " + std::string(foundation::kindName(kept->kind())) +
+                 ", not a dictionary");
+        return;
+    }
+    std::map<std::string, std::string> entries;
+    for (const auto& [key, value] : *dictionary) {
+        const auto* text = value.text();
+        if (!text) {
+            passOver("the entry \"" + key + "\" is " + std::string(foundation::kindName(value.kind())) + ", not text");
+            return;
+        }
+        entries.emplace(key, *text);
+    }
+    std::lock_guard lock(mutex_);
+    active_ = std::move(entries);
+}
+
+void RemoteConfig::keepActivated(const std::map<std::string, std::string>& entries) const {
+    const auto& store = configuration_.store;
+    if (!store) return;
+    foundation::PlistDictionary dictionary;
+    for (const auto& [key, text] : entries) dictionary.emplace(key, foundation::PlistValue(text));
+    if (auto kept = store->set(kActivatedEntriesKey, foundation::PlistValue(std::move(dictionary))); !kept) {
+        foundation::console::print("The activated remote configuration is not kept for the next launch: " +
+                                   kept.error().description());
+    }
+}
+
 void RemoteConfig::complete(core::Result<json::Value, foundation::ErrorPtr> answer) {
     foundation::ErrorPtr error;
+    std::optional<std::map<std::string, std::string>> activated;
     if (answer) {
         auto entries = entriesOf(*answer);
         if (entries) {
             std::lock_guard lock(mutex_);
-            if (*entries) active_ = std::move(**entries);
+            if (*entries) {
+                active_ = std::move(**entries);
+                activated = active_;
+            }
             lastFetch_ = dispatch::now().timeIntervalSince1970();
         } else {
             error = entries.error();
@@ -236,6 +282,7 @@ void RemoteConfig::complete(core::Result<json::Value, foundation::ErrorPtr> answ
     } else {
         error = answer.error();
     }
+    if (activated) keepActivated(*activated);
     std::vector<FetchAndActivateCompletion> waiting;
     {
         std::lock_guard lock(mutex_);

@@ -15,6 +15,11 @@
 //    "timeZone","packageName","sdkVersion"}
 // answered with {"entries":{key: text},"state":"UPDATE","templateVersion"}; "NO_TEMPLATE" and "EMPTY_CONFIG"
 // activate nothing (the defaults show through), "NO_CHANGE" keeps what is active.
+//
+// Given a store, the activated entries outlive the process: each activation is written to it (one dictionary of
+// texts under "activatedEntries", written atomically by the store), and `make` reads them back, so that
+// `configValue` answers the last activated values from the start, before any fetch. A store that cannot be read or
+// holds something else than texts there is passed over with a console line (the defaults answer until a fetch).
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,6 +34,7 @@
 #include "firebase/Installations.h"
 #include "firebase/RemoteConfigValue.h"
 #include "foundation/Error.h"
+#include "foundation/KeyValueStore.h"
 #include "foundation/PropertyList.h"
 #include "foundation/URL.h"
 #include "json/Value.h"
@@ -72,6 +78,8 @@ struct RemoteConfigConfiguration {
     std::shared_ptr<Installations> installations = nullptr;
     /// Absent: ClientInfo::current() at the first fetch.
     std::optional<ClientInfo> client = std::nullopt;
+    /// Where the activated entries are kept across launches. Null: in memory only.
+    std::shared_ptr<foundation::KeyValueStore> store = nullptr;
 };
 
 class RemoteConfig : public std::enable_shared_from_this<RemoteConfig> {
@@ -81,7 +89,11 @@ public:
     /// Seconds; the default minimum fetch interval (12 hours).
     static constexpr double kDefaultMinimumFetchInterval = 43200;
 
-    /// `endpoint` is the service base ("firebaseEndpoint"); `options` give the project, key and app id.
+    /// The store key of the activated entries (a dictionary of texts).
+    static constexpr const char* kActivatedEntriesKey = "activatedEntries";
+
+    /// `endpoint` is the service base ("firebaseEndpoint"); `options` give the project, key and app id. The
+    /// entries last activated are read from the configuration's store, when it has one.
     static std::shared_ptr<RemoteConfig> make(foundation::URL endpoint, FirebaseOptions options,
                                               Configuration configuration = {});
     RemoteConfig(foundation::URL endpoint, FirebaseOptions options, Configuration configuration);
@@ -112,6 +124,8 @@ private:
     core::Result<std::optional<std::map<std::string, std::string>>, foundation::ErrorPtr> entriesOf(
         const json::Value& answer) const;
     foundation::URL fetchURL() const;
+    void restoreActivated();
+    void keepActivated(const std::map<std::string, std::string>& entries) const;
 
     foundation::URL endpoint_;
     FirebaseOptions options_;

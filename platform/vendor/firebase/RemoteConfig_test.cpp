@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "firebase/FakeInstallations.h"
+#include "foundation/Console.h"
+#include "foundation/KeyValueStore.h"
 #include "foundation/URLError.h"
 #include "json/Parse.h"
 #include "net/FakeSession.h"
@@ -66,6 +68,17 @@ protected:
         return out;
     }
     void serve(std::string_view body) { session_->route("POST", kFetchUrl, Answer::json(200, body)); }
+    /// A configuration as a launch makes it: over the store kept in `dir`, opened afresh.
+    std::shared_ptr<RemoteConfig> launch(const testing_support::TempDir& dir) {
+        auto config = RemoteConfig::make(*foundation::URL::parse("https://config.test/base"), dummyOptions(),
+                                         {.session = session_,
+                                          .installations = installations_,
+                                          .client = fixedClient(),
+                                          .store = foundation::KeyValueStore::open(dir.path(), "RemoteConfig")});
+        config->setMinimumFetchInterval(0);
+        EXPECT_TRUE(config->setDefaults(RemoteConfigDefaults{{"k", "default"}, {"blockedCollections", "{}"}}));
+        return config;
+    }
 
     std::shared_ptr<net::FakeSession> session_;
     std::shared_ptr<FakeInstallations> installations_;
@@ -196,6 +209,82 @@ TEST_F(RemoteConfigTest, NoTemplateUncoversTheDefaultsAndNoChangeKeepsTheActiveV
     serve(R"({"state":"NO_TEMPLATE"})");
     EXPECT_EQ(fetchNow().status, FetchAndActivateStatus::FetchedFromRemote);
     EXPECT_EQ(config_->configValue("k"), RemoteConfigValue("default", RemoteConfigSource::Default));
+}
+
+TEST_F(RemoteConfigTest, TheActivatedValuesAnswerFromTheStartOfTheNextLaunch) {
+    testing_support::TempDir dir;
+    config_ = launch(dir);
+    EXPECT_EQ(config_->configValue("k"), RemoteConfigValue("default", RemoteConfigSource::Default));
+    serve(R"({"entries":{"k":"remote","blockedCollections":"{\"collectionIds\":[\"990\"]}"},"state":"UPDATE"})");
+    ASSERT_EQ(fetchNow().status, FetchAndActivateStatus::FetchedFromRemote);
+
+    // The next launch: the values last activated, before anything is fetched; a fetch that fails keeps them.
+    config_ = launch(dir);
+    EXPECT_EQ(config_->configValue("k"), RemoteConfigValue("remote", RemoteConfigSource::Remote));
+    EXPECT_EQ(config_->configValue("blockedCollections").stringValue(), R"({"collectionIds":["990"]})");
+    EXPECT_EQ(config_->allKeys(RemoteConfigSource::Remote), (std::vector<std::string>{"blockedCollections", "k"}));
+    session_->route("POST", kFetchUrl, Answer::status(503));
+    ASSERT_EQ(fetchNow().status, FetchAndActivateStatus::Error);
+    serve(R"({"state":"NO_CHANGE"})");
+    ASSERT_EQ(fetchNow().status, FetchAndActivateStatus::FetchedFromRemote);
+    config_ = launch(dir);
+    EXPECT_EQ(config_->configValue("k"), RemoteConfigValue("remote", RemoteConfigSource::Remote));
+
+    // A newer activation replaces them whole, and an empty one uncovers the defaults next time too.
+    serve(R"({"entries":{"k":"newer"},"state":"UPDATE"})");
+    ASSERT_EQ(fetchNow().status, FetchAndActivateStatus::FetchedFromRemote);
+    config_ = launch(dir);
+    EXPECT_EQ(config_->configValue("k"), RemoteConfigValue("newer", RemoteConfigSource::Remote));
+    EXPECT_EQ(config_->configValue("blockedCollections"), RemoteConfigValue("{}", RemoteConfigSource::Default));
+    serve(R"({"state":"EMPTY_CONFIG"})");
+    ASSERT_EQ(fetchNow().status, FetchAndActivateStatus::FetchedFromRemote);
+    config_ = launch(dir);
+    EXPECT_EQ(config_->configValue("k"), RemoteConfigValue("default", RemoteConfigSource::Default));
+
+    // Without a store nothing outlives the configuration.
+    config_ = RemoteConfig::make(*foundation::URL::parse("https://config.test/base"), dummyOptions(),
+                                 {.session = session_, .installations = installations_, .client = fixedClient()});
+    serve(R"({"entries":{"k":"memory only"},"state":"UPDATE"})");
+    ASSERT_EQ(fetchNow().status, FetchAndActivateStatus::FetchedFromRemote);
+    config_ = launch(dir);
+    EXPECT_EQ(config_->configValue("k"), RemoteConfigValue("default", RemoteConfigSource::Default));
+}
+
+TEST_F(RemoteConfigTest, KeptValuesThatCannotBeUsedArePassedOverWithALine) {
+    struct Case {
+        const char* name;
+        std::string file;  // the store's file as the next launch finds it
+        std::string mentions;
+    };
+    const std::string head = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)";
+    const Case cases[] = {
+        {"not a property list", "\x01garbage<dict>", "damaged"},
+        {"cut short", head + "<key>activatedEntries</key><dict><key>k</key><string>rem", "damaged"},
+        {"not a dictionary", head + "<key>activatedEntries</key><string>k=remote</string></dict></plist>",
+         "\"activatedEntries\" is text, not a dictionary"},
+        {"an entry that is not text",
+         head + "<key>activatedEntries</key><dict><key>k</key><string>remote</string><key>n</key><integer>30"
+                "</integer></dict></dict></plist>",
+         "the entry \"n\" is integer, not text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        std::ofstream(dir / "RemoteConfig.plist", std::ios::binary) << c.file;
+        foundation::console::Capture console;
+        config_ = launch(dir);
+        EXPECT_EQ(config_->configValue("k"), RemoteConfigValue("default", RemoteConfigSource::Default));
+        EXPECT_TRUE(config_->allKeys(RemoteConfigSource::Remote).empty());
+        std::string lines;
+        for (const auto& line : console.lines()) lines += line + "\n";
+        EXPECT_NE(lines.find(c.mentions), std::string::npos) << lines;
+
+        // A fetch still activates, and its values are what the next launch reads.
+        serve(R"({"entries":{"k":"remote"},"state":"UPDATE"})");
+        ASSERT_EQ(fetchNow().status, FetchAndActivateStatus::FetchedFromRemote);
+        config_ = launch(dir);
+        EXPECT_EQ(config_->configValue("k"), RemoteConfigValue("remote", RemoteConfigSource::Remote));
+    }
 }
 
 TEST_F(RemoteConfigTest, WithoutAnInstallationTokenTheFetchGoesOutWithoutOne) {

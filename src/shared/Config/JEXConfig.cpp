@@ -108,6 +108,7 @@ JEXConfig::JEXConfig(Dependencies d) {
             return nullptr;
         };
     }
+    remoteConfigStore_ = std::move(d.remoteConfigStore);
     userAgent_ = std::move(d.userAgent);
 }
 

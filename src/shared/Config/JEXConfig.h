@@ -16,6 +16,7 @@
 
 #include "core/Result.h"
 #include "foundation/Bundle.h"
+#include "foundation/KeyValueStore.h"
 #include "shared/Config/CategoryIDs.h"
 #include "shared/Config/ChannelIDs.h"
 #include "shared/Config/JEXConfigProvider.h"
@@ -48,6 +49,9 @@ public:
         /// factory installed with `setDefaultRemoteConfigFactory`, else a JEXFirebaseRemoteConfig of the
         /// environment (none, with a console line, when it cannot be made).
         RemoteConfigFactory remoteConfigFactory;
+        /// Where the remote configuration keeps its activated values from one launch to the next (a
+        /// JEXFirebaseRemoteConfig's, the default factory's among them). Default: none, nothing is kept.
+        std::shared_ptr<foundation::KeyValueStore> remoteConfigStore;
         /// The user-agent text of the app's requests. Default: `deviceOrvioUserAgent()`, none when the bundle
         /// lacks one of the values it is made of.
         std::function<std::optional<std::string>()> userAgent;
@@ -148,6 +152,8 @@ public:
 
     const std::shared_ptr<JEXLocalStorage>& localStorage() const { return localStorage_; }
     const std::shared_ptr<const foundation::Bundle>& bundle() const { return bundle_; }
+    /// Where the remote configuration keeps its activated values; none when nothing is kept.
+    const std::shared_ptr<foundation::KeyValueStore>& remoteConfigStore() const { return remoteConfigStore_; }
 
     // MARK: Remote configuration
 
@@ -191,6 +197,7 @@ private:
     std::shared_ptr<const JEXEnvironmentSettings> environments_;
     std::optional<std::string> environmentsError_;
     RemoteConfigFactory remoteConfigFactory_;
+    std::shared_ptr<foundation::KeyValueStore> remoteConfigStore_;
     std::function<std::optional<std::string>()> userAgent_;
 
     mutable std::once_flag remoteOnce_;

@@ -51,8 +51,9 @@ core::Result<std::shared_ptr<JEXFirebaseRemoteConfig>, foundation::ErrorPtr> JEX
             defaultsOnly = true;
         }
     }
-    auto remote = firebase::RemoteConfig::make(
-        *endpoint, *firebaseOptions, options.firebase ? *options.firebase : firebase::RemoteConfigConfiguration{});
+    auto configuration = options.firebase ? *options.firebase : firebase::RemoteConfigConfiguration{};
+    if (!configuration.store) configuration.store = config.remoteConfigStore();
+    auto remote = firebase::RemoteConfig::make(*endpoint, *firebaseOptions, std::move(configuration));
     if (auto defaults = config.bundle()->url(kDefaultsName, "plist")) {
         if (auto set = remote->setDefaults(*defaults); !set) {
             foundation::console::print("Remote config defaults not loaded: " + set.error()->localizedDescription());

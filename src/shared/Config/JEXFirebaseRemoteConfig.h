@@ -1,7 +1,10 @@
 #pragma once
 // The app's remote configuration over the Firebase stand-in: the bundle's defaults ("RemoteConfigDefaults") are
-// loaded when it is made, the remote values are fetched and activated 2 seconds later, and "RemoteConfigFetched"
-// is posted on the main queue when that fetch has ended (whatever its outcome: the defaults stay on failure).
+// loaded when it is made, under the values the last launch activated when the configuration keeps them
+// (`JEXConfig::remoteConfigStore`), the remote values are fetched and activated 2 seconds later, and
+// "RemoteConfigFetched" is posted on the main queue when that fetch has ended (whatever its outcome: what was in
+// use stays on failure). What reads the remote values once for what it shows (home's blocked rails) reads them
+// again on that notification.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -32,7 +35,8 @@ public:
     struct Options {
         /// Null: the default centre.
         std::shared_ptr<foundation::NotificationCenter> notificationCenter;
-        /// Session, installations and client of the Firebase stand-in (defaults: the shared ones).
+        /// Session, installations, client and store of the Firebase stand-in (defaults: the shared ones, and the
+        /// configuration's `remoteConfigStore`).
         std::shared_ptr<const firebase::RemoteConfigConfiguration> firebase;
     };
 

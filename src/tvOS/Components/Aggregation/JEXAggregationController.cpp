@@ -112,8 +112,9 @@ std::optional<std::set<int>> JEXAggregationController::userDataSectionsReloadedI
     ui::CollectionView& collectionView) {
     const auto model = aggViewModel();
     auto sections = model->indexPathForKolvoContents();
-    if (sections.empty() || collectionView.numberOfSections() != static_cast<int>(model->sections().size()))
-        return std::nullopt;
+    if (sections.empty() || &collectionView != mainCV().get()) return std::nullopt;
+    collectionView.numberOfSections();  // counted now when it holds no count yet
+    if (!areSameRails(mainSectionsCounted_, model->sections())) return std::nullopt;
     return sections;
 }
 
@@ -146,7 +147,11 @@ std::optional<ui::IndexPath> JEXAggregationController::mainIndexPath(ui::Collect
 }
 
 int JEXAggregationController::aggNumberOfSections(ui::CollectionView& view) {
-    if (&view == mainCV().get()) return static_cast<int>(aggViewModel()->sections().size());
+    if (&view == mainCV().get()) {
+        // The main collection view counts its sections once after each full reload and lays out what it counted.
+        mainSectionsCounted_ = aggViewModel()->sections();
+        return static_cast<int>(mainSectionsCounted_.size());
+    }
     const auto main = mainIndexPath(view);
     return main ? aggViewModel()->railNumberOfSection(main->section) : 0;
 }

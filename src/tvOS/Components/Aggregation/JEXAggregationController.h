@@ -12,7 +12,9 @@
 // It configures the cards just before they are displayed, turns a card selection into a link for the adopter,
 // reports each rail's impression once per title in the adopter's register (which the adopter empties when its
 // screen disappears), reloads the user-data rails in place, and sets up the main collection view, the hero
-// carousel and the loading spinner. Main thread only; it keeps no state of its own.
+// carousel and the loading spinner. Main thread only. Its one piece of state: the rails the main collection view
+// last counted its sections from, which tell an in-place reload of the user-data rails from one that would leave
+// rails below them stale (a rail that came or went above keeps the count and moves every rail after it).
 //
 //   class HomeViewController : public ui::ViewController, public JEXAggregationController { ... };
 //   void HomeViewController::viewDidLoad() {
@@ -84,8 +86,10 @@ public:
     /// Show: on the main queue, un-hides the backdrop when `fullscreen`, then starts the indicator. Hide: 0.4
     /// seconds later, hides the backdrop and stops the indicator.
     void showSpinner(SpinnerOptions options = {}) override;
-    /// Reloads the user-data rails in one batch without animation, or everything (keeping the scroll position)
-    /// when there are none or the collection view's section count no longer matches the model.
+    /// Reloads the user-data rails in one batch without animation when the main collection view holds the model's
+    /// rails, the same ones in the same order (only their cards changed); otherwise everything, keeping the
+    /// scroll position: when there are no user-data rails, when a rail came, went or moved, and for any other
+    /// collection view.
     void refreshKolvoContents(ui::CollectionView& collectionView);
     /// The sections `refreshKolvoContents` reloads in place; none when it reloads everything.
     std::optional<std::set<int>> userDataSectionsReloadedInPlace(ui::CollectionView& collectionView);
@@ -156,6 +160,9 @@ protected:
 
 private:
     void refreshCollectionRailCell(class JEXCollectionRailCell& cell, ui::IndexPath indexPath);
+
+    /// The model's sections when the main collection view last counted them (they are what its cells show).
+    std::vector<JEXAggregationViewSectionType> mainSectionsCounted_;
     void emitCollectionViewEvent(ui::IndexPath indexPath);
     std::shared_ptr<JEXAggregationController> sharedSelf();
 };

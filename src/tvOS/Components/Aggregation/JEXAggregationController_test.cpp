@@ -298,6 +298,63 @@ TEST_F(AggregationControllerTest, UserDataRefreshReloadsOnlyItsRails) {
     EXPECT_EQ(screen->main->contentOffset().y, offset);
 }
 
+TEST_F(AggregationControllerTest, AnInPlaceReloadNeedsTheSameRailsInTheSameOrder) {
+    // The page the collection view shows: the header, Rail A, the continue-watching rail, Rail B, Rail A's namesake.
+    const auto continueWatching = [](int cards) {
+        return Section::railCollection(collection("cw", "Continue", videos(cards, "w")),
+                                       Context::collection("continue_watching"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Section>&)> change;
+        std::optional<std::set<int>> inPlace;
+    };
+    const Case cases[] = {
+        {"its cards only", [&](auto& s) { s[2] = continueWatching(5); }, std::set<int>{2}},
+        {"a rail gone", [](auto& s) { s.pop_back(); }, std::nullopt},
+        {"one rail for another at the same count",
+         [](auto& s) {
+             s[3] = Section::railCollection(collection("d", "Rail D", videos(3, "d")), Context::collection("d"));
+         },
+         std::nullopt},
+        {"a rail of another title",
+         [](auto& s) {
+             s[3] = Section::railCollection(collection("b", "Rail B2", videos(3, "b")), Context::collection("b"));
+         },
+         std::nullopt},
+        {"two rails swapped", [](auto& s) { std::swap(s[1], s[3]); }, std::nullopt},
+        {"the user-data rail come as another goes",
+         [&](auto& s) {
+             s.erase(s.begin() + 2);
+             s.insert(s.begin() + 1, continueWatching(2));
+         },
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen = ui::make<TestAggregationScreen>();
+        screen->carousel = JEXFeaturedRailView::make();
+        homePage();
+        screen->model->sectionList.insert(screen->model->sectionList.begin() + 2, continueWatching(2));
+        show();
+        ASSERT_EQ(screen->main->numberOfSections(), 5);
+        c.change(screen->model->sectionList);
+        EXPECT_EQ(screen->userDataSectionsReloadedInPlace(*screen->main), c.inPlace);
+        // Whatever reload it takes, every rail then shows its own section's title.
+        screen->refreshKolvoContents(*screen->main);
+        h().settle();
+        for (int section = 1; section < static_cast<int>(screen->model->sectionList.size()); ++section) {
+            auto cell = rail(section);
+            if (!cell) continue;  // below the screen
+            EXPECT_EQ(cell->titleLabel()->text(), screen->model->sectionList[section].asMixedCollection()->title)
+                << section;
+        }
+        // A collection view other than the main one is reloaded whole.
+        auto other = ui::make<ui::CollectionView>(ui::Rect{}, ui::make<ui::CollectionViewFlowLayout>());
+        EXPECT_EQ(screen->userDataSectionsReloadedInPlace(*other), std::nullopt);
+    }
+}
+
 TEST_F(AggregationControllerTest, SpinnerHidesAFractionOfASecondLater) {
     homePage();
     h().setRoot(screen);

@@ -6,6 +6,7 @@
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "ui/toolkit/CollectionViewLayout.h"
 #include "ui/toolkit/FocusEngine.h"
+#include "ui/toolkit/NavigationController.h"
 #include "ui/toolkit/Window.h"
 
 namespace orvio {
@@ -35,9 +36,15 @@ void JEXAggregationViewController::refreshAll() {
 
 void JEXAggregationViewController::refreshUserDataRails() {
     // Focus on a card whose cell the reload ends (every cell when the whole page reloads, a turn later): the focus
-    // that falls back to the screen goes to the same card again, wherever its rail now is.
-    const auto window = mainCV_->focusWindow();
-    const auto focused = window ? window->focusSystem().focusedView() : nullptr;
+    // that falls back to the screen goes to the same card again, wherever its rail now is. While a page the screen
+    // opened covers it, the card is the one focus goes back to when that page goes.
+    std::shared_ptr<ui::View> focused;
+    const auto nav = navigationController();
+    if ((nav && nav->topViewController().get() != this) || presentedViewController()) {
+        focused = focusToRestore();
+    } else if (const auto window = mainCV_->focusWindow()) {
+        focused = window->focusSystem().focusedView();
+    }
     std::optional<int> focusedSection;
     if (focused && focusedCard_) {
         for (const auto& cell : mainCV_->visibleCells()) {
@@ -64,17 +71,9 @@ void JEXAggregationViewController::rememberFocusedCard(int mainSection, ui::Inde
 std::optional<int> JEXAggregationViewController::focusedCardSection() const {
     if (!focusedCard_) return std::nullopt;
     const auto& rail = focusedCard_->rail;
-    const auto* collection = rail.asMixedCollection();
     const auto& sections = aggViewModel()->sections();
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        const auto& candidate = sections[i];
-        if (!(candidate == rail)) continue;
-        // Rails of one kind without an analytics identity compare equal: their collections tell them apart.
-        const auto* other = candidate.asMixedCollection();
-        if (collection && other &&
-            (other->collectionId != collection->collectionId || other->title != collection->title))
-            continue;
-        return static_cast<int>(i);
+        if (isSameRail(sections[i], rail)) return static_cast<int>(i);
     }
     return std::nullopt;
 }

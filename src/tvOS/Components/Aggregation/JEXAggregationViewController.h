@@ -7,7 +7,8 @@
 // delegate.
 //
 // It remembers the card that focus is on; when a reload of the user-data rails takes that card's cell away (rails
-// above it come and go with the viewer's data), focus comes back to that card, wherever its rail now is.
+// above it come and go with the viewer's data), focus comes back to that card, wherever its rail now is: at once,
+// or, when the reload comes while a page the card opened covers the screen, when that page goes (Back).
 //
 // A screen derives from it, holds its own model and delegate, and answers `aggViewModel()`,
 // `aggregationDelegate()` and `loadedScreenAnalytics()`; it calls `screenViewDue()` when it appears,

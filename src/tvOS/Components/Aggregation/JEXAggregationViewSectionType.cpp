@@ -1,5 +1,6 @@
 #include "tvOS/Components/Aggregation/JEXAggregationViewSectionType.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace orvio {
@@ -67,6 +68,18 @@ const JEXCollectionAnalyticsContextOpt& JEXAggregationViewSectionType::analytics
 
 bool operator==(const JEXAggregationViewSectionType& a, const JEXAggregationViewSectionType& b) {
     return a.value_.index() == b.value_.index() && a.analyticsContext() == b.analyticsContext();
+}
+
+bool isSameRail(const JEXAggregationViewSectionType& a, const JEXAggregationViewSectionType& b) {
+    if (!(a == b)) return false;
+    const auto* x = a.asMixedCollection();
+    const auto* y = b.asMixedCollection();
+    return !x || !y || (x->collectionId == y->collectionId && x->title == y->title);
+}
+
+bool areSameRails(const std::vector<JEXAggregationViewSectionType>& a,
+                  const std::vector<JEXAggregationViewSectionType>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), isSameRail);
 }
 
 bool isPortraitTitled(const restkit::MixedCollection& collection) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "rest-kit/orvio/Categories/Category.h"
 #include "rest-kit/orvio/MixedCollection/MixedCollection.h"
@@ -157,6 +158,14 @@ public:
 private:
     Case value_;
 };
+
+/// Whether two sections are the same rail of a page: equal, and for a collection rail the same collection (id and
+/// title: rails of one kind without an analytics identity compare equal). Their cards may differ.
+bool isSameRail(const JEXAggregationViewSectionType& a, const JEXAggregationViewSectionType& b);
+
+/// Whether two lists of sections are the same rails in the same order.
+bool areSameRails(const std::vector<JEXAggregationViewSectionType>& a,
+                  const std::vector<JEXAggregationViewSectionType>& b);
 
 /// A `movie` collection, or a `standard` one whose highlight image is portrait-titled.
 bool isPortraitTitled(const restkit::MixedCollection& collection);

@@ -13,6 +13,7 @@
 #include "shared/Config/CategoryIDs.h"
 #include "shared/Config/GenericError.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/Config/JEXFirebaseRemoteConfig.h"
 #include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXNavigationController.h"
 #include "shared/Core/JEXUtil.h"
@@ -123,6 +124,12 @@ void JEXHomeCoordinator::setupNotification() {
                                                                 if (auto self = weak.lock())
                                                                     self->refreshKolvoContents();
                                                             });
+    remoteConfigObserver_ = deps_.notificationCenter->addObserver(JEXFirebaseRemoteConfig::kFetchedNotification,
+                                                                  nullptr, dispatch::Queue::main(),
+                                                                  [weak = weakSelf()](const foundation::Notification&) {
+                                                                      if (auto self = weak.lock())
+                                                                          self->updateShownModel();
+                                                                  });
 }
 
 void JEXHomeCoordinator::fetchLivestreamVideoMetadata() {
@@ -265,6 +272,10 @@ void JEXHomeCoordinator::finishFullLoad() {
 }
 
 void JEXHomeCoordinator::finishRefresh() {
+    updateShownModel();
+}
+
+void JEXHomeCoordinator::updateShownModel() {
     auto model = vc_->homeViewModel();
     // No page yet (the first load failed): the screen holds the shared placeholder, which never changes. The
     // fresh user data waits in the coordinator for the next full load.

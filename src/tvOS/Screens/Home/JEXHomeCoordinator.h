@@ -4,8 +4,10 @@
 // from the user-data layer, and the home recommendations; once all five have ended it builds a new
 // `JEXHomeViewModel` and hands it to the screen. Whenever the screen appears again, or the device becomes linked,
 // more than 2 seconds after the start of the latest full load, the three user-data rails are reloaded and the
-// screen's model is updated in place. A selected show link that is really a live channel is rewritten to the live
-// stream's own deep link before it is routed.
+// screen's model is updated in place. When the remote configuration's fetch ends ("RemoteConfigFetched"), the
+// screen's model is built again from what it holds, so that its rails follow the values now in use (a home built
+// on the defaults before the first fetch loses the rails the fetched values block). A selected show link that is really
+// a live channel is rewritten to the live stream's own deep link before it is routed.
 //
 // Main queue only: every answer hops to the main queue (holding the coordinator weakly) before it is stored, then
 // leaves its load's group, so overlapping loads never write the same fields from two threads. Each full load gets
@@ -50,7 +52,7 @@ public:
         std::shared_ptr<RecommendationsServiceProtocol> recommendations;
         /// Default: the shared updater.
         std::shared_ptr<NowNextUpdater> nowNextUpdater;
-        /// Where "LinkAccountStateLinked" is observed. Default: the default centre.
+        /// Where "LinkAccountStateLinked" and "RemoteConfigFetched" are observed. Default: the default centre.
         std::shared_ptr<foundation::NotificationCenter> notificationCenter;
     };
 
@@ -103,6 +105,9 @@ private:
     void refreshKolvoContents();
     void finishFullLoad();
     void finishRefresh();
+    /// Rebuilds the screen's model from the stored user data and the configuration now in use, and reloads its
+    /// rails; nothing while the screen holds the placeholder.
+    void updateShownModel();
 
     void fetchHomeEndpoint(const dispatch::Group& group);
     void fetchRecommendations(const dispatch::Group& group);
@@ -125,6 +130,7 @@ private:
     std::uint64_t nextSubscriptionId_ = 0;
     std::map<std::uint64_t, rx::Cancellable> livestreamSubscriptions_;
     foundation::NotificationObserver linkedObserver_;
+    foundation::NotificationObserver remoteConfigObserver_;
     int fullLoads_ = 0;
     int finishedFullLoads_ = 0;
     int refreshes_ = 0;

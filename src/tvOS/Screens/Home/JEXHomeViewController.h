@@ -29,7 +29,7 @@ public:
     /// Reports the screen view when one is due, then rebuilds the hero carousel over the new model.
     void setHomeViewModel(std::shared_ptr<JEXHomeViewModel> model);
 
-    /// Reloads only the user-data rails.
+    /// Reloads the user-data rails, or the whole page when its rails are no longer the ones shown.
     void refreshKolvoContent();
 
     // MARK: JEXAggregationController

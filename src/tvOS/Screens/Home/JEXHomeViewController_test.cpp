@@ -8,12 +8,15 @@
 #include <algorithm>
 
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
+#include "shared/Models/JEXProgressValuesModel.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
+#include "tvOS/Components/CollectionRailCell/JEXCollectionRailCell.h"
 #include "tvOS/Components/Testing/AggregationFocus.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
 #include "tvOS/Testing/AppManagersTest.h"
 #include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/Describe.h"
+#include "ui/toolkit/NavigationController.h"
 
 namespace orvio {
 namespace {
@@ -96,6 +99,27 @@ protected:
         h().settle();
     }
     std::string focusedCardLink() { return testing::focusedCardLink(h().focusedItem(), *vc); }
+    /// The title the main cell of `section`, displayed or made ahead, shows (from its own label); "" when it has
+    /// none or there is no such cell.
+    std::string shownRailTitle(int section) {
+        const auto cell = railCell(section);
+        const auto title = cell ? cell->titleLabel() : nullptr;
+        return title && !title->isHidden() ? title->text().value_or("") : "";
+    }
+    /// The main cell of `section`, displayed or made ahead.
+    std::shared_ptr<JEXCollectionRailCell> railCell(int section) {
+        for (const auto& view : vc->mainCV()->subviews()) {
+            auto cell = std::dynamic_pointer_cast<JEXCollectionRailCell>(view);
+            if (cell && cell->displayedIndexPath() == ui::IndexPath{section, 0}) return cell;
+        }
+        return nullptr;
+    }
+    /// The terminal's lines of the whole window.
+    std::string terminalWords() {
+        std::string read;
+        for (const auto& line : ui::describeForViewer(*h().window())) read += line.text + "\n";
+        return read;
+    }
 
     analytics::testing_support::RecordingEmitter recorder;
     std::shared_ptr<RecordingHomeDelegate> delegate = std::make_shared<RecordingHomeDelegate>();
@@ -249,6 +273,146 @@ TEST_F(JEXHomeViewControllerTest, AfterTheUserDataRailsReloadFocusIsOnTheCardItW
         EXPECT_LE(frame.maxY(), 1080) << c.name;
         EXPECT_NE(h().describe().find("\"" + c.rail + "\""), std::string::npos) << c.name;
     }
+}
+
+/// A home whose user-data rail comes as a blocked rail goes: the page's rails keep their count and move by one.
+class JEXHomeRailsChangeTest : public JEXHomeViewControllerTest {
+protected:
+    void SetUp() override {
+        JEXHomeViewControllerTest::SetUp();
+        // The live rail's channels are polled for what is on.
+        fake->route([](const foundation::URLRequest& r) { return r.url().path().rfind("/v2/nownext/", 0) == 0; },
+                    Answer::status(404));
+        build();
+    }
+    /// A new screen in a navigation stack, on the page built with nothing blocked and no user data.
+    void build() {
+        configFixture.remote->set("blockedCollections", R"({"collectionIds":[]})");
+        vc = ui::make<JEXHomeViewController>();
+        vc->emitter = recorder.emitter();
+        auto page = testing::decodeFixture<restkit::Category>(
+            pageJson("Home", "/home", collectionJson("Featured", "100", {videoJson("HERO1")}),
+                     {collectionJson("Watch Live", "959", {videoJson("L1")}),
+                      collectionJson("New Episodes", "101", {videoJson("N1"), videoJson("N2")}),
+                      collectionJson("Popular Shows", "102", {videoJson("P1"), videoJson("P2")}),
+                      collectionJson("Films", "103", {videoJson("F1")}),
+                      collectionJson("Hidden Rail", "990", {videoJson("H1")})}));
+        model = JEXHomeViewModel::make(std::move(page), filterConfig, NowNextUpdater::make());
+        model->update(std::nullopt, std::nullopt, nullptr, {}, recommended(), std::nullopt);
+        vc->setHomeViewModel(model);
+        nav = ui::make<ui::NavigationController>(vc);
+        h().setRoot(nav);
+        h().settle();
+        settle();
+    }
+    static std::optional<restkit::MixedCollection> recommended() {
+        return restkit::MixedCollection("Recommended", std::nullopt, testing::videoItems(3, "R"));
+    }
+    /// The fetched values block "Hidden Rail" and the viewer has watched something: Continue Watching comes.
+    void blockTheHiddenRailAndAddContinueWatching() {
+        configFixture.remote->set("blockedCollections", R"({"collectionIds":["990"]})");
+        const auto progress = std::make_shared<const JEXProgressValuesModel>(
+            std::map<std::string, ProgressValue>{{"CW1", {23, false}}}, testing::videoItems(1, "CW"));
+        model->update(progress->asAggregationModel(), std::nullopt, progress, {}, recommended(), std::nullopt);
+    }
+    std::vector<std::string> modelRailTitles() const {
+        std::vector<std::string> out;
+        for (int s = 0; s < static_cast<int>(model->sections().size()); ++s) {
+            if (auto title = model->preferredRailTitleText(s)) out.push_back(*title);
+        }
+        return out;
+    }
+    /// Every rail the model has, read from its own cell (each section's cell shows that section's rail), and in
+    /// the terminal's words; the blocked rail nowhere.
+    void expectEveryRailShownAndRead(const std::string& where) {
+        const auto read = terminalWords();
+        for (int s = 1; s < static_cast<int>(model->sections().size()); ++s) {
+            const auto title = model->preferredRailTitleText(s).value_or("?");
+            EXPECT_EQ(shownRailTitle(s), title) << where << ": section " << s;
+            EXPECT_NE(read.find("\n" + title + "\n"), std::string::npos) << where << ": " << title << "\n" << read;
+        }
+        const auto titles = modelRailTitles();
+        if (std::find(titles.begin(), titles.end(), "Hidden Rail") == titles.end())
+            EXPECT_EQ(read.find("Hidden Rail"), std::string::npos) << where << "\n" << read;
+    }
+
+    std::shared_ptr<JEXConfig> filterConfig = configFixture.make({.unitTestHost = false, .withRemote = true});
+    std::shared_ptr<JEXHomeViewModel> model;
+    std::shared_ptr<ui::NavigationController> nav;
+};
+
+TEST_F(JEXHomeRailsChangeTest, ARailComingAsAnotherGoesReloadsEverySectionAndBackKeepsTheFocusedCard) {
+    // The user-data refresh comes when home is back (it appeared again), or while the page the card opened still
+    // covers it (the fetched configuration arrived meanwhile).
+    for (const bool whileCovered : {false, true}) {
+        const std::string name = whileCovered ? "refreshed while covered" : "refreshed after Back";
+        build();
+        ASSERT_EQ(modelRailTitles(), (std::vector<std::string>{"Watch Live", "Recommended", "New Episodes",
+                                                               "Popular Shows", "Films", "Hidden Rail"}));
+        // Recommended's second card, opened; the page it opened, left with Back.
+        for (int i = 0; i < 5 && focusedPlace() != "Recommended"; ++i) h().press(ui::PressType::downArrow);
+        h().press(ui::PressType::rightArrow);
+        ASSERT_EQ(focusedPlace(), "Recommended") << name << "\n" << h().describe();
+        ASSERT_EQ(focusedCardLink(), "/video/R2") << name;
+        nav->pushViewController(ui::make<ui::ViewController>(), false);
+        h().settle();
+
+        // As many sections as before, every one from the first another rail.
+        const auto refresh = [&] {
+            const auto sectionsBefore = model->sections().size();
+            blockTheHiddenRailAndAddContinueWatching();
+            ASSERT_EQ(model->sections().size(), sectionsBefore);
+            ASSERT_EQ(modelRailTitles(), (std::vector<std::string>{"Continue Watching", "Watch Live", "Recommended",
+                                                                   "New Episodes", "Popular Shows", "Films"}));
+            vc->refreshKolvoContent();
+            h().settle();
+            settle();
+        };
+        if (whileCovered) refresh();
+        nav->popViewController(false);
+        h().settle();
+        if (!whileCovered) {
+            ASSERT_EQ(focusedCardLink(), "/video/R2") << name << "\n" << h().describe();
+            refresh();
+        }
+
+        EXPECT_EQ(focusedPlace(), "Recommended") << name << "\n" << h().describe();
+        EXPECT_EQ(focusedCardLink(), "/video/R2") << name;
+        expectEveryRailShownAndRead(name + ", focus on Recommended");
+        // The words stay whole wherever the focus goes.
+        for (int i = 0; i < 2; ++i) {
+            h().press(ui::PressType::upArrow);
+            expectEveryRailShownAndRead(name + ", focus on " + focusedPlace());
+        }
+        EXPECT_EQ(focusedPlace(), "Continue Watching") << name;
+        for (int i = 0; i < 5; ++i) {
+            h().press(ui::PressType::downArrow);
+            expectEveryRailShownAndRead(name + ", focus on " + focusedPlace());
+        }
+        EXPECT_EQ(focusedPlace(), "Films") << name;
+    }
+}
+
+TEST_F(JEXHomeRailsChangeTest, TheSameRailsWithOtherCardsReloadOnlyTheUserDataRails) {
+    const auto progress = [](int count) {
+        std::map<std::string, ProgressValue> values;
+        for (int i = 1; i <= count; ++i) values["CW" + std::to_string(i)] = {23, false};
+        return std::make_shared<const JEXProgressValuesModel>(values, testing::videoItems(count, "CW"));
+    };
+    model->update(progress(1)->asAggregationModel(), std::nullopt, progress(1), {}, recommended(), std::nullopt);
+    vc->refreshKolvoContent();
+    h().settle();
+    settle();
+    const auto popular = railCell(5);
+    ASSERT_TRUE(popular);
+    ASSERT_EQ(shownRailTitle(5), "Popular Shows");
+    model->update(progress(2)->asAggregationModel(), std::nullopt, progress(2), {}, recommended(), std::nullopt);
+    EXPECT_EQ(vc->userDataSectionsReloadedInPlace(*vc->mainCV()), (std::set<int>{1, 2}));
+    vc->refreshKolvoContent();
+    h().settle();
+    settle();
+    EXPECT_EQ(railCell(5), popular);  // not reloaded
+    expectEveryRailShownAndRead("two cards to continue");
 }
 
 }  // namespace
