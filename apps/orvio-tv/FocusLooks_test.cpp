@@ -1,0 +1,218 @@
+// Every focusable control of the app's own shows where the focus is: drawn as the television draws it, on the dark
+// ground of the app's screens, its focused look differs over a share of its area from its unfocused look and from
+// the ground behind it (ui/render/FocusLook.h). A control whose focused look is drawn in the ground's colours (the
+// profile pencil's dark asset alone on the picker) or is its unfocused look fails its row.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design-system/common/Assets/VELImageAsset.h"
+#include "shared/Components/LinkButton/JEXLinkButton.h"
+#include "shared/Testing/CoordinatorTestSupport.h"
+#include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailCellButton.h"
+#include "tvOS/Components/CaptionButtonView/JEXCaptionButtonView.h"
+#include "tvOS/Components/ImageButton/ImageButton.h"
+#include "tvOS/Components/Subprofiles/EditAvatarButton.h"
+#include "tvOS/Components/Subprofiles/NewSubprofileButtonView.h"
+#include "tvOS/Components/Subprofiles/SubprofileButtonsView.h"
+#include "tvOS/Components/Subprofiles/SubprofileChannelSelectButton.h"
+#include "tvOS/Components/Subprofiles/SubprofileEditRow.h"
+#include "tvOS/Components/Subprofiles/SubprofilePropertyEditButton.h"
+#include "tvOS/Components/Subprofiles/SubprofileSelectButton.h"
+#include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewControllerButton.h"
+#include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameButton.h"
+#include "tvOS/Screens/Subprofiles/EditSubprofileViewController.h"
+#include "ui/graphics/Image.h"
+#include "ui/render/FocusLook.h"
+#include "ui/toolkit/Button.h"
+#include "ui/toolkit/ViewController.h"
+
+namespace orvio {
+namespace {
+
+/// The ground of the app's screens (the profile picker's).
+ui::Color screenGround() {
+    return ui::Color::rgb(30 / 255.0, 33 / 255.0, 36 / 255.0);
+}
+
+/// The control measured and the view that holds the focus meanwhile.
+struct Subject {
+    std::shared_ptr<ui::View> control;
+    std::shared_ptr<ui::View> elsewhere;
+};
+
+/// Marks the entry that reports focus as selected, as the picker does: the name and create buttons show their
+/// focused look only so (focused and selected), and keep the selected look once the focus has left the list.
+class PickerMarks : public SubprofileButtonsViewDelegate, public NewSubprofileButtonViewDelegate {
+public:
+    void subprofileButtonsViewFocused(SubprofileButtonsView& entry) override {
+        entry.selectButton()->setSelected(true);
+    }
+    void newSubprofileButtonViewFocused(NewSubprofileButtonView& entry) override {
+        entry.createButton()->setSelected(true);
+    }
+};
+
+/// Where a case puts its controls: a screen on the dark ground, with a system button far off to hold the focus.
+struct Stage {
+    ui::testing::Harness& h;
+    std::shared_ptr<ui::ViewController> screen;
+    std::shared_ptr<ui::Button> away;
+    std::shared_ptr<PickerMarks> marks = std::make_shared<PickerMarks>();
+
+    template <class V>
+    std::shared_ptr<V> place(std::shared_ptr<V> view, ui::Rect frame) {
+        view->setFrame(frame);
+        screen->view()->addSubview(view);
+        h.settle();
+        return view;
+    }
+    /// `control` measured against the focus on the far button.
+    Subject alone(std::shared_ptr<ui::View> control, ui::Rect frame) { return {place(control, frame), away}; }
+};
+
+class FocusLooksTest : public testing::CoordinatorFixture {
+protected:
+    Stage stage() {
+        auto screen = ui::make<ui::ViewController>();
+        screen->view()->setBackgroundColor(screenGround());
+        auto away = ui::make<ui::Button>();
+        away->setTitle(std::string("Away"));
+        away->setFrame({{1600, 950}, {240, 70}});
+        screen->view()->addSubview(away);
+        h().setRoot(screen);
+        return Stage{h(), screen, away};
+    }
+};
+
+constexpr ui::Rect kPlace{{300, 300}, {620, 90}};
+
+JEXPlayerCustomVCButtonViewModel playButtonModel() {
+    return {std::string("Watch From Start"), design::VELImageAsset::Play::_32().image()};
+}
+
+TEST_F(FocusLooksTest, EveryFocusableControlOfTheAppShowsItsFocus) {
+    struct Case {
+        const char* name;
+        std::function<Subject(Stage&)> build;
+    };
+    const std::vector<Case> cases = {
+        // The picker's entry: the pencil shows beside the focused name, and is measured against it.
+        {"profile pencil",
+         [](Stage& s) {
+             auto entry = SubprofileButtonsView::create();
+             entry->configure("Sky", std::nullopt, std::nullopt);
+             s.place(entry, {{120, 300}, {1100, 150}});
+             s.h.focus(entry->selectButton(), true);
+             return Subject{entry->editButton(), entry->selectButton()};
+         }},
+        {"profile name",
+         [](Stage& s) {
+             auto entry = SubprofileButtonsView::create();
+             entry->configure("Sky", std::nullopt, std::nullopt);
+             entry->delegate = s.marks;
+             s.place(entry, {{120, 300}, {1100, 150}});
+             return Subject{entry->selectButton(), s.away};
+         }},
+        {"create a new profile",
+         [](Stage& s) {
+             auto entry = NewSubprofileButtonView::create();
+             entry->delegate = s.marks;
+             s.place(entry, {{120, 300}, {1100, 150}});
+             return Subject{entry->createButton(), s.away};
+         }},
+        {"channel choice",
+         [](Stage& s) {
+             auto button = ui::make<SubprofileChannelSelectButton>();
+             button->setImageType(SubprofileChannelSelectButton::ImageType::jexWumbly);
+             button->setTitle(std::string("JEX Wumbly"));
+             button->setStatus(std::string("ON"));
+             return s.alone(button, {{300, 300}, {720, 100}});
+         }},
+        {"edit row",
+         [](Stage& s) {
+             auto row = ui::make<SubprofileEditRow>();
+             row->setTitle(std::string("Name"));
+             return s.alone(row, kPlace);
+         }},
+        {"property row",
+         [](Stage& s) {
+             auto row = ui::make<SubprofilePropertyEditButton>();
+             row->setTitle(std::string("Name"));
+             row->setSubprofileValue(std::string("Kim"));
+             return s.alone(row, kPlace);
+         }},
+        {"avatar row",
+         [](Stage& s) {
+             auto row = ui::make<EditAvatarButton>();
+             row->setTitle(std::string("Profile picture"));
+             row->setAvatar(std::nullopt);
+             return s.alone(row, kPlace);
+         }},
+        {"done button",
+         [](Stage& s) {
+             auto button = ui::make<DoneButton>();
+             button->setTitle(std::string("Done"));
+             return s.alone(button, kPlace);
+         }},
+        {"image button",
+         [](Stage& s) {
+             auto button = ui::make<ImageButton>();
+             button->setImage(design::VELImageAsset::NavDown::_32().image());
+             return s.alone(button, {{300, 300}, {94, 94}});
+         }},
+        {"caption button with an icon",
+         [](Stage& s) {
+             auto button = ui::make<JEXCaptionButtonView>();
+             button->setButtonStyle(JEXShowTVButtonStyle::iconButton);
+             button->setTitle(std::string("Watchlist"));
+             button->setImage(design::VELImageAsset::Plus::_32().image());
+             return s.alone(button, {{300, 300}, {156, 144}});
+         }},
+        {"caption button with text",
+         [](Stage& s) {
+             auto button = ui::make<JEXCaptionButtonView>();
+             button->setButtonStyle(JEXShowTVButtonStyle::textButton);
+             button->setTitle(std::string("Watch"));
+             return s.alone(button, {{300, 300}, {156, 144}});
+         }},
+        {"link button",
+         [](Stage& s) {
+             auto button = ui::make<JEXLinkButton>();
+             button->setTitle(std::string("More Info"));
+             return s.alone(button, {{300, 300}, {360, 80}});
+         }},
+        {"featured rail button",
+         [](Stage& s) {
+             auto button = ui::make<JEXFeatureRailCellButton>();
+             button->setTitle(std::string("Watch Now"));
+             return s.alone(button, {{300, 300}, {360, 80}});
+         }},
+        {"player's pill button",
+         [](Stage& s) {
+             auto button = ui::make<JEXPlayerCustomViewControllerButton>();
+             button->bindViewModel(playButtonModel());
+             return s.alone(button, {{300, 300}, {400, 80}});
+         }},
+        {"end frame's pill button",
+         [](Stage& s) {
+             auto button = ui::make<JEXPlaylistEndFrameButton>();
+             button->bindViewModel(playButtonModel());
+             return s.alone(button, {{300, 300}, {420, 80}});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage s = stage();
+        const Subject subject = c.build(s);
+        ASSERT_TRUE(subject.control && subject.elsewhere) << c.name << ": nothing to measure";
+        const auto look = ui::testing::measureFocusLook(h(), subject.control, subject.elsewhere);
+        EXPECT_TRUE(look.visible()) << c.name << ": " << ui::testing::describe(look);
+    }
+}
+
+}  // namespace
+}  // namespace orvio
