@@ -204,12 +204,17 @@ TEST_F(FocusLooksTest, EveryFocusableControlOfTheAppShowsItsFocus) {
              return s.alone(button, {{300, 300}, {420, 80}});
          }},
     };
+    const auto focusOn = [this](const std::shared_ptr<ui::View>& view) {
+        const bool moved = h().focus(view, true);
+        h().settle();
+        return moved && h().focusedItem() == view;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Stage s = stage();
         const Subject subject = c.build(s);
         ASSERT_TRUE(subject.control && subject.elsewhere) << c.name << ": nothing to measure";
-        const auto look = ui::testing::measureFocusLook(h(), subject.control, subject.elsewhere);
+        const auto look = ui::testing::measureFocusLook(*h().window(), focusOn, subject.control, subject.elsewhere);
         EXPECT_TRUE(look.visible()) << c.name << ": " << ui::testing::describe(look);
     }
 }

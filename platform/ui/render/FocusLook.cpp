@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "ui/render/Render.h"
-#include "ui/toolkit/Harness.h"
 #include "ui/toolkit/View.h"
 #include "ui/toolkit/Window.h"
 
@@ -27,16 +26,13 @@ bool FocusLook::visible(double share) const {
     return focusMoved && shown >= std::max<double>(kFewest, area * share);
 }
 
-FocusLook measureFocusLook(Harness& harness, const std::shared_ptr<View>& control,
+FocusLook measureFocusLook(const Window& window, const FocusMover& focusOn, const std::shared_ptr<View>& control,
                            const std::shared_ptr<View>& elsewhere, int threshold) {
     FocusLook look;
-    const Window& window = *harness.window();
-    const bool reached = harness.focus(control, true) && harness.focusedItem() == control;
-    harness.settle();
+    const bool reached = focusOn(control);
     const Bitmap focused = renderWindow(window);
     const Rect frame = control->frameInWindow();
-    look.focusMoved = reached && harness.focus(elsewhere, true) && harness.focusedItem() == elsewhere;
-    harness.settle();
+    look.focusMoved = reached && focusOn(elsewhere);
     const Bitmap unfocused = renderWindow(window);
     const bool wasHidden = control->isHidden();
     control->setHidden(true);

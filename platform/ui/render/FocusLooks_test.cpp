@@ -113,16 +113,14 @@ TEST_F(FocusLooksTest, EveryFocusableControlOfThePlatformShowsItsFocus) {
     };
     const std::vector<Case> cases = {
         {"system button with a title", alone(titled(make<Button>(), place))},
-        {"system button with a template image",
-         alone([&] {
+        {"system button with a template image", alone([&] {
              auto b = make<Button>();
              b->setImage(templateSquare());
              b->setFrame({place.origin, {80, 80}});
              return b;
          }())},
         {"plain button with a title", alone(titled(make<Button>(ButtonType::plain), place))},
-        {"plain button with a template image",
-         alone([&] {
+        {"plain button with a template image", alone([&] {
              auto b = make<Button>(ButtonType::plain);
              b->setImage(templateSquare());
              b->setFrame({place.origin, {80, 80}});
@@ -131,14 +129,12 @@ TEST_F(FocusLooksTest, EveryFocusableControlOfThePlatformShowsItsFocus) {
         {"segment", alone(titled(make<FocusLookSegment>(), place))},
         {"control that shows only its focus", alone(titled(make<FocusLookPlatter>(), place))},
         {"menu entry", alone(titled(make<MenuItemButton>(Action::make("Off")), place))},
-        {"text field with text",
-         alone([&] {
+        {"text field with text", alone([&] {
              auto field = make<TextField>(place);
              field->setText("Kim");
              return field;
          }())},
-        {"text field with a placeholder",
-         alone([&] {
+        {"text field with a placeholder", alone([&] {
              auto field = make<TextField>(place);
              field->setPlaceholder(std::string("Name"));
              return field;
@@ -184,12 +180,17 @@ TEST_F(FocusLooksTest, EveryFocusableControlOfThePlatformShowsItsFocus) {
              return buttons.size() > 1 ? Subject{buttons[0], buttons[1]} : Subject{};
          }},
     };
+    const auto focusOn = [this](const std::shared_ptr<View>& view) {
+        const bool moved = h().focus(view, true);
+        h().settle();
+        return moved && h().focusedItem() == view;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Stage stage{h(), nullptr};
         const Subject subject = c.build(stage);
         ASSERT_TRUE(subject.control && subject.elsewhere) << c.name << ": nothing to measure";
-        const auto look = testing::measureFocusLook(h(), subject.control, subject.elsewhere);
+        const auto look = testing::measureFocusLook(*h().window(), focusOn, subject.control, subject.elsewhere);
         EXPECT_TRUE(look.visible()) << c.name << ": " << testing::describe(look);
     }
 }
