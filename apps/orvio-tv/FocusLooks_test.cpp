@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "design-system/common/Assets/VELImageAsset.h"
+#include "shared/Components/CardView/JEXCardCollectionCell.h"
+#include "shared/Components/CardView/tvos/CarouselCardView/JEXCarouselCardCell.h"
+#include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardCell.h"
 #include "shared/Components/LinkButton/JEXLinkButton.h"
+#include "shared/Extensions/UIColorExtensions.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Components/Aggregation/FeaturedCollectionView/JEXFeatureRailCellButton.h"
 #include "tvOS/Components/CaptionButtonView/JEXCaptionButtonView.h"
 #include "tvOS/Components/ImageButton/ImageButton.h"
+#include "tvOS/Components/RingCell/JEXRingCell.h"
 #include "tvOS/Components/Subprofiles/EditAvatarButton.h"
 #include "tvOS/Components/Subprofiles/NewSubprofileButtonView.h"
 #include "tvOS/Components/Subprofiles/SubprofileButtonsView.h"
@@ -22,8 +27,12 @@
 #include "tvOS/Components/Subprofiles/SubprofileEditRow.h"
 #include "tvOS/Components/Subprofiles/SubprofilePropertyEditButton.h"
 #include "tvOS/Components/Subprofiles/SubprofileSelectButton.h"
+#include "tvOS/Components/Testing/CardRailTestSupport.h"
+#include "tvOS/Screens/ChannelsCategories/JEXChannelCategoryCell.h"
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewControllerButton.h"
+#include "tvOS/Screens/Player/NowNextContent/Playlist/JEXUpNextEpisodeCell.h"
 #include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameButton.h"
+#include "tvOS/Screens/Subprofiles/AvatarCollectionCell.h"
 #include "tvOS/Screens/Subprofiles/EditSubprofileViewController.h"
 #include "ui/graphics/Image.h"
 #include "ui/render/FocusLook.h"
@@ -215,6 +224,159 @@ TEST_F(FocusLooksTest, EveryFocusableControlOfTheAppShowsItsFocus) {
         const Subject subject = c.build(s);
         ASSERT_TRUE(subject.control && subject.elsewhere) << c.name << ": nothing to measure";
         const auto look = ui::testing::measureFocusLook(*h().window(), focusOn, subject.control, subject.elsewhere);
+        EXPECT_TRUE(look.visible()) << c.name << ": " << ui::testing::describe(look);
+    }
+}
+
+constexpr const char* kArtwork = "https://img.example/artwork.jpg";
+
+/// The cards' artwork: bands of colour across a picture of 16:9, as a programme's picture has edges and tones.
+ui::Image artwork() {
+    ui::Bitmap picture{800, 450, std::vector<std::uint8_t>(800 * 450 * 4, 255)};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const int band = (x + y) / 50;
+            auto* p = picture.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(band % 2 ? 200 : 40);
+            p[1] = static_cast<std::uint8_t>(band % 3 ? 90 : 220);
+            p[2] = static_cast<std::uint8_t>(band % 4 ? 160 : 30);
+        }
+    }
+    return ui::Image::fromBitmap(picture);
+}
+
+/// A card of a rail: a title over its artwork.
+struct TitledCard : JEXCardViewDataSource {
+    explicit TitledCard(std::string title) : title(std::move(title)) {}
+    JEXBrandTheme theme() const override { return JEXBrandTheme::defaultTheme; }
+    std::optional<TextStyleItem> primaryTextStyleItem() const override {
+        return TextStyleItem{title, design::VELTextStyleName::bodyBold, ui::Color::white()};
+    }
+    std::optional<std::string> preferredAccessibilityText() const override { return title; }
+    std::optional<std::string> imagePath() const override { return std::string(kArtwork); }
+    std::optional<std::string> imagePathFor(const ui::TraitCollection&) const override { return imagePath(); }
+    std::string title;
+};
+
+/// The view-all tile's source, as the rails give it.
+struct ViewAllTile : JEXRingCellDataSource {
+    std::optional<TextStyleItem> primaryTextStyleItem() const override {
+        return TextStyleItem{"View all", design::VELTextStyleName::bodyBold, ui::Color::white()};
+    }
+    ui::Color focusedColor() const override { return orvioOrvioPrimary(); }
+    double ringStrokeWidth() const override { return 3; }
+    ui::Color defaultRingStrokeColor() const override { return ui::Color::white(); }
+    ui::Color defaultRingFillColor() const override { return orvioDarkCharcoal(); }
+};
+
+/// Two cells of one kind in a rail; the first is measured with the focus on the second.
+TEST_F(FocusLooksTest, EveryFocusableCellOfTheAppShowsItsFocus) {
+    using Fill = std::function<std::shared_ptr<ui::CollectionViewCell>(ui::CollectionView&, ui::IndexPath)>;
+    struct Case {
+        const char* name;
+        ui::Size itemSize;
+        std::function<void(ui::CollectionView&)> registerCell;
+        Fill fill;
+    };
+    const std::vector<Case> cases = {
+        {"standard card",
+         {400, 330},
+         [](ui::CollectionView& c) {
+             c.registerCell([] { return ui::make<JEXCardCollectionCell>(); }, JEXCardCollectionCell::reuseIdentifier);
+         },
+         [](ui::CollectionView& c, ui::IndexPath path) {
+             auto cell = std::static_pointer_cast<JEXCardCollectionCell>(
+                 c.dequeueCell(JEXCardCollectionCell::reuseIdentifier, path));
+             cell->card()->configureCard(std::make_shared<TitledCard>("Harbour Lights"));
+             return cell;
+         }},
+        {"poster card",
+         {260, 390},
+         [](ui::CollectionView& c) {
+             c.registerCell([] { return ui::make<JEXPosterCardCell>(); }, JEXPosterCardCell::reuseIdentifier());
+         },
+         [](ui::CollectionView& c, ui::IndexPath path) {
+             auto cell =
+                 std::static_pointer_cast<JEXPosterCardCell>(c.dequeueCell(JEXPosterCardCell::reuseIdentifier(), path));
+             cell->card()->configureCard(std::make_shared<TitledCard>("North Wind"));
+             return cell;
+         }},
+        {"carousel card",
+         {1200, 500},
+         [](ui::CollectionView& c) {
+             c.registerCell([] { return ui::make<JEXCarouselCardCell>(); }, JEXCarouselCardCell::reuseIdentifier());
+         },
+         [](ui::CollectionView& c, ui::IndexPath path) {
+             auto cell = std::static_pointer_cast<JEXCarouselCardCell>(
+                 c.dequeueCell(JEXCarouselCardCell::reuseIdentifier(), path));
+             cell->card()->configureCard(std::make_shared<TitledCard>("Tiny Engineers"));
+             return cell;
+         }},
+        {"view-all ring",
+         {300, 300},
+         [](ui::CollectionView& c) {
+             c.registerCell([] { return ui::make<JEXRingCell>(); }, JEXRingCell::reuseIdentifier);
+         },
+         [](ui::CollectionView& c, ui::IndexPath path) {
+             auto cell = std::static_pointer_cast<JEXRingCell>(c.dequeueCell(JEXRingCell::reuseIdentifier, path));
+             cell->configure(std::make_shared<ViewAllTile>());
+             return cell;
+         }},
+        {"avatar choice",
+         {160, 160},
+         [](ui::CollectionView& c) {
+             c.registerCell([] { return ui::make<AvatarCollectionCell>(); }, AvatarCollectionCell::reuseIdentifier);
+         },
+         [](ui::CollectionView& c, ui::IndexPath path) {
+             auto cell = std::static_pointer_cast<AvatarCollectionCell>(
+                 c.dequeueCell(AvatarCollectionCell::reuseIdentifier, path));
+             cell->configure(std::nullopt, std::string("Yak"));
+             return cell;
+         }},
+        {"up-next episode",
+         {400, 330},
+         [](ui::CollectionView& c) {
+             c.registerCell([] { return ui::make<JEXUpNextEpisodeCell>(); }, JEXUpNextEpisodeCell::reuseIdentifier);
+         },
+         [](ui::CollectionView& c, ui::IndexPath path) {
+             auto cell = std::static_pointer_cast<JEXUpNextEpisodeCell>(
+                 c.dequeueCell(JEXUpNextEpisodeCell::reuseIdentifier, path));
+             cell->setShowTitle(std::string("Tiny Engineers"));
+             cell->setEpisodeTitle(std::string("Bridges"));
+             return cell;
+         }},
+        {"channel or category tile",
+         {400, 225},
+         [](ui::CollectionView& c) {
+             c.registerCell([] { return ui::make<JEXChannelCategoryCell>(); }, "JEXChannelCategoryCell");
+         },
+         [](ui::CollectionView& c, ui::IndexPath path) {
+             auto cell =
+                 std::static_pointer_cast<JEXChannelCategoryCell>(c.dequeueCell("JEXChannelCategoryCell", path));
+             cell->refreshTitle(TextStyleItem{"Drama", design::VELTextStyleName::bodyBold, ui::Color::white()});
+             cell->showPictureArea(true);
+             // Its picture alone: a tile without a focused picture of its own shows the focus by growing.
+             cell->refreshImageView(std::pair{JEXLink(kArtwork), std::optional<JEXLink>()}, false);
+             return cell;
+         }},
+    };
+    const auto focusOn = [this](const std::shared_ptr<ui::View>& view) {
+        const bool moved = h().focus(view, true);
+        h().settle();
+        return moved && h().focusedItem() == view;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        imageManager->script(kArtwork, imagecache::FakeImageManager::Result::withImage(artwork()));
+        testing::CardRail rail(h(), c.itemSize);
+        rail.controller->view()->setBackgroundColor(screenGround());
+        c.registerCell(*rail.collection);
+        rail.items = {c.fill, c.fill};
+        rail.show();
+        auto first = rail.cell<ui::CollectionViewCell>(0);
+        auto second = rail.cell<ui::CollectionViewCell>(1);
+        ASSERT_TRUE(first && second) << c.name << ": the rail shows no two cells";
+        const auto look = ui::testing::measureFocusLook(*h().window(), focusOn, first, second);
         EXPECT_TRUE(look.visible()) << c.name << ": " << ui::testing::describe(look);
     }
 }

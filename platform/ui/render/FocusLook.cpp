@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "ui/render/Render.h"
 #include "ui/toolkit/View.h"
@@ -38,6 +39,14 @@ FocusLook measureFocusLook(const Window& window, const FocusMover& focusOn, cons
     control->setHidden(true);
     const Bitmap ground = renderWindow(window);
     control->setHidden(wasHidden);
+    // FOCUS_LOOK_PICTURES=<folder> keeps the three pictures of each measure, to look at.
+    if (const char* folder = std::getenv("FOCUS_LOOK_PICTURES")) {
+        static int measured = 0;
+        const std::string stem = std::string(folder) + "/" + std::to_string(++measured) + "-";
+        writePng(focused, stem + "focused.png");
+        writePng(unfocused, stem + "unfocused.png");
+        writePng(ground, stem + "ground.png");
+    }
 
     // The window fills the picture (both are the screen's size).
     const double scale = window.bounds().width() > 0 ? focused.width / window.bounds().width() : 1;
