@@ -11,6 +11,7 @@
 
 #include "design-system/common/Assets/VELImageAsset.h"
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
+#include "shared/Components/CardView/JEXCardTableCell.h"
 #include "shared/Components/CardView/tvos/CarouselCardView/JEXCarouselCardCell.h"
 #include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardCell.h"
 #include "shared/Components/LinkButton/JEXLinkButton.h"
@@ -32,11 +33,15 @@
 #include "tvOS/Screens/Player/NowNextContent/JEXPlayerCustomViewControllerButton.h"
 #include "tvOS/Screens/Player/NowNextContent/Playlist/JEXUpNextEpisodeCell.h"
 #include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameButton.h"
+#include "tvOS/Screens/Settings/JEXSettingsCell.h"
 #include "tvOS/Screens/Subprofiles/AvatarCollectionCell.h"
 #include "tvOS/Screens/Subprofiles/EditSubprofileViewController.h"
+#include "tvOS/Screens/Subprofiles/SubprofileTypeViewController.h"
+#include "tvOS/Testing/AppManagersTest.h"
 #include "ui/graphics/Image.h"
 #include "ui/render/FocusLook.h"
 #include "ui/toolkit/Button.h"
+#include "ui/toolkit/TableView.h"
 #include "ui/toolkit/ViewController.h"
 
 namespace orvio {
@@ -83,8 +88,13 @@ struct Stage {
     Subject alone(std::shared_ptr<ui::View> control, ui::Rect frame) { return {place(control, frame), away}; }
 };
 
-class FocusLooksTest : public testing::CoordinatorFixture {
+class FocusLooksTest : public testing::WithAppManagers<testing::CoordinatorFixture> {
 protected:
+    void SetUp() override {
+        WithAppManagers::SetUp();
+        // A screen's own loads (the profile type step asks for the link state) stay unanswered: only its looks count.
+        fake->setUnroutedHandler([](const foundation::URLRequest&) {});
+    }
     Stage stage() {
         auto screen = ui::make<ui::ViewController>();
         screen->view()->setBackgroundColor(screenGround());
@@ -205,6 +215,16 @@ TEST_F(FocusLooksTest, EveryFocusableControlOfTheAppShowsItsFocus) {
              auto button = ui::make<JEXPlayerCustomViewControllerButton>();
              button->bindViewModel(playButtonModel());
              return s.alone(button, {{300, 300}, {400, 80}});
+         }},
+        // The profile type step's answers, as the screen makes them.
+        {"profile type answer",
+         [](Stage& s) {
+             auto screen = ui::make<SubprofileTypeViewController>();
+             screen->view()->setBackgroundColor(screenGround());
+             s.h.setRoot(screen);
+             auto child = s.h.findByText("Yes, it\u2019s for a child");
+             auto adult = s.h.findByText("No, it\u2019s for an adult");
+             return Subject{child, adult};
          }},
         {"end frame's pill button",
          [](Stage& s) {
@@ -376,6 +396,68 @@ TEST_F(FocusLooksTest, EveryFocusableCellOfTheAppShowsItsFocus) {
         auto first = rail.cell<ui::CollectionViewCell>(0);
         auto second = rail.cell<ui::CollectionViewCell>(1);
         ASSERT_TRUE(first && second) << c.name << ": the rail shows no two cells";
+        const auto look = ui::testing::measureFocusLook(*h().window(), focusOn, first, second);
+        EXPECT_TRUE(look.visible()) << c.name << ": " << ui::testing::describe(look);
+    }
+}
+
+/// Two rows of one kind in a table; the first is measured with the focus on the second.
+class TwoRows : public ui::TableViewDataSource {
+public:
+    using Fill = std::function<std::shared_ptr<ui::TableViewCell>(ui::TableView&, ui::IndexPath)>;
+    explicit TwoRows(Fill fill) : fill_(std::move(fill)) {}
+    int numberOfRowsInSection(ui::TableView&, int) override { return 2; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAt(ui::TableView& table, ui::IndexPath path) override {
+        return fill_(table, path);
+    }
+
+private:
+    Fill fill_;
+};
+
+TEST_F(FocusLooksTest, EveryFocusableRowOfTheAppShowsItsFocus) {
+    struct Case {
+        const char* name;
+        double rowHeight;
+        std::function<std::shared_ptr<ui::TableViewCell>()> make;
+        const char* reuseIdentifier;
+        TwoRows::Fill fill;
+    };
+    const std::vector<Case> cases = {
+        {"settings row", 66, [] { return ui::make<JEXSettingsCell>(); }, JEXSettingsCell::reuseIdentifier,
+         [](ui::TableView& table, ui::IndexPath path) {
+             auto cell = std::static_pointer_cast<JEXSettingsCell>(
+                 table.dequeueReusableCell(JEXSettingsCell::reuseIdentifier, path));
+             cell->refreshTitle(TextStyleItem{"Autoplay", design::VELTextStyleName::body, ui::Color::white()});
+             cell->refreshRightText(TextStyleItem{"On", design::VELTextStyleName::body, ui::Color::white()});
+             return cell;
+         }},
+        {"card row", 330, [] { return ui::make<JEXCardTableCell>(); }, JEXCardTableCell::reuseIdentifier().c_str(),
+         [](ui::TableView& table, ui::IndexPath path) {
+             auto cell = std::static_pointer_cast<JEXCardTableCell>(
+                 table.dequeueReusableCell(JEXCardTableCell::reuseIdentifier(), path));
+             cell->card()->configureCard(std::make_shared<TitledCard>("Harbour Lights"));
+             return cell;
+         }},
+    };
+    const auto focusOn = [this](const std::shared_ptr<ui::View>& view) {
+        const bool moved = h().focus(view, true);
+        h().settle();
+        return moved && h().focusedItem() == view;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        imageManager->script(kArtwork, imagecache::FakeImageManager::Result::withImage(artwork()));
+        Stage s = stage();
+        auto rows = std::make_shared<TwoRows>(c.fill);
+        auto table = ui::make<ui::TableView>(ui::Rect{{300, 200}, {900, 2 * c.rowHeight + 40}});
+        table->setRowHeight(c.rowHeight);
+        table->registerCell(c.make, c.reuseIdentifier);
+        table->setDataSource(rows);
+        s.place(table, table->frame());
+        auto first = table->cellForRow({0, 0});
+        auto second = table->cellForRow({0, 1});
+        ASSERT_TRUE(first && second) << c.name << ": the table shows no two rows";
         const auto look = ui::testing::measureFocusLook(*h().window(), focusOn, first, second);
         EXPECT_TRUE(look.visible()) << c.name << ": " << ui::testing::describe(look);
     }
