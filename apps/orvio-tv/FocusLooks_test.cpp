@@ -13,6 +13,9 @@
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
 #include "shared/Components/CardView/JEXCardTableCell.h"
 #include "shared/Components/CardView/tvos/CarouselCardView/JEXCarouselCardCell.h"
+#include "shared/Components/CardView/tvos/LiveCard/JEXLiveCardCell.h"
+#include "shared/Components/CardView/tvos/Playlist/JEXKidPlaylistTheme.h"
+#include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardCell.h"
 #include "shared/Components/CardView/tvos/PosterCard/JEXPosterCardCell.h"
 #include "shared/Components/LinkButton/JEXLinkButton.h"
 #include "shared/Extensions/UIColorExtensions.h"
@@ -275,6 +278,8 @@ struct TitledCard : JEXCardViewDataSource {
     std::optional<std::string> preferredAccessibilityText() const override { return title; }
     std::optional<std::string> imagePath() const override { return std::string(kArtwork); }
     std::optional<std::string> imagePathFor(const ui::TraitCollection&) const override { return imagePath(); }
+    /// A channel's picture (the live card's).
+    std::optional<std::string> squareOneThumbnailImagePath() const override { return imagePath(); }
     std::string title;
 };
 
@@ -330,6 +335,30 @@ TEST_F(FocusLooksTest, EveryFocusableCellOfTheAppShowsItsFocus) {
              auto cell = std::static_pointer_cast<JEXCarouselCardCell>(
                  c.dequeueCell(JEXCarouselCardCell::reuseIdentifier(), path));
              cell->card()->configureCard(std::make_shared<TitledCard>("Tiny Engineers"));
+             return cell;
+         }},
+        {"live channel card",
+         {400, 330},
+         [](ui::CollectionView& c) {
+             c.registerCell([] { return ui::make<JEXLiveCardCell>(); }, JEXLiveCardCell::reuseIdentifier());
+         },
+         [](ui::CollectionView& c, ui::IndexPath path) {
+             auto cell =
+                 std::static_pointer_cast<JEXLiveCardCell>(c.dequeueCell(JEXLiveCardCell::reuseIdentifier(), path));
+             cell->card()->configureCard(JEXLiveCardViewModel::make(TitledCard("Channel One")));
+             return cell;
+         }},
+        {"children's playlist card",
+         {300, 330},
+         [](ui::CollectionView& c) {
+             c.registerCell([] { return ui::make<JEXPlaylistCardCell>(); }, JEXPlaylistCardCell::reuseIdentifier());
+         },
+         [](ui::CollectionView& c, ui::IndexPath path) {
+             auto cell = std::static_pointer_cast<JEXPlaylistCardCell>(
+                 c.dequeueCell(JEXPlaylistCardCell::reuseIdentifier(), path));
+             restkit::MixedCollection playlist;
+             playlist.title = "Bedtime";
+             cell->configure(JEXPlaylistDataSource(std::make_shared<JEXKidPlaylistTheme>(), playlist, 2));
              return cell;
          }},
         {"view-all ring",
