@@ -108,6 +108,15 @@ protected:
         h().setRoot(screen);
         return Stage{h(), screen, away};
     }
+    /// The control's focused look against the focus on the other view, the focus moved as the harness moves it.
+    ui::testing::FocusLook measure(const Subject& subject) {
+        const auto focusOn = [this](const std::shared_ptr<ui::View>& view) {
+            const bool moved = h().focus(view, true);
+            h().settle();
+            return moved && h().focusedItem() == view;
+        };
+        return ui::testing::measureFocusLook(*h().window(), focusOn, subject.control, subject.elsewhere);
+    }
 };
 
 constexpr ui::Rect kPlace{{300, 300}, {620, 90}};
@@ -236,17 +245,12 @@ TEST_F(FocusLooksTest, EveryFocusableControlOfTheAppShowsItsFocus) {
              return s.alone(button, {{300, 300}, {420, 80}});
          }},
     };
-    const auto focusOn = [this](const std::shared_ptr<ui::View>& view) {
-        const bool moved = h().focus(view, true);
-        h().settle();
-        return moved && h().focusedItem() == view;
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Stage s = stage();
         const Subject subject = c.build(s);
         ASSERT_TRUE(subject.control && subject.elsewhere) << c.name << ": nothing to measure";
-        const auto look = ui::testing::measureFocusLook(*h().window(), focusOn, subject.control, subject.elsewhere);
+        const auto look = measure(subject);
         EXPECT_TRUE(look.visible()) << c.name << ": " << ui::testing::describe(look);
     }
 }
@@ -409,11 +413,6 @@ TEST_F(FocusLooksTest, EveryFocusableCellOfTheAppShowsItsFocus) {
              return cell;
          }},
     };
-    const auto focusOn = [this](const std::shared_ptr<ui::View>& view) {
-        const bool moved = h().focus(view, true);
-        h().settle();
-        return moved && h().focusedItem() == view;
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         imageManager->script(kArtwork, imagecache::FakeImageManager::Result::withImage(artwork()));
@@ -425,7 +424,7 @@ TEST_F(FocusLooksTest, EveryFocusableCellOfTheAppShowsItsFocus) {
         auto first = rail.cell<ui::CollectionViewCell>(0);
         auto second = rail.cell<ui::CollectionViewCell>(1);
         ASSERT_TRUE(first && second) << c.name << ": the rail shows no two cells";
-        const auto look = ui::testing::measureFocusLook(*h().window(), focusOn, first, second);
+        const auto look = measure({first, second});
         EXPECT_TRUE(look.visible()) << c.name << ": " << ui::testing::describe(look);
     }
 }
@@ -469,11 +468,6 @@ TEST_F(FocusLooksTest, EveryFocusableRowOfTheAppShowsItsFocus) {
              return cell;
          }},
     };
-    const auto focusOn = [this](const std::shared_ptr<ui::View>& view) {
-        const bool moved = h().focus(view, true);
-        h().settle();
-        return moved && h().focusedItem() == view;
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         imageManager->script(kArtwork, imagecache::FakeImageManager::Result::withImage(artwork()));
@@ -487,7 +481,7 @@ TEST_F(FocusLooksTest, EveryFocusableRowOfTheAppShowsItsFocus) {
         auto first = table->cellForRow({0, 0});
         auto second = table->cellForRow({0, 1});
         ASSERT_TRUE(first && second) << c.name << ": the table shows no two rows";
-        const auto look = ui::testing::measureFocusLook(*h().window(), focusOn, first, second);
+        const auto look = measure({first, second});
         EXPECT_TRUE(look.visible()) << c.name << ": " << ui::testing::describe(look);
     }
 }
