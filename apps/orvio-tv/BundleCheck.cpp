@@ -10,6 +10,7 @@
 #include "shared/Components/CardView/tvos/Playlist/JEXPlaylistCardView.h"
 #include "shared/EnumsOptionsSets/JEXIconAsset.h"
 #include "shared/EnumsOptionsSets/JEXImageAsset.h"
+#include "tvOS/Components/Subprofiles/SubprofileButtonsView.h"
 #include "tvOS/Screens/Player/NowNextContent/Playlist/JEXPlayerInfoPlaylistViewController.h"
 #include "tvOS/Screens/Player/Playlist/JEXPlaylistEndFrameViewController.h"
 #include "ui/graphics/Image.h"
@@ -46,6 +47,8 @@ BundleCheckResult checkBundleImages() {
     lookInMain(result, JEXPlaylistCardView::kSpecialEventIconName);
     lookInMain(result, JEXPlayerInfoPlaylistViewModel::kTileImageName);
     lookInMain(result, JEXPlaylistEndFrameViewController::kBackgroundImageName);
+    lookInMain(result, PencilEditButton::kImageName);
+    lookInMain(result, PencilEditButton::kFocusedPlatterName);
     for (int frame = 0; frame < JEXPlaylistEndFrameViewController::kFrameCount; ++frame) {
         char suffix[8];
         std::snprintf(suffix, sizeof suffix, "%02d", frame);

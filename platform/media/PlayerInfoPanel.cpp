@@ -1,6 +1,7 @@
 #include "media/PlayerInfoPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "dispatch/Queue.h"
@@ -29,6 +30,9 @@ constexpr double kPanelInsetY = 36;
 constexpr double kTabTitleSize = 31;
 constexpr double kInfoTitleSize = 38;
 constexpr double kInfoBodySize = 29;
+/// An info-view action's room before its icon and after its title, and between the two.
+constexpr double kInfoActionPadding = 24;
+constexpr double kInfoActionImageGap = 12;
 
 bool infoTabsAvailable() {
     return ui::Device::current().isSystemVersionAtLeast(15);
@@ -254,12 +258,16 @@ void PlayerInfoPanel::installContent(std::size_t tabIndex) {
             button->setTitle(action->title());
             if (action->image()) button->setImage(action->image());
             button->setEnabled(!action->isDisabled());
-            button->setFrame({{x, y}, {kButtonWidth + 100, kButtonHeight}});
+            // As wide as its icon and title with room on either side, so that its focused platter holds them.
+            button->setContentEdgeInsets({0, kInfoActionPadding, 0, kInfoActionPadding});
+            button->setImagePadding(kInfoActionImageGap);
+            const double width = std::max(kButtonWidth + 100, std::ceil(button->intrinsicContentSize().width));
+            button->setFrame({{x, y}, {width, kButtonHeight}});
             button->addAction(ui::ControlEvent::primaryActionTriggered, "player.infoAction", [weak, i](ui::Control&) {
                 if (auto owner = weak.lock()) owner->performInfoViewAction(i);
             });
             info->addSubview(button);
-            x += kButtonWidth + 100 + kButtonGap;
+            x += width + kButtonGap;
         }
         view_->content()->addSubview(info);
     }

@@ -614,7 +614,8 @@ TEST_F(PlayerViewControllerTest, TheSystemInfoTabShowsTheTitleAndTheInfoViewActi
     pvc->setInfoViewActions(
         {ui::Action::make("Watch Live", ui::Image::withSize({32, 32}).withName("live/32"),
                           [&](ui::Action& a) { ran.push_back(a.title()); }),
-         ui::Action::make("From Start", std::nullopt, [&](ui::Action& a) { ran.push_back(a.title()); })});
+         ui::Action::make("Watch From Start", ui::Image::withSize({32, 32}).withName("play_from_beginning/32"),
+                          [&](ui::Action& a) { ran.push_back(a.title()); })});
     h().press(PressType::downArrow);
     EXPECT_EQ(pvc->openInfoTab(), std::nullopt);  // the system tab
     const std::string screen = h().describe();
@@ -638,13 +639,23 @@ TEST_F(PlayerViewControllerTest, TheSystemInfoTabShowsTheTitleAndTheInfoViewActi
         EXPECT_GE(at.minX(), panel.minX() + 40) << text;
         EXPECT_LE(at.maxX(), panel.maxX() - 40) << text;
     }
+    // Each action's button holds its icon and title, so that its focused platter lies under the whole of them.
+    for (const auto& view : viewsOfType(*panels.front(), "InfoAction")) {
+        const auto& button = static_cast<const ui::Button&>(*view);
+        const ui::Rect bounds = button.bounds();
+        for (const ui::View* part : {static_cast<const ui::View*>(button.titleLabel().get()),
+                                     static_cast<const ui::View*>(button.imageView().get())}) {
+            EXPECT_GE(part->frame().minX(), bounds.minX()) << *button.currentTitle();
+            EXPECT_LE(part->frame().maxX(), bounds.maxX()) << *button.currentTitle();
+        }
+    }
     h().press(PressType::rightArrow);
     h().press(PressType::select);
-    EXPECT_THAT(ran, ElementsAre("From Start"));
+    EXPECT_THAT(ran, ElementsAre("Watch From Start"));
     EXPECT_FALSE(pvc->isInfoPanelOpen());  // choosing an action closes the panel
     EXPECT_TRUE(pvc->performInfoViewAction(0));
     EXPECT_FALSE(pvc->performInfoViewAction(2));
-    EXPECT_THAT(ran, ElementsAre("From Start", "Watch Live"));
+    EXPECT_THAT(ran, ElementsAre("Watch From Start", "Watch Live"));
 }
 
 TEST_F(PlayerViewControllerTest, NoInfoPanelWithoutAnythingToShowOrWithoutInfoViews) {

@@ -248,6 +248,8 @@ private:
                     drawFocusPlatter(s_, *button, local, *radius, alpha);
             } else if (hasSystemPlatter(*button))
                 drawSystemPlatter(s_, *button, local, alpha);
+            else if (button->buttonType() == ButtonType::plain && (&view == s_.focused || button->isHighlighted()))
+                drawFocusPlatter(s_, *button, local, kPlainPlatterRadius, alpha);
             if (const auto* row = dynamic_cast<const MenuItemButton*>(button)) drawMenuCheckMark(s_, *row, alpha);
             return;
         }

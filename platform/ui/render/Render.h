@@ -11,8 +11,9 @@
 // everything under it; over full screen keeps it; blur over full screen blurs and dims it); the focused looks of
 // system buttons without a background of their own (a translucent grey platter, white with a dark title and image
 // and a little larger when focused), of table rows (a white rounded background lifted by a shadow, the built-in
-// title dark), of segments (`setPlatformSegment`) and of the controls that show only their focus
-// (`setPlatformFocusPlatter`); the check mark before the title of a menu entry that is on (`MenuItemButton`, in the
+// title dark), of segments (`setPlatformSegment`), of the controls that show only their focus
+// (`setPlatformFocusPlatter`, and any plain button: a light platter when focused) and of focused text fields (a light
+// platter, the text dark); the check mark before the title of a menu entry that is on (`MenuItemButton`, in the
 // title's colour); a system button's automatic image as a template; an image with the focus effect cut
 // to its view's bounds; the on-screen keyboard over the top of the screen with the header its screen gives it (the
 // input accessory view, laid out at the width it asks for and the height its content needs), what is typed and its

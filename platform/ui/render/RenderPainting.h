@@ -131,7 +131,9 @@ public:
 /// A button of the system type without a background of its own: the platform draws its rounded platter.
 bool hasSystemPlatter(const Button& button);
 void drawSystemPlatter(PaintState& s, const Button& button, const Rect& local, double alpha);
-/// A focused button of a type registered with `setPlatformFocusPlatter` (Render.h).
+/// A focused button of a type registered with `setPlatformFocusPlatter` (Render.h), or of the plain type
+/// (rounded by `kPlainPlatterRadius`).
+inline constexpr double kPlainPlatterRadius = 12;
 void drawFocusPlatter(PaintState& s, const Button& button, const Rect& local, double cornerRadius, double alpha);
 /// The check mark of a menu entry whose state is on (nothing for any other entry).
 void drawMenuCheckMark(PaintState& s, const MenuItemButton& row, double alpha);

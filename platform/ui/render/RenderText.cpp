@@ -30,6 +30,9 @@ namespace ui::painting {
 
 namespace {
 
+/// The corner radius of a focused text field's platter (at most half its height).
+constexpr double kFocusedFieldRadius = 12;
+
 /// Cairo faces over the font files, one per file, kept for the process.
 class FaceCache {
 public:
@@ -293,10 +296,17 @@ void drawTextView(PaintState& s, const TextView& view, double alpha) {
 
 void drawTextField(PaintState& s, const TextField& field, const Rect& local, double alpha) {
     if (Keyboard::shared().field().get() == &field) return;  // the keyboard's entry shows it while it edits
+    // Focused, the field lies on the platform's light platter, its text dark.
+    const bool focused = &field == s.focused;
+    if (focused) {
+        roundedRectPath(s.cr, local, std::min(kFocusedFieldRadius, local.height() / 2));
+        setSource(s.cr, Color::white(), alpha);
+        cairo_fill(s.cr);
+    }
     const bool empty = field.text().empty();
     if (empty && !field.placeholder()) return;
     const std::string shown = empty ? *field.placeholder() : field.text();
-    const Color color = empty ? Color::grey(0.5) : field.textColor();
+    const Color color = empty ? Color::grey(0.5) : focused ? Color::grey(0.1) : field.textColor();
     drawClipped(s.cr, local, [&] {
         drawPlainText(s.cr, shown, field.font(), color, local.insetBy(12, 0), TextAlignment::left, 1, alpha);
     });

@@ -10,7 +10,8 @@
 //   - anything else: a frame with a 4 × 4 pattern of cells in a colour, both taken from a hash of the name.
 // And the images the app asks for by name outside those catalogues, at the size the screens draw them: the children's
 // playlist cards' brand shapes (a star in each brand colour and a ring, 192 pixels), the profile entry's pencil (the
-// Material Icons "edit" glyph, dark in its own colours, white where tinted) and the playlist end frame's backdrop
+// Material Icons "edit" glyph, dark in its own colours, white where tinted) and the white disc it lies on while
+// focused (66 pixels), and the playlist end frame's backdrop
 // (410 pixels) and its 51 frames of a crocodile waving goodbye (379 pixels).
 //
 //   orvio_shared_appimages <resources directory> <bundle directory>
@@ -248,9 +249,15 @@ bool drawNamedImages(const std::filesystem::path& images) {
     const auto ring = design::tools::drawShapes(kBrandShapeSide, kBrandShapeSide, brandRing());
     if (!ring || !design::tools::writePng(images / "organic-shape-line.png", *ring)) return false;
 
-    // The pencil is drawn dark: the button shows it tinted white, and in its own colours on its focused white.
+    // The pencil is drawn dark: the button shows it tinted white, and in its own colours on its focused platter, a
+    // light disc as wide as the button (66 points).
     const auto pencil = design::tools::drawGlyph(design::tools::iconFontFile(), 0xE3C9, 64, hex(0x202020));  // edit
     if (!pencil || !design::tools::writePng(images / "penciledit.png", *pencil)) return false;
+    constexpr int platterSide = 66;
+    const auto platter = design::tools::drawShapes(
+        platterSide, platterSide,
+        {{.kind = Shape::Kind::ellipse, .frame = {{0, 0}, {platterSide, platterSide}}, .colour = ui::Color::white()}});
+    if (!platter || !design::tools::writePng(images / "penciledit-platter.png", *platter)) return false;
     constexpr int backdropSide = 410, frameSide = 379, frameCount = 51;
     const auto backdrop = design::tools::drawShapes(backdropSide, backdropSide, goodbyeBackdrop(backdropSide));
     if (!backdrop || !design::tools::writePng(images / "CrocBackground.png", *backdrop)) return false;

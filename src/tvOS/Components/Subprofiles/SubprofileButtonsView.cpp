@@ -41,6 +41,11 @@ void PencilEditButton::setUp() {
         setImage(pencil->withRenderingMode(ui::ImageRenderingMode::alwaysTemplate), ui::ControlState::normal);
         setImage(pencil->withRenderingMode(ui::ImageRenderingMode::alwaysOriginal), ui::ControlState::focused);
     }
+    // The dark pencil alone would not show on the picker's dark ground: focused, it lies on a light platter.
+    if (auto platter = ui::Image::named(kFocusedPlatterName)) {
+        setBackgroundImage(platter->withRenderingMode(ui::ImageRenderingMode::alwaysOriginal),
+                           ui::ControlState::focused);
+    }
     setTintColor(ui::Color::white());
     layer().setCornerRadius(33);
     setAccessibilityLabel(std::string("Edit Profile"));

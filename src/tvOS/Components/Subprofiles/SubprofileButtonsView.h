@@ -28,11 +28,14 @@ public:
     virtual void subprofileButtonsViewFocused(SubprofileButtonsView& view) = 0;
 };
 
-/// The entry's edit button: a pencil drawn in the tint colour (white) while unfocused, in its own colours while
-/// focused; accessibility label "Edit Profile".
+/// The entry's edit button: a pencil drawn in the tint colour (white) while unfocused; while focused, in its own
+/// colours (dark) on a light disc, the platter a focused control shows on the platform, as round as the button's
+/// corner radius; accessibility label "Edit Profile".
 class PencilEditButton : public ui::Button {
 public:
     static constexpr const char* kImageName = "penciledit";
+    /// The focused background: a light disc as wide as the button.
+    static constexpr const char* kFocusedPlatterName = "penciledit-platter";
     PencilEditButton() : ui::Button(ui::ButtonType::custom) {}
     void setUp() override;
     std::string typeName() const override { return "PencilEditButton"; }
