@@ -15,6 +15,7 @@
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryTitleView.h"
 #include "tvOS/Testing/AppManagersTest.h"
 #include "ui/terminal/ViewerLines.h"
+#include "ui/toolkit/TabBarController.h"
 
 namespace orvio {
 namespace {
@@ -339,6 +340,45 @@ TEST_F(ChannelsCategoriesScreenTest, TheTerminalReadsTheTilesBelowTheScreenWhose
     read.clear();
     for (const auto& line : ui::describeForViewer(*h().window())) read += line.text + "\n";
     EXPECT_NE(read.find("Channels\n"), std::string::npos) << read;
+}
+
+TEST_F(ChannelsCategoriesScreenTest, BackUpToTheTabBarThePageShowsFromItsTop) {
+    // Scrolled down to the last categories and back up through the rows to the tab bar: the page is back at its
+    // top (the logo heading and the channels' title under the bar), so the bar lies over no tile's words.
+    routeLists(net::FakeSession::Answer::json(200, kChannelsJson),
+               net::FakeSession::Answer::json(200, manyCategoriesJson()));
+    auto c = JEXChannelsCategoryCoordinator::make(JEXScreenType(JEXScreenType::ChannelsCategories{}));
+    ASSERT_TRUE(c);
+    auto tabs = ui::make<ui::TabBarController>();
+    auto other = ui::make<ui::ViewController>();
+    other->setTitle(std::string("Home"));
+    tabs->setViewControllers({other, c->rootViewController()});
+    tabs->setSelectedIndex(1);
+    h().setRoot(tabs);
+    startAndWait(*c);
+    const auto& cv = c->channelsViewController()->mainCV();
+    const auto top = cv->minimumContentOffset();
+    const auto tabAtTop = [&] {
+        const auto focused = h().focusedItem();
+        return focused && focused->isDescendant(*tabs->tabBar());
+    };
+    h().press(ui::PressType::upArrow);
+    settle();
+    ASSERT_TRUE(tabAtTop()) << h().describe();
+    ASSERT_EQ(cv->contentOffset().y, top.y) << "the page starts at its top";
+
+    int rows = 0;
+    for (; rows < 8; ++rows) h().press(ui::PressType::downArrow);
+    settle();
+    ASSERT_GT(cv->contentOffset().y, top.y + 500) << "scrolled down to the last categories";
+    for (int up = 0; up < rows && !tabAtTop(); ++up) h().press(ui::PressType::upArrow);
+    settle();
+    ASSERT_TRUE(tabAtTop()) << h().describe();
+    EXPECT_EQ(cv->contentOffset().y, top.y);
+    const auto bar = tabs->tabBar()->frameInWindow();
+    const auto firstTile = cv->cellForItem({1, 0});
+    ASSERT_TRUE(firstTile);
+    EXPECT_GE(firstTile->frameInWindow().minY(), bar.maxY()) << "the first channels lie below the bar";
 }
 
 TEST_F(ChannelsCategoriesScreenTest, ATileMadeAheadWithAReusedCellReadsItsOwnItemsWords) {
