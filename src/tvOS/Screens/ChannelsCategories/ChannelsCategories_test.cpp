@@ -4,6 +4,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
+#include "shared/Networking/OrvioAPIContext.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/ReconsentCheckController.h"
 #include "tvOS/Components/LogoHeadingView/JEXLogoHeadingView.h"
@@ -15,6 +16,7 @@
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryTitleView.h"
 #include "tvOS/Testing/AppManagersTest.h"
 #include "ui/terminal/ViewerLines.h"
+#include "ui/toolkit/TabBarController.h"
 
 namespace orvio {
 namespace {
@@ -341,6 +343,45 @@ TEST_F(ChannelsCategoriesScreenTest, TheTerminalReadsTheTilesBelowTheScreenWhose
     EXPECT_NE(read.find("Channels\n"), std::string::npos) << read;
 }
 
+TEST_F(ChannelsCategoriesScreenTest, BackUpToTheTabBarThePageShowsFromItsTop) {
+    // Scrolled down to the last categories and back up through the rows to the tab bar: the page is back at its
+    // top (the logo heading and the channels' title under the bar), so the bar lies over no tile's words.
+    routeLists(net::FakeSession::Answer::json(200, kChannelsJson),
+               net::FakeSession::Answer::json(200, manyCategoriesJson()));
+    auto c = JEXChannelsCategoryCoordinator::make(JEXScreenType(JEXScreenType::ChannelsCategories{}));
+    ASSERT_TRUE(c);
+    auto tabs = ui::make<ui::TabBarController>();
+    auto other = ui::make<ui::ViewController>();
+    other->setTitle(std::string("Home"));
+    tabs->setViewControllers({other, c->rootViewController()});
+    tabs->setSelectedIndex(1);
+    h().setRoot(tabs);
+    startAndWait(*c);
+    const auto& cv = c->channelsViewController()->mainCV();
+    const auto top = cv->minimumContentOffset();
+    const auto tabAtTop = [&] {
+        const auto focused = h().focusedItem();
+        return focused && focused->isDescendant(*tabs->tabBar());
+    };
+    h().press(ui::PressType::upArrow);
+    settle();
+    ASSERT_TRUE(tabAtTop()) << h().describe();
+    ASSERT_EQ(cv->contentOffset().y, top.y) << "the page starts at its top";
+
+    int rows = 0;
+    for (; rows < 8; ++rows) h().press(ui::PressType::downArrow);
+    settle();
+    ASSERT_GT(cv->contentOffset().y, top.y + 500) << "scrolled down to the last categories";
+    for (int up = 0; up < rows && !tabAtTop(); ++up) h().press(ui::PressType::upArrow);
+    settle();
+    ASSERT_TRUE(tabAtTop()) << h().describe();
+    EXPECT_EQ(cv->contentOffset().y, top.y);
+    const auto bar = tabs->tabBar()->frameInWindow();
+    const auto firstTile = cv->cellForItem({1, 0});
+    ASSERT_TRUE(firstTile);
+    EXPECT_GE(firstTile->frameInWindow().minY(), bar.maxY()) << "the first channels lie below the bar";
+}
+
 TEST_F(ChannelsCategoriesScreenTest, ATileMadeAheadWithAReusedCellReadsItsOwnItemsWords) {
     // The tab selected again loads its lists again, and the grid makes its tiles anew from the ones it had: a tile
     // made ahead of the screen in a cell that showed another category reads its own title, not that one's name.
@@ -384,6 +425,62 @@ TEST_F(ChannelsCategoriesScreenTest, AFailedListShowsTheGenericAlertAndTheNextFe
 // The tab selected again replaces the fetch in flight: the replaced fetch reports nothing, not even when its
 // notification is already queued (both its answers in) as the new fetch clears the lists, and the newest fetch
 // alone shows its grid or its own failure.
+TEST_F(ChannelsCategoriesScreenTest, AListWhoseRequestCannotBeBuiltShowsTheNoContentAlert) {
+    // No request for one list or both: nothing is sent for it, the spinner stops and the grid keeps its
+    // placeholder under "Error loading content"; after a failed fetch, the failure kept is what it reports.
+    using Type = restkit::NavigationType;
+    struct Case {
+        const char* name;
+        std::vector<Type> unbuilt;
+        bool afterAFailedFetch;
+        const char* title;
+        const char* message;
+    };
+    const char* noContent = JEXChannelsCategoryCoordinator::kNoContentTitle;
+    const char* noContentMessage = JEXChannelsCategoryCoordinator::kNoContentMessage;
+    const std::vector<Case> cases{
+        {"channels", {Type::Channels}, false, noContent, noContentMessage},
+        {"categories", {Type::Categories}, false, noContent, noContentMessage},
+        {"both", {Type::Channels, Type::Categories}, false, noContent, noContentMessage},
+        {"channels, after a failed fetch", {Type::Channels}, true, "Something went wrong", "Please try again later"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::vector<Type> unbuilt;
+        JEXChannelsCategoryCoordinator::Dependencies d;
+        d.navigationList = [&unbuilt](Type type) -> restkit::Endpoint::Made<restkit::NavigationList> {
+            if (std::find(unbuilt.begin(), unbuilt.end(), type) != unbuilt.end()) return std::nullopt;
+            return restkit::Endpoint::navigation(type, OrvioAPIContext(std::nullopt));
+        };
+        auto c = JEXChannelsCategoryCoordinator::make(JEXScreenType(JEXScreenType::ChannelsCategories{}), d);
+        h().setRoot(c->rootViewController());
+        if (row.afterAFailedFetch) {
+            routeLists(net::FakeSession::Answer::status(500), net::FakeSession::Answer::status(500));
+            startAndWait(*c);
+            ASSERT_TRUE(h().tapAction("OK"));
+            settle();
+            fake->removeAllRoutes();
+        }
+        routeLists(net::FakeSession::Answer::json(200, kChannelsJson),
+                   net::FakeSession::Answer::json(200, kCategoriesJson));
+        fake->clearRequests();
+        unbuilt = row.unbuilt;
+        startAndWait(*c);
+        auto alert = h().presentedAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title(), std::string(row.title));
+        EXPECT_EQ(alert->message(), std::string(row.message));
+        ASSERT_EQ(alert->actions().size(), 1u);
+        EXPECT_EQ(alert->actions()[0]->title(), std::string("OK"));
+        EXPECT_FALSE(c->channelsViewController()->spinnerView()->isAnimating());
+        EXPECT_EQ(c->channelsViewController()->viewModel(), VM::empty()) << "a loaded list alone is not shown";
+        EXPECT_EQ(fake->requests().size(), 2 - row.unbuilt.size()) << "nothing sent for a list with no request";
+        ASSERT_TRUE(h().tapAction("OK"));
+        settle();
+        fake->removeAllRoutes();
+    }
+}
+
 class ChannelsCategoriesRefetchTest : public ChannelsCategoriesScreenTest {
 protected:
     static constexpr const char* kFreshChannelsJson = R"({"_links":{"self":{"href":"/v2/navigation/channels"}},"items":[

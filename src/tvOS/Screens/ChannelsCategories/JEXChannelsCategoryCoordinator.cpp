@@ -18,17 +18,26 @@ foundation::ErrorPtr channelsCategoriesLoadError(const restkit::LoaderError& err
 
 }  // namespace
 
-std::shared_ptr<JEXChannelsCategoryCoordinator> JEXChannelsCategoryCoordinator::make(const JEXScreenType& screenType) {
+std::shared_ptr<JEXChannelsCategoryCoordinator> JEXChannelsCategoryCoordinator::make(const JEXScreenType& screenType,
+                                                                                     Dependencies dependencies) {
     if (!screenType.is<JEXScreenType::ChannelsCategories>()) return nullptr;
-    auto coordinator = std::make_shared<JEXChannelsCategoryCoordinator>(screenType);
+    auto coordinator = std::make_shared<JEXChannelsCategoryCoordinator>(screenType, std::move(dependencies));
     coordinator->vc_->setTitle(std::string(kTitle));
     coordinator->vc_->setDelegate(std::static_pointer_cast<JEXChannelsCategoryViewControllerDelegate>(coordinator));
     coordinator->observeReconsent(*coordinator);
     return coordinator;
 }
 
-JEXChannelsCategoryCoordinator::JEXChannelsCategoryCoordinator(JEXScreenType screenType)
-    : JEXScreenCoordinator(std::move(screenType)), vc_(ui::make<JEXChannelsCategoryViewController>()) {}
+JEXChannelsCategoryCoordinator::JEXChannelsCategoryCoordinator(JEXScreenType screenType, Dependencies dependencies)
+    : JEXScreenCoordinator(std::move(screenType)),
+      deps_(std::move(dependencies)),
+      vc_(ui::make<JEXChannelsCategoryViewController>()) {
+    if (!deps_.navigationList) {
+        deps_.navigationList = [](restkit::NavigationType type) {
+            return restkit::Endpoint::navigation(type, OrvioAPIContext(std::nullopt));
+        };
+    }
+}
 
 void JEXChannelsCategoryCoordinator::start() {
     fetchNetworkEndpoints();
@@ -51,7 +60,7 @@ void JEXChannelsCategoryCoordinator::fetchNetworkEndpoints() {
 
 void JEXChannelsCategoryCoordinator::performModelFetch(restkit::NavigationType type, std::uint64_t fetch) {
     dispatchGroup_.enter();
-    auto resource = restkit::Endpoint::navigation(type, OrvioAPIContext(std::nullopt));
+    auto resource = deps_.navigationList(type);
     if (!resource) {
         dispatchGroup_.leave();
         return;

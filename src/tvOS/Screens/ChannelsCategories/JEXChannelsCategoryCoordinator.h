@@ -5,11 +5,13 @@
 // Main thread; each list's answer hops to the main queue before it is stored. A fetch that a newer `start()` replaced
 // reports nothing: its answers are dropped and its group notification neither hides the spinner nor alerts.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "dispatch/Group.h"
 #include "foundation/Error.h"
+#include "rest-kit/orvio/Endpoints/EndpointTable.h"
 #include "rest-kit/orvio/Navigation/NavigationList.h"
 #include "shared/Core/JEXAlertDisplayable.h"
 #include "shared/Core/JEXCoordinator.h"
@@ -28,8 +30,15 @@ public:
     static constexpr const char* kNoContentTitle = "Error loading content";
     static constexpr const char* kNoContentMessage = "An error occured loading content.";
 
+    struct Dependencies {
+        /// One list's resource, none when no request can be built; by default the catalogue's navigation list
+        /// over the API context of the moment.
+        std::function<restkit::Endpoint::Made<restkit::NavigationList>(restkit::NavigationType)> navigationList;
+    };
+
     /// Null unless `screenType` is `channelsCategories`.
-    static std::shared_ptr<JEXChannelsCategoryCoordinator> make(const JEXScreenType& screenType);
+    static std::shared_ptr<JEXChannelsCategoryCoordinator> make(const JEXScreenType& screenType,
+                                                                Dependencies dependencies = {});
 
     std::shared_ptr<ui::ViewController> rootViewController() const override { return vc_; }
     std::shared_ptr<ui::ViewController> viewController() const override { return vc_; }
@@ -44,13 +53,14 @@ public:
     /// The failure of the most recent list load that failed, a replaced fetch's aside; kept from fetch to fetch.
     const foundation::ErrorPtr& error() const { return error_; }
 
-    explicit JEXChannelsCategoryCoordinator(JEXScreenType screenType);
+    JEXChannelsCategoryCoordinator(JEXScreenType screenType, Dependencies dependencies);
 
 private:
     void fetchNetworkEndpoints();
     void performModelFetch(restkit::NavigationType type, std::uint64_t fetch);
     void didFinishFetch(std::uint64_t fetch);
 
+    Dependencies deps_;
     std::shared_ptr<JEXChannelsCategoryViewController> vc_;
     dispatch::Group dispatchGroup_;
     std::optional<restkit::NavigationList> channelsModel_;

@@ -1,5 +1,6 @@
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryViewController.h"
 
+#include "dispatch/Queue.h"
 #include "shared/Environment/AppEnvironment.h"
 #include "tvOS/Application/AppEmitterExtensions.h"
 #include "tvOS/Components/CollectionGrid/JEXGridViews.h"
@@ -8,6 +9,19 @@
 #include "tvOS/Screens/ChannelsCategories/JEXChannelsCategoryTitleView.h"
 
 namespace orvio {
+
+namespace {
+/// Whether the item lies in the grid's first row of tiles (the first section that has any).
+bool inFirstRow(ui::CollectionView& grid, ui::IndexPath indexPath) {
+    for (int section = 0; section < grid.numberOfSections(); ++section) {
+        if (grid.numberOfItems(section) == 0) continue;
+        const auto first = grid.layoutAttributesForItem({section, 0});
+        const auto item = grid.layoutAttributesForItem(indexPath);
+        return first && item && item->frame.minY() == first->frame.minY();
+    }
+    return false;
+}
+}  // namespace
 
 JEXChannelsCategoryViewController::JEXChannelsCategoryViewController(std::optional<analytics::AnalyticsEmitter> emitter)
     : mainCV_(ui::make<ui::CollectionView>(ui::Rect{}, ui::make<ui::CollectionViewFlowLayout>())),
@@ -138,6 +152,17 @@ void JEXChannelsCategoryViewController::didSelectItemAt(ui::CollectionView&, ui:
     auto link = viewModel_->itemLink(indexPath);
     auto delegate = delegate_.lock();
     if (link && delegate) delegate->didSelectNavigationLink(*link);
+}
+
+void JEXChannelsCategoryViewController::didUpdateFocusIn(ui::CollectionView& collectionView,
+                                                         const ui::CollectionViewFocusUpdateContext& context,
+                                                         ui::FocusAnimationCoordinator&) {
+    // A tile of the first row brings the page back to its top, the logo heading and the channels' title in view, as
+    // home goes back to its top at its first item: up from there, the tab bar comes back over the heading, not over
+    // the tiles' words. After the focus update, whose own scrolling only shows the tile whole.
+    if (!context.nextFocusedIndexPath || !inFirstRow(collectionView, *context.nextFocusedIndexPath)) return;
+    std::weak_ptr<ui::CollectionView> grid = mainCV_;
+    dispatch::Queue::main().async(grid, &ui::CollectionView::setContentOffset, mainCV_->minimumContentOffset(), true);
 }
 
 std::optional<ui::Size> JEXChannelsCategoryViewController::sizeForItemAt(ui::CollectionView&, ui::CollectionViewLayout&,

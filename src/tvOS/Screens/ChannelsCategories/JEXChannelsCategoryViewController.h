@@ -56,6 +56,8 @@ public:
                                       ui::IndexPath indexPath) override;
     void willDisplay(ui::CollectionView&, ui::CollectionViewCell& cell, ui::IndexPath indexPath) override;
     void didSelectItemAt(ui::CollectionView&, ui::IndexPath indexPath) override;
+    void didUpdateFocusIn(ui::CollectionView&, const ui::CollectionViewFocusUpdateContext& context,
+                          ui::FocusAnimationCoordinator&) override;
     std::optional<ui::Size> sizeForItemAt(ui::CollectionView&, ui::CollectionViewLayout&,
                                           ui::IndexPath indexPath) override;
     std::optional<double> minimumLineSpacingForSectionAt(ui::CollectionView&, ui::CollectionViewLayout&, int) override {

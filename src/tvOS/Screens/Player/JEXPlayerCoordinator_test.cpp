@@ -9,6 +9,7 @@
 #include "activity/UserActivity.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "tvOS/Screens/Player/PlayerCoordinatorTestSupport.h"
+#include "ui/terminal/ViewerLines.h"
 #include "ui/toolkit/TestSeams.h"
 
 namespace orvio {
@@ -57,14 +58,25 @@ TEST_F(JEXPlayerCoordinatorTest, PlaysFromTheResumeTimeAndMenuEndsTheSession) {
 }
 
 TEST_F(JEXPlayerCoordinatorTest, WithoutPlayAnOnDemandVideoOffersTheResumePromptOverAPausedQueue) {
+    // The queue waits paused at the resume point, which the player's status line gives while the prompt shows;
+    // "Resume Playing" goes on from there and "Start from Beginning" starts over.
     struct Case {
+        const char* path;
         int downPresses;
+        const char* statusWhilePrompted;
         double startsAt;
     };
-    for (const auto& c : {Case{0, 100}, Case{1, 0}}) {
-        SCOPED_TRACE(c.startsAt);
+    const auto status = [&] {
+        for (const auto& line : ui::describeForViewer(*h().window()))
+            if (!line.status.empty()) return line.status;
+        return std::string("(none)");
+    };
+    for (const auto& c : {Case{"/video/hn1?resumetime=100", 0, "Paused 1:40 / 5:00", 100},
+                          Case{"/video/hn1?resumetime=100", 1, "Paused 1:40 / 5:00", 0},
+                          Case{"/video/hn1?play=0", 0, "Paused 0:00 / 5:00", 0}}) {
+        SCOPED_TRACE(std::string(c.path) + " down " + std::to_string(c.downPresses));
         scripts->set("https://cdn.example/vod/HN1/1080.m3u8", media::StreamScript::onDemand(300));
-        auto player = open("/video/hn1?resumetime=100");
+        auto player = open(c.path);
         ASSERT_TRUE(player);
         auto prompt = player->vc()->resumeVC();
         ASSERT_TRUE(runUntil([&] { return prompt->isDisplayed(); }));
@@ -75,6 +87,7 @@ TEST_F(JEXPlayerCoordinatorTest, WithoutPlayAnOnDemandVideoOffersTheResumePrompt
         EXPECT_EQ(prompt->titleLabel->text(), "Low Tide");
         ASSERT_EQ(h().focusedItem(), prompt->resumeButton);
         EXPECT_THAT(h().describe(), ::testing::HasSubstr("Resume Playing"));
+        EXPECT_TRUE(runUntil([&] { return status() == c.statusWhilePrompted; })) << status();
         for (int i = 0; i < c.downPresses; ++i) h().press(ui::PressType::downArrow);
         h().press(ui::PressType::select);
         ASSERT_TRUE(runUntil([&] { return playing(*player); }));

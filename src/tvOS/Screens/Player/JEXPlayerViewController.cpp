@@ -369,6 +369,9 @@ void JEXPlayerViewController::presentResumeStartOverlay(std::shared_ptr<JEXPlaye
     if (!preparePlayerWithPlaylistItems()) return;
     avPlayer_->setMuted(false);
     avPlayer_->pause();
+    // The paused queue waits at the point "Resume Playing" goes on from, so the player's state reads that point
+    // (and the video is there under the prompt as it fades); "Start from Beginning" seeks back to the start.
+    if (const int resumePoint = viewModel_->startTimeForPlaylistItem(0); resumePoint > 0) seekTo(resumePoint);
     resumeVC_->setViewModel(viewModel_);
     resumeVC_->displayOverlay({.show = true, .animated = false}, [weak = weakSelf()] {
         if (auto strong = weak.lock()) strong->setNeedsFocusUpdate();

@@ -368,6 +368,68 @@ TEST_F(ShowCoordinatorTest, WatchlistButtonAddsAndRemovesWithItsEvents) {
     EXPECT_EQ(recorder.posted.size(), 3u);
 }
 
+TEST_F(ShowCoordinatorTest, TheFocusStaysOnTheButtonPressedWhenThePageReloadsAfterIt) {
+    // The page reloads whole when it is shown again with the focus on a summary button (0.8 s after it appears)
+    // and when another series arrives; the viewer may have moved along the buttons and pressed one just before.
+    // The focus stays on the button pressed, so that a second press does the same thing again.
+    struct Case {
+        const char* name;
+        std::function<void()> beforePress;  // what schedules the reload
+        int rightPresses;                   // from the first button to the one pressed
+        std::function<void()> afterPress;   // what brings the reload, and the press's answer
+        const char* focusedTitle;           // the pressed button, as it reads afterwards
+    };
+    const auto series2 = showtest::showJson(
+        R"("id":345)", R"("selectedSeries":)" + showtest::seriesJson("2", showtest::videoJson("DOC201")));
+    const std::vector<Case> cases{
+        {"shown again after a screen over it",
+         [&] {
+             auto over = ui::make<ui::ViewController>();
+             page().present(over, false);
+             settle();
+             over->dismiss(false);
+             settle();
+         },
+         2,
+         [&] {
+             ASSERT_TRUE(runUntil([&] { return model().isOnWatchlist(); }));
+             advance(0.8);  // 0.3 s on the page, then 0.5 s in the coordinator
+             ASSERT_TRUE(runUntil([&] { return kolvo->calls().size() == 4; }));  // + add, progress
+         },
+         "Remove from Watchlist"},
+        {"another series chosen", [] {}, 1,
+         [&] {
+             routeCatalogue("v2//show/doctors/series/2", Answer::json(200, series2));
+             ASSERT_EQ(page().presentedViewController(), coordinator->seriesSelectorViewController());
+             coordinator->didSelectSeries(JEXLink("/show/doctors/series/2"));
+             ASSERT_TRUE(runUntil([&] { return model().displayedSeries()->fields().displaySubtitle == "Series 2"; }));
+         },
+         "2 Series"},
+    };
+    const auto focusedTitle = [&] {
+        auto button = std::dynamic_pointer_cast<JEXCaptionButtonView>(h().focusedItem());
+        return button ? button->title().value_or("(untitled)") : "(no button)";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        routeStandardPage();
+        open();
+        ASSERT_TRUE(rendered());
+        ASSERT_TRUE(runUntil([&] { return kolvo->calls().size() == 2; }));
+        settle();
+        EXPECT_EQ(focusedTitle(), "Watch") << "the page's first button takes the focus when it shows";
+        c.beforePress();
+        for (int i = 0; i < c.rightPresses; ++i) h().press(ui::PressType::rightArrow);
+        h().press(ui::PressType::select);
+        settle();
+        c.afterPress();
+        settle();
+        EXPECT_EQ(focusedTitle(), c.focusedTitle) << h().describe();
+        close();
+        kolvo->clearCalls();
+    }
+}
+
 TEST_F(ShowCoordinatorTest, WatchlistButtonAsksToLinkOrToConsentFirst) {
     routeStandardPage();
     open();

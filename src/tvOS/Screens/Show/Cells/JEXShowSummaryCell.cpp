@@ -296,8 +296,15 @@ void JEXShowSummaryCell::handleTvButtonTapped(ui::Control& sender) {
 }
 
 std::vector<std::shared_ptr<ui::FocusEnvironment>> JEXShowSummaryCell::preferredFocusEnvironments() const {
+    // The buttons in row order, so the first takes the focus when the page shows; but a button that holds the
+    // focus comes first: a reload of the page while the viewer is on a button (the one just pressed) leaves the
+    // focus there rather than sending it back to the first.
     std::vector<std::shared_ptr<ui::FocusEnvironment>> buttons;
-    for (const auto& view : summaryView_->tvButtonsStackView->arrangedSubviews()) buttons.push_back(view);
+    const auto arranged = summaryView_->tvButtonsStackView->arrangedSubviews();
+    for (const auto& view : arranged)
+        if (view->isFocused()) buttons.push_back(view);
+    for (const auto& view : arranged)
+        if (!view->isFocused()) buttons.push_back(view);
     return buttons;
 }
 
