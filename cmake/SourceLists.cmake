@@ -2403,6 +2403,8 @@ set(ORVIO_LISTED_FILES
   "testing/MainLoopTest.cpp"
   "testing/MainLoopTest.h"
   "testing/PrecompiledTestHeader.cpp"
+  "testing/PseudoTerminalChild.cpp"
+  "testing/PseudoTerminalChild.h"
   "testing/TempDir.cpp"
   "testing/TempDir.h"
   "testing/TestMain.cpp"

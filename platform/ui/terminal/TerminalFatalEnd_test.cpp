@@ -3,15 +3,12 @@
 // and output the test reads after the child is gone.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +20,7 @@
 
 #include "core/Misuse.h"
 #include "testing/MainLoopTest.h"
+#include "testing/PseudoTerminalChild.h"
 #include "testing/TempDir.h"
 #include "ui/terminal/StopSignals.h"
 #include "ui/terminal/TerminalHost.h"
@@ -119,108 +117,51 @@ TEST_F(TerminalFatalEndTest, DISABLED_QuittingChild) {
     delegate->window.reset();
 }
 
+std::vector<std::string> listedTexts(char* const* list) {
+    std::vector<std::string> out;
+    for (; *list; ++list) out.emplace_back(*list);
+    return out;
+}
+
+/// What a child that runs one of this executable's cases is started with.
+struct ChildRun {
+    std::vector<std::string> argv;
+    testing_support::PseudoTerminalChild::Options options;
+};
+
+ChildRun childRun(const std::string& route, const std::string& logPath, const char* test) {
+    // An exception the app throws must reach std::terminate: GoogleTest does not catch it.
+    test::ChildTestCommand command(
+        test, {std::string(kFatalRouteVariable) + "=" + route, std::string(kFatalLogVariable) + "=" + logPath},
+        {"--gtest_catch_exceptions=0", "--gtest_color=no"});
+    if (!command.found()) return {};
+    ChildRun run{listedTexts(command.argv()), {}};
+    run.options.limit = std::chrono::seconds(30);
+    run.options.environment = listedTexts(command.envp());
+    run.options.inChild = [] {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        // The stop signals blocked in every thread of the child, as the app's main blocks them before any thread
+        // starts, so that only the thread waiting for them takes them.
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGINT);
+        sigaddset(&stop, SIGTERM);
+        sigprocmask(SIG_BLOCK, &stop, nullptr);
+    };
+    return run;
+}
+
 /// A child on a fresh pseudo-terminal running `test` (DISABLED_Child by default); the test keeps the terminal's side
 /// of both ends.
-class FatalEndChild {
+class FatalEndChild : public testing_support::PseudoTerminalChild {
 public:
-    static constexpr std::chrono::seconds kLimit{30};
-
     FatalEndChild(const std::string& route, const std::string& logPath,
-                  const char* test = "TerminalFatalEndTest.DISABLED_Child") {
-        // An exception the app throws must reach std::terminate: GoogleTest does not catch it.
-        test::ChildTestCommand command(
-            test, {std::string(kFatalRouteVariable) + "=" + route, std::string(kFatalLogVariable) + "=" + logPath},
-            {"--gtest_catch_exceptions=0", "--gtest_color=no"});
-        if (!command.found()) return;
-        winsize size{};
-        size.ws_row = 24;
-        size.ws_col = 80;
-        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
-        child_ = fork();
-        if (child_ == 0) {
-            const rlimit noCore{0, 0};
-            setrlimit(RLIMIT_CORE, &noCore);
-            // The stop signals blocked in every thread of the child, as the app's main blocks them before any
-            // thread starts, so that only the thread waiting for them takes them.
-            sigset_t stop;
-            sigemptyset(&stop);
-            sigaddset(&stop, SIGINT);
-            sigaddset(&stop, SIGTERM);
-            sigprocmask(SIG_BLOCK, &stop, nullptr);
-            close(master_);
-            if (login_tty(slave_) != 0) _exit(126);
-            execve(command.exe(), command.argv(), command.envp());
-            _exit(127);
-        }
-    }
-    ~FatalEndChild() {
-        if (child_ > 0 && !exited_) {
-            kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
-        }
-        for (int fd : {master_, slave_})
-            if (fd >= 0) close(fd);
-    }
-
-    bool started() const { return child_ > 0 && master_ >= 0 && slave_ >= 0; }
-    pid_t pid() const { return child_; }
-    const std::string& output() const { return output_; }
-    void send(const std::string& keys) { ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size())); }
-    /// The terminal's mode as the child left it.
-    termios mode() const {
-        termios t{};
-        tcgetattr(slave_, &t);
-        return t;
-    }
-
-    /// Reads what the child writes until it contains `text`; false when the limit passed first.
-    bool readUntil(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + kLimit;
-        while (output_.find(text) == std::string::npos)
-            if (!readSome(deadline)) return false;
-        return true;
-    }
-
-    /// Waits for the child to end, reading what it writes meanwhile; its wait status (none after the limit).
-    std::optional<int> waitForEnd() {
-        const auto deadline = std::chrono::steady_clock::now() + kLimit;
-        int status = 0;
-        while (waitpid(child_, &status, WNOHANG) == 0)
-            if (!readSome(deadline, 50) && std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        exited_ = true;
-        return status;
-    }
-
-    /// Reads the rest of what the child wrote: the test's own end of the terminal closes, so the reads end.
-    void readRest() {
-        close(slave_);
-        slave_ = -1;
-        const auto deadline = std::chrono::steady_clock::now() + kLimit;
-        while (readSome(deadline)) {
-        }
-    }
+                  const char* test = "TerminalFatalEndTest.DISABLED_Child")
+        : FatalEndChild(childRun(route, logPath, test)) {}
 
 private:
-    /// One read; false when the terminal closed or nothing came within `waitMs` (the deadline at most).
-    bool readSome(std::chrono::steady_clock::time_point deadline, int waitMs = -1) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        const int wait = waitMs < 0 ? static_cast<int>(left.count()) : std::min(waitMs, int(left.count()));
-        pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, wait) <= 0) return false;
-        char buffer[4096];
-        const ssize_t n = read(master_, buffer, sizeof buffer);
-        if (n <= 0) return false;  // EIO: no one holds the other end any more
-        output_.append(buffer, static_cast<std::size_t>(n));
-        return true;
-    }
-
-    int master_ = -1;
-    int slave_ = -1;
-    pid_t child_ = -1;
-    bool exited_ = false;
-    std::string output_;
+    explicit FatalEndChild(ChildRun run) : PseudoTerminalChild(run.argv, std::move(run.options)) {}
 };
 
 TEST_F(TerminalFatalEndTest, EachFatalEndGivesTheTerminalBack) {
@@ -248,7 +189,7 @@ TEST_F(TerminalFatalEndTest, EachFatalEndGivesTheTerminalBack) {
         EXPECT_EQ(child.mode().c_lflag & (ECHO | ICANON), 0u) << "the child is in raw mode";
         const std::size_t drawn = child.output().size();
 
-        child.send("\r");
+        ASSERT_TRUE(child.send("\r"));
         const auto status = child.waitForEnd();
         ASSERT_TRUE(status) << "the child did not end:\n" << child.output();
         EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal)
@@ -304,14 +245,14 @@ TEST_F(TerminalFatalEndTest, EachWayOutLeavesTheAlternateScreen) {
         ASSERT_NE(entered, std::string::npos) << "not drawn on the alternate screen:\n" << out;
         EXPECT_LT(entered, out.find("[End it]")) << "the first frame is drawn before the alternate screen";
         if (!c.before.empty()) {
-            child.send(c.before);
+            ASSERT_TRUE(child.send(c.before));
             ASSERT_TRUE(child.readUntil(kKeyMap)) << out;
         }
 
         if (c.signal != 0)
             ASSERT_EQ(kill(child.pid(), c.signal), 0);
         else
-            child.send(c.keys);
+            ASSERT_TRUE(child.send(c.keys));
         const auto status = child.waitForEnd();
         ASSERT_TRUE(status) << "the child did not end:\n" << child.output();
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
