@@ -328,6 +328,8 @@ void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double
     auto& sources = painting::videoSources();
     std::lock_guard lock(sources.mutex);
     sources.panels[typeName] = {style, cornerRadius, std::max(0.0, outset)};
+    // Nothing under its blur can be read: the layout check takes it as covering what lies behind it.
+    setBlurredPanel(typeName, outset);
 }
 
 void setPlatformSegment(const std::string& typeName) {

@@ -54,7 +54,8 @@ void setVideoFrameSource(const std::string& typeName, std::function<std::optiona
 
 /// Views of the type named `typeName` draw as one of the platform's own panels (the player's info panel, an open
 /// menu of its transport bar): a blur of `style` with rounded corners under their subviews, reaching `outset` points
-/// past their bounds on every side (a menu's panel holds its rows that far in from its edges).
+/// past their bounds on every side (a menu's panel holds its rows that far in from its edges). What lies behind the
+/// blur cannot be read: the panel is marked so for the layout check too (`setBlurredPanel`, ui/toolkit/ShownViews.h).
 void setPlatformPanel(const std::string& typeName, BlurEffectStyle style, double cornerRadius, double outset = 0);
 
 /// Buttons of the type named `typeName` draw nothing of their own until focused (or highlighted: held down, or a

@@ -24,6 +24,7 @@
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/ShownViews.h"
 #include "ui/toolkit/StackView.h"
 #include "ui/toolkit/TabBarController.h"
 #include "ui/toolkit/TableView.h"
@@ -550,6 +551,8 @@ TEST(RenderTest, APlatformPanelReachesItsOutsetPastItsView) {
         const Pixel px = at(b, p.x, p.y);
         EXPECT_EQ(px[0] < 200, p.covered) << p.where << ": " << show(px);
     }
+    // What it blurs, the layout check takes as covered too.
+    EXPECT_EQ(blurOutset(*panel), 20.0);
 }
 
 class RenderWindowTest : public test::UiTest {};

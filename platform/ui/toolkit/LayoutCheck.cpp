@@ -361,8 +361,8 @@ struct Checker {
     }
 
     /// Where `later` is drawn over `earlier`, unless `later` lies on a backdrop of its own that covers that part
-    /// of `earlier` first (a screen presented over another, a platter): an opaque background of one of its
-    /// ancestors that `earlier` is not inside.
+    /// of `earlier` first (a screen presented over another, a platter, a panel): an opaque background or a blur of
+    /// one of its ancestors that `earlier` is not inside.
     static std::optional<Rect> overlap(const DrawnLabel& earlier, const DrawnLabel& later) {
         if (later.onKeyboard && !earlier.onKeyboard) return std::nullopt;
         for (const Rect& ra : earlier.lines)
@@ -380,6 +380,10 @@ struct Checker {
             const auto colour =
                 v->backgroundColor() ? v->backgroundColor() : const_cast<View*>(v)->layer().backgroundColor();
             if (colour && colour->alpha() >= 1 && v->alpha() >= 1 && within(area, v->frameInWindow())) return true;
+            // A blur (the platform's panel, a visual effect view) leaves nothing of what lies behind it to be read.
+            if (const auto outset = blurOutset(*v);
+                outset && v->alpha() >= 1 && within(area, v->frameInWindow().insetBy(-*outset, -*outset)))
+                return true;
         }
         return false;
     }

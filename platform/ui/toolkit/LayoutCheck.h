@@ -19,8 +19,8 @@
 //   - every label that breaks a line inside a word that would fit on a line of its own: in the label's width, or in
 //     the room its container gives it from the label's left edge (a label the layout left narrower than a word);
 //   - every label whose drawn lines cross those of a label drawn before it (text over text), unless it lies on a
-//     backdrop of its own that hides the other (an opaque background of an ancestor the other is not inside: a
-//     screen presented over another, a platter);
+//     backdrop of its own that hides the other (an opaque background or a blur of an ancestor the other is not
+//     inside: a screen presented over another, a platter, one of the platform's panels, ShownViews.h);
 //   - every image view whose image is drawn distorted: stretched to fill bounds of another aspect (more than 5 %
 //     off its own) where the content mode fills them; a fill or gradient a pixel or two thin, stretched along that
 //     thin direction, is drawn as made;

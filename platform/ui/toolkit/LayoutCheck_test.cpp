@@ -9,11 +9,13 @@
 #include "ui/graphics/Image.h"
 #include "ui/graphics/TextModel.h"
 #include "ui/toolkit/ConstraintMaker.h"
+#include "ui/toolkit/ContentViews.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Layout.h"
 #include "ui/toolkit/ScrollView.h"
+#include "ui/toolkit/ShownViews.h"
 #include "ui/toolkit/TextField.h"
 #include "ui/toolkit/TextView.h"
 #include "ui/toolkit/UiTestSupport.h"
@@ -68,21 +70,35 @@ struct FindingCase {
     std::string inMessage;
 };
 
-/// A title, and over it a platter of `colour` at `alpha` holding a caption whose line crosses the title's.
-void coverATitleWithAPlatter(View& container, Color colour, double alpha) {
+/// A title, and over it `cover` (placed at (0,90) in `container`) holding in `holder` (the cover itself unless given)
+/// a caption 15 points down whose line crosses the title's.
+void coverATitle(View& container, const std::shared_ptr<View>& cover, const std::shared_ptr<View>& holder = nullptr) {
     auto title = make<Label>(Rect{{10, 100}, {300, 40}});
     title->setFont(Font::system(30));
     title->setText(std::string("Glass Mountain"));
     container.addSubview(title);
-    auto platter = make<View>(Rect{{0, 90}, {400, 60}});
-    platter->setBackgroundColor(colour);
-    platter->setAlpha(alpha);
-    container.addSubview(platter);
+    cover->setFrame({{0, 90}, cover->frame().size});
+    container.addSubview(cover);
     auto caption = make<Label>(Rect{{10, 15}, {300, 40}});
     caption->setFont(Font::system(30));
     caption->setText(std::string("The tide"));
-    platter->addSubview(caption);
+    (holder ? *holder : *cover).addSubview(caption);
 }
+
+/// A title, and over it a platter of `colour` at `alpha` holding a caption whose line crosses the title's.
+void coverATitleWithAPlatter(View& container, Color colour, double alpha) {
+    auto platter = make<View>(Rect{{0, 0}, {400, 60}});
+    platter->setBackgroundColor(colour);
+    platter->setAlpha(alpha);
+    coverATitle(container, platter);
+}
+
+/// A view drawn as one of the platform's panels (the player's info panel) once its type is marked.
+class TestPanel : public View {
+public:
+    using View::View;
+    std::string typeName() const override { return "LayoutCheckTestPanel"; }
+};
 
 TEST_F(LayoutCheckTest, EachKindOfFaultIsFoundAndNamedByItsPath) {
     const FindingCase cases[] = {
@@ -354,6 +370,85 @@ TEST_F(LayoutCheckTest, WhatShowsOrCannotShowIsNotAFault) {
 
     const auto found = findings();
     EXPECT_TRUE(found.empty()) << formatLayoutFindings(found);
+}
+
+// A blur leaves nothing of what lies behind it to be read: text on one of the platform's panels or on a visual effect
+// view crosses nothing under it, where the blur reaches (its outset included) and while it is drawn whole.
+TEST_F(LayoutCheckTest, TextOnABlurCoversTheTextBehindIt) {
+    setBlurredPanel("LayoutCheckTestPanel", 0);
+    setBlurredPanel("LayoutCheckTestMenuPanel", 20);
+    class MenuPanel : public View {
+    public:
+        using View::View;
+        std::string typeName() const override { return "LayoutCheckTestMenuPanel"; }
+    };
+    const struct {
+        const char* name;
+        std::function<void(View& container)> build;
+        bool found;
+    } cases[] = {
+        {"a panel over the title",
+         [](View& c) {
+             coverATitle(c, make<TestPanel>(Rect{{0, 0}, {400, 60}}));
+         },
+         false},
+        {"a panel faded out",
+         [](View& c) {
+             auto panel = make<TestPanel>(Rect{{0, 0}, {400, 60}});
+             panel->setAlpha(0.5);
+             coverATitle(c, panel);
+         },
+         true},
+        {"a panel narrower than where the texts cross",
+         [](View& c) {
+             coverATitle(c, make<TestPanel>(Rect{{0, 0}, {40, 60}}));
+         },
+         true},
+        // Panels 30 high: the caption's line reaches below them, where only a menu's outset blurs the title.
+        {"a caption on a menu's panel, past its bounds but on its blur",
+         [](View& c) {
+             coverATitle(c, make<MenuPanel>(Rect{{0, 0}, {400, 30}}));
+         },
+         false},
+        {"a caption past the reach of a panel's blur",
+         [](View& c) {
+             coverATitle(c, make<TestPanel>(Rect{{0, 0}, {400, 30}}));
+         },
+         true},
+        {"a view of no marked type",
+         [](View& c) {
+             coverATitle(c, make<View>(Rect{{0, 0}, {400, 60}}));
+         },
+         true},
+        {"a visual effect view with a blur",
+         [](View& c) {
+             auto blur = make<VisualEffectView>(BlurEffectStyle::regular);
+             blur->setFrame({{0, 0}, {400, 60}});
+             blur->contentView()->setFrame({{0, 0}, {400, 60}});
+             coverATitle(c, blur, blur->contentView());
+         },
+         false},
+        {"a visual effect view without an effect",
+         [](View& c) {
+             auto clear = make<VisualEffectView>();
+             clear->setFrame({{0, 0}, {400, 60}});
+             clear->contentView()->setFrame({{0, 0}, {400, 60}});
+             coverATitle(c, clear, clear->contentView());
+         },
+         true},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        for (const auto& v : std::vector(container->subviews())) v->removeFromSuperview();
+        tc.build(*container);
+        const auto found = findings();
+        ASSERT_EQ(found.size(), tc.found ? 1u : 0u) << formatLayoutFindings(found);
+        if (tc.found) {
+            EXPECT_EQ(found[0].kind, LayoutFinding::Kind::textOverText);
+            EXPECT_NE(found[0].message.find("\"The tide\" drawn over the text \"Glass Mountain\""), std::string::npos)
+                << found[0].message;
+        }
+    }
 }
 
 // Text that is cut as designed, or not cut at all, is no fault.

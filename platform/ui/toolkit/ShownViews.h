@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include "ui/graphics/Geometry.h"
 #include "ui/toolkit/View.h"
@@ -21,6 +23,15 @@ inline Point innerOrigin(const View& view, const Rect& frame) {
 }
 /// Whether `r` lies wholly outside `reach`; a frame without area is placed by its origin.
 bool isOutside(const Rect& r, const Rect& reach);
+
+/// Marks views of the type named `typeName` as drawn as one of the platform's own panels: a blur reaching `outset`
+/// points past their bounds on every side, which leaves nothing of what lies behind it to be read (ui/render's
+/// `setPlatformPanel` marks each panel it draws). Any thread.
+void setBlurredPanel(const std::string& typeName, double outset);
+
+/// How far past its bounds `view` draws a blur over what lies behind it (0: over its bounds): a marked panel, a visual
+/// effect view with an effect; nothing for a view that draws none.
+std::optional<double> blurOutset(const View& view);
 
 /// Calls `visit(child, frame, inner)` for each shown subview of `view` in order, with its window frame and where its
 /// own coordinate space lies; `inner`: where `view`'s coordinate space lies in the window.
