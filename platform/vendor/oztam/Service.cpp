@@ -136,7 +136,14 @@ std::shared_ptr<RecordingService> RecordingService::make(ServiceIdentity identit
 
 RecordingService::RecordingService(ServiceIdentity identity, Configuration configuration)
     : Service(std::move(identity)), configuration_(std::move(configuration)) {
-    if (!configuration_.session) configuration_.session = net::Session::shared();
+    if (!configuration_.session) configuration_.session = ownSession();
+}
+
+std::shared_ptr<net::Session> RecordingService::ownSession() {
+    // Made once, thread-safely; never destroyed (a service may post until the process ends).
+    static const auto* session =
+        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
+    return *session;
 }
 
 void RecordingService::record(const Call& call) {

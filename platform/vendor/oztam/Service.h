@@ -111,8 +111,12 @@ class RecordingService final : public Service {
 public:
     struct Configuration {
         std::optional<foundation::URL> sdkRecordingUrl;  // none: nothing is posted
-        std::shared_ptr<net::Session> session;           // null: net::Session::shared()
+        std::shared_ptr<net::Session> session;           // null: `ownSession()`
     };
+    /// The services' own session, made on first use: their recordings never wait behind the app's own requests at
+    /// a host's limit of exchanges, nor hold them up.
+    static std::shared_ptr<net::Session> ownSession();
+
     static void setDefaultConfiguration(Configuration configuration);
     static Configuration defaultConfiguration();
     static std::shared_ptr<RecordingService> make(ServiceIdentity identity, Configuration configuration);

@@ -62,8 +62,12 @@ class RecordingPlugin final : public Plugin {
 public:
     struct Configuration {
         std::optional<foundation::URL> sdkRecordingUrl;  // none: nothing is posted
-        std::shared_ptr<net::Session> session;           // null: net::Session::shared()
+        std::shared_ptr<net::Session> session;           // null: `ownSession()`
     };
+    /// The plug-ins' own session, made on first use: their recordings never wait behind the app's own requests at
+    /// a host's limit of exchanges, nor hold them up.
+    static std::shared_ptr<net::Session> ownSession();
+
     /// The configuration the default factory uses (the app sets it at start).
     static void setDefaultConfiguration(Configuration configuration);
     static Configuration defaultConfiguration();
