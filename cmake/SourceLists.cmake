@@ -10,6 +10,7 @@ set(ORVIO_LISTED_FILES
   "apps/orvio-tv/BundleCheck.cpp"
   "apps/orvio-tv/BundleCheck.h"
   "apps/orvio-tv/CMakeLists.txt"
+  "apps/orvio-tv/QuitAfterSeekBurst_test.cpp"
   "apps/orvio-tv/ScreenFamilies.cpp"
   "apps/orvio-tv/ScreenFamilies.h"
   "apps/orvio-tv/ScreenFamilies_test.cpp"

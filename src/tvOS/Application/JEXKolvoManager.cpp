@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "dispatch/RunLoop.h"
 #include "rest-kit/kolvo/Kolvo.h"
 #include "rest-kit/orvio/Endpoints/EndpointTable.h"
 #include "rest-kit/orvio/Show/Show.h"
@@ -112,6 +113,12 @@ std::vector<std::string> JEXKolvoManager::writesUnderWay() const {
     std::vector<std::string> out;
     for (const auto& [number, what] : writes_->underWay) out.push_back(what);
     return out;
+}
+
+std::vector<std::string> JEXKolvoManager::finishWrites(std::chrono::milliseconds realLimit) const {
+    dispatch::assertMainThread("JEXKolvoManager::finishWrites");
+    dispatch::RunLoop::main().runUntil([this] { return writesUnderWay().empty(); }, realLimit);
+    return writesUnderWay();
 }
 
 // MARK: Watchlist

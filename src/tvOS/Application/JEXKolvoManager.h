@@ -5,6 +5,7 @@
 // client (which may wait there for a token refresh), so the caller, usually the main thread, never blocks.
 // The writes (progress, watchlist, history) are counted from the call to their completion, so that quitting can
 // let those under way finish first (`writesUnderWay`).
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -62,6 +63,9 @@ public:
     /// The writes asked for whose completion has not run yet, oldest first, each in words ("the progress of
     /// HRBL0301 at 300 s", "the watchlist's show 1001 added"). Safe from any thread.
     std::vector<std::string> writesUnderWay() const;
+    /// On the main thread: turns the main loop (completions may hop to it) until no write is under way or
+    /// `realLimit` has passed; answers the writes still under way then.
+    std::vector<std::string> finishWrites(std::chrono::milliseconds realLimit) const;
 
     explicit JEXKolvoManager(std::shared_ptr<JEXConfig> config);
 

@@ -12,6 +12,7 @@
 #include "collect/Sender.h"
 #include "collect/TealiumRequest.h"
 #include "dispatch/Clock.h"
+#include "dispatch/Queue.h"
 #include "firebase/Analytics.h"
 #include "firebase/Crashlytics.h"
 #include "foundation/Error.h"
@@ -125,10 +126,12 @@ TEST_F(KolvoManagerIntegrationTest, WritesAreUnderWayFromTheCallToTheirCompletio
               (std::vector<std::string>{"the progress of HRBL0301 at 300 s", "the watchlist's show 1001 added",
                                         "the watchlist's show 1002 removed", "the viewing history cleared"}));
     ASSERT_TRUE(server_->control().waitUntilHeld(id, 4));
-    EXPECT_EQ(manager->writesUnderWay().size(), 4u);
-    server_->control().clearFaults();
-    ASSERT_TRUE(runUntil([&] { return answered.load() == 4; }));
-    EXPECT_TRUE(manager->writesUnderWay().empty());
+    // Finishing them gives up after its limit and answers those still under way.
+    EXPECT_EQ(manager->finishWrites(std::chrono::milliseconds(50)).size(), 4u);
+    // The main loop turns while they are waited for: what runs there (here, the services letting them go) runs.
+    dispatch::Queue::main().async([this] { server_->control().clearFaults(); });
+    EXPECT_EQ(manager->finishWrites(std::chrono::seconds(10)), std::vector<std::string>{});
+    EXPECT_EQ(answered.load(), 4);
 }
 
 TEST_F(KolvoManagerIntegrationTest, AProgressWriteGoesWhileFiftyAnalyticsPostsWaitAtTheSameHostsLimit) {
