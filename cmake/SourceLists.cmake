@@ -910,6 +910,7 @@ set(ORVIO_LISTED_FILES
   "platform/net/FakeSession_test.cpp"
   "platform/net/LoopbackServer.h"
   "platform/net/LoopbackServer_test.cpp"
+  "platform/net/PacedSender_test.cpp"
   "platform/net/ReusedConnection_test.cpp"
   "platform/net/Session.cpp"
   "platform/net/Session.h"

@@ -106,7 +106,8 @@ private:
 };
 
 /// The real service: posts {"vendorVersion","productionService","publisherId","call","mediaId","mediaType",
-/// "properties","positionSeconds","timestampMs"} to {sdkRecordingUrl}/oztam, fire and forget.
+/// "properties","positionSeconds","timestampMs"} to {sdkRecordingUrl}/oztam, fire and forget; as many under way as
+/// the session may have with one host, the others waiting in order (net::PacedSender).
 class RecordingService final : public Service {
 public:
     struct Configuration {
@@ -127,6 +128,7 @@ protected:
 
 private:
     Configuration configuration_;
+    std::shared_ptr<net::PacedSender> sender_;
 };
 
 }  // namespace oztam

@@ -57,7 +57,8 @@ private:
 };
 
 /// The real plug-in: one SDK recording per call, posted to {sdkRecordingUrl}/youbora:
-/// {"accountCode","call","event","options","playheadSeconds","timestampMs"}.
+/// {"accountCode","call","event","options","playheadSeconds","timestampMs"}; as many under way as the session may
+/// have with one host, the others waiting in order (net::PacedSender).
 class RecordingPlugin final : public Plugin {
 public:
     struct Configuration {
@@ -84,6 +85,7 @@ protected:
 private:
     void post(const std::string& call, std::optional<Event> event, std::optional<double> playhead);
     Configuration configuration_;
+    std::shared_ptr<net::PacedSender> sender_;
 };
 
 }  // namespace youbora
