@@ -6,6 +6,7 @@
 // app quits. The services' state then holds the place where the episode was left, 5:20, not 5:00.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
