@@ -7,18 +7,30 @@
 // reset on home), settled_rss (the player on screen, 10 seconds after the burst, settled), closed_rss (the show page
 // again, settled), most_sockets (the most sockets the process held at once during the burst and its settling, the
 // services' ends included). Target: peak_rss, settled_rss and closed_rss at most 100 MiB.
+//
+// BM_SeekPasteInThePlayer/<arrows>: a deep link plays one of its episodes (Series 3 Episode 2 for 0 arrows, Episode 3
+// for 1,600); after a minute of play, four times 100 Right then 300 Left in one paste (none for 0: the same path
+// without it), then 30 Right (the playhead near 5:00, on both paths); a second later, Menu; then back_to_resume_ms,
+// the real time from Menu until the show page's main button offers to resume (from the paste to then, the virtual
+// clock follows real time, so the app's timers and animations run at a viewer's pace); then 10 seconds settled.
+// Counters: start_rss, peak_rss, closed_rss (settled on the show page), and peak_over_start and kept (closed_rss less
+// start_rss), MiB. Run after each other in one process (the paste second), the paste's peak_over_start and kept are
+// each at most 8 MiB over those of the path without it, and back_to_resume_ms at most 1,000.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "AppInProcess.h"
 #include "ProcessMemory.h"
+#include "dispatch/RunLoop.h"
+#include "foundation/URL.h"
 
 namespace {
 
@@ -131,6 +143,108 @@ void BM_SeekBurstInThePlayer(benchmark::State& state) {
 }
 // One burst: a second would meet the first one's progress (a resume prompt).
 BENCHMARK(BM_SeekBurstInThePlayer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The line of the focused view in the screen's description.
+std::string focusedLine() {
+    const auto screen = benchsupport::appScreen();
+    const auto mark = screen.find("* ");
+    if (mark == std::string::npos) return {};
+    return screen.substr(mark, screen.find('\n', mark) - mark);
+}
+
+/// Turns the main loop, the virtual clock moving as real time passes (its timers and animations at a viewer's
+/// pace), until `condition` holds or `limit` has passed.
+void inRealTime(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    auto& loop = dispatch::RunLoop::main();
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    while (!condition() && std::chrono::steady_clock::now() - start < limit) {
+        loop.runUntil(condition, std::chrono::milliseconds(5));
+        const auto now = std::chrono::steady_clock::now();
+        benchsupport::letTimePass(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+}
+
+/// The show page's main button once it offers to resume an episode of Series 3.
+bool offersResume() {
+    return benchsupport::appScreen().find("JEXCaptionButtonView label=\"Resume Series 3 Episode ") != std::string::npos;
+}
+
+void BM_SeekPasteInThePlayer(benchmark::State& state) {
+    const auto arrows = static_cast<int>(state.range(0));
+    // An episode of its own for each run, so that neither meets the other's progress.
+    const std::string episode = arrows == 0 ? "HRBL0302" : "HRBL0303";
+    for (auto _ : state) {
+        Player player(state);
+        benchsupport::settleApp();
+        const double start = benchsupport::statusMiB("VmRSS");
+        if (!benchsupport::resetPeakRss()) {
+            state.SkipWithError("the resident set's high-water mark cannot be reset");
+            return;
+        }
+        // From the show page (a show page that a deep link opens over home does not ask for the progress again
+        // when its player closes): on home, down to the watchlist's show first.
+        if (benchsupport::appScreen().find("@JEXShowViewController") == std::string::npos) {
+            player.press(ui::PressType::downArrow, 3);
+            if (!player.expect("VELTextStyledLabel \"Watchlist\"")) return;
+            player.press(ui::PressType::select, 1, 3);
+            if (!player.expect("@JEXShowViewController")) return;
+        }
+        // As the system opens a link: the app in the background, the link, back to the foreground.
+        const auto link = foundation::URL::parse("orvio://show/harbour-lights/video/" + episode + "?play=1");
+        auto& application = ui::Application::shared();
+        application.enterBackground();
+        const bool opened = link && application.openURLFromSystem(*link);
+        application.enterForeground();
+        if (!opened) {
+            state.SkipWithError("the deep link did not open");
+            return;
+        }
+        benchsupport::settleApp();
+        // Back from the background a linked device may ask who is watching first: the account holder again.
+        for (int step = 0; step < 6 && benchsupport::appScreen().find("Who's watching") != std::string::npos; ++step) {
+            if (focusedLine().find("Alex") != std::string::npos) {
+                player.press(ui::PressType::select, 1, 3);
+            } else {
+                player.press(ui::PressType::downArrow);
+            }
+        }
+        // A minute of play first: the episode has a place to resume from on both paths.
+        player.wait(65);
+        if (!player.expect("@JEXPlayerViewController")) return;
+        for (int round = 0; round < 4; ++round) {
+            player.burst(ui::PressType::rightArrow, arrows / 16);
+            player.burst(ui::PressType::leftArrow, arrows * 3 / 16);
+        }
+        // Then, on both paths, 30 Right in one go: the playhead at 5:00 or so, a place worth keeping.
+        player.burst(ui::PressType::rightArrow, 30);
+        // A second later (the analytics of the paste still going), Menu.
+        const auto second = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        inRealTime([&] { return std::chrono::steady_clock::now() >= second; }, std::chrono::seconds(2));
+        auto window = benchsupport::appWindow();
+        if (!window) return;
+        const auto pressed = std::chrono::steady_clock::now();
+        benchsupport::pressOnce(*window, ui::PressType::menu);
+        inRealTime(offersResume, std::chrono::seconds(60));
+        const double backToResume =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
+        if (!player.expect("@JEXShowViewController")) return;
+        if (!player.expect("JEXCaptionButtonView label=\"Resume Series 3 Episode ")) return;
+        benchsupport::settleApp();
+        player.wait(10);
+        const double closed = benchsupport::statusMiB("VmRSS");
+        const double peak = benchsupport::statusMiB("VmHWM");
+        state.counters["start_rss_MiB"] = start;
+        state.counters["peak_rss_MiB"] = peak;
+        state.counters["closed_rss_MiB"] = closed;
+        state.counters["peak_over_start_MiB"] = peak - start;
+        state.counters["kept_MiB"] = closed - start;
+        state.counters["back_to_resume_ms"] = backToResume;
+    }
+}
+// The path without the paste first, then the paste, each once, in this order.
+BENCHMARK(BM_SeekPasteInThePlayer)->Arg(0)->Arg(1600)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "firebase/Crashlytics.h"
 #include "firebase/Installations.h"
 #include "foundation/Bundle.h"
+#include "foundation/Console.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/ProcessInfo.h"
@@ -70,6 +72,8 @@ struct AppLaunch::Parts {
     std::optional<AppEnvironment::Installation> environment;
     std::optional<AppManagers::Installation> managers;
     std::shared_ptr<AppDelegate> delegate;
+    /// The user-data manager, whose writes under way quitting waits for.
+    std::shared_ptr<JEXKolvoManager> kolvo;
 };
 
 AppLaunch::AppLaunch() : parts_(std::make_unique<Parts>()) {}
@@ -183,6 +187,7 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
         if (auto manager = kolvo.lock()) manager->resetUser();
     };
     managers.nowNext = NowNextUpdater::make();
+    launch->parts_->kolvo = managers.kolvo;
     const auto config = e.configuration;
     const auto storage = e.localStorage;
     launch->parts_->environment.emplace(AppEnvironment::install(std::move(e)));
@@ -200,8 +205,21 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
     return launch;
 }
 
+namespace {
+
+/// Lets the user-data writes under way finish, the main loop turning, for at most kQuitWritesSeconds; logs those
+/// left.
+void finishUserDataWrites(const JEXKolvoManager& kolvo) {
+    const auto limit = std::chrono::milliseconds(static_cast<long long>(AppLaunch::kQuitWritesSeconds * 1000));
+    for (const auto& write : kolvo.finishWrites(limit))
+        foundation::console::print(std::string(AppLaunch::kWriteNotSentPrefix) + write);
+}
+
+}  // namespace
+
 int AppLaunch::run(ui::ApplicationHost& host, const ui::LaunchOptions& options) {
     const int status = ui::Application::shared().run(parts_->delegate, options, &host);
+    if (parts_->kolvo) finishUserDataWrites(*parts_->kolvo);
     if (server_) {
         server_->endIdleConnections();  // the app has ended: its idle connections need not hold the stop
         server_->stop();

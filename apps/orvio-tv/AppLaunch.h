@@ -40,6 +40,11 @@ public:
     /// Seconds after a device asks for a code that the in-process services link it by themselves.
     static constexpr double kAutoLinkAfterSeconds = 15;
     static constexpr const char* kLocalEnvironment = "local";
+    /// Real seconds that quitting waits for the user-data writes under way (progress, watchlist, history) before
+    /// the services stop.
+    static constexpr double kQuitWritesSeconds = 3;
+    /// The start of the line logged for each write that had not finished when that wait ended.
+    static constexpr const char* kWriteNotSentPrefix = "Quitting before the user data was saved: ";
 
     /// Starts the services (in process: an ephemeral port, state kept under `<data directory>/services`, auto-link,
     /// the installed dispatch clock, which a host may make virtual before the run) and trusts their certificate,
@@ -56,8 +61,9 @@ public:
     const std::string& origin() const { return origin_; }
     const std::string& environment() const { return environment_; }
 
-    /// Runs the app on `host` until it ends, then stops the in-process services (their state is written).
-    /// Answers the host's exit status.
+    /// Runs the app on `host` until it ends, lets the user-data writes under way finish (the main loop turning,
+    /// at most `kQuitWritesSeconds`; one line logged for each that did not), then stops the in-process services
+    /// (their state is written). Answers the host's exit status.
     int run(ui::ApplicationHost& host, const ui::LaunchOptions& options);
 
 private:

@@ -93,17 +93,22 @@ TEST_F(ReportersOnTheBusTest, ScreenViewAndPlayReachTheTealiumAndTrackerCollecto
     std::sort(events.begin(), events.end());
     EXPECT_EQ(events, (std::vector<std::string>{"play", "screenview"}));
 
-    const auto tracked = hits("tracker", 3);
-    ASSERT_EQ(tracked.size(), 3u);
+    // The tracker's events: the first in a POST of its own, those made while it was under way together after it.
     std::vector<std::string> contentIds;
-    for (const auto& hit : tracked) {
-        EXPECT_TRUE(hit.accepted) << ::testing::PrintToString(hit.problems);
-        auto body = json::parse(hit.body);
-        ASSERT_TRUE(body.has_value());
-        const json::Value& event = body->find("data")->asArray()[0];
-        EXPECT_EQ(event.find("tna")->asString(), "DEBUG");
-        contentIds.push_back(event.find("ue_pr")->find("data")->find("data")->find("contentId")->asString());
-    }
+    auto trackedEvents = [&] {
+        contentIds.clear();
+        for (const auto& hit : server_->control().hits().hits("tracker")) {
+            EXPECT_TRUE(hit.accepted) << ::testing::PrintToString(hit.problems);
+            auto body = json::parse(hit.body);
+            if (!body) continue;
+            for (const auto& event : body->find("data")->asArray()) {
+                EXPECT_EQ(event.find("tna")->asString(), "DEBUG");
+                contentIds.push_back(event.find("ue_pr")->find("data")->find("data")->find("contentId")->asString());
+            }
+        }
+        return contentIds.size();
+    };
+    EXPECT_TRUE(runUntil([&] { return trackedEvents() >= 3; }));
     std::sort(contentIds.begin(), contentIds.end());
     EXPECT_EQ(contentIds, (std::vector<std::string>{"Home", "Home/Play", "ep-1"}));
 }

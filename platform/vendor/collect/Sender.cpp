@@ -10,10 +10,7 @@ class SessionSender final : public Sender {
 public:
     explicit SessionSender(std::shared_ptr<net::Session> session) : session_(std::move(session)) {}
 
-    void send(foundation::URLRequest request) override {
-        auto session = session_ ? session_ : net::Session::shared();
-        session->dataTask(std::move(request))->resume();
-    }
+    void send(foundation::URLRequest request) override { session_->dataTask(std::move(request))->resume(); }
 
 private:
     std::shared_ptr<net::Session> session_;
@@ -27,7 +24,14 @@ core::SingletonSlot<Sender>& senderSlot() {
 }  // namespace
 
 std::shared_ptr<Sender> Sender::make(std::shared_ptr<net::Session> session) {
-    return std::make_shared<SessionSender>(std::move(session));
+    return std::make_shared<SessionSender>(session ? std::move(session) : ownSession());
+}
+
+std::shared_ptr<net::Session> Sender::ownSession() {
+    // Made once, by the first sender that needs it; never destroyed (senders may send until the process ends).
+    static const auto* session =
+        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
+    return *session;
 }
 
 std::shared_ptr<Sender> Sender::shared() {

@@ -1,6 +1,7 @@
 #pragma once
 // Sends what the app's collect and measurement senders built: fire and forget. The outcome is ignored, nothing is
-// retried or kept. `Sender::shared()` sends through `net::Session::shared()`; tests install a `FakeSender`.
+// retried or kept. `Sender::shared()` sends on the senders' own session (`ownSession()`), never on the app's; tests
+// install a `FakeSender`.
 //
 //     collect::Sender::shared()->send(std::move(request));
 #include <memory>
@@ -18,8 +19,11 @@ public:
     /// Starts one task for the request and returns at once.
     virtual void send(foundation::URLRequest request) = 0;
 
-    /// A sender over `session`, or over `net::Session::shared()` (looked up at each send) when null.
+    /// A sender over `session`, or over `ownSession()` when null.
     static std::shared_ptr<Sender> make(std::shared_ptr<net::Session> session = nullptr);
+    /// The senders' own session, made on first use: their requests never wait behind the app's own (catalogue,
+    /// user data, images) at a host's limit of exchanges, nor hold them up.
+    static std::shared_ptr<net::Session> ownSession();
     /// The process-wide sender: `make()` unless a test installed another.
     static std::shared_ptr<Sender> shared();
     [[nodiscard]] static core::ScopedOverride<Sender> overrideSharedForTest(std::shared_ptr<Sender> replacement);

@@ -133,29 +133,22 @@ TEST(MeasurementHitTest, EmptyNamesAndValuesStillFormTheURL) {
 
 class SenderTest : public testing_support::MainLoopTest {};
 
-TEST_F(SenderTest, SendsOnceThroughTheSharedSessionAndForgetsTheOutcome) {
+TEST_F(SenderTest, SendsOnceThroughItsSessionAndForgetsTheOutcome) {
     auto fake = net::FakeSession::make();
-    auto installed = net::Session::overrideSharedForTest(fake);
+    const auto sender = Sender::make(fake);
     fake->route("GET", "https://measure.test/collect?v=1", Answer::status(500));
     fake->route("POST", "https://collect.test/event", Answer::urlError(foundation::URLErrorCode::TimedOut));
 
     foundation::URLRequest post(url("https://collect.test/event"));
     post.setHTTPMethod("POST");
     post.setHTTPBody(foundation::dataFromText("{}"));
-    Sender::shared()->send(post);
-    Sender::shared()->send(foundation::URLRequest(url("https://measure.test/collect?v=1")));
+    sender->send(post);
+    sender->send(foundation::URLRequest(url("https://measure.test/collect?v=1")));
     advance(3600);
     ASSERT_EQ(fake->requestCount(), 2u);
     EXPECT_EQ(fake->requests()[0].httpMethod(), "POST");
     EXPECT_EQ(fake->requests()[0].httpBody(), foundation::dataFromText("{}"));
     EXPECT_EQ(fake->requests()[1].url().absoluteString(), "https://measure.test/collect?v=1");
-
-    // A sender made with its own session uses that one.
-    auto own = net::FakeSession::make();
-    Sender::make(own)->send(foundation::URLRequest(url("https://measure.test/collect?v=1")));
-    settle();
-    EXPECT_EQ(own->requestCount(), 1u);
-    EXPECT_EQ(fake->requestCount(), 2u);
 }
 
 TEST_F(SenderTest, FakeSenderKeepsTheRequestsAsSent) {

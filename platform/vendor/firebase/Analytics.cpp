@@ -40,7 +40,7 @@ std::shared_ptr<RecordingAnalytics> RecordingAnalytics::make(Configuration confi
 RecordingAnalytics::RecordingAnalytics(Configuration configuration)
     : configuration_(std::move(configuration)),
       url_(configuration_.sdkRecordingUrl.appendingPathComponent("firebase-analytics")) {
-    if (!configuration_.session) configuration_.session = net::Session::shared();
+    if (!configuration_.session) configuration_.session = detail::ownSession(detail::Part::analytics);
 }
 
 void RecordingAnalytics::log(const std::string& name, const EventParameters& parameters) {

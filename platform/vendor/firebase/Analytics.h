@@ -40,7 +40,7 @@ public:
         foundation::URL sdkRecordingUrl;
         /// The identifier of this app instance in every recording.
         std::string appInstanceId;
-        /// Null: net::Session::shared().
+        /// Null: the analytics part's own session.
         std::shared_ptr<net::Session> session = nullptr;
     };
 

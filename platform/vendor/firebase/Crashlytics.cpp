@@ -66,7 +66,7 @@ RecordingCrashlytics::RecordingCrashlytics(Configuration configuration)
       url_(configuration_.sdkRecordingUrl.appendingPathComponent("crashlytics")),
       reportFile_(configuration_.reportFile.value_or(foundation::ProcessInfo::processInfo()->dataDirectory() /
                                                      "firebase" / "crash-reports.jsonl")) {
-    if (!configuration_.session) configuration_.session = net::Session::shared();
+    if (!configuration_.session) configuration_.session = detail::ownSession(detail::Part::crashlytics);
 }
 
 void RecordingCrashlytics::log(const std::string& text) {

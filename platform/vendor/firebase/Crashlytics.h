@@ -47,7 +47,7 @@ public:
         foundation::URL sdkRecordingUrl;
         /// Absent: "<data directory>/firebase/crash-reports.jsonl".
         std::optional<std::filesystem::path> reportFile = std::nullopt;
-        /// Null: net::Session::shared().
+        /// Null: the crash reports' own session.
         std::shared_ptr<net::Session> session = nullptr;
     };
 

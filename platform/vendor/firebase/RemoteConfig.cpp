@@ -69,7 +69,7 @@ RemoteConfig::RemoteConfig(foundation::URL endpoint, FirebaseOptions options, Co
     : endpoint_(std::move(endpoint)),
       options_(std::move(options)),
       configuration_(std::move(configuration)),
-      session_(configuration_.session ? configuration_.session : net::Session::shared()),
+      session_(configuration_.session ? configuration_.session : detail::ownSession(detail::Part::remoteConfig)),
       localInstanceId_(RestInstallations::makeFid()) {}
 
 core::Result<core::Void, foundation::ErrorPtr> RemoteConfig::setDefaults(const std::filesystem::path& plistFile) {

@@ -72,7 +72,7 @@ struct ClientInfo {
 using RemoteConfigDefaults = std::map<std::string, foundation::PlistValue>;
 
 struct RemoteConfigConfiguration {
-    /// Null: net::Session::shared().
+    /// Null: the remote configuration's own session.
     std::shared_ptr<net::Session> session = nullptr;
     /// Where tokens and the installation id come from. Null: Installations::shared() at fetch time.
     std::shared_ptr<Installations> installations = nullptr;

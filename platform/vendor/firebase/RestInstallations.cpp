@@ -30,7 +30,7 @@ std::shared_ptr<RestInstallations> RestInstallations::make(Configuration configu
 
 RestInstallations::RestInstallations(Configuration configuration)
     : configuration_(std::move(configuration)),
-      session_(configuration_.session ? configuration_.session : net::Session::shared()),
+      session_(configuration_.session ? configuration_.session : detail::ownSession(detail::Part::installations)),
       fid_(configuration_.fid.value_or(makeFid())) {}
 
 std::string RestInstallations::makeFid() {

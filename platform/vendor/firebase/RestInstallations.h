@@ -28,7 +28,7 @@ public:
         /// The service base ("firebaseEndpoint").
         foundation::URL endpoint;
         FirebaseOptions options;
-        /// Null: net::Session::shared().
+        /// Null: the installations' own session.
         std::shared_ptr<net::Session> session = nullptr;
         /// The identifier to register; absent: a new random one.
         std::optional<std::string> fid = std::nullopt;

@@ -115,7 +115,7 @@ private:
         return foundation::percentEncode(name_, foundation::PercentEncodeSet::PathSegment);
     }
     std::shared_ptr<net::Session> session() const {
-        return configuration_.session ? configuration_.session : net::Session::shared();
+        return configuration_.session ? configuration_.session : RestBackend::searchSession();
     }
 
     std::string name_;
@@ -164,7 +164,7 @@ protected:
                           {"userToken", event.userToken},
                           {"timestamp", event.timestampMs}};
         json::Value body = json::Object{{"events", json::Array{json::Value(std::move(wire))}}};
-        auto session = configuration_.session ? configuration_.session : net::Session::shared();
+        auto session = configuration_.session ? configuration_.session : RestBackend::insightsSession();
         session->dataTask(makeRequest(*url, "POST", appId(), apiKey_, body))->resume();
     }
 
@@ -177,6 +177,19 @@ private:
 
 std::shared_ptr<RestBackend> RestBackend::make(Configuration configuration) {
     return std::make_shared<RestBackend>(std::move(configuration));
+}
+
+// Made once each, thread-safely; never destroyed (an operation may end as the process does).
+std::shared_ptr<net::Session> RestBackend::searchSession() {
+    static const auto* session =
+        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
+    return *session;
+}
+
+std::shared_ptr<net::Session> RestBackend::insightsSession() {
+    static const auto* session =
+        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
+    return *session;
 }
 
 std::shared_ptr<SearchClient> RestBackend::makeClient(const std::string& appId, const std::string& apiKey) {

@@ -18,7 +18,8 @@ namespace hostedsearch {
 struct Configuration {
     std::optional<foundation::URL> searchBaseUrl = std::nullopt;
     std::optional<foundation::URL> insightsBaseUrl = std::nullopt;
-    /// Null: net::Session::shared().
+    /// Null: the search queries and settings go on `RestBackend::searchSession()`, the clicks on
+    /// `RestBackend::insightsSession()`.
     std::shared_ptr<net::Session> session = nullptr;
     /// Where search completions run. Absent: the main queue.
     std::optional<dispatch::Queue> completionQueue = std::nullopt;
@@ -38,6 +39,11 @@ public:
                                            std::optional<std::string> userToken) override;
 
     const Configuration& configuration() const { return configuration_; }
+
+    /// The SDK's own sessions, each made on first use: the queries never wait behind the app's other requests, nor
+    /// behind the click analytics, at a host's limit of exchanges, and the clicks hold up nothing of the app's.
+    static std::shared_ptr<net::Session> searchSession();
+    static std::shared_ptr<net::Session> insightsSession();
 
 private:
     Configuration configuration_;

@@ -54,7 +54,7 @@ std::shared_ptr<CachingImageManager> CachingImageManager::make(Options options) 
 
 CachingImageManager::CachingImageManager(Options options)
     : io_(dispatch::SerialQueue::make("imagecache.io")),
-      session_(std::move(options.session)),
+      session_(options.session ? std::move(options.session) : ownSession()),
       memory_(options.configuration.maxMemoryCost, options.configuration.shouldUseWeakMemoryCache),
       disk_(std::move(options.directory)),
       configuration_(options.configuration) {}
@@ -66,6 +66,13 @@ void CachingImageManager::start() {
         std::filesystem::create_directories(self->disk_.directory(), ec);
         self->disk_.removeExpired(maxAge);
     });
+}
+
+std::shared_ptr<net::Session> CachingImageManager::ownSession() {
+    // Made once, thread-safely; never destroyed (a download may end as the process does).
+    static const auto* session =
+        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
+    return *session;
 }
 
 ImageLoadOperationPtr CachingImageManager::loadImage(const foundation::URL& url, LoadCompletion completion) {
@@ -153,11 +160,10 @@ void CachingImageManager::readDisk(const std::shared_ptr<Fetch>& fetch) {
 
 void CachingImageManager::download(const std::shared_ptr<Fetch>& fetch) {
     if (!hasWaiters(fetch)) return;
-    auto session = session_ ? session_ : net::Session::shared();
     foundation::URLRequest request(fetch->url);
     request.setValue("image/*,*/*;q=0.8", "Accept");
     std::weak_ptr<CachingImageManager> weak = weak_from_this();
-    auto task = session->dataTask(
+    auto task = session_->dataTask(
         std::move(request), [weak, fetch](const std::optional<foundation::Data>& data, const net::ResponsePtr& response,
                                           const foundation::ErrorPtr& error) {
             auto self = weak.lock();

@@ -24,12 +24,15 @@ public:
         /// Where the disk entries live (made when missing).
         std::filesystem::path directory;
         Configuration configuration;
-        /// The session downloads go through; null: `net::Session::shared()` at the time of each download.
+        /// The session downloads go through; null: `ownSession()`.
         std::shared_ptr<net::Session> session;
     };
 
     /// A started manager: the sweep of expired disk entries is under way on its queue.
     static std::shared_ptr<CachingImageManager> make(Options options);
+    /// The image cache's own session, made on first use: a screen's downloads never wait behind the app's other
+    /// requests at a host's limit of exchanges, nor hold up its catalogue and user data.
+    static std::shared_ptr<net::Session> ownSession();
 
     ImageLoadOperationPtr loadImage(const foundation::URL& url, LoadCompletion completion) override;
     Configuration configuration() const override;

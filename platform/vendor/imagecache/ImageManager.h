@@ -8,7 +8,7 @@
 //
 // The completion runs once, on the main thread, always asynchronously, with an image or an error; it is not called
 // when the operation was cancelled first. `shared()` is the process's manager: the real cache (memory, the disk
-// under the data directory, then `net::Session::shared()`), or the fake a test installed (FakeImageManager.h).
+// under the data directory, then the cache's own session), or the fake a test installed (FakeImageManager.h).
 #include <cstdint>
 #include <functional>
 #include <memory>

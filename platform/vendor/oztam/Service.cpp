@@ -136,7 +136,16 @@ std::shared_ptr<RecordingService> RecordingService::make(ServiceIdentity identit
 
 RecordingService::RecordingService(ServiceIdentity identity, Configuration configuration)
     : Service(std::move(identity)), configuration_(std::move(configuration)) {
-    if (!configuration_.session) configuration_.session = net::Session::shared();
+    if (!configuration_.session) configuration_.session = ownSession();
+    sender_ = net::PacedSender::make(configuration_.session,
+                                     configuration_.session->configuration().httpMaximumConnectionsPerHost);
+}
+
+std::shared_ptr<net::Session> RecordingService::ownSession() {
+    // Made once, thread-safely; never destroyed (a service may post until the process ends).
+    static const auto* session =
+        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
+    return *session;
 }
 
 void RecordingService::record(const Call& call) {
@@ -161,7 +170,7 @@ void RecordingService::record(const Call& call) {
     request.setHTTPMethod("POST");
     request.setValue("application/json", "Content-Type");
     request.setHTTPBody(foundation::dataFromText(json::serialize(json::Value(std::move(body))).value_or("{}")));
-    configuration_.session->dataTask(std::move(request))->resume();
+    sender_->send(std::move(request));
 }
 
 // MARK: - Fakes

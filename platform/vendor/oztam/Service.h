@@ -106,13 +106,18 @@ private:
 };
 
 /// The real service: posts {"vendorVersion","productionService","publisherId","call","mediaId","mediaType",
-/// "properties","positionSeconds","timestampMs"} to {sdkRecordingUrl}/oztam, fire and forget.
+/// "properties","positionSeconds","timestampMs"} to {sdkRecordingUrl}/oztam, fire and forget; as many under way as
+/// the session may have with one host, the others waiting in order (net::PacedSender).
 class RecordingService final : public Service {
 public:
     struct Configuration {
         std::optional<foundation::URL> sdkRecordingUrl;  // none: nothing is posted
-        std::shared_ptr<net::Session> session;           // null: net::Session::shared()
+        std::shared_ptr<net::Session> session;           // null: `ownSession()`
     };
+    /// The services' own session, made on first use: their recordings never wait behind the app's own requests at
+    /// a host's limit of exchanges, nor hold them up.
+    static std::shared_ptr<net::Session> ownSession();
+
     static void setDefaultConfiguration(Configuration configuration);
     static Configuration defaultConfiguration();
     static std::shared_ptr<RecordingService> make(ServiceIdentity identity, Configuration configuration);
@@ -123,6 +128,7 @@ protected:
 
 private:
     Configuration configuration_;
+    std::shared_ptr<net::PacedSender> sender_;
 };
 
 }  // namespace oztam

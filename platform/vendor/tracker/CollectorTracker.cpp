@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -259,13 +260,82 @@ std::optional<std::string> Tracker::userUUID() {
     return provider ? provider() : std::nullopt;
 }
 
+// MARK: Emitter
+
+/// Posts the tracker's events, one POST at a time: an event made while a POST is under way waits, and the events
+/// waiting go together in the next POST (at most kMostEventsPerPost, oldest first). A POST under way holds the
+/// emitter, so the events waiting are sent even after the tracker has gone.
+class CollectorTracker::Emitter : public std::enable_shared_from_this<Emitter> {
+public:
+    Emitter(std::optional<foundation::URL> url, std::shared_ptr<net::Session> session)
+        : url_(std::move(url)), session_(std::move(session)) {}
+
+    /// `event`: the event's fields as a JSON object text.
+    void add(std::string event) {
+        if (!url_) return;  // a collector address that is no URL: nothing can be sent
+        std::unique_lock lock(mutex_);
+        waiting_.push_back(std::move(event));
+        if (posting_) return;
+        posting_ = true;
+        postNext(lock);
+    }
+
+private:
+    /// With the lock held and a POST to make: takes the oldest waiting events and posts them (outside the lock).
+    void postNext(std::unique_lock<std::mutex>& lock) {
+        std::string body = std::string(R"({"schema":")") + kPayloadSchema + R"(","data":[)";
+        for (std::size_t n = 0; n < kMostEventsPerPost && !waiting_.empty(); ++n) {
+            if (n > 0) body += ',';
+            body += waiting_.front();
+            waiting_.pop_front();
+        }
+        body += "]}";
+        lock.unlock();
+        foundation::URLRequest request(*url_);
+        request.setHTTPMethod("POST");
+        request.setValue("application/json; charset=utf-8", "Content-Type");
+        request.setHTTPBody(foundation::dataFromText(body));
+        // Every end of the task (answer, failure, time-out, cancel) comes here once: the next batch goes then.
+        session_
+            ->dataTask(std::move(request),
+                       [self = shared_from_this()](const auto&, const auto&, const auto&) { self->posted(); })
+            ->resume();
+    }
+
+    void posted() {
+        std::unique_lock lock(mutex_);
+        if (waiting_.empty()) {
+            posting_ = false;
+            return;
+        }
+        postNext(lock);
+    }
+
+    const std::optional<foundation::URL> url_;
+    const std::shared_ptr<net::Session> session_;
+    std::mutex mutex_;
+    std::deque<std::string> waiting_;  ///< guarded by mutex_
+    bool posting_ = false;             ///< guarded by mutex_: a POST is under way
+};
+
 // MARK: CollectorTracker
 
 std::string CollectorTracker::schema(const std::string& name) {
     return "iglu:com.orvio.tracker/" + name + "/jsonschema/1-0-0";
 }
 
-CollectorTracker::CollectorTracker(Settings settings) : settings_(std::move(settings)), sessionId_(lowerUuid()) {}
+std::shared_ptr<net::Session> CollectorTracker::ownSession() {
+    // Made once, by the first tracker that needs it; never destroyed (an emitter may post until the process ends).
+    static const auto* session =
+        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
+    return *session;
+}
+
+CollectorTracker::CollectorTracker(Settings settings)
+    : settings_(std::move(settings)),
+      sessionId_(lowerUuid()),
+      emitter_(std::make_shared<Emitter>(foundation::URL::parse(settings_.collectorUrl + kPath),
+                                         settings_.session ? settings_.session : ownSession())) {}
 
 void CollectorTracker::send(Event event) const {
     json::Object fields;
@@ -300,16 +370,7 @@ void CollectorTracker::send(Event event) const {
             fields.set("co", std::move(contexts));
         }
     }
-    json::Value payload = json::Object{{"schema", kPayloadSchema}, {"data", json::Array{std::move(fields)}}};
-
-    auto url = foundation::URL::parse(settings_.collectorUrl + kPath);
-    if (!url) return;  // a collector address that is no URL: nothing can be sent
-    foundation::URLRequest request(*url);
-    request.setHTTPMethod("POST");
-    request.setValue("application/json; charset=utf-8", "Content-Type");
-    request.setHTTPBody(foundation::dataFromText(serialized(payload)));
-    auto session = settings_.session ? settings_.session : net::Session::shared();
-    session->dataTask(std::move(request))->resume();
+    emitter_->add(serialized(fields));
 }
 
 void CollectorTracker::trackEventForCategory(Text category, Text action, Text label, Text property, double value,

@@ -1,8 +1,10 @@
 #pragma once
 // The tracker that talks to a collector: each send operation becomes one event of the tracker protocol (a
-// structured "se" event or a self-describing "ue" event with its contexts), wrapped as payload data and POSTed to
-// {collector}/com.snowplowanalytics.snowplow/tp2 at once. Fire and forget: the answer is ignored and nothing is
-// retried or kept.
+// structured "se" event or a self-describing "ue" event with its contexts), and its emitter POSTs the events as
+// payload data (a list) to {collector}/com.snowplowanalytics.snowplow/tp2. An event goes at once when no POST of
+// the tracker is under way; the events made while one is wait, in order, and go together in the next POST, at most
+// `kMostEventsPerPost` a POST. Fire and forget: the answer is ignored and nothing is retried or kept on disk.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -24,14 +26,23 @@ public:
     static constexpr const char* kPlatform = "tv";
     /// The tracker version sent with every event ("tv").
     static constexpr const char* kVersion = "orvio-tracker-cpp-1.0.0";
+    /// The most events one POST carries. A seek burst makes hundreds of events in a moment: in batches they take a
+    /// few POSTs (and one of the session's places at a time) instead of one each. An event with its contexts is
+    /// about 1.5 KB, so a POST stays under about 40 KB: far below what a collector takes in one body, and what a
+    /// POST that fails loses stays small.
+    static constexpr std::size_t kMostEventsPerPost = 25;
 
     struct Settings {
         std::string collectorUrl;  // scheme and host (and path), no trailing "/"
         std::string appId;
         bool base64Encoded = false;
         std::string trackerNamespace;
-        std::shared_ptr<net::Session> session;  // null: net::Session::shared() at each send
+        std::shared_ptr<net::Session> session;  // null: `ownSession()`
     };
+
+    /// The trackers' own session, made on first use: their POSTs never wait behind the app's own requests at a
+    /// host's limit of exchanges, nor hold them up.
+    static std::shared_ptr<net::Session> ownSession();
 
     explicit CollectorTracker(Settings settings);
 
@@ -80,13 +91,15 @@ public:
                               std::optional<SubprofileInfo> subprofile, ConsentStatus consentStatus) override;
 
     struct Event;
+    class Emitter;
 
 private:
-    /// Fills the fields every event carries, wraps the event as payload data and posts it.
+    /// Fills the fields every event carries and hands the event to the emitter.
     void send(Event event) const;
 
     Settings settings_;
     std::string sessionId_;
+    std::shared_ptr<Emitter> emitter_;
 };
 
 }  // namespace tracker

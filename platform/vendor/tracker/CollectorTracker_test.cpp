@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "foundation/Data.h"
 #include "foundation/URLError.h"
@@ -92,20 +95,19 @@ protected:
         MainLoopTest::TearDown();
     }
 
-    /// Every event posted so far, one request per event.
-    std::vector<Sent> sent() {
-        settle();
+    /// The events of one POST, in the order of its list.
+    static std::vector<Sent> eventsOf(const foundation::URLRequest& request) {
+        EXPECT_EQ(request.url().absoluteString(), kEndpoint);
+        EXPECT_EQ(request.httpMethod(), "POST");
+        EXPECT_EQ(request.value("Content-Type"), "application/json; charset=utf-8");
+        json::Value body = parsed(std::string(request.httpBody()->begin(), request.httpBody()->end()));
+        EXPECT_EQ(text(body.find("schema")), CollectorTracker::kPayloadSchema);
+        const json::Value* data = body.find("data");
+        EXPECT_TRUE(data && data->isArray() && !data->asArray().empty());
         std::vector<Sent> out;
-        for (const auto& request : session_->requests()) {
-            EXPECT_EQ(request.url().absoluteString(), kEndpoint);
-            EXPECT_EQ(request.httpMethod(), "POST");
-            EXPECT_EQ(request.value("Content-Type"), "application/json; charset=utf-8");
-            json::Value body = parsed(std::string(request.httpBody()->begin(), request.httpBody()->end()));
-            EXPECT_EQ(text(body.find("schema")), CollectorTracker::kPayloadSchema);
-            const json::Value* data = body.find("data");
-            EXPECT_TRUE(data && data->isArray() && data->asArray().size() == 1);
-            if (!data || !data->isArray() || data->asArray().empty()) continue;
-            Sent event{data->asArray()[0].asObject(), {}, {}, {}};
+        if (!data || !data->isArray()) return out;
+        for (const auto& entry : data->asArray()) {
+            Sent event{entry.asObject(), {}, {}, {}};
             for (const auto& member : event.fields) EXPECT_TRUE(member.value.isString()) << member.key;
             if (auto* pr = event.fields.find("ue_pr")) event.unstruct = parsed(pr->asString());
             if (auto* px = event.fields.find("ue_px")) event.unstruct = parsed(fromBase64Url(px->asString()));
@@ -122,6 +124,17 @@ protected:
                 }
             }
             out.push_back(std::move(event));
+        }
+        return out;
+    }
+
+    /// Every event posted so far, in the order sent.
+    std::vector<Sent> sent() {
+        settle();
+        std::vector<Sent> out;
+        for (const auto& request : session_->requests()) {
+            auto events = eventsOf(request);
+            out.insert(out.end(), events.begin(), events.end());
         }
         return out;
     }
@@ -389,6 +402,71 @@ TEST_F(CollectorTrackerTest, FailuresAreNeitherRetriedNorKept) {
     auto events = sent();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[2].data(), json::Value(json::Object{{"event", "e"}, {"action", "f"}}));
+}
+
+TEST_F(CollectorTrackerTest, EventsMadeWhileAPostIsUnderWayGoTogetherInTheNextInOrderNoneLost) {
+    // However a POST ends, the events that waited for it go next: in order, at most kMostEventsPerPost a POST.
+    const std::size_t most = CollectorTracker::kMostEventsPerPost;
+    struct Case {
+        const char* name;
+        std::function<void(net::FakeSession&, std::uint64_t)> end;
+    };
+    const Case cases[] = {
+        {"answered", [](net::FakeSession& s, std::uint64_t id) { s.respond(id, Answer::status(200, "ok")); }},
+        {"refused", [](net::FakeSession& s, std::uint64_t id) { s.respond(id, Answer::status(503)); }},
+        {"failed",
+         [](net::FakeSession& s, std::uint64_t id) { s.fail(id, foundation::URLErrorCode::NetworkConnectionLost); }},
+        {"timed out", [](net::FakeSession& s, std::uint64_t id) { s.timeOut(id); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session_->clearRequests();
+        session_->setHoldMode(true);
+        // One event goes at once; the 2 * most + 3 made while its POST is held wait for it.
+        const std::size_t count = 2 * most + 4;
+        for (std::size_t i = 0; i < count; ++i) tracker_->trackUnstructuredEvent("seek", "n" + std::to_string(i));
+        settle();
+        std::vector<std::size_t> sizes;
+        std::vector<std::string> order;
+        for (int round = 0; round < 10; ++round) {
+            const auto pending = session_->pending();
+            if (pending.empty()) break;
+            ASSERT_EQ(pending.size(), 1u) << "one POST at a time";
+            const auto events = eventsOf(pending[0].request);
+            sizes.push_back(events.size());
+            for (const auto& event : events) order.push_back(text(event.data().find("action")));
+            c.end(*session_, pending[0].id);
+            settle();
+        }
+        EXPECT_EQ(sizes, (std::vector<std::size_t>{1, most, most, 3}));
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < count; ++i) expected.push_back("n" + std::to_string(i));
+        EXPECT_EQ(order, expected);
+        EXPECT_TRUE(session_->pending().empty());
+    }
+    // With nothing under way an event goes at once again, alone.
+    session_->setHoldMode(false);
+    session_->clearRequests();
+    tracker_->trackUnstructuredEvent("seek", "last");
+    EXPECT_EQ(sent().size(), 1u);
+    EXPECT_EQ(session_->requestCount(), 1u);
+}
+
+TEST_F(CollectorTrackerTest, EventsWaitingOutliveTheTracker) {
+    session_->setHoldMode(true);
+    tracker_->trackUnstructuredEvent("seek", "first");
+    tracker_->trackUnstructuredEvent("seek", "second");
+    settle();
+    tracker_.reset();
+    ASSERT_EQ(session_->pending().size(), 1u);
+    session_->respond(session_->pending()[0].id, Answer::status(200, "ok"));
+    settle();
+    ASSERT_EQ(session_->pending().size(), 1u);
+    const auto events = eventsOf(session_->pending()[0].request);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(text(events[0].data().find("action")), "second");
+    session_->respond(session_->pending()[0].id, Answer::status(200, "ok"));
+    settle();
 }
 
 TEST_F(CollectorTrackerTest, IdentityIsTheProvidersAndOneSessionIdPerTracker) {

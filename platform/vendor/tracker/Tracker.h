@@ -1,7 +1,8 @@
 #pragma once
 // The event tracker: one send operation per kind of event, each with its argument list and no result. The real
 // tracker (`Tracker::make`) turns every call into one event of the tracker protocol and posts it to the collector
-// at once, fire and forget; `FakeTracker` records the calls for tests. Operations may be called from any thread.
+// (the events made while a POST is under way together in the next), fire and forget; `FakeTracker` records the calls
+// for tests. Operations may be called from any thread.
 //
 //     auto tracker = tracker::Tracker::make(settings.trackerCollectorUrl, appId, true, "orvio");
 //     if (tracker) tracker->trackAppLaunch(tracker::launch::icon, "home", common);
@@ -25,7 +26,7 @@ public:
 
     /// A tracker posting to `collectorHost` ("https://collector.example", a bare host means https); absent for an
     /// empty host. `base64Encoded` sends the event and context documents base64url-encoded ("ue_px", "cx") instead
-    /// of as JSON texts ("ue_pr", "co"). Events go through `session`, or `net::Session::shared()` when null.
+    /// of as JSON texts ("ue_pr", "co"). Events go through `session`, or the trackers' own session when null.
     static std::shared_ptr<Tracker> make(const std::string& collectorHost, const std::string& appId, bool base64Encoded,
                                          const std::string& trackerNamespace,
                                          std::shared_ptr<net::Session> session = nullptr);

@@ -255,7 +255,16 @@ std::shared_ptr<RecordingPlugin> RecordingPlugin::make(std::shared_ptr<Options> 
 
 RecordingPlugin::RecordingPlugin(std::shared_ptr<Options> options, Configuration configuration)
     : Plugin(std::move(options)), configuration_(std::move(configuration)) {
-    if (!configuration_.session) configuration_.session = net::Session::shared();
+    if (!configuration_.session) configuration_.session = ownSession();
+    sender_ = net::PacedSender::make(configuration_.session,
+                                     configuration_.session->configuration().httpMaximumConnectionsPerHost);
+}
+
+std::shared_ptr<net::Session> RecordingPlugin::ownSession() {
+    // Made once, thread-safely; never destroyed (a plug-in may post until the process ends).
+    static const auto* session =
+        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
+    return *session;
 }
 
 void RecordingPlugin::optionChanged(const std::string&, const std::optional<OptionValue>&) {
@@ -295,7 +304,7 @@ void RecordingPlugin::post(const std::string& call, std::optional<Event> event, 
     request.setHTTPMethod("POST");
     request.setValue("application/json", "Content-Type");
     request.setHTTPBody(foundation::dataFromText(json::serialize(json::Value(std::move(body))).value_or("{}")));
-    configuration_.session->dataTask(std::move(request))->resume();
+    sender_->send(std::move(request));
 }
 
 }  // namespace youbora

@@ -57,13 +57,18 @@ private:
 };
 
 /// The real plug-in: one SDK recording per call, posted to {sdkRecordingUrl}/youbora:
-/// {"accountCode","call","event","options","playheadSeconds","timestampMs"}.
+/// {"accountCode","call","event","options","playheadSeconds","timestampMs"}; as many under way as the session may
+/// have with one host, the others waiting in order (net::PacedSender).
 class RecordingPlugin final : public Plugin {
 public:
     struct Configuration {
         std::optional<foundation::URL> sdkRecordingUrl;  // none: nothing is posted
-        std::shared_ptr<net::Session> session;           // null: net::Session::shared()
+        std::shared_ptr<net::Session> session;           // null: `ownSession()`
     };
+    /// The plug-ins' own session, made on first use: their recordings never wait behind the app's own requests at
+    /// a host's limit of exchanges, nor hold them up.
+    static std::shared_ptr<net::Session> ownSession();
+
     /// The configuration the default factory uses (the app sets it at start).
     static void setDefaultConfiguration(Configuration configuration);
     static Configuration defaultConfiguration();
@@ -80,6 +85,7 @@ protected:
 private:
     void post(const std::string& call, std::optional<Event> event, std::optional<double> playhead);
     Configuration configuration_;
+    std::shared_ptr<net::PacedSender> sender_;
 };
 
 }  // namespace youbora

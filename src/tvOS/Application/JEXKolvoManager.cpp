@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "dispatch/RunLoop.h"
 #include "rest-kit/kolvo/Kolvo.h"
 #include "rest-kit/orvio/Endpoints/EndpointTable.h"
 #include "rest-kit/orvio/Show/Show.h"
@@ -89,12 +90,44 @@ std::shared_ptr<const restkit::KolvoContext> JEXKolvoManager::contextOrNone() co
     return std::make_shared<const OrvioKolvoContext>(current->uid, config_);
 }
 
+// MARK: Writes under way
+
+JEXKolvoInteractable::Completion<bool> JEXKolvoManager::counted(std::string what, Completion<bool> completion) {
+    std::uint64_t number = 0;
+    {
+        std::lock_guard lock(writes_->mutex);
+        number = writes_->next++;
+        writes_->underWay.emplace(number, std::move(what));
+    }
+    return [writes = writes_, number, completion = std::move(completion)](const core::Result<bool, Error>& result) {
+        {
+            std::lock_guard lock(writes->mutex);
+            writes->underWay.erase(number);
+        }
+        if (completion) completion(result);
+    };
+}
+
+std::vector<std::string> JEXKolvoManager::writesUnderWay() const {
+    std::lock_guard lock(writes_->mutex);
+    std::vector<std::string> out;
+    for (const auto& [number, what] : writes_->underWay) out.push_back(what);
+    return out;
+}
+
+std::vector<std::string> JEXKolvoManager::finishWrites(std::chrono::milliseconds realLimit) const {
+    dispatch::assertMainThread("JEXKolvoManager::finishWrites");
+    dispatch::RunLoop::main().runUntil([this] { return writesUnderWay().empty(); }, realLimit);
+    return writesUnderWay();
+}
+
 // MARK: Watchlist
 
 using ContextPtr = std::shared_ptr<const restkit::KolvoContext>;
 
 void JEXKolvoManager::addWatchlistShow(std::int64_t showId, Completion<bool> completion) {
-    onQueue(contextOrNone(), std::move(completion),
+    onQueue(contextOrNone(),
+            counted("the watchlist's show " + std::to_string(showId) + " added", std::move(completion)),
             [showId](JEXKolvoManager& self, const ContextPtr& context, const Completion<bool>& completion) {
                 self.kolvo_.addWatchlistShow(showId, context, [completion](const auto& result) {
                     if (!result) return completion(core::fail(Error::general(result.error().localizedDescription())));
@@ -104,7 +137,8 @@ void JEXKolvoManager::addWatchlistShow(std::int64_t showId, Completion<bool> com
 }
 
 void JEXKolvoManager::removeWatchlistShow(std::int64_t showId, Completion<bool> completion) {
-    onQueue(contextOrNone(), std::move(completion),
+    onQueue(contextOrNone(),
+            counted("the watchlist's show " + std::to_string(showId) + " removed", std::move(completion)),
             [showId](JEXKolvoManager& self, const ContextPtr& context, const Completion<bool>& completion) {
                 self.kolvo_.deleteShow(
                     showId, context, [completion](const core::Result<core::Void, restkit::KolvoError>& result) {
@@ -229,6 +263,8 @@ void JEXKolvoManager::listShowVideoProgressTimes(std::int64_t showId, Completion
 
 void JEXKolvoManager::updateVideoProgress(std::string houseNumber, std::int64_t showId, std::uint64_t progress,
                                           bool isDone, Completion<bool> completion) {
+    completion =
+        counted("the progress of " + houseNumber + " at " + std::to_string(progress) + " s", std::move(completion));
     auto context = contextOrNone();
     if (context && progress > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         // Refused before anything is sent, but delivered as every other outcome is.
@@ -259,7 +295,7 @@ void JEXKolvoManager::clearAllVideoProgress(std::optional<restkit::Subprofile> s
     } else {
         context = contextOrNone();
     }
-    onQueue(std::move(context), std::move(completion),
+    onQueue(std::move(context), counted("the viewing history cleared", std::move(completion)),
             [](JEXKolvoManager& self, const ContextPtr& context, const Completion<bool>& completion) {
                 self.kolvo_.deleteHistory(
                     context, [completion](const core::Result<core::Void, restkit::KolvoError>& result) {

@@ -3,10 +3,16 @@
 // through an OrvioKolvoContext for that user, catalogue look-ups through an OrvioAPIContext. Safe from any thread.
 // Each operation takes its user when called, then moves to the manager's own serial queue before it asks the
 // client (which may wait there for a token refresh), so the caller, usually the main thread, never blocks.
+// The writes (progress, watchlist, history) are counted from the call to their completion, so that quitting can
+// let those under way finish first (`writesUnderWay`).
+#include <chrono>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dispatch/Queue.h"
 #include "rest-kit/kolvo/History/HistoryData.h"
@@ -54,6 +60,13 @@ public:
                              Completion<bool> completion) override;
     void clearAllVideoProgress(std::optional<restkit::Subprofile> subprofile, Completion<bool> completion) override;
 
+    /// The writes asked for whose completion has not run yet, oldest first, each in words ("the progress of
+    /// HRBL0301 at 300 s", "the watchlist's show 1001 added"). Safe from any thread.
+    std::vector<std::string> writesUnderWay() const;
+    /// On the main thread: turns the main loop (completions may hop to it) until no write is under way or
+    /// `realLimit` has passed; answers the writes still under way then.
+    std::vector<std::string> finishWrites(std::chrono::milliseconds realLimit) const;
+
     explicit JEXKolvoManager(std::shared_ptr<JEXConfig> config);
 
 private:
@@ -68,11 +81,21 @@ private:
     void progressModel(const std::vector<restkit::HistoryData>& history,
                        Completion<JEXProgressValuesModel> completion) const;
 
+    /// The writes under way, by number; shared with the completions, which may outlive the manager.
+    struct Writes {
+        mutable std::mutex mutex;
+        std::uint64_t next = 1;
+        std::map<std::uint64_t, std::string> underWay;
+    };
+    /// Counts the write `what` as under way and answers `completion` wrapped to count it done before it runs.
+    Completion<bool> counted(std::string what, Completion<bool> completion);
+
     std::shared_ptr<JEXConfig> config_;
     restkit::Kolvo& kolvo_;
     dispatch::Queue queue_;
     mutable std::mutex mutex_;
     std::optional<KolvoUser> user_;
+    const std::shared_ptr<Writes> writes_ = std::make_shared<Writes>();
 };
 
 }  // namespace orvio

@@ -1,18 +1,37 @@
 // The user-data interaction layer over the local environment against the stand-in services: progress saved and
-// read back with its catalogue video, a show on the watchlist and back off it.
+// read back with its catalogue video, a show on the watchlist and back off it; the writes under way; and a write
+// that goes while every analytics SDK's POSTs wait at the same host's limit.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
+#include "collect/Sender.h"
+#include "collect/TealiumRequest.h"
 #include "dispatch/Clock.h"
+#include "dispatch/Queue.h"
+#include "firebase/Analytics.h"
+#include "firebase/Crashlytics.h"
+#include "foundation/Error.h"
+#include "hostedsearch/Insights.h"
+#include "hostedsearch/RestBackend.h"
 #include "net/TLSTrust.h"
+#include "oztam/Service.h"
 #include "rest-kit/kolvo/Kolvo.h"
 #include "rest-kit/orvio/Video/Video.h"
+#include "services/FaultRules.h"
 #include "services/Server.h"
 #include "shared/Testing/AppServicesTest.h"
 #include "testing/LocalServices.h"
 #include "testing/MainLoopTest.h"
+#include "testing/TempDir.h"
+#include "tracker/Tracker.h"
 #include "tvOS/Application/JEXKolvoManager.h"
+#include "youbora/Options.h"
+#include "youbora/Plugin.h"
 
 namespace orvio {
 namespace {
@@ -85,6 +104,102 @@ TEST_F(KolvoManagerIntegrationTest, ProgressAndWatchlistRoundTrips) {
     ASSERT_TRUE(after.has_value());
     EXPECT_TRUE(after->progressValues.empty());
     EXPECT_FALSE(after->aggregationItems.has_value());
+}
+
+TEST_F(KolvoManagerIntegrationTest, WritesAreUnderWayFromTheCallToTheirCompletion) {
+    services::FaultRule hold;
+    hold.path = "/kolvo/v2/";
+    hold.match = services::PathMatch::prefix;
+    hold.method = "*";
+    hold.hold = true;
+    // The token first, unheld, so that the writes themselves are what the services hold.
+    auto warm = run<std::vector<std::string>>([this](auto done) { manager->listWatchlistShowIds(done); });
+    ASSERT_TRUE(warm.has_value()) << warm.error().describe();
+    const auto id = server_->control().addFault(hold);
+    std::atomic<int> answered{0};
+    auto count = [&answered](const core::Result<bool, Error>&) { ++answered; };
+    manager->updateVideoProgress("HRBL0301", 1001, 300, false, count);
+    manager->addWatchlistShow(1001, count);
+    manager->removeWatchlistShow(1002, count);
+    manager->clearAllVideoProgress(std::nullopt, count);
+    EXPECT_EQ(manager->writesUnderWay(),
+              (std::vector<std::string>{"the progress of HRBL0301 at 300 s", "the watchlist's show 1001 added",
+                                        "the watchlist's show 1002 removed", "the viewing history cleared"}));
+    ASSERT_TRUE(server_->control().waitUntilHeld(id, 4));
+    // Finishing them gives up after its limit and answers those still under way.
+    EXPECT_EQ(manager->finishWrites(std::chrono::milliseconds(50)).size(), 4u);
+    // The main loop turns while they are waited for: what runs there (here, the services letting them go) runs.
+    dispatch::Queue::main().async([this] { server_->control().clearFaults(); });
+    EXPECT_EQ(manager->finishWrites(std::chrono::seconds(10)), std::vector<std::string>{});
+    EXPECT_EQ(answered.load(), 4);
+}
+
+TEST_F(KolvoManagerIntegrationTest, AProgressWriteGoesWhileFiftyAnalyticsPostsWaitAtTheSameHostsLimit) {
+    // Each analytics SDK as the app makes it (its default session); the services are one host, as in the app.
+    const testing_support::TempDir reports;
+    const std::string origin = server_->origin();
+    auto at = [origin](const std::string& path) { return *foundation::URL::parse(origin + path); };
+    auto plugin = youbora::RecordingPlugin::make(std::make_shared<youbora::Options>(), {at("/sdk"), nullptr});
+    auto oztam = oztam::RecordingService::make({"publisher", "1.0", false, false}, {at("/sdk"), nullptr});
+    auto crashlytics = firebase::RecordingCrashlytics::make({at("/sdk"), reports / "crash-reports.jsonl"});
+    auto analytics = firebase::RecordingAnalytics::make({at("/sdk"), "instance-1"});
+    auto insights = hostedsearch::RestBackend::make({.insightsBaseUrl = at("/insights")})
+                        ->makeInsights("LOCALSEARCHAPP", "0123456789abcdef0123456789abcdef", std::nullopt);
+    struct Row {
+        const char* name;
+        const char* path;  // where the SDK posts, held by the services
+        std::function<void(int)> post;
+    };
+    const Row rows[] = {
+        {"tealium", "/tealium/event",
+         [&](int i) {
+             json::Object layer{{"tealium_event", "seek " + std::to_string(i)}};
+             collect::Sender::make()->send(*collect::tealiumRequest(at("/tealium/event"), layer));
+         }},
+        // A tracker of its own for each event: each is one POST.
+        {"tracker", "/tracker/",
+         [&](int i) {
+             tracker::Tracker::make(origin + "/tracker", "app", false, "ns")
+                 ->trackUnstructuredEvent("seek", std::to_string(i));
+         }},
+        {"firebase-analytics", "/sdk/firebase-analytics",
+         [&](int i) {
+             analytics->log("seek", {{"n", std::to_string(i)}});
+         }},
+        {"crashlytics", "/sdk/crashlytics",
+         [&](int i) { crashlytics->record(foundation::Error::make("app.test", i)); }},
+        {"youbora", "/sdk/youbora", [&](int i) { plugin->options()->setContentTitle("title " + std::to_string(i)); }},
+        {"oztam", "/sdk/oztam", [&](int) { oztam->seekBegin(); }},
+        {"search-insights", "/insights/",
+         [&](int i) { insights->clickedObjectIDsAfterSearch("click", "shows", {"1001"}, {i + 1}, "query-1"); }},
+    };
+    constexpr int kPosts = 50;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        server_->control().clearRequests();
+        services::FaultRule hold;
+        hold.method = "POST";
+        hold.path = row.path;
+        hold.match = services::PathMatch::prefix;
+        hold.hold = true;
+        const auto id = server_->control().addFault(hold);
+        for (int i = 0; i < kPosts; ++i) row.post(i);
+        // The SDK's session has as many under way at the host as it may; the rest wait behind them.
+        ASSERT_TRUE(server_->control().waitUntilHeld(id, 4));
+
+        std::atomic<bool> saved{false};
+        manager->updateVideoProgress("HRBL0301", 1001, 300, false,
+                                     [&saved](const core::Result<bool, Error>& result) { saved = result.has_value(); });
+        EXPECT_TRUE(runUntil([&] { return saved.load(); }, std::chrono::seconds(5)))
+            << "the progress write waited behind the analytics";
+        EXPECT_TRUE(server_->control().requests(row.path).empty());
+
+        server_->control().clearFaults();
+        EXPECT_TRUE(
+            runUntil([&] { return server_->control().requests(row.path).size() >= kPosts; }, std::chrono::seconds(20)));
+        settle();
+        EXPECT_EQ(server_->control().requests(row.path).size(), std::size_t(kPosts));
+    }
 }
 
 }  // namespace

@@ -74,6 +74,32 @@ void postRecording(const std::shared_ptr<net::Session>& session, const foundatio
     session->dataTask(jsonRequest(url, body, {}))->resume();
 }
 
+std::shared_ptr<net::Session> ownSession(Part part) {
+    // Made once each, thread-safely; never destroyed (a part may send until the process ends).
+    static const auto make = [] {
+        return new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
+    };
+    switch (part) {
+        case Part::analytics: {
+            static const auto* session = make();
+            return *session;
+        }
+        case Part::crashlytics: {
+            static const auto* session = make();
+            return *session;
+        }
+        case Part::installations: {
+            static const auto* session = make();
+            return *session;
+        }
+        case Part::remoteConfig: {
+            static const auto* session = make();
+            return *session;
+        }
+    }
+    return nullptr;
+}
+
 std::int64_t nowMillis() {
     return static_cast<std::int64_t>(std::floor(dispatch::currentClock()->now().timeIntervalSince1970() * 1000.0));
 }

@@ -33,6 +33,12 @@ void postJson(const std::shared_ptr<net::Session>& session, const foundation::UR
 /// The fire-and-forget form for SDK recordings: the outcome goes nowhere.
 void postRecording(const std::shared_ptr<net::Session>& session, const foundation::URL& url, const json::Value& body);
 
+/// The parts of the SDK that send: each has a session of its own.
+enum class Part { analytics, crashlytics, installations, remoteConfig };
+/// The part's own session, made on first use and kept for the process: what one part sends never waits behind
+/// another's requests, nor the app's own, at a host's limit of exchanges.
+std::shared_ptr<net::Session> ownSession(Part part);
+
 /// The installed clock's now, in whole milliseconds since 1970.
 std::int64_t nowMillis();
 
