@@ -23,6 +23,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -104,15 +105,24 @@ private:
     benchmark::State& state_;
 };
 
+/// The app settled and the resident set's high-water mark reset: the resident set now, or none when the mark
+/// cannot be reset (the benchmark failed).
+std::optional<double> startMeasuring(benchmark::State& state) {
+    benchsupport::settleApp();
+    const double start = benchsupport::statusMiB("VmRSS");
+    if (!benchsupport::resetPeakRss()) {
+        state.SkipWithError("the resident set's high-water mark cannot be reset");
+        return std::nullopt;
+    }
+    return start;
+}
+
 void BM_SeekBurstInThePlayer(benchmark::State& state) {
     for (auto _ : state) {
         Player player(state);
-        benchsupport::settleApp();
-        const double start = benchsupport::statusMiB("VmRSS");
-        if (!benchsupport::resetPeakRss()) {
-            state.SkipWithError("the resident set's high-water mark cannot be reset");
-            return;
-        }
+        const auto measured = startMeasuring(state);
+        if (!measured) return;
+        const double start = *measured;
         player.press(ui::PressType::downArrow, 3);
         if (!player.expect("VELTextStyledLabel \"Watchlist\"")) return;
         player.press(ui::PressType::select, 1, 3);
@@ -177,12 +187,9 @@ void BM_SeekPasteInThePlayer(benchmark::State& state) {
     const std::string episode = arrows == 0 ? "HRBL0302" : "HRBL0303";
     for (auto _ : state) {
         Player player(state);
-        benchsupport::settleApp();
-        const double start = benchsupport::statusMiB("VmRSS");
-        if (!benchsupport::resetPeakRss()) {
-            state.SkipWithError("the resident set's high-water mark cannot be reset");
-            return;
-        }
+        const auto measured = startMeasuring(state);
+        if (!measured) return;
+        const double start = *measured;
         // From the show page (a show page that a deep link opens over home does not ask for the progress again
         // when its player closes): on home, down to the watchlist's show first.
         if (benchsupport::appScreen().find("@JEXShowViewController") == std::string::npos) {
