@@ -921,6 +921,8 @@ set(ORVIO_LISTED_FILES
   "platform/net/FakeSession_test.cpp"
   "platform/net/LoopbackServer.h"
   "platform/net/LoopbackServer_test.cpp"
+  "platform/net/PacedSender.cpp"
+  "platform/net/PacedSender.h"
   "platform/net/PacedSender_test.cpp"
   "platform/net/ReusedConnection_test.cpp"
   "platform/net/Session.cpp"

@@ -6,6 +6,7 @@
 
 #include "foundation/URLError.h"
 #include "net/FakeSession.h"
+#include "net/PacedSender.h"
 #include "net/Session.h"
 #include "testing/MainLoopTest.h"
 

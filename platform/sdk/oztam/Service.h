@@ -12,6 +12,7 @@
 
 #include "dispatch/Timer.h"
 #include "foundation/URL.h"
+#include "net/PacedSender.h"
 #include "net/Session.h"
 
 namespace oztam {

@@ -9,6 +9,7 @@
 
 #include "foundation/URL.h"
 #include "media/Player.h"
+#include "net/PacedSender.h"
 #include "net/Session.h"
 #include "youbora/Options.h"
 
