@@ -129,7 +129,7 @@ TEST_F(KolvoManagerIntegrationTest, WritesAreUnderWayFromTheCallToTheirCompletio
     // Finishing them gives up after its limit and answers those still under way.
     EXPECT_EQ(manager->finishWrites(std::chrono::milliseconds(50)).size(), 4u);
     // The main loop turns while they are waited for: what runs there (here, the services letting them go) runs.
-    dispatch::Queue::main().async([this] { server_->control().clearFaults(); });
+    dispatch::Queue::main().async([] { server_->control().clearFaults(); });
     EXPECT_EQ(manager->finishWrites(std::chrono::seconds(10)), std::vector<std::string>{});
     EXPECT_EQ(answered.load(), 4);
 }
