@@ -115,6 +115,15 @@ protected:
     Session() = default;
 };
 
+/// A session of `Owner`'s own with `SessionConfiguration::sharedDefault()`, made by the first call (thread-safely)
+/// and never destroyed (its owner may send until the process ends). What an SDK sends on it never waits behind the
+/// app's exchanges at a host's limit, nor holds them up.
+template <class Owner>
+std::shared_ptr<Session> ownSessionOf() {
+    static const auto* session = new std::shared_ptr<Session>(Session::make(SessionConfiguration::sharedDefault()));
+    return *session;
+}
+
 /// Loads the URL and blocks the caller until it has the bytes (any HTTP status) or the transport error; a file URL
 /// is read from disk (-1100 when missing). `timeout` is the idle time-out on the installed clock. Must not run on
 /// the main thread (misuse).

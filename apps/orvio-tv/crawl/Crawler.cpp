@@ -281,27 +281,11 @@ std::vector<int> Crawler::pathWhere(const Level& level, const std::string& from,
 
 std::string Crawler::route(const Level& level, const std::string& focus) const {
     // The shortest known way from where focus was on arrival.
-    std::map<std::string, std::pair<std::string, int>> cameFrom;
-    std::deque<std::string> queue{level.entryFocus};
-    cameFrom[level.entryFocus] = {"", -1};
-    while (!queue.empty() && !cameFrom.count(focus)) {
-        const std::string at = queue.front();
-        queue.pop_front();
-        auto node = level.nodes.find(at);
-        if (node == level.nodes.end()) continue;
-        for (const auto& [direction, to] : node->second.edges)
-            if (!to.empty() && !cameFrom.count(to)) {
-                cameFrom[to] = {at, direction};
-                queue.push_back(to);
-            }
-    }
     std::vector<std::string> keys;
-    if (cameFrom.count(focus)) {
-        for (std::string cur = focus; cur != level.entryFocus; cur = cameFrom[cur].first)
-            keys.push_back(kDirections[cameFrom[cur].second]);
-        std::reverse(keys.begin(), keys.end());
-    } else {
-        keys.push_back("(focus moved on its own)");
+    if (focus != level.entryFocus) {
+        const auto path = pathWhere(level, level.entryFocus, [&](const std::string& at) { return at == focus; });
+        if (path.empty()) keys.push_back("(focus moved on its own)");
+        for (int direction : path) keys.push_back(kDirections[direction]);
     }
     std::string text = level.routeTo.empty() ? "" : level.routeTo + " \u203a ";  // not the terminal's mark: a route's
     text += level.name + ": " + (keys.empty() ? "(where focus starts)" : compressKeys(keys));

@@ -28,10 +28,7 @@ std::shared_ptr<Sender> Sender::make(std::shared_ptr<net::Session> session) {
 }
 
 std::shared_ptr<net::Session> Sender::ownSession() {
-    // Made once, by the first sender that needs it; never destroyed (senders may send until the process ends).
-    static const auto* session =
-        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
-    return *session;
+    return net::ownSessionOf<Sender>();
 }
 
 std::shared_ptr<Sender> Sender::shared() {

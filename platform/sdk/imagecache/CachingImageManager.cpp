@@ -69,10 +69,7 @@ void CachingImageManager::start() {
 }
 
 std::shared_ptr<net::Session> CachingImageManager::ownSession() {
-    // Made once, thread-safely; never destroyed (a download may end as the process does).
-    static const auto* session =
-        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
-    return *session;
+    return net::ownSessionOf<CachingImageManager>();
 }
 
 ImageLoadOperationPtr CachingImageManager::loadImage(const foundation::URL& url, LoadCompletion completion) {

@@ -142,10 +142,7 @@ RecordingService::RecordingService(ServiceIdentity identity, Configuration confi
 }
 
 std::shared_ptr<net::Session> RecordingService::ownSession() {
-    // Made once, thread-safely; never destroyed (a service may post until the process ends).
-    static const auto* session =
-        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
-    return *session;
+    return net::ownSessionOf<RecordingService>();
 }
 
 void RecordingService::record(const Call& call) {

@@ -325,10 +325,7 @@ std::string CollectorTracker::schema(const std::string& name) {
 }
 
 std::shared_ptr<net::Session> CollectorTracker::ownSession() {
-    // Made once, by the first tracker that needs it; never destroyed (an emitter may post until the process ends).
-    static const auto* session =
-        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
-    return *session;
+    return net::ownSessionOf<CollectorTracker>();
 }
 
 CollectorTracker::CollectorTracker(Settings settings)

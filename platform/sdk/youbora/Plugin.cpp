@@ -261,10 +261,7 @@ RecordingPlugin::RecordingPlugin(std::shared_ptr<Options> options, Configuration
 }
 
 std::shared_ptr<net::Session> RecordingPlugin::ownSession() {
-    // Made once, thread-safely; never destroyed (a plug-in may post until the process ends).
-    static const auto* session =
-        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
-    return *session;
+    return net::ownSessionOf<RecordingPlugin>();
 }
 
 void RecordingPlugin::optionChanged(const std::string&, const std::optional<OptionValue>&) {

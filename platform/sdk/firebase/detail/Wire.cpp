@@ -74,28 +74,21 @@ void postRecording(const std::shared_ptr<net::Session>& session, const foundatio
     session->dataTask(jsonRequest(url, body, {}))->resume();
 }
 
+namespace {
+template <Part>
+struct PartSession {};
+}  // namespace
+
 std::shared_ptr<net::Session> ownSession(Part part) {
-    // Made once each, thread-safely; never destroyed (a part may send until the process ends).
-    static const auto make = [] {
-        return new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
-    };
     switch (part) {
-        case Part::analytics: {
-            static const auto* session = make();
-            return *session;
-        }
-        case Part::crashlytics: {
-            static const auto* session = make();
-            return *session;
-        }
-        case Part::installations: {
-            static const auto* session = make();
-            return *session;
-        }
-        case Part::remoteConfig: {
-            static const auto* session = make();
-            return *session;
-        }
+        case Part::analytics:
+            return net::ownSessionOf<PartSession<Part::analytics>>();
+        case Part::crashlytics:
+            return net::ownSessionOf<PartSession<Part::crashlytics>>();
+        case Part::installations:
+            return net::ownSessionOf<PartSession<Part::installations>>();
+        case Part::remoteConfig:
+            return net::ownSessionOf<PartSession<Part::remoteConfig>>();
     }
     return nullptr;
 }
