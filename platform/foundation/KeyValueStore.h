@@ -34,7 +34,8 @@ public:
 
     /// A store kept in memory only (tests).
     static std::shared_ptr<KeyValueStore> inMemory();
-    /// A persistent store "<directory>/<name>.plist" (tests and tools); falls back like `suite`.
+    /// A persistent store "<directory>/<name>.plist": the app's stores in its data directory (the standard one, the
+    /// application group's, the remote configuration's) and tests; falls back like `suite`.
     static std::shared_ptr<KeyValueStore> open(const std::filesystem::path& directory, const std::string& name);
 
     /// While the handle lives, `standard()` answers `replacement`.
