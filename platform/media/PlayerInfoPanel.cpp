@@ -28,6 +28,8 @@ namespace {
 constexpr double kPanelInsetX = 50;
 constexpr double kPanelInsetY = 36;
 constexpr double kTabTitleSize = 31;
+/// A tab's room on either side of its title: its pill's ends.
+constexpr double kTabTitlePadding = 30;
 constexpr double kInfoTitleSize = 38;
 constexpr double kInfoBodySize = 29;
 /// An info-view action's room before its icon and after its title, and between the two.
@@ -47,7 +49,11 @@ public:
     void setUp() override {
         ui::Button::setUp();
         titleLabel()->setFont(ui::Font::system(kTabTitleSize, ui::FontWeight::medium));
+        setContentEdgeInsets({0, kTabTitlePadding, 0, kTabTitlePadding});
     }
+    /// The tab's width in the row: the common width, or its title with the room either side when that is wider, so
+    /// that its pill (focused or selected) lies under the whole title.
+    double rowWidth() const { return std::max(kButtonWidth, std::ceil(intrinsicContentSize().width)); }
     void focusStateChanged(bool focused) override {
         ui::Button::focusStateChanged(focused);
         if (!focused) return;
@@ -128,8 +134,9 @@ public:
         const double top = tabs_.empty() ? 0 : kButtonHeight + kButtonGap;
         double x = inner.minX();
         for (auto& t : tabs_) {
-            t->setFrame({{x, inner.minY()}, {kButtonWidth, kButtonHeight}});
-            x += kButtonWidth + kButtonGap;
+            const double width = t->rowWidth();
+            t->setFrame({{x, inner.minY()}, {width, kButtonHeight}});
+            x += width + kButtonGap;
         }
         content_->setFrame({{inner.minX(), inner.minY() + top}, {inner.width(), std::max(0.0, inner.height() - top)}});
         for (const auto& v : content_->subviews()) v->setFrame(content_->bounds());

@@ -588,6 +588,62 @@ TEST_F(PlayerViewControllerTest, ATabIsNamedByItsControllersTitleSetWhenItsViewL
     EXPECT_THAT(h().describe(), HasSubstr("InfoTab \"Episodes In This Playlist\" [selected]"));
 }
 
+TEST_F(PlayerViewControllerTest, ATabsPillHoldsItsWholeTitleFocusedOrSelected) {
+    ui::testing::ScopedSystemVersion version("15.0");
+    const std::vector<std::string> titles{"Up Next", "Episodes In This Playlist", "Extras"};
+    std::vector<std::shared_ptr<ui::ViewController>> panels;
+    for (const auto& title : titles) panels.push_back(ui::make<PanelController>(title, log));
+    pvc->setCustomInfoViewControllers(panels);
+    start(kVod);
+    h().press(PressType::downArrow);
+    ASSERT_TRUE(pvc->isInfoPanelOpen());
+    const auto tabs = viewsOfType(*pvc->view(), "InfoTab");
+    ASSERT_EQ(tabs.size(), titles.size());
+
+    // The row: each tab after the one before it, none over its neighbour.
+    for (std::size_t i = 1; i < tabs.size(); ++i)
+        EXPECT_GE(tabs[i]->frameInWindow().minX(), tabs[i - 1]->frameInWindow().maxX() + 10) << titles[i];
+
+    const auto brightness = [](const ui::Bitmap& picture, double x, double y) {
+        const std::uint8_t* p = picture.pixel(static_cast<int>(x), static_cast<int>(y));
+        return std::min({p[0], p[1], p[2]});
+    };
+    struct Case {
+        std::size_t tab;
+        bool focused;  // else selected, the focus below it in its content
+    };
+    for (const Case c : {Case{0, true}, Case{0, false}, Case{1, true}, Case{1, false}, Case{2, true}}) {
+        const auto& tab = static_cast<const ui::Button&>(*tabs[c.tab]);
+        SCOPED_TRACE(titles[c.tab] + (c.focused ? ", focused" : ", selected"));
+        if (h().focusedItem() != tabs[c.tab]) ASSERT_TRUE(h().focus(tabs[c.tab])) << focusedName();
+        h().settle();
+        if (!c.focused) h().press(PressType::downArrow);
+        ASSERT_EQ(pvc->openInfoTab(), c.tab);
+        ASSERT_EQ(h().focusedItem() == tabs[c.tab], c.focused);
+        ASSERT_TRUE(tab.isSelected());
+
+        // The whole title inside the tab, with room either side of it.
+        const ui::Rect pill = tab.frameInWindow();
+        const ui::Rect text = tab.titleLabel()->frameInWindow();
+        EXPECT_GT(text.width(), 0);
+        EXPECT_GE(text.minX(), pill.minX() + 20);
+        EXPECT_LE(text.maxX(), pill.maxX() - 20);
+        // Drawn so: just beyond either end of the title, above its letters, the pill (white when focused, lighter
+        // than the panel beside the tab when selected).
+        const ui::Bitmap picture = ui::renderWindow(*h().window());
+        const double y = pill.minY() + 8;
+        const int panel = brightness(picture, pill.maxX() + 6, y);
+        for (const double x : {text.minX() - 4, text.maxX() + 4}) {
+            const int at = brightness(picture, x, y);
+            if (c.focused)
+                EXPECT_GE(at, 245) << "x " << x;
+            else
+                EXPECT_GE(at, panel + 20) << "x " << x;
+        }
+        if (!c.focused) h().press(PressType::upArrow);  // from the content back to the row
+    }
+}
+
 TEST_F(PlayerViewControllerTest, BeforeVersion15DownOpensTheCustomOverlay) {
     ui::testing::ScopedSystemVersion version("14.3");
     auto overlay = ui::make<PanelController>("Now Next", log);

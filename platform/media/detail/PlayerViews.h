@@ -13,7 +13,7 @@ namespace media::detail {
 inline constexpr double kEdge = 80;        // the controls' side margins
 inline constexpr double kBarHeight = 200;  // the transport bar, above the bottom margin
 inline constexpr double kBarBottom = 60;
-inline constexpr double kButtonWidth = 240;  // the info panel's tabs
+inline constexpr double kButtonWidth = 240;  // the info panel's tabs, at the least
 inline constexpr double kButtonHeight = 70;  // the bar's menu buttons and the panel's tabs
 inline constexpr double kButtonGap = 20;
 inline constexpr double kMenuPanelPadding = 20;  // an open menu's panel around its rows
