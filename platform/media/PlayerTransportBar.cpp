@@ -83,6 +83,14 @@ public:
         row->setImagePadding(kMenuRowImagePadding);
         if (auto title = row->titleLabel()) row->setTintColor(title->textColor());
     }
+    /// A menu opens on its entry in use (the subtitle or soundtrack selected), else on its first entry.
+    std::vector<std::shared_ptr<ui::FocusEnvironment>> preferredFocusEnvironments() const override {
+        for (const auto& row : rows()) {
+            const auto action = std::dynamic_pointer_cast<ui::Action>(row->element());
+            if (action && action->state() == ui::MenuElementState::on && row->isEnabled()) return {row};
+        }
+        return ui::MenuView::preferredFocusEnvironments();
+    }
 };
 
 }  // namespace

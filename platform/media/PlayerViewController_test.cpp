@@ -1242,21 +1242,18 @@ TEST_F(PlayerViewControllerTest, TheSubtitlesAndAudioMenusMarkTheEntryInUseWithA
     };
     const Case cases[] = {
         {"Live Stream: nothing in use", {PressType::select}, 0, 0, {false, false}},
-        {"Subtitles: Off focused, English in use", {PressType::rightArrow, PressType::select}, 1, 0, {false, true}},
-        {"Subtitles: down onto English",
-         {PressType::rightArrow, PressType::select, PressType::downArrow},
-         1,
-         1,
-         {false, true}},
-        {"Audio: the described soundtrack in use",
+        // A menu opens on the entry in use, its mark on the focused platter; up leaves it marked off the platter.
+        {"Subtitles: opened on English, in use", {PressType::rightArrow, PressType::select}, 1, 1, {false, true}},
+        {"Subtitles: up onto Off", {PressType::rightArrow, PressType::select, PressType::upArrow}, 1, 0, {false, true}},
+        {"Audio: opened on the described soundtrack, in use",
          {PressType::rightArrow, PressType::rightArrow, PressType::select},
          2,
-         0,
-         {false, true}},
-        {"Audio: down onto it",
-         {PressType::rightArrow, PressType::rightArrow, PressType::select, PressType::downArrow},
-         2,
          1,
+         {false, true}},
+        {"Audio: up onto English",
+         {PressType::rightArrow, PressType::rightArrow, PressType::select, PressType::upArrow},
+         2,
+         0,
          {false, true}},
     };
     for (const auto& c : cases) {
@@ -1396,6 +1393,52 @@ TEST_F(PlayerViewControllerTest, WhileAMenuIsOpenTheArrowsKeepTheFocusAmongItsEn
             EXPECT_EQ(pvc->openTransportMenu(), std::nullopt) << title << ": picked";
             EXPECT_EQ(focusedName(), "MenuButton \"" + title + "\"") << title << ": picked";
         }
+    }
+}
+
+TEST_F(PlayerViewControllerTest, AMenuOpensWithTheFocusOnItsEntryInUse) {
+    auto script = StreamScript::onDemand(60);
+    script.renditions = {groupRendition("SUBTITLES", "English"), groupRendition("SUBTITLES", "Deutsch"),
+                         groupRendition("AUDIO", "English"), groupRendition("AUDIO", "English (described)")};
+    scripts_->set(kVod, script);
+    pvc->setTransportBarCustomMenuItems(liveStreamMenu({"Watch Live", "Watch From Start"}));
+    start(kVod, false);
+    auto legible = item->asset()->mediaSelectionGroup(kMediaCharacteristicLegible);
+    auto audible = item->asset()->mediaSelectionGroup(kMediaCharacteristicAudible);
+    ASSERT_TRUE(legible && audible);
+    h().press(PressType::select);
+    const auto buttons = viewsOfType(*pvc->view(), "MenuButton");
+    ASSERT_EQ(buttons.size(), 3u);  // Live Stream, Subtitles, Audio
+
+    struct Case {
+        const char* name;
+        std::function<void()> select;  // what the item plays with
+        std::size_t button;
+        std::string focused;
+    };
+    const std::vector<Case> cases = {
+        {"Subtitles with Off", [&] { item->select(nullptr, legible); }, 1, "MenuItem \"Off\""},
+        {"Subtitles with English", [&] { item->select(legible->options()[0], legible); }, 1, "MenuItem \"English\""},
+        {"Subtitles with the last, Deutsch", [&] { item->select(legible->options()[1], legible); }, 1,
+         "MenuItem \"Deutsch\""},
+        {"Audio with the second soundtrack", [&] { item->select(audible->options()[1], audible); }, 2,
+         "MenuItem \"English (described)\""},
+        {"Audio with the first", [&] { item->select(audible->options()[0], audible); }, 2, "MenuItem \"English\""},
+        // Nothing in use: its first entry.
+        {"Live Stream", [] {}, 0, "MenuItem \"Watch Live\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.select();
+        h().settle();
+        ASSERT_TRUE(pvc->isTransportBarVisible());
+        ASSERT_TRUE(h().focus(buttons[c.button]));
+        h().press(PressType::select);
+        ASSERT_TRUE(pvc->openTransportMenu());
+        EXPECT_EQ(focusedName(), c.focused);
+        EXPECT_THAT(h().describe(), HasSubstr("* " + c.focused));
+        h().press(PressType::menu);
+        ASSERT_EQ(pvc->openTransportMenu(), std::nullopt);
     }
 }
 
