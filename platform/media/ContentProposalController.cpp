@@ -29,4 +29,10 @@ void ContentProposalViewController::dismissed() {
     presenter_.reset();
 }
 
+void ContentProposalViewController::withdrawn() {
+    // Never answered: a later dismissal reaches no presenter, and the proposal reads as not presented.
+    presenter_.reset();
+    proposal_.reset();
+}
+
 }  // namespace media

@@ -3,7 +3,8 @@
 // interface of whatever presents it (the system player view controller). The presenter installs a proposal
 // before presenting, asks `preferredPlayerViewFrame()` for the video frame, and takes the controller off when
 // `dismissContentProposal` is called: disappearance, then its delegate's accept or reject, then the completion.
-// One controller may be presented many times, with its appearance callbacks each time.
+// The presenter may also withdraw a proposal unanswered (playback went back before its time): disappearance, and the
+// controller no longer holds it. One controller may be presented many times, with its appearance callbacks each time.
 #include <functional>
 #include <memory>
 
@@ -30,7 +31,7 @@ class ContentProposalViewController : public ui::ViewController {
 public:
     std::string typeName() const override { return "ContentProposalViewController"; }
 
-    /// The proposal last presented (null before the first presentation).
+    /// The proposal last presented (null before the first presentation, and once the presenter withdrew it).
     const ContentProposalPtr& contentProposal() const { return proposal_; }
     /// The frame the video shrinks to while the proposal shows; default: the whole screen.
     virtual ui::Rect preferredPlayerViewFrame() const;
@@ -43,6 +44,7 @@ public:
     // For the presenter.
     void presented(std::weak_ptr<ContentProposalPresenter> presenter, ContentProposalPtr proposal);
     void dismissed();
+    void withdrawn();
 
 private:
     std::weak_ptr<ContentProposalPresenter> presenter_;

@@ -34,6 +34,8 @@ public:
     virtual void transportBarWillChangeVisibility(bool visible) = 0;
     virtual bool shouldPresentProposal(const ContentProposalPtr& proposal) = 0;
     virtual void proposalDismissed(const ContentProposalPtr& proposal, ContentProposalAction action) = 0;
+    /// A presented proposal was taken off unanswered: playback went back before its time.
+    virtual void proposalWithdrawn(const ContentProposalPtr& proposal) = 0;
     /// Where a presented proposal's controller sends its dismissal.
     virtual std::weak_ptr<ContentProposalPresenter> proposalPresenter() = 0;
 

@@ -14,21 +14,34 @@ void PlayerProposalPresenter::setController(std::shared_ptr<ContentProposalViewC
     controller_ = std::move(controller);
 }
 
+namespace {
+
+/// Whether `item`'s playhead is known to be before `proposal`'s time.
+bool playheadIsBefore(const PlayerItem& item, const ContentProposal& proposal) {
+    const Time at = item.currentTime();
+    const Time transition = proposal.transitionTime();
+    return at.isValid() && transition.isValid() && at < transition;
+}
+
+}  // namespace
+
 void PlayerProposalPresenter::reached(const PlayerItemPtr& item, const ContentProposalPtr& proposal) {
-    (void)item;
     if (presented_ || !proposal) return;
+    // A crossing is reported a turn after a seek made it: a seek back since then has undone it.
+    if (item && playheadIsBefore(*item, *proposal)) return;
     auto keep = host_.keepAlive();
     if (!host_.shouldPresentProposal(proposal)) return;
     if (!controller_ || presented_) return;
-    present(proposal);
+    present(item, proposal);
 }
 
-void PlayerProposalPresenter::present(const ContentProposalPtr& proposal) {
+void PlayerProposalPresenter::present(const PlayerItemPtr& item, const ContentProposalPtr& proposal) {
     ui::ViewController& owner = host_.hostController();
     auto root = owner.view();
     auto controller = controller_;
     host_.closeTransportMenu();
     presented_ = proposal;
+    presentedItem_ = item;
     controller->presented(host_.proposalPresenter(), proposal);
     owner.addChild(controller);
     auto proposalView = controller->view();
@@ -49,6 +62,7 @@ void PlayerProposalPresenter::dismiss(ContentProposalViewController& controller,
     auto keep = host_.keepAlive();
     auto keepController = controller_;
     auto proposal = std::exchange(presented_, nullptr);
+    presentedItem_.reset();
     controller.willMoveToParent(nullptr);
     if (auto* v = controller.viewIfLoaded()) v->removeFromSuperview();  // will-disappear now, did- next turn
     controller.removeFromParent();
@@ -63,6 +77,31 @@ void PlayerProposalPresenter::dismiss(ContentProposalViewController& controller,
 
 void PlayerProposalPresenter::reject() {
     if (isShowing()) controller_->dismissContentProposal(ContentProposalAction::Reject, true, {});
+}
+
+void PlayerProposalPresenter::playheadMoved() {
+    if (!isShowing()) return;
+    const auto item = presentedItem_.lock();
+    const PlayerPtr& player = host_.player();
+    // Only the item whose proposal it is counts: the queue moving on past it leaves the proposal up.
+    if (!item || !player || player->currentItem() != item) return;
+    if (playheadIsBefore(*item, *presented_)) withdraw();
+}
+
+void PlayerProposalPresenter::withdraw() {
+    auto keep = host_.keepAlive();
+    auto controller = controller_;
+    auto proposal = std::exchange(presented_, nullptr);
+    presentedItem_.reset();
+    controller->willMoveToParent(nullptr);
+    if (auto* v = controller->viewIfLoaded()) v->removeFromSuperview();  // will-disappear now, did- next turn
+    controller->removeFromParent();
+    controller->withdrawn();  // unanswered: nothing it does later answers it, and it may be presented again
+    host_.layoutPlayerView();
+    host_.focusPreferred();
+    dispatch::Queue::main().async([weak = host_.weakPart(*this), proposal] {
+        if (auto self = weak.lock()) self->host_.proposalWithdrawn(proposal);
+    });
 }
 
 ui::Rect PlayerProposalPresenter::videoFrame(const ui::Rect& bounds) const {

@@ -1,8 +1,10 @@
 #pragma once
 // The player's content proposals (the player view controller owns the presenter, through media/PlayerPartHost.h): a
 // proposal reached during playback is offered to the delegate, presented over the video by the installed proposal
-// controller, and dismissed through that controller, after which the delegate hears whether it was accepted. Main
-// thread.
+// controller, and dismissed through that controller, after which the delegate hears whether it was accepted. A
+// proposal goes up only while its item's playhead is at or past its time: one whose crossing a seek back undid before
+// it was offered is not offered, and one showing when the playhead goes back before its time is withdrawn (taken off
+// unanswered, the delegate told so), to be offered again when playback reaches its time again. Main thread.
 #include <functional>
 #include <memory>
 
@@ -33,6 +35,9 @@ public:
                  std::function<void()> completion);
     /// Menu while a proposal shows rejects it.
     void reject();
+    /// The player's time moved (playback or a seek): a showing proposal whose item's playhead went back before its
+    /// time is withdrawn.
+    void playheadMoved();
 
     /// The video's frame in `bounds`: the controller's preferred frame while a proposal shows.
     ui::Rect videoFrame(const ui::Rect& bounds) const;
@@ -41,11 +46,13 @@ public:
     void keepOnTop();
 
 private:
-    void present(const ContentProposalPtr& proposal);
+    void present(const PlayerItemPtr& item, const ContentProposalPtr& proposal);
+    void withdraw();
 
     PlayerPartHost& host_;
     std::shared_ptr<ContentProposalViewController> controller_;
     ContentProposalPtr presented_;
+    std::weak_ptr<PlayerItem> presentedItem_;  // the item whose proposal shows (expired when none was given)
 };
 
 }  // namespace media

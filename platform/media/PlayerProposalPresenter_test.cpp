@@ -35,6 +35,9 @@ public:
     void proposalDismissed(const ContentProposalPtr& proposal, ContentProposalAction action) override {
         log_->push_back((action == ContentProposalAction::Accept ? "accepted " : "rejected ") + proposal->title());
     }
+    void proposalWithdrawn(const ContentProposalPtr& proposal) override {
+        log_->push_back("withdrawn " + proposal->title());
+    }
     std::weak_ptr<ContentProposalPresenter> proposalPresenter() override { return {}; }
 
     std::shared_ptr<ui::ViewController> controller = ui::make<ui::ViewController>();

@@ -297,6 +297,10 @@ void PlayerViewController::proposalDismissed(const ContentProposalPtr& proposal,
         delegate->didReject(*this, proposal);
 }
 
+void PlayerViewController::proposalWithdrawn(const ContentProposalPtr& proposal) {
+    if (auto delegate = delegate_.lock()) delegate->didWithdraw(*this, proposal);
+}
+
 // Configuration -----------------------------------------------------------------------------------------------------
 
 void PlayerViewController::setPlayer(PlayerPtr player) {
@@ -325,7 +329,8 @@ void PlayerViewController::setPlayer(PlayerPtr player) {
     subtitleTicks_ = player_->addPeriodicTimeObserver(Time::seconds(0.25), [weak](Time) {
         if (auto self = weak.lock()) {
             self->refreshSubtitle();
-            self->transportBar_->refresh();  // a showing bar's times and scrubber follow playback
+            self->transportBar_->refresh();     // a showing bar's times and scrubber follow playback
+            self->proposals_->playheadMoved();  // a seek back before a showing proposal's time withdraws it
         }
     });
 }

@@ -33,11 +33,15 @@
 // current item, its readiness (the groups are known once it has loaded) and its selection, however it changes.
 //
 // Proposals: when the current item has a `nextContentProposal` and its time moves from before to at or after the
-// transition time (playback or seek), the delegate's `shouldPresent(proposal)` is asked once for that crossing. On
-// true the installed `contentProposalViewController` is presented over the video (view loads, will-appear,
+// transition time (playback or seek), the delegate's `shouldPresent(proposal)` is asked once for that crossing,
+// unless the playhead is back before the transition time by then (a seek past it and back in one turn asks nothing).
+// On true the installed `contentProposalViewController` is presented over the video (view loads, will-appear,
 // did-appear; the video frame becomes its preferred frame; focus goes to its preferred focus). Its
 // `dismissContentProposal(action)` takes it off (disappearance), then, in the next turn, the delegate hears
-// `didAccept` or `didReject`, then the completion runs. The controller stays installed after dismissal.
+// `didAccept` or `didReject`, then the completion runs. The controller stays installed after dismissal. While it
+// shows, a seek of its item back before the transition time withdraws it: it is taken off (disappearance; the
+// controller no longer holds the proposal), the delegate hears `didWithdraw` in the next turn, the item plays on, and
+// the next crossing offers the proposal again.
 //
 // The controller owns the video, its subtitle and the overlay, lays out and routes presses; its parts have types
 // of their own: the transport bar (media/PlayerTransportBar.h), the info panel (media/PlayerInfoPanel.h) and the
@@ -78,6 +82,11 @@ public:
         (void)proposal;
     }
     virtual void didReject(PlayerViewController& controller, const ContentProposalPtr& proposal) {
+        (void)controller;
+        (void)proposal;
+    }
+    /// The presented proposal was taken off unanswered: playback went back before its transition time.
+    virtual void didWithdraw(PlayerViewController& controller, const ContentProposalPtr& proposal) {
         (void)controller;
         (void)proposal;
     }
@@ -196,6 +205,7 @@ private:
     void transportBarWillChangeVisibility(bool visible) override;
     bool shouldPresentProposal(const ContentProposalPtr& proposal) override;
     void proposalDismissed(const ContentProposalPtr& proposal, ContentProposalAction action) override;
+    void proposalWithdrawn(const ContentProposalPtr& proposal) override;
     std::weak_ptr<ContentProposalPresenter> proposalPresenter() override { return weakSelf(); }
 
     std::weak_ptr<PlayerViewController> weakSelf() { return self<PlayerViewController>(); }

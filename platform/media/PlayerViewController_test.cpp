@@ -62,6 +62,9 @@ public:
     void didReject(PlayerViewController&, const ContentProposalPtr& p) override {
         log->push_back("didReject " + p->title());
     }
+    void didWithdraw(PlayerViewController&, const ContentProposalPtr& p) override {
+        log->push_back("didWithdraw " + p->title());
+    }
     Time timeToSeekAfterUserNavigated(PlayerViewController& c, Time from, Time to) override {
         log->push_back("timeToSeek " + secs(from) + " " + secs(to));
         if (refuseSeeks) return c.player()->currentTime();
@@ -1654,6 +1657,60 @@ TEST_F(PlayerViewControllerTest, AProposalIsOfferedOnceAtItsTransitionAndShownOv
     h().settle();
     EXPECT_THAT(take(), ElementsAre("shouldPresent Episode 2 at 52", "proposal willAppear", "proposal didAppear"));
     EXPECT_EQ(proposalScreen->presentationCount(), 2);
+}
+
+TEST_F(PlayerViewControllerTest, AProposalShowsOnlyWhileThePlayheadIsAtOrPastItsTime) {
+    auto proposalScreen = ui::make<ProposalController>(log);
+    delegate->install = proposalScreen;
+    start(kVod, false);
+    auto proposal = ContentProposal::make(Time::seconds(50), "Episode 2");
+    item->setNextContentProposal(proposal);
+    player->play();
+    const auto shown = ElementsAre("proposal willAppear", "proposal didAppear");
+
+    // Past its time and back in one turn (a burst of skips): nothing is offered, the episode plays on.
+    player->seek(Time::seconds(55));
+    player->seek(Time::seconds(5));
+    h().settle();
+    EXPECT_THAT(take(), IsEmpty());
+    EXPECT_EQ(pvc->presentedContentProposal(), nullptr);
+    EXPECT_EQ(player->rate(), 1.0F);
+
+    // Up, then a seek back before its time: it goes, unanswered, and the episode plays on from there.
+    player->seek(Time::seconds(52));
+    h().settle();
+    EXPECT_THAT(take(), ElementsAre("shouldPresent Episode 2 at 52", "proposal didLoad", "proposal willAppear",
+                                    "proposal didAppear"));
+    ASSERT_EQ(pvc->presentedContentProposal(), proposal);
+    player->seek(Time::seconds(20));
+    h().settle();
+    EXPECT_THAT(take(), ElementsAre("proposal willDisappear", "proposal didDisappear", "didWithdraw Episode 2"));
+    EXPECT_EQ(pvc->presentedContentProposal(), nullptr);
+    EXPECT_EQ(proposalScreen->contentProposal(), nullptr);  // so the delegate may offer it again
+    EXPECT_FALSE(proposalScreen->isPresented());
+    EXPECT_EQ(h().findByType("VideoSurface")->frame(), ui::Screen::main().bounds());
+    EXPECT_EQ(focusedType(), "VideoSurface");
+    EXPECT_EQ(player->rate(), 1.0F);
+    EXPECT_NEAR(player->currentTime().seconds(), 20, 0.5);
+    // Its controller answering now reaches no one.
+    proposalScreen->dismissContentProposal(ContentProposalAction::Accept, true, {});
+    h().settle();
+    EXPECT_THAT(take(), IsEmpty());
+
+    // Forward again by playback: it comes back at its time; a seek back takes it down again.
+    h().advance(29.5);
+    EXPECT_THAT(take(), IsEmpty());
+    h().advance(0.5);
+    EXPECT_THAT(take(), ElementsAre("shouldPresent Episode 2 at 50", "proposal willAppear", "proposal didAppear"));
+    EXPECT_EQ(pvc->presentedContentProposal(), proposal);
+    EXPECT_EQ(proposalScreen->contentProposal(), proposal);
+    h().advance(3);
+    EXPECT_THAT(take(), IsEmpty()) << "playing on past its time keeps it up";
+    player->seek(Time::seconds(49));
+    h().settle();
+    EXPECT_THAT(take(), ElementsAre("proposal willDisappear", "proposal didDisappear", "didWithdraw Episode 2"));
+    h().advance(1);
+    EXPECT_THAT(take(), ElementsAre("shouldPresent Episode 2 at 50", "proposal willAppear", "proposal didAppear"));
 }
 
 TEST_F(PlayerViewControllerTest, AProposalRefusedOrWithoutControllerShowsNothing) {

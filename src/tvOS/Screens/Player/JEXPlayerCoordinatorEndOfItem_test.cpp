@@ -88,6 +88,69 @@ TEST_F(JEXPlayerEndOfItemTest, TheCountdownRunsOnOverBlackOnceTheProgrammeHasEnd
     ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10));
 }
 
+TEST_F(JEXPlayerEndOfItemTest, ASeekBackBeforeTheProposalTakesItDownAndTheProgrammePlaysOnUntilItComesAgain) {
+    struct Case {
+        const char* name;
+        std::string link;
+        bool endFrame;  // else the up-next countdown
+    };
+    const std::vector<Case> cases{
+        {"the up-next countdown", "/video/hn4?play=1", false},
+        {"the playlist's end frame", "/video/hn8?play=1&playlist=77&channelID=jex4wumbly", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto player = open(c.link);
+        ASSERT_TRUE(player);
+        const auto proposalShown = [&]() -> std::shared_ptr<media::ContentProposalViewController> {
+            if (c.endFrame) return presented<JEXPlaylistEndFrameViewController>(*player);
+            return presented<JEXUpNextContentViewController>(*player);
+        };
+        const auto& avPlayer = player->vc()->avPlayer();
+        // Past the proposal and back in one turn: nothing offered.
+        avPlayer->seek(media::Time::seconds(19));
+        avPlayer->seek(media::Time::seconds(2));
+        settle();
+        EXPECT_FALSE(player->vc()->playerVC()->presentedContentProposal());
+        ASSERT_TRUE(advanceUntil([&] { return proposalShown() != nullptr; }, 30));
+        const auto first = proposalShown();
+        const double offeredAt = avPlayer->currentTime().seconds();
+        if (c.endFrame) EXPECT_TRUE(avPlayer->isMuted()) << "under the end frame's sound";
+
+        // Back before it: it goes, unanswered; the programme plays on, heard, and nothing counts down.
+        avPlayer->seek(media::Time::seconds(3));
+        settle();
+        EXPECT_FALSE(player->vc()->playerVC()->presentedContentProposal());
+        EXPECT_TRUE(playing(*player));
+        EXPECT_FALSE(avPlayer->isMuted());
+        if (c.endFrame) {
+            EXPECT_FALSE(player->vc()->proposals().playlistEndingSoundEffect()->isPlaying());
+        } else {
+            EXPECT_FALSE(std::static_pointer_cast<JEXUpNextContentViewController>(first)->isCounting());
+        }
+        ASSERT_TRUE(advanceUntil([&] { return avPlayer->currentTime().seconds() >= offeredAt - 1; }, 30));
+        EXPECT_FALSE(player->vc()->playerVC()->presentedContentProposal());
+        EXPECT_EQ(player->houseNumber(), c.endFrame ? "hn8" : "hn4");
+
+        // Playback reaches it again: offered anew.
+        ASSERT_TRUE(advanceUntil([&] { return proposalShown() != nullptr; }, 5));
+        if (c.endFrame) {
+            EXPECT_TRUE(avPlayer->isMuted());
+            EXPECT_EQ(player->vc()->proposals().playlistEndingSoundEffect()->playCount(), 1);
+        } else {
+            auto again = std::static_pointer_cast<JEXUpNextContentViewController>(proposalShown());
+            EXPECT_NE(again, first) << "a fresh countdown";
+            EXPECT_EQ(again->videoCountdownTime, 5);
+            // Its zero plays the next episode.
+            ASSERT_TRUE(advanceUntil([&] { return player->houseNumber() == "hn3" && playing(*player); }, 20));
+        }
+        std::weak_ptr<JEXPlayerCoordinator> weak = player;
+        player->vc()->removePlayerAndDismiss(false, {});
+        player.reset();
+        ASSERT_TRUE(advanceUntil([&] { return weak.expired(); }, 10));
+    }
+}
+
 TEST_F(JEXPlayerEndOfItemTest, DismissingThePlayerDuringTheCountdownStopsItAndPlaysNothingNext) {
     struct Case {
         const char* name;

@@ -39,6 +39,7 @@ void JEXPlayerProposals::subscribeToPlaylistEndframe() {
                 const auto path = bundle ? bundle->url(kPlaylistEndingSound) : std::nullopt;
                 if (!path) return;
                 proposals.screen_.avPlayer()->setMuted(true);
+                proposals.mutedForEndFrame_ = true;
                 proposals.playlistEndingSoundEffect_ = media::AudioPlayer::make(foundation::URL::file(path->string()));
                 if (proposals.playlistEndingSoundEffect_) proposals.playlistEndingSoundEffect_->play();
             });
@@ -88,6 +89,13 @@ void JEXPlayerProposals::didReject() {
     if (screen_.isLeaving()) return;  // the answer comes a turn after it was given
     userCancelledAutoPlay = true;
     contentProposalDidEnd();
+}
+
+void JEXPlayerProposals::didWithdraw() {
+    if (screen_.isLeaving()) return;
+    // The programme plays on: the end frame's sound stops and the programme is heard again.
+    if (playlistEndingSoundEffect_) playlistEndingSoundEffect_->stop();
+    if (std::exchange(mutedForEndFrame_, false)) screen_.avPlayer()->setMuted(false);
 }
 
 void JEXPlayerProposals::contentProposalDidEnd() {

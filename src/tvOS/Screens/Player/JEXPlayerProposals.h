@@ -10,6 +10,9 @@
 // - Its answer (accepted, or rejected: "Exit Video", Menu) ends the item: the recommended show opens over the
 //   stopped player, the end frame's last choice goes home, plays again or plays the next playlist, the countdown
 //   plays the next video; a rejection closes the player. An answer after the screen began to go counts for nothing.
+// - A proposal the system player withdraws (playback went back before its time) is no answer: the programme plays
+//   on, heard again if the end frame had muted it for its sound, and the proposal is offered anew when playback
+//   reaches it again (a fresh countdown).
 // - An item that ends without a proposal lets the queue move on, or closes the player after the last item; so does
 //   one whose proposal playback never reached. One whose proposal was refused stays on its end.
 //
@@ -47,6 +50,8 @@ public:
     bool shouldPresent(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal);
     void didAccept();
     void didReject();
+    /// The proposal showing was taken off unanswered.
+    void didWithdraw();
 
     /// An item played to its end.
     void playlistItemDidEnd(const media::PlayerItemPtr& item);
@@ -71,6 +76,8 @@ private:
     std::shared_ptr<JEXPlaylistEndFrameViewController> endframeViewController_;
     rx::Cancellable endframeViewControllerSubscription_;
     std::shared_ptr<media::AudioPlayer> playlistEndingSoundEffect_;
+    /// The end frame's sound muted the programme (undone when the end frame is withdrawn).
+    bool mutedForEndFrame_ = false;
     /// The last proposal the system player reached (whether this screen offered it or refused it).
     std::weak_ptr<media::ContentProposal> reachedProposal_;
 };

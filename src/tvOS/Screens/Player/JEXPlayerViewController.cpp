@@ -732,6 +732,10 @@ void JEXPlayerViewController::didReject(media::PlayerViewController&, const medi
     proposals_->didReject();
 }
 
+void JEXPlayerViewController::didWithdraw(media::PlayerViewController&, const media::ContentProposalPtr&) {
+    proposals_->didWithdraw();
+}
+
 media::Time JEXPlayerViewController::timeToSeekAfterUserNavigated(media::PlayerViewController&, media::Time from,
                                                                   media::Time to) {
     if (currentPlaylistType() == ItemType::Livestream) {

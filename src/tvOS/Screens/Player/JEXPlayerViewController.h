@@ -149,6 +149,7 @@ public:
     bool shouldPresent(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
     void didAccept(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
     void didReject(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
+    void didWithdraw(media::PlayerViewController& controller, const media::ContentProposalPtr& proposal) override;
     media::Time timeToSeekAfterUserNavigated(media::PlayerViewController& controller, media::Time from,
                                              media::Time to) override;
     void willResumePlaybackAfterUserNavigated(media::PlayerViewController& controller, media::Time from,
