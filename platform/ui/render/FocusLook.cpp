@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/render/Render.h"
 #include "ui/toolkit/View.h"
@@ -20,6 +25,66 @@ int difference(const std::uint8_t* a, const std::uint8_t* b) {
     return most;
 }
 
+/// How far `pixel` lies outside the range of colours of `picture`'s pixels around (x, y) (the 3 × 3 pixels there,
+/// channel by channel; the channel that lies furthest): a pixel drawn at another scale, between two of them, lies
+/// inside it.
+int outsideRange(const std::uint8_t* pixel, const Bitmap& picture, int x, int y) {
+    int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
+    for (int yy = std::max(0, y - 1); yy <= std::min(picture.height - 1, y + 1); ++yy) {
+        for (int xx = std::max(0, x - 1); xx <= std::min(picture.width - 1, x + 1); ++xx) {
+            const std::uint8_t* p = picture.pixel(xx, yy);
+            for (int c = 0; c < 3; ++c) {
+                lo[c] = std::min<int>(lo[c], p[c]);
+                hi[c] = std::max<int>(hi[c], p[c]);
+            }
+        }
+    }
+    int most = 0;
+    for (int c = 0; c < 3; ++c) most = std::max({most, lo[c] - int(pixel[c]), int(pixel[c]) - hi[c]});
+    return most;
+}
+
+/// Where the picture draws the control and each view shown inside it.
+using Placements = std::vector<std::pair<std::shared_ptr<View>, AffineTransform>>;
+
+void place(const std::shared_ptr<View>& view, Placements& into) {
+    if (view->isHidden() || view->alpha() <= 0.01) return;
+    into.emplace_back(view, drawnTransform(*view));
+    for (const auto& sub : view->subviews()) place(sub, into);
+}
+
+std::optional<AffineTransform> inverse(const AffineTransform& t) {
+    const double det = t.a * t.d - t.b * t.c;
+    if (!(std::abs(det) > 1e-12)) return std::nullopt;
+    return AffineTransform{
+        t.d / det, -t.b / det, -t.c / det, t.a / det, (t.c * t.ty - t.d * t.tx) / det, (t.b * t.tx - t.a * t.ty) / det};
+}
+
+bool near(const AffineTransform& a, const AffineTransform& b) {
+    constexpr double kNear = 1e-6;
+    return std::abs(a.a - b.a) < kNear && std::abs(a.b - b.b) < kNear && std::abs(a.c - b.c) < kNear &&
+           std::abs(a.d - b.d) < kNear && std::abs(a.tx - b.tx) < kNear && std::abs(a.ty - b.ty) < kNear;
+}
+
+/// The ways a pixel of the focused picture may have moved from where the unfocused picture has it, in pixels: not
+/// at all, or as any view of the control moved (grew, shifted) from the one picture to the other.
+std::vector<AffineTransform> movesOf(const Placements& focused, const Placements& unfocused, double scale) {
+    std::vector<AffineTransform> moves{AffineTransform::identity()};
+    for (const auto& [view, there] : focused) {
+        const auto before = std::find_if(unfocused.begin(), unfocused.end(),
+                                         [&view = view](const auto& placed) { return placed.first == view; });
+        const auto back = inverse(there);
+        if (before == unfocused.end() || !back) continue;
+        const AffineTransform move = AffineTransform::scale(1 / scale, 1 / scale)
+                                         .concatenating(*back)
+                                         .concatenating(before->second)
+                                         .concatenating(AffineTransform::scale(scale, scale));
+        if (std::none_of(moves.begin(), moves.end(), [&](const auto& m) { return near(m, move); }))
+            moves.push_back(move);
+    }
+    return moves;
+}
+
 }  // namespace
 
 bool FocusLook::visible(double share) const {
@@ -33,8 +98,11 @@ FocusLook measureFocusLook(const Window& window, const FocusMover& focusOn, cons
     const bool reached = focusOn(control);
     const Bitmap focused = renderWindow(window);
     const Rect frame = control->frameInWindow();
+    Placements whenFocused, whenUnfocused;
+    place(control, whenFocused);
     look.focusMoved = reached && focusOn(elsewhere);
     const Bitmap unfocused = renderWindow(window);
+    place(control, whenUnfocused);
     const bool wasHidden = control->isHidden();
     control->setHidden(true);
     const Bitmap ground = renderWindow(window);
@@ -50,6 +118,7 @@ FocusLook measureFocusLook(const Window& window, const FocusMover& focusOn, cons
 
     // The window fills the picture (both are the screen's size).
     const double scale = window.bounds().width() > 0 ? focused.width / window.bounds().width() : 1;
+    const std::vector<AffineTransform> moves = movesOf(whenFocused, whenUnfocused, scale);
     const int x0 = std::clamp(static_cast<int>(std::floor(frame.minX() * scale)), 0, focused.width);
     const int y0 = std::clamp(static_cast<int>(std::floor(frame.minY() * scale)), 0, focused.height);
     const int x1 = std::clamp(static_cast<int>(std::ceil(frame.maxX() * scale)), 0, focused.width);
@@ -57,8 +126,17 @@ FocusLook measureFocusLook(const Window& window, const FocusMover& focusOn, cons
     look.area = std::max(0, x1 - x0) * std::max(0, y1 - y0);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const int g = difference(focused.pixel(x, y), ground.pixel(x, y));
-            const int u = difference(focused.pixel(x, y), unfocused.pixel(x, y));
+            const std::uint8_t* pixel = focused.pixel(x, y);
+            const int g = difference(pixel, ground.pixel(x, y));
+            // A look that only moved (the control or a part of it grew or shifted) matches the unfocused one where
+            // that part was: the pixel counts by the move that matches it best.
+            int u = 255;
+            for (const auto& move : moves) {
+                const double px = x + 0.5, py = y + 0.5;
+                const double ux = move.a * px + move.c * py + move.tx, uy = move.b * px + move.d * py + move.ty;
+                if (!(ux >= 0 && uy >= 0 && ux < unfocused.width && uy < unfocused.height)) continue;
+                u = std::min(u, outsideRange(pixel, unfocused, static_cast<int>(ux), static_cast<int>(uy)));
+            }
             look.fromGround = std::max(look.fromGround, g);
             look.fromUnfocused = std::max(look.fromUnfocused, u);
             if (g > threshold && u > threshold) ++look.shown;

@@ -2,7 +2,11 @@
 // Test support: whether a control's focused look shows. The window is drawn three times: with the control focused,
 // with the focus on another view (the control's unfocused look), and with the control hidden (the ground behind
 // it). A pixel of the control's area shows the focus when it differs by more than a threshold from both of the
-// others: a focused look drawn in the ground's colours, or one the same as the unfocused look, has none.
+// others: a focused look drawn in the ground's colours, or one the same as the unfocused look, has none. What
+// changes the look counts, not what moves: the focused picture is compared with the unfocused one aligned on the
+// control and on each view inside it as the picture draws them (`drawnTransform`: a growth, a shift), the best
+// match counting, and a pixel drawn between two of the unfocused picture's (a picture scaled) matches them. A
+// control that only grows or shifts when focused shows no focus.
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +25,7 @@ struct FocusLook {
     int shown = 0;
     /// The largest difference from the ground of a pixel of the area while focused (the channel that moved most).
     int fromGround = 0;
-    /// The same from the unfocused look.
+    /// The same from the unfocused look (aligned as it matches best).
     int fromUnfocused = 0;
     /// Whether focus reached the control and then the other view.
     bool focusMoved = false;
