@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "ui/render/Render.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/Layer.h"
 #include "ui/toolkit/View.h"
 #include "ui/toolkit/Window.h"
 
@@ -44,13 +47,22 @@ int outsideRange(const std::uint8_t* pixel, const Bitmap& picture, int x, int y)
     return most;
 }
 
-/// Where the picture draws the control and each view shown inside it.
+/// Where the picture draws the control and each view shown inside it, in the order it draws them.
 using Placements = std::vector<std::pair<std::shared_ptr<View>, AffineTransform>>;
 
 void place(const std::shared_ptr<View>& view, Placements& into) {
     if (view->isHidden() || view->alpha() <= 0.01) return;
     into.emplace_back(view, drawnTransform(*view));
     for (const auto& sub : view->subviews()) place(sub, into);
+}
+
+/// Whether a view draws over its area itself (rather than only holding what does): it has a colour, a picture or a
+/// text, or nothing inside it.
+bool drawsItself(const View& view) {
+    const auto background = const_cast<View&>(view).layer().backgroundColor();
+    if (background && background->alpha() > 0) return true;
+    if (const auto* image = dynamic_cast<const ImageView*>(&view)) return image->image().has_value();
+    return dynamic_cast<const Label*>(&view) || view.subviews().empty();
 }
 
 std::optional<AffineTransform> inverse(const AffineTransform& t) {
@@ -60,29 +72,35 @@ std::optional<AffineTransform> inverse(const AffineTransform& t) {
         t.d / det, -t.b / det, -t.c / det, t.a / det, (t.c * t.ty - t.d * t.tx) / det, (t.b * t.tx - t.a * t.ty) / det};
 }
 
-bool near(const AffineTransform& a, const AffineTransform& b) {
-    constexpr double kNear = 1e-6;
-    return std::abs(a.a - b.a) < kNear && std::abs(a.b - b.b) < kNear && std::abs(a.c - b.c) < kNear &&
-           std::abs(a.d - b.d) < kNear && std::abs(a.tx - b.tx) < kNear && std::abs(a.ty - b.ty) < kNear;
+Point apply(const AffineTransform& t, Point p) {
+    return {t.a * p.x + t.c * p.y + t.tx, t.b * p.x + t.d * p.y + t.ty};
 }
 
-/// The ways a pixel of the focused picture may have moved from where the unfocused picture has it, in pixels: not
-/// at all, or as any view of the control moved (grew, shifted) from the one picture to the other.
-std::vector<AffineTransform> movesOf(const Placements& focused, const Placements& unfocused, double scale) {
-    std::vector<AffineTransform> moves{AffineTransform::identity()};
+/// A view of the control that draws itself, as the focused picture has it: where it lies there (the map from the
+/// picture's pixels to its drawing space, and its size) and how to find, from a pixel of the focused picture, the
+/// same pixel of it in the unfocused one.
+struct Part {
+    AffineTransform fromPicture;
+    Size size;
+    AffineTransform move;
+};
+
+/// The parts of the control, in the order they are drawn: the control's own first (for any pixel that no part
+/// covers), then each view that draws itself. A view the unfocused picture does not show moves as the control.
+std::vector<Part> partsOf(const Placements& focused, const Placements& unfocused, double scale) {
+    std::vector<Part> parts;
     for (const auto& [view, there] : focused) {
         const auto before = std::find_if(unfocused.begin(), unfocused.end(),
                                          [&view = view](const auto& placed) { return placed.first == view; });
         const auto back = inverse(there);
-        if (before == unfocused.end() || !back) continue;
-        const AffineTransform move = AffineTransform::scale(1 / scale, 1 / scale)
-                                         .concatenating(*back)
-                                         .concatenating(before->second)
-                                         .concatenating(AffineTransform::scale(scale, scale));
-        if (std::none_of(moves.begin(), moves.end(), [&](const auto& m) { return near(m, move); }))
-            moves.push_back(move);
+        if (!back) continue;
+        const AffineTransform fromPicture = AffineTransform::scale(1 / scale, 1 / scale).concatenating(*back);
+        Part part{fromPicture, view->frame().size, parts.empty() ? AffineTransform::identity() : parts.front().move};
+        if (before != unfocused.end())
+            part.move = fromPicture.concatenating(before->second).concatenating(AffineTransform::scale(scale, scale));
+        if (parts.empty() || drawsItself(*view)) parts.push_back(part);
     }
-    return moves;
+    return parts;
 }
 
 }  // namespace
@@ -118,7 +136,7 @@ FocusLook measureFocusLook(const Window& window, const FocusMover& focusOn, cons
 
     // The window fills the picture (both are the screen's size).
     const double scale = window.bounds().width() > 0 ? focused.width / window.bounds().width() : 1;
-    const std::vector<AffineTransform> moves = movesOf(whenFocused, whenUnfocused, scale);
+    const std::vector<Part> parts = partsOf(whenFocused, whenUnfocused, scale);
     const int x0 = std::clamp(static_cast<int>(std::floor(frame.minX() * scale)), 0, focused.width);
     const int y0 = std::clamp(static_cast<int>(std::floor(frame.minY() * scale)), 0, focused.height);
     const int x1 = std::clamp(static_cast<int>(std::ceil(frame.maxX() * scale)), 0, focused.width);
@@ -129,14 +147,18 @@ FocusLook measureFocusLook(const Window& window, const FocusMover& focusOn, cons
             const std::uint8_t* pixel = focused.pixel(x, y);
             const int g = difference(pixel, ground.pixel(x, y));
             // A look that only moved (the control or a part of it grew or shifted) matches the unfocused one where
-            // that part was: the pixel counts by the move that matches it best.
-            int u = 255;
-            for (const auto& move : moves) {
-                const double px = x + 0.5, py = y + 0.5;
-                const double ux = move.a * px + move.c * py + move.tx, uy = move.b * px + move.d * py + move.ty;
-                if (!(ux >= 0 && uy >= 0 && ux < unfocused.width && uy < unfocused.height)) continue;
-                u = std::min(u, outsideRange(pixel, unfocused, static_cast<int>(ux), static_cast<int>(uy)));
+            // that part was: the pixel is compared there, for the part drawn last over it.
+            const Point at{x + 0.5, y + 0.5};
+            AffineTransform move = parts.empty() ? AffineTransform::identity() : parts.front().move;
+            for (const auto& part : parts) {
+                const Point local = apply(part.fromPicture, at);
+                if (local.x >= 0 && local.y >= 0 && local.x < part.size.width && local.y < part.size.height)
+                    move = part.move;
             }
+            const Point before = apply(move, at);
+            int u = 255;
+            if (before.x >= 0 && before.y >= 0 && before.x < unfocused.width && before.y < unfocused.height)
+                u = outsideRange(pixel, unfocused, static_cast<int>(before.x), static_cast<int>(before.y));
             look.fromGround = std::max(look.fromGround, g);
             look.fromUnfocused = std::max(look.fromUnfocused, u);
             if (g > threshold && u > threshold) ++look.shown;
