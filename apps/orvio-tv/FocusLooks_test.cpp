@@ -1,7 +1,8 @@
-// Every focusable control of the app's own shows where the focus is: drawn as the television draws it, on the dark
-// ground of the app's screens, its focused look differs over a share of its area from its unfocused look and from
-// the ground behind it (ui/render/FocusLook.h). A control whose focused look is drawn in the ground's colours (the
-// profile pencil's dark asset alone on the picker) or is its unfocused look fails its row.
+// The focusable controls, cells and rows of the app's own listed here show where the focus is: drawn as the
+// television draws them, on the dark ground of the app's screens, the focused look differs over a share of the
+// area from the unfocused look and from the ground behind it (ui/render/FocusLook.h). A control whose focused look
+// is drawn in the ground's colours (the profile pencil's dark asset alone on the picker), is its unfocused look, or
+// only grows or moves fails its row. The lists are kept by hand: a new focusable view of the app gets a row.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -125,7 +126,7 @@ JEXPlayerCustomVCButtonViewModel playButtonModel() {
     return {std::string("Watch From Start"), design::VELImageAsset::Play::_32().image()};
 }
 
-TEST_F(FocusLooksTest, EveryFocusableControlOfTheAppShowsItsFocus) {
+TEST_F(FocusLooksTest, TheListedControlsOfTheAppShowTheirFocus) {
     struct Case {
         const char* name;
         std::function<Subject(Stage&)> build;
@@ -317,7 +318,7 @@ struct ViewAllTile : JEXRingCellDataSource {
 /// Two cells of one kind in a rail; the second (clear of the screen's edge as it grows) is measured with the focus
 /// on the first. A cell whose focus is a growth and nothing more that a viewer sees at a glance (its description has
 /// it so) is named with the reason, and reads as unseen: when it gains a look of its own, its row says so.
-TEST_F(FocusLooksTest, EveryFocusableCellOfTheAppShowsItsFocus) {
+TEST_F(FocusLooksTest, TheListedCellsOfTheAppShowTheirFocusOrOnlyGrowAsNamed) {
     using Fill = std::function<std::shared_ptr<ui::CollectionViewCell>(ui::CollectionView&, ui::IndexPath)>;
     struct Case {
         const char* name;
@@ -469,7 +470,7 @@ private:
     Fill fill_;
 };
 
-TEST_F(FocusLooksTest, EveryFocusableRowOfTheAppShowsItsFocus) {
+TEST_F(FocusLooksTest, TheListedRowsOfTheAppShowTheirFocus) {
     struct Case {
         const char* name;
         double rowHeight;
