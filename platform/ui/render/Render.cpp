@@ -152,24 +152,45 @@ AffineTransform drawnTransformOf(const View& view, const View* focused) {
     return transform;
 }
 
-/// What `view` and its subviews may draw over, in its drawing space (from 0, 0): its bounds and its subviews' frames
-/// (a badge may stand out past a picture's edge), a little wider for their edges' smoothing.
-Rect drawnReach(const View& view) {
-    Rect reach{{0, 0}, view.frame().size};
+/// The map from `view`'s drawing space (its frame's size, from 0, 0) to `ancestor`'s (to the root's when `ancestor`
+/// is not one), as the picture draws them: frames, bounds origins, and transforms with the focus growth.
+AffineTransform drawnTransformTo(const View& view, const View* ancestor, const View* focused) {
+    AffineTransform to;
+    for (const View* v = &view; v != ancestor && v->superviewRaw(); v = v->superviewRaw()) {
+        const View& parent = *v->superviewRaw();
+        const Rect frame = v->frame();
+        const Point mid{frame.width() / 2, frame.height() / 2};
+        const Point at{frame.minX() + mid.x - parent.bounds().minX(), frame.minY() + mid.y - parent.bounds().minY()};
+        to = to.concatenating(AffineTransform::translation(-mid.x, -mid.y))
+                 .concatenating(drawnTransformOf(*v, focused))
+                 .concatenating(AffineTransform::translation(at.x, at.y));
+    }
+    return to;
+}
+
+/// What `view` and the views inside it may draw over, in its drawing space: its bounds and theirs as drawn (a badge
+/// may stand out past a picture's edge), a little wider for their edges' smoothing.
+Rect drawnReach(const View& view, const View* focused) {
+    double x0 = 0, y0 = 0, x1 = view.frame().width(), y1 = view.frame().height();
     const std::function<void(const View&)> add = [&](const View& parent) {
         for (const auto& sub : parent.subviews()) {
             if (sub->isHidden()) continue;
-            const Rect frame = sub->convert(sub->bounds(), &view);
-            const double x0 = std::min(reach.minX(), frame.minX() - view.bounds().minX());
-            const double y0 = std::min(reach.minY(), frame.minY() - view.bounds().minY());
-            const double x1 = std::max(reach.maxX(), frame.maxX() - view.bounds().minX());
-            const double y1 = std::max(reach.maxY(), frame.maxY() - view.bounds().minY());
-            reach = {{x0, y0}, {x1 - x0, y1 - y0}};
+            const AffineTransform to = drawnTransformTo(*sub, &view, focused);
+            const Size size = sub->frame().size;
+            for (const Point corner :
+                 {Point{0, 0}, Point{size.width, 0}, Point{0, size.height}, Point{size.width, size.height}}) {
+                const double x = to.a * corner.x + to.c * corner.y + to.tx,
+                             y = to.b * corner.x + to.d * corner.y + to.ty;
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
             add(*sub);
         }
     };
     add(view);
-    return reach.insetBy(-2, -2);
+    return Rect{{x0, y0}, {x1 - x0, y1 - y0}}.insetBy(-2, -2);
 }
 
 class WindowPainter {
@@ -203,7 +224,7 @@ public:
             drawFocusEffectShadow(s_, local, layer.cornerRadius(), alpha);
             // The picture and what lies on it are drawn apart, so that the sheen falls only where they draw.
             cairo_save(s_.cr);
-            const Rect reach = drawnReach(view);
+            const Rect reach = drawnReach(view, s_.focused);
             cairo_rectangle(s_.cr, reach.minX(), reach.minY(), reach.width(), reach.height());
             cairo_clip(s_.cr);
             cairo_push_group(s_.cr);
@@ -427,17 +448,7 @@ Bitmap renderSnapshot(const Window& window) {
 AffineTransform drawnTransform(const View& view) {
     const Window* window = view.windowRaw();
     const std::shared_ptr<View> focused = window ? const_cast<Window*>(window)->focusSystem().focusedView() : nullptr;
-    AffineTransform toWindow;
-    for (const View* v = &view; v->superviewRaw(); v = v->superviewRaw()) {
-        const View& parent = *v->superviewRaw();
-        const Rect frame = v->frame();
-        const Point mid{frame.width() / 2, frame.height() / 2};
-        const Point at{frame.minX() + mid.x - parent.bounds().minX(), frame.minY() + mid.y - parent.bounds().minY()};
-        toWindow = toWindow.concatenating(AffineTransform::translation(-mid.x, -mid.y))
-                       .concatenating(painting::drawnTransformOf(*v, focused.get()))
-                       .concatenating(AffineTransform::translation(at.x, at.y));
-    }
-    return toWindow;
+    return painting::drawnTransformTo(view, nullptr, focused.get());
 }
 
 Bitmap renderView(const View& view, double scale) {

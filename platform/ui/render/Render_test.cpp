@@ -627,6 +627,10 @@ TEST_F(RenderWindowTest, TheFocusedCardsPictureIsLiftedOverAShadowWithASheenAcro
     auto right = darkCard({{700, 400}, {300, 200}});
     auto clear = darkCard({{1200, 400}, {300, 200}}, true);
     for (const auto& c : {left, right, clear}) root->view()->addSubview(c);
+    // A badge on the left picture that stands out past its top edge, as a card's status does.
+    auto badge = make<View>(Rect{{250, -20}, {40, 30}});
+    badge->setBackgroundColor(Color::rgb(1, 0, 0));
+    left->subviews().front()->addSubview(badge);
     h().setRoot(root);
     struct Probe {
         const char* where;
@@ -647,6 +651,7 @@ TEST_F(RenderWindowTest, TheFocusedCardsPictureIsLiftedOverAShadowWithASheenAcro
         {"its bottom-right corner, past the sheen", 500, 598, 24, 28},
         {"just below it, in its shadow", 350, 622, 40, 110},
         {"further below, clear of the shadow", 350, 680, 127, 129},
+        {"the badge, past the picture's top edge", 480, 381, 250, 255},
         {"the neighbour's top-left corner", 706, 406, 24, 28},
         {"just below the neighbour", 850, 622, 127, 129},
     });
