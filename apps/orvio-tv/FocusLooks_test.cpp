@@ -436,6 +436,19 @@ TEST_F(FocusLooksTest, TheListedCellsOfTheAppShowTheirFocusOrOnlyGrowAsNamed) {
              cell->refreshImageView(std::pair{JEXLink(kDarkArtwork), std::optional<JEXLink>()}, true);
              return cell;
          }},
+        // A channel's tile: its logo, the highlighted logo and the description below it while focused.
+        {"channel tile",
+         {375, 310},
+         [](ui::CollectionView& c) {
+             c.registerCell([] { return ui::make<JEXChannelCategoryCell>(); }, "identifierChannels");
+         },
+         [](ui::CollectionView& c, ui::IndexPath path) {
+             auto cell = std::static_pointer_cast<JEXChannelCategoryCell>(c.dequeueCell("identifierChannels", path));
+             cell->refreshImageView(std::pair{JEXLink(kArtwork), std::optional<JEXLink>(JEXLink(kDarkArtwork))}, false);
+             cell->refreshDescription(
+                 TextStyleItem{"Drama, comedy and news", design::VELTextStyleName::bodySmall, ui::Color::white()});
+             return cell;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
