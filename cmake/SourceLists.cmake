@@ -1130,6 +1130,7 @@ set(ORVIO_LISTED_FILES
   "platform/ui/render/CMakeLists.txt"
   "platform/ui/render/FocusLook.cpp"
   "platform/ui/render/FocusLook.h"
+  "platform/ui/render/FocusLook_test.cpp"
   "platform/ui/render/FocusLooks_test.cpp"
   "platform/ui/render/ImageRenderer.cpp"
   "platform/ui/render/ImageRenderer.h"

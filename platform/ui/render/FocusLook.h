@@ -2,7 +2,12 @@
 // Test support: whether a control's focused look shows. The window is drawn three times: with the control focused,
 // with the focus on another view (the control's unfocused look), and with the control hidden (the ground behind
 // it). A pixel of the control's area shows the focus when it differs by more than a threshold from both of the
-// others: a focused look drawn in the ground's colours, or one the same as the unfocused look, has none.
+// others: a focused look drawn in the ground's colours, or one the same as the unfocused look, has none. What
+// changes the look counts, not what moves: each pixel of the focused picture is compared with the unfocused one
+// where the view drawn last over it (the control, or a view inside it with a colour, a picture or a text) lies
+// there, as the picture draws them both times (`drawnTransform`: a growth, a shift); a pixel drawn between two of
+// the unfocused picture's (a picture scaled) matches them. A control that only grows or shifts when focused, or
+// whose parts only do, shows no focus.
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +26,7 @@ struct FocusLook {
     int shown = 0;
     /// The largest difference from the ground of a pixel of the area while focused (the channel that moved most).
     int fromGround = 0;
-    /// The same from the unfocused look.
+    /// The same from the unfocused look (aligned on what moved).
     int fromUnfocused = 0;
     /// Whether focus reached the control and then the other view.
     bool focusMoved = false;

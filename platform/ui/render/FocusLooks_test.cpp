@@ -1,6 +1,7 @@
-// Every control of the toolkit that the platform draws shows where the focus is: its focused look differs, over a
-// share of its area, from its unfocused look and from the ground behind it (FocusLook.h), on the dark ground the
-// app's screens use. A control whose focused look is drawn in the ground's colours, or is its unfocused look, fails.
+// The controls of the toolkit listed here, each as the platform draws it, show where the focus is: the focused look
+// differs, over a share of the control's area, from its unfocused look and from the ground behind it (FocusLook.h),
+// on the dark ground the app's screens use. A control whose focused look is drawn in the ground's colours, or is its
+// unfocused look, or only grows, fails. The list is kept by hand: a control the platform comes to draw gets a row.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +14,8 @@
 #include "ui/render/Render.h"
 #include "ui/toolkit/AlertController.h"
 #include "ui/toolkit/Button.h"
+#include "ui/toolkit/Control.h"
+#include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Menu.h"
 #include "ui/toolkit/TabBarController.h"
@@ -94,7 +97,7 @@ std::shared_ptr<B> titled(std::shared_ptr<B> button, Rect frame) {
     return button;
 }
 
-TEST_F(FocusLooksTest, EveryFocusableControlOfThePlatformShowsItsFocus) {
+TEST_F(FocusLooksTest, TheListedControlsOfThePlatformShowTheirFocus) {
     setPlatformSegment("FocusLookSegment");
     setPlatformFocusPlatter("FocusLookPlatter", 35);
     struct Case {
@@ -129,6 +132,21 @@ TEST_F(FocusLooksTest, EveryFocusableControlOfThePlatformShowsItsFocus) {
         {"segment", alone(titled(make<FocusLookSegment>(), place))},
         {"control that shows only its focus", alone(titled(make<FocusLookPlatter>(), place))},
         {"menu entry", alone(titled(make<MenuItemButton>(Action::make("Off")), place))},
+        // A picture with the platform's focus effect in a view that draws nothing of its own: it grows, and that
+        // alone would not show; its lift does. A dark picture, as a category's under its tint.
+        {"picture with the focus effect", alone([&] {
+             auto tile = make<Control>(Rect{place.origin, {375, 211}});
+             Bitmap dark{64, 36, std::vector<std::uint8_t>(64 * 36 * 4, 255)};
+             for (int y = 0; y < dark.height; ++y)
+                 for (int x = 0; x < dark.width; ++x)
+                     for (int c = 0; c < 3; ++c) dark.pixel(x, y)[c] = static_cast<std::uint8_t>(30 + 6 * c);
+             auto picture = make<ImageView>(Rect{{0, 0}, {375, 211}});
+             picture->setImage(Image::fromBitmap(dark));
+             picture->setContentMode(ContentMode::scaleAspectFill);
+             picture->setAdjustsImageWhenAncestorFocused(true);
+             tile->addSubview(picture);
+             return tile;
+         }())},
         {"text field with text", alone([&] {
              auto field = make<TextField>(place);
              field->setText("Kim");

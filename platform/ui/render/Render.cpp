@@ -124,6 +124,75 @@ double opacityOf(const View& view, const Layer& layer) {
 /// The blur behind a blur-over-full-screen presentation: wider than a panel's, so that no text under it reads.
 constexpr int kFullScreenBlurDownscale = 40;
 
+/// Whether `view` is an image that takes the platform's focus effect and shows it now: it adjusts when an ancestor
+/// is focused, and it or an ancestor is (`focused`).
+bool takesFocusEffect(const View& view, const View* focused) {
+    const auto* image = dynamic_cast<const ImageView*>(&view);
+    return focused && image && image->adjustsImageWhenAncestorFocused() &&
+           (&view == focused || view.isDescendant(*focused));
+}
+
+/// The platform's focus growth for what it draws itself (1 for none): an alert's focused button, a focused system
+/// button, a focused table row (a little, as it spans the table), an image that takes the focus effect.
+double focusGrowth(const View& view, const std::string& type, const View* focused) {
+    if (!focused) return 1;
+    if (type == "AlertButton") return &view == focused ? 1.08 : 1;
+    if (&view == focused) {
+        if (const auto* button = dynamic_cast<const Button*>(&view)) return hasSystemPlatter(*button) ? 1.06 : 1;
+        if (dynamic_cast<const TableViewCell*>(&view)) return 1.02;
+    }
+    return takesFocusEffect(view, focused) ? 1.08 : 1;
+}
+
+/// The transform a view is drawn with about its centre: its own, then the focus growth.
+AffineTransform drawnTransformOf(const View& view, const View* focused) {
+    AffineTransform transform = view.transform();
+    if (const double grow = focusGrowth(view, view.typeName(), focused); grow != 1)
+        transform = transform.concatenating(AffineTransform::scale(grow, grow));
+    return transform;
+}
+
+/// The map from `view`'s drawing space (its frame's size, from 0, 0) to `ancestor`'s (to the root's when `ancestor`
+/// is not one), as the picture draws them: frames, bounds origins, and transforms with the focus growth.
+AffineTransform drawnTransformTo(const View& view, const View* ancestor, const View* focused) {
+    AffineTransform to;
+    for (const View* v = &view; v != ancestor && v->superviewRaw(); v = v->superviewRaw()) {
+        const View& parent = *v->superviewRaw();
+        const Rect frame = v->frame();
+        const Point mid{frame.width() / 2, frame.height() / 2};
+        const Point at{frame.minX() + mid.x - parent.bounds().minX(), frame.minY() + mid.y - parent.bounds().minY()};
+        to = to.concatenating(AffineTransform::translation(-mid.x, -mid.y))
+                 .concatenating(drawnTransformOf(*v, focused))
+                 .concatenating(AffineTransform::translation(at.x, at.y));
+    }
+    return to;
+}
+
+/// What `view` and the views inside it may draw over, in its drawing space: its bounds and theirs as drawn (a badge
+/// may stand out past a picture's edge), a little wider for their edges' smoothing.
+Rect drawnReach(const View& view, const View* focused) {
+    double x0 = 0, y0 = 0, x1 = view.frame().width(), y1 = view.frame().height();
+    const std::function<void(const View&)> add = [&](const View& parent) {
+        for (const auto& sub : parent.subviews()) {
+            if (sub->isHidden()) continue;
+            const AffineTransform to = drawnTransformTo(*sub, &view, focused);
+            const Size size = sub->frame().size;
+            for (const Point corner :
+                 {Point{0, 0}, Point{size.width, 0}, Point{0, size.height}, Point{size.width, size.height}}) {
+                const double x = to.a * corner.x + to.c * corner.y + to.tx,
+                             y = to.b * corner.x + to.d * corner.y + to.ty;
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+            add(*sub);
+        }
+    };
+    add(view);
+    return Rect{{x0, y0}, {x1 - x0, y1 - y0}}.insetBy(-2, -2);
+}
+
 class WindowPainter {
 public:
     WindowPainter(cairo_t* cr, const View* focused) : s_{cr, focused, {}, {}} {}
@@ -139,9 +208,7 @@ public:
         const std::string type = view.typeName();
         cairo_save(s_.cr);
         cairo_translate(s_.cr, frame.minX(), frame.minY());
-        AffineTransform transform = view.transform();
-        if (const double grow = growth(view, type); grow != 1)
-            transform = transform.concatenating(AffineTransform::scale(grow, grow));
+        const AffineTransform transform = drawnTransformOf(view, s_.focused);
         if (!transform.isIdentity()) {
             cairo_translate(s_.cr, local.midX(), local.midY());
             cairo_matrix_t m;
@@ -150,6 +217,18 @@ public:
             cairo_translate(s_.cr, -local.midX(), -local.midY());
         }
         const bool seen = meetsClip(s_.cr, local.insetBy(-1, -1));
+        // The focus effect lifts its picture: a soft shadow around and below it, and a sheen over it (last).
+        const bool lifted =
+            seen && takesFocusEffect(view, s_.focused) && static_cast<const ImageView&>(view).image().has_value();
+        if (lifted) {
+            drawFocusEffectShadow(s_, local, layer.cornerRadius(), alpha);
+            // The picture and what lies on it are drawn apart, so that the sheen falls only where they draw.
+            cairo_save(s_.cr);
+            const Rect reach = drawnReach(view, s_.focused);
+            cairo_rectangle(s_.cr, reach.minX(), reach.minY(), reach.width(), reach.height());
+            cairo_clip(s_.cr);
+            cairo_push_group(s_.cr);
+        }
         if (seen) {
             if (type == "AlertView") drawAlertBackdrop(s_, view, local, alpha);
             if (auto bg = layer.backgroundColor(); bg && bg->alpha() > 0) {
@@ -175,6 +254,12 @@ public:
                 for (const auto& sub : view.subviews()) drawView(*sub, alpha);
         }
         cairo_restore(s_.cr);
+        if (lifted) {
+            drawFocusEffectSheen(s_, local, layer.cornerRadius(), alpha);
+            cairo_pop_group_to_source(s_.cr);
+            cairo_paint(s_.cr);
+            cairo_restore(s_.cr);
+        }
         if (seen) drawBorder(s_.cr, layer, local, alpha);
         cairo_restore(s_.cr);
     }
@@ -206,22 +291,6 @@ private:
         std::lock_guard lock(sources.mutex);
         const auto it = sources.focusPlatters.find(type);
         return it != sources.focusPlatters.end() ? std::optional<double>(it->second) : std::nullopt;
-    }
-
-    /// The platform's focus growth for what it draws itself (1 for none): an alert's focused button, a focused
-    /// system button, a focused table row (a little, as it spans the table), an image that adjusts when an
-    /// ancestor is focused.
-    double growth(const View& view, const std::string& type) const {
-        if (!s_.focused) return 1;
-        if (type == "AlertButton") return &view == s_.focused ? 1.08 : 1;
-        if (&view == s_.focused) {
-            if (const auto* button = dynamic_cast<const Button*>(&view)) return hasSystemPlatter(*button) ? 1.06 : 1;
-            if (dynamic_cast<const TableViewCell*>(&view)) return 1.02;
-        }
-        const auto* image = dynamic_cast<const ImageView*>(&view);
-        const bool adjusts = image && image->adjustsImageWhenAncestorFocused() &&
-                             (&view == s_.focused || view.isDescendant(*s_.focused));
-        return adjusts ? 1.08 : 1;
     }
 
     void drawContent(const View& view, const std::string& type, const Rect& local, double alpha, double radius) {
@@ -374,6 +443,12 @@ Bitmap renderSnapshot(const Window& window) {
     Bitmap out;
     drawWindow(window, out, kSnapshotWidth, kSnapshotHeight, true);
     return out;
+}
+
+AffineTransform drawnTransform(const View& view) {
+    const Window* window = view.windowRaw();
+    const std::shared_ptr<View> focused = window ? const_cast<Window*>(window)->focusSystem().focusedView() : nullptr;
+    return painting::drawnTransformTo(view, nullptr, focused.get());
 }
 
 Bitmap renderView(const View& view, double scale) {

@@ -14,8 +14,9 @@
 // title dark), of segments (`setPlatformSegment`), of the controls that show only their focus
 // (`setPlatformFocusPlatter`, and any plain button: a light platter when focused) and of focused text fields (a light
 // platter, the text dark); the check mark before the title of a menu entry that is on (`MenuItemButton`, in the
-// title's colour); a system button's automatic image as a template; an image with the focus effect cut
-// to its view's bounds; the on-screen keyboard over the top of the screen with the header its screen gives it (the
+// title's colour); a system button's automatic image as a template; an image with the focus effect cut to its
+// view's bounds and, while an ancestor is focused, lifted: larger, over a soft shadow, a light sheen across its
+// upper part; the on-screen keyboard over the top of the screen with the header its screen gives it (the
 // input accessory view, laid out at the width it asks for and the height its content needs), what is typed and its
 // keys (digits for a number pad).
 //
@@ -80,6 +81,10 @@ void renderWindow(const Window& window, Bitmap& into, int width = kSnapshotWidth
 /// frames of a picture of another size (the terminal's): the same pixels as `renderWindow`, but the artwork and
 /// backdrops it draws are let go once drawn and what the frames keep stays, so that it adds only while it is drawn.
 Bitmap renderSnapshot(const Window& window);
+/// Where the window's picture draws `view`: the map from its drawing space (its frame's size, from 0, 0) to the
+/// window's points, through the frames, bounds origins and transforms of it and its superviews and the focus growth
+/// the platform gives them.
+AffineTransform drawnTransform(const View& view);
 /// One view and its subtree at its own bounds' size × `scale` (transparent where nothing is drawn).
 Bitmap renderView(const View& view, double scale = 1.0);
 

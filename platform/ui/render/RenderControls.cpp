@@ -82,6 +82,48 @@ void drawFocusPlatter(PaintState& s, const Button& button, const Rect& local, do
     cairo_fill(s.cr);
 }
 
+/// The focus effect's lift: a soft shadow around the enlarged picture, deepest below it, drawn only outside the
+/// picture's shape (one with clear parts shows no dark box through them).
+void drawFocusEffectShadow(PaintState& s, const Rect& local, double radius, double alpha) {
+    constexpr int kSteps = 8;
+    constexpr double kSpread = 30;  // from the shadow's inner edge to its outer one
+    constexpr double kDrop = 16;    // how far below the picture it falls
+    constexpr double kDarkness = 0.55;
+    cairo_save(s.cr);
+    const Rect around = local.insetBy(-2 * (kSpread + kDrop), -2 * (kSpread + kDrop));
+    cairo_rectangle(s.cr, around.minX(), around.minY(), around.width(), around.height());
+    roundedRectPath(s.cr, local, radius);
+    cairo_set_fill_rule(s.cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(s.cr);
+    const Rect shape = local.offsetBy(0, kDrop);
+    for (int i = 0; i < kSteps; ++i) {
+        const double grow = kSpread * (static_cast<double>(i) / (kSteps - 1) - 0.5);
+        roundedRectPath(s.cr, shape.insetBy(-grow, -grow), radius + std::max(0.0, grow));
+        setSource(s.cr, Color::grey(0, kDarkness / kSteps), alpha);
+        cairo_fill(s.cr);
+    }
+    cairo_restore(s.cr);
+}
+
+/// The focus effect's sheen: light on the lifted picture from above on the left, a diagonal gloss brightest at its
+/// top-left corner that fades out across its upper part, over what is drawn there (its clear parts stay clear).
+void drawFocusEffectSheen(PaintState& s, const Rect& local, double radius, double alpha) {
+    cairo_save(s.cr);
+    roundedRectPath(s.cr, local, radius);
+    cairo_clip(s.cr);
+    cairo_set_operator(s.cr, CAIRO_OPERATOR_ATOP);
+    // Along the line from the top-left corner to the middle of the bottom edge.
+    cairo_pattern_t* gloss = cairo_pattern_create_linear(local.minX(), local.minY(), local.midX(), local.maxY());
+    const struct {
+        double at, opacity;
+    } stops[] = {{0, kFocusSheenOpacity}, {0.2, kFocusSheenOpacity * 0.9}, {0.5, kFocusSheenOpacity * 0.3}, {0.75, 0}};
+    for (const auto& stop : stops) cairo_pattern_add_color_stop_rgba(gloss, stop.at, 1, 1, 1, stop.opacity);
+    cairo_set_source(s.cr, gloss);
+    cairo_paint_with_alpha(s.cr, alpha);
+    cairo_pattern_destroy(gloss);
+    cairo_restore(s.cr);
+}
+
 /// A menu entry whose state is on: a check mark before its title (and before its icon, when it has one), in the
 /// title's colour (dark on the focused entry's platter), its size following the title's.
 void drawMenuCheckMark(PaintState& s, const MenuItemButton& row, double alpha) {

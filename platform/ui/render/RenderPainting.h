@@ -135,6 +135,13 @@ void drawSystemPlatter(PaintState& s, const Button& button, const Rect& local, d
 /// (rounded by `kPlainPlatterRadius`).
 inline constexpr double kPlainPlatterRadius = 12;
 void drawFocusPlatter(PaintState& s, const Button& button, const Rect& local, double cornerRadius, double alpha);
+/// The focus effect of an image whose ancestor is focused, drawn in its enlarged space over `local` (rounded by
+/// `radius`): the shadow it is lifted over, outside its shape, before it; the sheen of light over it and what lies
+/// on it, onto the group they were drawn into (where they draw). The sheen's white is this opaque at its
+/// brightest, the picture's top-left corner.
+inline constexpr double kFocusSheenOpacity = 0.5;
+void drawFocusEffectShadow(PaintState& s, const Rect& local, double radius, double alpha);
+void drawFocusEffectSheen(PaintState& s, const Rect& local, double radius, double alpha);
 /// The check mark of a menu entry whose state is on (nothing for any other entry).
 void drawMenuCheckMark(PaintState& s, const MenuItemButton& row, double alpha);
 void drawSegment(PaintState& s, const Button& segment, const Rect& local, double alpha);

@@ -21,6 +21,7 @@
 #include "ui/toolkit/Application.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/ContentViews.h"
+#include "ui/toolkit/Control.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/Keyboard.h"
 #include "ui/toolkit/Label.h"
@@ -597,6 +598,69 @@ TEST_F(RenderWindowTest, TheFocusedCardIsLargerThanItsNeighbour) {
     EXPECT_GT(focused.count, neighbour.count * 1.1);
     EXPECT_GT(focused.maxX - focused.minX, neighbour.maxX - neighbour.minX + 10);
     EXPECT_FALSE(isOneColour(b));
+}
+
+/// A focusable card that draws nothing of its own, holding a dark picture with the focus effect; `clearCorner`
+/// leaves the picture's top-left quarter clear.
+std::shared_ptr<Control> darkCard(Rect frame, bool clearCorner = false) {
+    auto button = make<Control>();
+    button->setFrame(frame);
+    Bitmap dark{40, 40, std::vector<std::uint8_t>(40 * 40 * 4, 255)};
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            auto* p = dark.pixel(x, y);
+            p[0] = p[1] = p[2] = 26;
+            if (clearCorner && x < 20 && y < 20) p[0] = p[1] = p[2] = p[3] = 0;
+        }
+    auto art = make<ImageView>(Rect{{0, 0}, frame.size});
+    art->setImage(Image::fromBitmap(dark));
+    art->setContentMode(ContentMode::scaleToFill);
+    art->setAdjustsImageWhenAncestorFocused(true);
+    button->addSubview(art);
+    return button;
+}
+
+TEST_F(RenderWindowTest, TheFocusedCardsPictureIsLiftedOverAShadowWithASheenAcrossItsTop) {
+    auto root = make<ViewController>();
+    root->view()->setBackgroundColor(Color::grey(128 / 255.0));
+    auto left = darkCard({{200, 400}, {300, 200}});
+    auto right = darkCard({{700, 400}, {300, 200}});
+    auto clear = darkCard({{1200, 400}, {300, 200}}, true);
+    for (const auto& c : {left, right, clear}) root->view()->addSubview(c);
+    // A badge on the left picture that stands out past its top edge, as a card's status does.
+    auto badge = make<View>(Rect{{250, -20}, {40, 30}});
+    badge->setBackgroundColor(Color::rgb(1, 0, 0));
+    left->subviews().front()->addSubview(badge);
+    h().setRoot(root);
+    struct Probe {
+        const char* where;
+        int x, y;
+        int lo, hi;  // the red channel's range
+    };
+    const auto check = [&](const std::vector<Probe>& probes) {
+        const Bitmap b = renderWindow(*h().window());
+        for (const auto& p : probes) {
+            const Pixel px = at(b, p.x, p.y);
+            EXPECT_TRUE(px[0] >= p.lo && px[0] <= p.hi) << p.where << ": " << show(px);
+        }
+    };
+    // Grown by 1.08 about its centre (350, 500), the focused picture spans 188...512 across, 392...608 down.
+    ASSERT_TRUE(h().focus(left));
+    check({
+        {"the focused picture's top-left corner, in the sheen", 196, 400, 120, 160},
+        {"its bottom-right corner, past the sheen", 500, 598, 24, 28},
+        {"just below it, in its shadow", 350, 622, 40, 110},
+        {"further below, clear of the shadow", 350, 680, 127, 129},
+        {"the badge, past the picture's top edge", 480, 381, 250, 255},
+        {"the neighbour's top-left corner", 706, 406, 24, 28},
+        {"just below the neighbour", 850, 622, 127, 129},
+    });
+    // A picture with a clear part shows neither sheen nor shadow through it; the sheen lies on what it draws.
+    ASSERT_TRUE(h().focus(clear));
+    check({
+        {"the clear corner", 1200, 400, 127, 129},
+        {"the picture beside the clear corner, in the sheen", 1360, 400, 60, 140},
+    });
 }
 
 TEST_F(RenderWindowTest, ASmallPictureDrawsLargeArtworkWhereAndAsTheFullOneDoes) {

@@ -467,14 +467,14 @@ void CollectionView::updateVisibleCells() {
     // What left the visible bounds ends first, so that what arrives reuses it; the element holding focus stays
     // (a focus move from it may scroll it out of view before focus has left it).
     const View* focused = windowRaw() ? windowRaw()->focusSystem().focusedRaw() : nullptr;
-    const auto holdsFocus = [focused](const View& element) { return focused && focused->isDescendant(element); };
+    const auto containsFocus = [focused](const View& element) { return focused && focused->isDescendant(element); };
     std::vector<IndexPath> ended;
     for (const auto& entry : visible_) {
         const IndexPath& ip = entry.first;  // a plain reference: clang 15 lambdas cannot capture a binding
         const bool stays = std::any_of(wanted.begin(), wanted.end(), [&](const auto& a) {
             return a.category == CollectionViewLayoutAttributes::Category::cell && a.indexPath == ip;
         });
-        if (!stays && !holdsFocus(*entry.second)) ended.push_back(ip);
+        if (!stays && !containsFocus(*entry.second)) ended.push_back(ip);
     }
     for (const auto& ip : ended) endDisplay(ip);
     std::vector<SupplementaryKey> endedSupplementary;
@@ -484,7 +484,7 @@ void CollectionView::updateVisibleCells() {
             return a.category == CollectionViewLayoutAttributes::Category::supplementaryView &&
                    a.elementKind == key.kind && a.indexPath == key.indexPath;
         });
-        if (!stays && !holdsFocus(*entry.second)) endedSupplementary.push_back(key);
+        if (!stays && !containsFocus(*entry.second)) endedSupplementary.push_back(key);
     }
     for (const auto& key : endedSupplementary) {
         auto view = visibleSupplementary_[key];

@@ -306,14 +306,15 @@ bool FocusSystem::moveFocus(FocusHeading heading) {
     // Collection views around the focused view answer first, each among all its elements by layout frame. One that
     // finds nothing has settled the move for its other elements: the window's search that follows looks only in
     // the element holding focus and outside (Right at the end of a rail does not jump to a card of another rail).
-    // A view around it that holds the focus (an open menu) bounds the move: nothing outside it answers or is found.
+    // A view around it that keeps the focus inside (an open menu) bounds the move: nothing outside it answers or is
+    // found.
     std::vector<SettledCollection> settled;
     View* holder = nullptr;
     const View* child = previous.get();
     for (View* v = previous->superviewRaw(); v && !holder; child = v, v = v->superviewRaw()) {
         if (auto inside = v->nextFocusedViewInside(heading, *previous)) return updateFocus(inside, heading);
         if (dynamic_cast<const CollectionView*>(v)) settled.push_back({v, child});
-        if (v->holdsFocus()) holder = v;
+        if (v->keepsFocusInside()) holder = v;
     }
     std::shared_ptr<View> target;
     {

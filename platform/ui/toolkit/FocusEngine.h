@@ -35,8 +35,8 @@ public:
 
     /// A full update to `next` (asking every environment unless `forced`); true when focus is on `next` after it.
     bool updateFocus(const std::shared_ptr<View>& next, FocusHeading heading = FocusHeading::none, bool forced = false);
-    /// A directional move from the focused view; true when focus moved. A view around it that holds the focus
-    /// (`View::holdsFocus`: an open menu) keeps the move inside: past its last entry, nothing moves.
+    /// A directional move from the focused view; true when focus moved. A view around it that keeps the focus
+    /// inside (`View::keepsFocusInside`: an open menu) bounds the move: past its last entry, nothing moves.
     bool moveFocus(FocusHeading heading);
 
     /// Whether `view` can take focus now.

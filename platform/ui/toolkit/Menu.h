@@ -168,7 +168,7 @@ public:
     std::vector<std::shared_ptr<MenuItemButton>> rows() const;
 
     std::vector<std::shared_ptr<FocusEnvironment>> preferredFocusEnvironments() const override;
-    bool holdsFocus() const override { return true; }
+    bool keepsFocusInside() const override { return true; }
     void pressesEnded(const Press& press) override;
     void pressesBegan(const Press& press) override;
 

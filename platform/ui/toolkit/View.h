@@ -277,9 +277,9 @@ public:
         return true;
     }
 
-    /// Whether this view holds the focus while it shows (an open menu over the screen): a directional move from
-    /// inside it looks among its own subtree alone, and with nothing there in the heading the focus stays.
-    virtual bool holdsFocus() const { return false; }
+    /// Whether this view keeps the focus inside while it shows (an open menu over the screen): a directional move
+    /// from inside it looks among its own subtree alone, and with nothing there in the heading the focus stays.
+    virtual bool keepsFocusInside() const { return false; }
 
     /// Select at the end of the responder chain on the focused view (a cell tells its list); true when handled.
     virtual bool performDefaultSelect() { return false; }
