@@ -4,8 +4,9 @@
 // show request none), builds the page's model once both have answered, plays the link routing handed over when
 // the page was opened to play, and keeps the watchlist state and watch progress current (after rendering, at every
 // reappearance of the page and when the TV becomes linked; as the page reappears, before the services are asked,
-// the places the user-data layer was asked to save since are laid over the page's progress). It handles the page's intents: navigation by link,
-// the watchlist button (with its analytics event), the series selector and the loading of another series.
+// the places the user-data layer was asked to save since are laid over the page's progress). It handles the page's
+// intents: navigation by link, the watchlist button (with its analytics event), the series selector and the loading of
+// another series.
 //
 // Every load result hops to the main queue before it is stored; the coordinator's state lives on the main queue
 // only. A request that cannot be built counts as a failed load: a show that cannot be requested shows the generic
