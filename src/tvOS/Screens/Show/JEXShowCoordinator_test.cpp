@@ -644,21 +644,25 @@ protected:
         fake->route(
             [](const foundation::URLRequest& r) { return r.url().path().ends_with("/v2/saved/watchlist/show"); },
             Answer::json(200, R"({"data":[]})"));
-        routeCatalogue("v2/videos/", Answer::json(200, R"({"items":[)" + showtest::videoJson("DOC101") + "]}"));
+        routeCatalogue("v2/videos/", Answer::json(200, R"({"items":[)" + showtest::videoJson("DOC101") + "," +
+                                                           showtest::videoJson("DOC102") + "]}"));
     }
     void TearDown() override {
         fake->setHoldMode(false);
         answerHeld();
         ShowCoordinatorTest::TearDown();
     }
-    /// The service keeps DOC101 at `seconds` (none: no history).
+    /// The service keeps DOC101 at `seconds` (none: no place), and DOC102 at 50 s.
     void keep(std::optional<int> seconds) {
-        std::string data;
-        if (seconds) {
-            data = R"({"source":"orvio","uid":"p-robin","oid":"h1","slug":"watchlist","namespace":"video",)"
-                   R"("key":"DOC101","progress":)" +
-                   std::to_string(*seconds) + R"(,"done":false,"lastAccessed":"2024-05-02T09:30:12.345Z"})";
-        }
+        const auto entry = [](const std::string& key, int progress) {
+            return R"({"source":"orvio","uid":"p-robin","oid":"h)" + key +
+                   R"(","slug":"watchlist",)"
+                   R"("namespace":"video","key":")" +
+                   key + R"(","progress":)" + std::to_string(progress) +
+                   R"(,"done":false,"lastAccessed":"2024-05-02T09:30:12.345Z"})";
+        };
+        std::string data = entry("DOC102", 50);
+        if (seconds) data += "," + entry("DOC101", *seconds);
         fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/v2/history/show/345"); },
                     Answer::json(200, R"({"meta":{"status_code":200},"data":[)" + data + "]}"));
     }
@@ -667,6 +671,21 @@ protected:
         for (const auto& p : fake->pending()) {
             if (p.request.url().path().find("/progress/") == std::string::npos) fake->respondFromRoutes(p.id);
         }
+    }
+    /// Answers the held requests but the progress saves until nothing else is asked.
+    void answerReadsUntilQuiet() {
+        for (int round = 0; round < 20; ++round) {
+            answerReads();
+            settle();
+            if (fake->pending().size() <= 1) return;
+        }
+        ADD_FAILURE() << "the reads go on";
+    }
+    /// Progress reads made: each is the history, then the catalogue's videos.
+    std::size_t reads() const {
+        std::size_t n = 0;
+        for (const auto& r : fake->requests()) n += r.url().path().find("/v2/videos/") != std::string::npos ? 1 : 0;
+        return n;
     }
     void answerHeld() {
         for (const auto& p : fake->pending()) fake->respondFromRoutes(p.id);
@@ -695,24 +714,38 @@ protected:
 };
 
 TEST_F(ShowPlacesTest, BackFromThePlayerTheButtonResumesFromThePlaceJustSavedBeforeAnyRead) {
+    // A Continue Watching card opens the page to play at the card's place: the player comes up at once.
     struct Case {
         const char* name;
         std::optional<int> kept;
         std::uint64_t played;
+        bool fromContinueWatching;
     };
-    const Case cases[] = {{"nothing kept, played to 300 s", std::nullopt, 300},
-                          {"100 s kept, played to 600 s", 100, 600}};
+    const Case cases[] = {{"nothing kept, played to 300 s", std::nullopt, 300, false},
+                          {"100 s kept, played to 600 s", 100, 600, false},
+                          {"a card at 100 s, played to 600 s", 100, 600, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fake->setHoldMode(false);
         keep(c.kept);
         routeStandardPage();
-        open();
+        if (c.fromContinueWatching) {
+            routeCatalogue("v2/show/doctors/video/doc101", Answer::json(200, standardShowJson()));
+            open({"doctors", "video", "doc101"}, JEXLink("/show/doctors/video/DOC101?play=1&resumeTime=100"));
+        } else {
+            open();
+        }
         ASSERT_TRUE(rendered());
         ASSERT_TRUE(runUntil([&] { return model().progressProvider() != nullptr; }));
         settle();
-        ASSERT_TRUE(std::dynamic_pointer_cast<JEXCaptionButtonView>(h().focusedItem())) << h().describe();
-        EXPECT_EQ(selectResumeTime(), c.kept ? std::optional<std::int64_t>(*c.kept) : std::nullopt);
+        if (c.fromContinueWatching) {
+            player = built.back().lock();
+            ASSERT_TRUE(player && player->screenType().toPlayerParams());
+            EXPECT_EQ(player->screenType().toPlayerParams()->resumeTime, 100);
+        } else {
+            ASSERT_TRUE(std::dynamic_pointer_cast<JEXCaptionButtonView>(h().focusedItem())) << h().describe();
+            EXPECT_EQ(selectResumeTime(), c.kept ? std::optional<std::int64_t>(*c.kept) : std::nullopt);
+        }
 
         // The player saves where the viewer stopped as it closes; the save is still on its way.
         fake->setHoldMode(true);
@@ -725,18 +758,10 @@ TEST_F(ShowPlacesTest, BackFromThePlayerTheButtonResumesFromThePlaceJustSavedBef
         settle();
 
         // The page's own read comes later and the service still has the old place: it does not come back.
-        const auto reads = [&] {
-            std::size_t n = 0;
-            for (const auto& r : fake->requests()) n += r.url().path().ends_with("/v2/history/show/345") ? 1 : 0;
-            return n;
-        };
         const auto readsBefore = reads();
         advance(0.8);
-        ASSERT_TRUE(runUntil([&] {
-            answerReads();
-            return reads() > readsBefore && fake->pending().size() == 1;
-        }));
-        settle();
+        answerReadsUntilQuiet();
+        EXPECT_GT(reads(), readsBefore);
         EXPECT_EQ(heldPlace(), c.played);
         EXPECT_EQ(selectResumeTime(), static_cast<std::int64_t>(c.played));
         player->screen()->dismiss(false);
