@@ -9,13 +9,14 @@
 // services' ends included). Target: peak_rss, settled_rss and closed_rss at most 100 MiB.
 //
 // BM_SeekPasteInThePlayer/<arrows>: a deep link plays one of its episodes (Series 3 Episode 2 for 0 arrows, Episode 3
-// for 1,600); after a minute of play, four times 100 Right then 300 Left in one paste (none for 0: the same path
-// without it), then 30 Right (the playhead near 5:00, on both paths); a second later, Menu; then back_to_resume_ms,
-// the real time from Menu until the show page's main button offers to resume (from the paste to then, the virtual
-// clock follows real time, so the app's timers and animations run at a viewer's pace); then 10 seconds settled.
-// Counters: start_rss, peak_rss, closed_rss (settled on the show page), and peak_over_start and kept (closed_rss less
-// start_rss), MiB. Run after each other in one process (the paste second), the paste's peak_over_start and kept are
-// each at most 8 MiB over those of the path without it, and back_to_resume_ms at most 1,000.
+// for 1,600, Episode 4 for 10,000); after a minute of play, four times a sixteenth of the arrows Right then three
+// sixteenths Left in one paste (100 and 300 for 1,600; none for 0: the same path without it), then 30 Right (the
+// playhead near 5:00, on every path); a second later, Menu; then back_to_resume_ms, the real time from Menu until the
+// show page's main button offers to resume (from the paste to then, the virtual clock follows real time, so the app's
+// timers and animations run at a viewer's pace); then 10 seconds settled. Counters: start_rss, peak_rss, closed_rss
+// (settled on the show page), and peak_over_start and kept (closed_rss less start_rss), MiB. Run after each other in
+// one process (the pastes after the path without one), each paste's peak_rss is at most 100 MiB, its peak_over_start
+// and kept each at most 8 MiB over those of the path without it, and back_to_resume_ms at most 1,000.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -184,7 +185,7 @@ bool offersResume() {
 void BM_SeekPasteInThePlayer(benchmark::State& state) {
     const auto arrows = static_cast<int>(state.range(0));
     // An episode of its own for each run, so that neither meets the other's progress.
-    const std::string episode = arrows == 0 ? "HRBL0302" : "HRBL0303";
+    const std::string episode = arrows == 0 ? "HRBL0302" : arrows <= 1600 ? "HRBL0303" : "HRBL0304";
     for (auto _ : state) {
         Player player(state);
         const auto measured = startMeasuring(state);
@@ -250,8 +251,8 @@ void BM_SeekPasteInThePlayer(benchmark::State& state) {
         state.counters["back_to_resume_ms"] = backToResume;
     }
 }
-// The path without the paste first, then the paste, each once, in this order.
-BENCHMARK(BM_SeekPasteInThePlayer)->Arg(0)->Arg(1600)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The path without the paste first, then the pastes, each once, in this order.
+BENCHMARK(BM_SeekPasteInThePlayer)->Arg(0)->Arg(1600)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

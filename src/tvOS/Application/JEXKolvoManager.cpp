@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "dispatch/RunLoop.h"
+#include "foundation/Text.h"
 #include "rest-kit/kolvo/Kolvo.h"
 #include "rest-kit/orvio/Endpoints/EndpointTable.h"
 #include "rest-kit/orvio/Show/Show.h"
@@ -228,7 +229,11 @@ void JEXKolvoManager::progressModel(const std::vector<restkit::HistoryData>& his
 
 void JEXKolvoManager::listRecentVideoEntries(std::uint64_t limit, std::optional<bool> markedAsDone,
                                              Completion<JEXProgressValuesModel> completion) {
-    onQueue(contextOrNone(), std::move(completion),
+    auto context = contextOrNone();
+    // The rail's cards are the history's own: places only correct the videos it lists.
+    if (context)
+        completion = withSavedPlaces(context->uid().value_or(""), progressSaveMark(), true, std::move(completion));
+    onQueue(std::move(context), std::move(completion),
             [limit, markedAsDone](JEXKolvoManager& self, const ContextPtr& context,
                                   const Completion<JEXProgressValuesModel>& completion) {
                 std::weak_ptr<JEXKolvoManager> weak = self.weak_from_this();
@@ -245,8 +250,12 @@ void JEXKolvoManager::listRecentVideoEntries(std::uint64_t limit, std::optional<
 }
 
 void JEXKolvoManager::listShowVideoProgressTimes(std::int64_t showId, Completion<JEXProgressValuesModel> completion) {
+    auto context = contextOrNone();
+    if (context) {
+        completion = withSavedPlaces(context->uid().value_or(""), progressSaveMark(), false, std::move(completion));
+    }
     onQueue(
-        contextOrNone(), std::move(completion),
+        std::move(context), std::move(completion),
         [showId](JEXKolvoManager& self, const ContextPtr& context,
                  const Completion<JEXProgressValuesModel>& completion) {
             std::weak_ptr<JEXKolvoManager> weak = self.weak_from_this();
@@ -263,19 +272,61 @@ void JEXKolvoManager::listShowVideoProgressTimes(std::int64_t showId, Completion
 
 void JEXKolvoManager::updateVideoProgress(std::string houseNumber, std::int64_t showId, std::uint64_t progress,
                                           bool isDone, Completion<bool> completion) {
-    completion =
-        counted("the progress of " + houseNumber + " at " + std::to_string(progress) + " s", std::move(completion));
     auto context = contextOrNone();
-    if (context && progress > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        // Refused before anything is sent, but delivered as every other outcome is.
-        return onQueue(context, std::move(completion),
+    if (!context || progress > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        completion =
+            counted("the progress of " + houseNumber + " at " + std::to_string(progress) + " s", std::move(completion));
+        // Refused before anything is sent (no user, or out of range), but delivered as every other outcome is.
+        return onQueue(std::move(context), std::move(completion),
                        [](JEXKolvoManager&, const ContextPtr&, const Completion<bool>& completion) {
                            completion(core::fail(Error::general("The progress is out of range")));
                        });
     }
-    onQueue(std::move(context), std::move(completion),
-            [houseNumber = std::move(houseNumber), showId, progress, isDone](
-                JEXKolvoManager& self, const ContextPtr& context, const Completion<bool>& completion) {
+    ProgressSave save;
+    const auto uid = context->uid().value_or("");
+    save.key = {uid, foundation::text::uppercased(houseNumber)};
+    save.asked = places_->ask(uid, houseNumber, ProgressValue{progress, isDone});
+    save.counter = counted("the progress of " + houseNumber + " at " + std::to_string(progress) + " s", nullptr);
+    save.houseNumber = std::move(houseNumber);
+    save.showId = showId;
+    save.progress = progress;
+    save.isDone = isDone;
+    save.context = std::move(context);
+    save.completions.push_back(std::move(completion));
+    std::optional<ProgressSave> toSend;
+    std::optional<ProgressSave> dropped;
+    {
+        std::lock_guard lock(progressMutex_);
+        auto& saves = progressSaves_[save.key];
+        if (!saves.underWay) {
+            saves.underWay = true;
+            toSend = std::move(save);
+        } else {
+            if (saves.waiting) {
+                // The one waiting is no longer needed: the newest goes in its place and answers for it.
+                dropped = std::move(saves.waiting);
+                save.completions.insert(save.completions.begin(), dropped->completions.begin(),
+                                        dropped->completions.end());
+                dropped->completions.clear();
+            }
+            saves.waiting = std::move(save);
+        }
+    }
+    if (dropped) dropped->counter(true);  // no longer under way; its completions wait for the newest
+    if (toSend) sendProgress(std::move(*toSend));
+}
+
+void JEXKolvoManager::sendProgress(ProgressSave save) {
+    auto context = save.context;
+    auto shared = std::make_shared<ProgressSave>(std::move(save));
+    // Holds the manager until the save has ended, so the one waiting behind it is sent.
+    Completion<bool> ended = [self = shared_from_this(), shared](const core::Result<bool, Error>& result) {
+        self->progressSaveEnded(*shared, result);
+    };
+    onQueue(std::move(context), std::move(ended),
+            [houseNumber = shared->houseNumber, showId = shared->showId, progress = shared->progress,
+             isDone = shared->isDone](JEXKolvoManager& self, const ContextPtr& context,
+                                      const Completion<bool>& completion) {
                 self.kolvo_.updateVideoProgress(
                     context, showId, houseNumber, static_cast<std::int64_t>(progress), isDone,
                     [completion](const auto& result) {
@@ -287,6 +338,93 @@ void JEXKolvoManager::updateVideoProgress(std::string houseNumber, std::int64_t 
             });
 }
 
+void JEXKolvoManager::progressSaveEnded(ProgressSave& save, const core::Result<bool, Error>& result) {
+    places_->saveEnded(save.key.first, save.houseNumber, save.asked, result.has_value());
+    std::optional<ProgressSave> next;
+    {
+        std::lock_guard lock(progressMutex_);
+        auto it = progressSaves_.find(save.key);
+        if (it != progressSaves_.end()) {
+            if (it->second.waiting) {
+                next = std::move(it->second.waiting);
+                it->second.waiting.reset();
+            } else {
+                progressSaves_.erase(it);
+            }
+        }
+    }
+    // The next one is already counted, so the count of writes under way never drops to none between the two.
+    if (next) sendProgress(std::move(*next));
+    save.counter(result);
+    for (const auto& completion : save.completions) {
+        if (completion) completion(result);
+    }
+}
+
+// MARK: Places asked to be saved
+
+std::uint64_t JEXKolvoManager::Places::ask(const std::string& uid, const std::string& houseNumber,
+                                           ProgressValue value) {
+    std::lock_guard lock(mutex);
+    auto& place = byKey[{uid, foundation::text::uppercased(houseNumber)}];
+    place.houseNumber = houseNumber;
+    place.value = value;
+    place.asked = ++clock;
+    place.saved.reset();
+    return place.asked;
+}
+
+void JEXKolvoManager::Places::saveEnded(const std::string& uid, const std::string& houseNumber, std::uint64_t asked,
+                                        bool succeeded) {
+    std::lock_guard lock(mutex);
+    auto it = byKey.find({uid, foundation::text::uppercased(houseNumber)});
+    // Only the save of the place last asked for settles it; a failed one leaves it to this session.
+    if (it == byKey.end() || it->second.asked != asked || !succeeded) return;
+    it->second.saved = ++clock;
+}
+
+std::map<std::string, ProgressValue> JEXKolvoManager::Places::since(const std::string& uid, std::uint64_t mark) const {
+    std::lock_guard lock(mutex);
+    std::map<std::string, ProgressValue> out;
+    for (auto it = byKey.lower_bound({uid, ""}); it != byKey.end() && it->first.first == uid; ++it) {
+        const auto& place = it->second;
+        if (!place.saved || *place.saved > mark) out[place.houseNumber] = place.value;
+    }
+    return out;
+}
+
+void JEXKolvoManager::Places::forget(const std::string& uid) {
+    std::lock_guard lock(mutex);
+    for (auto it = byKey.lower_bound({uid, ""}); it != byKey.end() && it->first.first == uid;) it = byKey.erase(it);
+}
+
+std::uint64_t JEXKolvoManager::progressSaveMark() const {
+    std::lock_guard lock(places_->mutex);
+    return places_->clock;
+}
+
+std::map<std::string, ProgressValue> JEXKolvoManager::progressSavedSince(std::uint64_t mark) const {
+    const auto current = user();
+    if (!current || current->uid.empty()) return {};
+    return places_->since(current->uid, mark);
+}
+
+JEXKolvoInteractable::Completion<JEXProgressValuesModel> JEXKolvoManager::withSavedPlaces(
+    std::string uid, std::uint64_t mark, bool onlyListed, Completion<JEXProgressValuesModel> completion) const {
+    return [places = places_, uid = std::move(uid), mark, onlyListed,
+            completion = std::move(completion)](const core::Result<JEXProgressValuesModel, Error>& result) {
+        if (!result) return completion(result);
+        auto saved = places->since(uid, mark);
+        if (saved.empty()) return completion(result);
+        JEXProgressValuesModel model = *result;
+        if (onlyListed) {
+            std::erase_if(saved, [&](const auto& entry) { return !model.progressTime(entry.first); });
+        }
+        layProgressOver(model, saved);
+        completion(model);
+    };
+}
+
 void JEXKolvoManager::clearAllVideoProgress(std::optional<restkit::Subprofile> subprofile,
                                             Completion<bool> completion) {
     ContextPtr context;
@@ -295,6 +433,8 @@ void JEXKolvoManager::clearAllVideoProgress(std::optional<restkit::Subprofile> s
     } else {
         context = contextOrNone();
     }
+    // The places this session asked to save go with the history.
+    if (context) places_->forget(context->uid().value_or(""));
     onQueue(std::move(context), counted("the viewing history cleared", std::move(completion)),
             [](JEXKolvoManager& self, const ContextPtr& context, const Completion<bool>& completion) {
                 self.kolvo_.deleteHistory(

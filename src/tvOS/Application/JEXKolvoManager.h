@@ -5,6 +5,10 @@
 // client (which may wait there for a token refresh), so the caller, usually the main thread, never blocks.
 // The writes (progress, watchlist, history) are counted from the call to their completion, so that quitting can
 // let those under way finish first (`writesUnderWay`).
+// A video's progress saves go one at a time per user and house number: while one is under way the newest asked
+// since waits and any it replaces is dropped, completing with the outcome of the save that replaced it. The manager
+// remembers the places it was asked to save this session and lays them over the progress it reads, so a read the
+// service answered before a save reached it cannot bring the old place back.
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -59,6 +63,8 @@ public:
     void updateVideoProgress(std::string houseNumber, std::int64_t showId, std::uint64_t progress, bool isDone,
                              Completion<bool> completion) override;
     void clearAllVideoProgress(std::optional<restkit::Subprofile> subprofile, Completion<bool> completion) override;
+    std::uint64_t progressSaveMark() const override;
+    std::map<std::string, ProgressValue> progressSavedSince(std::uint64_t mark) const override;
 
     /// The writes asked for whose completion has not run yet, oldest first, each in words ("the progress of
     /// HRBL0301 at 300 s", "the watchlist's show 1001 added"). Safe from any thread.
@@ -78,6 +84,51 @@ private:
     SavedPublisher builtOnQueue(std::shared_ptr<const restkit::KolvoContext> context, Build build);
     /// The context of the current user; null when there is none.
     std::shared_ptr<const restkit::KolvoContext> contextOrNone() const;
+
+    /// The places asked to be saved this session, per user and house number (upper-cased); shared with the
+    /// completions. `clock` orders asks, successful saves and marks.
+    struct Places {
+        struct Place {
+            std::string houseNumber;
+            ProgressValue value;
+            std::uint64_t asked = 0;
+            /// When its save succeeded; none while under way, waiting or failed.
+            std::optional<std::uint64_t> saved;
+        };
+        mutable std::mutex mutex;
+        std::uint64_t clock = 0;
+        std::map<std::pair<std::string, std::string>, Place> byKey;
+
+        /// The place is asked for: answers the moment of asking, which its save reports back.
+        std::uint64_t ask(const std::string& uid, const std::string& houseNumber, ProgressValue value);
+        void saveEnded(const std::string& uid, const std::string& houseNumber, std::uint64_t asked, bool succeeded);
+        std::map<std::string, ProgressValue> since(const std::string& uid, std::uint64_t mark) const;
+        void forget(const std::string& uid);
+    };
+    /// One progress save as asked, with the completions it answers (its own and those of the saves it replaced).
+    struct ProgressSave {
+        std::pair<std::string, std::string> key;
+        std::string houseNumber;
+        std::int64_t showId = 0;
+        std::uint64_t progress = 0;
+        bool isDone = false;
+        std::shared_ptr<const restkit::KolvoContext> context;
+        std::uint64_t asked = 0;
+        /// Ends its count of writes under way.
+        Completion<bool> counter;
+        std::vector<Completion<bool>> completions;
+    };
+    /// A video's saves: one under way, the newest waiting.
+    struct ProgressSaves {
+        bool underWay = false;
+        std::optional<ProgressSave> waiting;
+    };
+    void sendProgress(ProgressSave save);
+    void progressSaveEnded(ProgressSave& save, const core::Result<bool, JEXKolvoInteractError>& result);
+    /// `completion` given the answer with the places of `uid` laid over it that a read asked at `mark` may lack;
+    /// `onlyListed`: only over house numbers the answer lists.
+    Completion<JEXProgressValuesModel> withSavedPlaces(std::string uid, std::uint64_t mark, bool onlyListed,
+                                                       Completion<JEXProgressValuesModel> completion) const;
     void progressModel(const std::vector<restkit::HistoryData>& history,
                        Completion<JEXProgressValuesModel> completion) const;
 
@@ -96,6 +147,9 @@ private:
     mutable std::mutex mutex_;
     std::optional<KolvoUser> user_;
     const std::shared_ptr<Writes> writes_ = std::make_shared<Writes>();
+    const std::shared_ptr<Places> places_ = std::make_shared<Places>();
+    std::mutex progressMutex_;
+    std::map<std::pair<std::string, std::string>, ProgressSaves> progressSaves_;
 };
 
 }  // namespace orvio

@@ -1,16 +1,21 @@
 // The user-data interaction layer against the fake session: operations without a user, the progress model built
-// from history and catalogue, the watchlist entries, and how failures map onto its errors.
+// from history and catalogue, the watchlist entries, how failures map onto its errors, one video's progress saves
+// going one at a time, and the places this session asked to save laid over what it reads.
 #include "tvOS/Application/JEXKolvoManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "net/FakeSession.h"
 #include "rest-kit/kolvo/Kolvo.h"
+#include "rest-kit/orvio/Endpoints/EndpointTable.h"
 #include "rest-kit/orvio/Show/Show.h"
 #include "rest-kit/orvio/Video/Video.h"
+#include "rest-kit/orvio/Video/VideoList.h"
+#include "shared/Networking/OrvioAPIContext.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "shared/Subprofiles/SubprofilesTestSupport.h"
 #include "shared/Testing/AppTest.h"
@@ -272,6 +277,169 @@ TEST_F(JEXKolvoManagerTest, ResetUserFollowsTheActiveProfile) {
     subprofiles->setActiveSubprofile(std::nullopt);
     manager->resetUser();
     EXPECT_EQ(manager->user(), std::nullopt);
+}
+
+// Progress saves of one video, per user and house number: the completions each save was asked with, in words.
+struct SaveOutcomes {
+    std::mutex mutex;
+    std::map<std::uint64_t, std::vector<std::string>> byProgress;
+
+    JEXKolvoInteractable::Completion<bool> completion(std::uint64_t progress) {
+        return [this, progress](const core::Result<bool, Error>& r) {
+            std::lock_guard lock(mutex);
+            byProgress[progress].push_back(r ? "saved" : "failed");
+        };
+    }
+    std::size_t count() {
+        std::lock_guard lock(mutex);
+        std::size_t n = 0;
+        for (const auto& [progress, outcomes] : byProgress) n += outcomes.size();
+        return n;
+    }
+    std::vector<std::string> of(std::uint64_t progress) {
+        std::lock_guard lock(mutex);
+        return byProgress[progress];
+    }
+};
+
+class ProgressSavesTest : public JEXKolvoManagerTest {
+protected:
+    void SetUp() override {
+        JEXKolvoManagerTest::SetUp();
+        route("/progress/", Answer::json(200, history({{"HN1", 1, false}})));
+        fake->setHoldMode(true);
+    }
+    /// The held requests whose path holds `part`.
+    std::vector<net::FakeSession::PendingRequest> held(const std::string& part) const {
+        std::vector<net::FakeSession::PendingRequest> out;
+        for (const auto& p : fake->pending()) {
+            if (p.request.url().path().find(part) != std::string::npos) out.push_back(p);
+        }
+        return out;
+    }
+    /// The progress requests sent so far, as their paths' last two segments ("progress/300").
+    std::vector<std::string> progressSent() const {
+        std::vector<std::string> out;
+        for (const auto& path : paths()) {
+            if (const auto at = path.find("/progress/"); at != std::string::npos) out.push_back(path.substr(at + 1));
+        }
+        return out;
+    }
+};
+
+TEST_F(ProgressSavesTest, AThousandSeeksInOneTurnMakeTwoSavesTheLastAtTheSettledPlaceAndOthersDoNotWait) {
+    SaveOutcomes outcomes;
+    for (std::uint64_t second = 101; second <= 1100; ++second) {
+        manager->updateVideoProgress("HN1", 1001, second, false, outcomes.completion(second));
+    }
+    // Another video's save is not held back by them.
+    manager->updateVideoProgress("HN2", 1001, 42, false, outcomes.completion(42));
+    EXPECT_EQ(manager->writesUnderWay(),
+              (std::vector<std::string>{"the progress of HN1 at 101 s", "the progress of HN1 at 1100 s",
+                                        "the progress of HN2 at 42 s"}));
+
+    auto catalogueAnswered = std::make_shared<std::atomic<bool>>(false);
+    route("/v2/videos/", Answer::json(200, R"({"items":[]})"));
+    auto videos = restkit::Endpoint::videos({"HN9"}, OrvioAPIContext(std::nullopt, config));
+    ASSERT_TRUE(videos);
+    videos->load([catalogueAnswered](const auto&) { catalogueAnswered->store(true); });
+    ASSERT_TRUE(runUntil([&] { return held("/v2/videos/").size() == 1 && progressSent().size() == 2; }));
+    EXPECT_EQ(progressSent(), (std::vector<std::string>{"progress/101", "progress/42"}));
+
+    // The catalogue answers while the first save is still under way, before the second is even sent.
+    ASSERT_TRUE(fake->respondFromRoutes(held("/v2/videos/")[0].id));
+    ASSERT_TRUE(runUntil([&] { return catalogueAnswered->load(); }));
+    EXPECT_EQ(outcomes.count(), 0u);
+
+    ASSERT_TRUE(fake->respondFromRoutes(held("/progress/101")[0].id));
+    ASSERT_TRUE(runUntil([&] { return held("/progress/1100").size() == 1; }));
+    EXPECT_EQ(outcomes.of(101), std::vector<std::string>{"saved"});
+    EXPECT_EQ(outcomes.count(), 1u) << "the dropped saves answer with the one that replaced them";
+    EXPECT_EQ(manager->writesUnderWay(),
+              (std::vector<std::string>{"the progress of HN1 at 1100 s", "the progress of HN2 at 42 s"}));
+
+    ASSERT_TRUE(fake->respondFromRoutes(held("/progress/1100")[0].id));
+    ASSERT_TRUE(fake->respondFromRoutes(held("/progress/42")[0].id));
+    ASSERT_TRUE(runUntil([&] { return outcomes.count() == 1001; }));
+    settle();
+    EXPECT_EQ(outcomes.count(), 1001u) << "each completion runs once";
+    for (std::uint64_t second : {102u, 600u, 1099u, 1100u, 42u}) {
+        EXPECT_EQ(outcomes.of(second), std::vector<std::string>{"saved"}) << second;
+    }
+    EXPECT_EQ(progressSent(), (std::vector<std::string>{"progress/101", "progress/42", "progress/1100"}));
+    EXPECT_TRUE(manager->writesUnderWay().empty());
+}
+
+TEST_F(ProgressSavesTest, ASaveFailingWithTheNewestWaitingStillSendsTheNewest) {
+    SaveOutcomes outcomes;
+    for (std::uint64_t second : {10u, 20u, 30u}) {
+        manager->updateVideoProgress("HN1", 1001, second, false, outcomes.completion(second));
+    }
+    ASSERT_TRUE(runUntil([&] { return held("/progress/10").size() == 1; }));
+    ASSERT_TRUE(fake->fail(held("/progress/10")[0].id, foundation::URLErrorCode::NotConnectedToInternet));
+    ASSERT_TRUE(runUntil([&] { return held("/progress/30").size() == 1; }));
+    EXPECT_EQ(outcomes.of(10), std::vector<std::string>{"failed"});
+    EXPECT_EQ(manager->writesUnderWay(), std::vector<std::string>{"the progress of HN1 at 30 s"});
+    ASSERT_TRUE(fake->respondFromRoutes(held("/progress/30")[0].id));
+    ASSERT_TRUE(runUntil([&] { return outcomes.count() == 3; }));
+    EXPECT_EQ(outcomes.of(20), std::vector<std::string>{"saved"});
+    EXPECT_EQ(outcomes.of(30), std::vector<std::string>{"saved"});
+    EXPECT_EQ(progressSent(), (std::vector<std::string>{"progress/10", "progress/30"}));
+    EXPECT_TRUE(manager->writesUnderWay().empty());
+}
+
+TEST_F(ProgressSavesTest, ThePlacesAskedToBeSavedOverlayReadsTheServiceAnsweredBeforeTheSaveReachedIt) {
+    const auto showHistory = [](const foundation::URLRequest& r) {
+        return r.url().path().ends_with("/v2/history/show/1001");
+    };
+    fake->route(showHistory, Answer::json(200, history({{"HN1", 100, false}, {"HN2", 50, false}})));
+    route("/v2/videos/", Answer::json(200, R"({"items":[)" + videoJson("HN1") + "," + videoJson("HN2") + "]}"));
+    const auto read = [&] {
+        auto result = std::make_shared<Outcome<JEXProgressValuesModel>>();
+        manager->listShowVideoProgressTimes(1001, [result](const auto& r) { result->put(r); });
+        EXPECT_TRUE(runUntil([&] {
+            for (const auto& p : fake->pending()) {
+                if (p.request.url().path().find("/progress/") == std::string::npos) fake->respondFromRoutes(p.id);
+            }
+            return result->ready();
+        }));
+        return result->result.value_or(core::fail(Error::unknown())).value_or(JEXProgressValuesModel{});
+    };
+
+    const auto before = manager->progressSaveMark();
+    manager->updateVideoProgress("hn1", 1001, 300, false, {});
+    EXPECT_EQ(manager->progressSavedSince(before), (std::map<std::string, ProgressValue>{{"hn1", {300, false}}}));
+    // The save is still under way: the service's older place does not come back.
+    EXPECT_EQ(read().progressTime("HN1"), 300u);
+    EXPECT_EQ(read().progressTime("HN2"), 50u);
+
+    ASSERT_TRUE(runUntil([&] { return held("/progress/300").size() == 1; }));
+    ASSERT_TRUE(fake->respondFromRoutes(held("/progress/300")[0].id));
+    ASSERT_TRUE(runUntil([&] { return manager->writesUnderWay().empty(); }));
+    // Saved: a read asked for before still needs it, one asked for now trusts the service.
+    EXPECT_EQ(manager->progressSavedSince(before).size(), 1u);
+    const auto after = manager->progressSaveMark();
+    EXPECT_TRUE(manager->progressSavedSince(after).empty());
+    EXPECT_EQ(read().progressTime("HN1"), 100u);
+
+    // A failed save stays this session's place; another profile never sees it; clearing the history forgets it.
+    manager->updateVideoProgress("HN2", 1001, 600, true, {});
+    ASSERT_TRUE(runUntil([&] { return held("/progress/600").size() == 1; }));
+    ASSERT_TRUE(fake->fail(held("/progress/600")[0].id, foundation::URLErrorCode::NotConnectedToInternet));
+    ASSERT_TRUE(runUntil([&] { return manager->writesUnderWay().empty(); }));
+    EXPECT_EQ(manager->progressSavedSince(manager->progressSaveMark()),
+              (std::map<std::string, ProgressValue>{{"HN2", {600, true}}}));
+    EXPECT_EQ(read().progressIsDone("HN2"), true);
+    manager->setUser(KolvoUser{"p-kim", "", ""});
+    EXPECT_TRUE(manager->progressSavedSince(0).empty());
+    manager->setUser(KolvoUser{"p-robin", "", ""});
+    route("/v2/history", Answer::json(200, R"({"meta":{"status_code":200}})"));
+    manager->clearAllVideoProgress(std::nullopt, {});
+    EXPECT_TRUE(manager->progressSavedSince(0).empty());
+    ASSERT_TRUE(runUntil([&] {
+        for (const auto& p : fake->pending()) fake->respondFromRoutes(p.id);
+        return manager->writesUnderWay().empty();
+    }));
 }
 
 }  // namespace

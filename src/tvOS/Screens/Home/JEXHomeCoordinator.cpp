@@ -103,10 +103,26 @@ std::weak_ptr<JEXHomeCoordinator> JEXHomeCoordinator::weakSelf() {
 // The user-data values, stored (on the main queue) while the coordinator lives.
 
 std::function<void(std::shared_ptr<const ProgressValuesProvider>)> JEXHomeCoordinator::storeProgress(
-    std::weak_ptr<JEXHomeCoordinator> weak) {
-    return [weak = std::move(weak)](std::shared_ptr<const ProgressValuesProvider> progress) {
-        if (auto self = weak.lock()) self->progressValuesProvider_ = std::move(progress);
+    std::weak_ptr<JEXHomeCoordinator> weak, std::uint64_t mark) {
+    return [weak = std::move(weak), mark](std::shared_ptr<const ProgressValuesProvider> progress) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->progressValuesProvider_ = std::move(progress);
+        self->progressMark_ = mark;
     };
+}
+
+void JEXHomeCoordinator::showSavedPlaces() {
+    const auto held = std::dynamic_pointer_cast<const JEXProgressValuesModel>(progressValuesProvider_);
+    if (!held) return;
+    auto places = deps_.kolvo->progressSavedSince(progressMark_);
+    // The rail's cards are the history's: only the videos it lists take a place.
+    std::erase_if(places, [&](const auto& place) { return !held->progressTime(place.first); });
+    if (places.empty()) return;
+    JEXProgressValuesModel progress = *held;
+    if (!layProgressOver(progress, places)) return;
+    progressValuesProvider_ = std::make_shared<const JEXProgressValuesModel>(std::move(progress));
+    updateShownModel();
 }
 
 std::function<void(std::optional<restkit::MixedCollection>)> JEXHomeCoordinator::storeWatchlist(
@@ -156,7 +172,8 @@ void JEXHomeCoordinator::fetchHome() {
         {[weak](const dispatch::Group& g) {
              if (auto s = weak.lock()) s->fetchHomeEndpoint(g);
          },
-         videoProgressLoad(deps_.kolvo, storeProgress(weak)), watchlistRailLoad(deps_.kolvo, storeWatchlist(weak)),
+         videoProgressLoad(deps_.kolvo, storeProgress(weak, deps_.kolvo->progressSaveMark())),
+         watchlistRailLoad(deps_.kolvo, storeWatchlist(weak)),
          [weak](const dispatch::Group& g) {
              if (auto s = weak.lock()) s->fetchRecommendations(g);
          },
@@ -174,7 +191,8 @@ void JEXHomeCoordinator::refreshKolvoContents() {
     ++refreshes_;
     auto weak = weakSelf();
     JEXUtil::combineMultipleRequestAndUpdateView(
-        {videoProgressLoad(deps_.kolvo, storeProgress(weak)), watchlistRailLoad(deps_.kolvo, storeWatchlist(weak)),
+        {videoProgressLoad(deps_.kolvo, storeProgress(weak, deps_.kolvo->progressSaveMark())),
+         watchlistRailLoad(deps_.kolvo, storeWatchlist(weak)),
          [weak](const dispatch::Group& g) {
              if (auto s = weak.lock()) s->fetchLivestreamProgress(g);
          }},
@@ -296,6 +314,7 @@ void JEXHomeCoordinator::didSelectNavigationLink(const JEXLink& link) {
 }
 
 void JEXHomeCoordinator::homeVcViewDidAppear() {
+    showSavedPlaces();
     refreshKolvoContents();
 }
 

@@ -94,8 +94,9 @@ private:
     explicit JEXHomeCoordinator(const JEXScreenType& screenType, Dependencies dependencies);
 
     std::weak_ptr<JEXHomeCoordinator> weakSelf();
+    /// Stores the progress read with the user-data layer's save mark taken as it was asked for.
     static std::function<void(std::shared_ptr<const ProgressValuesProvider>)> storeProgress(
-        std::weak_ptr<JEXHomeCoordinator> weak);
+        std::weak_ptr<JEXHomeCoordinator> weak, std::uint64_t mark);
     static std::function<void(std::optional<restkit::MixedCollection>)> storeWatchlist(
         std::weak_ptr<JEXHomeCoordinator> weak);
     void setupNotification();
@@ -103,6 +104,9 @@ private:
 
     void fetchHome();
     void refreshKolvoContents();
+    /// Lays the places saved since the stored progress was read over the videos it lists (the player has just
+    /// saved one), and shows them at once.
+    void showSavedPlaces();
     void finishFullLoad();
     void finishRefresh();
     /// Rebuilds the screen's model from the stored user data and the configuration now in use, and reloads its
@@ -119,6 +123,7 @@ private:
 
     std::optional<restkit::Category> homeModel_;
     std::shared_ptr<const ProgressValuesProvider> progressValuesProvider_;
+    std::uint64_t progressMark_ = 0;
     std::optional<restkit::MixedCollection> watchListModel_;
     std::vector<restkit::SavedData> sortedLivestreamsModel_;
     std::optional<restkit::MixedCollection> recommendationsModel_;

@@ -1,10 +1,12 @@
 // The Home tab's coordinator on the virtual clock: the five-way full load against the fake session and scripted
 // user data, partial failures, the refresh of the user-data rails and its 2-second rule, re-selection of the tab
-// while a load is still running, and the rewrite of show links that are live channels.
+// while a load is still running, the rewrite of show links that are live channels, and the place the player has
+// just saved on the Continue Watching card.
 #include "tvOS/Screens/Home/JEXHomeCoordinator.h"
 
 #include <gtest/gtest.h>
 
+#include "rest-kit/kolvo/Kolvo.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
@@ -66,7 +68,7 @@ protected:
     }
     std::shared_ptr<JEXHomeCoordinator> make() {
         JEXHomeCoordinator::Dependencies d;
-        d.kolvo = kolvo;
+        d.kolvo = userData ? userData : kolvo;
         d.recommendations = recs;
         d.nowNextUpdater = updater;
         d.notificationCenter = notificationCenter;
@@ -101,6 +103,8 @@ protected:
     }
 
     std::shared_ptr<testing::ScriptedKolvo> kolvo = std::make_shared<testing::ScriptedKolvo>();
+    /// When set, the screen's user-data layer instead of the scripted one.
+    std::shared_ptr<JEXKolvoInteractable> userData;
     std::shared_ptr<testing::ScriptedRecommendations> recs = std::make_shared<testing::ScriptedRecommendations>();
     std::shared_ptr<NowNextUpdater> updater = NowNextUpdater::make();
     std::shared_ptr<JEXHomeCoordinator> coordinator;
@@ -352,6 +356,73 @@ TEST_F(JEXHomeCoordinatorTest, WithoutTheLiveListTheHomePagesLiveItemsAreMatched
     // Matched against the items' own deep links, featured collection left out.
     EXPECT_EQ(coordinator->findLivestreamDeeplinkHref("main"), "/live/main");
     EXPECT_EQ(coordinator->findLivestreamDeeplinkHref("HERO1"), std::nullopt);
+}
+
+TEST_F(JEXHomeCoordinatorTest, BackOnHomeTheContinueWatchingCardResumesFromThePlaceJustSaved) {
+    // The app's own user-data layer against the fake session: the service keeps EP1 at 100 s.
+    restkit::Kolvo::shared().setAuth(restkit::Auth{"at-1", now().addingTimeInterval(3600), "rt-1", "Bearer"});
+    auto manager = testing::WithAppManagers<testing::CoordinatorFixture>::kolvo;
+    manager->setUser(KolvoUser{"p-robin", "", ""});
+    userData = manager;
+    const auto path = [](const std::string& part) {
+        return [part](const foundation::URLRequest& r) { return r.url().path().find(part) != std::string::npos; };
+    };
+    fake->route(path("/v2/history/video/recent"),
+                Answer::json(200, R"({"meta":{"status_code":200},"data":[{"source":"orvio","uid":"p-robin",)"
+                                  R"("oid":"h1","slug":"watchlist","namespace":"video","key":"EP1","progress":100,)"
+                                  R"("done":false,"lastAccessed":"2024-05-02T09:30:12.345Z"}]})"));
+    fake->route(path("/v2/videos/"),
+                Answer::json(200, R"({"items":[)" + videoJson("EP1", "episode", "/show/doctors/video/EP1") + "]}"));
+    fake->route(path("/v2/saved/"), Answer::json(200, R"({"data":[]})"));
+    fake->route(path("/progress/"), Answer::json(200, R"({"meta":{"status_code":200},"data":[]})"));
+    fake->route(path("/v2/show/"), Answer::json(200, R"({"_entity":"show","id":345,"_embedded":{"highlightVideo":)"
+                                                     R"({"type":"episode","_links":{}}}})"));
+    coordinator = make();
+    loadHome();
+    const auto titles = railTitles();
+    const auto at = std::find(titles.begin(), titles.end(), "Continue Watching");
+    ASSERT_NE(at, titles.end()) << ::testing::PrintToString(titles);
+    const int section = static_cast<int>(at - titles.begin());
+    const auto cardPath = [&] {
+        const auto link = model()->cardLink(section, {0, 0});
+        return link ? link->path() : std::string("none");
+    };
+    EXPECT_EQ(cardPath(), "/show/doctors/video/EP1?play=1&resumeTime=100");
+
+    // The player saved 600 s as it closed; the save and home's own reads are still on their way (the card's link
+    // is made with a catalogue look-up, so it is read once nothing but the save is held).
+    const auto place = [&] { return model()->progressValuesProvider()->progressTime(std::string("EP1")); };
+    // Out of the window meanwhile: the focus engine asks for the focused card's link, whose look-up would be held.
+    h().setRoot(ui::make<ui::ViewController>());
+    settle();
+    fake->setHoldMode(true);
+    manager->updateVideoProgress("EP1", 345, 600, false, {});
+    advance(2.5);
+    coordinator->homeVcViewDidAppear();
+    settle();
+    EXPECT_EQ(place(), 600u);
+
+    // The service answers home's read with the old place: it does not come back.
+    const auto sent = [&](const std::string& part) {
+        std::size_t n = 0;
+        for (const auto& r : fake->requests()) n += r.url().path().find(part) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    // Until nothing but the save is asked: the history, then the catalogue's videos.
+    for (int round = 0; round < 20 && !(round > 0 && fake->pending().size() <= 1); ++round) {
+        for (const auto& p : fake->pending()) {
+            if (p.request.url().path().find("/progress/") == std::string::npos) fake->respondFromRoutes(p.id);
+        }
+        settle();
+    }
+    EXPECT_EQ(coordinator->refreshCount(), 1);
+    EXPECT_EQ(sent("/v2/videos/"), 2u);
+    settle();
+    EXPECT_EQ(place(), 600u);
+    fake->setHoldMode(false);
+    EXPECT_EQ(cardPath(), "/show/doctors/video/EP1?play=1&resumeTime=600");
+    for (const auto& p : fake->pending()) fake->respondFromRoutes(p.id);
+    ASSERT_TRUE(runUntil([&] { return manager->writesUnderWay().empty(); }));
 }
 
 }  // namespace

@@ -243,10 +243,13 @@ TEST_F(JEXPlayerReportingTest, StartPauseBufferSeekAndEndCallByCall) {
     EXPECT_EQ(plugins.made()[0]->options()->contentType(), "program");
 
     // Watch progress: the tick at 60, the pause, then done at the last tick, the end of the item and the screen's
-    // disappearance.
-    EXPECT_EQ(progressWrites(),
-              (std::vector<std::string>{"progress/60 done=0", "progress/61 done=0", "progress/300 done=1",
-                                        "progress/300 done=1", "progress/300 done=1"}));
+    // disappearance. Those three are one place: while one is under way the others wait as one, so it goes out two
+    // or three times depending on when the first is answered.
+    auto writes = progressWrites();
+    ASSERT_GE(writes.size(), 4u);
+    EXPECT_LE(writes.size(), 5u);
+    writes.erase(std::unique(writes.begin(), writes.end()), writes.end());
+    EXPECT_EQ(writes, (std::vector<std::string>{"progress/60 done=0", "progress/61 done=0", "progress/300 done=1"}));
 }
 
 }  // namespace

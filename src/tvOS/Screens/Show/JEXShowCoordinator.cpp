@@ -218,16 +218,31 @@ void JEXShowCoordinator::refreshVideoProgress(double delayTime, std::function<vo
     // Keeps its owner alive: the delayed work holds the coordinator until it has run, so the progress is asked for
     // even when the page closed meanwhile; the answer holds it weakly.
     dispatch::Queue::main().asyncAfter(delayTime, [me = self(), showId, callback = std::move(callback)] {
+        const auto mark = me->deps_.kolvo->progressSaveMark();
         me->deps_.kolvo->listShowVideoProgressTimes(
-            showId,
-            [weak = me->weakSelf(), callback](const core::Result<JEXProgressValuesModel, JEXKolvoInteractError>& r) {
-                dispatch::Queue::main().async(weak, [r, callback](JEXShowCoordinator& c) {
-                    if (r)
+            showId, [weak = me->weakSelf(), callback,
+                     mark](const core::Result<JEXProgressValuesModel, JEXKolvoInteractError>& r) {
+                dispatch::Queue::main().async(weak, [r, callback, mark](JEXShowCoordinator& c) {
+                    if (r) {
+                        c.progressMark_ = mark;
                         c.vc_->viewModel()->updateProgressProvider(std::make_shared<const JEXProgressValuesModel>(*r));
+                    }
                     if (callback) callback();
                 });
             });
     });
+}
+
+bool JEXShowCoordinator::viewWillAppearAgain() {
+    const auto& viewModel = vc_->viewModel();
+    if (viewModel == JEXShowViewModel::empty()) return false;
+    const auto places = deps_.kolvo->progressSavedSince(progressMark_);
+    if (places.empty()) return false;
+    const auto held = std::dynamic_pointer_cast<const JEXProgressValuesModel>(viewModel->progressProvider());
+    JEXProgressValuesModel progress = held ? *held : JEXProgressValuesModel{};
+    if (!layProgressOver(progress, places)) return false;
+    viewModel->updateProgressProvider(std::make_shared<const JEXProgressValuesModel>(std::move(progress)));
+    return true;
 }
 
 // MARK: Intents

@@ -3,8 +3,10 @@
 // the related shows and the show together (the related request carries the active profile's channel filter, the
 // show request none), builds the page's model once both have answered, plays the link routing handed over when
 // the page was opened to play, and keeps the watchlist state and watch progress current (after rendering, at every
-// reappearance of the page and when the TV becomes linked). It handles the page's intents: navigation by link,
-// the watchlist button (with its analytics event), the series selector and the loading of another series.
+// reappearance of the page and when the TV becomes linked; as the page reappears, before the services are asked,
+// the places the user-data layer was asked to save since are laid over the page's progress). It handles the page's
+// intents: navigation by link, the watchlist button (with its analytics event), the series selector and the loading of
+// another series.
 //
 // Every load result hops to the main queue before it is stored; the coordinator's state lives on the main queue
 // only. A request that cannot be built counts as a failed load: a show that cannot be requested shows the generic
@@ -73,6 +75,8 @@ public:
     void didSelectNavigationLink(const JEXLink& link) override;
     void didSelectWatchlistAction(const JEXLink& link, const std::shared_ptr<JEXCaptionButtonView>& button) override;
     void viewDidAppear(std::function<void()> callback) override;
+    /// Lays the places saved since the page's progress was read over it (the player has just saved one).
+    bool viewWillAppearAgain() override;
     void didDismissViewController(ui::ViewController& controller) override;
     void didSelectSeries(const JEXLink& link) override;
 
@@ -106,6 +110,8 @@ private:
     std::optional<restkit::Show> showModel_;
     std::optional<std::vector<restkit::Show>> relatedShows_;
     std::shared_ptr<const ProgressValuesProvider> progressValuesProvider_;
+    /// The user-data layer's save mark taken when the progress the page holds was asked for.
+    std::uint64_t progressMark_ = 0;
     /// The description of the last failure of either catalogue request.
     std::optional<std::string> error_;
     /// Catalogue requests of the current load still out; bumped by every load so stale answers are dropped.

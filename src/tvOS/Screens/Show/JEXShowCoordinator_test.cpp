@@ -1,11 +1,13 @@
 // The show page's coordinator on the virtual clock with the fake session: the two catalogue loads and what they
 // build, failures (also requests that cannot be built), the watchlist and progress from the user-data layer,
-// series switching, the watchlist button with its events, and play routing.
+// series switching, the watchlist button with its events, play routing, and the place the player has just saved
+// offered as the page comes back.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "analytics/Core/TestSupport/RecordingEmitter.h"
+#include "rest-kit/kolvo/Kolvo.h"
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "shared/Testing/RoutingTestSupport.h"
@@ -75,7 +77,7 @@ protected:
     std::shared_ptr<JEXShowCoordinator> open(std::vector<std::string> components = {"doctors"},
                                              std::optional<JEXLink> playLink = std::nullopt) {
         JEXShowCoordinator::Dependencies d;
-        d.kolvo = kolvo;
+        d.kolvo = userData ? userData : kolvo;
         d.isLinked = [this] { return linked; };
         d.consentModel = [this] { return consent; };
         d.channelFilter = [this] { return channelFilter; };
@@ -109,6 +111,8 @@ protected:
     }
 
     std::shared_ptr<ScriptedKolvo> kolvo = std::make_shared<ScriptedKolvo>();
+    /// When set, the page's user-data layer instead of the scripted one.
+    std::shared_ptr<JEXKolvoInteractable> userData;
     bool linked = true;
     std::optional<devicelink::LinkedAccountConsent> consent;
     std::optional<std::string> channelFilter;
@@ -622,6 +626,152 @@ TEST_F(ShowCoordinatorTest, LinkingTheTvRefreshesWatchlistAndProgressWhileThePag
     foundation::NotificationCenter::defaultCenter()->post(JEXLinkAccountManager::kLinkedNotification);
     settle();
     EXPECT_TRUE(kolvo->calls().empty());
+}
+
+/// The page over the app's own user-data layer, against the fake session: the history of show 345 keeps a place
+/// for the highlight DOC101 or none.
+class ShowPlacesTest : public ShowCoordinatorTest {
+protected:
+    void SetUp() override {
+        ShowCoordinatorTest::SetUp();
+        restkit::Kolvo::shared().setAuth(restkit::Auth{"at-1", now().addingTimeInterval(3600), "rt-1", "Bearer"});
+        manager = testing::WithAppManagers<testing::CoordinatorFixture>::kolvo;
+        manager->setUser(KolvoUser{"p-robin", "", ""});
+        userData = manager;
+        fake->route(
+            [](const foundation::URLRequest& r) { return r.url().path().find("/progress/") != std::string::npos; },
+            Answer::json(200, R"({"meta":{"status_code":200},"data":[]})"));
+        fake->route(
+            [](const foundation::URLRequest& r) { return r.url().path().ends_with("/v2/saved/watchlist/show"); },
+            Answer::json(200, R"({"data":[]})"));
+        routeCatalogue("v2/videos/", Answer::json(200, R"({"items":[)" + showtest::videoJson("DOC101") + "," +
+                                                           showtest::videoJson("DOC102") + "]}"));
+    }
+    void TearDown() override {
+        fake->setHoldMode(false);
+        answerHeld();
+        ShowCoordinatorTest::TearDown();
+    }
+    /// The service keeps DOC101 at `seconds` (none: no place), and DOC102 at 50 s.
+    void keep(std::optional<int> seconds) {
+        const auto entry = [](const std::string& key, int progress) {
+            return R"({"source":"orvio","uid":"p-robin","oid":"h)" + key +
+                   R"(","slug":"watchlist",)"
+                   R"("namespace":"video","key":")" +
+                   key + R"(","progress":)" + std::to_string(progress) +
+                   R"(,"done":false,"lastAccessed":"2024-05-02T09:30:12.345Z"})";
+        };
+        std::string data = entry("DOC102", 50);
+        if (seconds) data += "," + entry("DOC101", *seconds);
+        fake->route([](const foundation::URLRequest& r) { return r.url().path().ends_with("/v2/history/show/345"); },
+                    Answer::json(200, R"({"meta":{"status_code":200},"data":[)" + data + "]}"));
+    }
+    /// Answers the held requests but the progress saves.
+    void answerReads() {
+        for (const auto& p : fake->pending()) {
+            if (p.request.url().path().find("/progress/") == std::string::npos) fake->respondFromRoutes(p.id);
+        }
+    }
+    /// Answers the held requests but the progress saves until nothing else is asked.
+    void answerReadsUntilQuiet() {
+        for (int round = 0; round < 20; ++round) {
+            answerReads();
+            settle();
+            if (fake->pending().size() <= 1) return;
+        }
+        ADD_FAILURE() << "the reads go on";
+    }
+    /// Progress reads made: each is the history, then the catalogue's videos.
+    std::size_t reads() const {
+        std::size_t n = 0;
+        for (const auto& r : fake->requests()) n += r.url().path().find("/v2/videos/") != std::string::npos ? 1 : 0;
+        return n;
+    }
+    void answerHeld() {
+        for (const auto& p : fake->pending()) fake->respondFromRoutes(p.id);
+        settle();
+    }
+    /// Select on the focused summary button: the resume time of the player link it routed.
+    std::optional<std::int64_t> selectResumeTime() {
+        const auto before = built.size();
+        h().press(ui::PressType::select);
+        settle();
+        if (built.size() != before + 1) {
+            ADD_FAILURE() << "no player\n" << h().describe();
+            return std::nullopt;
+        }
+        player = built.back().lock();
+        const auto params = player ? player->screenType().toPlayerParams() : std::nullopt;
+        return params ? params->resumeTime : std::nullopt;
+    }
+    std::optional<std::uint64_t> heldPlace() {
+        const auto& provider = model().progressProvider();
+        return provider ? provider->progressTime(std::string("DOC101")) : std::nullopt;
+    }
+
+    std::shared_ptr<JEXKolvoManager> manager;
+    std::shared_ptr<testing::TestScreenCoordinator> player;
+};
+
+TEST_F(ShowPlacesTest, BackFromThePlayerTheButtonResumesFromThePlaceJustSavedBeforeAnyRead) {
+    // A Continue Watching card opens the page to play at the card's place: the player comes up at once.
+    struct Case {
+        const char* name;
+        std::optional<int> kept;
+        std::uint64_t played;
+        bool fromContinueWatching;
+    };
+    const Case cases[] = {{"nothing kept, played to 300 s", std::nullopt, 300, false},
+                          {"100 s kept, played to 600 s", 100, 600, false},
+                          {"a card at 100 s, played to 600 s", 100, 600, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake->setHoldMode(false);
+        keep(c.kept);
+        routeStandardPage();
+        if (c.fromContinueWatching) {
+            routeCatalogue("v2/show/doctors/video/doc101", Answer::json(200, standardShowJson()));
+            open({"doctors", "video", "doc101"}, JEXLink("/show/doctors/video/DOC101?play=1&resumeTime=100"));
+        } else {
+            open();
+        }
+        ASSERT_TRUE(rendered());
+        ASSERT_TRUE(runUntil([&] { return model().progressProvider() != nullptr; }));
+        settle();
+        if (c.fromContinueWatching) {
+            player = built.back().lock();
+            ASSERT_TRUE(player && player->screenType().toPlayerParams());
+            EXPECT_EQ(player->screenType().toPlayerParams()->resumeTime, 100);
+        } else {
+            ASSERT_TRUE(std::dynamic_pointer_cast<JEXCaptionButtonView>(h().focusedItem())) << h().describe();
+            EXPECT_EQ(selectResumeTime(), c.kept ? std::optional<std::int64_t>(*c.kept) : std::nullopt);
+        }
+
+        // The player saves where the viewer stopped as it closes; the save is still on its way.
+        fake->setHoldMode(true);
+        manager->updateVideoProgress("DOC101", 345, c.played, false, {});
+        player->screen()->dismiss(false);
+        settle();
+        EXPECT_EQ(heldPlace(), c.played) << "from the first frame";
+        EXPECT_EQ(selectResumeTime(), static_cast<std::int64_t>(c.played));
+        player->screen()->dismiss(false);
+        settle();
+
+        // The page's own read comes later and the service still has the old place: it does not come back.
+        const auto readsBefore = reads();
+        advance(0.8);
+        answerReadsUntilQuiet();
+        EXPECT_GT(reads(), readsBefore);
+        EXPECT_EQ(heldPlace(), c.played);
+        EXPECT_EQ(selectResumeTime(), static_cast<std::int64_t>(c.played));
+        player->screen()->dismiss(false);
+        settle();
+        answerHeld();
+        advance(0.8);
+        settle();
+        close();
+        player.reset();
+    }
 }
 
 }  // namespace

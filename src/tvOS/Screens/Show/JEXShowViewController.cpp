@@ -101,6 +101,16 @@ void JEXShowViewController::emitScreenViewIfNeeded() {
     shouldEmitScreenView_ = false;
 }
 
+void JEXShowViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (!screenHasBeenViewed_ || !isViewLoaded()) return;
+    // Before the first frame: the button and the cards show the place the player has just saved.
+    auto d = delegate();
+    if (!d || !d->viewWillAppearAgain()) return;
+    refreshVisibleSeriesCells();
+    refreshSummary();
+}
+
 void JEXShowViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     shouldEmitScreenView_ = true;
@@ -524,6 +534,25 @@ void JEXShowViewController::refreshFocusedCardVisibleSeriesCells() {
         const auto indexPath = rail->indexPathForCardCell(*card);
         if (!indexPath) continue;
         configureVideoItemCell(*card, *type, type->seriesType(), indexPath->row());
+    }
+}
+
+void JEXShowViewController::refreshVisibleSeriesCells() {
+    if (!isViewLoaded()) return;
+    for (const auto& visible : mainCV_->visibleCells()) {
+        auto rail = std::dynamic_pointer_cast<JEXShowSeriesContainer>(visible);
+        if (!rail) continue;
+        const auto mainIndexPath = mainCV_->indexPathForCell(*rail);
+        if (!mainIndexPath) continue;
+        const auto type = sectionAt(mainIndexPath->section);
+        if (!type || !type->seriesType()) continue;
+        for (const auto& cell : rail->collectionView()->visibleCells()) {
+            auto* card = dynamic_cast<JEXCardCollectionCell*>(cell.get());
+            if (!card) continue;
+            const auto indexPath = rail->indexPathForCardCell(*card);
+            if (!indexPath) continue;
+            configureVideoItemCell(*card, *type, type->seriesType(), indexPath->row());
+        }
     }
 }
 

@@ -8,7 +8,8 @@
 //
 // Analytics: one screen view per appearance, as soon as the page has both appeared and received a real model; the
 // more-like-this impression once per appearance, when the focus first enters that rail. When the page is shown
-// again (after the player), it asks its delegate to refresh 0.3 seconds later and then refreshes in place.
+// again (after the player), it first lets its delegate bring the model up to date with what is known at once (the
+// place just saved), then asks it to refresh 0.3 seconds later and then refreshes in place.
 // Main thread only.
 #include <functional>
 #include <memory>
@@ -43,6 +44,9 @@ public:
     virtual void didSelectWatchlistAction(const JEXLink& link, const std::shared_ptr<JEXCaptionButtonView>& button) = 0;
     /// The page is shown again: refresh what it shows, then call `callback` once, on the main queue.
     virtual void viewDidAppear(std::function<void()> callback) = 0;
+    /// The page is about to be shown again: bring its model up to date at once with what is known without asking
+    /// the services (the place the player has just saved); true when the model changed.
+    virtual bool viewWillAppearAgain() { return false; }
 };
 
 class JEXShowViewController : public ui::ViewController,
@@ -65,6 +69,7 @@ public:
     std::string typeName() const override { return "JEXShowViewController"; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     /// Dismisses; once the dismissal has finished the delegate is told, then `completion` runs.
@@ -109,6 +114,8 @@ public:
     void updateSelectedVideoRail();
     /// Configures again the visible cards of the episodes or extras rail holding the focus.
     void refreshFocusedCardVisibleSeriesCells();
+    /// Configures again the visible cards of every episodes or extras rail on screen.
+    void refreshVisibleSeriesCells();
 
     // MARK: JEXShowSummaryCellDelegate
 
