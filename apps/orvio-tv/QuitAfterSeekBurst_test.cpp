@@ -1,22 +1,28 @@
-// Quitting soon after leaving the player keeps the place in the episode, however much the seeks before it sent and
-// however slow the user-data service is to answer: the app started as orvio-tv starts it (AppLaunch, the services in
-// this process) on a fresh device and the virtual clock, linked, the account holder's home; the watchlist's show plays
-// Series 3 Episode 1, a burst of seeks arrives at once (a paste, a stuck key; the seeks' own saves leave 5:00 saved),
-// 20 s more of play, then Menu, whose progress write the user-data service is slow to answer, and 0.3 s later the
-// app quits. The services' state then holds the place where the episode was left, 5:20, not 5:00.
+// Quitting soon after leaving the player keeps the place in the episode, however much the seeks before it sent, as
+// long as the user-data service answers within the quit's limit: the app started as orvio-tv starts it (AppLaunch, the
+// services in this process) on a fresh device and the virtual clock, linked, the account holder's home; the
+// watchlist's show plays Series 3 Episode 1, a burst of seeks arrives at once (a paste, a stuck key; the seeks' own
+// saves leave 5:00 saved), 20 s more of play, then Menu, whose progress write the user-data service is slow to answer,
+// and 0.3 s later the app quits. Answered within the limit, the services' state then holds the place where the
+// episode was left, 5:20, not 5:00; answered after it, or refused, 5:00 stays, and the quit says which writes it left
+// unsaved, and only those. Either way the quit says so when it waits, and nothing is printed once the run is over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "AppLaunch.h"
 #include "dispatch/Activity.h"
 #include "dispatch/Clock.h"
 #include "dispatch/Queue.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/Console.h"
 #include "foundation/ProcessInfo.h"
 #include "json/Serialize.h"
 #include "json/Value.h"
@@ -99,11 +105,38 @@ const json::Value* historyEntry(const json::Value& state, const std::string& key
     return nullptr;
 }
 
-TEST(QuitAfterSeekBurstTest, QuittingSoonAfterLeavingThePlayerKeepsThePlace) {
+/// How the user-data service treats the progress write of Menu, and how the quit goes.
+struct QuitRow {
+    const char* name;
+    /// The service holds the write until the quit's wait turns the main loop, then answers it after this many real
+    /// milliseconds; none: it refuses the write at once with a 503, before the quit.
+    std::optional<int> answerAfterMs;
+    /// The quit's limit, in real seconds.
+    double limitSeconds;
+    /// The viewer asks again to stop (a second Ctrl-C) as soon as the quit waits; the service then never answers.
+    bool askedAgain = false;
+    /// What the services' state holds at the end, in whole seconds.
+    std::int64_t savedProgress;
+    /// Whether the quit waited (and said so), and the line it printed for each write it left unsaved.
+    bool waits;
+    std::vector<std::string> unsaved;
+};
+
+const std::string kMenuWrite = "the progress of HRBL0301 at 320 s";
+
+class QuitAfterSeekBurstTest : public ::testing::TestWithParam<QuitRow> {};
+
+TEST_P(QuitAfterSeekBurstTest, QuittingSoonAfterLeavingThePlayer) {
+    const QuitRow& row = GetParam();
     const testing_support::TempDir data;
     foundation::ProcessInfo::processInfo()->setArguments({"orvio_tv_quit_test", "--data-dir", data.path().string()});
     auto launch = AppLaunch::start({});
     ASSERT_TRUE(launch.has_value()) << launch.error().message;
+    foundation::console::Capture printed;
+    std::vector<std::string> told;
+    std::uint64_t stopRequests = 0;
+    AppQuit quit{row.limitSeconds, [&told](const std::string& line) { told.push_back(line); },
+                 [&stopRequests] { return stopRequests; }};
     bool drove = false;
     DrivingHost host([&] {
         settle();
@@ -135,13 +168,24 @@ TEST(QuitAfterSeekBurstTest, QuittingSoonAfterLeavingThePlayerKeepsThePlace) {
         loop.runUntilIdle();
         wait(20);
         ASSERT_NE(screen().find("@JEXPlayerViewController"), std::string::npos) << screen();
-        // The user-data service slow to answer: it holds the progress write of Menu until the main loop turns again.
         auto& control = (*launch)->server()->control();
         services::FaultRule slow;
         slow.method = "PATCH";
         slow.path = "/kolvo/v2/history/";
         slow.match = services::PathMatch::prefix;
+        if (!row.answerAfterMs) {
+            // Refused: its failure is delivered before the viewer quits.
+            slow.status = 503;
+            control.addFault(slow);
+            pressAtOnce(ui::PressType::menu);
+            settle();
+            wait(0.3);
+            drove = true;
+            return;
+        }
+        // The user-data service slow to answer: it holds the progress write of Menu until the main loop turns again.
         slow.hold = true;
+        slow.delayMs = *row.answerAfterMs;
         control.addFault(slow);
         pressAtOnce(ui::PressType::menu);
         loop.runUntilIdle();
@@ -152,12 +196,40 @@ TEST(QuitAfterSeekBurstTest, QuittingSoonAfterLeavingThePlayerKeepsThePlace) {
             loop.runUntilIdle();
         }
         ASSERT_TRUE(control.waitUntilHeld(control.faults().front().id));
-        // The service answers once the main loop turns again: only while quitting waits for the write.
-        dispatch::Queue::main().async([&control] { control.clearFaults(); });
+        // The service lets it go once the main loop turns again (only while quitting waits for the write), and then
+        // takes its time to answer; or the viewer asks again to stop then.
+        if (row.askedAgain) {
+            dispatch::Queue::main().async([&stopRequests] { ++stopRequests; });
+        } else {
+            dispatch::Queue::main().async([&control] { control.clearFaults(); });
+        }
         drove = true;
     });
-    (*launch)->run(host, {});
+    const auto quitAt = std::chrono::steady_clock::now();
+    (*launch)->run(host, {}, quit);
+    const auto quitTook = std::chrono::steady_clock::now() - quitAt;
     ASSERT_TRUE(drove);
+
+    // Once the run is over nothing more is printed: the writes the stopped services left have printed their end.
+    const auto atTheEnd = printed.lines();
+    dispatch::settle(std::chrono::milliseconds(60000));
+    EXPECT_EQ(printed.lines().size(), atTheEnd.size()) << "printed after the run: " << printed.lines().back();
+
+    std::vector<std::string> unsaved;
+    for (const auto& line : atTheEnd)
+        if (line.rfind(AppLaunch::kWriteNotSentPrefix, 0) == 0)
+            unsaved.push_back(line.substr(std::string(AppLaunch::kWriteNotSentPrefix).size()));
+    EXPECT_EQ(unsaved, row.unsaved);
+    char waits[256];
+    std::snprintf(waits, sizeof waits, AppLaunch::kQuitWaitsLine, row.limitSeconds);
+    std::vector<std::string> expectedTold;
+    if (row.waits) expectedTold.push_back(waits);
+    if (row.askedAgain) expectedTold.push_back(AppLaunch::kQuitHurriedLine);
+    EXPECT_EQ(told, expectedTold);
+    if (row.askedAgain) {
+        // The wait ended when the viewer asked, not at its limit.
+        EXPECT_LT(quitTook, std::chrono::duration<double>(row.limitSeconds / 2)) << "the second ask was not heard";
+    }
 
     // The services have stopped, their state written; the episode's place is in it.
     const json::Value state = (*launch)->server()->control().state();
@@ -165,8 +237,21 @@ TEST(QuitAfterSeekBurstTest, QuittingSoonAfterLeavingThePlayerKeepsThePlace) {
     ASSERT_NE(entry, nullptr) << "no history of HRBL0301";
     const json::Value* progress = entry->find("progress");
     ASSERT_TRUE(progress && progress->ifInt64()) << "no whole seconds of progress";
-    EXPECT_EQ(*progress->ifInt64(), 320) << json::serialize(*entry).value_or("");
+    EXPECT_EQ(*progress->ifInt64(), row.savedProgress) << json::serialize(*entry).value_or("");
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuitAfterSeekBurstTest,
+                         ::testing::Values(
+                             // The place is kept: the quit waits for the answer, 0.5 s into its 3 s.
+                             QuitRow{
+                                 "AnsweredWithinTheLimit", 500, AppLaunch::kQuitWritesSeconds, false, 320, true, {}},
+                             // The limit holds however busy the loop is: the write is left, and said to be.
+                             QuitRow{"AnsweredAfterTheLimit", 500, 0.2, false, 300, true, {kMenuWrite}},
+                             // A refused write is over at once: nothing to wait for, nothing said to be unsaved.
+                             QuitRow{"Refused", std::nullopt, AppLaunch::kQuitWritesSeconds, false, 300, false, {}},
+                             // A second Ctrl-C ends the wait, and the write left is said to be.
+                             QuitRow{"AskedAgainToStop", 60000, 30, true, 300, true, {kMenuWrite}}),
+                         [](const ::testing::TestParamInfo<QuitRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orvio
