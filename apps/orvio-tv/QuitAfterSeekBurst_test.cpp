@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "services/FaultRules.h"
 #include "services/Server.h"
 #include "testing/TempDir.h"
+#include "tvOS/Application/JEXKolvoManager.h"
 #include "ui/toolkit/Application.h"
 #include "ui/toolkit/Describe.h"
 #include "ui/toolkit/Responder.h"
@@ -113,6 +115,12 @@ struct QuitRow {
     std::optional<int> answerAfterMs;
     /// The quit's limit, in real seconds.
     double limitSeconds;
+    /// The main loop keeps getting work all through the wait, as it does while a burst of answers comes in.
+    bool busyLoop = false;
+    /// Progress writes of another episode asked for as the viewer quits, many more than the services' host has places
+    /// for: the services hold the first with Menu's, the others wait their turn in the app, and fail one after
+    /// another once the services have stopped. Each prints its failure.
+    int moreWrites = 0;
     /// The viewer asks again to stop (a second Ctrl-C) as soon as the quit waits; the service then never answers.
     bool askedAgain = false;
     /// What the services' state holds at the end, in whole seconds.
@@ -121,6 +129,10 @@ struct QuitRow {
     bool waits;
     std::vector<std::string> unsaved;
 };
+
+void PrintTo(const QuitRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 const std::string kMenuWrite = "the progress of HRBL0301 at 320 s";
 
@@ -138,6 +150,13 @@ TEST_P(QuitAfterSeekBurstTest, QuittingSoonAfterLeavingThePlayer) {
     AppQuit quit{row.limitSeconds, [&told](const std::string& line) { told.push_back(line); },
                  [&stopRequests] { return stopRequests; }};
     bool drove = false;
+    // Work that posts its next part each turn while the quit waits (bounded, so that a wait that never ends shows as a
+    // failure rather than a hang).
+    auto keepBusy = std::make_shared<bool>(row.busyLoop);
+    const auto busyUntil = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::function<void()> busy = [&busy, keepBusy, busyUntil] {
+        if (*keepBusy && std::chrono::steady_clock::now() < busyUntil) dispatch::Queue::main().async(busy);
+    };
     DrivingHost host([&] {
         settle();
         // A fresh device: the login prompt, the link screen, linked by the services 15 s later.
@@ -195,19 +214,31 @@ TEST_P(QuitAfterSeekBurstTest, QuittingSoonAfterLeavingThePlayer) {
             dispatch::virtualClock()->advance(0.05);
             loop.runUntilIdle();
         }
-        ASSERT_TRUE(control.waitUntilHeld(control.faults().front().id));
-        // The service lets it go once the main loop turns again (only while quitting waits for the write), and then
+        const std::string holding = control.faults().front().id;
+        ASSERT_TRUE(control.waitUntilHeld(holding));
+        for (int i = 0; i < row.moreWrites; ++i) {
+            JEXKolvoManager::shared()->updateVideoProgress(
+                "HRBL0302", 1001, 61 + i, false, [i](const core::Result<bool, JEXKolvoInteractError>& result) {
+                    if (!result) foundation::console::print("write " + std::to_string(i) + " failed");
+                });
+        }
+        // The first of them fill the host's places (4 for the app's session) beside Menu's, all held.
+        if (row.moreWrites > 0) ASSERT_TRUE(control.waitUntilHeld(holding, std::min(4, 1 + row.moreWrites)));
+        // The service lets them go once the main loop turns again (only while quitting waits for the writes), and then
         // takes its time to answer; or the viewer asks again to stop then.
         if (row.askedAgain) {
             dispatch::Queue::main().async([&stopRequests] { ++stopRequests; });
         } else {
             dispatch::Queue::main().async([&control] { control.clearFaults(); });
         }
+        if (row.busyLoop) dispatch::Queue::main().async(busy);
         drove = true;
     });
     const auto quitAt = std::chrono::steady_clock::now();
     (*launch)->run(host, {}, quit);
     const auto quitTook = std::chrono::steady_clock::now() - quitAt;
+    *keepBusy = false;
+    dispatch::RunLoop::main().runUntilIdle();
     ASSERT_TRUE(drove);
 
     // Once the run is over nothing more is printed: the writes the stopped services left have printed their end.
@@ -215,11 +246,14 @@ TEST_P(QuitAfterSeekBurstTest, QuittingSoonAfterLeavingThePlayer) {
     dispatch::settle(std::chrono::milliseconds(60000));
     EXPECT_EQ(printed.lines().size(), atTheEnd.size()) << "printed after the run: " << printed.lines().back();
 
+    std::vector<std::string> expectedUnsaved = row.unsaved;
+    for (int i = 0; i < row.moreWrites; ++i)
+        expectedUnsaved.push_back("the progress of HRBL0302 at " + std::to_string(61 + i) + " s");
     std::vector<std::string> unsaved;
     for (const auto& line : atTheEnd)
         if (line.rfind(AppLaunch::kWriteNotSentPrefix, 0) == 0)
             unsaved.push_back(line.substr(std::string(AppLaunch::kWriteNotSentPrefix).size()));
-    EXPECT_EQ(unsaved, row.unsaved);
+    EXPECT_EQ(unsaved, expectedUnsaved);
     char waits[256];
     std::snprintf(waits, sizeof waits, AppLaunch::kQuitWaitsLine, row.limitSeconds);
     std::vector<std::string> expectedTold;
@@ -240,17 +274,42 @@ TEST_P(QuitAfterSeekBurstTest, QuittingSoonAfterLeavingThePlayer) {
     EXPECT_EQ(*progress->ifInt64(), row.savedProgress) << json::serialize(*entry).value_or("");
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, QuitAfterSeekBurstTest,
-                         ::testing::Values(
-                             // The place is kept: the quit waits for the answer, 0.5 s into its 3 s.
-                             QuitRow{
-                                 "AnsweredWithinTheLimit", 500, AppLaunch::kQuitWritesSeconds, false, 320, true, {}},
-                             // The limit holds however busy the loop is: the write is left, and said to be.
-                             QuitRow{"AnsweredAfterTheLimit", 500, 0.2, false, 300, true, {kMenuWrite}},
-                             // A refused write is over at once: nothing to wait for, nothing said to be unsaved.
-                             QuitRow{"Refused", std::nullopt, AppLaunch::kQuitWritesSeconds, false, 300, false, {}},
-                             // A second Ctrl-C ends the wait, and the write left is said to be.
-                             QuitRow{"AskedAgainToStop", 60000, 30, true, 300, true, {kMenuWrite}}),
+const QuitRow kRows[] = {
+    // The place is kept: the quit waits for the answer, 0.5 s into its 3 s.
+    {.name = "AnsweredWithinTheLimit",
+     .answerAfterMs = 500,
+     .limitSeconds = AppLaunch::kQuitWritesSeconds,
+     .savedProgress = 320,
+     .waits = true,
+     .unsaved = {}},
+    // The limit holds however busy the loop is: the writes are left, and said to be; those the services never saw
+    // fail once they have stopped, and say so before the run is over.
+    {.name = "AnsweredAfterTheLimit",
+     .answerAfterMs = 500,
+     .limitSeconds = 0.2,
+     .busyLoop = true,
+     .moreWrites = 40,
+     .savedProgress = 300,
+     .waits = true,
+     .unsaved = {kMenuWrite}},
+    // A refused write is over at once: nothing to wait for, nothing said to be unsaved.
+    {.name = "Refused",
+     .answerAfterMs = std::nullopt,
+     .limitSeconds = AppLaunch::kQuitWritesSeconds,
+     .savedProgress = 300,
+     .waits = false,
+     .unsaved = {}},
+    // A second Ctrl-C ends the wait, and the write left is said to be.
+    {.name = "AskedAgainToStop",
+     .answerAfterMs = 60000,
+     .limitSeconds = 30,
+     .askedAgain = true,
+     .savedProgress = 300,
+     .waits = true,
+     .unsaved = {kMenuWrite}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuitAfterSeekBurstTest, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<QuitRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
