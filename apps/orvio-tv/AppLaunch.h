@@ -6,7 +6,7 @@
 //   auto launch = orvio::AppLaunch::start({});
 //   if (!launch) return launch.error().status;
 //   ui::TerminalHost host(options);
-//   return (*launch)->run(host, {}, quit);
+//   return (*launch)->run(host, {}, quit);   // quit: its limit, what to tell the shell, the stop signals
 #include <cstdint>
 #include <functional>
 #include <memory>
