@@ -2,7 +2,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "analytics/Core/Context/AnalyticsLastContextHolder.h"
 #include "collect/Sender.h"
 #include "dispatch/Clock.h"
+#include "dispatch/RunLoop.h"
 #include "firebase/Analytics.h"
 #include "firebase/Crashlytics.h"
 #include "firebase/Installations.h"
@@ -32,6 +35,7 @@
 #include "shared/Environment/AppEnvironment.h"
 #include "shared/Storage/JEXLocalStorage.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
+#include "shared/UserData/UserDataWrites.h"
 #include "tvOS/Application/AppDelegate.h"
 #include "tvOS/Application/AppManagers.h"
 #include "tvOS/Application/AppStartup.h"
@@ -72,8 +76,8 @@ struct AppLaunch::Parts {
     std::optional<AppEnvironment::Installation> environment;
     std::optional<AppManagers::Installation> managers;
     std::shared_ptr<AppDelegate> delegate;
-    /// The user-data manager, whose writes under way quitting waits for.
-    std::shared_ptr<JEXKolvoManager> kolvo;
+    /// The user-data writes under way (the user-data manager's and the profiles'), which quitting waits for.
+    std::shared_ptr<UserDataWrites> writes;
 };
 
 AppLaunch::AppLaunch() : parts_(std::make_unique<Parts>()) {}
@@ -179,15 +183,17 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
     managers.linkAccount = JEXLinkAccountManager::make(
         JEXLinkAccountManager::makeService(*e.configuration, e.standardStore), e.notificationCenter);
     e.account = managers.linkAccount;
-    e.subprofiles = SubprofilesManager::make(e.account, e.configuration, {}, e.notificationCenter, e.emitter);
+    // One registry counts every user-data write under way, the profiles' and the other user data's.
+    const auto writes = UserDataWrites::make();
+    e.subprofiles = SubprofilesManager::make(e.account, e.configuration, {}, e.notificationCenter, e.emitter, writes);
     e.reachability = JEXReachability::make(reachability::PathMonitor::make());
-    managers.kolvo = JEXKolvoManager::make(e.configuration);
+    managers.kolvo = JEXKolvoManager::make(e.configuration, writes);
     // The profile manager makes the user-data layer's user the active profile again after each change of it.
     e.userDataUserReset = [kolvo = std::weak_ptr<JEXKolvoManager>(managers.kolvo)] {
         if (auto manager = kolvo.lock()) manager->resetUser();
     };
     managers.nowNext = NowNextUpdater::make();
-    launch->parts_->kolvo = managers.kolvo;
+    launch->parts_->writes = writes;
     const auto config = e.configuration;
     const auto storage = e.localStorage;
     launch->parts_->environment.emplace(AppEnvironment::install(std::move(e)));
@@ -207,23 +213,46 @@ core::Result<std::unique_ptr<AppLaunch>, AppLaunchError> AppLaunch::start(AppLau
 
 namespace {
 
-/// Lets the user-data writes under way finish, the main loop turning, for at most kQuitWritesSeconds; logs those
-/// left.
-void finishUserDataWrites(const JEXKolvoManager& kolvo) {
-    const auto limit = std::chrono::milliseconds(static_cast<long long>(AppLaunch::kQuitWritesSeconds * 1000));
-    for (const auto& write : kolvo.finishWrites(limit))
-        foundation::console::print(std::string(AppLaunch::kWriteNotSentPrefix) + write);
+std::chrono::milliseconds realMilliseconds(double seconds) {
+    return std::chrono::milliseconds(static_cast<long long>(std::max(0.0, seconds) * 1000));
+}
+
+/// Lets the user-data writes under way finish, the main loop turning, for at most `quit.writesSeconds` or until the
+/// viewer asks again to stop; prints a line for each left.
+void finishUserDataWrites(const UserDataWrites& writes, const AppQuit& quit) {
+    if (writes.idle()) return;
+    const std::uint64_t asked = quit.stopRequests ? quit.stopRequests() : 0;
+    auto askedAgain = [&] { return quit.stopRequests && quit.stopRequests() > asked; };
+    if (quit.tell) {
+        char line[256];
+        std::snprintf(line, sizeof line, AppLaunch::kQuitWaitsLine, quit.writesSeconds);
+        quit.tell(line);
+    }
+    dispatch::RunLoop::main().runUntil([&] { return writes.idle() || askedAgain(); },
+                                       realMilliseconds(quit.writesSeconds));
+    const auto left = writes.underWay();
+    for (const auto& write : left) foundation::console::print(std::string(AppLaunch::kWriteNotSentPrefix) + write);
+    if (!left.empty() && askedAgain() && quit.tell) quit.tell(AppLaunch::kQuitHurriedLine);
 }
 
 }  // namespace
 
 int AppLaunch::run(ui::ApplicationHost& host, const ui::LaunchOptions& options) {
+    return run(host, options, AppQuit{kQuitWritesSeconds, nullptr, nullptr});
+}
+
+int AppLaunch::run(ui::ApplicationHost& host, const ui::LaunchOptions& options, const AppQuit& quit) {
     const int status = ui::Application::shared().run(parts_->delegate, options, &host);
-    if (parts_->kolvo) finishUserDataWrites(*parts_->kolvo);
+    if (parts_->writes) finishUserDataWrites(*parts_->writes, quit);
     if (server_) {
         server_->endIdleConnections();  // the app has ended: its idle connections need not hold the stop
         server_->stop();
     }
+    // The writes the stop left unanswered fail now: their completions run (and print) before the run ends, not
+    // after the app's last words on the shell.
+    if (parts_->writes)
+        dispatch::RunLoop::main().runUntil([&writes = *parts_->writes] { return writes.idle(); },
+                                           realMilliseconds(kStoppedWritesSeconds));
     return status;
 }
 

@@ -6,8 +6,10 @@
 // environment. The screen is drawn on the terminal and driven by keys, or by a script (`--script FILE`,
 // `--virtual-clock`). Interactive, what the app and the services print goes to `<data directory>/orvio-tv.log`,
 // named in the status line under the screen with the services' address. Quitting (q, Ctrl-C, the end of input,
-// SIGINT, SIGTERM) stops the services, writes their state and gives the terminal back as it was (the screen is drawn
-// on its alternate screen).
+// SIGINT, SIGTERM) gives the terminal back as it was (the screen is drawn on its alternate screen), lets the viewer's
+// writes under way finish (saying so on the shell when there are any: up to 3 s, or until Ctrl-C again), stops the
+// services and writes their state. What the app prints after it has left the screen goes to the log too; the shell
+// gets its closing line last.
 //
 // Exit status: the terminal host's (0, or 1 when a script's expectation failed, 2 for a script that cannot run),
 // 64 for bad arguments, 70 when the services or the configuration cannot start.
@@ -170,14 +172,19 @@ int main(int argc, char** argv) {
     }
     ui::TerminalHost host(hostOptions);
     signals.start();
-    const int status = (*launch)->run(host, launchOptions);
+    orvio::AppQuit quit{orvio::AppLaunch::kQuitWritesSeconds, nullptr, [&signals] { return signals.received(); }};
+    if (log) quit.tell = [&log = *log](const std::string& line) { log.tell(line); };
+    const int status = (*launch)->run(host, launchOptions, quit);
     if ((*launch)->server())
         std::printf("orvio-services stopped (state kept under %s)\n",
                     (foundation::ProcessInfo::processInfo()->dataDirectory() / "services").c_str());
     if (log) {
-        const std::string path = log->path().string();
+        // The closing line, the last on the shell: what any thread prints from here to the process's end is logged.
+        std::fflush(stdout);
+        log->tell("orvio-tv: what this run printed is at the end of " + log->path().string() +
+                  " (the log keeps every run)");
+        log->keepOutputToTheEnd();
         log.reset();
-        std::printf("orvio-tv: what this run printed is at the end of %s (the log keeps every run)\n", path.c_str());
     }
     return status;
 }

@@ -218,9 +218,10 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, std::chrono::mill
         const auto seen = wake.generation();
         const bool ran = impl_->runTurn();
         if (condition()) return true;
-        if (ran || impl_->hasWork()) continue;
+        // The limit holds whatever the loop does: a loop that keeps getting work is no reason to go on.
         const auto now = steady_clock::now();
         if (now >= limit) return false;
+        if (ran || impl_->hasWork()) continue;
         // Woken by posts and pool completions; the short slice covers conditions set without a post.
         auto until = std::min(limit, now + std::chrono::milliseconds(10));
         const auto clock = currentClock();

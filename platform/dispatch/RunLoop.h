@@ -23,8 +23,9 @@ public:
     bool runOnce();
     /// Turns until no item is queued and no timer is due (does not wait for other threads).
     void runUntilIdle();
-    /// Turns (waiting for work from other threads) until `condition` holds or `realLimit` real time passes;
-    /// returns whether the condition held. Does not move a virtual clock.
+    /// Turns (waiting for work from other threads) until `condition` holds or `realLimit` real time passes, however
+    /// much work keeps arriving (the limit is read after every turn); returns whether the condition held. Does not
+    /// move a virtual clock.
     bool runUntil(const std::function<bool()>& condition,
                   std::chrono::milliseconds realLimit = std::chrono::milliseconds(5000));
     void stop();

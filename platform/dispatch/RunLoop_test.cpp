@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +75,36 @@ TEST_F(RunLoopTest, RunUntilPicksUpWorkPostedFromAnotherThread) {
 
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsRealLimit) {
     EXPECT_FALSE(runUntil([] { return false; }, std::chrono::milliseconds(20)));
+}
+
+TEST_F(RunLoopTest, RunUntilGivesUpAfterItsRealLimitWhileTheLoopKeepsGettingWork) {
+    // Work that posts its next part each turn, as a burst of answers does: every turn runs something. It stops by
+    // itself only after far more turns than 20 ms can hold, so that a limit read only after an idle turn shows as
+    // the work having run out rather than as a hang.
+    constexpr int kParts = 500'000;
+    struct Row {
+        const char* name;
+        void (*post)(std::function<void()> part);
+    };
+    const Row rows[] = {
+        {"queued items", [](std::function<void()> part) { Queue::main().async(std::move(part)); }},
+        {"due delays", [](std::function<void()> part) { Queue::main().asyncAfter(0, std::move(part)); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto ran = std::make_shared<int>(0);
+        auto post = row.post;
+        auto part = std::make_shared<std::function<void()>>();
+        *part = [ran, post, weak = std::weak_ptr<std::function<void()>>(part)] {
+            if (++*ran >= kParts) return;
+            if (auto next = weak.lock()) post(*next);
+        };
+        post(*part);
+        EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(20)));
+        EXPECT_LT(*ran, kParts) << "runUntil returned only once the work ran out";
+        part.reset();  // the part still queued does nothing more
+        RunLoop::main().runUntilIdle();
+    }
 }
 
 TEST_F(RunLoopTest, RunReturnsAfterStopFromAnItem) {

@@ -17,10 +17,14 @@ StopSignals::StopSignals() {
 
 void StopSignals::start() {
     thread_ = std::thread([this] {
-        int received = 0;
-        sigwait(&set_, &received);
-        if (received == SIGUSR1) return;  // the app ended on its own
-        dispatch::Queue::main().async([] { Application::shared().terminate(); });
+        for (;;) {
+            int received = 0;
+            if (sigwait(&set_, &received) != 0) continue;
+            if (received == SIGUSR1) return;  // the app ended
+            received_.fetch_add(1);
+            // Also a turn of the main loop, which wakes a wait that reads the count.
+            dispatch::Queue::main().async([] { Application::shared().terminate(); });
+        }
     });
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "core/Misuse.h"
+#include "dispatch/RunLoop.h"
 #include "testing/MainLoopTest.h"
 #include "testing/PseudoTerminalChild.h"
 #include "testing/TempDir.h"
@@ -115,6 +117,29 @@ TEST_F(TerminalFatalEndTest, DISABLED_QuittingChild) {
     signals.start();
     EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
     delegate->window.reset();
+}
+
+/// Run by AStopSignalWhileTheQuitWaitsIsTheViewerAskingAgain: the host as the app runs it until it is asked to quit;
+/// then, with the terminal given back, it waits as a quit waits for writes under way, says so on the terminal, and
+/// says whether another stop signal ended that wait.
+TEST_F(TerminalFatalEndTest, DISABLED_QuitWaitChild) {
+    const char* logPath = std::getenv(kFatalLogVariable);
+    if (!logPath) GTEST_SKIP() << "run by AStopSignalWhileTheQuitWaitsIsTheViewerAskingAgain";
+    StopSignals signals;
+    auto log = TerminalLog::open(logPath);
+    ASSERT_TRUE(log) << log.error();
+    TerminalHostOptions options;
+    options.drawFd = (*log)->terminalFd();
+    TerminalHost host(options, STDIN_FILENO);
+    auto delegate = std::make_shared<EndingDelegate>("none");
+    signals.start();
+    EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
+    delegate->window.reset();
+    const std::uint64_t asked = signals.received();
+    (*log)->tell("waiting after " + std::to_string(asked));
+    const bool again =
+        dispatch::RunLoop::main().runUntil([&] { return signals.received() > asked; }, std::chrono::seconds(20));
+    (*log)->tell(again ? "asked again" : "not asked again");
 }
 
 std::vector<std::string> listedTexts(char* const* list) {
@@ -268,6 +293,36 @@ TEST_F(TerminalFatalEndTest, EachWayOutLeavesTheAlternateScreen) {
         for (const char* drawn : {"[End it]", kKeyMap, "? keys"})
             EXPECT_EQ(out.find(drawn, left), std::string::npos) << drawn << " after leaving:\n" << out.substr(left);
         EXPECT_EQ(out.find("\x1b[?1049h", entered + 1), std::string::npos) << "entered twice";
+    }
+}
+
+TEST_F(TerminalFatalEndTest, AStopSignalWhileTheQuitWaitsIsTheViewerAskingAgain) {
+    // Once the screen is left the terminal reads as the shell's again: Ctrl-C is SIGINT, not a key, and a stop signal
+    // after the one that ended the run (or after q) is counted too, which is how a second Ctrl-C ends a quit's wait.
+    struct Case {
+        const char* name;
+        int signal;  // ends the run; none: q
+        const char* waiting;
+    };
+    const Case cases[] = {{"q", 0, "waiting after 0"}, {"SIGTERM", SIGTERM, "waiting after 1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto logPath = dir / "wait.log";
+        FatalEndChild child("none", logPath.string(), "TerminalFatalEndTest.DISABLED_QuitWaitChild");
+        ASSERT_TRUE(child.started());
+        ASSERT_TRUE(child.readUntil("[End it]")) << child.output();
+        if (c.signal != 0)
+            ASSERT_EQ(kill(child.pid(), c.signal), 0);
+        else
+            ASSERT_TRUE(child.send("q"));
+        ASSERT_TRUE(child.readUntil(c.waiting)) << child.output();
+        EXPECT_NE(child.mode().c_lflag & ISIG, 0u) << "Ctrl-C is no signal while the quit waits";
+        ASSERT_TRUE(child.send("\x03"));
+        const auto status = child.waitForEnd();
+        ASSERT_TRUE(status) << "the child did not end:\n" << child.output();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+        child.readRest();
+        EXPECT_NE(child.output().find("\rasked again"), std::string::npos) << child.output();
     }
 }
 

@@ -1018,5 +1018,43 @@ TEST_F(TerminalHostTest, TheLogTakesTheOutputAndGivesItBack) {
     EXPECT_NE(failed.error().find("cannot make"), std::string::npos) << failed.error();
 }
 
+TEST_F(TerminalHostTest, ALogKeptToTheEndLeavesTheTerminalItsLastWordsOnly) {
+    // An app that has left the screen tells the shell its closing line and keeps the output on the log to the end:
+    // what is printed after that line is logged, never shown under it.
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    std::cout.flush();
+    const int savedOut = dup(STDOUT_FILENO), savedErr = dup(STDERR_FILENO);
+    dup2(pipeFds[1], STDOUT_FILENO);
+    dup2(pipeFds[1], STDERR_FILENO);
+    close(pipeFds[1]);
+    const auto path = dir / "kept.log";
+    {
+        auto log = TerminalLog::open(path);
+        if (log) {
+            std::printf("before the closing line\n");
+            (*log)->tell("the closing line");
+            (*log)->keepOutputToTheEnd();
+        }
+    }
+    std::printf("after the closing line\n");
+    std::fflush(stdout);
+    std::fprintf(stderr, "and on standard error\n");
+    dup2(savedOut, STDOUT_FILENO);
+    dup2(savedErr, STDERR_FILENO);
+    close(savedOut);
+    close(savedErr);
+    std::string terminalSaw;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) terminalSaw.append(buffer, n);
+    close(pipeFds[0]);
+
+    EXPECT_EQ(terminalSaw, "the closing line\n");
+    std::ifstream logFile(path);
+    std::stringstream logged;
+    logged << logFile.rdbuf();
+    EXPECT_EQ(logged.str(), "before the closing line\nafter the closing line\nand on standard error\n");
+}
+
 }  // namespace
 }  // namespace ui

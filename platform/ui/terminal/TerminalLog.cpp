@@ -49,10 +49,27 @@ TerminalLog::TerminalLog(std::filesystem::path path, int terminalOut, int termin
 
 TerminalLog::~TerminalLog() {
     flushStandardStreams();
-    ::dup2(terminalOut_, STDOUT_FILENO);
-    ::dup2(terminalErr_, STDERR_FILENO);
+    if (!keepOutput_) {
+        ::dup2(terminalOut_, STDOUT_FILENO);
+        ::dup2(terminalErr_, STDERR_FILENO);
+    }
     ::close(terminalOut_);
     ::close(terminalErr_);
+}
+
+void TerminalLog::tell(std::string_view line) const {
+    std::string text;
+    text.reserve(line.size() + 2);
+    if (::isatty(terminalOut_) != 0) text.push_back('\r');
+    text.append(line);
+    text.push_back('\n');
+    std::string_view left = text;
+    while (!left.empty()) {
+        const ssize_t n = ::write(terminalOut_, left.data(), left.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the terminal is gone
+        left.remove_prefix(static_cast<std::size_t>(n));
+    }
 }
 
 }  // namespace ui

@@ -7,9 +7,14 @@
 //   if (!log) ...;                                   // why, in (*log).error()
 //   options.drawFd = (*log)->terminalFd();
 //   ...                                              // destroying it gives the terminal its output back
+//
+// An app that has left the screen and must have nothing printed on the shell after its last words tells them
+// (`tell`) and keeps the output on the log to the end of the process (`keepOutputToTheEnd`): whatever a thread still
+// prints then goes to the log, not under those words.
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/Result.h"
 
@@ -29,11 +34,19 @@ public:
     int terminalFd() const { return terminalOut_; }
     const std::filesystem::path& path() const { return path_; }
 
+    /// Writes `line` and a newline on the terminal, at the start of a line (on a terminal, over what it echoed on the
+    /// line it is on: a `^C`). Thread-safe as a write is.
+    void tell(std::string_view line) const;
+    /// Its end leaves standard output and error on the log, so that what the process prints after it, until it
+    /// exits, is logged; the terminal's own descriptors are closed then.
+    void keepOutputToTheEnd() { keepOutput_ = true; }
+
 private:
     TerminalLog(std::filesystem::path path, int terminalOut, int terminalErr);
     std::filesystem::path path_;
     int terminalOut_;
     int terminalErr_;
+    bool keepOutput_ = false;
 };
 
 }  // namespace ui

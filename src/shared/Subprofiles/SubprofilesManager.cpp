@@ -58,17 +58,18 @@ std::shared_ptr<SubprofilesManager> SubprofilesManager::installShared(std::share
 std::shared_ptr<SubprofilesManager> SubprofilesManager::make(
     std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider, std::shared_ptr<JEXConfig> jexConfig,
     AvatarsResourceFactory avatarsResource, std::shared_ptr<foundation::NotificationCenter> notificationCenter,
-    analytics::AnalyticsEmitter emitter) {
+    analytics::AnalyticsEmitter emitter, std::shared_ptr<UserDataWrites> writes) {
     if (!jexConfig) jexConfig = JEXConfig::shared();
+    if (!writes) writes = UserDataWrites::make();
     if (!avatarsResource) {
         avatarsResource = [config = jexConfig]() -> std::optional<AvatarsResource> {
             return restkit::Endpoint::avatars(OrvioAPIContext(std::nullopt, config));
         };
     }
     if (!notificationCenter) notificationCenter = foundation::NotificationCenter::defaultCenter();
-    auto manager = std::make_shared<SubprofilesManager>(Key{}, std::move(gigyaUserContextProvider),
-                                                        std::move(jexConfig), std::move(avatarsResource),
-                                                        std::move(notificationCenter), std::move(emitter));
+    auto manager = std::make_shared<SubprofilesManager>(
+        Key{}, std::move(gigyaUserContextProvider), std::move(jexConfig), std::move(avatarsResource),
+        std::move(notificationCenter), std::move(emitter), std::move(writes));
     manager->setupObservers();
     return manager;
 }
@@ -76,12 +77,13 @@ std::shared_ptr<SubprofilesManager> SubprofilesManager::make(
 SubprofilesManager::SubprofilesManager(Key, std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider,
                                        std::shared_ptr<JEXConfig> jexConfig, AvatarsResourceFactory avatarsResource,
                                        std::shared_ptr<foundation::NotificationCenter> notificationCenter,
-                                       analytics::AnalyticsEmitter emitter)
+                                       analytics::AnalyticsEmitter emitter, std::shared_ptr<UserDataWrites> writes)
     : gigyaUserContextProvider_(std::move(gigyaUserContextProvider)),
       jexConfig_(std::move(jexConfig)),
       avatarsResource_(std::move(avatarsResource)),
       center_(std::move(notificationCenter)),
-      emitter_(std::move(emitter)) {}
+      emitter_(std::move(emitter)),
+      writes_(writes ? std::move(writes) : UserDataWrites::make()) {}
 
 // MARK: State
 
@@ -338,19 +340,21 @@ rx::Publisher<restkit::Subprofile, SubprofilesError> SubprofilesManager::createS
     auto context = std::make_shared<const OrvioKolvoContext>(std::nullopt, jexConfig_);
     std::weak_ptr<SubprofilesManager> weak = weak_from_this();
     const bool autoSelect = subprofile.autoSelect;
-    return restkit::Kolvo::shared()
-        .createSubprofile(std::move(context), creationDataset(subprofile))
-        .mapError([](const restkit::KolvoError& error) { return SubprofilesError::kolvoError(error); })
-        .receiveOn(dispatch::Queue::main())
-        .map([weak, autoSelect](const restkit::Subprofile& created) {
-            if (auto self = weak.lock()) {
-                if (autoSelect) self->setActiveSubprofile(created);
-                self->addSubprofileToCache(created);
-                self->emitSubprofileCreationModuleEvent(created);
-                self->setListChanged(true);
-            }
-            return created;
-        });
+    const std::string what = "the profile " + subprofile.displayName + " created";
+    auto created = restkit::Kolvo::shared()
+                       .createSubprofile(std::move(context), creationDataset(subprofile))
+                       .mapError([](const restkit::KolvoError& error) { return SubprofilesError::kolvoError(error); })
+                       .receiveOn(dispatch::Queue::main())
+                       .map([weak, autoSelect](const restkit::Subprofile& created) {
+                           if (auto self = weak.lock()) {
+                               if (autoSelect) self->setActiveSubprofile(created);
+                               self->addSubprofileToCache(created);
+                               self->emitSubprofileCreationModuleEvent(created);
+                               self->setListChanged(true);
+                           }
+                           return created;
+                       });
+    return writes_->counting(what, std::move(created));
 }
 
 void SubprofilesManager::deleteSubprofile(const restkit::Subprofile& subprofile, DeleteCompletion completionHandler) {
@@ -362,6 +366,10 @@ void SubprofilesManager::deleteSubprofile(const restkit::Subprofile& subprofile,
     }
     auto context = std::make_shared<const OrvioKolvoContext>(subprofile.uid(), jexConfig_);
     std::weak_ptr<SubprofilesManager> weak = weak_from_this();
+    // Under way until the handler has run on the main queue.
+    completionHandler =
+        writes_->counted("the profile " + subprofile.displayName().value_or(subprofile.uid()) + " deleted",
+                         std::move(completionHandler));
     restkit::Kolvo::shared().deleteSubprofile(
         std::move(context), [weak, subprofile, completionHandler = std::move(completionHandler)](
                                 const core::Result<core::Void, restkit::KolvoError>& result) {
@@ -431,6 +439,9 @@ void SubprofilesManager::updateSubprofile(const EditedSubprofile& editedSubprofi
     }
     auto context = std::make_shared<const OrvioKolvoContext>(stored->uid(), jexConfig_);
     std::weak_ptr<SubprofilesManager> weak = weak_from_this();
+    // Under way until the handler has run on the main queue.
+    completionHandler = writes_->counted("the profile " + stored->displayName().value_or(stored->uid()) + " changed",
+                                         std::move(completionHandler));
     restkit::Kolvo::shared().updateSubprofile(
         std::move(context), std::move(*dataset),
         [weak, completionHandler =

@@ -48,6 +48,7 @@
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "shared/Subprofiles/JEXParentalFilterChannelIdProvider.h"
 #include "shared/Subprofiles/SubprofilesError.h"
+#include "shared/UserData/UserDataWrites.h"
 
 namespace orvio {
 
@@ -109,10 +110,12 @@ public:
     /// (null: the shared one), posting on and observing the unlink notification of `notificationCenter` (null: the
     /// default centre) and emitting its events through `emitter` (the environment's, where the app builds it).
     /// An empty `avatarsResource` is the catalogue's avatars endpoint over an OrvioAPIContext of the configuration.
+    /// Its writes (create, update, delete) are counted in `writes` (null: a registry of its own), the app's one
+    /// registry of the user-data writes under way.
     static std::shared_ptr<SubprofilesManager> make(
         std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider, std::shared_ptr<JEXConfig> jexConfig,
         AvatarsResourceFactory avatarsResource, std::shared_ptr<foundation::NotificationCenter> notificationCenter,
-        analytics::AnalyticsEmitter emitter);
+        analytics::AnalyticsEmitter emitter, std::shared_ptr<UserDataWrites> writes = nullptr);
 
     // MARK: State
 
@@ -226,7 +229,10 @@ public:
     SubprofilesManager(Key, std::shared_ptr<const GigyaUserContextProvider> gigyaUserContextProvider,
                        std::shared_ptr<JEXConfig> jexConfig, AvatarsResourceFactory avatarsResource,
                        std::shared_ptr<foundation::NotificationCenter> notificationCenter,
-                       analytics::AnalyticsEmitter emitter);
+                       analytics::AnalyticsEmitter emitter, std::shared_ptr<UserDataWrites> writes);
+
+    /// The registry its writes are counted in, from the call until their completion has run.
+    const std::shared_ptr<UserDataWrites>& writes() const { return writes_; }
 
 private:
     void setupObservers();
@@ -256,6 +262,8 @@ private:
     std::shared_ptr<foundation::NotificationCenter> center_;
     /// Where the profile module events go.
     analytics::AnalyticsEmitter emitter_;
+    /// Where its writes are counted while under way.
+    std::shared_ptr<UserDataWrites> writes_;
     /// Links are resolved over the shared configuration, not the manager's own.
     JEXScreenTypeResolver screenTypeResolver_;
 

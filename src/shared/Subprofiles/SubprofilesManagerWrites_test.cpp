@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "analytics/Core/Context/ContextReaders.h"
+#include "shared/Subprofiles/EditedSubprofile.h"
 #include "shared/Subprofiles/SubprofilesTestSupport.h"
 
 namespace orvio {
@@ -162,6 +163,75 @@ TEST_F(SubprofilesWritesTest, AFailedDeleteChangesNothingAndWithoutAccountUidAny
     ASSERT_TRUE(done && *done);
     EXPECT_FALSE(manager->cachedSubprofiles());
     EXPECT_FALSE(manager->lastCachedSubprofilesUpdate());
+}
+
+TEST_F(SubprofilesWritesTest, EveryProfileWriteIsUnderWayFromTheCallUntilItsOutcomeHasRun) {
+    // What quitting waits for: each write counts from the call, still while its outcome runs (on the main queue), and
+    // not a moment after it, answered or failed.
+    cacheProfiles({profileJson("acct-family", "Alex"), profileJson("p-kim", "Kim", "2024-03-03T08:00:00Z")});
+    struct Row {
+        const char* name;
+        int status;
+        const char* method;
+        const char* what;
+        /// Starts the write; `done` runs with the outcome.
+        std::function<std::optional<rx::Cancellable>(SubprofilesManager&, std::function<void()> done)> start;
+    };
+    const Row rows[] = {
+        {"created", 200, "POST", "the profile Robin created",
+         [](SubprofilesManager& manager, std::function<void()> done) {
+             return std::optional<rx::Cancellable>(manager.createSubprofile({.displayName = "Robin"})
+                                                       .sink([](const auto&) {}, [done](const auto&) { done(); }));
+         }},
+        {"created, refused", 409, "POST", "the profile Robin created",
+         [](SubprofilesManager& manager, std::function<void()> done) {
+             return std::optional<rx::Cancellable>(manager.createSubprofile({.displayName = "Robin"})
+                                                       .sink([](const auto&) {}, [done](const auto&) { done(); }));
+         }},
+        {"changed", 200, "PATCH", "the profile Kim changed",
+         [](SubprofilesManager& manager, std::function<void()> done) {
+             EditedSubprofile edited(profile("p-kim", "Kim"), manager.shared_from_this());
+             edited.setSubprofileName("Kimberley");
+             manager.updateSubprofile(edited, [done](const auto&) { done(); });
+             return std::optional<rx::Cancellable>();
+         }},
+        {"changed, failed", 500, "PATCH", "the profile Kim changed",
+         [](SubprofilesManager& manager, std::function<void()> done) {
+             EditedSubprofile edited(profile("p-kim", "Kim"), manager.shared_from_this());
+             edited.setSubprofileName("Kimberley");
+             manager.updateSubprofile(edited, [done](const auto&) { done(); });
+             return std::optional<rx::Cancellable>();
+         }},
+        {"deleted", 200, "DELETE", "the profile Kim deleted",
+         [](SubprofilesManager& manager, std::function<void()> done) {
+             manager.deleteSubprofile(profile("p-kim", "Kim"), [done](const auto&) { done(); });
+             return std::optional<rx::Cancellable>();
+         }},
+        {"deleted, failed", 500, "DELETE", "the profile Kim deleted",
+         [](SubprofilesManager& manager, std::function<void()> done) {
+             manager.deleteSubprofile(profile("p-kim", "Kim"), [done](const auto&) { done(); });
+             return std::optional<rx::Cancellable>();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string method = row.method;
+        fake->route([method](const foundation::URLRequest& r) { return r.httpMethod() == method; },
+                    row.status == 200 ? Answer::json(200, envelope({profileJson("p-new", "Robin")}))
+                                      : Answer::json(row.status, "{}"));
+        const auto writes = manager->writes();
+        bool done = false;
+        std::vector<std::string> whileRunning;
+        auto handle = row.start(*manager, [&] {
+            done = true;
+            whileRunning = writes->underWay();
+        });
+        EXPECT_EQ(writes->underWay(), std::vector<std::string>{row.what});
+        EXPECT_TRUE(runUntil([&] { return done; }));
+        EXPECT_EQ(whileRunning, std::vector<std::string>{row.what});
+        EXPECT_TRUE(writes->idle()) << writes->underWay().front();
+        settle();
+    }
 }
 
 // MARK: Analytics

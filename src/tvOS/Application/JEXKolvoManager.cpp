@@ -34,14 +34,16 @@ std::shared_ptr<JEXKolvoManager> JEXKolvoManager::shared() {
     return installedManager(&AppManagers::kolvo, "JEXKolvoManager::shared()");
 }
 
-std::shared_ptr<JEXKolvoManager> JEXKolvoManager::make(std::shared_ptr<JEXConfig> config) {
-    return std::make_shared<JEXKolvoManager>(config ? std::move(config) : JEXConfig::shared());
+std::shared_ptr<JEXKolvoManager> JEXKolvoManager::make(std::shared_ptr<JEXConfig> config,
+                                                       std::shared_ptr<UserDataWrites> writes) {
+    return std::make_shared<JEXKolvoManager>(config ? std::move(config) : JEXConfig::shared(), std::move(writes));
 }
 
-JEXKolvoManager::JEXKolvoManager(std::shared_ptr<JEXConfig> config)
+JEXKolvoManager::JEXKolvoManager(std::shared_ptr<JEXConfig> config, std::shared_ptr<UserDataWrites> writes)
     : config_(std::move(config)),
       kolvo_(restkit::Kolvo::shared()),
-      queue_(dispatch::SerialQueue::make("orvio.kolvo")) {}
+      queue_(dispatch::SerialQueue::make("orvio.kolvo")),
+      writes_(writes ? std::move(writes) : UserDataWrites::make()) {}
 
 template <class T, class Operation>
 void JEXKolvoManager::onQueue(std::shared_ptr<const restkit::KolvoContext> context, Completion<T> completion,
@@ -94,31 +96,18 @@ std::shared_ptr<const restkit::KolvoContext> JEXKolvoManager::contextOrNone() co
 // MARK: Writes under way
 
 JEXKolvoInteractable::Completion<bool> JEXKolvoManager::counted(std::string what, Completion<bool> completion) {
-    std::uint64_t number = 0;
-    {
-        std::lock_guard lock(writes_->mutex);
-        number = writes_->next++;
-        writes_->underWay.emplace(number, std::move(what));
-    }
-    return [writes = writes_, number, completion = std::move(completion)](const core::Result<bool, Error>& result) {
-        {
-            std::lock_guard lock(writes->mutex);
-            writes->underWay.erase(number);
-        }
-        if (completion) completion(result);
-    };
+    // Under way until the completion has run (what it prints is printed while the write still counts), and no
+    // longer than that: a failed write leaves the count as soon as its failure is delivered.
+    return writes_->counted(std::move(what), std::move(completion));
 }
 
 std::vector<std::string> JEXKolvoManager::writesUnderWay() const {
-    std::lock_guard lock(writes_->mutex);
-    std::vector<std::string> out;
-    for (const auto& [number, what] : writes_->underWay) out.push_back(what);
-    return out;
+    return writes_->underWay();
 }
 
 std::vector<std::string> JEXKolvoManager::finishWrites(std::chrono::milliseconds realLimit) const {
     dispatch::assertMainThread("JEXKolvoManager::finishWrites");
-    dispatch::RunLoop::main().runUntil([this] { return writesUnderWay().empty(); }, realLimit);
+    dispatch::RunLoop::main().runUntil([this] { return writes_->idle(); }, realLimit);
     return writesUnderWay();
 }
 
@@ -455,10 +444,13 @@ JEXKolvoInteractable::SavedPublisher JEXKolvoManager::listLivestreams() {
 }
 
 JEXKolvoInteractable::SavedPublisher JEXKolvoManager::addLivestream(std::string houseNumber) {
-    return builtOnQueue(contextOrNone(),
-                        [houseNumber = std::move(houseNumber)](JEXKolvoManager& self, const ContextPtr& context) {
-                            return self.kolvo_.addLivestream(houseNumber, context);
-                        });
+    // A write like the others: each subscription is under way until its subscriber has the outcome.
+    std::string what = "the favourite channel " + houseNumber + " added";
+    return writes_->counting(std::move(what),
+                             builtOnQueue(contextOrNone(), [houseNumber = std::move(houseNumber)](
+                                                               JEXKolvoManager& self, const ContextPtr& context) {
+                                 return self.kolvo_.addLivestream(houseNumber, context);
+                             }));
 }
 
 }  // namespace orvio

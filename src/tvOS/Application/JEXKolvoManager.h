@@ -3,12 +3,13 @@
 // through an OrvioKolvoContext for that user, catalogue look-ups through an OrvioAPIContext. Safe from any thread.
 // Each operation takes its user when called, then moves to the manager's own serial queue before it asks the
 // client (which may wait there for a token refresh), so the caller, usually the main thread, never blocks.
-// The writes (progress, watchlist, history) are counted from the call to their completion, so that quitting can
-// let those under way finish first (`writesUnderWay`).
 // A video's progress saves go one at a time per user and house number: while one is under way the newest asked
 // since waits and any it replaces is dropped, completing with the outcome of the save that replaced it. The manager
 // remembers the places it was asked to save this session and lays them over the progress it reads, so a read the
 // service answered before a save reached it cannot bring the old place back.
+// The writes (progress, watchlist, history, the favourite live channels) are counted from the call to the end of their
+// completion in the app's registry of user-data writes (shared/UserData/UserDataWrites.h), which the profiles' writes
+// share, so that quitting can let those under way finish first (`writesUnderWay`).
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -22,6 +23,7 @@
 #include "rest-kit/kolvo/History/HistoryData.h"
 #include "rest-kit/kolvo/KolvoContext.h"
 #include "shared/Config/JEXConfig.h"
+#include "shared/UserData/UserDataWrites.h"
 #include "tvOS/Application/JEXKolvoInteractable.h"
 
 namespace restkit {
@@ -43,8 +45,10 @@ public:
     /// user-data user reset that the profiles model runs after each change of the active profile
     /// (shared/Config/ActiveSubprofile.h).
     static std::shared_ptr<JEXKolvoManager> shared();
-    /// Over the shared Kolvo client; the configuration defaults to the shared one.
-    static std::shared_ptr<JEXKolvoManager> make(std::shared_ptr<JEXConfig> config = nullptr);
+    /// Over the shared Kolvo client; the configuration defaults to the shared one, the registry its writes are
+    /// counted in to one of its own.
+    static std::shared_ptr<JEXKolvoManager> make(std::shared_ptr<JEXConfig> config = nullptr,
+                                                 std::shared_ptr<UserDataWrites> writes = nullptr);
 
     std::optional<KolvoUser> user() const;
     void setUser(std::optional<KolvoUser> user);
@@ -67,13 +71,15 @@ public:
     std::map<std::string, ProgressValue> progressSavedSince(std::uint64_t mark) const override;
 
     /// The writes asked for whose completion has not run yet, oldest first, each in words ("the progress of
-    /// HRBL0301 at 300 s", "the watchlist's show 1001 added"). Safe from any thread.
+    /// HRBL0301 at 300 s", "the watchlist's show 1001 added"), the profiles' too when they share the registry. Safe
+    /// from any thread.
     std::vector<std::string> writesUnderWay() const;
     /// On the main thread: turns the main loop (completions may hop to it) until no write is under way or
     /// `realLimit` has passed; answers the writes still under way then.
     std::vector<std::string> finishWrites(std::chrono::milliseconds realLimit) const;
 
-    explicit JEXKolvoManager(std::shared_ptr<JEXConfig> config);
+    JEXKolvoManager(std::shared_ptr<JEXConfig> config, std::shared_ptr<UserDataWrites> writes);
+    const std::shared_ptr<UserDataWrites>& writes() const { return writes_; }
 
 private:
     /// Runs the operation on the queue with the context; without a context fails with `userNotLoggedIn` there.
@@ -132,13 +138,7 @@ private:
     void progressModel(const std::vector<restkit::HistoryData>& history,
                        Completion<JEXProgressValuesModel> completion) const;
 
-    /// The writes under way, by number; shared with the completions, which may outlive the manager.
-    struct Writes {
-        mutable std::mutex mutex;
-        std::uint64_t next = 1;
-        std::map<std::uint64_t, std::string> underWay;
-    };
-    /// Counts the write `what` as under way and answers `completion` wrapped to count it done before it runs.
+    /// Counts the write `what` as under way and answers `completion` wrapped to count it done once it has run.
     Completion<bool> counted(std::string what, Completion<bool> completion);
 
     std::shared_ptr<JEXConfig> config_;
@@ -146,7 +146,8 @@ private:
     dispatch::Queue queue_;
     mutable std::mutex mutex_;
     std::optional<KolvoUser> user_;
-    const std::shared_ptr<Writes> writes_ = std::make_shared<Writes>();
+    /// Where the writes under way are counted; shared with the completions, which may outlive the manager.
+    const std::shared_ptr<UserDataWrites> writes_;
     const std::shared_ptr<Places> places_ = std::make_shared<Places>();
     std::mutex progressMutex_;
     std::map<std::pair<std::string, std::string>, ProgressSaves> progressSaves_;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 #include "net/FakeSession.h"
@@ -440,6 +441,70 @@ TEST_F(ProgressSavesTest, ThePlacesAskedToBeSavedOverlayReadsTheServiceAnsweredB
         for (const auto& p : fake->pending()) fake->respondFromRoutes(p.id);
         return manager->writesUnderWay().empty();
     }));
+}
+
+TEST_F(JEXKolvoManagerTest, EveryWriteIsUnderWayInTheSharedRegistryUntilItsCompletionHasRun) {
+    // What quitting waits for: each write, in the registry the profiles' writes share, from the call, still while its
+    // completion runs, and not after it, answered or refused.
+    const auto writes = UserDataWrites::make();
+    manager = JEXKolvoManager::make(config, writes);
+    manager->setUser(KolvoUser{"p-robin", "", ""});
+    using Done = std::function<void()>;
+    struct Row {
+        const char* what;
+        const char* path;
+        std::function<std::optional<rx::Cancellable>(JEXKolvoManager&, Done)> start;
+    };
+    auto completion = [](Done done) { return [done](const core::Result<bool, Error>&) { done(); }; };
+    const Row rows[] = {
+        {"the progress of HN1 at 120 s", "/progress/",
+         [&](JEXKolvoManager& m, Done done) {
+             m.updateVideoProgress("HN1", 1001, 120, false, completion(done));
+             return std::optional<rx::Cancellable>();
+         }},
+        {"the watchlist's show 1001 added", "/watchlist/show/1001",
+         [&](JEXKolvoManager& m, Done done) {
+             m.addWatchlistShow(1001, completion(done));
+             return std::optional<rx::Cancellable>();
+         }},
+        {"the watchlist's show 1001 removed", "/watchlist/show/1001",
+         [&](JEXKolvoManager& m, Done done) {
+             m.removeWatchlistShow(1001, completion(done));
+             return std::optional<rx::Cancellable>();
+         }},
+        {"the viewing history cleared", "/v2/",
+         [&](JEXKolvoManager& m, Done done) {
+             m.clearAllVideoProgress(std::nullopt, completion(done));
+             return std::optional<rx::Cancellable>();
+         }},
+        {"the favourite channel LIVE1 added", "/livestreams/video/LIVE1",
+         [](JEXKolvoManager& m, Done done) {
+             return std::optional<rx::Cancellable>(
+                 m.addLivestream("LIVE1").sink([](const auto&) {}, [done](const auto&) { done(); }));
+         }},
+    };
+    for (const int status : {200, 503}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + ", answered " + std::to_string(status));
+            fake->removeAllRoutes();
+            route(row.path, status == 200 ? Answer::json(200, history({{"HN1", 120, false}}))
+                                          : Answer::json(status, R"({"meta":{"status_code":503}})"));
+            fake->setHoldMode(true);
+            std::atomic<bool> done{false};
+            std::vector<std::string> whileRunning;
+            auto handle = row.start(*manager, [&] {
+                whileRunning = writes->underWay();
+                done = true;
+            });
+            EXPECT_EQ(writes->underWay(), std::vector<std::string>{row.what});
+            ASSERT_TRUE(runUntil([&] { return !fake->pending().empty(); }));
+            fake->setHoldMode(false);
+            for (const auto& pending : fake->pending()) fake->respondFromRoutes(pending.id);
+            ASSERT_TRUE(runUntil([&] { return done.load() && writes->idle(); })) << writes->underWay().size();
+            EXPECT_EQ(whileRunning, std::vector<std::string>{row.what});
+            settle();
+        }
+    }
 }
 
 }  // namespace
