@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+
 #include "services/Dates.h"
 #include "services/FaultRules.h"
 #include "services/Recorder.h"
@@ -123,6 +127,45 @@ TEST(FaultPaths, ExactPrefixAndGlob) {
     for (int i = 0; i < 400; ++i) path += "/a";
     EXPECT_FALSE(pathMatches(PathMatch::glob, pattern + "/b", path));
     EXPECT_FALSE(pathMatches(PathMatch::glob, "/" + std::string(30, '*') + "b", "/" + std::string(4000, 'a')));
+}
+
+TEST(FaultHolds, ARuleThatGoesLetsGoWhatItHoldsAndWhatArrivesLate) {
+    // A test releases a hold rule and then removes it (or resets): a request arriving between the two parks again,
+    // and one that matched the rule just before it went parks after. Neither may stay parked for good.
+    struct Way {
+        const char* name;
+        std::function<void(FaultRules&, const std::string&)> end;
+    };
+    const Way ways[] = {
+        {"remove", [](FaultRules& rules, const std::string& id) { EXPECT_TRUE(rules.remove(id)); }},
+        {"clear", [](FaultRules& rules, const std::string&) { rules.clear(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        FaultRules rules;
+        FaultRule rule;
+        rule.path = "/catalogue/v2/time";
+        rule.hold = true;
+        const auto id = rules.add(rule);
+        auto park = [&] { return std::async(std::launch::async, [&] { return rules.hold(id); }); };
+        auto wentOn = [](std::future<FaultRules::Wake>& request) {
+            return request.wait_for(std::chrono::seconds(10)) == std::future_status::ready &&
+                   request.get() == FaultRules::Wake::released;
+        };
+
+        auto first = park();
+        EXPECT_TRUE(rules.waitUntilHeld(id, 1));
+        EXPECT_TRUE(rules.release(id));
+        EXPECT_TRUE(wentOn(first));
+        auto between = park();
+        EXPECT_TRUE(rules.waitUntilHeld(id, 1));
+        way.end(rules, id);
+        EXPECT_FALSE(rules.waitUntilHeld(id, 1, 0)) << "nothing is held by a rule that is gone";
+        EXPECT_TRUE(wentOn(between));
+        auto late = park();
+        EXPECT_TRUE(wentOn(late));
+        rules.shutdown();  // lets the threads end whatever happened above
+    }
 }
 
 }  // namespace
