@@ -5,9 +5,11 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 
 #include "services/Dates.h"
 #include "services/FaultRules.h"
+#include "services/HitStore.h"
 #include "services/Recorder.h"
 
 namespace orvio::services {
@@ -73,6 +75,41 @@ TEST(Recorder, KeepsTheNewestEntriesAndFiltersThem) {
     EXPECT_EQ(all.front().seq, 2u);                 // the first one fell out
     EXPECT_EQ(recorder.requests("/a").size(), 1u);  // "/ab/3" is not under "/a"
     EXPECT_EQ(recorder.requests("", 3).size(), 1u);
+}
+
+TEST(HitStore, KeepsTheNewestHitsUpToItsCapacityNumberedOnward) {
+    // A paste of seeks sends hits without end: the store keeps the newest `capacity` across collectors, and a hit
+    // that fell out or was cleared never lends its number to a new one.
+    for (std::size_t capacity : {std::size_t{1}, std::size_t{3}, HitStore::defaultCapacity}) {
+        SCOPED_TRACE(capacity);
+        // The default is the services' own store's bound.
+        auto made =
+            capacity == HitStore::defaultCapacity ? std::make_unique<HitStore>() : std::make_unique<HitStore>(capacity);
+        HitStore& store = *made;
+        auto record = [&](const char* collector) {
+            Hit hit;
+            hit.collector = collector;
+            return store.record(hit);
+        };
+        for (std::size_t i = 0; i < capacity; ++i) record(i % 2 ? "ga" : "tracker");
+        auto full = store.hits();
+        ASSERT_EQ(full.size(), capacity) << "a full store has dropped nothing";
+        EXPECT_EQ(full.front().seq, 1u);
+
+        EXPECT_EQ(record("tealium"), capacity + 1);
+        auto after = store.hits();
+        ASSERT_EQ(after.size(), capacity);
+        EXPECT_EQ(after.front().seq, 2u) << "the oldest went";
+        EXPECT_EQ(after.back().seq, capacity + 1);
+        EXPECT_EQ(store.hits("tealium").size(), 1u);
+        EXPECT_EQ(store.hits("tracker").size(), (capacity - 1) / 2) << "the first tracker hit went";
+
+        store.clear("tealium");
+        EXPECT_EQ(record("tealium"), capacity + 2);
+        store.clear();
+        EXPECT_EQ(record("ga"), capacity + 3);
+        EXPECT_EQ(store.hits().size(), 1u);
+    }
 }
 
 TEST(Recorder, ConsoleLinesMaskSecrets) {
