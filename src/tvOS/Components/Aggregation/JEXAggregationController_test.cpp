@@ -355,6 +355,34 @@ TEST_F(AggregationControllerTest, AnInPlaceReloadNeedsTheSameRailsInTheSameOrder
     }
 }
 
+TEST_F(AggregationControllerTest, AnotherAskOfTheCountBringsNoStaleRailBack) {
+    // The data source's count is asked by more than the collection view's own counting (the toolkit checks a section
+    // reload with it, and anything may ask it): once the rails moved, asking it before the refresh must not make the
+    // rails on screen pass for the model's.
+    homePage();
+    screen->model->sectionList.insert(screen->model->sectionList.begin() + 2,
+                                      Section::railCollection(collection("cw", "Continue", videos(2, "w")),
+                                                              Context::collection("continue_watching")));
+    show();
+    screen->main->scrollToItem({2, 0}, ui::ScrollPosition::bottom);
+    h().settle();
+    ASSERT_TRUE(rail(1));
+    ASSERT_TRUE(rail(2));
+    ASSERT_EQ(rail(2)->titleLabel()->text(), "Continue");
+    // The user-data rail moves up above Rail A.
+    std::swap(screen->model->sectionList[1], screen->model->sectionList[2]);
+    EXPECT_EQ(screen->numberOfSections(*screen->main), 5);
+    EXPECT_EQ(screen->userDataSectionsReloadedInPlace(*screen->main), std::nullopt);
+    screen->refreshKolvoContents(*screen->main);
+    h().settle();
+    for (int section = 1; section < static_cast<int>(screen->model->sectionList.size()); ++section) {
+        auto cell = rail(section);
+        if (!cell) continue;  // below the screen
+        EXPECT_EQ(cell->titleLabel()->text(), screen->model->sectionList[section].asMixedCollection()->title)
+            << section;
+    }
+}
+
 TEST_F(AggregationControllerTest, SpinnerHidesAFractionOfASecondLater) {
     homePage();
     h().setRoot(screen);
