@@ -115,8 +115,10 @@ std::optional<std::set<int>> JEXAggregationController::userDataSectionsReloadedI
     if (sections.empty() || &collectionView != mainCV().get()) return std::nullopt;
     const auto& rails = model->sections();
     if (!areSameRails(mainSectionsCounted_, rails)) return std::nullopt;
-    // The cells it holds show what they were made from, whoever asked the count since: each must show its
+    // Whoever asked the data source for the count since it counted, the collection view holds its own count, and
+    // the cells it holds show what they were made from: the count must be the model's, and each cell must show its
     // section's rail of the model. (A rail without a cell is made afresh, the reload laying everything out again.)
+    if (collectionView.numberOfSections() != static_cast<int>(rails.size())) return std::nullopt;
     std::vector<ui::IndexPath> held = collectionView.indexPathsForPreparedItems();
     for (const auto& cell : collectionView.visibleCells()) {
         if (const auto indexPath = collectionView.indexPathForCell(*cell)) held.push_back(*indexPath);
