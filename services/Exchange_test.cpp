@@ -2,8 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+
 #include "services/Dates.h"
 #include "services/FaultRules.h"
+#include "services/HitStore.h"
 #include "services/Recorder.h"
 
 namespace orvio::services {
@@ -71,6 +77,41 @@ TEST(Recorder, KeepsTheNewestEntriesAndFiltersThem) {
     EXPECT_EQ(recorder.requests("", 3).size(), 1u);
 }
 
+TEST(HitStore, KeepsTheNewestHitsUpToItsCapacityNumberedOnward) {
+    // A paste of seeks sends hits without end: the store keeps the newest `capacity` across collectors, and a hit
+    // that fell out or was cleared never lends its number to a new one.
+    for (std::size_t capacity : {std::size_t{1}, std::size_t{3}, HitStore::defaultCapacity}) {
+        SCOPED_TRACE(capacity);
+        // The default is the services' own store's bound.
+        auto made =
+            capacity == HitStore::defaultCapacity ? std::make_unique<HitStore>() : std::make_unique<HitStore>(capacity);
+        HitStore& store = *made;
+        auto record = [&](const char* collector) {
+            Hit hit;
+            hit.collector = collector;
+            return store.record(hit);
+        };
+        for (std::size_t i = 0; i < capacity; ++i) record(i % 2 ? "ga" : "tracker");
+        auto full = store.hits();
+        ASSERT_EQ(full.size(), capacity) << "a full store has dropped nothing";
+        EXPECT_EQ(full.front().seq, 1u);
+
+        EXPECT_EQ(record("tealium"), capacity + 1);
+        auto after = store.hits();
+        ASSERT_EQ(after.size(), capacity);
+        EXPECT_EQ(after.front().seq, 2u) << "the oldest went";
+        EXPECT_EQ(after.back().seq, capacity + 1);
+        EXPECT_EQ(store.hits("tealium").size(), 1u);
+        EXPECT_EQ(store.hits("tracker").size(), (capacity - 1) / 2) << "the first tracker hit went";
+
+        store.clear("tealium");
+        EXPECT_EQ(record("tealium"), capacity + 2);
+        store.clear();
+        EXPECT_EQ(record("ga"), capacity + 3);
+        EXPECT_EQ(store.hits().size(), 1u);
+    }
+}
+
 TEST(Recorder, ConsoleLinesMaskSecrets) {
     EXPECT_EQ(maskSecret("Bearer abc"), "Bear…");
     EXPECT_EQ(maskSecret("abcd"), "…");
@@ -123,6 +164,45 @@ TEST(FaultPaths, ExactPrefixAndGlob) {
     for (int i = 0; i < 400; ++i) path += "/a";
     EXPECT_FALSE(pathMatches(PathMatch::glob, pattern + "/b", path));
     EXPECT_FALSE(pathMatches(PathMatch::glob, "/" + std::string(30, '*') + "b", "/" + std::string(4000, 'a')));
+}
+
+TEST(FaultHolds, ARuleThatGoesLetsGoWhatItHoldsAndWhatArrivesLate) {
+    // A test releases a hold rule and then removes it (or resets): a request arriving between the two parks again,
+    // and one that matched the rule just before it went parks after. Neither may stay parked for good.
+    struct Way {
+        const char* name;
+        std::function<void(FaultRules&, const std::string&)> end;
+    };
+    const Way ways[] = {
+        {"remove", [](FaultRules& rules, const std::string& id) { EXPECT_TRUE(rules.remove(id)); }},
+        {"clear", [](FaultRules& rules, const std::string&) { rules.clear(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        FaultRules rules;
+        FaultRule rule;
+        rule.path = "/catalogue/v2/time";
+        rule.hold = true;
+        const auto id = rules.add(rule);
+        auto park = [&] { return std::async(std::launch::async, [&] { return rules.hold(id); }); };
+        auto wentOn = [](std::future<FaultRules::Wake>& request) {
+            return request.wait_for(std::chrono::seconds(10)) == std::future_status::ready &&
+                   request.get() == FaultRules::Wake::released;
+        };
+
+        auto first = park();
+        EXPECT_TRUE(rules.waitUntilHeld(id, 1));
+        EXPECT_TRUE(rules.release(id));
+        EXPECT_TRUE(wentOn(first));
+        auto between = park();
+        EXPECT_TRUE(rules.waitUntilHeld(id, 1));
+        way.end(rules, id);
+        EXPECT_FALSE(rules.waitUntilHeld(id, 1, 0)) << "nothing is held by a rule that is gone";
+        EXPECT_TRUE(wentOn(between));
+        auto late = park();
+        EXPECT_TRUE(wentOn(late));
+        rules.shutdown();  // lets the threads end whatever happened above
+    }
 }
 
 }  // namespace

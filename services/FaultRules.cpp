@@ -101,18 +101,19 @@ bool FaultRules::remove(const std::string& id) {
     std::lock_guard lock(mutex_);
     auto it = std::find_if(rules_.begin(), rules_.end(), [&](const FaultRule& r) { return r.id == id; });
     if (it == rules_.end()) return false;
+    const bool holds = it->hold;
     rules_.erase(it);
+    if (holds) letGo(holds_[id]);
     return true;
 }
 
 void FaultRules::clear() {
     std::lock_guard lock(mutex_);
-    rules_.clear();
-    for (auto& [id, state] : holds_) {
-        ++state.generation;
-        state.parked = 0;
+    for (const auto& rule : rules_) {
+        if (rule.hold) holds_.try_emplace(rule.id);
     }
-    changed_.notify_all();
+    rules_.clear();
+    for (auto& [id, state] : holds_) letGo(state);
 }
 
 std::optional<FaultRule> FaultRules::match(const Request& request) {
@@ -140,6 +141,7 @@ FaultRules::Wake FaultRules::hold(const std::string& id) {
     std::unique_lock lock(mutex_);
     if (stopping_) return Wake::stopping;
     HoldState& state = holds_[id];
+    if (state.removed) return Wake::released;
     std::uint64_t generation = state.generation;
     ++state.parked;
     changed_.notify_all();
@@ -159,6 +161,13 @@ bool FaultRules::release(const std::string& id) {
     it->second.parked = 0;
     changed_.notify_all();
     return true;
+}
+
+void FaultRules::letGo(HoldState& state) {
+    state.removed = true;
+    ++state.generation;
+    state.parked = 0;
+    changed_.notify_all();
 }
 
 bool FaultRules::waitUntilHeld(const std::string& id, int count, double timeoutSeconds) const {

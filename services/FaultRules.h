@@ -46,8 +46,10 @@ public:
 
     std::string add(FaultRule rule);
     std::vector<FaultRule> list() const;
+    /// Removes the rule and lets every request it holds go on, as well as one that matched it just before and has
+    /// yet to park: nothing stays held by a rule that is gone.
     bool remove(const std::string& id);
-    /// Removes every rule and releases every held request.
+    /// Removes every rule and releases every held request, as remove() does for each.
     void clear();
 
     /// The first rule matching the request, counted as a hit (and used up when its `times` run out).
@@ -70,7 +72,12 @@ private:
         /// Requests parked and not yet released: a release empties it at once, not as its requests wake.
         int parked = 0;
         std::uint64_t generation = 0;
+        /// The rule was removed: a request that matched it before it went is not parked any more.
+        bool removed = false;
     };
+    /// Releases the rule's requests for good (its rule is gone); with the lock held.
+    void letGo(HoldState& state);
+
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::vector<FaultRule> rules_;

@@ -4,10 +4,13 @@
 
 namespace orvio::services {
 
+HitStore::HitStore(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {}
+
 std::uint64_t HitStore::record(Hit hit) {
     std::lock_guard lock(mutex_);
     hit.seq = nextSeq_++;
     hits_.push_back(std::move(hit));
+    while (hits_.size() > capacity_) hits_.pop_front();
     return hits_.back().seq;
 }
 

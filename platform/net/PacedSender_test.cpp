@@ -74,5 +74,29 @@ TEST_F(PacedSenderTest, WithNothingUnderWayARequestGoesAtOnce) {
     settle();
 }
 
+TEST_F(PacedSenderTest, ASendAfterTheWaitingOnesWentOutStillWaitsItsTurn) {
+    // The request that went out when one ended is under way too: a send that comes after it, at a limit of one,
+    // waits for it rather than going beside it.
+    session_->setHoldMode(true);
+    auto sender = PacedSender::make(session_, 1);
+    sender->send(post(0));
+    sender->send(post(1));
+    settle();
+    ASSERT_EQ(pendingPaths(), std::vector<std::string>{"/rec/0"});
+    session_->respond(session_->pending()[0].id, Answer::status(204));
+    settle();
+    ASSERT_EQ(pendingPaths(), std::vector<std::string>{"/rec/1"});
+    sender->send(post(2));
+    settle();
+    EXPECT_EQ(pendingPaths(), std::vector<std::string>{"/rec/1"});
+    session_->respond(session_->pending()[0].id, Answer::status(204));
+    settle();
+    EXPECT_EQ(pendingPaths(), std::vector<std::string>{"/rec/2"});
+    session_->respond(session_->pending()[0].id, Answer::status(204));
+    settle();
+    EXPECT_TRUE(session_->pending().empty());
+    EXPECT_EQ(session_->requests().size(), 3u);
+}
+
 }  // namespace
 }  // namespace net

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "Screen.h"
-#include "Session.h"
+#include "Tour.h"
 #include "foundation/URL.h"
 #include "ui/terminal/TerminalMarks.h"
 #include "ui/toolkit/Application.h"
@@ -107,52 +107,52 @@ std::string frontController(const std::string& key) {
 
 }  // namespace
 
-Crawler::Crawler(Session& session, CrawlOptions options, std::ostream& out)
-    : session_(session), options_(std::move(options)), out_(out) {}
+Crawler::Crawler(Tour& tour, CrawlOptions options, std::ostream& out)
+    : tour_(tour), options_(std::move(options)), out_(out) {}
 
 bool Crawler::budgetLeft() const {
-    return !session_.failed() && session_.steps() < options_.totalBudget;
+    return !tour_.failed() && tour_.steps() < options_.totalBudget;
 }
 
 bool Crawler::linkAndPick() {
-    for (int attempt = 0; attempt < 4 && !session_.failed(); ++attempt) {
+    for (int attempt = 0; attempt < 4 && !tour_.failed(); ++attempt) {
         const Screen screen = readScreen();
         if (onLoginPrompt(screen)) {
-            session_.press("select");
+            tour_.press("select");
         } else if (onLinkScreen(screen)) {
-            session_.step("wait " + std::to_string(kLinkWaitSeconds));
+            tour_.step("wait " + std::to_string(kLinkWaitSeconds));
         } else if (onProfilePicker(screen) && options_.explorePicker && !pickerExplored_) {
             // The picker as the device shows it first, explored before a profile is picked (the creation entry at
             // every step, each profile's edit screen): the crawl picks none there.
             pickerExplored_ = true;
             --attempt;
-            out_ << "crawl: exploring the profile picker (step " << session_.steps() << ")\n";
+            out_ << "crawl: exploring the profile picker (step " << tour_.steps() << ")\n";
             explore("the profile picker", 1);
-            while (!session_.failed() && !onProfilePicker(readScreen()) && !onLoginPrompt(readScreen()) &&
-                   !shows(readScreen().key, "TabBarController") && session_.steps() < options_.totalBudget)
-                session_.press("menu");
+            while (!tour_.failed() && !onProfilePicker(readScreen()) && !onLoginPrompt(readScreen()) &&
+                   !shows(readScreen().key, "TabBarController") && tour_.steps() < options_.totalBudget)
+                tour_.press("menu");
         } else if (onProfilePicker(screen)) {
             // The picker: the profiles' buttons one under the other, then the creation entry. Focus on the profile
             // picked before (a deep link asks again) picks it at once.
             if (pickedLine_.empty() || screen.focusLine != pickedLine_) {
-                for (int i = 0; i < 4; ++i) session_.press("up");
-                for (int i = 0; i < options_.profile; ++i) session_.press("down");
+                for (int i = 0; i < 4; ++i) tour_.press("up");
+                for (int i = 0; i < options_.profile; ++i) tour_.press("down");
             }
             pickedLine_ = readScreen().focusLine;
-            session_.press("select");
-            if (session_.failed()) return false;
+            tour_.press("select");
+            if (tour_.failed()) return false;
             if (!shows(readScreen().key, "TabBarController")) {
-                session_.fail("picking profile " + std::to_string(options_.profile) + " did not lead to the tabs");
+                tour_.fail("picking profile " + std::to_string(options_.profile) + " did not lead to the tabs");
                 return false;
             }
             // (Named only while the bar is in sight.)
             if (std::string name = lastTabName(); !name.empty()) profileTab_ = std::move(name);
             return true;
         } else {
-            return !session_.failed();
+            return !tour_.failed();
         }
     }
-    if (!session_.failed()) session_.fail("linking did not reach the profile picker");
+    if (!tour_.failed()) tour_.fail("linking did not reach the profile picker");
     return false;
 }
 
@@ -181,16 +181,16 @@ bool Crawler::goToTab(int index) {
     for (int i = 0; i < 8 && !onTabBar(readScreen()) && budgetLeft(); ++i) {
         const Screen screen = readScreen();
         if (screen.keyboard || screen.alert || !shows(screen.key, "TabBarController"))
-            session_.press("menu");
+            tour_.press("menu");
         else
-            session_.press(i % 2 ? "up" : "menu");
+            tour_.press(i % 2 ? "up" : "menu");
     }
     if (!onTabBar(readScreen())) return false;
     const int count = tabCount();
-    for (int i = 0; i < count && budgetLeft(); ++i) session_.press("left");
-    for (int i = 0; i < index && budgetLeft(); ++i) session_.press("right");
+    for (int i = 0; i < count && budgetLeft(); ++i) tour_.press("left");
+    for (int i = 0; i < index && budgetLeft(); ++i) tour_.press("right");
     currentTab_ = index;
-    return !session_.failed();
+    return !tour_.failed();
 }
 
 bool Crawler::recover() {
@@ -206,11 +206,11 @@ bool Crawler::recover() {
         // (No tab named: the bar is away while focus is in the content; it says nothing of the profile.)
         // Another profile was picked (the last tab is named after it): the crawl's own again, from the settings.
         out_ << "crawl: another profile is on (" << lastTabName() << "); picking the crawl's again\n";
-        if (!goToTab(tabCount() - 1) || !session_.press("down") || !session_.press("select")) return false;
+        if (!goToTab(tabCount() - 1) || !tour_.press("down") || !tour_.press("select")) return false;
         if (!onProfilePicker(readScreen()) || !linkAndPick()) return false;
     }
     if (currentTab_ < 0) return true;
-    return goToTab(currentTab_) && session_.press("down");
+    return goToTab(currentTab_) && tour_.press("down");
 }
 
 bool Crawler::returnTo(Level& level) {
@@ -223,10 +223,10 @@ bool Crawler::returnTo(Level& level) {
             if (screen.focus != level.openerFocus) {
                 const auto path = pathWhere(*level.parent, screen.focus,
                                             [&](const std::string& focus) { return focus == level.openerFocus; });
-                for (int direction : path) session_.press(kDirections[direction]);
+                for (int direction : path) tour_.press(kDirections[direction]);
             }
             if (readScreen().focus != level.openerFocus) return false;
-            session_.press("select");
+            tour_.press("select");
             continue;
         }
         // A screen further back: this one is gone, and menu would leave that one too.
@@ -235,7 +235,7 @@ bool Crawler::returnTo(Level& level) {
         // Back at the tabs from a deep link's screen: it is gone.
         if (currentTab_ < 0 && onTabBar(screen)) return false;
         if (onLoginPrompt(screen) || onLinkScreen(screen)) break;
-        session_.press("menu");
+        tour_.press("menu");
     }
     if (!budgetLeft()) return false;
     if (readScreen().key == level.entry) return true;
@@ -313,19 +313,18 @@ void Crawler::explore(const std::string& name, int depth) {
             if (!returnTo(level)) break;
             continue;
         }
-        session_.setRoute(route(level, screen.focus));
+        tour_.setRoute(route(level, screen.focus));
         if (screen.keyboard) {
             // A keyboard up where focus lands: the search's letters and words, a name elsewhere.
             if (contains(screen.key, "Search") && searchesDone_++ == 0) {
                 searchWords();
             } else {
                 // A name: what the field holds, erased, and one of the crawl's.
-                for (std::size_t i = ui::Keyboard::shared().text().size(); i > 0 && !session_.failed(); --i)
-                    session_.erase();
-                session_.step(std::string("type ") + kTypedName);
-                session_.press("select");  // its return key
+                for (std::size_t i = ui::Keyboard::shared().text().size(); i > 0 && !tour_.failed(); --i) tour_.erase();
+                tour_.step(std::string("type ") + kTypedName);
+                tour_.press("select");  // its return key
             }
-            if (readScreen().keyboard) session_.press("menu");
+            if (readScreen().keyboard) tour_.press("menu");
             level.entry = readScreen().key;
             ++presses;
             continue;
@@ -343,7 +342,7 @@ void Crawler::explore(const std::string& name, int depth) {
         // of kEveryCellOpened every card is.
         const bool inRail = !opensEveryCell(level.entry) && cellItem(screen.focus) > 0;
         if (!node.selected && inRail && !node.edges.count(0)) {
-            session_.press("right");
+            tour_.press("right");
             ++presses;
             const Screen after = readScreen();
             Node& from = level.nodes[screen.focus];
@@ -370,7 +369,7 @@ void Crawler::explore(const std::string& name, int depth) {
             if (!node.edges.count(d)) untried = d;
         if (untried >= 0) {
             const std::string from = screen.focus;
-            session_.press(kDirections[untried]);
+            tour_.press(kDirections[untried]);
             ++presses;
             const Screen after = readScreen();
             level.nodes[from].edges[untried] = after.key == level.entry ? after.focus : std::string();
@@ -380,7 +379,7 @@ void Crawler::explore(const std::string& name, int depth) {
         if (path.empty()) break;
         for (int direction : path) {
             const std::string before = readScreen().focus;
-            session_.press(kDirections[direction]);
+            tour_.press(kDirections[direction]);
             ++presses;
             const Screen after = readScreen();
             // Focus went elsewhere than the known edge said (a view's memory): the edge is what it did last, and
@@ -405,11 +404,11 @@ void Crawler::selectHere(Level& level, int depth) {
     const Screen origin = readScreen();
     // Picking a profile leaves the crawl's profile: the start picks one, and the crawl keeps to it.
     if (contains(origin.focus, "SubprofileSelectButton") && !contains(origin.focusLine, "Create")) return;
-    if (!session_.press("select")) return;
+    if (!tour_.press("select")) return;
     Screen opened = readScreen();
     if (opened.key == level.entry) {
         // The same screen: a focus change, or a toggle (the watchlist's button), which is pressed again to undo it.
-        if (opened.focus == origin.focus && opened.focusLine != origin.focusLine) session_.press("select");
+        if (opened.focus == origin.focus && opened.focusLine != origin.focusLine) tour_.press("select");
         return;
     }
     if (!opened.alert) {
@@ -429,8 +428,8 @@ void Crawler::selectHere(Level& level, int depth) {
             if (readScreen().focus != origin.focus)
                 for (int direction : pathWhere(level, readScreen().focus,
                                                [&](const std::string& focus) { return focus == origin.focus; }))
-                    session_.press(kDirections[direction]);
-            if (readScreen().focus != origin.focus || !session_.press("select")) break;
+                    tour_.press(kDirections[direction]);
+            if (readScreen().focus != origin.focus || !tour_.press("select")) break;
             if (readScreen().alertButtons != buttons) break;
         }
         if (!focusAlertButton(buttons, button)) {
@@ -438,7 +437,7 @@ void Crawler::selectHere(Level& level, int depth) {
                  << ")\n";
             continue;
         }
-        session_.press("select");
+        tour_.press("select");
         opened = readScreen();
         if (opened.key != level.entry && !opened.alert) openedScreen(depth + 1);
     }
@@ -456,8 +455,8 @@ bool Crawler::focusAlertButton(const std::vector<std::string>& buttons, std::siz
         const std::size_t at = focused();
         if (at == button || at == buttons.size() || !readScreen().alert) break;
         const std::string before = readScreen().focus;
-        session_.press(at < button ? "down" : "up");
-        if (readScreen().focus == before) session_.press(at < button ? "right" : "left");
+        tour_.press(at < button ? "down" : "up");
+        if (readScreen().focus == before) tour_.press(at < button ? "right" : "left");
     }
     return readScreen().alert && focused() == button;
 }
@@ -496,7 +495,7 @@ void Crawler::openedScreen(int depth) {
         openerFocus_.clear();
         return;
     }
-    out_ << "crawl: exploring " << screen.key << " " << title << " (depth " << depth << ", step " << session_.steps()
+    out_ << "crawl: exploring " << screen.key << " " << title << " (depth " << depth << ", step " << tour_.steps()
          << ")\n";
     explore(front + " " + title, depth);
 }
@@ -504,13 +503,13 @@ void Crawler::openedScreen(int depth) {
 void Crawler::searchWords() {
     // Each letter alone, a few common words, one with no hit; each erased again.
     auto typeAndErase = [&](const std::string& text) {
-        session_.step("type " + text);
-        for (std::size_t i = 0; i < text.size() && !session_.failed(); ++i) session_.erase();
+        tour_.step("type " + text);
+        for (std::size_t i = 0; i < text.size() && !tour_.failed(); ++i) tour_.erase();
     };
     for (char c = 'a'; c <= 'z' && budgetLeft(); ++c) typeAndErase(std::string(1, c));
     for (const char* word : {"the", "news", "live", "kids", "film", "zzqxj"}) typeAndErase(word);
     // A query left for the results below the field, which the crawl then opens.
-    session_.step("type the");
+    tour_.step("type the");
 }
 
 void Crawler::player() {
@@ -520,7 +519,7 @@ void Crawler::player() {
     // With no full players at all, each is only played to its end.
     const bool full = fullPlayers_ < options_.fullPlayers;
     if (!full && options_.fullPlayers > 0) return;
-    session_.press("select");
+    tour_.press("select");
     const bool live = contains(readScreen().text, "LIVE");
     if (full) {
         ++fullPlayers_;
@@ -530,7 +529,7 @@ void Crawler::player() {
                                 "playpause", "right",  "right",  "left",   "select", "up",     "select",
                                 "down",      "select", "select", "up",     "select", "select", "menu"}) {
             if (!budgetLeft() || !inPlayer(readScreen())) break;
-            session_.press(key);
+            tour_.press(key);
         }
     }
     if (live || playersToEnd_ >= options_.playsToEnd) return;
@@ -544,12 +543,12 @@ void Crawler::player() {
     for (int seconds = 0; seconds < options_.minutesToTheEnd * 60 && budgetLeft() && inPlayer(readScreen());) {
         // A playlist's end frame waits for the viewer: its focused choice (the next playlist) is taken.
         if (shows(readScreen().key, "JEXPlaylistEndFrameViewController")) {
-            session_.press("select");
+            tour_.press("select");
             continue;
         }
         const int left = secondsLeft(readScreen());
         const int wait = left >= 0 && left <= 90 ? 10 : 60;
-        session_.step("wait " + std::to_string(wait));
+        tour_.step("wait " + std::to_string(wait));
         seconds += wait;
         const std::string now = programme(readScreen());
         if (playing.empty() || now.empty() || now == playing) continue;  // (no programme named at first: it runs on)
@@ -560,20 +559,20 @@ void Crawler::player() {
 
 bool Crawler::exploreScreen(const std::string& name) {
     explore(name, 0);
-    return !session_.failed();
+    return !tour_.failed();
 }
 
 bool Crawler::run() {
     if (!linkAndPick()) return false;
     const int count = tabCount();
     out_ << "crawl: profile " << options_.profile << " has " << count << " tabs\n";
-    if (!budgetLeft() && !session_.failed()) {
+    if (!budgetLeft() && !tour_.failed()) {
         // The budget went on the profile picker.
-        out_ << "crawl: " << session_.steps() << " steps, " << exploredScreens_.size() << " screens explored\n";
-        return checkRequired() && !session_.failed();
+        out_ << "crawl: " << tour_.steps() << " steps, " << exploredScreens_.size() << " screens explored\n";
+        return checkRequired() && !tour_.failed();
     }
     if (count == 0) {
-        session_.fail("no tab bar after picking the profile");
+        tour_.fail("no tab bar after picking the profile");
         return false;
     }
     std::vector<int> tabs = options_.tabs;
@@ -587,8 +586,8 @@ bool Crawler::run() {
         }
         if (!goToTab(tab)) break;
         const Screen screen = readScreen();
-        out_ << "crawl: tab " << tab << " \"" << screen.focusLine << "\" (step " << session_.steps() << ")\n";
-        session_.press("down");
+        out_ << "crawl: tab " << tab << " \"" << screen.focusLine << "\" (step " << tour_.steps() << ")\n";
+        tour_.press("down");
         exploredScreens_.insert(readScreen().key);
         explore("tab " + std::to_string(tab) + " " + screen.focusLine, 1);
     }
@@ -599,22 +598,22 @@ bool Crawler::run() {
         // only checked), a player played.
         openedScreen(1);
     }
-    out_ << "crawl: " << session_.steps() << " steps, " << exploredScreens_.size() << " screens explored";
+    out_ << "crawl: " << tour_.steps() << " steps, " << exploredScreens_.size() << " screens explored";
     out_ << "\n";
-    return checkRequired() && !session_.failed();
+    return checkRequired() && !tour_.failed();
 }
 
 bool Crawler::openLink(const std::string& link) {
     const auto url = foundation::URL::parse(link);
     if (!url) {
-        session_.fail("not a link: " + link);
+        tour_.fail("not a link: " + link);
         return false;
     }
-    out_ << "crawl: opening " << link << " (step " << session_.steps() << ")\n";
+    out_ << "crawl: opening " << link << " (step " << tour_.steps() << ")\n";
     currentTab_ = -1;
-    session_.setRoute("open " + link);
+    tour_.setRoute("open " + link);
     // As the system opens a link (the Top Shelf's): the app in the background, the link, back to the foreground.
-    session_.perform("open " + link, [&url] {
+    tour_.perform("open " + link, [&url] {
         auto& application = ui::Application::shared();
         application.enterBackground();
         application.openURLFromSystem(*url);
@@ -622,20 +621,20 @@ bool Crawler::openLink(const std::string& link) {
     });
     // A linked device shows the profile picker first; the link's screen follows the pick.
     if (onProfilePicker(readScreen()) && !linkAndPick()) return false;
-    return !session_.failed();
+    return !tour_.failed();
 }
 
 bool Crawler::checkRequired() {
-    const auto& reached = session_.reached();
+    const auto& reached = tour_.reached();
     out_ << "crawl: reached " << reached.size() << " screen families:";
     for (const auto& name : reached) out_ << " " << name;
     out_ << "\n";
-    if (session_.failed()) return false;
+    if (tour_.failed()) return false;
     std::string missing;
     for (const auto& name : options_.required)
         if (!reached.count(name)) missing += (missing.empty() ? "" : ", ") + name;
     if (missing.empty()) return true;
-    session_.fail("the crawl did not reach " + missing);
+    tour_.fail("the crawl did not reach " + missing);
     return false;
 }
 

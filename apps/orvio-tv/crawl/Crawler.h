@@ -10,7 +10,7 @@
 // (CrawlOptions::links: every show and playlist of the stand-in catalogue, a programme near its end) start it
 // elsewhere, as the Top Shelf does. At the end it lists the screen families it reached and fails when one that is
 // required is missing. It keeps covering screens as they change because it follows what the screen offers, not a
-// list of paths. Its steps are a Session's (Session.h), checked after each.
+// list of paths. Its steps are a Tour's (Tour.h), checked after each.
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
@@ -21,7 +21,7 @@
 
 namespace orvio::crawl {
 
-class Session;
+class Tour;
 
 /// The crawl of one profile's tabs.
 struct CrawlOptions {
@@ -56,7 +56,7 @@ struct CrawlOptions {
 
 class Crawler {
 public:
-    Crawler(Session& session, CrawlOptions options, std::ostream& out);
+    Crawler(Tour& tour, CrawlOptions options, std::ostream& out);
     /// From a fresh device: links it, picks the profile, crawls the tabs. True when every check held.
     bool run();
     /// Explores the screen in front as a tab's (named `name` in routes): its views, and the screens and alerts they
@@ -104,7 +104,7 @@ private:
     bool openLink(const std::string& link);
     bool checkRequired();
 
-    Session& session_;
+    Tour& tour_;
     CrawlOptions options_;
     std::ostream& out_;
     std::vector<Level*> levels_;

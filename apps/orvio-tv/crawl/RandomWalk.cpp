@@ -6,43 +6,43 @@
 #include <string>
 
 #include "Screen.h"
-#include "Session.h"
+#include "Tour.h"
 
 namespace orvio::crawl {
 
-bool randomWalk(Session& session, const WalkOptions& options, std::ostream& out) {
+bool randomWalk(Tour& tour, const WalkOptions& options, std::ostream& out) {
     std::mt19937_64 random(options.seed);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
-    session.setFocusRequired(false);
+    tour.setFocusRequired(false);
     static const char* const kWords[] = {"a", "the", "news", "kids", "x", "live", "zzqxj", "film", "Alex", "123"};
-    for (int i = 0; i < options.presses && !session.failed(); ++i) {
+    for (int i = 0; i < options.presses && !tour.failed(); ++i) {
         const Screen screen = readScreen();
-        session.setHeading("random walk: seed " + std::to_string(options.seed) + ", press " + std::to_string(i) +
-                           " of " + std::to_string(options.presses) + ", on " + screen.key);
-        session.setRoute("replay: orvio_crawl --walk --seed " + std::to_string(options.seed) + " --presses " +
-                         std::to_string(i + 1));
+        tour.setHeading("random walk: seed " + std::to_string(options.seed) + ", press " + std::to_string(i) + " of " +
+                        std::to_string(options.presses) + ", on " + screen.key);
+        tour.setRoute("replay: orvio_crawl --walk --seed " + std::to_string(options.seed) + " --presses " +
+                      std::to_string(i + 1));
         const int roll = pick(100);
         if (screen.keyboard && roll < 30) {
             if (pick(3) == 0)
-                session.erase();
+                tour.erase();
             else
-                session.step(std::string("type ") + kWords[pick(static_cast<int>(std::size(kWords)))]);
+                tour.step(std::string("type ") + kWords[pick(static_cast<int>(std::size(kWords)))]);
         } else if (roll < 62) {
-            session.press(kDirections[pick(kDirectionCount)]);
+            tour.press(kDirections[pick(kDirectionCount)]);
         } else if (roll < 80) {
-            session.press("select");
+            tour.press("select");
         } else if (roll < 91) {
-            session.press("menu");
+            tour.press("menu");
         } else if (roll < 95) {
-            session.press("playpause");
+            tour.press("playpause");
         } else {
             // A wait on the virtual clock: long enough, now and then, for linking or an up-next countdown.
-            session.step("wait " + std::to_string(1 + pick(20)));
+            tour.step("wait " + std::to_string(1 + pick(20)));
         }
     }
-    out << "random walk: seed " << options.seed << ", " << session.steps() << " steps, last on " << readScreen().key
+    out << "random walk: seed " << options.seed << ", " << tour.steps() << " steps, last on " << readScreen().key
         << "\n";
-    return !session.failed();
+    return !tour.failed();
 }
 
 }  // namespace orvio::crawl

@@ -1,5 +1,5 @@
 #pragma once
-// What a step of the crawl or the random walk reads of the settled window (Session.h reads it), and what it tells
+// What a step of the crawl or the random walk reads of the settled window (Tour.h reads it), and what it tells
 // of where the app is.
 #include <string>
 #include <vector>

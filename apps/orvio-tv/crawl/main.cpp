@@ -1,6 +1,6 @@
 // orvio_crawl: the app, started as `orvio-tv --virtual-clock` starts it (AppLaunch, the services in this process),
 // driven from a fresh device by the crawl (Crawler.h) or the random walk (RandomWalk.h) through the terminal host's
-// presses, each step a Session's (Session.h).
+// presses, each step a Tour's (Tour.h).
 //
 //   orvio_crawl --data-dir DIR [--profile N] [--tabs 0,2,3]        the crawl of profile N's tabs (default: all)
 //   orvio_crawl --data-dir DIR --walk --seed S [--presses N]       the random walk (1,000 presses by default)
@@ -28,7 +28,7 @@
 #include "AppLaunch.h"
 #include "Crawler.h"
 #include "RandomWalk.h"
-#include "Session.h"
+#include "Tour.h"
 #include "dispatch/Activity.h"
 #include "foundation/ProcessInfo.h"
 #include "json/Parse.h"
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     }
     orvio::crawl::installAbortReport();
     bool held = false;
-    orvio::crawl::Session* running = nullptr;
+    orvio::crawl::Tour* running = nullptr;
     ui::TerminalHostOptions hostOptions;
     hostOptions.virtualClock = true;
     hostOptions.stopAtFirstFailure = true;
@@ -170,22 +170,22 @@ int main(int argc, char** argv) {
         if (running) err << running->describeWhere();
     };
     hostOptions.driver = [&](const std::function<bool(const std::string&)>& runLine) {
-        orvio::crawl::Session session(runLine, std::cerr);
-        running = &session;
-        if (trace) session.setTrace(&std::cout);
-        session.setLayoutFaultsListed(listLayoutFaults);
+        orvio::crawl::Tour tour(runLine, std::cerr);
+        running = &tour;
+        if (trace) tour.setTrace(&std::cout);
+        tour.setLayoutFaultsListed(listLayoutFaults);
         // Background work that never settles is a hang: reported with where the run is, then the run stops.
         dispatch::setSettleFailureHandler(
-            [&session](const std::string& pending) { session.fail("the app did not settle: " + pending); });
+            [&tour](const std::string& pending) { tour.fail("the app did not settle: " + pending); });
         if (walk) {
-            held = orvio::crawl::randomWalk(session, walkOptions, std::cout);
+            held = orvio::crawl::randomWalk(tour, walkOptions, std::cout);
         } else {
-            orvio::crawl::Crawler crawler(session, crawl, std::cout);
+            orvio::crawl::Crawler crawler(tour, crawl, std::cout);
             held = crawler.run();
         }
-        if (session.listedLayoutFaults() > 0)
-            std::cerr << "crawl: the layout check found " << session.listedLayoutFaults() << " fault(s) on the way\n";
-        held = held && session.held();
+        if (tour.listedLayoutFaults() > 0)
+            std::cerr << "crawl: the layout check found " << tour.listedLayoutFaults() << " fault(s) on the way\n";
+        held = held && tour.held();
         dispatch::setSettleFailureHandler(nullptr);
         running = nullptr;
     };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "firebase/FakeInstallations.h"
 #include "foundation/Console.h"
@@ -68,14 +69,16 @@ protected:
         return out;
     }
     void serve(std::string_view body) { session_->route("POST", kFetchUrl, Answer::json(200, body)); }
-    /// A configuration as a launch makes it: over the store kept in `dir`, opened afresh.
-    std::shared_ptr<RemoteConfig> launch(const testing_support::TempDir& dir) {
+    /// A configuration as a launch makes it: over the store kept in `dir`, opened afresh; with no minimum fetch
+    /// interval unless `minimumFetchInterval` says another (nullopt: the default, as the app keeps it).
+    std::shared_ptr<RemoteConfig> launch(const testing_support::TempDir& dir,
+                                         std::optional<double> minimumFetchInterval = 0.0) {
         auto config = RemoteConfig::make(*foundation::URL::parse("https://config.test/base"), dummyOptions(),
                                          {.session = session_,
                                           .installations = installations_,
                                           .client = fixedClient(),
                                           .store = foundation::KeyValueStore::open(dir.path(), "RemoteConfig")});
-        config->setMinimumFetchInterval(0);
+        if (minimumFetchInterval) config->setMinimumFetchInterval(*minimumFetchInterval);
         EXPECT_TRUE(config->setDefaults(RemoteConfigDefaults{{"k", "default"}, {"blockedCollections", "{}"}}));
         return config;
     }
@@ -248,6 +251,26 @@ TEST_F(RemoteConfigTest, TheActivatedValuesAnswerFromTheStartOfTheNextLaunch) {
     ASSERT_EQ(fetchNow().status, FetchAndActivateStatus::FetchedFromRemote);
     config_ = launch(dir);
     EXPECT_EQ(config_->configValue("k"), RemoteConfigValue("default", RemoteConfigSource::Default));
+}
+
+TEST_F(RemoteConfigTest, TheNextLaunchFetchesAtTheDefaultIntervalThoughItReadsKeptValues) {
+    // Kept values are no fetch of this launch: at the app's 12-hour interval the next launch still fetches at once
+    // and activates the newer value; only then does the interval hold.
+    testing_support::TempDir dir;
+    config_ = launch(dir);
+    serve(R"({"entries":{"k":"remote"},"state":"UPDATE"})");
+    ASSERT_EQ(fetchNow().status, FetchAndActivateStatus::FetchedFromRemote);
+
+    config_ = launch(dir, std::nullopt);
+    ASSERT_EQ(config_->minimumFetchInterval(), RemoteConfig::kDefaultMinimumFetchInterval);
+    EXPECT_EQ(config_->configValue("k"), RemoteConfigValue("remote", RemoteConfigSource::Remote));
+    serve(R"({"entries":{"k":"newer"},"state":"UPDATE"})");
+    const auto sentBefore = session_->requestCount();
+    EXPECT_EQ(fetchNow().status, FetchAndActivateStatus::FetchedFromRemote);
+    EXPECT_EQ(session_->requestCount(), sentBefore + 1);
+    EXPECT_EQ(config_->configValue("k"), RemoteConfigValue("newer", RemoteConfigSource::Remote));
+    EXPECT_EQ(fetchNow().status, FetchAndActivateStatus::UsingPreFetchedData);
+    EXPECT_EQ(session_->requestCount(), sentBefore + 1);
 }
 
 TEST_F(RemoteConfigTest, KeptValuesThatCannotBeUsedArePassedOverWithALine) {

@@ -179,17 +179,13 @@ std::shared_ptr<RestBackend> RestBackend::make(Configuration configuration) {
     return std::make_shared<RestBackend>(std::move(configuration));
 }
 
-// Made once each, thread-safely; never destroyed (an operation may end as the process does).
+// One each, the queries' and settings' the search client's, the clicks' the insights'.
 std::shared_ptr<net::Session> RestBackend::searchSession() {
-    static const auto* session =
-        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
-    return *session;
+    return net::ownSessionOf<RestSearchClient>();
 }
 
 std::shared_ptr<net::Session> RestBackend::insightsSession() {
-    static const auto* session =
-        new std::shared_ptr<net::Session>(net::Session::make(net::SessionConfiguration::sharedDefault()));
-    return *session;
+    return net::ownSessionOf<RestInsights>();
 }
 
 std::shared_ptr<SearchClient> RestBackend::makeClient(const std::string& appId, const std::string& apiKey) {

@@ -5,6 +5,7 @@
 #include "foundation/URLError.h"
 #include "json/Parse.h"
 #include "net/FakeSession.h"
+#include "net/Session.h"
 #include "testing/MainLoopTest.h"
 
 namespace hostedsearch {
@@ -225,6 +226,21 @@ TEST_F(RestBackendTest, TheSharedInsightsInstanceExistsOnlyWhileExactlyOneAppIsR
     auto other = Insights::registerApp("APP2", kKey);
     EXPECT_EQ(Insights::shared(), nullptr);
     EXPECT_EQ(Insights::shared("APP2"), other);
+}
+
+TEST(RestBackendSessions, TheQueriesAndTheClicksEachHaveASessionOfTheirOwn) {
+    // Neither waits behind the other, nor behind the app's requests, at a host's limit.
+    const auto search = RestBackend::searchSession();
+    const auto insights = RestBackend::insightsSession();
+    EXPECT_EQ(RestBackend::searchSession(), search);
+    EXPECT_EQ(RestBackend::insightsSession(), insights);
+    EXPECT_NE(search, insights);
+    EXPECT_NE(search, net::Session::shared());
+    EXPECT_NE(insights, net::Session::shared());
+    for (const auto& session : {search, insights}) {
+        EXPECT_EQ(session->configuration().timeoutIntervalForRequest,
+                  net::SessionConfiguration::sharedDefault().timeoutIntervalForRequest);
+    }
 }
 
 }  // namespace

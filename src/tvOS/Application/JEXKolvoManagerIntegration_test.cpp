@@ -1,6 +1,6 @@
 // The user-data interaction layer over the local environment against the stand-in services: progress saved and
 // read back with its catalogue video, a show on the watchlist and back off it; the writes under way; and a write
-// that goes while every analytics SDK's POSTs wait at the same host's limit.
+// that goes while every SDK's requests (the analytics', the image cache's, Firebase's) wait at the same host's limit.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,9 +15,13 @@
 #include "dispatch/Queue.h"
 #include "firebase/Analytics.h"
 #include "firebase/Crashlytics.h"
+#include "firebase/Installations.h"
+#include "firebase/RemoteConfig.h"
+#include "firebase/RestInstallations.h"
 #include "foundation/Error.h"
 #include "hostedsearch/Insights.h"
 #include "hostedsearch/RestBackend.h"
+#include "imagecache/CachingImageManager.h"
 #include "net/TLSTrust.h"
 #include "oztam/Service.h"
 #include "rest-kit/kolvo/Kolvo.h"
@@ -145,10 +149,16 @@ TEST_F(KolvoManagerIntegrationTest, AProgressWriteGoesWhileFiftyAnalyticsPostsWa
     auto analytics = firebase::RecordingAnalytics::make({at("/sdk"), "instance-1"});
     auto insights = hostedsearch::RestBackend::make({.insightsBaseUrl = at("/insights")})
                         ->makeInsights("LOCALSEARCHAPP", "0123456789abcdef0123456789abcdef", std::nullopt);
+    auto images = imagecache::CachingImageManager::make({.directory = reports / "ImageCache"});
+    firebase::FirebaseOptions firebaseOptions;  // dummy project and key
+    firebaseOptions.projectId = "demo-project";
+    firebaseOptions.apiKey = "dummy-firebase-key";
+    firebaseOptions.appId = "1:1:tv:demo";
     struct Row {
         const char* name;
-        const char* path;  // where the SDK posts, held by the services
+        const char* path;  // where the SDK sends, held by the services
         std::function<void(int)> post;
+        const char* method = "POST";
     };
     const Row rows[] = {
         {"tealium", "/tealium/event",
@@ -172,20 +182,41 @@ TEST_F(KolvoManagerIntegrationTest, AProgressWriteGoesWhileFiftyAnalyticsPostsWa
         {"oztam", "/sdk/oztam", [&](int) { oztam->seekBegin(); }},
         {"search-insights", "/insights/",
          [&](int i) { insights->clickedObjectIDsAfterSearch("click", "shows", {"1001"}, {i + 1}, "query-1"); }},
+        // A picture of its own for each load: loads of one address share a download.
+        {"image-cache", "/images/",
+         [&](int i) {
+             images->loadImage(at("/images/64/videos/HRBL01" + std::to_string(i) + "/thumb-16x9.jpg"),
+                               [](const auto&...) {});
+         },
+         "GET"},
+        // Installations and remote configurations of their own: each registers or fetches once.
+        {"firebase-installations", "/firebase/v1/projects/demo-project/installations",
+         [&](int) {
+             firebase::RestInstallations::make({at("/firebase"), firebaseOptions})
+                 ->authToken(false, [](const auto&...) {});
+         }},
+        {"firebase-remote-config", "/firebase/v1/projects/demo-project/namespaces/",
+         [&](int) {
+             firebase::RemoteConfig::make(
+                 at("/firebase"), firebaseOptions,
+                 {.installations = firebase::Installations::makeUnconfigured(), .client = firebase::ClientInfo{}})
+                 ->fetchAndActivate(nullptr);
+         }},
     };
     constexpr int kPosts = 50;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         server_->control().clearRequests();
         services::FaultRule hold;
-        hold.method = "POST";
+        hold.method = row.method;
         hold.path = row.path;
         hold.match = services::PathMatch::prefix;
         hold.hold = true;
         const auto id = server_->control().addFault(hold);
         for (int i = 0; i < kPosts; ++i) row.post(i);
-        // The SDK's session has as many under way at the host as it may; the rest wait behind them.
-        ASSERT_TRUE(server_->control().waitUntilHeld(id, 4));
+        // The SDK's session has as many under way at the host as it may; the rest wait behind them. The main loop
+        // turns meanwhile: a remote configuration asks its installations there before it sends.
+        ASSERT_TRUE(runUntil([&] { return server_->control().waitUntilHeld(id, 4, 0); }, std::chrono::seconds(10)));
 
         std::atomic<bool> saved{false};
         manager->updateVideoProgress("HRBL0301", 1001, 300, false,

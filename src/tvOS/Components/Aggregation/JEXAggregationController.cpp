@@ -113,8 +113,22 @@ std::optional<std::set<int>> JEXAggregationController::userDataSectionsReloadedI
     const auto model = aggViewModel();
     auto sections = model->indexPathForKolvoContents();
     if (sections.empty() || &collectionView != mainCV().get()) return std::nullopt;
-    collectionView.numberOfSections();  // counted now when it holds no count yet
-    if (!areSameRails(mainSectionsCounted_, model->sections())) return std::nullopt;
+    const auto& rails = model->sections();
+    if (!areSameRails(mainSectionsCounted_, rails)) return std::nullopt;
+    // Whoever asked the data source for the count since it counted, the collection view holds its own count, and
+    // the cells it holds show what they were made from: the count must be the model's, and each cell must show its
+    // section's rail of the model. (A rail without a cell is made afresh, the reload laying everything out again.)
+    if (collectionView.numberOfSections() != static_cast<int>(rails.size())) return std::nullopt;
+    std::vector<ui::IndexPath> held = collectionView.indexPathsForPreparedItems();
+    for (const auto& cell : collectionView.visibleCells()) {
+        if (const auto indexPath = collectionView.indexPathForCell(*cell)) held.push_back(*indexPath);
+    }
+    for (const auto& indexPath : held) {
+        const auto shown = mainCellRails_.find(indexPath.section);
+        if (shown == mainCellRails_.end() || indexPath.section >= static_cast<int>(rails.size()) ||
+            !isSameRail(shown->second, rails[static_cast<std::size_t>(indexPath.section)]))
+            return std::nullopt;
+    }
     return sections;
 }
 
@@ -168,6 +182,8 @@ std::shared_ptr<ui::CollectionViewCell> JEXAggregationController::aggCellForItem
     if (&view == mainCV().get()) {
         if (const auto id = model->mainCellReuseIdentifier(indexPath.section)) {
             auto cell = view.dequeueCell(*id, indexPath);
+            mainCellRails_.insert_or_assign(indexPath.section,
+                                            model->sections()[static_cast<std::size_t>(indexPath.section)]);
             if (auto rail = std::dynamic_pointer_cast<JEXCollectionRailCell>(cell)) {
                 refreshCollectionRailCell(*rail, indexPath);
             }

@@ -12,9 +12,10 @@
 // It configures the cards just before they are displayed, turns a card selection into a link for the adopter,
 // reports each rail's impression once per title in the adopter's register (which the adopter empties when its
 // screen disappears), reloads the user-data rails in place, and sets up the main collection view, the hero
-// carousel and the loading spinner. Main thread only. Its one piece of state: the rails the main collection view
-// last counted its sections from, which tell an in-place reload of the user-data rails from one that would leave
-// rails below them stale (a rail that came or went above keeps the count and moves every rail after it).
+// carousel and the loading spinner. Main thread only. Its state: the rails the main collection view last counted
+// its sections from and the rail each of its cells was made for, which tell an in-place reload of the user-data rails
+// from one that would leave other rails stale (a rail that came or went above keeps the count and moves every rail
+// after it), whoever else asked the data source for the count meanwhile.
 //
 //   class HomeViewController : public ui::ViewController, public JEXAggregationController { ... };
 //   void HomeViewController::viewDidLoad() {
@@ -23,9 +24,11 @@
 //       configureMainCollectionView();
 //       configureSpinner();
 //   }
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "analytics/Core/Bus/AnalyticsEmitter.h"
 #include "shared/Analytics/CollectionItemAnalytics.h"
@@ -161,8 +164,10 @@ protected:
 private:
     void refreshCollectionRailCell(class JEXCollectionRailCell& cell, ui::IndexPath indexPath);
 
-    /// The model's sections when the main collection view last counted them (they are what its cells show).
+    /// The model's sections when the main collection view last counted them (what it lays out).
     std::vector<JEXAggregationViewSectionType> mainSectionsCounted_;
+    /// The rail each main section's cell was last made for (what a cell it holds shows).
+    std::map<int, JEXAggregationViewSectionType> mainCellRails_;
     void emitCollectionViewEvent(ui::IndexPath indexPath);
     std::shared_ptr<JEXAggregationController> sharedSelf();
 };

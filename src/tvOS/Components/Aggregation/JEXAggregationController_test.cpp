@@ -355,6 +355,48 @@ TEST_F(AggregationControllerTest, AnInPlaceReloadNeedsTheSameRailsInTheSameOrder
     }
 }
 
+TEST_F(AggregationControllerTest, AnotherAskOfTheCountBringsNoStaleRailBack) {
+    // The data source's count is asked by more than the collection view's own counting (the toolkit checks a section
+    // reload with it, and anything may ask it): once the rails changed, asking it before the refresh must not make
+    // the rails on screen pass for the model's, nor a count the collection view does not hold.
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Section>&)> change;
+    };
+    const Case cases[] = {
+        {"the user-data rail moved up above Rail A", [](auto& s) { std::swap(s[1], s[2]); }},
+        {"the last rail gone, below the screen", [](auto& s) { s.pop_back(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen = ui::make<TestAggregationScreen>();
+        screen->carousel = JEXFeaturedRailView::make();
+        homePage();
+        screen->model->sectionList.insert(screen->model->sectionList.begin() + 2,
+                                          Section::railCollection(collection("cw", "Continue", videos(2, "w")),
+                                                                  Context::collection("continue_watching")));
+        show();
+        screen->main->scrollToItem({2, 0}, ui::ScrollPosition::bottom);
+        h().settle();
+        ASSERT_TRUE(rail(1));
+        ASSERT_TRUE(rail(2));
+        ASSERT_FALSE(rail(4));
+        c.change(screen->model->sectionList);
+        const int count = static_cast<int>(screen->model->sectionList.size());
+        EXPECT_EQ(screen->numberOfSections(*screen->main), count);
+        EXPECT_EQ(screen->userDataSectionsReloadedInPlace(*screen->main), std::nullopt);
+        screen->refreshKolvoContents(*screen->main);
+        h().settle();
+        EXPECT_EQ(screen->main->numberOfSections(), count);
+        for (int section = 1; section < count; ++section) {
+            auto cell = rail(section);
+            if (!cell) continue;  // below the screen
+            EXPECT_EQ(cell->titleLabel()->text(), screen->model->sectionList[section].asMixedCollection()->title)
+                << section;
+        }
+    }
+}
+
 TEST_F(AggregationControllerTest, SpinnerHidesAFractionOfASecondLater) {
     homePage();
     h().setRoot(screen);

@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "Tour.h"
 
 #include <unistd.h>
 
@@ -127,7 +127,7 @@ const Screen& readScreen() {
     return readNow().screen;
 }
 
-struct Session::CheckedReadings {
+struct Tour::CheckedReadings {
     /// By a hash of the lines' words (a cheap key), each reading in full.
     std::unordered_map<std::size_t, std::vector<std::vector<ui::DescribedLine>>> readings;
 
@@ -142,22 +142,22 @@ struct Session::CheckedReadings {
     }
 };
 
-Session::Session(RunLine run, std::ostream& err)
+Tour::Tour(RunLine run, std::ostream& err)
     : run_(std::move(run)), err_(err), checkedReadings_(std::make_unique<CheckedReadings>()) {
-    screenChanged();  // a reading an earlier session kept is none of this one's
+    screenChanged();  // a reading an earlier tour kept is none of this one's
 }
 
-Session::~Session() = default;
+Tour::~Tour() = default;
 
-void Session::setRoute(std::string route) {
+void Tour::setRoute(std::string route) {
     route_ = std::move(route);
 }
 
-void Session::setHeading(std::string heading) {
+void Tour::setHeading(std::string heading) {
     heading_ = std::move(heading);
 }
 
-std::string Session::describeWhere() const {
+std::string Tour::describeWhere() const {
     std::ostringstream where;
     if (!heading_.empty()) where << heading_ << "\n";
     where << "after " << steps_ << " steps";
@@ -168,7 +168,7 @@ std::string Session::describeWhere() const {
     return where.str();
 }
 
-bool Session::step(const std::string& line) {
+bool Tour::step(const std::string& line) {
     if (failed_) return false;
     ++steps_;
     recent_.push_back(line.substr(0, 6) == "press " ? line.substr(6) : line);
@@ -186,11 +186,11 @@ bool Session::step(const std::string& line) {
     return check();
 }
 
-bool Session::erase() {
+bool Tour::erase() {
     return perform("erase", [] { ui::Keyboard::shared().deleteBackward(); });
 }
 
-bool Session::perform(const std::string& name, const std::function<void()>& action) {
+bool Tour::perform(const std::string& name, const std::function<void()>& action) {
     if (failed_) return false;
     ++steps_;
     recent_.push_back(name);
@@ -209,7 +209,7 @@ bool Session::perform(const std::string& name, const std::function<void()>& acti
     return check();
 }
 
-void Session::fail(const std::string& what) {
+void Tour::fail(const std::string& what) {
     if (failed_) return;
     failed_ = true;
     auto window = ui::Application::shared().keyWindow();
@@ -218,13 +218,13 @@ void Session::fail(const std::string& what) {
          << (window ? ui::describe(*window, {.frames = true}) : std::string("(no window)\n")) << std::flush;
 }
 
-void Session::trace(const std::string& line) {
+void Tour::trace(const std::string& line) {
     if (!trace_) return;
     const Screen screen = readScreen();
     *trace_ << steps_ << " " << line << " -> " << screen.key << ", focus: " << screen.focusLine << "\n";
 }
 
-bool Session::check() {
+bool Tour::check() {
     auto window = ui::Application::shared().keyWindow();
     if (!window) {
         fail("no window");
@@ -290,7 +290,7 @@ bool Session::check() {
     return true;
 }
 
-void Session::remember() {
+void Tour::remember() {
     setAbortReport(describeWhere());
 }
 

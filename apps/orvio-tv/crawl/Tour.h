@@ -1,13 +1,13 @@
 #pragma once
-// The crawl's and the random walk's session: the app driven as a viewer drives it, through the terminal host's own
-// presses (TerminalHostOptions::driver), with checks after every step.
+// A tour of the app, the crawl's and the random walk's: the app driven as a viewer drives it, through the terminal
+// host's own presses (TerminalHostOptions::driver), with checks after every step.
 //
 // A step is one script line (a press, typed text, a wait on the virtual clock). After each, once the app has
-// settled, the session checks the window: the layout check (ui/toolkit/LayoutCheck.h) and the terminal check of its
+// settled, the tour checks the window: the layout check (ui/toolkit/LayoutCheck.h) and the terminal check of its
 // frame at 80×24 and 120×40 (ui/terminal/TerminalCheck.h) find nothing new, and a screen a viewer acts on has a
 // focused line. A failure prints what failed, the route of keys from the start and the last steps, the screen with
 // its frames; the run stops there. An abort, a sanitizer's report or a settle that never
-// ends prints the same route (see `Session::describeWhere`) before the process dies.
+// ends prints the same route (see `Tour::describeWhere`) before the process dies.
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -36,12 +36,12 @@ void setAbortReport(const std::string& text);
 void installAbortReport();
 
 /// Runs the steps and checks them, and keeps where the run is for a report.
-class Session {
+class Tour {
 public:
-    Session(RunLine run, std::ostream& err);
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    Tour(RunLine run, std::ostream& err);
+    ~Tour();
+    Tour(const Tour&) = delete;
+    Tour& operator=(const Tour&) = delete;
 
     /// One step: a script line ("press right", "type the", "wait 16"); then the checks. False once the run failed.
     bool step(const std::string& line);

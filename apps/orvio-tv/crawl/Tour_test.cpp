@@ -1,11 +1,11 @@
-// The crawl's session on a window of its own: a layout fault after a step fails the run there, or, when faults are
+// The crawl's tour on a window of its own: a layout fault after a step fails the run there, or, when faults are
 // listed, is printed and fails the run at its end.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "Crawler.h"
-#include "Session.h"
+#include "Tour.h"
 #include "ui/toolkit/AlertController.h"
 #include "ui/toolkit/Button.h"
 #include "ui/toolkit/CollectionView.h"
@@ -16,7 +16,7 @@
 namespace orvio::crawl {
 namespace {
 
-class CrawlSessionTest : public ui::test::UiTest {
+class TourTest : public ui::test::UiTest {
 protected:
     /// A step that only lets the window settle, as the terminal host runs "wait 0".
     RunLine settles() {
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(CrawlSessionTest, ALayoutFaultFailsTheRunAtItsStepOrWhenListedAtItsEnd) {
+TEST_F(TourTest, ALayoutFaultFailsTheRunAtItsStepOrWhenListedAtItsEnd) {
     auto title = ui::make<ui::Label>(ui::Rect{{10, 10}, {300, 40}});
     title->setText(std::string("Play All"));
     h().window()->addSubview(title);
@@ -46,18 +46,18 @@ TEST_F(CrawlSessionTest, ALayoutFaultFailsTheRunAtItsStepOrWhenListedAtItsEnd) {
         SCOPED_TRACE(listed ? "faults listed" : "stops at the first");
         title->setFrame({{10, 10}, {300, 40}});
         std::ostringstream err;
-        Session session(settles(), err);
-        session.setFocusRequired(false);
-        session.setLayoutFaultsListed(listed);
-        ASSERT_TRUE(session.step("wait 0")) << err.str();
-        EXPECT_TRUE(session.held());
+        Tour tour(settles(), err);
+        tour.setFocusRequired(false);
+        tour.setLayoutFaultsListed(listed);
+        ASSERT_TRUE(tour.step("wait 0")) << err.str();
+        EXPECT_TRUE(tour.held());
 
         title->setFrame({{10, 10}, {0, 40}});  // the text left no width
-        EXPECT_EQ(session.step("wait 0"), listed) << "a listed fault lets the run go on";
+        EXPECT_EQ(tour.step("wait 0"), listed) << "a listed fault lets the run go on";
         EXPECT_NE(err.str().find("text \"Play All\" laid out 0x40"), std::string::npos) << err.str();
-        EXPECT_EQ(session.failed(), !listed);
-        EXPECT_EQ(session.listedLayoutFaults(), listed ? 1 : 0);
-        EXPECT_FALSE(session.held()) << "a fault fails the run, listed or not";
+        EXPECT_EQ(tour.failed(), !listed);
+        EXPECT_EQ(tour.listedLayoutFaults(), listed ? 1 : 0);
+        EXPECT_FALSE(tour.held()) << "a fault fails the run, listed or not";
     }
 }
 
@@ -82,7 +82,7 @@ private:
     int items_;
 };
 
-TEST_F(CrawlSessionTest, ATerminalFaultOnlyTheLargerTerminalShowsFailsTheRun) {
+TEST_F(TourTest, ATerminalFaultOnlyTheLargerTerminalShowsFailsTheRun) {
     // 36 rows on the screen and 24 more counted below: the smaller terminal shows a window of them, the larger one
     // shows all with rows left blank under the count of items that have no cells (the screen's to mend).
     auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
@@ -94,17 +94,17 @@ TEST_F(CrawlSessionTest, ATerminalFaultOnlyTheLargerTerminalShowsFailsTheRun) {
     list->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(items));
     h().window()->addSubview(list);
     std::ostringstream err;
-    Session session(settles(), err);
-    session.setFocusRequired(false);
-    EXPECT_FALSE(session.step("wait 0"));
-    EXPECT_TRUE(session.failed());
+    Tour tour(settles(), err);
+    tour.setFocusRequired(false);
+    EXPECT_FALSE(tour.step("wait 0"));
+    EXPECT_TRUE(tour.failed());
     EXPECT_NE(err.str().find("row(s) blank at 120\u00d740 while \"\u2026 24 more below\""), std::string::npos)
         << err.str();
     EXPECT_EQ(err.str().find("at 80\u00d724"), std::string::npos) << "the smaller terminal shows no fault:\n"
                                                                   << err.str();
 }
 
-TEST_F(CrawlSessionTest, AnAlertAViewOpensHasEachOfItsButtonsPressed) {
+TEST_F(TourTest, AnAlertAViewOpensHasEachOfItsButtonsPressed) {
     // The settings' confirmation: "Unlink account" opens an alert whose Unlink takes the view away (the device
     // unlinked) and whose Cancel leaves it; focus starts on Unlink, the one preferred. The crawl presses each once.
     auto root = ui::make<ui::ViewController>();
@@ -136,8 +136,8 @@ TEST_F(CrawlSessionTest, AnAlertAViewOpensHasEachOfItsButtonsPressed) {
     h().settle();
 
     std::ostringstream err, out;
-    Session session(presses(), err);
-    Crawler crawler(session, CrawlOptions{}, out);
+    Tour tour(presses(), err);
+    Crawler crawler(tour, CrawlOptions{}, out);
     EXPECT_TRUE(crawler.exploreScreen("settings")) << err.str() << out.str();
     EXPECT_EQ(pressed, (std::vector<std::string>{"Cancel", "Unlink"})) << out.str();
     EXPECT_FALSE(readScreen().alert) << "the crawl leaves the screen as it found it";
