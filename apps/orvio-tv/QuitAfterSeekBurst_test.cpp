@@ -39,6 +39,11 @@
 namespace orvio {
 namespace {
 
+/// The house number of the `i`th of the videos whose saves are asked for beside Menu's ("HRBL9000", "HRBL9001", ...).
+std::string otherVideo(int i) {
+    return "HRBL" + std::to_string(9000 + i);
+}
+
 /// Runs `body` as the app's host on the virtual clock.
 class DrivingHost final : public ui::ApplicationHost {
 public:
@@ -216,9 +221,10 @@ TEST_P(QuitAfterSeekBurstTest, QuittingSoonAfterLeavingThePlayer) {
         }
         const std::string holding = control.faults().front().id;
         ASSERT_TRUE(control.waitUntilHeld(holding));
+        // Each of another video (one video's saves would go one at a time, the newest waiting).
         for (int i = 0; i < row.moreWrites; ++i) {
             JEXKolvoManager::shared()->updateVideoProgress(
-                "HRBL0302", 1001, 61 + i, false, [i](const core::Result<bool, JEXKolvoInteractError>& result) {
+                otherVideo(i), 1001, 61 + i, false, [i](const core::Result<bool, JEXKolvoInteractError>& result) {
                     if (!result) foundation::console::print("write " + std::to_string(i) + " failed");
                 });
         }
@@ -248,7 +254,7 @@ TEST_P(QuitAfterSeekBurstTest, QuittingSoonAfterLeavingThePlayer) {
 
     std::vector<std::string> expectedUnsaved = row.unsaved;
     for (int i = 0; i < row.moreWrites; ++i)
-        expectedUnsaved.push_back("the progress of HRBL0302 at " + std::to_string(61 + i) + " s");
+        expectedUnsaved.push_back("the progress of " + otherVideo(i) + " at " + std::to_string(61 + i) + " s");
     std::vector<std::string> unsaved;
     for (const auto& line : atTheEnd)
         if (line.rfind(AppLaunch::kWriteNotSentPrefix, 0) == 0)

@@ -344,10 +344,11 @@ void JEXKolvoManager::progressSaveEnded(ProgressSave& save, const core::Result<b
     }
     // The next one is already counted, so the count of writes under way never drops to none between the two.
     if (next) sendProgress(std::move(*next));
-    save.counter(result);
+    // Under way until its completions have run, as every write is.
     for (const auto& completion : save.completions) {
         if (completion) completion(result);
     }
+    save.counter(result);
 }
 
 // MARK: Places asked to be saved

@@ -62,13 +62,18 @@ void WatchProgressSaver::save(const Playback& playback) {
 }
 
 void WatchProgressSaver::write(std::uint64_t progress, bool isDone) {
-    kolvo_->updateVideoProgress(
-        video_.houseNumber, static_cast<std::int64_t>(*video_.showId), progress, isDone,
-        [houseNumber = video_.houseNumber, progress](const core::Result<bool, JEXKolvoInteractError>& result) {
-            if (result) return;
-            foundation::console::print("Watch progress of " + houseNumber + " at " + std::to_string(progress) +
-                                       " s not saved: " + result.error().describe());
-        });
+    const std::uint64_t number = ++*latestWrite_;
+    kolvo_->updateVideoProgress(video_.houseNumber, static_cast<std::int64_t>(*video_.showId), progress, isDone,
+                                [houseNumber = video_.houseNumber, progress, number,
+                                 latest = latestWrite_](const core::Result<bool, JEXKolvoInteractError>& result) {
+                                    // A save that a later one replaced loses nothing (a burst of seeks replaces
+                                    // hundreds, which then complete with the outcome of the one that replaced them):
+                                    // only the place last asked for is worth a line.
+                                    if (result || number != latest->load()) return;
+                                    foundation::console::print("Watch progress of " + houseNumber + " at " +
+                                                               std::to_string(progress) +
+                                                               " s not saved: " + result.error().describe());
+                                });
 }
 
 double WatchProgressSaver::doneCuePoint(double reportedDuration) const {

@@ -11,7 +11,9 @@
 //   the screen goes
 //
 // Only the programme of a video played on its own saves its position, in whole seconds above the minimum and for
-// a linked account; from the video's done cue point on it is saved as done. A save that fails is logged.
+// a linked account; from the video's done cue point on it is saved as done. A save that fails is logged unless a
+// later save of the same playback has been asked for since.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,6 +82,8 @@ private:
     std::shared_ptr<JEXKolvoInteractable> kolvo_;
     std::function<std::optional<std::string>()> linkedAccountUID_;
     rx::CancellableSet cancellables_;
+    /// The number of the last write asked for; shared with the writes' completions (any thread).
+    std::shared_ptr<std::atomic<std::uint64_t>> latestWrite_ = std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 }  // namespace orvio

@@ -128,14 +128,38 @@ TEST_F(WatchProgressSaverTest, AResumeThatStartsTheItemOverWritesItsStartThenSav
     EXPECT_EQ(kolvo->progresses, (std::vector<Progress>{{"H1", 42, 300, false}}));
 }
 
-TEST_F(WatchProgressSaverTest, AFailedSaveIsLoggedAndASavedOneIsNot) {
+TEST_F(WatchProgressSaverTest, AFailedSaveIsLoggedUnlessALaterOneWasAskedFor) {
+    // Two saves, at 300 s then 360 s, answered in the order given: only a failure of the place last asked for is lost.
+    const auto failed = core::fail(JEXKolvoInteractError::general("service unavailable"));
+    using Outcome = core::Result<bool, JEXKolvoInteractError>;
+    struct Case {
+        const char* name;
+        Outcome first, second;
+        std::vector<std::string> logged;
+    };
+    const std::vector<Case> cases{
+        {"both saved", true, true, {}},
+        {"the later one fails", true, failed, {"Watch progress of H1 at 360 s not saved: service unavailable"}},
+        {"the earlier one fails, replaced by the later", failed, true, {}},
+        {"both fail", failed, failed, {"Watch progress of H1 at 360 s not saved: service unavailable"}},
+    };
+    for (const auto& c : cases) {
+        kolvo->progressCompletions.clear();
+        auto model = programme();
+        model->watchProgress().save(at(300));
+        model->watchProgress().save(at(360));
+        ASSERT_EQ(kolvo->progressCompletions.size(), 2u) << c.name;
+        foundation::console::Capture console;
+        kolvo->progressCompletions[0](c.first);
+        kolvo->progressCompletions[1](c.second);
+        EXPECT_EQ(console.lines(), c.logged) << c.name;
+    }
+    // With only one save asked for, its failure is logged.
+    kolvo->progressCompletions.clear();
     auto model = programme();
     model->watchProgress().save(at(300));
-    model->watchProgress().save(at(360));
-    ASSERT_EQ(kolvo->progressCompletions.size(), 2u);
     foundation::console::Capture console;
-    kolvo->progressCompletions[0](core::fail(JEXKolvoInteractError::general("service unavailable")));
-    kolvo->progressCompletions[1](true);
+    kolvo->progressCompletions.at(0)(failed);
     EXPECT_EQ(console.lines(),
               std::vector<std::string>{"Watch progress of H1 at 300 s not saved: service unavailable"});
 }
