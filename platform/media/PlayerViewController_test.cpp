@@ -1666,7 +1666,6 @@ TEST_F(PlayerViewControllerTest, AProposalShowsOnlyWhileThePlayheadIsAtOrPastIts
     auto proposal = ContentProposal::make(Time::seconds(50), "Episode 2");
     item->setNextContentProposal(proposal);
     player->play();
-    const auto shown = ElementsAre("proposal willAppear", "proposal didAppear");
 
     // Past its time and back in one turn (a burst of skips): nothing is offered, the episode plays on.
     player->seek(Time::seconds(55));

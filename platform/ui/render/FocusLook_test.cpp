@@ -36,6 +36,10 @@ struct Look {
     Point shift;
 };
 
+Look look(Color colour, bool bands = false, bool corner = false, AffineTransform transform = {}, Point shift = {}) {
+    return Look{colour, bands, corner, transform, shift};
+}
+
 /// A focusable swatch that takes one look while focused and another while not.
 class Swatch : public Control {
 public:
@@ -88,14 +92,14 @@ TEST_F(FocusLookTest, OnlyALookThatChangesTheControlsColoursOverAShareOfItReadsA
         bool seen;
     };
     const std::vector<Case> cases = {
-        {"in the ground's colours", {light}, {ground()}, false},
-        {"the same as the unfocused look", {light}, {light}, false},
-        {"over less than a hundredth of the area", {dark}, {dark, false, true}, false},
-        {"grows and nothing more", {dark, true}, {dark, true, false, grown}, false},
-        {"shifts and nothing more", {dark, true}, {dark, true, false, {}, {14, 9}}, false},
-        {"turns white", {dark}, {Color::white()}, true},
-        {"grows and turns white", {dark}, {Color::white(), false, false, grown}, true},
-        {"shifts and shows its picture", {dark}, {dark, true, false, {}, {14, 9}}, true},
+        {"in the ground's colours", look(light), look(ground()), false},
+        {"the same as the unfocused look", look(light), look(light), false},
+        {"over less than a hundredth of the area", look(dark), look(dark, false, true), false},
+        {"grows and nothing more", look(dark, true), look(dark, true, false, grown), false},
+        {"shifts and nothing more", look(dark, true), look(dark, true, false, {}, {14, 9}), false},
+        {"turns white", look(dark), look(Color::white()), true},
+        {"grows and turns white", look(dark), look(Color::white(), false, false, grown), true},
+        {"shifts and shows its picture", look(dark), look(dark, true, false, {}, {14, 9}), true},
     };
     const auto focusOn = [this](const std::shared_ptr<View>& view) {
         const bool moved = h().focus(view, true);
@@ -107,7 +111,7 @@ TEST_F(FocusLookTest, OnlyALookThatChangesTheControlsColoursOverAShareOfItReadsA
         auto root = make<ViewController>();
         root->view()->setBackgroundColor(ground());
         auto swatch = make<Swatch>(Rect{{400, 300}, {400, 200}}, c.normal, c.focused);
-        auto away = make<Swatch>(Rect{{1400, 800}, {200, 100}}, Look{dark}, Look{Color::white()});
+        auto away = make<Swatch>(Rect{{1400, 800}, {200, 100}}, look(dark), look(Color::white()));
         root->view()->addSubview(swatch);
         root->view()->addSubview(away);
         h().setRoot(root);
