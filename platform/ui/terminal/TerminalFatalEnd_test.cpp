@@ -102,14 +102,12 @@ TEST_F(TerminalFatalEndTest, DISABLED_Child) {
     ADD_FAILURE() << "the run ended without dying";
 }
 
-/// Run by EachWayOutLeavesTheAlternateScreen in a child process on the pseudo-terminal: the interactive host as the
-/// app runs it (its output in the log, the stop signals waited for), until it is asked to quit.
-TEST_F(TerminalFatalEndTest, DISABLED_QuittingChild) {
-    const char* logPath = std::getenv(kFatalLogVariable);
-    if (!logPath) GTEST_SKIP() << "run by EachWayOutLeavesTheAlternateScreen";
-    StopSignals signals;  // blocked from the start: the parent started the child with them blocked
+/// The interactive host as the app runs it (its output in the log at `logPath`, the stop signals waited for), until
+/// it is asked to quit; answers the log, still open (null when it could not be opened).
+std::unique_ptr<TerminalLog> runUntilAskedToQuit(StopSignals& signals, const char* logPath) {
     auto log = TerminalLog::open(logPath);
-    ASSERT_TRUE(log) << log.error();
+    EXPECT_TRUE(log) << log.error();
+    if (!log) return nullptr;
     TerminalHostOptions options;
     options.drawFd = (*log)->terminalFd();
     TerminalHost host(options, STDIN_FILENO);
@@ -117,6 +115,16 @@ TEST_F(TerminalFatalEndTest, DISABLED_QuittingChild) {
     signals.start();
     EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
     delegate->window.reset();
+    return std::move(*log);
+}
+
+/// Run by EachWayOutLeavesTheAlternateScreen in a child process on the pseudo-terminal: the interactive host as the
+/// app runs it (its output in the log, the stop signals waited for), until it is asked to quit.
+TEST_F(TerminalFatalEndTest, DISABLED_QuittingChild) {
+    const char* logPath = std::getenv(kFatalLogVariable);
+    if (!logPath) GTEST_SKIP() << "run by EachWayOutLeavesTheAlternateScreen";
+    StopSignals signals;  // blocked from the start: the parent started the child with them blocked
+    runUntilAskedToQuit(signals, logPath);
 }
 
 /// Run by AStopSignalWhileTheQuitWaitsIsTheViewerAskingAgain: the host as the app runs it until it is asked to quit;
@@ -126,20 +134,13 @@ TEST_F(TerminalFatalEndTest, DISABLED_QuitWaitChild) {
     const char* logPath = std::getenv(kFatalLogVariable);
     if (!logPath) GTEST_SKIP() << "run by AStopSignalWhileTheQuitWaitsIsTheViewerAskingAgain";
     StopSignals signals;
-    auto log = TerminalLog::open(logPath);
-    ASSERT_TRUE(log) << log.error();
-    TerminalHostOptions options;
-    options.drawFd = (*log)->terminalFd();
-    TerminalHost host(options, STDIN_FILENO);
-    auto delegate = std::make_shared<EndingDelegate>("none");
-    signals.start();
-    EXPECT_EQ(Application::shared().run(delegate, {}, &host), 0);
-    delegate->window.reset();
+    const auto log = runUntilAskedToQuit(signals, logPath);
+    ASSERT_TRUE(log);
     const std::uint64_t asked = signals.received();
-    (*log)->tell("waiting after " + std::to_string(asked));
+    log->tell("waiting after " + std::to_string(asked));
     const bool again =
         dispatch::RunLoop::main().runUntil([&] { return signals.received() > asked; }, std::chrono::seconds(20));
-    (*log)->tell(again ? "asked again" : "not asked again");
+    log->tell(again ? "asked again" : "not asked again");
 }
 
 std::vector<std::string> listedTexts(char* const* list) {
