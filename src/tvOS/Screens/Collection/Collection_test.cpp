@@ -1,5 +1,6 @@
 // The full-screen card grids: the model of a collection or a list, the grid screen (layout, heading, screen views,
-// choice, dismissal), the catalogue collection's coordinator and the watchlist / continue-watching coordinator.
+// choice, dismissal), the catalogue collection's coordinator and the watchlist / continue-watching coordinator, with
+// the place the player has just saved on a continue-watching card.
 #include <gtest/gtest.h>
 
 #include "shared/Components/CardView/JEXCardCollectionCell.h"
@@ -8,6 +9,7 @@
 #include "tvOS/Components/Aggregation/JEXAggregationDataSource.h"
 #include "tvOS/Components/HeadingView/JEXReusableHeadingView.h"
 #include "tvOS/Components/Testing/GridTestSupport.h"
+#include "tvOS/Components/Testing/SavedPlaceRoutes.h"
 #include "tvOS/Screens/Collection/CollectionScreens.h"
 #include "tvOS/Screens/Collection/JEXCollectionCoordinator.h"
 #include "tvOS/Screens/Collection/JEXKolvoCollectionCoordinator.h"
@@ -448,6 +450,44 @@ TEST_F(KolvoCollectionTest, AFailedLoadAlertsOverTheGridAndKeepsItsCards) {
     EXPECT_TRUE(std::none_of(parent->childCoordinators().begin(), parent->childCoordinators().end(),
                              [&](const auto& child) { return child == c; }))
         << "dismissing the grid drops its coordinator";
+}
+
+TEST_F(KolvoCollectionTest, BackOnTheGridAContinueWatchingCardResumesFromThePlaceJustSaved) {
+    // The app's own user-data layer against the fake session: the service keeps EP1 at 100 s.
+    auto manager = testing::WithAppManagers<testing::CoordinatorFixture>::kolvo;
+    testing::keepRecentPlace(*fake, *manager, "EP1", 100, "/show/doctors/video/EP1");
+    // The card's link is resolved with a catalogue look-up, answered at once.
+    fake->route(
+        [](const foundation::URLRequest& r) { return r.url().path().find("/v2/show/") != std::string::npos; },
+        net::FakeSession::Answer::json(
+            200, R"({"_entity":"show","id":345,"_embedded":{"highlightVideo":{"type":"episode","_links":{}}}})"));
+    auto c = JEXKolvoCollectionCoordinator::make(JEXScreenType::ContinueWatching{}, manager);
+    c->viewDidAppear();
+    ASSERT_TRUE(loaded(*c));
+    settle();
+    const auto cardPath = [&] {
+        const auto link = c->collectionViewController()->viewModel()->cardLink(0);
+        return link ? c->rewriteLinkWithResumeTime(*link).path() : std::string("none");
+    };
+    EXPECT_EQ(cardPath(), "/show/doctors/video/EP1?play=1&resumeTime=100");
+
+    // The player saved 600 s as it closed; the save and the grid's own read are still on their way.
+    fake->setHoldMode(true);
+    manager->updateVideoProgress("EP1", 345, 600, false, {});
+    settle();
+    const auto readsBefore = testing::sentTo(*fake, "/v2/history/video/recent");
+    c->viewDidAppear();
+    settle();
+    fake->setHoldMode(false);  // those held stay held; the look-up is answered
+    EXPECT_EQ(c->progressValuesProvider()->progressTime(std::string("EP1")), 600u);
+    EXPECT_EQ(cardPath(), "/show/doctors/video/EP1?play=1&resumeTime=600");
+
+    // The service answers the grid's read with the old place: it does not come back.
+    ASSERT_TRUE(testing::answerReadsUntilQuiet(*fake, [&] { settle(); }));
+    EXPECT_EQ(testing::sentTo(*fake, "/v2/history/video/recent"), readsBefore + 1);
+    EXPECT_EQ(cardPath(), "/show/doctors/video/EP1?play=1&resumeTime=600");
+    for (const auto& p : fake->pending()) fake->respondFromRoutes(p.id);
+    ASSERT_TRUE(runUntil([&] { return manager->writesUnderWay().empty(); }));
 }
 
 }  // namespace

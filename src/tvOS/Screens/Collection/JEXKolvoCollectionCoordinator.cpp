@@ -4,6 +4,7 @@
 #include "shared/Config/GenericError.h"
 #include "shared/Routing/LinkQuery.h"
 #include "tvOS/Application/JEXKolvoManager.h"
+#include "tvOS/Components/UserDataRails/JEXSavedPlaces.h"
 
 namespace orvio {
 
@@ -77,10 +78,11 @@ void JEXKolvoCollectionCoordinator::fetchKolvo() {
         std::static_pointer_cast<JEXKolvoCollectionCoordinator>(shared_from_this());
     const auto type = kolvoType_;
     if (type == KolvoType::continueWatching) {
+        const auto mark = kolvo_->progressSaveMark();
         kolvo_->listRecentVideoEntries(
             kRecentVideosLimit, false,
-            [weak, type](const core::Result<JEXProgressValuesModel, JEXKolvoInteractError>& r) {
-                dispatch::Queue::main().async(weak, [type, r](JEXKolvoCollectionCoordinator& self) {
+            [weak, type, mark](const core::Result<JEXProgressValuesModel, JEXKolvoInteractError>& r) {
+                dispatch::Queue::main().async(weak, [type, mark, r](JEXKolvoCollectionCoordinator& self) {
                     if (!r) {
                         self.didFail(r.error());
                         return;
@@ -88,6 +90,7 @@ void JEXKolvoCollectionCoordinator::fetchKolvo() {
                     auto progress = std::make_shared<const JEXProgressValuesModel>(*r);
                     auto cards = progress->aggregationItems.value_or(std::vector<restkit::MixedCollection::Item>{});
                     self.didLoad(kolvoCollectionViewModel(type, std::move(cards), progress), progress);
+                    self.progressMark_ = mark;
                 });
             });
         return;
@@ -102,6 +105,18 @@ void JEXKolvoCollectionCoordinator::fetchKolvo() {
                 self.didLoad(kolvoCollectionViewModel(type, *r, nullptr), nullptr);
             });
         });
+}
+
+void JEXKolvoCollectionCoordinator::viewDidAppear() {
+    showSavedPlaces();
+    fetchKolvo();
+}
+
+void JEXKolvoCollectionCoordinator::showSavedPlaces() {
+    if (!progressValuesProvider_) return;
+    auto progress = withPlacesSavedSince(*kolvo_, progressValuesProvider_, progressMark_);
+    if (progress == progressValuesProvider_) return;
+    didLoad(kolvoCollectionViewModel(kolvoType_, vc_->viewModel()->sections(), progress), progress);
 }
 
 void JEXKolvoCollectionCoordinator::didLoad(std::shared_ptr<const JEXCollectionViewModel> viewModel,

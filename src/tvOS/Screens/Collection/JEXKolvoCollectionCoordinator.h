@@ -1,8 +1,10 @@
 #pragma once
 // The viewer's watchlist and continue-watching grids (screen types `watchlist` and `continueWatching`): every
 // appearance of the grid loads the list from the user-data layer and hands the grid a new model; a failed load
-// shows the generic error alert over the grid. A continue-watching card opens the player at the saved position.
+// shows the generic error alert over the grid. A continue-watching card opens the player at the saved position,
+// the place the player has just saved included: each appearance lays those saved since the held read over it first.
 // Main thread; each answer hops to the main queue before anything is built or stored.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,7 +49,9 @@ public:
     }
 
     void start() override {}
-    void viewDidAppear() override { fetchKolvo(); }
+    /// Lays the places the player has saved since the held progress was read over the cards at once, then loads
+    /// the list again.
+    void viewDidAppear() override;
     void didSelectNavigationLink(const JEXLink& link) override;
     void didDismissViewController(ui::ViewController&) override { requestDismissalFromDelegate(); }
 
@@ -60,11 +64,14 @@ public:
 
 private:
     void fetchKolvo();
+    void showSavedPlaces();
     void didLoad(std::shared_ptr<const JEXCollectionViewModel> viewModel,
                  std::shared_ptr<const ProgressValuesProvider> progress);
     void didFail(const JEXKolvoInteractError& error);
 
     std::shared_ptr<const ProgressValuesProvider> progressValuesProvider_;
+    /// The user-data layer's save mark as the held progress was asked for.
+    std::uint64_t progressMark_ = 0;
     std::shared_ptr<JEXCollectionViewController> vc_;
     KolvoType kolvoType_;
     std::shared_ptr<JEXKolvoInteractable> kolvo_;

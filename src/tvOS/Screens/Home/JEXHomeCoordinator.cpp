@@ -21,6 +21,7 @@
 #include "shared/Routing/JEXScreenTypeResolver.h"
 #include "tvOS/Application/JEXKolvoManager.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
+#include "tvOS/Components/UserDataRails/JEXSavedPlaces.h"
 #include "tvOS/Components/UserDataRails/JEXUserDataLoads.h"
 
 namespace orvio {
@@ -113,15 +114,9 @@ std::function<void(std::shared_ptr<const ProgressValuesProvider>)> JEXHomeCoordi
 }
 
 void JEXHomeCoordinator::showSavedPlaces() {
-    const auto held = std::dynamic_pointer_cast<const JEXProgressValuesModel>(progressValuesProvider_);
-    if (!held) return;
-    auto places = deps_.kolvo->progressSavedSince(progressMark_);
-    // The rail's cards are the history's: only the videos it lists take a place.
-    std::erase_if(places, [&](const auto& place) { return !held->progressTime(place.first); });
-    if (places.empty()) return;
-    JEXProgressValuesModel progress = *held;
-    if (!layProgressOver(progress, places)) return;
-    progressValuesProvider_ = std::make_shared<const JEXProgressValuesModel>(std::move(progress));
+    auto progress = withPlacesSavedSince(*deps_.kolvo, progressValuesProvider_, progressMark_);
+    if (progress == progressValuesProvider_) return;
+    progressValuesProvider_ = std::move(progress);
     updateShownModel();
 }
 
