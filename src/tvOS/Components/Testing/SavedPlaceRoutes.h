@@ -18,7 +18,8 @@
 namespace orvio::testing {
 
 /// Signs `manager` in (profile "p-robin") and routes its services: the recent history keeps `houseNumber` at
-/// `seconds`, the catalogue's video of it links to `deeplink`, the saved lists are empty and the saves succeed.
+/// `seconds`, the catalogue's video of it runs 1200 s and links to `deeplink`, the saved lists are empty and the saves
+/// succeed.
 inline void keepRecentPlace(net::FakeSession& fake, JEXKolvoManager& manager, const std::string& houseNumber,
                             int seconds, const std::string& deeplink) {
     using Answer = net::FakeSession::Answer;
@@ -32,8 +33,9 @@ inline void keepRecentPlace(net::FakeSession& fake, JEXKolvoManager& manager, co
                                  R"("oid":"h1","slug":"watchlist","namespace":"video","key":")" +
                                      houseNumber + R"(","progress":)" + std::to_string(seconds) +
                                      R"(,"done":false,"lastAccessed":"2024-05-02T09:30:12.345Z"}]})"));
-    fake.route(path("/v2/videos/"),
-               Answer::json(200, R"({"items":[)" + videoJson(houseNumber, "episode", deeplink) + "]}"));
+    auto video = videoJson(houseNumber, "episode", deeplink);
+    video.insert(video.size() - 1, R"(,"duration":1200)");
+    fake.route(path("/v2/videos/"), Answer::json(200, R"({"items":[)" + video + "]}"));
     fake.route(path("/v2/saved/"), Answer::json(200, R"({"data":[]})"));
     fake.route(path("/progress/"), Answer::json(200, R"({"meta":{"status_code":200},"data":[]})"));
 }

@@ -13,6 +13,7 @@
 #include "shared/Protocols/JEXGenericErrorHandler.h"
 #include "shared/Subprofiles/SubprofilesManager.h"
 #include "tvOS/Application/JEXKolvoManager.h"
+#include "tvOS/Components/UserDataRails/JEXSavedPlaces.h"
 #include "tvOS/Components/UserDataRails/JEXUserDataLoads.h"
 
 namespace orvio {
@@ -22,6 +23,8 @@ struct JEXChannelCoordinator::PageResults {
     bool channelFailed = false;
     std::optional<restkit::MixedCollection> watchlist;
     std::shared_ptr<const ProgressValuesProvider> progress;
+    /// The user-data layer's save mark as the progress was asked for.
+    std::uint64_t progressMark = 0;
     std::optional<restkit::MixedCollection> recommendations;
     std::optional<restkit::RecommendationModuleV3> module;
     std::optional<restkit::Category> playlist;
@@ -30,6 +33,7 @@ struct JEXChannelCoordinator::PageResults {
 struct JEXChannelCoordinator::UserDataResults {
     std::optional<restkit::MixedCollection> watchlist;
     std::shared_ptr<const ProgressValuesProvider> progress;
+    std::uint64_t progressMark = 0;
 };
 
 namespace {
@@ -121,6 +125,7 @@ void JEXChannelCoordinator::performNetworkApiCalls() {
     });
     if (isChildProfile()) {
         requests.push_back(watchlistRailLoad(deps_.kolvo, channelStoreWatchlist(results)));
+        results->progressMark = deps_.kolvo->progressSaveMark();
         requests.push_back(videoProgressLoad(deps_.kolvo, channelStoreProgress(results)));
     }
     if (recommendationsService_) {
@@ -179,6 +184,7 @@ void JEXChannelCoordinator::handleNetworkResults(const PageResults& results) {
     channelModel_ = results.channel;
     watchListModel_ = results.watchlist;
     progressValuesProvider_ = results.progress;
+    progressMark_ = results.progressMark;
     recommendationModule_ = results.module;
     recommendationsModel_ = results.recommendations;
     playlist_ = results.playlist;
@@ -210,6 +216,7 @@ void JEXChannelCoordinator::refreshKolvoContents() {
     if (!isChildProfile()) return;
     const auto generation = ++refreshGeneration_;
     auto results = std::make_shared<UserDataResults>();
+    results->progressMark = deps_.kolvo->progressSaveMark();
     JEXUtil::combineMultipleRequestAndUpdateView({watchlistRailLoad(deps_.kolvo, channelStoreWatchlist(results)),
                                                   videoProgressLoad(deps_.kolvo, channelStoreProgress(results))},
                                                  [weak = weakSelf(), generation, results] {
@@ -224,6 +231,16 @@ void JEXChannelCoordinator::refreshKolvoContent(const UserDataResults& results) 
     if (!channelModel_) return;
     watchListModel_ = results.watchlist;
     progressValuesProvider_ = results.progress;
+    progressMark_ = results.progressMark;
+    installViewModel();
+    vc_->refreshKolvoContents();
+}
+
+void JEXChannelCoordinator::showSavedPlaces() {
+    if (!channelModel_) return;
+    auto progress = withPlacesSavedSince(*deps_.kolvo, progressValuesProvider_, progressMark_);
+    if (progress == progressValuesProvider_) return;
+    progressValuesProvider_ = std::move(progress);
     installViewModel();
     vc_->refreshKolvoContents();
 }
@@ -233,6 +250,7 @@ void JEXChannelCoordinator::didSelectNavigationLink(const JEXLink& link) {
 }
 
 void JEXChannelCoordinator::channelVCViewDidAppear() {
+    showSavedPlaces();
     refreshKolvoContents();
 }
 

@@ -4,7 +4,8 @@
 // playlist page (when remote configuration places one on this channel) and, for a child profile, the watchlist and
 // the recently watched videos; once all have ended it builds a `JEXChannelViewModel` for the screen. Only the
 // channel request can fail the page (generic alert). Each appearance of a child profile's page reloads the two
-// user-data rails and rebuilds the model around the stored page.
+// user-data rails and rebuilds the model around the stored page; before that, the places the player has saved since
+// the held progress was read are laid over it, so a Continue Watching card chosen at once resumes from there.
 //
 // Main queue only: answers hop to the main queue before they are stored. The page load and the appearance refresh
 // are tracked apart: a newer page load supersedes an older one and a newer refresh an older one, but a refresh
@@ -81,6 +82,9 @@ private:
     void finishPageLoad(std::uint64_t generation, const PageResults& results);
     void handleNetworkResults(const PageResults& results);
     void refreshKolvoContent(const UserDataResults& results);
+    /// Lays the places saved since the held progress was read over it (the player has just saved one), and shows
+    /// them at once.
+    void showSavedPlaces();
     void installViewModel();
 
     Dependencies deps_;
@@ -94,6 +98,8 @@ private:
     std::optional<restkit::Category> channelModel_;
     std::optional<restkit::MixedCollection> watchListModel_;
     std::shared_ptr<const ProgressValuesProvider> progressValuesProvider_;
+    /// The user-data layer's save mark as the held progress was asked for.
+    std::uint64_t progressMark_ = 0;
     std::optional<restkit::MixedCollection> recommendationsModel_;
     std::optional<restkit::RecommendationModuleV3> recommendationModule_;
     std::optional<restkit::Category> playlist_;

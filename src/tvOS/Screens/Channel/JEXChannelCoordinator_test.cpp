@@ -1,6 +1,7 @@
 // A channel page's coordinator on the virtual clock: which requests each kind of profile makes, the playlist rail's
 // request, the failure alert, the appearance refresh of a child profile, and how page loads and refreshes that
-// overlap supersede one another without cancelling each other.
+// overlap supersede one another without cancelling each other, and the place the player has just saved on a child's
+// Continue Watching card.
 #include "tvOS/Screens/Channel/JEXChannelCoordinator.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "shared/Testing/RoutingTestSupport.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
+#include "tvOS/Components/Testing/SavedPlaceRoutes.h"
 #include "tvOS/Components/Testing/ScriptedKolvo.h"
 #include "tvOS/Components/Testing/ScriptedRecommendations.h"
 #include "tvOS/Screens/Channel/ChannelScreens.h"
@@ -56,7 +58,7 @@ protected:
     std::shared_ptr<JEXChannelCoordinator> make(JEXScreenType type = JEXScreenType::channel("jex4wumbly", "Wumbly",
                                                                                             true)) {
         JEXChannelCoordinator::Dependencies d;
-        d.kolvo = kolvo;
+        d.kolvo = userData ? userData : kolvo;
         d.nowNextUpdater = NowNextUpdater::make();
         d.activeSubprofile = [this] { return profile; };
         d.config = channelConfig;
@@ -99,6 +101,8 @@ protected:
     }
 
     std::shared_ptr<testing::ScriptedKolvo> kolvo = std::make_shared<testing::ScriptedKolvo>();
+    /// When set, the page's user-data layer instead of the scripted one.
+    std::shared_ptr<JEXKolvoInteractable> userData;
     std::shared_ptr<testing::ScriptedRecommendations> recs = std::make_shared<testing::ScriptedRecommendations>();
     std::shared_ptr<JEXConfig> channelConfig = configFixture.make({.unitTestHost = false, .withRemote = true});
     std::optional<restkit::Subprofile> profile;
@@ -234,6 +238,47 @@ TEST_F(JEXChannelCoordinatorTest, EachAppearanceOfAChildsPageRebuildsOnlyItsUser
     EXPECT_EQ(titles(), (std::vector<std::string>{"<header>", "Watchlist", "Latest", "Recommended"}));
     EXPECT_EQ(paths().size(), 1u);  // the page was not requested again
     EXPECT_EQ(recs->calls, 1);
+}
+
+TEST_F(JEXChannelCoordinatorTest, BackOnAChildsPageTheContinueWatchingCardResumesFromThePlaceJustSaved) {
+    // The app's own user-data layer against the fake session: the service keeps EP1 at 100 s.
+    profile = channelProfile(true);
+    auto manager = testing::WithAppManagers<testing::CoordinatorFixture>::kolvo;
+    userData = manager;
+    testing::keepRecentPlace(*fake, *manager, "EP1", 100, "/show/doctors/video/EP1");
+    // The card's link is resolved with a catalogue look-up, answered at once.
+    fake->route([](const foundation::URLRequest& r) { return r.url().path().find("/v2/show/") != std::string::npos; },
+                Answer::json(200, R"({"_entity":"show","id":345,"_embedded":{"highlightVideo":)"
+                                  R"({"type":"episode","_links":{}}}})"));
+    coordinator = make();
+    loadPage();
+    const auto all = titles();
+    const auto at = std::find(all.begin(), all.end(), "Continue Watching");
+    ASSERT_NE(at, all.end()) << ::testing::PrintToString(all);
+    const int section = static_cast<int>(at - all.begin());
+    const auto cardPath = [&] {
+        const auto link = model()->cardLink(section, {0, 0});
+        return link ? link->path() : std::string("none");
+    };
+    EXPECT_EQ(cardPath(), "/show/doctors/video/EP1?play=1&resumeTime=100");
+
+    // The player saved 600 s as it closed; the save and the page's own reads are still on their way.
+    fake->setHoldMode(true);
+    manager->updateVideoProgress("EP1", 345, 600, false, {});
+    settle();
+    const auto readsBefore = testing::sentTo(*fake, "/v2/history/video/recent");
+    coordinator->channelVCViewDidAppear();
+    settle();
+    fake->setHoldMode(false);  // those held stay held; the look-up is answered
+    EXPECT_EQ(model()->progressValuesProvider()->progressTime(std::string("EP1")), 600u);
+    EXPECT_EQ(cardPath(), "/show/doctors/video/EP1?play=1&resumeTime=600");
+
+    // The service answers the page's read with the old place: it does not come back.
+    ASSERT_TRUE(testing::answerReadsUntilQuiet(*fake, [&] { settle(); }));
+    EXPECT_EQ(testing::sentTo(*fake, "/v2/history/video/recent"), readsBefore + 1);
+    EXPECT_EQ(cardPath(), "/show/doctors/video/EP1?play=1&resumeTime=600");
+    for (const auto& p : fake->pending()) fake->respondFromRoutes(p.id);
+    ASSERT_TRUE(runUntil([&] { return manager->writesUnderWay().empty(); }));
 }
 
 }  // namespace

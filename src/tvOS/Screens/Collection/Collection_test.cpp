@@ -469,7 +469,13 @@ TEST_F(KolvoCollectionTest, BackOnTheGridAContinueWatchingCardResumesFromThePlac
         const auto link = c->collectionViewController()->viewModel()->cardLink(0);
         return link ? c->rewriteLinkWithResumeTime(*link).path() : std::string("none");
     };
+    // The card's progress bar, of a video of 1200 s.
+    const auto bar = [&] {
+        const auto card = c->collectionViewController()->viewModel()->cardDataSource(0);
+        return card ? card->progressPercentage() : std::nullopt;
+    };
     EXPECT_EQ(cardPath(), "/show/doctors/video/EP1?play=1&resumeTime=100");
+    EXPECT_EQ(bar(), std::optional<float>(100.0f / 1200.0f));
 
     // The player saved 600 s as it closed; the save and the grid's own read are still on their way.
     fake->setHoldMode(true);
@@ -481,11 +487,13 @@ TEST_F(KolvoCollectionTest, BackOnTheGridAContinueWatchingCardResumesFromThePlac
     fake->setHoldMode(false);  // those held stay held; the look-up is answered
     EXPECT_EQ(c->progressValuesProvider()->progressTime(std::string("EP1")), 600u);
     EXPECT_EQ(cardPath(), "/show/doctors/video/EP1?play=1&resumeTime=600");
+    EXPECT_EQ(bar(), std::optional<float>(0.5f));
 
     // The service answers the grid's read with the old place: it does not come back.
     ASSERT_TRUE(testing::answerReadsUntilQuiet(*fake, [&] { settle(); }));
     EXPECT_EQ(testing::sentTo(*fake, "/v2/history/video/recent"), readsBefore + 1);
     EXPECT_EQ(cardPath(), "/show/doctors/video/EP1?play=1&resumeTime=600");
+    EXPECT_EQ(bar(), std::optional<float>(0.5f));
     for (const auto& p : fake->pending()) fake->respondFromRoutes(p.id);
     ASSERT_TRUE(runUntil([&] { return manager->writesUnderWay().empty(); }));
 }
