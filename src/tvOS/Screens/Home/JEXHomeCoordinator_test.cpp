@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "rest-kit/kolvo/Kolvo.h"
 #include "shared/Core/JEXScreenCoordinatorTable.h"
 #include "shared/Testing/CoordinatorTestSupport.h"
 #include "tvOS/Application/JEXLinkAccountManager.h"
 #include "tvOS/Components/Testing/BrowsePageFixtures.h"
+#include "tvOS/Components/Testing/SavedPlaceRoutes.h"
 #include "tvOS/Components/Testing/ScriptedKolvo.h"
 #include "tvOS/Components/Testing/ScriptedRecommendations.h"
 #include "tvOS/Screens/Home/HomeScreens.h"
@@ -360,23 +360,12 @@ TEST_F(JEXHomeCoordinatorTest, WithoutTheLiveListTheHomePagesLiveItemsAreMatched
 
 TEST_F(JEXHomeCoordinatorTest, BackOnHomeTheContinueWatchingCardResumesFromThePlaceJustSaved) {
     // The app's own user-data layer against the fake session: the service keeps EP1 at 100 s.
-    restkit::Kolvo::shared().setAuth(restkit::Auth{"at-1", now().addingTimeInterval(3600), "rt-1", "Bearer"});
     auto manager = testing::WithAppManagers<testing::CoordinatorFixture>::kolvo;
-    manager->setUser(KolvoUser{"p-robin", "", ""});
     userData = manager;
-    const auto path = [](const std::string& part) {
-        return [part](const foundation::URLRequest& r) { return r.url().path().find(part) != std::string::npos; };
-    };
-    fake->route(path("/v2/history/video/recent"),
-                Answer::json(200, R"({"meta":{"status_code":200},"data":[{"source":"orvio","uid":"p-robin",)"
-                                  R"("oid":"h1","slug":"watchlist","namespace":"video","key":"EP1","progress":100,)"
-                                  R"("done":false,"lastAccessed":"2024-05-02T09:30:12.345Z"}]})"));
-    fake->route(path("/v2/videos/"),
-                Answer::json(200, R"({"items":[)" + videoJson("EP1", "episode", "/show/doctors/video/EP1") + "]}"));
-    fake->route(path("/v2/saved/"), Answer::json(200, R"({"data":[]})"));
-    fake->route(path("/progress/"), Answer::json(200, R"({"meta":{"status_code":200},"data":[]})"));
-    fake->route(path("/v2/show/"), Answer::json(200, R"({"_entity":"show","id":345,"_embedded":{"highlightVideo":)"
-                                                     R"({"type":"episode","_links":{}}}})"));
+    testing::keepRecentPlace(*fake, *manager, "EP1", 100, "/show/doctors/video/EP1");
+    fake->route([](const foundation::URLRequest& r) { return r.url().path().find("/v2/show/") != std::string::npos; },
+                Answer::json(200, R"({"_entity":"show","id":345,"_embedded":{"highlightVideo":)"
+                                  R"({"type":"episode","_links":{}}}})"));
     coordinator = make();
     loadHome();
     const auto titles = railTitles();
@@ -402,21 +391,11 @@ TEST_F(JEXHomeCoordinatorTest, BackOnHomeTheContinueWatchingCardResumesFromThePl
     settle();
     EXPECT_EQ(place(), 600u);
 
-    // The service answers home's read with the old place: it does not come back.
-    const auto sent = [&](const std::string& part) {
-        std::size_t n = 0;
-        for (const auto& r : fake->requests()) n += r.url().path().find(part) != std::string::npos ? 1 : 0;
-        return n;
-    };
-    // Until nothing but the save is asked: the history, then the catalogue's videos.
-    for (int round = 0; round < 20 && !(round > 0 && fake->pending().size() <= 1); ++round) {
-        for (const auto& p : fake->pending()) {
-            if (p.request.url().path().find("/progress/") == std::string::npos) fake->respondFromRoutes(p.id);
-        }
-        settle();
-    }
+    // The service answers home's read with the old place: it does not come back. Until nothing but the save is
+    // asked: the history, then the catalogue's videos.
+    ASSERT_TRUE(testing::answerReadsUntilQuiet(*fake, [&] { settle(); }));
     EXPECT_EQ(coordinator->refreshCount(), 1);
-    EXPECT_EQ(sent("/v2/videos/"), 2u);
+    EXPECT_EQ(testing::sentTo(*fake, "/v2/videos/"), 2u);
     settle();
     EXPECT_EQ(place(), 600u);
     fake->setHoldMode(false);
