@@ -40,6 +40,13 @@ inline void keepRecentPlace(net::FakeSession& fake, JEXKolvoManager& manager, co
     fake.route(path("/progress/"), Answer::json(200, R"({"meta":{"status_code":200},"data":[]})"));
 }
 
+/// Answers the catalogue's show look-ups, with which a Continue Watching card's link is resolved, with show 345.
+inline void answerShowLookUps(net::FakeSession& fake) {
+    fake.route([](const foundation::URLRequest& r) { return r.url().path().find("/v2/show/") != std::string::npos; },
+               net::FakeSession::Answer::json(200, R"({"_entity":"show","id":345,"_embedded":{"highlightVideo":)"
+                                                   R"({"type":"episode","_links":{}}}})"));
+}
+
 /// Answers the held requests but the progress saves, round after round (`settle` runs between them), until nothing
 /// else is asked; false when the reads go on.
 inline bool answerReadsUntilQuiet(net::FakeSession& fake, const std::function<void()>& settle) {

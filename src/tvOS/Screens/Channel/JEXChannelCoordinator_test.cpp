@@ -247,9 +247,7 @@ TEST_F(JEXChannelCoordinatorTest, BackOnAChildsPageTheContinueWatchingCardResume
     userData = manager;
     testing::keepRecentPlace(*fake, *manager, "EP1", 100, "/show/doctors/video/EP1");
     // The card's link is resolved with a catalogue look-up, answered at once.
-    fake->route([](const foundation::URLRequest& r) { return r.url().path().find("/v2/show/") != std::string::npos; },
-                Answer::json(200, R"({"_entity":"show","id":345,"_embedded":{"highlightVideo":)"
-                                  R"({"type":"episode","_links":{}}}})"));
+    testing::answerShowLookUps(*fake);
     coordinator = make();
     loadPage();
     const auto all = titles();

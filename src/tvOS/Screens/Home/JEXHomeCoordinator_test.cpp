@@ -363,9 +363,7 @@ TEST_F(JEXHomeCoordinatorTest, BackOnHomeTheContinueWatchingCardResumesFromThePl
     auto manager = testing::WithAppManagers<testing::CoordinatorFixture>::kolvo;
     userData = manager;
     testing::keepRecentPlace(*fake, *manager, "EP1", 100, "/show/doctors/video/EP1");
-    fake->route([](const foundation::URLRequest& r) { return r.url().path().find("/v2/show/") != std::string::npos; },
-                Answer::json(200, R"({"_entity":"show","id":345,"_embedded":{"highlightVideo":)"
-                                  R"({"type":"episode","_links":{}}}})"));
+    testing::answerShowLookUps(*fake);
     coordinator = make();
     loadHome();
     const auto titles = railTitles();
