@@ -4,6 +4,8 @@
 //
 //   auto body = pageJson("Home", "/home", collectionJson("F", "10", {videoJson("HN1")}),
 //                        {collectionJson("Latest", "1", {videoJson("HN2")})});
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <string>
