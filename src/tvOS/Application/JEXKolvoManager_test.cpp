@@ -353,7 +353,10 @@ TEST_F(ProgressSavesTest, AThousandSeeksInOneTurnMakeTwoSavesTheLastAtTheSettled
     EXPECT_EQ(outcomes.count(), 0u);
 
     ASSERT_TRUE(fake->respondFromRoutes(held("/progress/101")[0].id));
-    ASSERT_TRUE(runUntil([&] { return held("/progress/1100").size() == 1; }));
+    // The waiting save goes out as the first ends, before the first's completion has run and left the count.
+    ASSERT_TRUE(runUntil([&] {
+        return held("/progress/1100").size() == 1 && outcomes.count() >= 1 && manager->writesUnderWay().size() <= 2;
+    }));
     EXPECT_EQ(outcomes.of(101), std::vector<std::string>{"saved"});
     EXPECT_EQ(outcomes.count(), 1u) << "the dropped saves answer with the one that replaced them";
     EXPECT_EQ(manager->writesUnderWay(),
@@ -378,7 +381,9 @@ TEST_F(ProgressSavesTest, ASaveFailingWithTheNewestWaitingStillSendsTheNewest) {
     }
     ASSERT_TRUE(runUntil([&] { return held("/progress/10").size() == 1; }));
     ASSERT_TRUE(fake->fail(held("/progress/10")[0].id, foundation::URLErrorCode::NotConnectedToInternet));
-    ASSERT_TRUE(runUntil([&] { return held("/progress/30").size() == 1; }));
+    ASSERT_TRUE(runUntil([&] {
+        return held("/progress/30").size() == 1 && outcomes.count() >= 1 && manager->writesUnderWay().size() <= 1;
+    }));
     EXPECT_EQ(outcomes.of(10), std::vector<std::string>{"failed"});
     EXPECT_EQ(manager->writesUnderWay(), std::vector<std::string>{"the progress of HN1 at 30 s"});
     ASSERT_TRUE(fake->respondFromRoutes(held("/progress/30")[0].id));
