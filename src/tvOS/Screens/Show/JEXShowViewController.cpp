@@ -525,16 +525,7 @@ void JEXShowViewController::refreshFocusedCardVisibleSeriesCells() {
     const auto mainIndexPath = mainCV_->indexPathForItem(point);
     if (!mainIndexPath) return;
     auto rail = std::dynamic_pointer_cast<JEXCollectionRailCell>(mainCV_->cellForItem(*mainIndexPath));
-    if (!rail) return;
-    const auto type = sectionAt(mainIndexPath->section);
-    if (!type || !type->seriesType()) return;
-    for (const auto& visible : rail->collectionView()->visibleCells()) {
-        auto* card = dynamic_cast<JEXCardCollectionCell*>(visible.get());
-        if (!card) continue;
-        const auto indexPath = rail->indexPathForCardCell(*card);
-        if (!indexPath) continue;
-        configureVideoItemCell(*card, *type, type->seriesType(), indexPath->row());
-    }
+    if (rail) refreshVisibleCards(*rail, mainIndexPath->section);
 }
 
 void JEXShowViewController::refreshVisibleSeriesCells() {
@@ -542,17 +533,20 @@ void JEXShowViewController::refreshVisibleSeriesCells() {
     for (const auto& visible : mainCV_->visibleCells()) {
         auto rail = std::dynamic_pointer_cast<JEXShowSeriesContainer>(visible);
         if (!rail) continue;
-        const auto mainIndexPath = mainCV_->indexPathForCell(*rail);
-        if (!mainIndexPath) continue;
-        const auto type = sectionAt(mainIndexPath->section);
-        if (!type || !type->seriesType()) continue;
-        for (const auto& cell : rail->collectionView()->visibleCells()) {
-            auto* card = dynamic_cast<JEXCardCollectionCell*>(cell.get());
-            if (!card) continue;
-            const auto indexPath = rail->indexPathForCardCell(*card);
-            if (!indexPath) continue;
-            configureVideoItemCell(*card, *type, type->seriesType(), indexPath->row());
-        }
+        if (const auto mainIndexPath = mainCV_->indexPathForCell(*rail))
+            refreshVisibleCards(*rail, mainIndexPath->section);
+    }
+}
+
+void JEXShowViewController::refreshVisibleCards(JEXCollectionRailCell& rail, int section) {
+    const auto type = sectionAt(section);
+    if (!type || !type->seriesType()) return;
+    for (const auto& visible : rail.collectionView()->visibleCells()) {
+        auto* card = dynamic_cast<JEXCardCollectionCell*>(visible.get());
+        if (!card) continue;
+        const auto indexPath = rail.indexPathForCardCell(*card);
+        if (!indexPath) continue;
+        configureVideoItemCell(*card, *type, type->seriesType(), indexPath->row());
     }
 }
 

@@ -36,6 +36,7 @@
 namespace orvio {
 
 class JEXCardCollectionCell;
+class JEXCollectionRailCell;
 
 class JEXShowViewControllerDelegate : public JEXViewControllerDismissable {
 public:
@@ -116,6 +117,8 @@ public:
     void refreshFocusedCardVisibleSeriesCells();
     /// Configures again the visible cards of every episodes or extras rail on screen.
     void refreshVisibleSeriesCells();
+    /// Configures again the visible cards of `rail`, the episodes or extras rail of `section`.
+    void refreshVisibleCards(JEXCollectionRailCell& rail, int section);
 
     // MARK: JEXShowSummaryCellDelegate
 
